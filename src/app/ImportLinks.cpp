@@ -42,6 +42,12 @@ namespace
     {
         StepProgressIfReady (0.0f);
     }
+
+    // An imported part's sounds go out to its device once its track is laid out.
+    void SendImportedVoiceSetup (CTrack& track)
+    {
+        track.SendVoiceSetup();
+    }
 }
 
 // The fader's controller value, as the mixer's MIDI display shows it.
@@ -65,4 +71,5 @@ void InstallImportLinks()
     gMusicXmlLinks.openProgress = OpenImportProgress;
     gMusicXmlLinks.updateProgress = UpdateImportProgress;
     gMusicXmlLinks.closeProgress = CloseImportProgress;
+    gMusicXmlLinks.sendVoiceSetup = SendImportedVoiceSetup;
 }

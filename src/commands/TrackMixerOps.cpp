@@ -165,24 +165,6 @@ namespace
             }
     }
 
-    // Every voice's bank and program and its controllers sent again.
-    void SendVoiceSetup (const CTrack& track)
-    {
-        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
-        {
-            if (gMixerLinks.sendProgram)
-                gMixerLinks.sendProgram (track, v, track.m_voices[v].patchId);
-            const TTrackVoice& voice = track.m_voices[v];
-            const std::pair<int, int> values[] = { { CONTROLLER_VOLUME, voice.volume },   { CONTROLLER_PAN, voice.pan },
-                                                   { CONTROLLER_REVERB, voice.reverb },   { CONTROLLER_CHORUS, voice.chorus },
-                                                   { CONTROLLER_MODULATION, voice.modulation },
-                                                   { CONTROLLER_EXPRESSION, voice.expression } };
-            for (const auto& [controller, value] : values)
-                if (value >= 0)
-                    SendController (track, v, controller, value);
-        }
-    }
-
     // The staves of a track show its clef, type and line map again, as a
     // loaded patch left them.
     void ApplyStaffSettings (CTrack& track)
@@ -986,7 +968,11 @@ void InstallTrackTasks()
         return track.m_voices[0].pluginIndex;
     };
 
-    gTrackEditLinks.sendVoiceSetup = [] (const CTrack& track) { SendVoiceSetup (track); };
+    gTrackEditLinks.loadInstrument = [] (CTrack& track, int device, int voice, int instrument, bool loadProgram,
+                                         bool applyStaff) {
+        track.LoadInstrument (device, voice, instrument, loadProgram, applyStaff);
+    };
+    gTrackEditLinks.sendVoiceSetup = [] (CTrack& track) { track.SendVoiceSetup(); };
     gTrackEditLinks.updateTrackDevices = [] { UpdateTrackDevices(); };
     gTrackEditLinks.setThruTarget = [] (int device, int, int channel, int) {
         gThruDevice = device;

@@ -114,7 +114,7 @@ void CChangeTrackDeviceTask::FinishChange()
 void CChangeTrackDeviceTask::SwapUndoState()
 {
     CScoreTask::SwapUndoState();
-    if (const CTrack* track = FindTrack())
+    if (CTrack* track = FindTrack())
         if (track->m_voices[0].pluginIndex == -1 && gTrackEditLinks.sendVoiceSetup)
             gTrackEditLinks.sendVoiceSetup (*track);
     if (gMainScore != nullptr && gTrackEditLinks.updateTrackDevices)

@@ -21,7 +21,7 @@ struct TTrackEditLinks
     std::function<void (CTrack& track, int device, int voice, int instrument, bool loadProgram, bool applyStaff)>
         loadInstrument;
     // The track's bank, program and controllers sent to its device again.
-    std::function<void (const CTrack& track)> sendVoiceSetup;
+    std::function<void (CTrack& track)> sendVoiceSetup;
     // The audio engine's instrument list made again for every track of the
     // main score.
     std::function<void()> updateTrackDevices;

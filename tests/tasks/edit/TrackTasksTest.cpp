@@ -25,6 +25,7 @@
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "support/CCaptureMidi.h"
 #include "support/FakeAudioSystem.h"
 #include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
@@ -261,10 +262,6 @@ namespace
                 track.m_transposeSteps = instrument == 9 ? 2 : 0;
                 CTrackNames::SetName (track, "Loaded");
             };
-            gMixerLinks.sendProgram = [this] (const CTrack&, int voice, int patch) {
-                if (voice == 0)
-                    sentPrograms.push_back (patch);
-            };
         }
 
         void Build (int tracks)
@@ -285,7 +282,6 @@ namespace
         FakeAudioSystem m_system { { "B" } };
         CScore m_score;
         std::vector<int> loads;
-        std::vector<int> sentPrograms;
     };
 }
 
@@ -315,10 +311,14 @@ TEST_F (ChangeDeviceTest, ChangeTrackDeviceIsUndoneExactly)
     EXPECT_EQ (gThruDevice, 2) << "incoming MIDI follows the changed track";
     EXPECT_EQ (m_score.GetUndoText(), "Undo Change Track's Instrument");
 
-    sentPrograms.clear();
-    UndoTask();
-    EXPECT_EQ (m_score.GetTrack (1)->m_voices[0].deviceId, 0);
-    EXPECT_EQ (sentPrograms, (std::vector<int> { 40 })) << "the restored program is sent";
+    {
+        CCaptureMidi capture;
+        UndoTask();
+        EXPECT_EQ (m_score.GetTrack (1)->m_voices[0].deviceId, 0);
+        const auto programs = capture.WithStatus (0xC0, true);
+        ASSERT_EQ (programs.size(), 1u) << "the restored program is sent once";
+        EXPECT_EQ (programs[0].bytes, (std::vector<int> { 0xC1, 40 }));
+    }
 
     // Only the library: the device stays.
     choice.m_changeDevice = 0;
