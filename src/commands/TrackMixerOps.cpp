@@ -1,5 +1,6 @@
 #include "commands/TrackMixerOps.h"
 
+#include "commands/CTrackPresets.h"
 #include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentLinks.h"
@@ -963,6 +964,9 @@ void InstallTrackTasks()
     };
     gTrackTaskLinks.makeRemapSoundsTask = [] () -> CScoreTask* { return new CRemapSoundsTask; };
     gTrackTaskLinks.rememberInstance = [] (CScoreTask& task, int node) { task.ReleaseNodeLater (node); };
+    gTrackTaskLinks.loadPatch = [] (CTrack& track, const juce::XmlElement& patch) {
+        return CTrackPresets::LoadPreset (track, patch);
+    };
     gTrackTaskLinks.setupPlayer = [] (CTrack& track, int device, int libraryIndex, int channel, int voice) {
         track.SetupPlayer (device, libraryIndex, channel, voice);
         return track.m_voices[0].pluginIndex;

@@ -302,6 +302,18 @@ TEST_F (TrackMixerOpsTest, BusSoloSilencesTheOtherBuses)
     EXPECT_EQ (engine.log, (std::vector<juce::String> { "bus 3 off", "slot 3/1 bypassed", "bus 3 on" }));
 }
 
+// A patch list's patches are the tracks' user presets: one without "Info"
+// cannot be loaded, one naming a device nobody has is taken as it is.
+TEST_F (TrackMixerOpsTest, PatchListsLoadAsUserPresets)
+{
+    InstallTrackTasks();
+    const int undoCount = m_main.GetNumUndoTasks();
+    EXPECT_FALSE (RemapTrackSounds (0, "<Patches><Patch/></Patches>", true, false));
+    EXPECT_EQ (m_main.GetNumUndoTasks(), undoCount);
+    EXPECT_TRUE (RemapTrackSounds (0, "<Patches><Patch><Info device=\"Elsewhere\"/></Patch></Patches>", true, false));
+    EXPECT_EQ (m_main.GetNumUndoTasks(), undoCount + 1);
+}
+
 // A text that is not a patch list changes nothing; a patch that cannot be
 // loaded puts the tracks back and leaves the undo list exactly as it was.
 TEST_F (TrackMixerOpsTest, RemapTrackSoundsFailsCleanly)
