@@ -964,9 +964,7 @@ void InstallTrackTasks()
     };
     gTrackTaskLinks.makeRemapSoundsTask = [] () -> CScoreTask* { return new CRemapSoundsTask; };
     gTrackTaskLinks.rememberInstance = [] (CScoreTask& task, int node) { task.ReleaseNodeLater (node); };
-    gTrackTaskLinks.loadPatch = [] (CTrack& track, const juce::XmlElement& patch) {
-        return CTrackPresets::LoadPreset (track, patch);
-    };
+    gTrackTaskLinks.loadPatch = &CTrackPresets::LoadPreset;
     gTrackTaskLinks.setupPlayer = [] (CTrack& track, int device, int libraryIndex, int channel, int voice) {
         track.SetupPlayer (device, libraryIndex, channel, voice);
         return track.m_voices[0].pluginIndex;

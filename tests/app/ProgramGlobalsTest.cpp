@@ -28,6 +28,7 @@
 #include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
+#include "commands/CTrackPresets.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
 #include "commands/DocumentLinks.h"
@@ -285,7 +286,10 @@ namespace
                   CScoreTask* made = gTrackTaskLinks.makeDeleteTrackTask ? gTrackTaskLinks.makeDeleteTrackTask (0) : nullptr;
                   const bool real = dynamic_cast<CDeleteTrackTask*> (made) != nullptr;
                   delete made;
-                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
+                  using TLoadPatch = bool (*) (CTrack&, const juce::XmlElement&);
+                  const auto* loadPatch = gTrackTaskLinks.loadPatch.target<TLoadPatch>();
+                  return gPanelVoice == 0 && real && loadPatch != nullptr && *loadPatch == &CTrackPresets::LoadPreset
+                      && gMixerLinks.groupBusCount
                       && gMixerLinks.groupBusCount() == 0
                       && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && gTrackEditLinks.runRemapDialog
                       && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
