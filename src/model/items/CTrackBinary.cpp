@@ -50,6 +50,25 @@ namespace
         return entry;
     }
 
+    // The voices' stem directions, then the stored drum parts field by
+    // field: staff positions, old head codes, pitches, voices.
+    void ReadStemsAndDrumParts (CBinStream& stream, CTrack& t)
+    {
+        for (std::int32_t& stem : t.m_stemDirection)
+            stem = stream.ReadByte();
+        for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+            t.m_drumMap[i].staffPos = static_cast<std::int8_t> (stream.ReadByte());
+        for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        {
+            const int head = stream.ReadByte();
+            t.m_drumMap[i].head = head < static_cast<int> (std::size (OLD_DRUM_HEADS)) ? OLD_DRUM_HEADS[head] : 0;
+        }
+        for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+            t.m_drumMap[i].pitch = static_cast<std::int8_t> (stream.ReadByte());
+        for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+            t.m_drumMap[i].voice = static_cast<std::int8_t> (stream.ReadByte());
+    }
+
     // Bits 0 .. count - 1 from one flag byte each.
     std::uint8_t ReadFlagBits (CBinStream& stream, int count)
     {
@@ -178,19 +197,7 @@ void CTrackBinary::ReadVoices (CBinStream& stream)
     }
     if (t.m_voices[0].volume == -1)
         t.m_voices[0].volume = 96;
-    for (std::int32_t& stem : t.m_stemDirection)
-        stem = stream.ReadByte();
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].staffPos = static_cast<std::int8_t> (stream.ReadByte());
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-    {
-        const int head = stream.ReadByte();
-        t.m_drumMap[i].head = head < static_cast<int> (std::size (OLD_DRUM_HEADS)) ? OLD_DRUM_HEADS[head] : 0;
-    }
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].pitch = static_cast<std::int8_t> (stream.ReadByte());
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].voice = static_cast<std::int8_t> (stream.ReadByte());
+    ReadStemsAndDrumParts (stream, t);
     std::memset (t.m_voiceNames, 0, sizeof (t.m_voiceNames));
     ResetSoundMap (t.m_articulationMap, false);
     ResetSoundMap (t.m_expressionMap, true);
@@ -268,19 +275,7 @@ void CTrackBinary::ReadMacRecord (CScore* score, CBinStream& stream)
     }
     if (t.m_voices[0].volume == -1)
         t.m_voices[0].volume = 96;
-    for (std::int32_t& stem : t.m_stemDirection)
-        stem = stream.ReadByte();
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].staffPos = static_cast<std::int8_t> (stream.ReadByte());
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-    {
-        const int head = stream.ReadByte();
-        t.m_drumMap[i].head = head < static_cast<int> (std::size (OLD_DRUM_HEADS)) ? OLD_DRUM_HEADS[head] : 0;
-    }
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].pitch = static_cast<std::int8_t> (stream.ReadByte());
-    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
-        t.m_drumMap[i].voice = static_cast<std::int8_t> (stream.ReadByte());
+    ReadStemsAndDrumParts (stream, t);
     for (int i = 0; i < 16; ++i)
         stream.ReadByte();
     std::memset (t.m_voiceNames, 0, sizeof (t.m_voiceNames));
