@@ -21,7 +21,7 @@
 namespace
 {
     // One slot as the first pass leaves it: notes on one channel.
-    struct TSlotSpec
+    struct TSlotPlan
     {
         const char* name;
         int channel;
@@ -31,20 +31,20 @@ namespace
         int below67;
     };
 
-    TMidiImportTrack MakeImportSlot (const TSlotSpec& spec, int position)
+    TMidiImportTrack MakeImportSlot (const TSlotPlan& plan, int position)
     {
         TMidiImportTrack slot;
-        slot.SetName (spec.name);
+        slot.SetName (plan.name);
         slot.filePosition = position;
-        slot.channel = spec.channel;
-        TMidiChannelStats& stats = slot.channels[static_cast<size_t> (spec.channel)];
+        slot.channel = plan.channel;
+        TMidiChannelStats& stats = slot.channels[static_cast<size_t> (plan.channel)];
         stats.used = 1;
-        stats.program = spec.program;
-        stats.noteOns = spec.notes;
-        stats.above55 = spec.above55;
-        stats.below67 = spec.below67;
-        stats.highest = spec.notes > 0 ? 80 : 0;
-        stats.lowest = spec.notes > 0 ? 40 : 127;
+        stats.program = plan.program;
+        stats.noteOns = plan.notes;
+        stats.above55 = plan.above55;
+        stats.below67 = plan.below67;
+        stats.highest = plan.notes > 0 ? 80 : 0;
+        stats.lowest = plan.notes > 0 ? 40 : 127;
         return slot;
     }
 
@@ -60,7 +60,7 @@ namespace
         }
 
         // An import of these slots, padded to count slots of the last kind.
-        TMidiImport& Slots (const std::vector<TSlotSpec>& specs, int count = -1)
+        TMidiImport& Slots (const std::vector<TSlotPlan>& specs, int count = -1)
         {
             m_import = std::make_unique<TMidiImport>();
             const int n = count < 0 ? static_cast<int> (specs.size()) : count;
@@ -166,7 +166,7 @@ TEST_F (CImportDlgTest, DefaultsFromNotesProgramAndName)
     struct TCase
     {
         const char* what;
-        TSlotSpec slot;
+        TSlotPlan slot;
         int slotCount;
         int clef, split;
         bool pedal, clefByProgram, import;
@@ -211,7 +211,7 @@ TEST_F (CImportDlgTest, DefaultsFromTheGeneralMidiDefinition)
     struct TCase
     {
         const char* what;
-        TSlotSpec slot;
+        TSlotPlan slot;
         int slotCount;
         int clef, split;
     };
