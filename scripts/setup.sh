@@ -22,7 +22,7 @@ packages=(
     xvfb xauth
     timgm6mb-soundfont fluid-soundfont-gm fluidsynth
     lame
-    dragonfly-reverb-vst zynaddsubfx-vst
+    dragonfly-reverb-vst zynaddsubfx-vst lsp-plugins-vst
 )
 
 missing=()
