@@ -10,8 +10,6 @@
 #include "tasks/core/CSelect.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
 
-#include <cstring>
-
 TPaletteKeyLinks gPaletteKeyLinks;
 
 namespace
@@ -21,27 +19,6 @@ namespace
     constexpr int ORNAMENTS_PALETTE_COMMAND = 0x5200;
     // The staff position the dynamics palette inserts at: below the staff.
     constexpr int DYNAMICS_STAFF_POSITION = -7;
-
-    // An expression of the library as the insert tool takes it.
-    TExprAttributes AttributesOf (const TExpressionDef& entry)
-    {
-        TExprAttributes record {};
-        record.hasText = entry.m_hasText;
-        record.kind = entry.m_type;
-        record.allTracks = entry.m_extract;
-        record.printText = entry.m_printText;
-        record.lineType = entry.m_lineType;
-        record.endCap = entry.m_endCap;
-        record.opaque = entry.m_opaque;
-        std::memcpy (record.text, entry.m_name, sizeof (record.text));
-        record.text[TExprAttributes::TEXT_SIZE - 1] = 0;
-        record.startTempo = entry.m_tempos[0];
-        record.endTempo = entry.m_tempos[1];
-        record.endBar = entry.m_numBars;
-        record.font = entry.m_font;
-        record.playback = entry.m_playback;
-        return record;
-    }
 
     // The current bar and position move to the selection's first item, or
     // to the start of the selected range (a stored -1 keeps them).
@@ -71,7 +48,7 @@ namespace
     {
         if (entry >= static_cast<int> (gExpressionLibrary.size()))
             return;
-        auto tool = std::make_unique<CInsertExpression> (AttributesOf (gExpressionLibrary[static_cast<size_t> (entry)]), true);
+        auto tool = std::make_unique<CInsertExpression> (CExpression::AttributesOf (gExpressionLibrary[static_cast<size_t> (entry)]), true);
         if (tool->FinishWithoutPress())
             score.AddUndoTask (tool.release());
     }
