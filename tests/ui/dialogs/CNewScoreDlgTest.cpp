@@ -10,6 +10,7 @@
 #include "commands/DocumentLinks.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
+#include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
@@ -405,4 +406,37 @@ TEST_F (CNewScoreDlgTest, NewScoreFromTheDialog)
     EXPECT_TRUE (gScore->GetDocumentName (-1).startsWith ("Untitled"));
     EXPECT_TRUE (juce::String::fromUTF8 (gScore->m_titles[0].m_lines[0]).startsWith ("Etude"));
     EXPECT_EQ (gScore->GetNumTracks(), 2);
+}
+
+// The templates the program ships, where the build puts them beside the
+// program: three folders, "Basic" open with "Piano" chosen, and Done on a
+// first run gives an untitled piano score of two staves.
+TEST_F (CNewScoreDlgTest, ShippedTemplatesOnAFirstRun)
+{
+    CSystemFolders::Reset();
+    SetProgramNames ("Kestrelbay", "Staverly 5");
+    {
+        CNewScoreDlg dialog;
+        dialog.BuildControls();
+        juce::StringArray folders = RowsOf (dialog.m_folderPane);
+        folders.sort (false);
+        EXPECT_EQ (folders.joinIntoString (","), "Basic,Chamber,Orchestral");
+        EXPECT_EQ (RowsOf (dialog.m_folderPane)[dialog.m_folderPane.getSelectedRow()], "Basic");
+        EXPECT_EQ (dialog.m_templateList.m_names[gTemplateRow], "Piano");
+        EXPECT_GE (dialog.m_templateList.m_names.size(), 2);
+        dialog.buttonClicked (&dialog.m_cancel);
+    }
+
+    gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
+    juce::Timer::callAfterDelay (80, [] {
+        auto* dialog = dynamic_cast<CNewScoreDlg*> (gOpenDialogs.getLast());
+        ASSERT_NE (dialog, nullptr);
+        dialog->buttonClicked (&dialog->m_done);
+    });
+    ASSERT_TRUE (RunNewScoreDialog());
+    ASSERT_NE (gScore, nullptr);
+    EXPECT_TRUE (gScore->GetDocumentName (-1).startsWith ("Untitled"));
+    ASSERT_EQ (gScore->GetNumTracks(), 1);
+    EXPECT_STREQ (gScore->GetTrack (0)->m_name, "Piano");
+    EXPECT_EQ (gScore->GetTrack (0)->GetNumStaves(), 2);
 }
