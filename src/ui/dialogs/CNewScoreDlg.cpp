@@ -10,6 +10,8 @@
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
+#include "tasks/edit/KeySigName.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
 
 namespace
 {
@@ -23,15 +25,6 @@ namespace
     constexpr int TEMPO_MAX = 30000;
     constexpr juce::uint32 HUNDREDTHS_FORMAT = 1;
     constexpr juce::uint32 EDIT_BOX_BACK = 0xFFEEEEEE;
-
-    // The key names of the chooser's positions: C, the flat keys, no key,
-    // the sharp keys.
-    const char* const KEY_POSITION_NAMES[CNewScoreDlg::NUM_KEY_POSITIONS] = {
-        "C Major / A Minor",   "F Major / D Minor",   "Bb Major / G Minor",  "Eb Major / C Minor",
-        "Ab Major / F Minor",  "Db Major / Bb Minor", "Gb Major / Eb Minor", "Cb Major / Ab Minor",
-        "No Key",              "G Major / E Minor",   "D Major / B Minor",   "A Major / F# Minor",
-        "E Major / C# Minor",  "B Major / G# Minor",  "F# Major / D# Minor", "C# Major / A# Minor",
-    };
 
     // The music fonts of the radios, not translated.
     const char* const MUSIC_FONT_NAMES[3] = { "Corvane", "Corvane Raziro", "Bravura" };
@@ -201,7 +194,10 @@ void CNewScoreDlg::BuildCreatePane()
 
     pane.AddGroupBox (m_firstMeasureBox, { 448, 116, 400, 210 }, 1, TRANS ("First Measure"));
     pane.AddLabel (m_keyLabel, { 464, 136, 50, 19 }, true, TRANS ("Key") + ":", juce::Justification::centredLeft);
-    pane.AddButton (m_keyBtn, this, { 664, 166, 150, 21 }, 1, GetKeyPositionName (gNewScoreInfo.keyPos));
+    m_ksPane.SetKey (gNewScoreInfo.keyPos);
+    m_ksPane.m_fontId = static_cast<std::int16_t> (GetFontId (MUSIC_FONT_NAMES[gNewScoreInfo.musicFont], false));
+    pane.AddChild (&m_ksPane, { 524, 136, 130, 80 });
+    pane.AddButton (m_keyBtn, this, { 664, 166, 150, 21 }, 1, GetKeySigName (gNewScoreInfo.keyPos));
     m_keyBtn.setClickingTogglesState (false);
     pane.AddChild (&m_meterBtns, { 514, 236, 286, 26 });
     m_meterBtns.addListener (this);
@@ -452,13 +448,11 @@ void CNewScoreDlg::StoreChoices()
     gNewScoreInfo.musicFont = GetChosenMusicFont();
 }
 
-// The key chooser as a menu of the sixteen positions at the key button.
+// The key chooser pointing at the key button's centre.
 void CNewScoreDlg::ChooseKey()
 {
-    juce::PopupMenu menu;
-    for (int p = 0; p < NUM_KEY_POSITIONS; ++p)
-        menu.addItem (p + 1, GetKeyPositionName (p), true, p == gNewScoreInfo.keyPos);
-    const int chosen = menu.showAt (&m_keyBtn) - 1;
+    const juce::Point<int> centre = m_keyBtn.getScreenBounds().getCentre();
+    const int chosen = RunChooseKeyDlg (centre, gNewScoreInfo.keyPos);
     if (chosen >= 0)
         SetKeyPosition (chosen);
 }
@@ -468,7 +462,8 @@ void CNewScoreDlg::SetKeyPosition (int position)
 {
     gNewScoreInfo.noKey = position == TNewScoreInfo::NO_KEY_POSITION ? 1 : 0;
     gNewScoreInfo.keyPos = position;
-    m_keyBtn.setButtonText (GetKeyPositionName (position));
+    m_ksPane.SetKey (position);
+    m_keyBtn.setButtonText (GetKeySigName (position));
     ApplyToPreview();
 }
 
@@ -477,7 +472,10 @@ void CNewScoreDlg::ChooseMusicFont (int font)
 {
     for (int k = 0; k < 3; ++k)
         m_fontRadios[static_cast<size_t> (k)].setToggleState (k == font, juce::dontSendNotification);
-    m_tempoBtns.m_fontId = static_cast<std::int16_t> (GetFontId (MUSIC_FONT_NAMES[font], false));
+    const auto fontId = static_cast<std::int16_t> (GetFontId (MUSIC_FONT_NAMES[font], false));
+    m_tempoBtns.m_fontId = fontId;
+    m_ksPane.m_fontId = fontId;
+    m_ksPane.repaint();
     m_tempoBtns.repaint();
     m_meterBtns.repaint();
     ApplyToPreview();
@@ -860,14 +858,6 @@ void CNewScoreDlg::FillRecentList()
         y += rowHeight;
     }
     m_recentList.updateContent();
-}
-
-// The name of a key chooser position.
-juce::String CNewScoreDlg::GetKeyPositionName (int position)
-{
-    if (position < 0 || position >= NUM_KEY_POSITIONS)
-        return {};
-    return TRANS (KEY_POSITION_NAMES[position]);
 }
 
 // The page of the last accepted run, the dialog, then its choices handed over.

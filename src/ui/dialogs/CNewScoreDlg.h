@@ -22,6 +22,7 @@
 #include "ui/dialogs/CTempoBtns.h"
 #include "ui/dialogs/CTemplatePane.h"
 #include "ui/dialogs/TNewScoreInfo.h"
+#include "ui/itemdialogs/CKSPane.h"
 
 #include <array>
 #include <memory>
@@ -34,7 +35,6 @@ public:
     static constexpr int FRAME_HEIGHT = 520;
     static constexpr int NUM_PAGES = 4;
     static constexpr int NUM_DELETE_BUTTONS = 16;
-    static constexpr int NUM_KEY_POSITIONS = 16;
 
     // A recent row's remove button: a silver square with a dark grey cross.
     class CDeleteBtn : public CButton
@@ -100,9 +100,6 @@ public:
     // in that key.
     void SetKeyPosition (int position);
 
-    // The key name of a key position ("No Key" for 8).
-    static juce::String GetKeyPositionName (int position);
-
     juce::String m_path;
     std::array<CRadioBtn, 4> m_filterBtns;
     CLabel m_nameValue, m_pathValue, m_dateValue;
@@ -116,6 +113,7 @@ public:
     CGroupBox m_chooseScoreBox, m_titlePageBox, m_firstMeasureBox, m_musicFontBox;
     CGroupBox m_openFolderBox, m_openFileBox, m_importFolderBox, m_importFileBox, m_recentBox;
     CLabel m_templateFolderLabel, m_templateLabel;
+    CKSPane m_ksPane;
     CButton m_keyBtn;
     CMeterBtns m_meterBtns;
     CTempoBtns m_tempoBtns;
@@ -150,7 +148,7 @@ private:
     int GetChosenMusicFont() const;
     // The controls into gNewScoreInfo (Done).
     void StoreChoices();
-    // The key chooser at the key button; the chosen position applied.
+    // The key chooser at the centre of the key button; the chosen position applied.
     void ChooseKey();
     // A music-font radio clicked.
     void ChooseMusicFont (int font);

@@ -14,9 +14,7 @@ juce::String gLastTreeFolder;
 // The position's row of the key table.
 int TNewScoreInfo::KeyCodeOfPosition (int position)
 {
-    if (position == NO_KEY_POSITION)
-        return 0;
-    return position > NO_KEY_POSITION ? position - 1 : position;
+    return KeyOfChoice (position);
 }
 
 // The record in the opener's terms: the key as its dialog index (8 is C

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/DocumentLinks.h"
+#include "tasks/edit/KeySigName.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,7 +13,7 @@ struct TNewScoreInfo
 {
     static constexpr int TITLE_BYTES = 64;
     static constexpr int TEXT_BYTES = 128;
-    static constexpr int NO_KEY_POSITION = 8;
+    static constexpr int NO_KEY_POSITION = NO_KEY_CHOICE;
     static constexpr int DONE_MARK = 100;
 
     std::int32_t page = 0;           // 0 create from template, 1 open recent, 2 open existing, 3 import

@@ -11,14 +11,18 @@
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CTrack.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 #include "support/DocumentFixture.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
+#include "tasks/edit/KeySigName.h"
 #include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +197,8 @@ TEST_F (CNewScoreDlgTest, FirstRunAndPageButtons)
         EXPECT_EQ (dialog.m_tempoBtns.m_count, 6);
         EXPECT_TRUE (dialog.m_fontRadios[0].getToggleState());
         EXPECT_FALSE (dialog.m_fontRadios[1].getToggleState());
-        EXPECT_EQ (dialog.m_keyBtn.getButtonText(), "C Major / A Minor");
+        EXPECT_EQ (dialog.m_keyBtn.getButtonText(), "C Major/A Minor");
+        EXPECT_EQ (dialog.m_ksPane.m_keyIndex, 0);
         EXPECT_TRUE (dialog.m_createBtn.getToggleState());
         EXPECT_TRUE (dialog.m_createPane.isVisible());
         EXPECT_FALSE (dialog.m_openPane.isVisible());
@@ -341,6 +346,44 @@ TEST_F (CNewScoreDlgTest, LivePreviewOfTheTemplate)
     dialog.buttonClicked (&dialog.m_cancel);
     EXPECT_EQ (gScore, nullptr);
     EXPECT_FALSE (gPreviewMode);
+}
+
+// The key button runs the key chooser at its centre on the current key;
+// the chosen key reaches the record, the key picture, the button and the
+// preview's opening key signatures; a chooser closed without a choice
+// changes nothing.
+TEST_F (CNewScoreDlgTest, KeyButtonRunsTheChooser)
+{
+    WriteTemplateFolders();
+    CNewScoreDlg dialog;
+    dialog.BuildControls();
+    dialog.SetKeyPosition (3);
+    int shownIndex = -1;
+    juce::Rectangle<int> target;
+    juce::Timer::callAfterDelay (50, [&] {
+        auto* chooser = dynamic_cast<CChooseKeyDlg*> (gCurDlgFrame->m_pOwner);
+        ASSERT_NE (chooser, nullptr);
+        shownIndex = chooser->m_selected;
+        target = gCurDlgFrame->m_target;
+        chooser->m_selected = 11;
+        chooser->buttonClicked (&chooser->m_done);
+    });
+    dialog.buttonClicked (&dialog.m_keyBtn);
+    EXPECT_EQ (shownIndex, 3);
+    EXPECT_EQ (target.getPosition(), dialog.m_keyBtn.getScreenBounds().getCentre());
+    EXPECT_EQ (gNewScoreInfo.keyPos, 11);
+    EXPECT_EQ (gNewScoreInfo.noKey, 0);
+    EXPECT_EQ (dialog.m_ksPane.m_keyIndex, 11);
+    EXPECT_EQ (dialog.m_keyBtn.getButtonText(), GetKeySigName (11));
+    ASSERT_NE (gScore, nullptr);
+    for (int t = 0; t < gScore->GetNumTracks(); ++t)
+        EXPECT_EQ (gScore->GetLine (0)->GetStaff (t)->m_key, 10) << "A major, track " << t;
+
+    juce::Timer::callAfterDelay (50, [] { gCurDlgFrame->m_pOwner->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    dialog.buttonClicked (&dialog.m_keyBtn);
+    EXPECT_EQ (gNewScoreInfo.keyPos, 11);
+    EXPECT_EQ (dialog.m_ksPane.m_keyIndex, 11);
+    dialog.buttonClicked (&dialog.m_cancel);
 }
 
 // Done keeps the choices for the next run, cuts the title to 63 bytes on
