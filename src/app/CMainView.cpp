@@ -583,6 +583,31 @@ void CMainView::ShowNoScoreLeft()
     startTimer (TICK_MS);
 }
 
+// See the header; 19 pixels in from the sides, 3 below the transport bar,
+// 4 above the bottom.
+void CMainView::ShowPreviewPane (bool shown)
+{
+    if (m_pPreviewPane == nullptr || shown == m_bPreviewPaneShown)
+        return;
+    m_bPreviewPaneShown = shown;
+
+    if (shown)
+    {
+        const int barHeight = m_pTransport->getHeight();
+        m_pPreviewPane->setBounds (19, m_pTransport->getBottom() + 3, getWidth() - 38, getHeight() - 7 - barHeight);
+        addAndMakeVisible (*m_pPreviewPane);
+        m_pPreviewPane->toFront (false);
+        m_pMiddle->setVisible (false);
+        SaveAndHideSidePanels (false);
+        return;
+    }
+
+    m_pPreviewPane->setVisible (false);
+    removeChildComponent (m_pPreviewPane.get());
+    m_pMiddle->setVisible (true);
+    SaveAndHideSidePanels (true);
+}
+
 // See the header.
 void CMainView::ShowScoreOpened (int zoom)
 {

@@ -89,6 +89,10 @@ public:
     void ShowScore (CScore& score);
     // The document layer closed the last score: no pages, the empty mode.
     void ShowNoScoreLeft();
+    // The New Score dialog's preview pane over the score area below the
+    // transport bar, the score area and the side panels hidden (the
+    // panels' visibility remembered); or the pane gone and both back.
+    void ShowPreviewPane (bool shown);
     // -1 empty, 0 score view, 1 data view.
     void SetViewMode (int mode);
     int GetViewMode() const;
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<CBarSlider> m_pBarSlider;
     std::unique_ptr<CLibraryPanel> m_pLibraryPanel;
     std::unique_ptr<CPreviewPane> m_pPreviewPane;
+    bool m_bPreviewPaneShown = false;
 };
 
 extern CMainView* gMainView;

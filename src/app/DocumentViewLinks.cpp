@@ -147,10 +147,17 @@ void InstallDocumentViewLinks()
     };
     gDocumentLinks.wait = [] (int ms) { juce::Thread::sleep (ms); };
     gDocumentLinks.getPlayPosition = ReadPlayPosition;
-    // A preview closed with no listed score shown: the views forget it.
-    gDocumentLinks.clearPreviewPane = [] {
+    gDocumentLinks.showPreviewPane = [] (bool shown) {
         if (gMainView != nullptr)
-            gMainView->ShowNoScoreLeft();
+            gMainView->ShowPreviewPane (shown);
+    };
+    // The page pane under the mouse takes the pointer's place for its hover.
+    gDocumentLinks.updateHover = [] {
+        if (gScoreView == nullptr)
+            return;
+        const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+        if (CPagePane* pane = gScoreView->GetPagePaneAt (mouse.x, mouse.y))
+            pane->HoverHitTest (pane->getLocalPoint (nullptr, mouse));
     };
     gDocumentLinks.tapeDeckCommand = [] (int command) { HandleRecordCommand (command); };
 }

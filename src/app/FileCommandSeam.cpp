@@ -18,6 +18,7 @@
 #include "commands/ScoreStyleFile.h"
 #include "commands/TrackStateOps.h"
 #include "platform/DataFolders.h"
+#include "platform/ShellWaits.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FileMenuDispatch.h"
 #include "commands/OpenScores.h"
@@ -73,6 +74,7 @@ void InstallDesktopRoutes()
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
+    gDocumentLinks.dispatchMessages = DispatchMessagesFor;
     gDocumentLinks.loadImage = [] { LoadImage (true); };
     gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;

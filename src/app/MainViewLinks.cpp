@@ -1,6 +1,7 @@
 #include "app/MainViewLinks.h"
 
 #include "app/CMainView.h"
+#include "app/CPreviewPane.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
@@ -74,6 +75,10 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->ShowNoScoreLeft();
     };
+    gOpenScoreViews.previewShown = [] (CScore* score) {
+        if (gMainView != nullptr)
+            gMainView->SetShownScore (score);
+    };
     gCurrentScoreViews.setViewZoom = [] (int percent) {
         if (gMainView != nullptr)
             gMainView->SetZoom (percent);
@@ -103,8 +108,11 @@ void InstallMainViewLinks()
     // The score's tasks, selection and hit tests reach the page panes (the
     // tasks' and selection's rectangles go through RepaintPageRects, which
     // unites them per pane, installed with the program's links).
+    // While the New Score dialog previews, its pane shows the changes.
     gTaskLinks.repaintScoreView = [] {
-        if (gScoreView != nullptr)
+        if (gPreviewMode && gPreviewPane != nullptr)
+            gPreviewPane->repaint();
+        else if (gScoreView != nullptr)
             gScoreView->repaint();
     };
     gTaskLinks.repaintPage = [] (int page) {

@@ -26,6 +26,21 @@ namespace
 
     // Longest print-job title, in bytes.
     constexpr int MAX_PRINT_TITLE_BYTES = 255;
+    // The zoom remembered for the New Score dialog when no score is shown.
+    constexpr int DEFAULT_ZOOM = 100;
+    // How long the main view may repaint once the preview pane is up.
+    constexpr int PREVIEW_REPAINT_MS = 100;
+
+    // The preview pane over the score area (with the views given time to
+    // repaint), or gone.
+    void ShowPreviewPane (bool shown)
+    {
+        if (! gDocumentLinks.showPreviewPane)
+            return;
+        gDocumentLinks.showPreviewPane (shown);
+        if (shown && gDocumentLinks.dispatchMessages)
+            gDocumentLinks.dispatchMessages (PREVIEW_REPAINT_MS);
+    }
 
     // The chooser through its link; nothing chosen without one.
     juce::File ChooseFile (const juce::String& title, const juce::String& pattern, const juce::File& start, bool save)
@@ -136,24 +151,34 @@ void NewScore()
     StartMainTimer();
 }
 
-// Until a choice succeeds or the user cancels.
+// Until a choice succeeds or the user cancels. The preview pane covers the
+// score area while the dialog runs; a cancel brings back the shown score at
+// the zoom it had.
 bool RunNewScoreDialog()
 {
     if (! gDocumentLinks.runNewScoreDialog)
         return OpenDefaultScore (gOpenScores);
 
+    const int zoom = gScore != nullptr ? gScore->GetZoom() : DEFAULT_ZOOM;
     for (;;)
     {
+        ShowPreviewPane (true);
         gNewScoreSettings.mode = gLastNewScoreMode;
         if (gDocumentLinks.runNewScoreDialog (gNewScoreSettings) < 1)
         {
             ClosePreviewScore();
+            ShowPreviewPane (false);
             if (gOpenScores.m_current >= 0)
+            {
                 gOpenScores.ShowScore (gOpenScores.m_current);
+                if (gDocumentLinks.refreshMainView)
+                    gDocumentLinks.refreshMainView (zoom);
+            }
             return false;
         }
 
         ClosePreviewScore();
+        ShowPreviewPane (false);
         gLastNewScoreMode = gNewScoreSettings.mode;
         const bool done = CarryOutNewScoreMode (gNewScoreSettings);
         gErrorCode = ERROR_NONE;

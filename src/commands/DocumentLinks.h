@@ -81,10 +81,19 @@ struct TDocumentLinks
     std::function<void (bool tools)> showPanelAfterNew;
     // The transport bar's progress bar reset and hidden.
     std::function<void()> resetProgress;
-    // The preview pane of the New Score dialog loses its score.
-    std::function<void()> clearPreviewPane;
+    // The New Score dialog's preview pane covers the score area with the
+    // side panels hidden (their visibility remembered), or goes, bringing
+    // the score area and the remembered side panels back.
+    std::function<void (bool shown)> showPreviewPane;
+    // Pending messages (repaints, timers) run for up to ms milliseconds,
+    // less when the application quits; empty: nothing runs.
+    std::function<void (int ms)> dispatchMessages;
     // The engraver side panel reloads from the main score.
     std::function<void()> refreshEngraverPanel;
+    // The side panel's parts list selects a row (0 the full score).
+    std::function<void (int row)> selectPartRow;
+    // The library panel resolves its device choice again.
+    std::function<void()> refreshLibraryDevice;
 
     // --- Score readers ---
     // Stands in for LoadScoreFile when installed (tests give the reader's
@@ -104,8 +113,6 @@ struct TDocumentLinks
     std::function<bool (TPlayPosition& position)> getPlayPosition;
     // The tape deck takes a transport command (0x3003 stops it).
     std::function<void (int command)> tapeDeckCommand;
-    // The tape deck's play range (measures and clocks).
-    std::function<void (int startBar, int startClock, int endBar, int endClock)> setPlayRange;
     // The transport's play and record buttons follow the tape deck.
     std::function<void()> updatePlayButtons;
     // The hidden panels come back after playing in full screen.
@@ -125,8 +132,6 @@ struct TDocumentLinks
     std::function<void (int x)> setViewX;
 
     // --- Edit timer ---
-    // The cursor's area on its page repainted (old or new cursor).
-    std::function<void (CScore& score)> repaintCursorArea;
     // The page pane under the mouse updates its hover feedback.
     std::function<void()> updateHover;
     // Blocking wait before the end of the score is judged again (milliseconds).

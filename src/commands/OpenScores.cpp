@@ -26,6 +26,9 @@ int gThruDevice = -1;
 
 namespace
 {
+    // How long released views may repaint before ReleaseScore returns.
+    constexpr int RELEASE_REPAINT_MS = 100;
+
     // The preview score while one is open; it is never listed.
     CScore* gOpenPreview = nullptr;
 
@@ -34,8 +37,8 @@ namespace
     {
         if (gPreviewMode)
         {
-            if (gDocumentLinks.clearPreviewPane)
-                gDocumentLinks.clearPreviewPane();
+            if (gOpenScoreViews.previewShown != nullptr)
+                gOpenScoreViews.previewShown (nullptr);
         }
         else if (gOpenScoreViews.noScoreShown != nullptr)
         {
@@ -209,7 +212,10 @@ void SetCurrentScore (CScore& score)
 
     if (gPreviewMode)
     {
-        // The preview pane shows it; the list's views stay as they are.
+        // The preview pane shows it; the list's views and their zoom stay
+        // with the listed score.
+        if (gOpenScoreViews.previewShown != nullptr)
+            gOpenScoreViews.previewShown (&score);
     }
     else
     {
@@ -276,6 +282,8 @@ bool CloseScore (bool quitting)
 
     if (gDocumentLinks.repaintMainView)
         gDocumentLinks.repaintMainView();
+    if (gDocumentLinks.refreshLibraryDevice)
+        gDocumentLinks.refreshLibraryDevice();
     return true;
 }
 
@@ -302,6 +310,12 @@ void ReleaseScore (CScore* score)
         if (gOpenScores.m_current >= 0)
         {
             SetCurrentScore (*gOpenScores.m_scores[gOpenScores.m_current]);
+            // The parts list marks the full score (row 0) or the part shown.
+            if (gDocumentLinks.selectPartRow)
+                gDocumentLinks.selectPartRow (gScore == gMainScore || gMainScore == nullptr ? 0 : gMainScore->m_curPart);
+            // The views repaint before the caller goes on.
+            if (gDocumentLinks.dispatchMessages)
+                gDocumentLinks.dispatchMessages (RELEASE_REPAINT_MS);
             StartMainTimer();
             return;
         }

@@ -25,6 +25,8 @@ struct TOpenScoreViews
 {
     void (*scoreShown) (CScore& score) = nullptr;
     void (*noScoreShown)() = nullptr;
+    // The New Score dialog's preview pane shows a preview score (null: none).
+    void (*previewShown) (CScore* score) = nullptr;
 };
 
 extern TOpenScoreViews gOpenScoreViews;

@@ -285,3 +285,27 @@ TEST_F (OpenScoresTest, StoredMixerValuesAreSentAgain)
     EXPECT_EQ (gScore->GetTrack (1)->m_voices[7].volume, -1);
     EXPECT_EQ (gScore->GetTrack (0)->m_voices[5].pan, 20);
 }
+
+// Releasing a score that leaves another shown: the parts list marks the
+// full score and the views get their 100 ms to repaint before the release
+// returns; the last release leaves nothing to repaint. Every close asks the
+// library panel to resolve its device again.
+TEST_F (OpenScoresTest, ReleaseLetsTheShownScoreRepaint)
+{
+    juce::Array<int> dispatched, rows;
+    int libraryRefreshes = 0;
+    gDocumentLinks.dispatchMessages = [&] (int ms) { dispatched.add (ms); };
+    gDocumentLinks.selectPartRow = [&] (int row) { rows.add (row); };
+    gDocumentLinks.refreshLibraryDevice = [&] { ++libraryRefreshes; };
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, WriteFixture ("alpha"), false));
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, WriteFixture ("beta"), false));
+
+    ASSERT_TRUE (CloseScore (false));
+    EXPECT_EQ (dispatched, juce::Array<int> (100));
+    EXPECT_EQ (rows, juce::Array<int> (0));
+    EXPECT_EQ (libraryRefreshes, 1);
+
+    ASSERT_TRUE (CloseScore (false));
+    EXPECT_EQ (dispatched.size(), 1) << "nothing shown is left to repaint";
+    EXPECT_EQ (libraryRefreshes, 2);
+}

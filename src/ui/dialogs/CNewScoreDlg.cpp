@@ -164,7 +164,6 @@ void CNewScoreDlg::BuildCreatePane()
         list->setColour (juce::ListBox::textColourId, juce::Colours::white);
         list->setRowHeight (LIST_ROW_HEIGHT);
     }
-    pane.m_framed = { &m_folderPane, &m_templateList };
     m_folderPane.m_pRows = &m_folderRows;
     m_folderPane.onFolderClicked = [this] (int row) {
         ClickFolderRow (row);
@@ -281,7 +280,6 @@ void CNewScoreDlg::BuildFilePane (CNewScorePane& pane, std::unique_ptr<CBrowser>
     list.getViewport()->setSingleStepSizes (20, LIST_ROW_HEIGHT);
     list.onRowClicked = [this, &list] (int row, bool single) { FileRowClicked (list, row, single); };
     list.onRowDoubleClicked = [this] (int) { PressDone(); };
-    pane.m_framed = { &list };
     list.updateContent();
 }
 
@@ -310,7 +308,6 @@ void CNewScoreDlg::BuildRecentPane()
     m_recentList.getViewport()->setSingleStepSizes (20, LIST_ROW_HEIGHT);
     m_recentList.onRowClicked = [this] (int row, bool single) { FileRowClicked (m_recentList, row, single); };
     m_recentList.onRowDoubleClicked = [this] (int) { PressDone(); };
-    m_recentPane.m_framed = { &m_recentList };
     for (auto& button : m_deleteBtns)
     {
         m_recentPane.AddButton (button, this, m_recentList.getBounds(), 1, {});
@@ -394,9 +391,9 @@ void CNewScoreDlg::PreviewScoreFile (const juce::String& path)
     if (path.isEmpty())
         return;
     const juce::String lower = path.toLowerCase();
-    if ((lower.endsWith (".stv") || lower.endsWith (".stvx")) && OpenPreviewScore (juce::File (path))
-        && gScore != nullptr && gOpenScoreViews.scoreShown != nullptr)
-        gOpenScoreViews.scoreShown (*gScore);   // the main window shows the preview behind the dialog
+    // The preview pane behind the dialog shows it (OpenScoreFile tells it).
+    if (lower.endsWith (".stv") || lower.endsWith (".stvx"))
+        OpenPreviewScore (juce::File (path));
 }
 
 // 0 Corvane, 1 Corvane Raziro, else 2.

@@ -18,7 +18,10 @@
 #include "ui/dialogs/CBrowser.h"
 #include "ui/dialogs/CFolderPane.h"
 #include "ui/dialogs/CMeterBtns.h"
-#include "ui/dialogs/CNewScorePane.h"
+#include "ui/dialogs/CCreatePane.h"
+#include "ui/dialogs/CImportPane.h"
+#include "ui/dialogs/COpenPane.h"
+#include "ui/dialogs/CRecentPane.h"
 #include "ui/dialogs/CTempoBtns.h"
 #include "ui/dialogs/CTemplatePane.h"
 #include "ui/dialogs/TNewScoreInfo.h"
@@ -104,7 +107,10 @@ public:
     std::array<CRadioBtn, 4> m_filterBtns;
     CLabel m_nameValue, m_pathValue, m_dateValue;
     CLabel m_nameCaption, m_pathCaption, m_dateCaption;
-    CNewScorePane m_openPane, m_createPane, m_recentPane, m_importPane;
+    COpenPane m_openPane;
+    CCreatePane m_createPane;
+    CRecentPane m_recentPane;
+    CImportPane m_importPane;
     CFolderPane m_folderPane;
     CTemplatePane m_templateList, m_openList, m_importList, m_recentList;
     std::unique_ptr<CBrowser> m_openBrowser, m_importBrowser;

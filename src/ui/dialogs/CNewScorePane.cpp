@@ -15,24 +15,24 @@ CNewScorePane::~CNewScorePane()
 }
 
 // Union of the lists, 2 pixels larger on every side.
-juce::Rectangle<int> CNewScorePane::GetFrameArea() const
+juce::Rectangle<int> CNewScorePane::GetFrameArea (const juce::Array<juce::Component*>& lists)
 {
     juce::Rectangle<int> area;
-    for (auto* list : m_framed)
+    for (auto* list : lists)
         if (list != nullptr)
             area = area.isEmpty() ? list->getBounds() : area.getUnion (list->getBounds());
     return area.isEmpty() ? area : area.expanded (2);
 }
 
-// Black top left, white bottom right, then the focus ring.
-void CNewScorePane::paint (juce::Graphics& g)
+// The bevel, then the focus ring.
+void CNewScorePane::PaintListFrame (juce::Graphics& g, const juce::Array<juce::Component*>& lists)
 {
-    const juce::Rectangle<int> area = GetFrameArea();
+    const juce::Rectangle<int> area = GetFrameArea (lists);
     if (area.isEmpty())
         return;
     juce::LookAndFeel_V2::drawBevel (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 2,
                                      juce::Colours::black, juce::Colours::white, true, true);
-    for (auto* list : m_framed)
+    for (auto* list : lists)
     {
         if (list != nullptr && list->hasKeyboardFocus (true))
         {

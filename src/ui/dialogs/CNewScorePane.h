@@ -1,7 +1,10 @@
 #pragma once
 
-// A page of the New Score dialog: a pane that frames its lists with a
-// sunken bevel, and a focus ring round a list that has the keyboard focus.
+// A page of the New Score dialog: a pane with the dialogs' scroll-bar look
+// that frames the lists of its page with a sunken bevel, and a focus ring
+// round them while one has the keyboard focus. Its four pages are
+// CCreatePane, COpenPane, CImportPane and CRecentPane, each framing its own
+// lists.
 
 #include "ui/controls/CPane.h"
 #include "ui/controls/CScroLLBarLF.h"
@@ -12,16 +15,14 @@ public:
     CNewScorePane();
     ~CNewScorePane() override;
 
-    // The bevel round the framed lists (2 pixels outside them), the focus
-    // ring over it when the list has the focus.
-    void paint (juce::Graphics& g) override;
+    // The area the bevel goes round: the union of the lists' bounds, grown
+    // by 2 pixels; empty without lists.
+    static juce::Rectangle<int> GetFrameArea (const juce::Array<juce::Component*>& lists);
 
-    // The area the bevel goes round: the union of the framed lists' bounds,
-    // grown by 2 pixels; empty without lists.
-    juce::Rectangle<int> GetFrameArea() const;
-
-    // The lists framed together (the create page frames its folder tree and
-    // template list as one).
-    juce::Array<juce::Component*> m_framed;
     CScroLLBarLF m_scrollLF;
+
+protected:
+    // Black top left, white bottom right, 2 pixels round the lists; the
+    // focus ring over it when one of them has the focus.
+    void PaintListFrame (juce::Graphics& g, const juce::Array<juce::Component*>& lists);
 };

@@ -215,6 +215,41 @@ TEST_F (CNewScoreDlgTest, FirstRunAndPageButtons)
     EXPECT_EQ (dialog.m_importBtn.getX(), (860 - 680) / 2 + 510);
 }
 
+// Each page frames its own lists with the sunken bevel: dark at the top
+// left, light at the bottom right, 2 pixels outside them (the create page
+// round its folder tree and template list together).
+TEST_F (CNewScoreDlgTest, EachPageFramesItsLists)
+{
+    WriteTemplateFolders();
+    CNewScoreDlg dialog;
+    dialog.BuildControls();
+    struct TCase
+    {
+        int page;
+        CNewScorePane* pane;
+        juce::Component* first;
+        juce::Component* last;
+    };
+    const TCase cases[] = {
+        { 0, &dialog.m_createPane, &dialog.m_folderPane, &dialog.m_templateList },
+        { 1, &dialog.m_recentPane, &dialog.m_recentList, &dialog.m_recentList },
+        { 2, &dialog.m_openPane, &dialog.m_openList, &dialog.m_openList },
+        { 3, &dialog.m_importPane, &dialog.m_importList, &dialog.m_importList },
+    };
+    for (const TCase& c : cases)
+    {
+        dialog.ShowPage (c.page);
+        const juce::Image picture = c.pane->createComponentSnapshot (c.pane->getLocalBounds());
+        const juce::Point<int> topLeft = c.first->getPosition() - juce::Point<int> (2, 2);
+        const juce::Point<int> bottomRight = c.last->getBounds().getBottomRight() + juce::Point<int> (1, 1);
+        const juce::Colour dark = picture.getPixelAt (topLeft.x, topLeft.y);
+        const juce::Colour light = picture.getPixelAt (bottomRight.x, bottomRight.y);
+        EXPECT_TRUE (dark.isOpaque() && dark.getBrightness() < 0.2f) << "page " << c.page << ": " << dark.toString();
+        EXPECT_TRUE (light.isOpaque() && light.getBrightness() > 0.6f) << "page " << c.page << ": " << light.toString();
+    }
+    dialog.buttonClicked (&dialog.m_cancel);
+}
+
 // The open and import lists: which files each takes and how rows are named.
 TEST_F (CNewScoreDlgTest, FileListsOfAFolder)
 {
