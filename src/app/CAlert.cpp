@@ -137,6 +137,25 @@ void CAlert::ShowModal (const juce::String& title)
     juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, title, {});
 }
 
+// A box that is always on top whenever another window is: the window is
+// made one for as long as the box waits.
+void CAlert::ShowInFrontOf (juce::Component* window, const juce::String& title, const juce::String& message)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + message);
+        return;
+    }
+    // The window may go while the box waits (a quit).
+    juce::Component::SafePointer<juce::Component> owner (window);
+    const bool wasOnTop = owner != nullptr && owner->isAlwaysOnTop();
+    if (owner != nullptr)
+        owner->setAlwaysOnTop (true);
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message);
+    if (owner != nullptr)
+        owner->setAlwaysOnTop (wasOnTop);
+}
+
 // Keeps later messages in the list.
 void CAlert::StartRecording()
 {

@@ -5,6 +5,11 @@
 
 #include <optional>
 
+namespace juce
+{
+    class Component;
+}
+
 // The one way the program tells the user of a failure ("Memory Error!" and
 // the like). The program shows a message box; tests switch recording on, and
 // the messages are then kept in a list instead of reaching the screen.
@@ -19,6 +24,11 @@ public:
     // Shows a message box with the title alone and waits for its button
     // (recorded as the title).
     static void ShowModal (const juce::String& title);
+    // Shows the message under a title and waits for its button, the window
+    // made always on top meanwhile (its own setting back afterwards) so
+    // that the box, which then comes on top too, stays in front of it;
+    // recorded as Show records it.
+    static void ShowInFrontOf (juce::Component* window, const juce::String& title, const juce::String& message);
 
     // Asks a question of two lines in the question box (CYesNoCancel) with
     // "Yes", "No" and "Cancel" under a title and waits: 1 Yes, -1 No, 0

@@ -1,5 +1,7 @@
 #include "app/FileCommandSeam.h"
 
+#include "app/CAlert.h"
+#include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
 #include "app/RoutingSeams.h"
 #include "audio/CAudioEngine.h"
@@ -21,6 +23,7 @@
 #include "platform/ShellWaits.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FileMenuDispatch.h"
+#include "files/FileResult.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "ui/controls/CTextInputBox.h"
@@ -75,6 +78,9 @@ void InstallDesktopRoutes()
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
     gDocumentLinks.dispatchMessages = DispatchMessagesFor;
+    gDocumentLinks.showOpenError = [] (const juce::String& message) {
+        CAlert::ShowInFrontOf (gMainWindow, TRANS (FILE_OPEN_ERROR_TITLE), message);
+    };
     gDocumentLinks.loadImage = [] { LoadImage (true); };
     gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;

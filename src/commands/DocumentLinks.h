@@ -58,6 +58,9 @@ struct TDocumentLinks
     std::function<int (const juce::String& title, const juce::String& line, const juce::String& line2)> askYesNoCancel;
     // The question with "Yes" and "Cancel": true for Yes.
     std::function<bool (const juce::String& title, const juce::String& message)> askYesCancel;
+    // The "File Open Error" box, kept in front of the main window until its
+    // button is pressed; empty: the alert layer's box.
+    std::function<void (const juce::String& message)> showOpenError;
     // The New Score dialog on the settings: above 0 confirmed.
     std::function<int (TNewScoreSettings& settings)> runNewScoreDialog;
     // The "Choose Score Style" dialog: the chosen file and its three options

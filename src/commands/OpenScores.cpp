@@ -62,6 +62,18 @@ namespace
         CScore::DeletePartScore (score);
     }
 
+    // A "File Open Error" message in front of the main window (nothing for
+    // an empty one).
+    void ShowOpenError (const juce::String& message)
+    {
+        if (message.isEmpty())
+            return;
+        if (gDocumentLinks.showOpenError)
+            gDocumentLinks.showOpenError (message);
+        else
+            ShowAlert (TRANS (FILE_OPEN_ERROR_TITLE), message);
+    }
+
     // The index of a score in the list; -1 when it is not listed.
     int IndexOfScore (const TOpenScoreList& list, const CScore* score)
     {
@@ -138,7 +150,7 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
         if (list.m_scores[i] != nullptr
             && list.m_scores[i]->GetFilePath().getFullPathName() == file.getFullPathName())
         {
-            ShowAlert (TRANS (FILE_OPEN_ERROR_TITLE), file.getFileName() + " " + TRANS ("is already open") + ".");
+            ShowOpenError (file.getFileName() + " " + TRANS ("is already open") + ".");
             return false;
         }
     }
@@ -169,7 +181,7 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
         {
             if (gDocumentLinks.resetProgress)
                 gDocumentLinks.resetProgress();
-            ShowFileOpenError (code, file);
+            ShowOpenError (GetFileOpenMessage (code, file));
         }
 
         StartMainTimer();

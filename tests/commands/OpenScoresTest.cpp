@@ -309,3 +309,22 @@ TEST_F (OpenScoresTest, ReleaseLetsTheShownScoreRepaint)
     EXPECT_EQ (dispatched.size(), 1) << "nothing shown is left to repaint";
     EXPECT_EQ (libraryRefreshes, 2);
 }
+
+// With the shell's box installed, every open error goes to it (the box
+// kept in front of the main window) and none to the plain alerts; the
+// user's own refusal (code 1) still shows nothing.
+TEST_F (OpenScoresTest, OpenErrorsGoToTheBoxInFront)
+{
+    juce::StringArray shown;
+    gDocumentLinks.showOpenError = [&] (const juce::String& message) { shown.add (message); };
+    const juce::File alpha = WriteFixture ("alpha");
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, alpha, false));
+    EXPECT_FALSE (OpenScoreFile (gOpenScores, alpha, false));
+    const juce::File missing = m_folder.getChildFile ("missing.stvx");
+    EXPECT_FALSE (OpenScoreFile (gOpenScores, missing, false));
+    gDocumentLinks.readScoreFile = [] (CScore&, const juce::File&) { return ERROR_CANCELLED; };
+    EXPECT_FALSE (OpenScoreFile (gOpenScores, m_folder.getChildFile ("refused.stvx"), false));
+
+    EXPECT_EQ (shown, juce::StringArray ("alpha.stvx is already open.", missing.getFullPathName() + " was not Found!"));
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
