@@ -386,7 +386,7 @@ TEST_F (CNewScoreDlgTest, LivePreviewOfTheTemplate)
 // The key button runs the key chooser at its centre on the current key;
 // the chosen key reaches the record, the key picture, the button and the
 // preview's opening key signatures; a chooser closed without a choice
-// changes nothing.
+// changes nothing; the key picture draws in the music font chosen.
 TEST_F (CNewScoreDlgTest, KeyButtonRunsTheChooser)
 {
     WriteTemplateFolders();
@@ -418,6 +418,12 @@ TEST_F (CNewScoreDlgTest, KeyButtonRunsTheChooser)
     dialog.buttonClicked (&dialog.m_keyBtn);
     EXPECT_EQ (gNewScoreInfo.keyPos, 11);
     EXPECT_EQ (dialog.m_ksPane.m_keyIndex, 11);
+
+    // A music font chosen reaches the key picture as it reaches the tempo row.
+    dialog.m_ksPane.m_fontId = 99;
+    dialog.buttonClicked (&dialog.m_fontRadios[1]);
+    EXPECT_TRUE (dialog.m_fontRadios[1].getToggleState());
+    EXPECT_EQ (dialog.m_ksPane.m_fontId, dialog.m_tempoBtns.m_fontId);
     dialog.buttonClicked (&dialog.m_cancel);
 }
 
