@@ -5,8 +5,10 @@
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/TMidiDeviceRecord.h"
 #include "commands/OpenScores.h"
 #include "devices/DevicePatchLookups.h"
+#include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CTrack.h"
@@ -42,14 +44,14 @@ namespace
     protected:
         // The set-up's bank as "GM Sounds" and the shipped "Sound Maps",
         // both in place before the engine reads them; then the engine on
-        // a fake system with the outputs.
-        bool StartEngine (FakeAudioSystem& system)
+        // a fake system with the output "B". False without the bank.
+        bool StartEngine()
         {
             if (! TGMSoundsFolder::InstalledBank().existsAsFile())
                 return false;
             m_bank.emplace (TGMSoundsFolder::InstalledBank());
             TestEnvironment::SourceFolder().getChildFile ("data/Sound Maps").createSymbolicLink (GetSharedDataFolder ("Sound Maps"), true);
-            system.Install();
+            m_outputB.Install();
             new CAudioEngine();
             return true;
         }
@@ -78,6 +80,10 @@ namespace
 
         std::optional<TGMSoundsFolder> m_bank;
         std::vector<float> m_left;
+        // The machines the engine starts on; they outlive it (the reset in
+        // TearDown deletes the engine).
+        FakeAudioSystem m_outputB { { "B" } };
+        FakeAudioSystem m_outputsAB { { "A", "B" } };
     };
 }
 
@@ -86,8 +92,7 @@ namespace
 // whose built-in player reaches the device: a note on port 0 is heard.
 TEST_F (TrackOutputSoundTest, OpenedScoresReachTheDevice)
 {
-    FakeAudioSystem system { { "B" } };
-    if (! StartEngine (system))
+    if (! StartEngine())
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
 
     const auto bare = WriteFixture ("bare");
@@ -111,8 +116,7 @@ TEST_F (TrackOutputSoundTest, OpenedScoresReachTheDevice)
 // rendered by the built-in player with its fundamental at 261.6 Hz.
 TEST_F (TrackOutputSoundTest, ALoadedViolinPlaysItsC4)
 {
-    FakeAudioSystem system { { "B" } };
-    if (! StartEngine (system))
+    if (! StartEngine())
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
     const TDeviceDef* gm = FindDevice (0, 0);
     ASSERT_NE (gm, nullptr);
@@ -141,4 +145,69 @@ TEST_F (TrackOutputSoundTest, ALoadedViolinPlaysItsC4)
     EXPECT_EQ (midi.WithStatus (0x92).front().bytes, (std::vector<int> { 0x92, 60, 100 }));
     const int rate = (int) CSilentAudioDevice::GetOpen()->getCurrentSampleRate();
     EXPECT_NEAR (SoundAnalysis::Fundamental (m_left, start + 8192, rate), 261.63, 2.6);
+}
+
+// A track saved on the output "B" (port 2) with one of two definitions of
+// the module the user named "B" after, reopened where "A" comes first and
+// "B" is port 3 and only that definition is left: the voices are on port 3
+// with it, the opened score sends its program to "B", and a note the track
+// plays goes there too.
+TEST_F (TrackOutputSoundTest, ReopenedWhereItsOutputIsPort3)
+{
+    m_bank.emplace();
+    const auto maps = GetSharedDataFolder ("Sound Maps");
+    ASSERT_TRUE (maps.createDirectory());
+    for (const char* name : { "first", "second" })
+        maps.getChildFile (juce::String (name) + ".xml")
+            .replaceWithText (juce::String ("<VSTNameDocument name=\"") + name + "\"><Device name=\"Strings Module\" usesPatchNames=\"yes\">"
+                              "<Instruments><Instrument name=\"Violin\" prgChg=\"41\"/></Instruments></Device></VSTNameDocument>");
+
+    m_outputB.Install();
+    new CAudioEngine();
+    ASSERT_EQ (FindMidiOutputByName ("B"), 2);
+    // The user names the output after the module the definitions describe,
+    // which keeps the name with the output's own in the settings.
+    auto outputs = gMidiOutputRecords;
+    ASSERT_EQ (outputs[2].name, "B");
+    outputs[2].userName = "Strings Module";
+    gAudioEngine->SaveMidiDeviceState (gMidiInputRecords, outputs);
+    // The definition at index 1 is kept; the other is gone when the score
+    // is opened again, which moves the kept one to index 0.
+    const juce::String kept = GetDeviceDefName (2, 1);
+    const juce::String dropped = GetDeviceDefName (2, 0);
+    ASSERT_TRUE (kept.isNotEmpty() && dropped.isNotEmpty() && kept != dropped);
+
+    CScore score;
+    ScoreFixture::Build (score, 1, 2, 4, 2);
+    CTrack& saved = *score.GetTrack (0);
+    for (auto& voice : saved.m_voices)
+    {
+        voice.deviceId = 2;
+        voice.channel = 4;
+        voice.patchId = -256 | 40;
+    }
+    saved.SetVoiceLibrary (-1, 1);
+    const auto file = m_folder.getChildFile ("on B.stvx");
+    ASSERT_EQ (WriteScoreFile (score, file), ERROR_NONE);
+    DeleteAudioEngine();
+
+    ASSERT_TRUE (maps.getChildFile (dropped + ".xml").deleteFile());
+    m_outputsAB.Install();
+    new CAudioEngine();
+    ASSERT_EQ (FindMidiOutputByName ("B"), 3);
+
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, file, false));
+    CTrack& track = *gScore->GetTrack (0);
+    for (const auto& voice : track.m_voices)
+    {
+        EXPECT_EQ (voice.deviceId, 3);
+        EXPECT_EQ (GetDeviceDefName (3, voice.libraryIndex), kept);
+    }
+    track.PlayNote (60, 90, 0, false);
+
+    const auto sentToB = m_outputsAB.Output ("B")->Messages();
+    EXPECT_NE (std::find (sentToB.begin(), sentToB.end(), std::vector<int> { 0xC4, 40 }), sentToB.end());
+    EXPECT_NE (std::find (sentToB.begin(), sentToB.end(), std::vector<int> { 0x94, 60, 90 }), sentToB.end());
+    for (const auto& message : m_outputsAB.Output ("A")->Messages())
+        EXPECT_TRUE ((message[0] & 0xF0) != 0x90 && (message[0] & 0xF0) != 0xC0) << "nothing of the track on A";
 }
