@@ -480,7 +480,7 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
 }
 
 // The old Mac and version-2 files ask first: "Cancel" answers 1 and reads
-// nothing, "Yes" goes on (to 3 while those formats have no reader), and
+// nothing, "Yes" goes on (to 3 for these files of an empty header), and
 // while a file is only previewed nothing is asked.
 TEST_F (BinaryScoreFileTest, WarningsBeforePartialReaders)
 {
