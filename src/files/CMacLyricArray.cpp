@@ -79,7 +79,10 @@ bool CMacLyricArray::AppendLine (CScore& score, const std::uint8_t* fixed, const
     const int fonts = tableAt >= 0 && tableAt + 2 <= size ? MacShortAt (data, tableAt) : -1;
     const int syllablesAt = tableAt + 2 + std::max (0, fonts) * FONT_ENTRY_BYTES;
     const bool tableFits = fonts >= 0 && syllables >= 0 && syllablesAt + static_cast<std::int64_t> (syllables) * SYLLABLE_BYTES <= size;
-    const int textLength = std::clamp (tableAt, 0, size);
+    // The text keeps an even length (a zero byte added), so that the
+    // tables behind it stay aligned.
+    const int storedText = std::clamp (tableAt, 0, size);
+    const int textLength = storedText + storedText % 2;
 
     const int length = CLyricLine::RECORD_LENGTH + textLength + (tableFits ? 2 + fonts * RUN_BYTES + syllables * SYLLABLE_BYTES : 0);
     std::vector<std::uint8_t> bytes (static_cast<std::size_t> (std::max (length, BAR_ITEM_HEADER_SIZE)), 0);
@@ -94,7 +97,7 @@ bool CMacLyricArray::AppendLine (CScore& score, const std::uint8_t* fixed, const
     line.m_lineFlag = fixed[11] != 0 ? 1 : 0;
     std::memcpy (line.m_lineName, fixed + 12, CLyricLine::NAME_BYTES);
     line.m_textLength = static_cast<std::int16_t> (textLength);
-    std::copy (data.begin(), data.begin() + textLength, bytes.begin() + CLyricLine::RECORD_LENGTH);
+    std::copy (data.begin(), data.begin() + storedText, bytes.begin() + CLyricLine::RECORD_LENGTH);
     if (tableFits && textLength > 0 && syllables > 0)
     {
         line.m_numSyllables = static_cast<std::int16_t> (syllables);

@@ -260,6 +260,7 @@ bool ConvertMacText (CText& text, const std::uint8_t* bytes, int length)
     if (runs == 1 && lines == 1)
     {
         text.m_noStyles = 1;
+        text.SetLength (CText::RECORD_LENGTH + text.m_dataLength + static_cast<int> (sizeof (TFontInfo)));
         if (TFontInfo* font = text.GetSingleFont())
         {
             font->m_id = static_cast<std::int16_t> (body.Short (runsAt + 8));

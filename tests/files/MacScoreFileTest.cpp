@@ -600,3 +600,57 @@ TEST_F (MacScoreFileTest, CutFilesFailCleanly)
         EXPECT_TRUE (code == ERROR_NONE || code == ERROR_INVALID_FILE || code == ERROR_CORRUPTED_FILE) << length << ": " << code;
     }
 }
+
+namespace
+{
+    // The file with a big-endian value written over the bytes at an offset
+    // from the first occurrence of a tag; width 2 or 4.
+    TBigEndianBytes Patched (const TBigEndianBytes& file, const char* tag, int offset, int width, int value)
+    {
+        TBigEndianBytes out = file;
+        const std::string text (out.bytes.begin(), out.bytes.end());
+        const std::size_t at = text.find (tag) + static_cast<std::size_t> (offset);
+        for (int i = 0; i < width; ++i)
+            out.bytes[at + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (value >> (8 * (width - 1 - i)));
+        return out;
+    }
+}
+
+// Damaged counts and lengths: list counts of -1 and 30000 read the elements
+// there are; a bar number's stored length past its chunk is cut to it; an
+// item chunk longer than the file, an empty bar chunk or a wrong page tag
+// fail with 10; a wrong system tag ends the systems and the load goes on.
+TEST_F (MacScoreFileTest, DamagedFiles)
+{
+    const TBigEndianBytes whole = MacFile ({});
+    struct TCase
+    {
+        const char* what;
+        TBigEndianBytes bytes;
+        TErrorCode code;
+    };
+    const TCase cases[] = {
+        { "track count -1", Patched (whole, "TRAK", 10, 2, -1), ERROR_NONE },
+        { "track count 30000", Patched (whole, "TRAK", 10, 2, 30000), ERROR_NONE },
+        { "bar count 30000", Patched (whole, "BARL", 10, 2, 30000), ERROR_NONE },
+        { "bar number length 30000", Patched (whole, "BNUM", 10, 2, 30000), ERROR_NONE },
+        { "beat chart length -6", Patched (whole, "BCHT", 10, 2, -6), ERROR_NONE },
+        { "item chunk past the end", Patched (whole, "ITMS", 4, 4, 0x7FFFFFF0), ERROR_CORRUPTED_FILE },
+        { "empty bar chunk", Patched (whole, "BAR ", 4, 4, 0), ERROR_CORRUPTED_FILE },
+        { "wrong page tag", Patched (whole, "PAGE", 0, 4, 0x50414758), ERROR_CORRUPTED_FILE },
+        { "empty lyric chunk", Patched (whole, "LYRC", 4, 4, 0), ERROR_CORRUPTED_FILE },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CScore score;
+        EXPECT_EQ (Open (score, c.bytes), c.code);
+        if (c.code == ERROR_NONE)
+        {
+            EXPECT_EQ (score.GetNumBars(), 5);
+        }
+    }
+    CScore score;
+    const TErrorCode code = Open (score, Patched (whole, "LINE", 0, 4, 0x4C494E58));
+    EXPECT_TRUE (code == ERROR_NONE || code == ERROR_CORRUPTED_FILE) << code;
+}
