@@ -110,7 +110,9 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
 
     const int version = stream.ReadShort();
     BeginBinaryRead (version, 0, true);
-    stream.ReadShort();   // the minimum version, not checked
+    CScore::TSettings& s = score.m_settings;
+    s.version[0] = static_cast<std::int16_t> (version);
+    s.version[1] = stream.ReadShort();   // the minimum version, not checked
     std::int16_t counts[4];
     stream.ReadShorts (counts, 4);
     for (const std::int16_t count : counts)
@@ -122,7 +124,6 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
     score.m_pPages->Resize (counts[1]);
     score.m_pLines->Resize (counts[2]);
 
-    CScore::TSettings& s = score.m_settings;
     const int display = stream.ReadByte();
     s.showMargins = (display & 0x40) != 0;
     s.transposed = (display & 0x20) != 0;
@@ -130,7 +131,7 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
     // No field holds the play style: play style 0, no system separations.
     s.playStyle = 0;
     s.separations = false;
-    stream.ReadByte();    // the release
+    s.version[2] = stream.ReadByte();
     score.m_zoom = stream.ReadShort();
     s.viewType = stream.ReadShort();
     s.leftEdge = (stream.ReadByte() & 0x40) == 0;
@@ -256,7 +257,8 @@ TErrorCode ReadMacScore (CScore& score, CBinStream& stream)
         for (int t = 0; t < score.GetNumTracks(); ++t)
             score.GetTrack (t)->AllocateInstance();
     }
-    score.RebindBinaryDevices (gScoreFileLinks.findMidiOutputByName);
+    if (! gPreviewOpen)
+        score.RebindBinaryDevices (gScoreFileLinks.findMidiOutputByName);
     for (int b = 0; b < score.GetNumBars(); ++b)
     {
         CBar& bar = *score.GetBar (b);

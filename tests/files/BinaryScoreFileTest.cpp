@@ -389,6 +389,8 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
     {
         CScore score;
         ASSERT_EQ (Open (score, file), ERROR_NONE);
+        EXPECT_EQ (score.m_settings.version[0], CScore::PROGRAM_VERSION);   // the 4.32 file is ours now
+        EXPECT_EQ (score.m_settings.version[2], CScore::PROGRAM_RELEASE);
         EXPECT_EQ (score.GetNumTracks(), 1);
         EXPECT_EQ (score.GetNumPages(), 1);
         EXPECT_GE (score.GetNumLines(), 1);   // the layout may add systems

@@ -393,6 +393,7 @@ TEST_F (MacScoreFileTest, Header)
         EXPECT_EQ (score.GetNumBars(), 5);
         EXPECT_TRUE (score.m_settings.showMargins);
         EXPECT_EQ (gFileVersion, 0x0300);
+        EXPECT_EQ (score.m_settings.version[0], 0x0300);
         EXPECT_TRUE (gReadingMacFile);
     }
 }
