@@ -371,7 +371,8 @@ TEST_F (MacBarItemConversionsTest, PageTextRules)
 // Lyric lines: fonts of 10 points read as 12 and the first one becomes the
 // score's lyric font; a carriage return in the text reads as a space; the
 // font byte of each syllable is rotated; a line whose table lies outside
-// it keeps its place without syllables; an empty chunk fails.
+// it keeps its place without syllables; a flag byte whose bit would mark
+// the line deleted does not hide it; an empty chunk fails.
 TEST_F (MacBarItemConversionsTest, LyricLines)
 {
     const auto line = [] (int tableOffset, int fontByte) {
@@ -380,7 +381,7 @@ TEST_F (MacBarItemConversionsTest, LyricLines)
         data.Short (1).Long (0).Short (12).Short (10).Short (5).Byte (2).Byte (0).Short (10).Short (0).Short (0).Short (0);
         data.Short (0).Short (0).Byte (2).Byte (fontByte);
         TBigEndianBytes b;
-        b.Short (0).Short (48 + static_cast<int> (data.bytes.size())).Byte (13).Byte (100).Byte (0).Byte (0x40);
+        b.Short (0).Short (48 + static_cast<int> (data.bytes.size())).Byte (13).Byte (100).Byte (0).Byte (0x42);
         b.Short (0).Byte (0).Byte (1);
         for (int i = 0; i < 32; ++i)
             b.Byte (0);

@@ -17,6 +17,7 @@
 #include "model/score/CPage.h"
 #include "notation/CBarNumber.h"
 #include "notation/CBeatChart.h"
+#include "notation/CMultiRest.h"
 #include "notation/CNote.h"
 #include "support/TestEnvironment.h"
 #include "files/CMacTrackArray.h"
@@ -181,6 +182,7 @@ namespace
         bool trailing = true;          // the "PACH" and "PRNT" records
         int bars = 5;
         int lateNoteBar = 2;           // the bar holding a note at slot 1100
+        int multiBarAmount = 0;        // bar 1 stands for this many bars
     };
 
     // A whole old Mac file of one track: one page, one system, its bars; bar
@@ -233,7 +235,7 @@ namespace
             bar.Short (120).Short (4).Short (0).Short (288).Short (0).Short (0);
             for (int i = 0; i < 6; ++i)
                 bar.Short (0);
-            bar.Long (0).Short (b + 1).Short (0).Short (0).Short (b + 1).Short (0).Short (-1).Short (1200);
+            bar.Long (0).Short (b + 1).Short (0).Short (0).Short (b + 1).Short (b == 1 ? parts.multiBarAmount : 0).Short (-1).Short (1200);
             bar.Byte (0).Byte (0).Short (0).Short (0).Long (0).Long (0).Long (0);
             bar.Long (first ? 1 : 0).Long (first ? 1 : 0).Long (first ? 1 : 0).Long (0);
             file.Append (MacChunk ("BAR ", bar));
@@ -241,10 +243,12 @@ namespace
             TBigEndianBytes items;
             if (first)
             {
-                TBigEndianBytes dynamic, hairpin, ottava;
+                TBigEndianBytes dynamic, hairpin, ottava, graphic, chord;
                 items.Append (MacItem (NOTE_OBJ, 0, 0, MacNoteBody (60)));
                 items.Append (MacItem (NOTE_OBJ, 480, 256, MacNoteBody (62), STORED_DELETED));
                 items.Append (MacItem (OTTAVA_OBJ, 0, 0, ottava.Short (0).Short (0).Short (0).Short (0)));
+                items.Append (MacItem (GRAPHIC_OBJ, 0, 0, graphic.Short (0).Short (0).Short (0).Short (0)));
+                items.Append (MacItem (CHORD_OBJ, 0, 512, chord.Byte (0).Byte (0).Short (0).Short (0x91).Byte (4).Byte (255)));
                 items.Append (MacItem (DYNAMIC_OBJ, 0, 0, dynamic.Short (96).Byte (0x05).Byte (80).Short (0)));
                 items.Append (MacItem (HAIRPIN_OBJ, 0, 0, hairpin.Byte (0x60).Byte (0).Short (96).Short (24).Short (24).Short (1).Short (-512)));
                 items.Append (MacItem (TEXT_OBJ, 0, 0, MacTextBody (0x01, 0, 0, "Allegro", 12)));
@@ -528,6 +532,12 @@ TEST_F (MacScoreFileTest, WholeFileOpens)
         types.push_back (item->GetType());
     EXPECT_EQ (std::count (types.begin(), types.end(), NOTE_OBJ), 1);
     EXPECT_EQ (std::count (types.begin(), types.end(), OTTAVA_OBJ), 0);
+    EXPECT_EQ (std::count (types.begin(), types.end(), GRAPHIC_OBJ), 0);
+    const CBarItem* frame = Find (items, GUITARFRAME_OBJ);
+    ASSERT_NE (frame, nullptr);
+    EXPECT_EQ (frame->GetRecordByte (20), 7);   // the root G
+    const int frameClock = frame->m_clock;
+    EXPECT_EQ (frameClock, 960);
     const auto* note = static_cast<CNote*> (Find (items, NOTE_OBJ));
     ASSERT_NE (note, nullptr);
     EXPECT_EQ (note->GetPart (0)->m_pitch, 60);
@@ -548,6 +558,7 @@ TEST_F (MacScoreFileTest, WholeFileOpens)
         {
             const auto& lyric = static_cast<const CLyric&> (*item);
             lyrics.push_back (lyric.GetText());
+            EXPECT_EQ (lyric.HasFlag (CLyric::IS_DASH), lyric.GetText() == "Hel");
             const int size = lyric.m_font.m_size;
             EXPECT_EQ (size, 8);   // the line's 10 points read as 12, then the old files' 0.7
         }
@@ -654,4 +665,19 @@ TEST_F (MacScoreFileTest, DamagedFiles)
     CScore score;
     const TErrorCode code = Open (score, Patched (whole, "LINE", 0, 4, 0x4C494E58));
     EXPECT_TRUE (code == ERROR_NONE || code == ERROR_CORRUPTED_FILE) << code;
+}
+
+// A bar that stands for three gets a multi-measure rest in each track-bar,
+// at the score's width percent and an inset of 200.
+TEST_F (MacScoreFileTest, MultiBarRests)
+{
+    CScore score;
+    ASSERT_EQ (Open (score, MacFile ({ .multiBarAmount = 3 })), ERROR_NONE);
+    const std::vector<CBarItem*> items = Items (score, 0, 1);
+    const auto* rest = static_cast<CMultiRest*> (Find (items, MULTIREST_OBJ));
+    ASSERT_NE (rest, nullptr);
+    EXPECT_EQ (rest->m_pctWidth, score.m_settings.multiRestPct & 0xFF);
+    EXPECT_EQ (rest->m_hOffset, 200);
+    EXPECT_EQ (score.GetBar (1)->m_multiBarAmount, 3);
+    EXPECT_EQ (Find (Items (score, 0, 2), MULTIREST_OBJ), nullptr);
 }
