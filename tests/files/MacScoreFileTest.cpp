@@ -6,6 +6,9 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "files/ScoreFileOpen.h"
+#include "model/score/CStaff.h"
+#include "model/items/TemplatePreview.h"
+#include "files/ScoreFileLinks.h"
 #include "items/CDynamic.h"
 #include "items/CEnding.h"
 #include "items/CHairpin.h"
@@ -500,11 +503,21 @@ TEST_F (MacScoreFileTest, WholeFileOpens)
     EXPECT_EQ (line.m_numBars, 5);
     EXPECT_EQ (line.m_numStaves, 1);
     EXPECT_EQ (score.GetPage (0)->m_numLines, 1);
+    EXPECT_EQ (score.GetPage (0)->m_barsPerLine, 5);
+    const CStaff& staff = *line.GetStaff (0);
+    EXPECT_NE (staff.m_flagsA & CStaff::FLAGA_VISIBLE, 0);   // stored bit 6
+    EXPECT_EQ (staff.m_lyricOffsets[7], 200);
+    EXPECT_EQ (staff.m_chordVOffsets[0], -400);
+    EXPECT_EQ (staff.m_chordVOffsets[3], -2200);
+    EXPECT_EQ (staff.m_brackets[0].hOffset, 75);
+    EXPECT_EQ (staff.m_numChordRows, 1);
 
     CBar& bar = *score.GetBar (0);
     EXPECT_EQ (bar.m_meter.m_topNum, 4);
     EXPECT_EQ (bar.GetRightType(), 1);
     EXPECT_EQ (bar.m_tempo, 12000);
+    EXPECT_EQ (bar.m_firstSlotSpace, 100);
+    EXPECT_EQ (score.GetBar (2)->m_userWidth, 1200);
     EXPECT_EQ (bar.m_bcWidth, 1000);
     ASSERT_NE (bar.GetBeatChart(), nullptr);
     EXPECT_EQ (bar.GetBeatChart()->m_numPulses, 2);
@@ -680,4 +693,30 @@ TEST_F (MacScoreFileTest, MultiBarRests)
     EXPECT_EQ (rest->m_hOffset, 200);
     EXPECT_EQ (score.GetBar (1)->m_multiBarAmount, 3);
     EXPECT_EQ (Find (Items (score, 0, 2), MULTIREST_OBJ), nullptr);
+}
+
+// Opened for a preview, the file is read without the question, without an
+// audio graph and without sending to the outputs; opened for real the
+// score's graph is asked for once.
+TEST_F (MacScoreFileTest, PreviewReadsQuietly)
+{
+    static int graphs = 0;
+    graphs = 0;
+    gScoreFileLinks.showScoreGraph = [] (CScore&) { ++graphs; };
+    CAlert::Reset();
+    CAlert::StartRecording();
+    CAlert::SetRecordedAnswer (0);
+    gPreviewOpen = true;
+    CScore preview;
+    EXPECT_EQ (Open (preview, MacFile ({})), ERROR_NONE);
+    gPreviewOpen = false;
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+    EXPECT_EQ (graphs, 0);
+    EXPECT_EQ (preview.GetNumBars(), 5);
+
+    CAlert::SetRecordedAnswer (1);
+    CScore opened;
+    EXPECT_EQ (Open (opened, MacFile ({})), ERROR_NONE);
+    EXPECT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_EQ (graphs, 1);
 }
