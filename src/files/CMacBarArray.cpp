@@ -120,12 +120,8 @@ bool CMacBarArray::ReadBar (CBar& bar, int index, CScore& score, CBinStream& str
 // Settings, barlines, meter, tempo, layout values, the follow-up flags.
 bool CMacBarArray::ReadBarFields (CBar& bar, CBinStream& stream, TFollowUps& followUps)
 {
-    stream.EndChunk();
-    if (stream.OpenChunk (TAG_BAR) <= 0)
-    {
-        stream.EndChunk();
+    if (! OpenTaggedChunk (stream, TAG_BAR))
         return false;
-    }
     stream.ReadShort();
     stream.ReadByte();
     bar.m_scalePct = stream.ReadByte();
@@ -213,26 +209,11 @@ bool CMacBarArray::ReadItems (CBar& bar, CScore& score, CBinStream& stream)
 // The record's header, its conversion by type, then its place.
 void CMacBarArray::PlaceItem (CBar& bar, CScore& score, const std::uint8_t* record, int length)
 {
-    const auto type = static_cast<TItemType> (record[4]);
-    const std::uint8_t placement = CBinStream::ReorderBitFields (record[6], { 1, 1, 6 });
-    const std::uint8_t flags = CBinStream::ReorderBitFields (record[7], { 1, 1, 1, 1, 1, 3 });
-    if ((flags & BAR_ITEM_DELETED) != 0)
-        return;
-    const int track = placement >> 2;
-
     CBarItem& item = ClearScratch();
-    item.m_type = type;
-    item.SetLength (BAR_ITEM_HEADER_SIZE);
-    if (ReviveItem (type, &item) == nullptr || item.IsMarkedDeleted())
+    const int track = ReviveMacItem (item, record);
+    if (track < 0)
         return;
-    item.m_scalePct = record[5];
-    item.SetMute ((placement & 0x02) != 0);
-    item.SetHidden ((flags & BAR_ITEM_HIDDEN) != 0);
-    item.SetVoice (flags >> BAR_ITEM_VOICE_SHIFT);
-    item.m_clock = static_cast<std::int16_t> (MacShort (record + 8));
-    // As stored, past 1023 too: an item stored past the end of its bar moves
-    // into the next bar once the whole file is read.
-    item.m_slot = static_cast<std::int16_t> (MacShort (record + 10));
+    const TItemType type = item.GetType();
 
     const std::uint8_t* body = record + STORED_HEADER;
     const int bodyLength = length - STORED_HEADER;
@@ -388,12 +369,8 @@ bool CMacBarArray::ReadBarNumber (CBar& bar, CBinStream& stream)
 // Each stored jump item of the chunk converted and added to the bar.
 bool CMacBarArray::ReadJumps (CBar& bar, CBinStream& stream)
 {
-    stream.EndChunk();
-    if (stream.OpenChunk (TAG_JUMPS) <= 0)
-    {
-        stream.EndChunk();
+    if (! OpenTaggedChunk (stream, TAG_JUMPS))
         return false;
-    }
     stream.ReadShort();
     const int count = stream.ReadShort();
     const int size = stream.ReadLong();

@@ -56,12 +56,8 @@ bool CMacLineArray::ReadSystem (CLine& line, CScore& score, CBinStream& stream)
     line.Init (&score, 0);
     line.m_number = 0;
     line.m_pageNumber = 0;
-    stream.EndChunk();
-    if (stream.OpenChunk (TAG_SYSTEM) <= 0)
-    {
-        stream.EndChunk();
+    if (! OpenTaggedChunk (stream, TAG_SYSTEM))
         return false;
-    }
     stream.ReadShort();
     stream.ReadByte();
     line.m_scalePct = stream.ReadByte();
@@ -83,13 +79,8 @@ bool CMacLineArray::ReadSystem (CLine& line, CScore& score, CBinStream& stream)
     ReadMacRect (stream);
     SkipShorts (stream, 3);
     line.m_nameOffset = stream.ReadCoord();
-    stream.EndChunk();
-
-    if (stream.OpenChunk (TAG_STAVES) <= 0)
-    {
-        stream.EndChunk();
+    if (! OpenTaggedChunk (stream, TAG_STAVES))
         return false;
-    }
     stream.ReadShort();
     stream.ReadShort();
     stream.ReadLong();

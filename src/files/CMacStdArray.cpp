@@ -32,14 +32,20 @@ bool CMacStdArray::ReadElements (CScore&, CBinStream&)
 // The tag compared, the body bounded, the fields read.
 bool CMacStdArray::OpenList (CBinStream& stream)
 {
-    stream.EndChunk();
-    if (stream.OpenChunk (m_tag) <= 0)
-    {
-        stream.EndChunk();
+    if (! OpenTaggedChunk (stream, m_tag))
         return false;
-    }
     ReadListFields (stream);
     return true;
+}
+
+// A failed open leaves no chunk bounded.
+bool CMacStdArray::OpenTaggedChunk (CBinStream& stream, std::uint32_t tag)
+{
+    stream.EndChunk();
+    if (stream.OpenChunk (tag) > 0)
+        return true;
+    stream.EndChunk();
+    return false;
 }
 
 // Version, count, size.

@@ -41,6 +41,10 @@ protected:
     // false (the chunk ended) for another tag or an empty body.
     bool OpenList (CBinStream& stream);
 
+    // Ends the chunk open before and opens the next one by its tag; false
+    // (nothing left open) for another tag or an empty body.
+    static bool OpenTaggedChunk (CBinStream& stream, std::uint32_t tag);
+
     // Reads the version, the count (below 0 read as 0) and the size.
     void ReadListFields (CBinStream& stream);
 

@@ -72,19 +72,9 @@ void CMacTextArray::ReadRecords (CScore& score)
             continue;
         std::fill (scratch.begin(), scratch.end(), std::uint8_t { 0 });
         auto& text = *reinterpret_cast<CText*> (scratch.data());
-        text.Init (type, BAR_ITEM_HEADER_SIZE);
-        ReviveItem (type, &text);
-        const std::uint8_t placement = CBinStream::ReorderBitFields (record[6], { 1, 1, 6 });
-        const std::uint8_t flags = CBinStream::ReorderBitFields (record[7], { 1, 1, 1, 1, 1, 3 });
-        text.m_scalePct = record[5];
-        text.SetMute ((placement & 0x02) != 0);
-        text.SetHidden ((flags & BAR_ITEM_HIDDEN) != 0);
-        text.SetVoice (flags >> BAR_ITEM_VOICE_SHIFT);
-        text.m_clock = static_cast<std::int16_t> (BigEndianUInt16 (record + 8));
-        text.SetSlot (static_cast<std::int16_t> (BigEndianUInt16 (record + 10)));
-        if ((flags & BAR_ITEM_DELETED) != 0
-            || ! ConvertMacText (text, record + STORED_TEXT_HEADER, length - STORED_TEXT_HEADER))
+        if (ReviveMacItem (text, record) < 0 || ! ConvertMacText (text, record + STORED_TEXT_HEADER, length - STORED_TEXT_HEADER))
             continue;
+        text.SetSlot (text.m_slot);
         score.m_pPageItems->AppendItem (text);
     }
 }

@@ -11,6 +11,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
 #include "model/items/ItemFactory.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
@@ -159,6 +160,30 @@ namespace
         text.SetLength (tailAt + tailLength);
         return true;
     }
+}
+
+// The Mac bit order of the two flag bytes: the placement byte's bit 6 the
+// mute flag and bits 5-0 the track; the flag byte's bit 6 deleted, bit 3
+// hidden and bits 2-0 the voice.
+int ReviveMacItem (CBarItem& item, const std::uint8_t* record)
+{
+    const auto type = static_cast<TItemType> (record[4]);
+    const std::uint8_t placement = CBinStream::ReorderBitFields (record[6], { 1, 1, 6 });
+    const std::uint8_t flags = CBinStream::ReorderBitFields (record[7], { 1, 1, 1, 1, 1, 3 });
+    if ((flags & BAR_ITEM_DELETED) != 0)
+        return -1;
+    item.Init (type, BAR_ITEM_HEADER_SIZE);
+    if (ReviveItem (type, &item) == nullptr || item.IsMarkedDeleted())
+        return -1;
+    item.m_scalePct = record[5];
+    item.SetMute ((placement & 0x02) != 0);
+    item.SetHidden ((flags & BAR_ITEM_HIDDEN) != 0);
+    item.SetVoice (flags >> BAR_ITEM_VOICE_SHIFT);
+    item.m_clock = static_cast<std::int16_t> (BigEndianUInt16 (record + 8));
+    // An item stored past the end of its bar keeps its slot until it is
+    // moved into the next bar.
+    item.m_slot = static_cast<std::int16_t> (BigEndianUInt16 (record + 10));
+    return placement >> 2;
 }
 
 // The chord's root and bass from its letters, the library's frame of its code.

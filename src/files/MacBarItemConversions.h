@@ -22,6 +22,14 @@ class CScore;
 // The room of the scratch record an old Mac item is built in.
 constexpr int MAC_SCRATCH_SIZE = 8196;
 
+// The 12-byte header of a stored item record (2 bytes not used, length,
+// type, scale, placement byte, flag byte, clock, slot) into a zeroed scratch
+// record: the item revived by its type with header length 20, its scale,
+// mute and hidden flags, voice, clock and slot (as stored, past 1023 too).
+// Answers the track index of the placement byte, or -1 for a record marked
+// deleted or of a type that cannot be revived.
+int ReviveMacItem (CBarItem& item, const std::uint8_t* record);
+
 // A chord symbol becomes a guitar frame of the chord library for its code,
 // root and bass, at the clock its slot gives in the bar; false when the
 // library has no frame for it (the chord is dropped then).
