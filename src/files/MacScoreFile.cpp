@@ -77,6 +77,18 @@ namespace
         return nullptr;
     }
 
+    // Items of a track's last bar stored past its end stay in it, at its
+    // last slot: no slot of the score lies past 1023.
+    void KeepLastBarSlots (CScore& score)
+    {
+        const int last = score.GetNumBars() - 1;
+        for (int t = 0; t < score.GetNumTracks() && last >= 0; ++t)
+            if (CTrkBar* trkBar = score.GetTrkBar (t, last); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if (item->m_slot > MAX_SLOT)
+                        item->SetSlot (MAX_SLOT);
+    }
+
     // A length in points as 1/1200 inch, as the Mac program computed it.
     int PointsToUnits (int points)
     {
@@ -237,6 +249,7 @@ TErrorCode ReadMacScore (CScore& score, CBinStream& stream)
     stream.EndChunk();
 
     MoveLateItems (score);
+    KeepLastBarSlots (score);
     score.RelinkAll (false);
     JoinOldSpanners (score);
     MergeGrandStaffTracks (score);

@@ -600,6 +600,16 @@ TEST_F (MacScoreFileTest, WholeFileOpens)
     EXPECT_FALSE (gReadingMacFile);
 }
 
+// A note stored past the end of the last bar stays in it, at its last slot.
+TEST_F (MacScoreFileTest, LateItemOfTheLastBarStays)
+{
+    CScore score;
+    ASSERT_EQ (Open (score, MacFile ({ .lateNoteBar = 4 })), ERROR_NONE);
+    const std::vector<CBarItem*> items = Items (score, 0, 4);
+    ASSERT_EQ (items.size(), 1u);
+    EXPECT_EQ (items[0]->m_slot, MAX_SLOT);
+}
+
 // Without the trailing "PACH" and "PRNT" records the file reads the same.
 TEST_F (MacScoreFileTest, TrailingRecordsAreOptional)
 {
