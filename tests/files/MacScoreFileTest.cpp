@@ -600,6 +600,33 @@ TEST_F (MacScoreFileTest, WholeFileOpens)
     EXPECT_FALSE (gReadingMacFile);
 }
 
+// An opened old Mac score saves as a native file that opens again with the
+// same items in every bar, texts and lyrics included.
+TEST_F (MacScoreFileTest, SavedAsNativeFileAndOpenedAgain)
+{
+    CScore score;
+    ASSERT_EQ (Open (score, MacFile ({})), ERROR_NONE);
+    const juce::File saved = m_folder.getChildFile (juce::String ("again") + NATIVE_EXTENSION);
+    ASSERT_EQ (SaveScoreFile (score, saved), ERROR_NONE);
+    CScore again;
+    ASSERT_EQ (LoadScoreFile (again, saved), ERROR_NONE);
+    ASSERT_EQ (again.GetNumBars(), 5);
+    const auto kinds = [] (const std::vector<CBarItem*>& items) {
+        std::vector<int> out;
+        for (const CBarItem* item : items)
+            out.push_back (static_cast<int> (item->GetType()));
+        return out;
+    };
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ (kinds (Items (again, 0, b)), kinds (Items (score, 0, b))) << b;
+    TTextBlock title;
+    again.GetTitleText (0, title);
+    EXPECT_EQ (GetScoreInfoText (title, 0), "Sonata");
+    const auto* lyric = static_cast<const CLyric*> (Find (Items (again, 0, 0), LYRIC_OBJ));
+    ASSERT_NE (lyric, nullptr);
+    EXPECT_EQ (lyric->GetText(), "Hel");
+}
+
 // A note stored past the end of the last bar stays in it, at its last slot.
 TEST_F (MacScoreFileTest, LateItemOfTheLastBarStays)
 {
