@@ -757,3 +757,19 @@ TEST_F (MacScoreFileTest, PreviewReadsQuietly)
     EXPECT_EQ (CAlert::GetRecorded().size(), 1);
     EXPECT_EQ (graphs, 1);
 }
+
+// A file with any one byte damaged (set to 0xFF, then to 0x80) opens what
+// it can or fails with 3 or 10, never reading outside what it holds.
+TEST_F (MacScoreFileTest, DamagedBytesFailCleanly)
+{
+    const TBigEndianBytes whole = MacFile ({ .bars = 2, .lateNoteBar = 1 });
+    for (const int value : { 0xFF, 0x80 })
+        for (std::size_t at = 4; at < whole.bytes.size(); ++at)
+        {
+            TBigEndianBytes damaged = whole;
+            damaged.bytes[at] = static_cast<std::uint8_t> (value);
+            CScore score;
+            const TErrorCode code = Open (score, damaged);
+            EXPECT_TRUE (code == ERROR_NONE || code == ERROR_INVALID_FILE || code == ERROR_CORRUPTED_FILE) << at << ": " << code;
+        }
+}
