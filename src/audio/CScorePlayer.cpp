@@ -245,7 +245,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
             state.defaultChannel[static_cast<size_t> (v)] = voice.channel & 15;
             state.channel[static_cast<size_t> (v)] = voice.channel & 15;
             state.port[static_cast<size_t> (v)] = voice.deviceId;
-            state.bus[static_cast<size_t> (v)] = 0;
+            // A voice's port field is the bus of its device (a plug-in's MIDI input).
+            state.bus[static_cast<size_t> (v)] = std::clamp (voice.port, 0, 255);
             state.patch[static_cast<size_t> (v)] = voice.patchId;
             state.voicePlays[static_cast<size_t> (v)] = voice.playFlag;
             int offset = voice.pitch;
@@ -1053,7 +1054,8 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
             const int channel = voice.channel & 15;
             int volume = voice.volume;
             const int pan = voice.pan;
-            const int bus = 0;
+            // The set-up key holds the bus in bits 8-15.
+            const int bus = std::clamp (voice.port, 0, 255);
             const int deviceIndex = track->GetVoiceLibrary (v);
             int controller = track->m_volumeController;
             if (controller == -1)

@@ -479,21 +479,36 @@ namespace
         track->m_voices[2].patchId = 0x0201;
         track->m_voices[2].volume = 90;
         track->m_voices[2].pan = 64;
+        // Each voice's bus (its port field): 4 for the player's voices, 17 for
+        // the third, beyond the four bits an older reading of the key took.
+        for (int v = 0; v < 8; ++v)
+            track->m_voices[v].port = v == 2 ? 17 : 4;
+        Enter (0, 3);
         CCaptureMidi hub;
         gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
         std::vector<std::vector<int>> setup;
         for (const auto& s : hub.sent)
             if (s.bytes[0] < 0xF0)
             {
-                std::vector<int> row { s.port };
+                std::vector<int> row { s.port, s.bus };
                 row.insert (row.end(), s.bytes.begin(), s.bytes.end());
                 setup.push_back (row);
             }
         const std::vector<std::vector<int>> expected = {
-            { 0, 0xC0, 0x34 }, { 0, 0xB0, 10, 30 }, { 0, 0xB0, 7, 100 },
-            { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
+            { 0, 4, 0xC0, 0x34 }, { 0, 4, 0xB0, 10, 30 }, { 0, 4, 0xB0, 7, 100 },
+            { 5, 17, 0xB3, 0, 0 }, { 5, 17, 0xB3, 32, 0 }, { 5, 17, 0xC3, 2 }, { 5, 17, 0xC3, 1 }, { 5, 17, 0xB3, 10, 64 },
+            { 5, 17, 0xB3, 7, 90 },
         };
         EXPECT_EQ (setup, expected);
+        // The notes of a voice go to its bus too.
+        for (int t = 0; t < 10; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        const auto notes = hub.WithStatus (0x90, true);
+        ASSERT_FALSE (notes.empty());
+        EXPECT_EQ (notes.front().bus, 4);
         // The device look-ups find the track's voice names in the program's table.
         EXPECT_STREQ (gVoiceNames[1], track->m_voiceNames[1]);
     }
