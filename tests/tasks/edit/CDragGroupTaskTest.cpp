@@ -1,6 +1,8 @@
 // Dragging several selected items together on a laid-out score, driven
 // with synthetic page points and filed by the page view's rule.
 
+#include "app/ProgramGlobals.h"
+#include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -12,12 +14,15 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDragGroupTask.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -100,4 +105,63 @@ TEST_F (DragGroupTaskTest, VelocitiesRiseTogether)
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drag (HIT_AREA_TIMING, { 0, -5 }, 2)); });
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_onVelocity, 110);
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 480))->GetPart (0)->m_onVelocity, 127);
+}
+
+// A dynamic below the staff, clear of the notes where they are: notes
+// dragged down onto it push it further down while "Collisions" is on, and
+// leave it where it is while it is off. Undo gives the push back.
+TEST_F (DragGroupTaskTest, NotesDraggedOntoAnItemPushItAway)
+{
+    for (const bool collisions : { true, false })
+    {
+        SCOPED_TRACE (collisions);
+        SetUp();
+        gPrefs.m_collisions = collisions;
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot);
+        auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
+        dynamic.m_index = 5;
+        dynamic.m_centred = 1;
+        trkBar.LinkChain();
+        // Its top 48 units below the middle line: clear of C4, not of C3.
+        const int middle = trkBar.GetStaff()->GetTop (0);
+        for (int v = -3000; v <= 3000; ++v)
+        {
+            dynamic.m_vOffset = static_cast<std::int16_t> (v);
+            juce::Rectangle<int> box;
+            dynamic.GetBounds (box);
+            if (box.getY() >= middle + 48)
+                break;
+        }
+        ASSERT_NE (trkBar.InsertItem (dynamic, false), nullptr);
+        auto placed = [&] () -> CDynamic& {
+            for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == DYNAMIC_OBJ)
+                    return static_cast<CDynamic&> (*item);
+            throw std::runtime_error ("no dynamic");
+        };
+        ASSERT_EQ (placed().m_repelVOffset, 0);
+
+        TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+            auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+            juce::Point<int> at (m_score.GetBar (0)->PosToX (note->m_slot),
+                                 m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0));
+            gFoundTrkBar = &trkBar;
+            gHitPart = 0;
+            gHitArea = HIT_AREA_HEAD;
+            m_score.SetCurPosition (0, 0, 0, 0);
+            auto* task = new CDragGroupTask;
+            task->BeginTask (&m_score, "Drag Symbols", note);
+            task->MouseDown (at);
+            for (int event = 0; event < 2000 && PitchAt (0) > 48; ++event)
+                task->MouseDrag (at += juce::Point<int> (0, 1));
+            task->MouseUp (at);
+            EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+        });
+        EXPECT_LE (PitchAt (0), 48);
+        EXPECT_EQ (placed().m_repelVOffset > 0, collisions) << placed().m_repelVOffset;
+        gScore = gMainScore = nullptr;
+        m_score.ClearUndoList();
+        ResetProgramGlobals();
+    }
 }
