@@ -182,7 +182,6 @@
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
 #include "tasks/core/BarDragTasks.h"
-#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -599,7 +598,6 @@ void ResetProgramGlobals()
     ResetToolLinks();
     ResetPageTextDragLinks();
     ResetDragSelectGlobals();
-    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTapeDeckState();
