@@ -1,6 +1,5 @@
 #include "tasks/edit/CInsertNoteTask.h"
 
-#include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CTrack.h"
@@ -249,11 +248,9 @@ void CInsertNoteTask::OnMouseUp (TDragInfo& drag)
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (gPrefs.m_correct && m_pTrkBar != nullptr && item != nullptr && item->m_type == NOTE_OBJ
         && ! reinterpret_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE) && VoiceOverfilled()
-        && gAlertLinks.askYesNo)
+        && gNoteDragLinks.askTooManyBeats)
     {
-        if (! gAlertLinks.askYesNo ("Caution",
-                                    "Inserting this note places too many beats\nfor this voice in the current measure.",
-                                    "Do you wish to continue?"))
+        if (gNoteDragLinks.askTooManyBeats() == TNoteDragLinks::TOO_MANY_BEATS_NO)
         {
             SwapUndoState();
             m_bAddToUndo = false;

@@ -3,6 +3,7 @@
 // the page view uses.
 
 #include "app/CAlert.h"
+#include "app/ProgramGlobals.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -26,6 +27,8 @@
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
+#include "ui/controls/CDialog.h"
+#include "ui/dialogs/CTooManyBeats.h"
 
 #include <gtest/gtest.h>
 
@@ -286,22 +289,44 @@ TEST_F (DragNoteTaskTest, InsertedNoteKeepsAnEarlierAccidental)
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Note");
 }
 
-// With "Correct" on, a note that overfills its voice asks under "Caution";
-// "No" leaves the measure byte-identical with no undo entry.
+// With "Correct" on, a note that overfills its voice asks in the "Caution"
+// box with its three lines: "No" leaves the measure byte-identical with no
+// undo entry; "Yes" and Escape keep the note, filed.
 TEST_F (DragNoteTaskTest, CorrectQuestionOnOverfill)
 {
-    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 72 }, { 0, 0, 960, DRAG_Q, 72 } });
-    gPrefs.m_correct = true;
-    CAlert::SetRecordedAnswer (-1);
-    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
-    auto* task = PressInsert (1440, 0, HALF_NOTE_INDEX, PointOf (0, 960));
-    ASSERT_NE (task, nullptr);
-    EXPECT_FALSE (Release (task, PointOf (0, 960)));
-    EXPECT_EQ (CAlert::GetRecorded(),
-               juce::StringArray ("Caution: Inserting this note places too many beats\nfor this voice in the current "
-                                  "measure.\nDo you wish to continue?"));
-    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
-    EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
+    struct TCase { const char* name; int press; bool kept; };
+    for (const TCase& c : { TCase { "No", 1, false }, TCase { "Yes", 0, true }, TCase { "Escape", 2, true } })
+    {
+        SCOPED_TRACE (c.name);
+        ResetProgramGlobals();
+        m_score.ClearUndoList();
+        TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 72 }, { 0, 0, 960, DRAG_Q, 72 } });
+        gPrefs.m_correct = true;
+        const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+        auto* task = PressInsert (1440, 0, HALF_NOTE_INDEX, PointOf (0, 960));
+        ASSERT_NE (task, nullptr);
+        juce::String title;
+        juce::StringArray lines;
+        juce::Timer::callAfterDelay (30, [&] {
+            ASSERT_NE (gCurDlgFrame, nullptr);
+            title = gCurDlgFrame->getName();
+            auto* box = static_cast<CTooManyBeats*> (gCurDlgFrame->m_pOwner);
+            lines = juce::StringArray (box->m_lines, 3);
+            if (c.press == 0)
+                box->buttonClicked (&box->m_yes);
+            else if (c.press == 1)
+                box->buttonClicked (&box->m_no);
+            else
+                box->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        });
+        EXPECT_EQ (Release (task, PointOf (0, 960)), c.kept);
+        EXPECT_EQ (title, "Caution");
+        EXPECT_EQ (lines, juce::StringArray ("Inserting this note places too many beats", "for this voice in the current measure.",
+                                             "Do you wish to continue?"));
+        EXPECT_EQ (m_score.GetNumUndoTasks(), c.kept ? 1 : 0);
+        EXPECT_EQ (TaskFixture::CaptureUnselected (m_score) == before, ! c.kept);
+        gScore = gMainScore = nullptr;
+    }
 }
 
 // On the velocity bar a drag up by 10 pixels raises every selected head's
