@@ -21,6 +21,7 @@
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "notation/TNoteMark.h"
+#include "render/CArtist.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDragAccTask.h"
@@ -394,4 +395,49 @@ TEST_F (NoteAttachmentDragTest, BeamChangingSidesMirrorsItsTuplet)
     EXPECT_EQ (tuplet()->m_startVOffset, -30);
     EXPECT_EQ (tuplet()->m_endVOffset, 10);
     EXPECT_EQ (tuplet()->m_height, -before.m_height);
+}
+
+// A trill with its wave: a press on the sign takes the whole mark, one on
+// the wave's left half its section start, on its right half its end.
+TEST_F (NoteAttachmentDragTest, TrillHandleByWhereThePressLies)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    TNoteMark mark = TNoteMark::Make();
+    mark.m_code = 0;
+    mark.m_flags = TNoteMark::HAS_SECTION;
+    mark.m_trill.endBar = 0;
+    mark.m_trill.endSlot = 1000;
+    auto head = [&] { return reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0)); };
+    ASSERT_NE (head()->ToggleMark (*trkBar.GetItems(), mark), nullptr);
+    const int x = m_score.GetBar (0)->PosToX (head()->m_slot);
+
+    // The boxes as the press measures them: in the marks' font on the staff.
+    m_score.SetCurPosition (0, 0, 0, 0);
+    m_score.GetTrkBar (0, 0)->LinkChain();
+    gArtist->PushFont();
+    gArtist->SetMusicFont (head()->MarkFontSize (Staff()), 0);
+    const juce::Rectangle<int> box = head()->GetMarkBounds (*head()->GetMark (0), x);
+    const juce::Rectangle<int> glyph = head()->GetMarkGlyphBounds (*head()->GetMark (0), x);
+    gArtist->PopFont();
+    ASSERT_GT (glyph.getWidth(), 2);
+    ASSERT_LT (glyph.getRight() + 2, box.getCentreX());
+
+    struct TCase { int x; std::uint16_t handle; };
+    for (const TCase& c : { TCase { glyph.getX() + 1, CDragMarkTask::BODY }, TCase { glyph.getRight() - 1, CDragMarkTask::BODY },
+                            TCase { glyph.getRight() + 1, CDragMarkTask::SECTION_START },
+                            TCase { box.getCentreX() - 1, CDragMarkTask::SECTION_START },
+                            TCase { box.getRight() - 2, CDragMarkTask::EXTENSION_END } })
+    {
+        gFoundTrkBar = &trkBar;
+        gHitPart = 0;
+        gHitArea = HIT_AREA_MARK;
+        m_score.SetCurPosition (0, 0, 0, 0);
+        auto* task = new CDragMarkTask;
+        task->BeginTask (&m_score, "Drag", head());
+        task->MouseDown ({ c.x, box.getCentreY() });
+        EXPECT_EQ (task->m_handle, c.handle) << c.x - box.getX() << " of " << box.getWidth() << ", glyph " << glyph.getWidth();
+        task->MouseUp ({ c.x, box.getCentreY() });
+        EXPECT_FALSE (CDragTask::FileReleasedTask (task));
+    }
 }
