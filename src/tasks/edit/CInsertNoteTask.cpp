@@ -197,6 +197,12 @@ juce::PopupMenu CInsertNoteTask::DrumMapMenu (CTrack& track, int pitch, int& col
     return menu;
 }
 
+// At the pointer (the options' default target), the columns fixed.
+juce::PopupMenu::Options CInsertNoteTask::DrumMenuOptions (int columns)
+{
+    return juce::PopupMenu::Options().withMinimumNumColumns (columns).withMaximumNumColumns (columns);
+}
+
 // The chosen entry gives the head its position, pitch and shape.
 void CInsertNoteTask::ChooseDrumSound()
 {
@@ -209,7 +215,7 @@ void CInsertNoteTask::ChooseDrumSound()
     juce::PopupMenu menu = DrumMapMenu (*track, head->m_pitch, columns);
     const int chosen = gNoteDragLinks.showMenu
                            ? gNoteDragLinks.showMenu (menu, columns)
-                           : menu.showMenu (juce::PopupMenu::Options().withMinimumNumColumns (columns).withMaximumNumColumns (columns));
+                           : menu.showMenu (DrumMenuOptions (columns));
     if (chosen < 1 || chosen > CTrack::NUM_DRUM_PARTS)
         return;
     const TDrumPart& entry = track->m_drumMap[chosen - 1];

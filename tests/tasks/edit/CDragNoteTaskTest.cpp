@@ -21,6 +21,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace
@@ -451,6 +453,34 @@ TEST_F (DragNoteTaskTest, DrumMapMenuAfterShiftInsertion)
             EXPECT_EQ (head.m_sPos, entered.m_sPos);
         }
     }
+}
+
+// The drum-map menu itself on the screen: its 48 entries stand in three
+// columns of 16, the first entry's text heading the first column.
+TEST_F (DragNoteTaskTest, DrumMapMenuOnScreen)
+{
+    TaskFixture::Build (m_score, 1, 1, {});
+    CTrack& drums = *m_score.GetTrack (0);
+    drums.m_trackType = CTrack::TYPE_DRUM;
+    for (int n = 0; n < CTrack::NUM_DRUM_PARTS; ++n)
+        drums.m_drumMap[n] = TDrumPart { static_cast<std::int16_t> (35 + n), 0, static_cast<std::int16_t> (n % 9 - 4), 0, 9 };
+    int columns = 0;
+    const juce::PopupMenu menu = CInsertNoteTask::DrumMapMenu (drums, 38, columns);
+    ASSERT_EQ (columns, 3);
+    std::map<int, int> perColumn;
+    int items = 0;
+    ASSERT_TRUE (PopupMenuOnScreen::Show (menu, { 100, 100 }, [&] (juce::Component& window) {
+        for (juce::Component* child : window.getChildren())
+            if (child->isVisible() && child->getHeight() > 0)
+            {
+                ++perColumn[child->getX()];
+                ++items;
+            }
+    }, CInsertNoteTask::DrumMenuOptions (columns)));
+    EXPECT_EQ (items, 48);
+    ASSERT_EQ (perColumn.size(), 3u);
+    for (const auto& [x, count] : perColumn)
+        EXPECT_EQ (count, 16) << x;
 }
 
 // A note dragged sideways to the slot of the last beat is released at its
