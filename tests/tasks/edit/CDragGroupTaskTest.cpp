@@ -15,14 +15,12 @@
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
-#include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDragGroupTask.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -42,12 +40,13 @@ namespace
                 TaskFixture::Select (m_score, 0, 0, clock);
         }
 
-        // Presses the note at clock 0 (on an area), moves by steps, releases, files.
-        bool Drag (int area, juce::Point<int> step, int events)
+        // Presses the note at clock 0 on an area, as the page view begins a
+        // group drag; start gets the press point.
+        CDragGroupTask* Press (int area, juce::Point<int>& start)
         {
             auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
-            const juce::Point<int> start (m_score.GetBar (0)->PosToX (note->m_slot),
-                                          m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0));
+            start = { m_score.GetBar (0)->PosToX (note->m_slot),
+                      m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0) };
             gFoundTrkBar = m_score.GetTrkBar (0, 0);
             gHitPart = 0;
             gHitArea = area;
@@ -55,7 +54,14 @@ namespace
             auto* task = new CDragGroupTask;
             task->BeginTask (&m_score, "Drag Symbols", note);
             task->MouseDown (start);
-            juce::Point<int> at = start;
+            return task;
+        }
+
+        // The press, moves by steps, the release and the filing.
+        bool Drag (int area, juce::Point<int> step, int events)
+        {
+            juce::Point<int> at;
+            auto* task = Press (area, at);
             for (int event = 0; event < events; ++event)
                 task->MouseDrag (at += step);
             task->MouseUp (at);
@@ -118,41 +124,14 @@ TEST_F (DragGroupTaskTest, NotesDraggedOntoAnItemPushItAway)
         SetUp();
         gPrefs.m_collisions = collisions;
         CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
-        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot);
-        auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
-        dynamic.m_index = 5;
-        dynamic.m_centred = 1;
-        trkBar.LinkChain();
         // Its top 48 units below the middle line: clear of C4, not of C3.
-        const int middle = trkBar.GetStaff()->GetTop (0);
-        for (int v = -3000; v <= 3000; ++v)
-        {
-            dynamic.m_vOffset = static_cast<std::int16_t> (v);
-            juce::Rectangle<int> box;
-            dynamic.GetBounds (box);
-            if (box.getY() >= middle + 48)
-                break;
-        }
-        ASSERT_NE (trkBar.InsertItem (dynamic, false), nullptr);
-        auto placed = [&] () -> CDynamic& {
-            for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-                if (item->m_type == DYNAMIC_OBJ)
-                    return static_cast<CDynamic&> (*item);
-            throw std::runtime_error ("no dynamic");
-        };
+        ASSERT_TRUE (TaskFixture::InsertDynamicBelow (trkBar, TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot, 48));
+        auto placed = [&] () -> CDynamic& { return TaskFixture::FirstDynamic (*m_score.GetTrkBar (0, 0)); };
         ASSERT_EQ (placed().m_repelVOffset, 0);
 
         TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
-            auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
-            juce::Point<int> at (m_score.GetBar (0)->PosToX (note->m_slot),
-                                 m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0));
-            gFoundTrkBar = &trkBar;
-            gHitPart = 0;
-            gHitArea = HIT_AREA_HEAD;
-            m_score.SetCurPosition (0, 0, 0, 0);
-            auto* task = new CDragGroupTask;
-            task->BeginTask (&m_score, "Drag Symbols", note);
-            task->MouseDown (at);
+            juce::Point<int> at;
+            auto* task = Press (HIT_AREA_HEAD, at);
             for (int event = 0; event < 2000 && PitchAt (0) > 48; ++event)
                 task->MouseDrag (at += juce::Point<int> (0, 1));
             task->MouseUp (at);

@@ -65,6 +65,17 @@ namespace
 
         CStaff& Staff() { return *m_score.GetLine (0)->GetStaff (0); }
 
+        // C5, D5, C5 in eighths made a triplet: one beam and its tuplet.
+        void BuildBeamedTriplet()
+        {
+            TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
+                                                 { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
+            for (const int clock : { 0, 240, 480 })
+                TaskFixture::Select (m_score, 0, 0, clock);
+            DoCommand (gOpenScores, 0x2579, 0);
+            CSelect::Of (m_score).DeselectItems();
+        }
+
         // The first live item of a type in measure 0.
         CBarItem* First (TItemType type)
         {
@@ -136,12 +147,7 @@ TEST_F (NoteAttachmentDragTest, AccidentalOffsetStaysAByte)
 // it by the same change of position; undo gives both back.
 TEST_F (NoteAttachmentDragTest, BeamKeepsItsTuplet)
 {
-    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
-                                         { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
-    for (const int clock : { 0, 240, 480 })
-        TaskFixture::Select (m_score, 0, 0, clock);
-    DoCommand (gOpenScores, 0x2579, 0);
-    CSelect::Of (m_score).DeselectItems();
+    BuildBeamedTriplet();
     auto* beam = reinterpret_cast<CBeam*> (First (BEAM_OBJ));
     auto* tuplet = reinterpret_cast<CTuplet*> (First (TUPLET_OBJ));
     ASSERT_NE (beam, nullptr);
@@ -365,12 +371,7 @@ TEST_F (NoteAttachmentDragTest, AltDragFeathersOncePerDrag)
 // hooks negated.
 TEST_F (NoteAttachmentDragTest, BeamChangingSidesMirrorsItsTuplet)
 {
-    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
-                                         { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
-    for (const int clock : { 0, 240, 480 })
-        TaskFixture::Select (m_score, 0, 0, clock);
-    DoCommand (gOpenScores, 0x2579, 0);
-    CSelect::Of (m_score).DeselectItems();
+    BuildBeamedTriplet();
     auto beam = [&] { return reinterpret_cast<CBeam*> (First (BEAM_OBJ)); };
     auto tuplet = [&] { return reinterpret_cast<CTuplet*> (First (TUPLET_OBJ)); };
     ASSERT_NE (beam(), nullptr);
