@@ -385,6 +385,7 @@ void InstallProgramLinks()
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
+    gItemLinks.barUnderPointer = CDragTask::BarUnderPointer;
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
