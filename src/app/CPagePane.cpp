@@ -7,6 +7,8 @@
 #include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
+#include "commands/ScoreAccessors.h"
+#include "items/CBend.h"
 #include "items/CExpression.h"
 #include "items/CText.h"
 #include "model/items/CTrack.h"
@@ -1030,6 +1032,23 @@ void CPagePane::mouseDrag (const juce::MouseEvent& event)
     beginDragAutoRepeat (DRAG_REPEAT_MS);
 }
 
+// The chosen amount on the bend's part, filed as "Set Bend Amount" over
+// the current track and measure; a dismissed menu changes nothing.
+void CPagePane::SetBendAmount (CBend& bend, int part, juce::Point<int> screenPoint)
+{
+    const int amount = bend.ChooseAmount (screenPoint, part);
+    CScore* score = gScore;
+
+    if (amount < 0 || score == nullptr)
+        return;
+
+    const TScoreContext& context = score->m_context;
+    if (CreateUndoTask ("Set Bend Amount", context.m_track, context.m_measure, context.m_track, context.m_measure) == nullptr)
+        return;
+    bend.SetAmount (part, amount);
+    repaint();
+}
+
 // Double clicks, page pictures and the right and middle buttons: true when
 // the release goes on to the task.
 bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
@@ -1067,6 +1086,15 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
             const CStaff* staff = score != nullptr ? score->m_context.GetStaff (*score) : nullptr;
             gPageMouseLinks.insertExpression (*this, point, staff != nullptr && point.y < staff->GetTop (score->m_context.m_staff));
         }
+        return false;
+    }
+
+    if (event.mods.isPopupMenu() && m_pClickedItem == nullptr && gScore != nullptr
+        && gScore->m_context.m_pItem != nullptr && TypeOf (gScore->m_context.m_pItem) == static_cast<int> (TItemType::BEND_OBJ))
+    {
+        if (gHitPart != 0)
+            SetBendAmount (*static_cast<CBend*> (static_cast<CBarItem*> (gScore->m_context.m_pItem)), gHitPart,
+                           localPointToGlobal (point));
         return false;
     }
 

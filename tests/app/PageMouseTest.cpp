@@ -6,7 +6,9 @@
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
 #include "app/PageEditing.h"
+#include "items/CBend.h"
 #include "items/CExpression.h"
+#include "items/ItemLinks.h"
 #include "app/CAlert.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -812,4 +814,94 @@ TEST_F (PageMouseTest, ToolPanelsFollowThePress)
     Click (EmptyPoint());
     EXPECT_EQ (lyricBoxes, 1);
     EXPECT_EQ (gToolState.m_group, 17);
+}
+
+// A right release on a selected bend's end handle asks the bend's amount
+// menu (the own amount ticked) and files "Set Bend Amount" that undo and redo
+// exactly; a dismissed menu, and the start handle, change nothing; no
+// context menu opens over a bend.
+TEST_F (PageMouseTest, RightClickOnABendHandleSetsItsAmount)
+{
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    alignas (8) std::uint8_t bytes[CBend::RECORD_LENGTH] {};
+    auto& made = *reinterpret_cast<CBend*> (bytes);
+    made.InitFromPlacement (0, 0, first->m_slot, 0, first->GetStaffPos(), CBend::BEND_UP);
+    trkBar.InsertItem (made, true);
+    CBend* bend = nullptr;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == BEND_OBJ)
+            bend = static_cast<CBend*> (item);
+    ASSERT_NE (bend, nullptr);
+    CSelect::Of (m_score).AddItem (bend, CSelect::ALL_PARTS, &trkBar, false);
+
+    // Points of the pane where the hover hit test finds each handle.
+    std::optional<juce::Point<int>> onStart, onEnd;
+    {
+        juce::Rectangle<int> bounds;
+        {
+            const CMeasureGraphics::Scope measuring;
+            trkBar.LinkChain();
+            bend->GetBounds (bounds);
+        }
+        for (int y = bounds.getY() - 8; y <= bounds.getBottom() + 8 && ! (onStart && onEnd); ++y)
+            for (int x = bounds.getX() - 8; x <= bounds.getRight() + 8; ++x)
+            {
+                m_pane.HoverHitTest ({ x, y });
+                if (gMouseContext.m_pItem != bend)
+                    continue;
+                if (gHitPart == CBend::END_HANDLE && ! onEnd)
+                    onEnd = juce::Point<int> (x, y);
+                if (gHitPart == 0 && ! onStart)
+                    onStart = juce::Point<int> (x, y);
+            }
+    }
+    ASSERT_TRUE (onStart && onEnd);
+
+    std::vector<juce::String> ticked;
+    int answer = 0;
+    gItemLinks.showMenu = [&] (const juce::PopupMenu& menu, int, int) {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().isTicked)
+                ticked.push_back (it.getItem().text);
+        return answer;
+    };
+
+    struct TCase
+    {
+        const char* name;
+        bool onEndHandle;
+        int answer;          // the menu's id, 0 dismissed
+        int menus;           // menus shown
+        int amount;          // the bend's amount after
+    };
+    const TCase cases[] = {
+        { "end handle, dismissed", true, 0, 1, 2 },
+        { "start handle", false, 5, 0, 2 },
+        { "end handle, Full", true, 5, 1, 4 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ticked.clear();
+        answer = c.answer;
+        const int undo = m_score.GetNumUndoTasks();
+        const auto click = [&] { Click (c.onEndHandle ? *onEnd : *onStart, RIGHT); };
+        if (c.amount != bend->m_amount)
+            TaskFixture::ExpectUndoRedoExactUnselected (m_score, click);
+        else
+            click();
+        EXPECT_EQ (static_cast<int> (ticked.size()), c.menus);
+        if (c.menus > 0)
+        {
+            EXPECT_EQ (ticked[0], "1/2");
+        }
+        EXPECT_EQ (bend->m_amount, c.amount);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + (c.amount != 2 ? 1 : 0));
+        if (c.amount != 2)
+        {
+            EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Bend Amount");
+        }
+    }
+    EXPECT_EQ (m_menus, 0);
 }
