@@ -802,6 +802,10 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     const bool selectable = TypeOf (item) != static_cast<int> (TItemType::STAFF_OBJ);
     const bool note = TypeOf (item) == static_cast<int> (TItemType::NOTE_OBJ);
 
+    // A Ctrl-press on fret heads steps the pressed head alone.
+    if (gCtrlDown && PageMouseTasks::HasFretHeads (item))
+        DeselectAndRelink();
+
     if (item->IsSelected() && gCtrlDown)
     {
         if (selectable && barItem->IsPartSelected (gHitPart))

@@ -8,6 +8,7 @@
 #include "app/PageEditing.h"
 #include "items/CBend.h"
 #include "items/CExpression.h"
+#include "items/CGuitarFrame.h"
 #include "items/ItemLinks.h"
 #include "app/CAlert.h"
 #include "model/items/CBarItem.h"
@@ -34,6 +35,7 @@
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
+#include "render/FontTable.h"
 #include "render/PageViewGlobals.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
@@ -904,4 +906,66 @@ TEST_F (PageMouseTest, RightClickOnABendHandleSetsItsAmount)
         }
     }
     EXPECT_EQ (m_menus, 0);
+}
+
+// A pressed chord frame goes to the chord panel's frame editor only while
+// the panel edits frames.
+TEST_F (PageMouseTest, PressedChordFrameLoadsTheFrameEditor)
+{
+    // The fixture's score was made before the test fonts were set, so its
+    // fonts have no size and a chord name would measure nothing.
+    for (TFontSet& set : m_score.m_fontSets)
+        set.SetDefaults (gTextFont);
+    alignas (CGuitarFrame) std::uint8_t storage[CGuitarFrame::RECORD_LENGTH] = {};
+    auto& made = *reinterpret_cast<CGuitarFrame*> (storage);
+    made.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    made.InitNew();
+    made.SetName ("Am");
+    PageEditing::DropChordSymbol (m_pane, made, ToolPress::PressAt (m_score, 1, 300, 0, 0));
+    CBarItem* frame = nullptr;
+    for (CBarItem* item : m_score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == GUITARFRAME_OBJ)
+            frame = item;
+    ASSERT_NE (frame, nullptr);
+    const auto on = PointInside (frame, 0, 1);
+    ASSERT_TRUE (on);
+
+    std::vector<juce::String> loaded;
+    gPageEditLinks.loadChordPanel = [&loaded] (const CGuitarFrame& shown) { loaded.push_back (shown.GetName()); };
+    for (const bool editing : { false, true })
+    {
+        gPageMouseLinks.chordFramesEdited = [editing] { return editing; };
+        Click (*on);
+        CPagePane::DeselectAndRelink();
+    }
+    EXPECT_EQ (loaded, std::vector<juce::String> { "Am" });
+}
+
+// Ctrl on a note with fret heads leaves that note alone in the selection
+// and names its drag "Set Note Head"; the drag steps the pressed fret. A
+// note without fret heads joins the selection.
+TEST_F (PageMouseTest, CtrlPressOnFretHeadsSetsTheNoteHead)
+{
+    auto& fretted = static_cast<CRawNote&> (*TaskFixture::HeadAt (m_score, 0, 0, 0));
+    fretted.SetNoteFlag (CRawNote::TABLATURE, true);
+    THeadPart& head = *fretted.GetPart (0);
+    head.m_flags = static_cast<std::uint8_t> ((head.m_flags & 0x03) | ((32 + 3) << THeadPart::HEAD_TYPE_SHIFT));
+    CBarItem* plain = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onFretted = PointOn (&fretted);
+    const juce::Point<int> onPlain = PointOn (plain);
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+    TaskFixture::Select (m_score, 0, 0, 480);
+    EXPECT_EQ (PressedTaskName (onFretted, ctrl), "Set Note Head");
+    EXPECT_FALSE (plain->IsSelected());
+    m_pane.mouseDrag (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
+    EXPECT_GT (fretted.GetPart (0)->GetHeadType(), 32 + 3);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Note Head");
+
+    CPagePane::DeselectAndRelink();
+    TaskFixture::Select (m_score, 0, 0, 0);
+    EXPECT_NE (PressedTaskName (onPlain, ctrl), "Set Note Head");
+    m_pane.mouseUp (MouseEvents::At (m_pane, onPlain, ctrl));
+    EXPECT_TRUE (plain->IsSelected());
 }
