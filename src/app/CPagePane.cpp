@@ -743,6 +743,9 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         gMouseContext.m_pView = this;
         score->HitTest (point, gMouseContext);
         HoverHitTest (point);
+        gHitKind = m_hitKind;
+        if (m_hitKind == CScoreHitTest::HIT_PAGE_ITEM)
+            gHitItem = gMouseContext.m_pItem;
         gMouseContext.m_page = m_page;
         gMouseContext.m_pView = this;
         score->m_context.m_pView = this;

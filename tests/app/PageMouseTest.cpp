@@ -23,6 +23,10 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "commands/CommandLinks.h"
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "commands/TrackStateOps.h"
+#include "tasks/edit/CColorTask.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CSlurTool.h"
@@ -968,4 +972,32 @@ TEST_F (PageMouseTest, CtrlPressOnFretHeadsSetsTheNoteHead)
     EXPECT_NE (PressedTaskName (onPlain, ctrl), "Set Note Head");
     m_pane.mouseUp (MouseEvents::At (m_pane, onPlain, ctrl));
     EXPECT_TRUE (plain->IsSelected());
+}
+
+// "Set Color" after a press on a page picture colours that picture (one
+// step that undo takes back); after a press elsewhere the picture keeps its
+// colour and the selected note takes it.
+TEST_F (PageMouseTest, SetColorColoursThePressedPageItem)
+{
+    m_score.GetContext().m_page = 0;
+    m_score.GetContext().m_hitValues[3] = 600;
+    m_score.GetContext().m_hitValues[4] = 600;
+    ASSERT_TRUE (InsertGraphic (juce::Image (juce::Image::ARGB, 300, 200, true), true));
+    CBarItem* picture = m_score.GetPageItem (m_score.GetNumPageItems() - 1);
+    ASSERT_EQ (picture->m_type, GRAPHICIMAGE_OBJ);
+    const auto onPicture = PointInside (picture, 0, 0);
+    ASSERT_TRUE (onPicture);
+    gColorTaskLinks.runColorPicker = [] (int) { return 7; };
+
+    Click (*onPicture, RIGHT);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [] { DoCommand (gOpenScores, CColorTask::CMD_SET_COLOR, 0); });
+    EXPECT_EQ (picture->m_color, 7);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Color");
+
+    picture->SetColor (0);
+    Click (EmptyPoint(), RIGHT);
+    TaskFixture::Select (m_score, 0, 0, 0);
+    DoCommand (gOpenScores, CColorTask::CMD_SET_COLOR, 0);
+    EXPECT_EQ (picture->m_color, 0);
+    EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_color, 7);
 }
