@@ -946,14 +946,15 @@ TEST_F (PageMouseTest, PressedChordFrameLoadsTheFrameEditor)
 }
 
 // Ctrl on a note with fret heads leaves that note alone in the selection
-// and names its drag "Set Note Head"; the drag steps the pressed fret. A
-// note without fret heads joins the selection.
+// and names its drag "Set Note Head"; the drag steps the pressed fret and
+// its pitch with it. A note without fret heads joins the selection.
 TEST_F (PageMouseTest, CtrlPressOnFretHeadsSetsTheNoteHead)
 {
     auto& fretted = static_cast<CRawNote&> (*TaskFixture::HeadAt (m_score, 0, 0, 0));
     fretted.SetNoteFlag (CRawNote::TABLATURE, true);
     THeadPart& head = *fretted.GetPart (0);
     head.m_flags = static_cast<std::uint8_t> ((head.m_flags & 0x03) | ((32 + 3) << THeadPart::HEAD_TYPE_SHIFT));
+    const int pitch = head.m_pitch;
     CBarItem* plain = TaskFixture::HeadAt (m_score, 0, 0, 480);
     const juce::Point<int> onFretted = PointOn (&fretted);
     const juce::Point<int> onPlain = PointOn (plain);
@@ -964,7 +965,9 @@ TEST_F (PageMouseTest, CtrlPressOnFretHeadsSetsTheNoteHead)
     EXPECT_FALSE (plain->IsSelected());
     m_pane.mouseDrag (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
     m_pane.mouseUp (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
-    EXPECT_GT (fretted.GetPart (0)->GetHeadType(), 32 + 3);
+    const int fretsUp = fretted.GetPart (0)->GetHeadType() - (32 + 3);
+    EXPECT_GT (fretsUp, 0);
+    EXPECT_EQ (fretted.GetPart (0)->m_pitch, pitch + fretsUp) << "the pitch follows the fret";
     EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Note Head");
 
     CPagePane::DeselectAndRelink();
