@@ -412,6 +412,14 @@ void InstallProgramLinks()
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
+    gCommandLinks.insertGraphic = InsertGraphic;
+    gCommandLinks.pictureFolder = [] {
+        const juce::String& folder = gPrefs.m_imageInputFolder;
+        return juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    };
+    gCommandLinks.storePictureFolder = [] (const juce::File& file) {
+        gPrefs.m_imageInputFolder = file.getParentDirectory().getFullPathName();
+    };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;
