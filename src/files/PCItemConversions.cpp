@@ -1,0 +1,164 @@
+#include "files/PCItemConversions.h"
+
+#include "items/CDynamic.h"
+#include "items/CExpression.h"
+#include "items/CLyric.h"
+#include "items/COttava.h"
+#include "items/CTieType.h"
+#include "model/items/CBinStream.h"
+#include "model/items/ItemFactory.h"
+#include "model/items/OldRecordReading.h"
+#include "notation/CRawHead.h"
+#include "notation/OldMarkConversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    // Old header positions.
+    constexpr int OLD_TYPE = 2;
+    constexpr int OLD_SCALE = 3;
+    // Where the old record lands in the current one, and where the gap for
+    // the colour and offset clock opens (at 18, by the shared conversion).
+    constexpr int COPY_AT = 8;
+    // The version whose record conversions the old records share.
+    constexpr int SHARED_VERSION = 0x0200;
+
+    // A little-endian 16-bit value of an old record.
+    int OldShort (const std::uint8_t* bytes, int at)
+    {
+        return static_cast<std::int16_t> (bytes[at] | (bytes[at + 1] << 8));
+    }
+
+    constexpr int TIE_END_SLOT_UNFITTED = 4096;
+    constexpr int DYNAMIC_CODE_BASE = 400;
+    constexpr int DYNAMIC_LAST_CODE = 15;
+    constexpr int EXPRESSION_V_SHIFT = 100;
+    constexpr std::int16_t GLISSANDO_OFFSETS[] = { 200, 50, -50, 50 };
+}
+
+// Even, at least a header, at most 4096 and within the bytes there.
+int PCItemLength (const std::uint8_t* bytes, int available)
+{
+    if (available < 2)
+        return 0;
+    const int length = OldShort (bytes, 0);
+    if (length < PC_ITEM_HEADER_SIZE || length > PC_ITEM_MAX_LENGTH || (length & 1) != 0 || length > available)
+        return 0;
+    return length;
+}
+
+// The mask's codes and the three named ones.
+bool IsCarriedV2Code (int code)
+{
+    constexpr std::uint64_t CARRIED_MASK = 0x286A311000ull;
+    if (code == static_cast<int> (LYRIC_OBJ) || code == static_cast<int> (REST_OBJ) || code == static_cast<int> (NOTE_OBJ))
+        return true;
+    return code >= 0 && code < 64 && ((CARRIED_MASK >> code) & 1) != 0;
+}
+
+// Header, raw body, the shared conversion, then the kind's own.
+bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scratch, int capacity)
+{
+    if (oldRecord == nullptr || oldLength < PC_ITEM_HEADER_SIZE || oldLength + COPY_AT + 2 > capacity)
+        return false;
+    const int code = oldRecord[OLD_TYPE];
+    if (! IsCarriedV2Code (code))
+        return false;
+
+    std::uint8_t* bytes = scratch.GetBytes();
+    std::memcpy (bytes + COPY_AT, oldRecord, static_cast<std::size_t> (oldLength));
+    const auto type = static_cast<TItemType> (code);
+    scratch.m_type = type;
+    scratch.m_length = static_cast<std::int16_t> (oldLength + COPY_AT);
+    scratch.m_scalePct = oldRecord[OLD_SCALE];
+    scratch.m_staffByte = 0;
+    scratch.m_flags = 0;
+    ReviveItem (type, &scratch);
+    scratch.ConvertPcHeader (oldRecord, oldLength);
+    // The old header lacks the colour and offset clock: the shared
+    // conversion opens their gap and moves the body on.
+    scratch.ConvertOldRecord (SHARED_VERSION, capacity);
+
+    switch (type)
+    {
+        case REST_OBJ:
+        case NOTE_OBJ:
+            ConvertV2 (static_cast<CRawHead&> (scratch), oldRecord, oldLength, capacity);
+            break;
+        case TIE_OBJ:
+        case SLUR_OBJ:
+        case GLISSANDO_OBJ:
+        case PEDAL_OBJ:
+            ConvertV2 (static_cast<CTieType&> (scratch), capacity);
+            break;
+        case DYNAMIC_OBJ:
+            ConvertV2 (static_cast<CDynamic&> (scratch));
+            break;
+        case EXPRESSION_OBJ:
+            ConvertV2 (static_cast<CExpression&> (scratch));
+            break;
+        case LYRIC_OBJ:
+            static_cast<CLyric&> (scratch).ConvertV2();
+            break;
+        case OTTAVA_OBJ:
+        {
+            COttava& ottava = static_cast<COttava&> (scratch);
+            ottava.ConvertV2 (static_cast<std::uint16_t> (ottava.m_endSlot));
+            break;
+        }
+        default:
+            break;
+    }
+    if (scratch.IsMarkedDeleted() || scratch.m_length <= 0 || scratch.m_length > capacity)
+        return false;
+    scratch.SetLength (std::min (capacity, std::max<int> (scratch.m_length, GetItemLength (scratch))));
+    return scratch.IsValid();
+}
+
+// The rhythm bytes in the current bit order, a rest's staff, the marks, and
+// the length the marks end at.
+void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity)
+{
+    head.m_rhythmFlags = CBinStream::ReorderBitFields (head.m_rhythmFlags, { 1, 1, 1, 1, 1, 1, 2 });
+    head.m_valueFlags = CBinStream::ReorderBitFields (head.m_valueFlags, { 1, 3, 4 });
+    constexpr int OLD_REST_STAFF_BYTE = 16;
+    if (head.IsRest() && oldLength > OLD_REST_STAFF_BYTE)
+        head.SetStaff (oldRecord[OLD_REST_STAFF_BYTE] >> 5);
+    ConvertV2Marks (head, capacity);
+    if (! head.IsMarkedDeleted())
+        head.SetLength (std::min (capacity, head.GetMarksEnd()));
+}
+
+// Ties wait for their end slot to be fitted to the notes; glissandi take
+// the standard curve offsets.
+void ConvertV2 (CTieType& spanner, int)
+{
+    if (spanner.IsTie())
+        spanner.m_endSlot = TIE_END_SLOT_UNFITTED;
+    else if (spanner.IsGlissando())
+    {
+        spanner.m_startHOffset = GLISSANDO_OFFSETS[0];
+        spanner.m_startVOffset = GLISSANDO_OFFSETS[1];
+        spanner.m_endHOffset = GLISSANDO_OFFSETS[2];
+        spanner.m_endVOffset = GLISSANDO_OFFSETS[3];
+    }
+}
+
+// The old code counted from 400; a code outside the marks drops the item.
+void ConvertV2 (CDynamic& dynamic)
+{
+    const int code = dynamic.m_index - DYNAMIC_CODE_BASE;
+    if (code < 0 || code > DYNAMIC_LAST_CODE)
+        MarkRecordUnreadable (dynamic);
+    else
+        dynamic.m_index = static_cast<std::int16_t> (code);
+}
+
+// The vertical offset moves 100 toward zero.
+void ConvertV2 (CExpression& expression)
+{
+    const int v = expression.m_vOffset;
+    expression.m_vOffset = static_cast<std::int16_t> (v > 0 ? std::max (0, v - EXPRESSION_V_SHIFT) : std::min (0, v + EXPRESSION_V_SHIFT));
+}
