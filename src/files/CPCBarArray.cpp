@@ -6,6 +6,7 @@
 #include "items/CEnding.h"
 #include "items/CJumper.h"
 #include "items/CTextJumper.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CBar.h"
@@ -36,6 +37,42 @@ namespace
     constexpr int ENDING_VALUES = 7;
     constexpr int MARKER_VALUES = 5;
     constexpr int BAR_NUMBER_BYTES = CBarNumber::RECORD_LENGTH - BAR_ITEM_HEADER_SIZE;
+    constexpr int OLD_PULSE_COUNT = 10;
+    constexpr int OLD_PULSES = 12;
+    constexpr int PULSE_BYTES = 8;
+    constexpr int PULSES_AT = 22;
+    constexpr int PULSE_POSITION_VALUE = 2;   // the third of a pulse's four values
+
+    // The old beat chart: its count of pulses, each of four values with the
+    // third a coordinate. False when the count does not fit the record.
+    bool BuildBeatChart (CBarItem& item, const std::uint8_t* old, int oldLength, int room)
+    {
+        if (oldLength < OLD_PULSES)
+            return false;
+        const int count = static_cast<std::int16_t> (old[OLD_PULSE_COUNT] | (old[OLD_PULSE_COUNT + 1] << 8));
+        const int length = PULSES_AT + count * PULSE_BYTES;
+        if (count < 0 || OLD_PULSES + count * PULSE_BYTES > oldLength || length > room)
+            return false;
+        item.Init (BEATCHART_OBJ, length);
+        item.ConvertPcHeader (old, oldLength);
+        item.SetRecordInt16 (20, count);
+        for (int i = 0; i < count * 4; ++i)
+        {
+            const int at = OLD_PULSES + 2 * i;
+            const int value = static_cast<std::int16_t> (old[at] | (old[at + 1] << 8));
+            item.SetRecordInt16 (PULSES_AT + 2 * i, i % 4 == PULSE_POSITION_VALUE ? ScalePCCoord (value) : value);
+        }
+        return true;
+    }
+
+    // The beat charts the measure has so far are deleted: the file's takes over.
+    void DropBeatCharts (CBar& bar)
+    {
+        if (bar.GetItems() != nullptr)
+            for (CBarItem* old : bar.GetItems()->GetLiveRecords())
+                if (old->GetType() == BEATCHART_OBJ)
+                    old->MarkDeleted();
+    }
 
     // Bytes of the old record into the new one, as far as the old one has them.
     void CopyOld (CBarItem& item, int to, const std::uint8_t* old, int oldLength, int from, int count)
@@ -166,7 +203,7 @@ bool CPCBarArray::ReadRecord (CDataFile& file, int index)
 // Record by record by their lengths.
 int CPCBarArray::ConvertBarItems (CScore& score, CBar& bar, const std::uint8_t* bytes, int size)
 {
-    std::vector<std::uint8_t> scratch (CEnding::RECORD_LENGTH + CTextJumper::RECORD_LENGTH);
+    std::vector<std::uint8_t> scratch (PULSES_AT + PC_ITEM_MAX_LENGTH);
     auto& item = *reinterpret_cast<CBarItem*> (scratch.data());
     int added = 0;
     for (int at = 0; at < size;)
@@ -188,6 +225,12 @@ int CPCBarArray::ConvertBarItems (CScore& score, CBar& bar, const std::uint8_t* 
         }
         else if (code >= JUMPER_OBJ && code <= ENDING_OBJ)
             BuildJump (scratch, old, length);
+        else if (code == BEATCHART_OBJ)
+        {
+            if (! BuildBeatChart (item, old, length, static_cast<int> (scratch.size())))
+                continue;
+            DropBeatCharts (bar);
+        }
         else
             continue;
         if (bar.AddBarItem (item) != nullptr)

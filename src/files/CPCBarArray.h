@@ -16,9 +16,10 @@ class CPCBarArray : public CPCStdArray
 public:
     explicit CPCBarArray (CScore& score) : m_score (score) {}
 
-    // The bar-level items of one measure from their bytes: bar numbers (the
-    // first track then shows bar numbers) and the old jumps as repeats,
-    // endings and navigation markers; other kinds are passed over. The walk
+    // The bar-level items of one measure from their bytes: the beat chart
+    // (in place of the measure's own), bar numbers (the first track then
+    // shows bar numbers) and the old jumps as repeats, endings and
+    // navigation markers; other kinds are passed over. The walk
     // stops at a record length that is odd, below the header or past 4096
     // or the bytes. Answers the items added.
     static int ConvertBarItems (CScore& score, CBar& bar, const std::uint8_t* bytes, int size);

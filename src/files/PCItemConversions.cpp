@@ -7,6 +7,7 @@
 #include "items/CTieType.h"
 #include "model/items/CBinStream.h"
 #include "model/items/ItemFactory.h"
+#include "notation/CBeam.h"
 #include "model/items/OldRecordReading.h"
 #include "notation/CRawHead.h"
 #include "notation/OldMarkConversion.h"
@@ -66,6 +67,11 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
     const int code = oldRecord[OLD_TYPE];
     if (! IsCarriedV2Code (code))
         return false;
+    // The early program's text records are not read: their layout is not
+    // known here, and a raw copy would hand the text drawing lengths and
+    // style positions it cannot trust.
+    if (code == static_cast<int> (TEXT_OBJ) || code == static_cast<int> (PAGETEXT_OBJ))
+        return false;
 
     std::uint8_t* bytes = scratch.GetBytes();
     std::memcpy (bytes + COPY_AT, oldRecord, static_cast<std::size_t> (oldLength));
@@ -96,12 +102,24 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
         case DYNAMIC_OBJ:
             ConvertV2 (static_cast<CDynamic&> (scratch));
             break;
+        case BEAM_OBJ:
+            ConvertV2 (static_cast<CBeam&> (scratch));
+            break;
         case EXPRESSION_OBJ:
             ConvertV2 (static_cast<CExpression&> (scratch));
             break;
         case LYRIC_OBJ:
-            static_cast<CLyric&> (scratch).ConvertV2();
+        {
+            // The line and syllable the lyric names stay for the expansion
+            // from the file's lyric lines, which gives it its text.
+            CLyric& lyric = static_cast<CLyric&> (scratch);
+            const std::int16_t line = lyric.m_endBar;
+            const std::int16_t syllable = lyric.m_dataLength;
+            lyric.ConvertV2();
+            lyric.m_endBar = line;
+            lyric.m_dataLength = syllable;
             break;
+        }
         case OTTAVA_OBJ:
         {
             COttava& ottava = static_cast<COttava&> (scratch);
@@ -113,7 +131,13 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
     }
     if (scratch.IsMarkedDeleted() || scratch.m_length <= 0 || scratch.m_length > capacity)
         return false;
-    scratch.SetLength (std::min (capacity, std::max<int> (scratch.m_length, GetItemLength (scratch))));
+    // The kinds of one fixed size take it; the others keep what they hold,
+    // and at least their class's size.
+    const bool fixedSize = type == TIE_OBJ || type == SLUR_OBJ || type == DYNAMIC_OBJ;
+    const int length = fixedSize ? GetItemLength (scratch) : std::max<int> (scratch.m_length, GetItemLength (scratch));
+    if (length <= 0 || length > capacity)
+        return false;
+    scratch.SetLength (length);
     return scratch.IsValid();
 }
 
@@ -154,6 +178,17 @@ void ConvertV2 (CDynamic& dynamic)
         MarkRecordUnreadable (dynamic);
     else
         dynamic.m_index = static_cast<std::int16_t> (code);
+}
+
+// The levels' count gives the length; a count the record does not hold
+// drops the beam.
+void ConvertV2 (CBeam& beam)
+{
+    const int length = CBeam::FIXED_SIZE + beam.m_numLevels * CBeam::LEVEL_SIZE;
+    if (length > beam.m_length)
+        MarkRecordUnreadable (beam);
+    else
+        beam.SetLength (length);
 }
 
 // The vertical offset moves 100 toward zero.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+struct CBeam;
 struct CRawHead;
 struct CTieType;
 struct CDynamic;
@@ -40,11 +41,13 @@ bool IsCarriedV2Code (int code);
 // 10): the header fields, the raw body behind the wider header, the
 // conversion shared with records of version 2.0 (0x0200) and the kind's own
 // conversion. False when the code is not carried over, the record does not
-// fit, or the result is not a valid record of its class.
+// fit, or the result is not a valid record of its class. Texts and page
+// texts are not carried over: the early program's text layout is not known.
 bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scratch, int capacity);
 
 // The kinds' own steps, after the shared part.
 void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity);
 void ConvertV2 (CTieType& spanner, int capacity);
 void ConvertV2 (CDynamic& dynamic);
+void ConvertV2 (CBeam& beam);
 void ConvertV2 (CExpression& expression);

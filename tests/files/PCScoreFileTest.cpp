@@ -14,6 +14,7 @@
 #include "items/CDynamic.h"
 #include "items/CEnding.h"
 #include "items/CExpression.h"
+#include "items/CLyric.h"
 #include "items/CTextJumper.h"
 #include "items/CTieType.h"
 #include "model/items/CItemArray.h"
@@ -26,10 +27,13 @@
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
 #include "notation/TNoteMark.h"
+#include "support/RawItems.h"
+#include "support/StoredLyricLine.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -115,6 +119,25 @@ namespace
         TLittleEndianBytes body;
         body.Byte (0).Byte (0).Byte (0).Byte (3).Short (0).Byte (0).Byte (0);
         return OldItem (ItemTypeCode (REST_OBJ), clock, 256, body);
+    }
+
+    // A lyric naming a line of the file's lyric lines and a syllable of it.
+    TLittleEndianBytes V2Lyric (int clock, int slot, int line, int syllable)
+    {
+        TLittleEndianBytes body;
+        body.Byte (0).Zeros (7).Short (line).Short (syllable).Short (0).Zeros (CLyric::RECORD_LENGTH - 20 - 14);
+        return OldItem (ItemTypeCode (LYRIC_OBJ), clock, slot, body);
+    }
+
+    // A lyric line as the file stores it: the current record without its
+    // class slot, its length counting from the length field.
+    TLittleEndianBytes V2LyricLine()
+    {
+        const RawItems::TBytes bytes = StoredLyricLine::SunShine();
+        TLittleEndianBytes stored;
+        stored.Short (static_cast<int> (bytes.size()) - 8);
+        stored.bytes.insert (stored.bytes.end(), bytes.begin() + 10, bytes.end());
+        return stored;
     }
 
     // The end item of a track-bar.
@@ -283,6 +306,7 @@ namespace
                     // A clef record is not carried over.
                     items.Append (OldItem (ItemTypeCode (CLEF_OBJ), 960, 700, TLittleEndianBytes().Zeros (10)));
                     items.Append (OldNote (960, 64, {}, 512));
+                    items.Append (V2Lyric (960, 512, 0, 2));
                 }
                 items.Append (OldEnd());
                 file.Append (TLittleEndianBytes().Short (4).Short (0).Long (t == 0 && b == 0 && v.trkBarSize != OWN_LENGTH ? v.trkBarSize : items.Size()));
@@ -291,7 +315,8 @@ namespace
         }
 
         file.Append (ListHeader (0, 0));                     // page items
-        file.Append (ListHeader (0, 0));                     // lyric lines
+        const TLittleEndianBytes lyricLine = V2LyricLine();
+        file.Append (ListHeader (1, lyricLine.Size())).Append (lyricLine);
         TLittleEndianBytes font;
         font.Short (3).Field ("Times", 32);
         file.Append (ListHeader (1, font.Size())).Append (font);
@@ -408,7 +433,16 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     using TItem = std::tuple<int, int, int>;
     EXPECT_EQ (Items (score, 0, 0), (std::vector<TItem> { TItem (ItemTypeCode (NOTE_OBJ), 0, 60),
                                                          TItem (ItemTypeCode (REST_OBJ), 480, 0),
+                                                         TItem (ItemTypeCode (LYRIC_OBJ), 960, 0),
                                                          TItem (ItemTypeCode (NOTE_OBJ), 960, 64) }));
+    // The lyric takes its syllable from the file's lyric line.
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+    {
+        if (item->GetType() == LYRIC_OBJ)
+        {
+            EXPECT_EQ (static_cast<CLyric&> (*item).GetText(), juce::String::fromUTF8 ("shin\xc3\xa9"));
+        }
+    }
     using TBarItem = std::pair<int, juce::String>;
     EXPECT_EQ (BarItems (score, 0), (std::vector<TBarItem> { TBarItem (ItemTypeCode (TEXTJUMPER_OBJ), juce::String::fromUTF8 ("Coda\xc3\xa9")),
                                                              TBarItem (ItemTypeCode (BARNUMBER_OBJ), "") }));
@@ -544,10 +578,10 @@ TEST_F (PCScoreFileTest, DamagedFiles)
         { "system count 30000", with ([] (TFileValues& v) { v.statedSystems = 30000; }), ERROR_CORRUPTED_FILE, -1 },
         { "track-bar size past the end", with ([] (TFileValues& v) { v.trkBarSize = 0x7FFFFFFF; }), ERROR_INVALID_FILE, -1 },
         { "track-bar size -2", with ([] (TFileValues& v) { v.trkBarSize = -2; }), ERROR_INVALID_FILE, -1 },
-        { "chunk length past the end", with ([] (TFileValues& v) { v.junkLength = 0x7FFFFFFF; }), ERROR_NONE, 3 },
-        { "chunk length -5", with ([] (TFileValues& v) { v.junkLength = -5; }), ERROR_NONE, 3 },
-        { "no titles", with ([] (TFileValues& v) { v.withTitles = false; }), ERROR_NONE, 3 },
-        { "footer stated past the chunk", with ([] (TFileValues& v) { v.footerStated = 30000; v.footerStored = 10; }), ERROR_NONE, 3 },
+        { "chunk length past the end", with ([] (TFileValues& v) { v.junkLength = 0x7FFFFFFF; }), ERROR_NONE, 4 },
+        { "chunk length -5", with ([] (TFileValues& v) { v.junkLength = -5; }), ERROR_NONE, 4 },
+        { "no titles", with ([] (TFileValues& v) { v.withTitles = false; }), ERROR_NONE, 4 },
+        { "footer stated past the chunk", with ([] (TFileValues& v) { v.footerStated = 30000; v.footerStored = 10; }), ERROR_NONE, 4 },
     };
     for (const TCase& c : cases)
     {
