@@ -7,7 +7,6 @@
 #include "items/CTieType.h"
 #include "model/items/CBinStream.h"
 #include "model/items/ItemFactory.h"
-#include "notation/CBeam.h"
 #include "model/items/OldRecordReading.h"
 #include "notation/CRawHead.h"
 #include "notation/OldMarkConversion.h"
@@ -102,9 +101,6 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
         case DYNAMIC_OBJ:
             ConvertV2 (static_cast<CDynamic&> (scratch));
             break;
-        case BEAM_OBJ:
-            ConvertV2 (static_cast<CBeam&> (scratch));
-            break;
         case EXPRESSION_OBJ:
             ConvertV2 (static_cast<CExpression&> (scratch));
             break;
@@ -178,17 +174,6 @@ void ConvertV2 (CDynamic& dynamic)
         MarkRecordUnreadable (dynamic);
     else
         dynamic.m_index = static_cast<std::int16_t> (code);
-}
-
-// The levels' count gives the length; a count the record does not hold
-// drops the beam.
-void ConvertV2 (CBeam& beam)
-{
-    const int length = CBeam::FIXED_SIZE + beam.m_numLevels * CBeam::LEVEL_SIZE;
-    if (length > beam.m_length)
-        MarkRecordUnreadable (beam);
-    else
-        beam.SetLength (length);
 }
 
 // The vertical offset moves 100 toward zero.

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 
-struct CBeam;
 struct CRawHead;
 struct CTieType;
 struct CDynamic;
@@ -49,5 +48,4 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
 void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity);
 void ConvertV2 (CTieType& spanner, int capacity);
 void ConvertV2 (CDynamic& dynamic);
-void ConvertV2 (CBeam& beam);
 void ConvertV2 (CExpression& expression);

@@ -5,6 +5,7 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "app/StartupFonts.h"
+#include "files/CPCBarArray.h"
 #include "files/CPCTrkBarArray.h"
 #include "files/PCItemConversions.h"
 #include "files/PCScoreFile.h"
@@ -25,6 +26,8 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/CBeam.h"
+#include "notation/CBeatChart.h"
 #include "notation/CNote.h"
 #include "notation/TNoteMark.h"
 #include "support/RawItems.h"
@@ -531,6 +534,19 @@ TEST_F (PCScoreFileTest, ItemConversions)
     EXPECT_EQ (std::vector<int> ({ gliss.m_startHOffset, gliss.m_startVOffset, gliss.m_endHOffset, gliss.m_endVOffset }),
                (std::vector<int> { 200, 50, -50, 50 }));
 
+    // A beam's length comes from its levels, never more than the record holds.
+    const auto beam = [] (int levels) {
+        TLittleEndianBytes body;
+        body.Zeros (2).Byte (levels).Zeros (CBeam::FIXED_SIZE + CBeam::LEVEL_SIZE - 20 - 3);
+        return OldItem (ItemTypeCode (BEAM_OBJ), 0, 0, body);
+    };
+    for (const int levels : { 1, 5 })
+    {
+        ASSERT_TRUE (convert (beam (levels))) << levels;
+        EXPECT_EQ (item.m_length, CBeam::FIXED_SIZE + CBeam::LEVEL_SIZE) << levels;
+        EXPECT_EQ (static_cast<CBeam&> (item).m_numLevels, 1) << levels;
+    }
+
     // An expression's vertical offset moves 100 toward zero, never past it.
     struct TShift { int stored; int expected; };
     for (const TShift s : { TShift { 150, 50 }, TShift { -130, -30 }, TShift { 40, 0 }, TShift { -60, 0 } })
@@ -540,6 +556,63 @@ TEST_F (PCScoreFileTest, ItemConversions)
         ASSERT_TRUE (convert (OldItem (ItemTypeCode (EXPRESSION_OBJ), 0, 0, body))) << s.stored;
         EXPECT_EQ (static_cast<CExpression&> (item).m_vOffset, s.expected) << s.stored;
     }
+}
+
+// The bar-level items of a measure: the beat chart takes the place of the
+// measure's own with its spaces rescaled, jumps become repeats, endings and
+// markers by their kind with their texts made UTF-8, other kinds and
+// records that cannot be are passed over.
+TEST_F (PCScoreFileTest, BarItems)
+{
+    TLittleEndianBytes chart;
+    chart.Short (2).Short (0).Short (512).Short (600).Short (0).Short (512).Short (512).Short (120).Short (960);
+    TLittleEndianBytes lyingChart;
+    lyingChart.Short (400).Zeros (8);
+    struct TCase
+    {
+        const char* what;
+        TLittleEndianBytes items;
+        std::vector<std::pair<int, juce::String>> expected;
+    };
+    const auto item = [] (int type, const TLittleEndianBytes& body) { return OldItem (type, 0, 0, body); };
+    const auto append = [] (TLittleEndianBytes a, const TLittleEndianBytes& b) { return a.Append (b); };
+    const TCase cases[] = {
+        { "repeat", OldJump (8, 0, ""), { { ItemTypeCode (JUMPER_OBJ), "" } } },
+        { "first ending", OldJump (9, 1, "1.\xe9"), { { ItemTypeCode (ENDING_OBJ), juce::String::fromUTF8 ("1.\xc3\xa9") } } },
+        { "final ending", OldJump (10, 1, "2."), { { ItemTypeCode (ENDING_OBJ), "2." } } },
+        { "marker", OldJump (4, 7, "D.C."), { { ItemTypeCode (TEXTJUMPER_OBJ), "D.C." } } },
+        { "a tempo mark is passed over", item (ItemTypeCode (TEMPO_OBJ), TLittleEndianBytes().Zeros (20)), {} },
+        { "beat chart with more pulses than bytes", item (ItemTypeCode (BEATCHART_OBJ), lyingChart), {} },
+        { "odd length ends the walk", append (TLittleEndianBytes().Short (11).Byte (ItemTypeCode (JUMPER_OBJ)).Zeros (8), OldJump (8, 0, "")), {} },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CScore score;
+        ASSERT_TRUE (score.BuildStructure (1, 2, 0));
+        CPCBarArray::ConvertBarItems (score, *score.GetBar (0), c.items.bytes.data(), c.items.Size());
+        EXPECT_EQ (BarItems (score, 0), c.expected);
+    }
+
+    CScore score;
+    ASSERT_TRUE (score.BuildStructure (1, 2, 0));
+    const TLittleEndianBytes items = append (item (ItemTypeCode (BEATCHART_OBJ), chart), OldJump (9, 1, "1."));
+    EXPECT_EQ (CPCBarArray::ConvertBarItems (score, *score.GetBar (0), items.bytes.data(), items.Size()), 2);
+    CBar& bar = *score.GetBar (0);
+    bar.LinkItems();
+    const CBeatChart* beats = bar.m_pBeatChart;
+    ASSERT_NE (beats, nullptr);
+    ASSERT_EQ (beats->GetNumPulses(), 2);
+    EXPECT_EQ (beats->GetPulse (0).space, 500);   // 600 × 500 / 120 / 5
+    EXPECT_EQ (beats->GetPulse (1).space, 100);
+    EXPECT_EQ (beats->GetPulse (1).clock, 960);
+    int charts = 0;
+    for (CBarItem* record : bar.GetItems()->GetLiveRecords())
+        charts += record->GetType() == BEATCHART_OBJ ? 1 : 0;
+    EXPECT_EQ (charts, 1);
+    const CBarItem* ending = bar.m_pEndingItem;
+    ASSERT_NE (ending, nullptr);
+    EXPECT_EQ (static_cast<const CEnding&> (*ending).m_targetBar, 1);
 }
 
 // Damaged files fail with 3 or 10 or open what they hold, and never crash:
