@@ -409,6 +409,16 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_EQ (gFileVersion, 0);                 // the reading context is cleared
     EXPECT_FALSE (gReadingPcFile);
 
+    const CScore::TSettings& s = score.m_settings;
+    EXPECT_TRUE (s.showMargins);
+    EXPECT_TRUE (s.leftEdge);                    // stored 0: inverted
+    EXPECT_TRUE (s.doubleBarAtEnd);              // stored 0: inverted
+    EXPECT_TRUE (s.playRepeats);
+    EXPECT_FALSE (s.separations);                // 2: the divider at the right
+    EXPECT_TRUE (s.separationsRight);
+    EXPECT_EQ (score.m_pageScale, 100);
+    EXPECT_EQ (score.m_paper.width, 10200);
+
     const CTrack& flute = *score.GetTrack (0);
     EXPECT_STREQ (flute.m_name, "Fl\xc3\xbbte");  // 8-bit text made UTF-8
     EXPECT_EQ (flute.m_voices[0].volume, 96);    // 255 as stored
@@ -421,6 +431,7 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_EQ (score.GetTrack (1)->m_clef, 1);
     EXPECT_EQ (flute.m_key, 2);
     EXPECT_EQ (flute.m_staffSize, 24);
+    EXPECT_EQ (flute.m_drumMap[0].head, 10);     // old head 5
     EXPECT_NE (flute.m_uniqueId, score.GetTrack (1)->m_uniqueId);
 
     // The staff top of 600 is 500 now; the rows follow 600 apart.
