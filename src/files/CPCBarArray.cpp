@@ -171,8 +171,13 @@ bool CPCBarArray::ReadRecord (CDataFile& file, int index)
 
     bar.m_tempo = static_cast<std::uint16_t> (std::clamp (file.ReadShort() * TEMPO_SCALE, 0, 0xFFFF));
     file.ReadShort();
-    bar.m_bcWidth = static_cast<std::int16_t> (ScalePCCoord (file.ReadShort()));
-    bar.m_userWidth = static_cast<std::int16_t> (ScalePCCoord (file.ReadShort()));
+    // A width of nothing keeps the new measure's.
+    for (std::int16_t CBar::*width : { &CBar::m_bcWidth, &CBar::m_userWidth })
+    {
+        const int value = ScalePCCoord (file.ReadShort());
+        if (value > 0)
+            bar.*width = static_cast<std::int16_t> (value);
+    }
     file.ReadShort();
     file.ReadShort();
     for (int i = 0; i < 6; ++i)

@@ -7,12 +7,12 @@
 #include "files/CPCPageArray.h"
 #include "files/CPCTrackArray.h"
 #include "files/CPCTrkBarArray.h"
-#include "files/MacScoreFile.h"
 #include "files/OldBinaryRecords.h"
 #include "files/OldLyricExpansion.h"
 #include "files/PCItemConversions.h"
 #include "files/ScoreFileLinks.h"
 #include "items/CLyricLine.h"
+#include "items/CTextJumper.h"
 #include "model/items/CBinStream.h"
 #include "model/items/CLyricArray.h"
 #include "model/items/CPageItemArray.h"
@@ -22,10 +22,13 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreFonts.h"
+#include "model/score/CStaff.h"
 #include "model/score/TFontTable.h"
 #include "notation/CRawHead.h"
+#include "render/FontTable.h"
 #include "render/TextHelpers.h"
 
 #include <algorithm>
@@ -267,6 +270,53 @@ namespace
         }
     }
 
+    // The staff records of these files hold no clef or key: every system's
+    // staff of a track opens with the track's.
+    void ApplyTrackClefsAndKeys (CScore& score)
+    {
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+        {
+            CTrack& track = *score.GetTrack (t);
+            track.SetClef (track.m_clef, true);
+            for (int l = 0; l < score.GetNumLines(); ++l)
+                if (CStaff* staff = t < score.GetLine (l)->m_numStaves ? score.GetLine (l)->GetStaff (t) : nullptr)
+                    staff->m_key = track.m_key;
+        }
+    }
+
+    // The file holds no font set but the title, header and footer fonts of
+    // its "TITL" chunk: every other slot keeps a new score's font, which
+    // names none of the file's fonts and is drawn at its own size.
+    void KeepNewScoreFonts (CScore& score)
+    {
+        TFontSet fresh;
+        CScoreFonts::SetSetDefaults (fresh, 0);
+        for (int slot = 0; slot < TFontSet::TITLE; ++slot)
+            score.m_fontSets[0].m_fonts[slot] = fresh.m_fonts[slot];
+    }
+
+    // The old navigation markers keep no font for their signs (nor, in a
+    // damaged record, for their text): a font of no size takes a new
+    // marker's, after the file's fonts are mapped.
+    void FillMarkerFonts (CScore& score)
+    {
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CItemArray* items = score.GetBar (b)->GetItems();
+            if (items == nullptr)
+                continue;
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->GetType() == TEXTJUMPER_OBJ)
+                {
+                    CTextJumper& marker = static_cast<CTextJumper&> (*item);
+                    if (marker.m_charFont.m_size <= 0)
+                        marker.m_charFont = gMusicFont;
+                    if (marker.m_font.m_size <= 0)
+                        marker.m_font = gTextFont;
+                }
+        }
+    }
+
     // The notes' and rests' fingerings placed as the current program places them.
     void ConvertPCFingerings (CScore& score)
     {
@@ -330,12 +380,12 @@ TErrorCode ReadPCScore (CScore& score, const juce::File& path)
         FailPCRead (ERROR_INVALID_FILE);
 
     score.RelinkAll (false);
+    ApplyTrackClefsAndKeys (score);
     JoinOldSpanners (score);
     MergeGrandStaffTracks (score);
     ConvertOldSpacing (score);
     score.m_line.Init (&score, score.GetNumTracks());
     score.m_linePage.Init (&score);
-    ScaleMacFonts (score);
     ConvertPCFingerings (score);
 
     ReadPCPageItems (score, ReadPCSection (file));
@@ -350,6 +400,8 @@ TErrorCode ReadPCScore (CScore& score, const juce::File& path)
     file.Close();
 
     score.RemapBinaryFonts (FontTableEntries (fontTable));
+    KeepNewScoreFonts (score);
+    FillMarkerFonts (score);
     score.RecalcBars();
     score.UpdateLayout();
     score.Paginate (false, false, nullptr);

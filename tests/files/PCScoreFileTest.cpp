@@ -30,6 +30,9 @@
 #include "notation/CBeatChart.h"
 #include "notation/CNote.h"
 #include "notation/TNoteMark.h"
+#include "render/FontTable.h"
+#include "support/CFontTestSetup.h"
+#include "support/ItemPicture.h"
 #include "support/RawItems.h"
 #include "support/StoredLyricLine.h"
 #include "support/TestEnvironment.h"
@@ -177,11 +180,11 @@ namespace
         r.Byte (0).Byte (0).Short ((2 << 1) << 8);          // two voices, a one-staff track
         r.Byte (0).Byte (0).Byte (96).Byte (36);
         r.Byte (clef).Byte (clef).Byte (key).Byte (100);
-        r.Short (0).Short (0).Zeros (8);
+        r.Short (0x3F).Short (0).Zeros (8);                // the drawing flags of a new track
         for (int v = 0; v < 8; ++v)
             r.Short (0).Short (1).Byte (0).Byte (v).Byte (0).Byte (v == 0 ? volume : 100).Byte (0).Byte (0).Long (40);
         r.Zeros (8).Byte (36).Byte (5).Byte (2).Byte (0);  // stems; the first drum part, old head 5
-        r.Short (0).Short (0).Byte (1).Zeros (3).Long (0);
+        r.Short (0).Short (0).Byte (0).Zeros (3).Long (0);
         return r;
     }
 
@@ -209,7 +212,8 @@ namespace
     {
         TLittleEndianBytes r;
         r.Long (0).Long (0).Short (0);
-        r.Byte (top).Byte (bottom).Short (0).Short (0).Short (0).Short (0).Short (0).Byte (0).Byte (0).Zeros (12);
+        r.Byte (top).Byte (bottom).Short (0).Short (0).Short (0).Short (0).Short (0);
+        r.Byte (0).Byte (TMeter::FLAG2_SHOW_MAIN).Zeros (12);
         r.Short (120).Short (0).Short (0).Short (0).Short (0).Short (0).Zeros (12).Long (0).Zeros (12).Short (0);
         r.Byte (0).Byte (0).Short (0).Short (0).Zeros (28).Short (0);
         return r.Short (itemCount).Long (items.Size()).Append (items);
@@ -439,9 +443,18 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_EQ (std::vector<int> (std::begin (staff.m_chordVOffsets), std::end (staff.m_chordVOffsets)),
                (std::vector<int> { 500, -100, -700, -1300 }));
     EXPECT_EQ (staff.m_lyricOffsets[0], 100);
+    // The staves open with their track's clef and key.
+    const CStaff& cello = (*score.GetLine (0)->GetStaves())[1];
+    EXPECT_EQ (staff.m_clefs[0], 0);
+    EXPECT_EQ (cello.m_clefs[0], 1);
+    EXPECT_EQ (cello.m_key, 2);
 
     EXPECT_EQ (score.GetBar (0)->m_meter.m_topNum, 3);
     EXPECT_EQ (score.GetBar (1)->m_meter.m_topNum, 4);
+    // The signature shows where it changes (the first measure's at the
+    // system's opening).
+    for (const int b : { 1, 2 })
+        EXPECT_EQ (score.GetBar (b)->IsShowMeter(), b == 1) << b;
     EXPECT_EQ (score.GetBar (0)->m_tempo, 12000);
 
     using TItem = std::tuple<int, int, int>;
@@ -462,6 +475,16 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
                                                              TBarItem (ItemTypeCode (BARNUMBER_OBJ), "") }));
     EXPECT_EQ (BarItems (score, 1), (std::vector<TBarItem> { TBarItem (ItemTypeCode (JUMPER_OBJ), "") }));
     EXPECT_NE (flute.m_staffFlags2 & CTrack::DRAW_BAR_NUMBERS, 0);
+    // The marker's signs, which the old record has no font for, take a new
+    // marker's music font.
+    for (CBarItem* item : score.GetBar (0)->GetItems()->GetLiveRecords())
+    {
+        if (item->GetType() == TEXTJUMPER_OBJ)
+        {
+            EXPECT_EQ (static_cast<CTextJumper&> (*item).m_charFont.m_size, gMusicFont.m_size);
+            EXPECT_GT (static_cast<CTextJumper&> (*item).m_charFont.m_size, 0);
+        }
+    }
 
     // The titles come from the chunk after the skipped one; the long footer
     // keeps 127 bytes.
@@ -481,6 +504,22 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_STREQ (again.m_titles[0].m_lines[0], "Sonata");
     EXPECT_STREQ (again.GetTrack (0)->m_name, flute.m_name);
     EXPECT_EQ (again.GetTrack (0)->m_voices[0].volume, 96);
+}
+
+// The opened file draws: its systems, measures and the converted items of
+// the first track (a picture beside the test program, looked at by hand).
+TEST_F (PCScoreFileTest, OpenedFileDraws)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    SetUpFirstFonts();
+    CAlert::StartRecording();
+    CAlert::SetRecordedAnswer (1);
+    CScore score;
+    ASSERT_EQ (Open (score, WholeFile ({})), ERROR_NONE);
+    gScore = &score;
+    EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, "version2_score.png", [] (CBarItem& item) { item.Draw(); }));
+    gScore = nullptr;
 }
 
 // The item conversions: the header fields, the kinds carried over and
