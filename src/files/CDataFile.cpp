@@ -56,6 +56,17 @@ int CDataFile::ReadBytes (void* buffer, int n)
     return got;
 }
 
+// A checked size, then the bytes.
+bool CDataFile::ReadBlock (std::int32_t size, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (m_ranOut || size < 0 || size > GetBytesLeft())
+        return false;
+    out.resize (static_cast<std::size_t> (size));
+    ReadBytes (out.data(), size);
+    return true;
+}
+
 // One byte.
 std::uint8_t CDataFile::ReadByte()
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The file the version-2 score reader reads: the framework's file input
 // stream and nothing else. Values are taken in file order, so 16- and 32-bit
@@ -42,6 +43,10 @@ public:
     // n raw bytes into the buffer; those the file lacks are 0. Answers the
     // number of bytes the file had.
     int ReadBytes (void* buffer, int n);
+    // A block of size bytes into out; false, reading nothing and leaving out
+    // empty, when the size is below 0 or more than the file holds, or the
+    // file has already run out.
+    bool ReadBlock (std::int32_t size, std::vector<std::uint8_t>& out);
     // Four raw bytes, as a tag that equals CBinStream::MakeTag of them.
     std::uint32_t ReadTag();
 

@@ -97,10 +97,9 @@ namespace
     }
 
     // The old jump as a repeat, an ending or a navigation marker.
-    void BuildJump (std::vector<std::uint8_t>& scratch, const std::uint8_t* old, int oldLength)
+    void BuildJump (CBarItem& item, const std::uint8_t* old, int oldLength)
     {
         const int kind = oldLength > OLD_JUMP_KIND ? old[OLD_JUMP_KIND] : 0;
-        auto& item = *reinterpret_cast<CBarItem*> (scratch.data());
         TItemType type = TEXTJUMPER_OBJ;
         int length = CTextJumper::RECORD_LENGTH;
         if (kind == CJumper::REPEAT)
@@ -195,12 +194,10 @@ bool CPCBarArray::ReadRecord (CDataFile& file, int index)
     file.ReadShort();
 
     file.ReadShort();   // the item count: the walk goes by the records' lengths
-    const std::int32_t size = file.ReadLong();
-    if (file.HasRunOut() || size < 0 || size > file.GetBytesLeft())
+    std::vector<std::uint8_t> bytes;
+    if (! file.ReadBlock (file.ReadLong(), bytes))
         return false;
-    std::vector<std::uint8_t> bytes (static_cast<std::size_t> (size));
-    file.ReadBytes (bytes.data(), size);
-    ConvertBarItems (m_score, bar, bytes.data(), size);
+    ConvertBarItems (m_score, bar, bytes.data(), static_cast<int> (bytes.size()));
     bar.m_length = CBar::RECORD_SIZE;
     return true;
 }
@@ -208,17 +205,8 @@ bool CPCBarArray::ReadRecord (CDataFile& file, int index)
 // Record by record by their lengths.
 int CPCBarArray::ConvertBarItems (CScore& score, CBar& bar, const std::uint8_t* bytes, int size)
 {
-    std::vector<std::uint8_t> scratch (PULSES_AT + PC_ITEM_MAX_LENGTH);
-    auto& item = *reinterpret_cast<CBarItem*> (scratch.data());
     int added = 0;
-    for (int at = 0; at < size;)
-    {
-        const std::uint8_t* old = bytes + at;
-        const int length = PCItemLength (old, size - at);
-        if (length == 0)
-            break;
-        at += length;
-        std::fill (scratch.begin(), scratch.end(), std::uint8_t { 0 });
+    ForEachV2Record (bytes, size, [&] (CBarItem& item, const std::uint8_t* old, int length) {
         const auto code = static_cast<TItemType> (old[2]);
         if (code == BARNUMBER_OBJ)
         {
@@ -229,17 +217,18 @@ int CPCBarArray::ConvertBarItems (CScore& score, CBar& bar, const std::uint8_t* 
                 first->m_staffFlags2 |= CTrack::DRAW_BAR_NUMBERS;
         }
         else if (code >= JUMPER_OBJ && code <= ENDING_OBJ)
-            BuildJump (scratch, old, length);
+            BuildJump (item, old, length);
         else if (code == BEATCHART_OBJ)
         {
-            if (! BuildBeatChart (item, old, length, static_cast<int> (scratch.size())))
-                continue;
+            if (! BuildBeatChart (item, old, length, CItemArray::LEGACY_SCRATCH_SIZE))
+                return true;
             DropBeatCharts (bar);
         }
         else
-            continue;
+            return true;
         if (bar.AddBarItem (item) != nullptr)
             ++added;
-    }
+        return true;
+    });
     return added;
 }

@@ -8,7 +8,6 @@
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -30,34 +29,27 @@ bool CPCTrkBarArray::ReadRecord (CDataFile& file, int index)
     if (headerLength < MIN_TRKBAR_HEADER || headerLength - MIN_TRKBAR_HEADER > file.GetBytesLeft())
         return false;
     file.Skip (headerLength - MIN_TRKBAR_HEADER);
-    const std::int32_t size = file.ReadLong();
-    if (file.HasRunOut() || size < 0 || size > file.GetBytesLeft())
+    std::vector<std::uint8_t> bytes;
+    if (! file.ReadBlock (file.ReadLong(), bytes))
         return false;
-    std::vector<std::uint8_t> bytes (static_cast<std::size_t> (size));
-    file.ReadBytes (bytes.data(), size);
-    ConvertTrkBarItems (*trkBar, bytes.data(), size);
+    ConvertTrkBarItems (*trkBar, bytes.data(), static_cast<int> (bytes.size()));
     return true;
 }
 
-// Record by record until the end item, each in a fresh scratch record.
+// Record by record until the end item.
 int CPCTrkBarArray::ConvertTrkBarItems (CTrkBar& trkBar, const std::uint8_t* bytes, int size)
 {
-    std::vector<std::uint8_t> scratchBytes (CItemArray::LEGACY_SCRATCH_SIZE);
-    auto& scratch = *reinterpret_cast<CBarItem*> (scratchBytes.data());
     int inserted = 0;
-    for (int at = 0; at < size;)
-    {
-        const std::uint8_t* old = bytes + at;
-        const int length = PCItemLength (old, size - at);
-        if (length == 0 || old[2] == END_ITEM_CODE)
-            break;
-        at += length;
-        std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
-        if (! ConvertV2Item (old, length, scratch, CItemArray::LEGACY_SCRATCH_SIZE))
-            continue;
-        if (trkBar.InsertItem (scratch, true) == nullptr)
-            ThrowMemoryError();
-        ++inserted;
-    }
+    ForEachV2Record (bytes, size, [&] (CBarItem& scratch, const std::uint8_t* old, int length) {
+        if (old[2] == END_ITEM_CODE)
+            return false;
+        if (ConvertV2Item (old, length, scratch, CItemArray::LEGACY_SCRATCH_SIZE))
+        {
+            if (trkBar.InsertItem (scratch, true) == nullptr)
+                ThrowMemoryError();
+            ++inserted;
+        }
+        return true;
+    });
     return inserted;
 }

@@ -6,6 +6,7 @@
 #include "items/COttava.h"
 #include "items/CTieType.h"
 #include "model/items/CBinStream.h"
+#include "model/items/CItemArray.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/OldRecordReading.h"
 #include "notation/CRawHead.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -47,6 +49,24 @@ int PCItemLength (const std::uint8_t* bytes, int available)
     if (length < PC_ITEM_HEADER_SIZE || length > PC_ITEM_MAX_LENGTH || (length & 1) != 0 || length > available)
         return 0;
     return length;
+}
+
+// Record by record by their lengths, each in a fresh scratch record.
+void ForEachV2Record (const std::uint8_t* bytes, int size,
+                      const std::function<bool (CBarItem& scratch, const std::uint8_t* old, int length)>& visit)
+{
+    std::vector<std::uint8_t> scratchBytes (CItemArray::LEGACY_SCRATCH_SIZE);
+    auto& scratch = *reinterpret_cast<CBarItem*> (scratchBytes.data());
+    for (int at = 0; at < size;)
+    {
+        const int length = PCItemLength (bytes + at, size - at);
+        if (length == 0)
+            return;
+        std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
+        if (! visit (scratch, bytes + at, length))
+            return;
+        at += length;
+    }
 }
 
 // The mask's codes and the three named ones.

@@ -12,6 +12,7 @@
 #include "model/items/CBarItem.h"
 
 #include <cstdint>
+#include <functional>
 
 struct CRawHead;
 struct CTieType;
@@ -29,6 +30,13 @@ constexpr int PC_ITEM_MAX_LENGTH = 4096;
 // odd, shorter than its header, longer than 4096 bytes or than the bytes
 // left (available).
 int PCItemLength (const std::uint8_t* bytes, int available);
+
+// Calls visit with each record of a block of old item records, in order,
+// each in fresh zeroed scratch storage of CItemArray::LEGACY_SCRATCH_SIZE
+// bytes (the scratch, the old record and its length); stops at a length
+// PCItemLength refuses or when visit answers false.
+void ForEachV2Record (const std::uint8_t* bytes, int size,
+                      const std::function<bool (CBarItem& scratch, const std::uint8_t* old, int length)>& visit);
 
 // Whether the track-bar and page-item readers carry a record of this code
 // over: page text, beam, dynamic, glissando, ottava, slur, text, tie, pedal

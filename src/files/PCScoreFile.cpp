@@ -202,59 +202,40 @@ namespace
         file.ReadTag();
         file.ReadShort();
         file.ReadShort();
-        const std::int32_t size = file.ReadLong();
-        if (size <= 0 || size > file.GetBytesLeft())
-            return {};
-        std::vector<std::uint8_t> bytes (static_cast<std::size_t> (size));
-        file.ReadBytes (bytes.data(), size);
+        std::vector<std::uint8_t> bytes;
+        file.ReadBlock (file.ReadLong(), bytes);
         return bytes;
     }
 
     // The page items, each converted, after the score's own.
     void ReadPCPageItems (CScore& score, const std::vector<std::uint8_t>& bytes)
     {
-        std::vector<std::uint8_t> scratchBytes (CItemArray::LEGACY_SCRATCH_SIZE);
-        auto& scratch = *reinterpret_cast<CBarItem*> (scratchBytes.data());
-        const int size = static_cast<int> (bytes.size());
-        for (int at = 0; at < size;)
-        {
-            const int length = PCItemLength (bytes.data() + at, size - at);
-            if (length == 0)
-                break;
-            std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
-            if (ConvertV2Item (bytes.data() + at, length, scratch, CItemArray::LEGACY_SCRATCH_SIZE)
+        ForEachV2Record (bytes.data(), static_cast<int> (bytes.size()), [&] (CBarItem& scratch, const std::uint8_t* old, int length) {
+            if (ConvertV2Item (old, length, scratch, CItemArray::LEGACY_SCRATCH_SIZE)
                 && score.m_pPageItems->AppendItem (scratch) == nullptr)
                 ThrowMemoryError();
-            at += length;
-        }
+            return true;
+        });
     }
 
     // The lyric lines copied as they stand, each with the length its own
     // counts give; a line whose counts reach past its record is dropped.
     void ReadLyricLines (CLyricArray& lines, const std::vector<std::uint8_t>& bytes)
     {
-        std::vector<std::uint8_t> scratchBytes (CItemArray::LEGACY_SCRATCH_SIZE);
-        auto& scratch = *reinterpret_cast<CLyricLine*> (scratchBytes.data());
-        const int size = static_cast<int> (bytes.size());
-        for (int at = 0; at < size;)
-        {
-            const int length = PCItemLength (bytes.data() + at, size - at);
-            if (length == 0)
-                break;
-            std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
-            std::memcpy (scratchBytes.data() + 8, bytes.data() + at, static_cast<std::size_t> (length));
-            at += length;
+        ForEachV2Record (bytes.data(), static_cast<int> (bytes.size()), [&] (CBarItem& scratch, const std::uint8_t* old, int length) {
+            std::memcpy (scratch.GetBytes() + 8, old, static_cast<std::size_t> (length));
             scratch.m_length = static_cast<std::int16_t> (length + 8);
             if (scratch.m_type != LYRICLINE_OBJ)
-                continue;
+                return true;
             ReviveItem (scratch.m_type, &scratch);
-            const int own = scratch.ComputeLength();
+            const int own = reinterpret_cast<CLyricLine&> (scratch).ComputeLength();
             if (own < CLyricLine::RECORD_LENGTH || own > length + 8)
-                continue;
+                return true;
             scratch.SetLength (own);
-            if (lines.AppendItem (*reinterpret_cast<const CBarItem*> (scratchBytes.data())) == nullptr)
+            if (lines.AppendItem (scratch) == nullptr)
                 ThrowMemoryError();
-        }
+            return true;
+        });
     }
 
     // Font records of 34 bytes into the emptied table.
@@ -317,21 +298,6 @@ namespace
         }
     }
 
-    // The notes' and rests' fingerings placed as the current program places them.
-    void ConvertPCFingerings (CScore& score)
-    {
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            for (int b = 0; b < score.GetNumBars(); ++b)
-            {
-                CTrkBar* trkBar = score.GetTrkBar (t, b);
-                if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-                    continue;
-                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-                    if (item->IsNoteOrRest())
-                        ConvertOldFingerings (static_cast<CRawHead&> (*item));
-            }
-    }
-
     // The tagged chunks to the end of the file; a length the file cannot
     // hold ends the loop.
     void ReadPCChunks (CScore& score, CDataFile& file)
@@ -386,7 +352,7 @@ TErrorCode ReadPCScore (CScore& score, const juce::File& path)
     ConvertOldSpacing (score);
     score.m_line.Init (&score, score.GetNumTracks());
     score.m_linePage.Init (&score);
-    ConvertPCFingerings (score);
+    ConvertScoreFingerings (score);
 
     ReadPCPageItems (score, ReadPCSection (file));
     CLyricArray lyricLines;
