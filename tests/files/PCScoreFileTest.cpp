@@ -22,6 +22,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -496,6 +497,29 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_STREQ (again.m_titles[0].m_lines[0], "Sonata");
     EXPECT_STREQ (again.GetTrack (0)->m_name, flute.m_name);
     EXPECT_EQ (again.GetTrack (0)->m_voices[0].volume, 96);
+}
+
+// The open warns once before reading and builds the score's audio graph;
+// while the file is only previewed it asks nothing and builds no graph.
+TEST_F (PCScoreFileTest, PreviewAsksNothingAndBuildsNoGraph)
+{
+    int graphs = 0;
+    gScoreFileLinks.showScoreGraph = [&graphs] (CScore&) { ++graphs; };
+    for (const bool preview : { false, true })
+    {
+        SCOPED_TRACE (preview ? "preview" : "open");
+        CAlert::Reset();
+        CAlert::StartRecording();
+        CAlert::SetRecordedAnswer (1);
+        graphs = 0;
+        gPreviewOpen = preview;
+        CScore score;
+        EXPECT_EQ (Open (score, WholeFile ({})), ERROR_NONE);
+        gPreviewOpen = false;
+        EXPECT_EQ (CAlert::GetRecorded().size(), preview ? 0 : 1);
+        EXPECT_EQ (graphs, preview ? 0 : 1);
+        EXPECT_EQ (score.GetNumBars(), 12);
+    }
 }
 
 // The opened file draws: its systems, measures and the converted items of
