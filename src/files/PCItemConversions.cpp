@@ -10,6 +10,7 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/OldRecordReading.h"
 #include "notation/CRawHead.h"
+#include "notation/CRest.h"
 #include "notation/OldMarkConversion.h"
 
 #include <algorithm>
@@ -157,15 +158,36 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
     return scratch.IsValid();
 }
 
-// The rhythm bytes in the current bit order, a rest's staff, the marks, and
-// the length the marks end at.
+// A rest's own fields: the old 16-bit position, then a byte of link bits
+// (0-4) and the staff (5-7) and a byte of padding, before its marks. The
+// position and the byte go to their fields, and the marks move up to
+// where the current rest keeps them.
+void ConvertV2RestFields (CRest& rest, const std::uint8_t* oldRecord, int oldLength)
+{
+    constexpr int OLD_POSITION = 14;
+    constexpr int OLD_LINKS_AND_STAFF = 16;
+    constexpr int OLD_FIELDS_END = 18;
+    if (oldLength < OLD_FIELDS_END)
+        return;
+    rest.m_sPos = static_cast<std::int8_t> (OldShort (oldRecord, OLD_POSITION));
+    rest.m_links = static_cast<std::uint8_t> (oldRecord[OLD_LINKS_AND_STAFF] & 0x1F);
+    rest.SetStaff (oldRecord[OLD_LINKS_AND_STAFF] >> 5);
+    const int extra = OLD_FIELDS_END + COPY_AT + 2 - CRest::FIXED_SIZE;
+    const int length = rest.m_length;
+    std::uint8_t* bytes = rest.GetBytes();
+    std::memmove (bytes + CRest::FIXED_SIZE, bytes + CRest::FIXED_SIZE + extra,
+                  static_cast<std::size_t> (length - CRest::FIXED_SIZE - extra));
+    rest.SetLength (length - extra);
+}
+
+// The rhythm bytes in the current bit order, a rest's own fields, the
+// marks, and the length the marks end at.
 void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity)
 {
     head.m_rhythmFlags = CBinStream::ReorderBitFields (head.m_rhythmFlags, { 1, 1, 1, 1, 1, 1, 2 });
     head.m_valueFlags = CBinStream::ReorderBitFields (head.m_valueFlags, { 1, 3, 4 });
-    constexpr int OLD_REST_STAFF_BYTE = 16;
-    if (head.IsRest() && oldLength > OLD_REST_STAFF_BYTE)
-        head.SetStaff (oldRecord[OLD_REST_STAFF_BYTE] >> 5);
+    if (head.IsRest())
+        ConvertV2RestFields (static_cast<CRest&> (head), oldRecord, oldLength);
     ConvertV2Marks (head, capacity);
     if (! head.IsMarkedDeleted())
         head.SetLength (std::min (capacity, head.GetMarksEnd()));

@@ -15,6 +15,7 @@
 #include <functional>
 
 struct CRawHead;
+struct CRest;
 struct CTieType;
 struct CDynamic;
 struct CExpression;
@@ -54,6 +55,7 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
 
 // The kinds' own steps, after the shared part.
 void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity);
+void ConvertV2RestFields (CRest& rest, const std::uint8_t* oldRecord, int oldLength);
 void ConvertV2 (CTieType& spanner, int capacity);
 void ConvertV2 (CDynamic& dynamic);
 void ConvertV2 (CExpression& expression);

@@ -30,6 +30,7 @@
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CNote.h"
+#include "notation/CRest.h"
 #include "notation/TNoteMark.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
@@ -101,6 +102,15 @@ namespace
         return r.Append (body);
     }
 
+    // Old mark records of the given codes.
+    TLittleEndianBytes OldMarks (const std::vector<int>& codes)
+    {
+        TLittleEndianBytes marks;
+        for (int code : codes)
+            marks.Short (TNoteMark::FIXED_SIZE).Byte (code).Byte (0).Short (0).Short (0).Zeros (TNoteMark::FIXED_SIZE - 8);
+        return marks;
+    }
+
     // A quarter note of one head at a pitch, with old mark records behind it.
     TLittleEndianBytes OldNote (int clock, int pitch, const std::vector<int>& markCodes = {}, int slot = 0)
     {
@@ -111,21 +121,17 @@ namespace
         body.Byte (0).Byte (0).Byte (0).Byte (1);
         body.Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (pitch);
         body.Byte (64).Byte (64).Byte (0).Byte (0).Short (480).Short (0);
-        for (int code : markCodes)
-        {
-            TLittleEndianBytes mark;
-            mark.Short (TNoteMark::FIXED_SIZE).Byte (code).Byte (0).Short (0).Short (0);
-            mark.Zeros (TNoteMark::FIXED_SIZE - mark.Size());
-            body.Append (mark);
-        }
+        body.Append (OldMarks (markCodes));
         return OldItem (ItemTypeCode (NOTE_OBJ), clock, slot, body);
     }
 
-    // A rest of the old layout at a clock.
-    TLittleEndianBytes OldRest (int clock)
+    // A quarter rest of the old layout at a clock: its position, the byte of
+    // link bits (0-4) and staff (5-7), a padding byte, then its marks.
+    TLittleEndianBytes OldRest (int clock, int position = 0, int linksAndStaff = 0, const std::vector<int>& markCodes = {})
     {
         TLittleEndianBytes body;
-        body.Byte (0).Byte (0).Byte (0).Byte (3).Short (0).Byte (0).Byte (0);
+        body.Byte (0).Byte (0).Byte (0).Byte (3 | (static_cast<int> (markCodes.size()) << 4));
+        body.Short (position).Byte (linksAndStaff).Byte (0).Append (OldMarks (markCodes));
         return OldItem (ItemTypeCode (REST_OBJ), clock, 256, body);
     }
 
@@ -586,6 +592,17 @@ TEST_F (PCScoreFileTest, ItemConversions)
     EXPECT_EQ (note.GetMark (2)->m_code, 70);
     EXPECT_EQ (note.GetValueIndex(), 3);
     EXPECT_EQ (note.m_length, note.GetMarksEnd());
+
+    // A rest: its position, links and staff, and its marks where the
+    // current rest keeps them (the old fermata 38 is 39 now).
+    ASSERT_TRUE (convert (OldRest (0, -4, (2 << 5) | 0x03, { 38 })));
+    CRest& rest = static_cast<CRest&> (item);
+    EXPECT_EQ (rest.m_sPos, -4);
+    EXPECT_EQ (rest.m_links, 0x03);
+    EXPECT_EQ (rest.GetStaff(), 2);
+    ASSERT_EQ (rest.GetNumMarks(), 1);
+    EXPECT_EQ (rest.GetMark (0)->m_code, 39);
+    EXPECT_EQ (rest.m_length, CRest::FIXED_SIZE + TNoteMark::FIXED_SIZE);
 
     // A mark count the record cannot hold drops the note.
     TLittleEndianBytes lying = OldNote (0, 60, { 48 });
