@@ -41,10 +41,13 @@ namespace
     constexpr int OLD_PULSES = 12;
     constexpr int PULSE_BYTES = 8;
     constexpr int PULSES_AT = 22;
-    constexpr int PULSE_POSITION_VALUE = 2;   // the third of a pulse's four values
+    constexpr int PULSE_SLOT_VALUE = 0;       // a pulse's four values: slot, width,
+    constexpr int PULSE_WIDTH_VALUE = 1;      // spacing (a coordinate) and clock
+    constexpr int PULSE_POSITION_VALUE = 2;
 
     // The old beat chart: its count of pulses, each of four values with the
-    // third a coordinate. False when the count does not fit the record.
+    // third a coordinate. False when the count does not fit the record or a
+    // pulse lies outside its bar.
     bool BuildBeatChart (CBarItem& item, const std::uint8_t* old, int oldLength, int room)
     {
         if (oldLength < OLD_PULSES)
@@ -60,7 +63,12 @@ namespace
         {
             const int at = OLD_PULSES + 2 * i;
             const int value = static_cast<std::int16_t> (old[at] | (old[at + 1] << 8));
-            item.SetRecordInt16 (PULSES_AT + 2 * i, i % 4 == PULSE_POSITION_VALUE ? ScalePCCoord (value) : value);
+            // A pulse lies in its bar: slot and width within its 1024
+            // positions, its clock not before the bar's start.
+            const int field = i % 4;
+            if (value < 0 || ((field == PULSE_SLOT_VALUE || field == PULSE_WIDTH_VALUE) && value > MAX_SLOT + 1))
+                return false;
+            item.SetRecordInt16 (PULSES_AT + 2 * i, field == PULSE_POSITION_VALUE ? ScalePCCoord (value) : value);
         }
         return true;
     }

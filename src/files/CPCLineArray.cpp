@@ -43,13 +43,19 @@ bool CPCLineArray::ReadRecord (CDataFile& file, int index)
     line.m_number = static_cast<std::int16_t> (index);
     file.ReadLong();
     file.ReadLong();
-    line.m_pageNumber = file.ReadShort();
-    line.m_firstBar = file.ReadShort();
-    line.m_numBars = file.ReadShort();
+    const int page = file.ReadShort();
+    const int firstBar = file.ReadShort();
+    const int bars = file.ReadShort();
     const int staves = file.ReadShort();
-    // The staves must be there to be read: none below 0, none past the tracks.
-    if (staves < 0 || staves > std::min (CLine::MAX_STAVES, m_score.GetNumTracks()))
+    // The layout counts measures and pages by these: none below 0, none past
+    // what the score has; the staves none past the tracks.
+    const int numBars = m_score.GetNumBars();
+    if (page < 0 || page > std::max (0, m_score.m_pPages->GetCount() - 1) || firstBar < 0 || firstBar >= numBars
+        || bars < 0 || bars > numBars || staves < 0 || staves > std::min (CLine::MAX_STAVES, m_score.GetNumTracks()))
         return false;
+    line.m_pageNumber = page;
+    line.m_firstBar = firstBar;
+    line.m_numBars = bars;
     line.m_numStaves = staves;
     SkipShorts (file, 3);
     line.m_vOffset = ScalePCCoord (file.ReadShort());

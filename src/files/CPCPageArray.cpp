@@ -18,6 +18,10 @@ bool CPCPageArray::ReadRecord (CDataFile& file, int index)
     file.ReadLong();
     page.m_topLine = file.ReadShort();
     page.m_numLines = file.ReadShort();
+    // The layout walks the systems by these: none below 0 or past the score's.
+    const int systems = m_score.m_pLines->GetCount();
+    if (page.m_topLine < 0 || page.m_topLine > systems || page.m_numLines < 0 || page.m_numLines > systems)
+        return false;
     file.ReadShort();
     file.ReadShort();
     for (int i = 0; i < 8; ++i)

@@ -57,6 +57,7 @@ namespace
     constexpr int MAX_FONTS = 128;
     constexpr int NUM_SKIPPED_SECTIONS = 2;
     constexpr int PRINT_PCT = 100;
+    constexpr std::int32_t MAX_PAPER_SIDE = 60000;   // 50 inches
 
     // Clears the reading context when the read ends, on every way out.
     struct TPCReadingGuard
@@ -112,8 +113,9 @@ namespace
             body->ReadByte();
         const std::int32_t width = body->ReadLong();
         const std::int32_t height = body->ReadLong();
-        // A sheet without a size keeps the score's.
-        if (width > 0 && height > 0)
+        // A sheet without a size, or larger than any printer takes, keeps
+        // the score's: the layout multiplies page widths by positions.
+        if (width > 0 && height > 0 && width <= MAX_PAPER_SIDE && height <= MAX_PAPER_SIDE)
         {
             score.m_paper.width = width;
             score.m_paper.height = height;

@@ -177,6 +177,8 @@ namespace
         // Counts "SCOR" states instead of those of the records written.
         int statedBars = OWN_LENGTH;
         int statedSystems = OWN_LENGTH;
+        int systemBars = OWN_LENGTH;   // the system record's measure count
+        int paperWidth = 10200;
     };
 
     // A track record of 240 bytes.
@@ -272,7 +274,7 @@ namespace
     TLittleEndianBytes WholeFile (const TFileValues& v)
     {
         TLittleEndianBytes header;
-        header.Short (0x0210).Short (0x0200).Short (3).Short (150).Short (1).Zeros (8).Long (10200).Long (13200).Zeros (4);
+        header.Short (0x0210).Short (0x0200).Short (3).Short (150).Short (1).Zeros (8).Long (v.paperWidth).Long (13200).Zeros (4);
         TLittleEndianBytes file = Chunk ("STP1", header);
 
         TLittleEndianBytes score;
@@ -290,7 +292,7 @@ namespace
             file.Append (TLittleEndianBytes().Long (0).Long (p).Short (0).Short (v.systems).Zeros (64 - 12));
         file.Append (ListHeader (v.systems));
         for (int s = 0; s < v.systems; ++s)
-            file.Append (SystemRecord (std::min (v.tracks, 3), v.bars, v.staffTop));
+            file.Append (SystemRecord (std::min (v.tracks, 3), v.systemBars != OWN_LENGTH ? v.systemBars : v.bars, v.staffTop));
         file.Append (ListHeader (v.bars));
         for (int b = 0; b < v.bars; ++b)
         {
@@ -651,6 +653,8 @@ TEST_F (PCScoreFileTest, BarItems)
     chart.Short (2).Short (0).Short (512).Short (600).Short (0).Short (512).Short (512).Short (120).Short (960);
     TLittleEndianBytes lyingChart;
     lyingChart.Short (400).Zeros (8);
+    TLittleEndianBytes chartPastTheBar;
+    chartPastTheBar.Short (1).Short (30000).Short (512).Short (600).Short (0);
     struct TCase
     {
         const char* what;
@@ -666,6 +670,7 @@ TEST_F (PCScoreFileTest, BarItems)
         { "marker", OldJump (4, 7, "D.C."), { { ItemTypeCode (TEXTJUMPER_OBJ), "D.C." } } },
         { "a tempo mark is passed over", item (ItemTypeCode (TEMPO_OBJ), TLittleEndianBytes().Zeros (20)), {} },
         { "beat chart with more pulses than bytes", item (ItemTypeCode (BEATCHART_OBJ), lyingChart), {} },
+        { "beat chart with a pulse past the bar", item (ItemTypeCode (BEATCHART_OBJ), chartPastTheBar), {} },
         { "odd length ends the walk", append (TLittleEndianBytes().Short (11).Byte (ItemTypeCode (JUMPER_OBJ)).Zeros (8), OldJump (8, 0, "")), {} },
     };
     for (const TCase& c : cases)
@@ -738,6 +743,12 @@ TEST_F (PCScoreFileTest, DamagedFiles)
         { "chunk length -5", with ([] (TFileValues& v) { v.junkLength = -5; }), ERROR_NONE, 4 },
         { "no titles", with ([] (TFileValues& v) { v.withTitles = false; }), ERROR_NONE, 4 },
         { "footer stated past the chunk", with ([] (TFileValues& v) { v.footerStated = 30000; v.footerStored = 10; }), ERROR_NONE, 4 },
+        // The layout walks measures by a system's count and lays pages out by
+        // the paper: a count below 0 fails the list, a sheet of 2^30 units is
+        // not taken.
+        { "system of -1 measures", with ([] (TFileValues& v) { v.systemBars = -1; }), ERROR_INVALID_FILE, -1 },
+        { "system of more measures than the score", with ([] (TFileValues& v) { v.systemBars = 3; }), ERROR_INVALID_FILE, -1 },
+        { "paper of 2^30 units", with ([] (TFileValues& v) { v.paperWidth = 1 << 30; }), ERROR_NONE, 4 },
     };
     for (const TCase& c : cases)
     {
@@ -783,4 +794,28 @@ TEST_F (PCScoreFileTest, DamagedFiles)
     EXPECT_EQ (Open (score, noScore), ERROR_INVALID_FILE);
     TLittleEndianBytes shortHeader = Chunk ("STP0", TLittleEndianBytes().Zeros (10));
     EXPECT_EQ (Open (score, shortHeader), ERROR_INVALID_FILE);
+}
+
+// Copies of a whole file with a few bytes replaced, drawn from a fixed seed
+// of the framework's own generator (the same copies on every run): each
+// opens with 0, 3 or 10 and no sanitizer report, and the reading context
+// is cleared after it.
+TEST_F (PCScoreFileTest, DamagedCopies)
+{
+    TFileValues small;
+    small.tracks = 2;
+    small.bars = 3;
+    const TLittleEndianBytes whole = WholeFile (small);
+    juce::Random random (1234);
+    for (int round = 0; round < 1500; ++round)
+    {
+        TLittleEndianBytes bytes = whole;
+        const int replaced = 1 + random.nextInt (6);
+        for (int i = 0; i < replaced; ++i)
+            bytes.bytes[static_cast<std::size_t> (random.nextInt (bytes.Size()))] = static_cast<std::uint8_t> (random.nextInt (256));
+        CScore score;
+        const TErrorCode code = Open (score, bytes);
+        EXPECT_TRUE (code == ERROR_NONE || code == ERROR_INVALID_FILE || code == ERROR_CORRUPTED_FILE) << round << " " << code;
+        EXPECT_EQ (gFileVersion, 0) << round;
+    }
 }
