@@ -117,7 +117,7 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
         case SLUR_OBJ:
         case GLISSANDO_OBJ:
         case PEDAL_OBJ:
-            ConvertV2 (static_cast<CTieType&> (scratch), capacity);
+            ConvertV2 (static_cast<CTieType&> (scratch));
             break;
         case DYNAMIC_OBJ:
             ConvertV2 (static_cast<CDynamic&> (scratch));
@@ -195,7 +195,7 @@ void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, in
 
 // Ties wait for their end slot to be fitted to the notes; glissandi take
 // the standard curve offsets.
-void ConvertV2 (CTieType& spanner, int)
+void ConvertV2 (CTieType& spanner)
 {
     if (spanner.IsTie())
         spanner.m_endSlot = TIE_END_SLOT_UNFITTED;

@@ -56,6 +56,6 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
 // The kinds' own steps, after the shared part.
 void ConvertV2 (CRawHead& head, const std::uint8_t* oldRecord, int oldLength, int capacity);
 void ConvertV2RestFields (CRest& rest, const std::uint8_t* oldRecord, int oldLength);
-void ConvertV2 (CTieType& spanner, int capacity);
+void ConvertV2 (CTieType& spanner);
 void ConvertV2 (CDynamic& dynamic);
 void ConvertV2 (CExpression& expression);
