@@ -164,6 +164,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/ChooseFont.h"
 #include "render/CPrArtist.h"
 #include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
@@ -591,6 +592,7 @@ void ResetProgramGlobals()
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
+    ResetFontDialogLinks();
     ResetEditMeter();
     ResetFindLinks();
     ResetSelectionFilters();
