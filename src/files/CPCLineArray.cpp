@@ -15,14 +15,14 @@ namespace
     constexpr int BRACKET_H_SHIFT = 75;
 
     // 16-bit values passed over.
-    void SkipShorts (CDataFile& file, int n)
+    void SkipPCShorts (CDataFile& file, int n)
     {
         for (int i = 0; i < n; ++i)
             file.ReadShort();
     }
 
     // 32-bit values passed over.
-    void SkipLongs (CDataFile& file, int n)
+    void SkipPCLongs (CDataFile& file, int n)
     {
         for (int i = 0; i < n; ++i)
             file.ReadLong();
@@ -57,21 +57,21 @@ bool CPCLineArray::ReadRecord (CDataFile& file, int index)
     line.m_firstBar = firstBar;
     line.m_numBars = bars;
     line.m_numStaves = staves;
-    SkipShorts (file, 3);
+    SkipPCShorts (file, 3);
     line.m_vOffset = ScalePCCoord (file.ReadShort());
     ScalePCCoord (file.ReadShort());
     line.m_hOffset = 0;
     line.m_endHOffset = std::abs (ScalePCCoord (file.ReadShort()));
-    SkipShorts (file, 3);
+    SkipPCShorts (file, 3);
     line.m_rightEdgeGap = ScalePCCoord (file.ReadShort());
-    SkipLongs (file, 4);
-    SkipShorts (file, 2);
+    SkipPCLongs (file, 4);
+    SkipPCShorts (file, 2);
     file.ReadByte();
     file.ReadByte();
     line.m_nameOffset = ScalePCCoord (file.ReadShort());
-    SkipShorts (file, 3);
-    SkipLongs (file, 4);
-    SkipShorts (file, 2);
+    SkipPCShorts (file, 3);
+    SkipPCLongs (file, 4);
+    SkipPCShorts (file, 2);
     file.ReadLong();
 
     line.GetStaves()->Resize (staves);
@@ -96,10 +96,10 @@ void CPCLineArray::ReadStaff (CStaff& staff, CDataFile& file)
     file.ReadByte();
     file.ReadByte();
     file.ReadByte();
-    SkipShorts (file, 3);
+    SkipPCShorts (file, 3);
     staff.m_vOffset = CBinStream::ScaleOldCoord (file.ReadShort()) / 10;
     file.ReadShort();
-    SkipLongs (file, 4);
+    SkipPCLongs (file, 4);
     for (TBracket& bracket : staff.m_brackets)
     {
         bracket.type = file.ReadByte();

@@ -53,7 +53,7 @@ namespace
     constexpr std::int64_t SYSTEM_RECORD_BYTES = 90;
     constexpr std::int64_t BAR_RECORD_BYTES = 120;
     constexpr std::int64_t TRKBAR_RECORD_BYTES = 6;
-    constexpr int FONT_ENTRY_BYTES = 34;
+    constexpr int PC_FONT_BYTES = 34;
     constexpr int MAX_FONTS = 128;
     constexpr int NUM_SKIPPED_SECTIONS = 2;
     constexpr int PRINT_PCT = 100;
@@ -244,11 +244,11 @@ namespace
     void ReadFontTable (TFontTable& table, const std::vector<std::uint8_t>& bytes)
     {
         table.SetCount (0);
-        const int count = std::min<int> (static_cast<int> (bytes.size()) / FONT_ENTRY_BYTES, MAX_FONTS);
+        const int count = std::min<int> (static_cast<int> (bytes.size()) / PC_FONT_BYTES, MAX_FONTS);
         for (int i = 0; i < count; ++i)
         {
             TFontStorage font;
-            std::memcpy (&font, bytes.data() + i * FONT_ENTRY_BYTES, FONT_ENTRY_BYTES);
+            std::memcpy (&font, bytes.data() + i * PC_FONT_BYTES, PC_FONT_BYTES);
             table.Add (font);
         }
     }
