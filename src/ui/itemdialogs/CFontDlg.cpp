@@ -33,6 +33,23 @@ namespace
 CFontDlg::CFontDlg() : CDialog ({})
 {
     setName (TRANS ("Choose Font"));
+    for (CListBox* list : { &m_fontList, &m_styleList, &m_sizeList })
+    {
+        list->addMouseListener (&m_sampleRefresher, true);
+        list->addKeyListener (&m_sampleRefresher);
+    }
+    m_sizeList.m_caption.addListener (this);
+}
+
+// The lists let go of the refresher before it goes.
+CFontDlg::~CFontDlg()
+{
+    for (CListBox* list : { &m_fontList, &m_styleList, &m_sizeList })
+    {
+        list->removeMouseListener (&m_sampleRefresher);
+        list->removeKeyListener (&m_sampleRefresher);
+    }
+    m_sizeList.m_caption.removeListener (this);
 }
 
 // Fixed places; the rows of the working record selected without a click.
@@ -111,6 +128,12 @@ bool CFontDlg::keyPressed (const juce::KeyPress& key)
             break;
         }
     return true;
+}
+
+// See the header.
+void CFontDlg::labelTextChanged (juce::Label*)
+{
+    repaint();
 }
 
 // See the header.

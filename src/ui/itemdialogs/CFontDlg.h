@@ -23,7 +23,26 @@ public:
     // The sizes offered in the size list, in points.
     static constexpr std::array<int, 20> SIZES { 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 36, 48, 72 };
 
+    // Repaints the dialog, and so the sample, whenever a list is clicked or
+    // sent a key: the lists repaint only themselves.
+    class CSampleRefresher : public juce::MouseListener, public juce::KeyListener
+    {
+    public:
+        explicit CSampleRefresher (CFontDlg& owner) : m_owner (owner) {}
+        void mouseDown (const juce::MouseEvent&) override { m_owner.repaint(); }
+        void mouseUp (const juce::MouseEvent&) override { m_owner.repaint(); }
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        {
+            m_owner.repaint();
+            return false;
+        }
+
+    private:
+        CFontDlg& m_owner;
+    };
+
     CFontDlg();
+    ~CFontDlg() override;
 
     // The three lists and their headings' room, then Done and Cancel; the
     // rows matching the working record are selected.
@@ -37,6 +56,9 @@ public:
     // selects the first font whose name starts with it, upper-cased. Every
     // key is consumed.
     bool keyPressed (const juce::KeyPress& key) override;
+
+    // A size typed into the caption shows in the sample at once.
+    void labelTextChanged (juce::Label* label) override;
 
     // The headings, then the sample box with "Music" in the chosen font.
     void paint (juce::Graphics& g) override;
@@ -54,6 +76,7 @@ public:
     CListBox m_fontList;
     CListBox m_styleList;
     CListBox m_sizeList;             // its caption holds the size as text
+    CSampleRefresher m_sampleRefresher { *this };
     TFontInfo m_chosen;              // the working record
 };
 
