@@ -101,6 +101,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
@@ -117,6 +118,7 @@
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
+#include "ui/dialogs/CTooManyBeats.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -184,7 +186,6 @@
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
 #include "tasks/core/BarDragTasks.h"
-#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -238,6 +239,7 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gNoteDragLinks.askTooManyBeats = [] { return RunCautionBox(); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
         return gToolPanelLayout != nullptr && GetToolPanelLayout (element);
     };
@@ -386,6 +388,7 @@ void InstallProgramLinks()
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
+    gItemLinks.barUnderPointer = CDragTask::BarUnderPointer;
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
@@ -603,7 +606,6 @@ void ResetProgramGlobals()
     ResetToolLinks();
     ResetPageTextDragLinks();
     ResetDragSelectGlobals();
-    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTapeDeckState();
