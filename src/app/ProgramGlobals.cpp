@@ -114,6 +114,7 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
@@ -366,6 +367,7 @@ void InstallProgramLinks()
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gMeterDialogLinks.runMeterDialog = RunMeterDlg;
     gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
+    gFontDialogLinks.runFontDialog = RunFontDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
