@@ -82,6 +82,9 @@ void InstallDesktopRoutes()
         CAlert::ShowInFrontOf (gMainWindow, TRANS (FILE_OPEN_ERROR_TITLE), message);
     };
     gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gCommandLinks.choosePictureFile = [] (const juce::String& title, const juce::String& pattern, const juce::File& folder) {
+        return RunFileChooser (TFileChoice { title, pattern, folder });
+    };
     gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;
