@@ -1,5 +1,7 @@
 #include "files/CXmlTextWriter.h"
 
+#include <array>
+
 namespace
 {
     // Widest run of attributes on one line before the next one wraps.
@@ -64,20 +66,31 @@ void CXmlTextWriter::WriteText (const juce::String& text)
 }
 
 // The framework's escapes: the four entities, line ends kept in text, every
-// other character that is not plain as a decimal reference.
+// other character that is not plain as a decimal reference. Plain ASCII
+// bytes (nearly all of a score's text: short numbers and names) are copied
+// as they are; only the other characters are decoded.
 void CXmlTextWriter::WriteEscaped (const juce::String& text, bool changeNewLines)
 {
-    auto p = text.getCharPointer();
+    static const std::array<bool, 128> plain = [] {
+        std::array<bool, 128> table {};
+        for (juce::juce_wchar c = 1; c < 128; ++c)
+            table[static_cast<std::size_t> (c)] = IsPlainXmlChar (c);
+        return table;
+    }();
+    const char* p = text.getCharPointer().getAddress();
     for (;;)
     {
-        const juce::juce_wchar c = p.getAndAdvance();
+        while (static_cast<unsigned char> (*p) < 0x80 && plain[static_cast<unsigned char> (*p)])
+            m_buffer.push_back (*p++);
+        if (*p == 0)
+            break;
+        juce::CharPointer_UTF8 next (p);
+        const juce::juce_wchar c = next.getAndAdvance();
+        p = next.getAddress();
+        // A stray continuation byte decodes as 0, which ends the text as
+        // it ends the framework's own walk.
         if (c == 0)
             break;
-        if (IsPlainXmlChar (c))
-        {
-            m_buffer.push_back (static_cast<char> (c));
-            continue;
-        }
         switch (c)
         {
             case '&': m_buffer.append ("&amp;"); break;

@@ -146,6 +146,13 @@ TEST_F (CXmlTextWriterTest, WritesElementsAsTheFrameworkDoes)
     controls.setAttribute ("c", juce::String::charToString (1) + "\x7f" + juce::String::charToString (0x1f));
     controls.createNewChildElement ("T")->addTextElement (juce::String::charToString (2) + "a" + juce::String::charToString (0xFFFD));
     EXPECT_EQ (StreamedText (controls), controls.toString());
+
+    // A stray continuation byte ends a text for the framework's writer; the
+    // plain bytes before it are written, those after it are not.
+    juce::XmlElement stray ("Score");
+    stray.setAttribute ("s", juce::String (juce::CharPointer_UTF8 ("ab\x80yz")));
+    stray.createNewChildElement ("T")->addTextElement (juce::String (juce::CharPointer_UTF8 ("12\x80<3")));
+    EXPECT_EQ (StreamedText (stray), stray.toString());
 }
 
 // The reference file read back, the reference score built now and a larger

@@ -336,11 +336,12 @@ namespace
 {
     // The decimal texts of the small integers most attributes hold, made
     // once and shared (a shared string is copied without allocating); other
-    // values are made each time.
+    // values are made each time, into `made`. The text is handed over by
+    // reference, so the attribute's own copy is the only one taken.
     constexpr int FIRST_SHARED_INT = -1024;
     constexpr int SHARED_INT_COUNT = 5120;
 
-    juce::String DecimalText (int value)
+    const juce::String& DecimalText (int value, juce::String& made)
     {
         static const std::vector<juce::String> shared = [] {
             std::vector<juce::String> texts;
@@ -352,14 +353,16 @@ namespace
         const long long index = static_cast<long long> (value) - FIRST_SHARED_INT;
         if (index >= 0 && index < SHARED_INT_COUNT)
             return shared[static_cast<std::size_t> (index)];
-        return juce::String (value);
+        made = juce::String (value);
+        return made;
     }
 }
 
 // Writes a decimal integer attribute.
 void CXmlAttr::SetInt (juce::XmlElement& element, const char* name, int value)
 {
-    element.setAttribute (Name (name), DecimalText (value));
+    juce::String made;
+    element.setAttribute (Name (name), DecimalText (value, made));
 }
 
 // Writes a decimal integer attribute unless it is 0.

@@ -2,6 +2,8 @@
 
 #include "model/items/CXmlAttr.h"
 
+#include <cstring>
+
 namespace
 {
     // Joins the values as decimal texts with single commas.
@@ -20,11 +22,11 @@ namespace
 
     // Sets the joined values as the attribute; nothing for an empty list.
     template <typename T>
-    void SetJoined (juce::XmlElement& element, const juce::String& name, const T* values, int count)
+    void SetJoined (juce::XmlElement& element, juce::StringRef name, const T* values, int count)
     {
         const juce::String text = JoinValues (values, count);
         if (text.isNotEmpty())
-            element.setAttribute (name, text);
+            element.setAttribute (CXmlAttr::Name (name.text.getAddress()), text);
     }
 
     // Reads the leading decimal number of each comma-separated field into at
@@ -49,62 +51,63 @@ namespace
 }
 
 // Stores int32 values as one list attribute.
-void SetIntListAttribute (juce::XmlElement& element, const juce::String& name,
+void SetIntListAttribute (juce::XmlElement& element, juce::StringRef name,
                           const std::int32_t* values, int count)
 {
     SetJoined (element, name, values, count);
 }
 
 // Stores int16 values as one list attribute.
-void SetShortListAttribute (juce::XmlElement& element, const juce::String& name,
+void SetShortListAttribute (juce::XmlElement& element, juce::StringRef name,
                             const std::int16_t* values, int count)
 {
     SetJoined (element, name, values, count);
 }
 
 // Stores bytes as one list attribute of unsigned numbers.
-void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
+void SetByteListAttribute (juce::XmlElement& element, juce::StringRef name,
                            const std::uint8_t* values, int count)
 {
     SetJoined (element, name, values, count);
 }
 
 // Stores eight flags as a list of 0 and 1.
-void SetBoolListAttribute (juce::XmlElement& element, const juce::String& name,
+void SetBoolListAttribute (juce::XmlElement& element, juce::StringRef name,
                            const bool values[8])
 {
     std::int32_t numbers[8];
     for (int i = 0; i < 8; ++i)
         numbers[i] = values[i] ? 1 : 0;
-    element.setAttribute (name, JoinValues (numbers, 8));
+    element.setAttribute (CXmlAttr::Name (name.text.getAddress()), JoinValues (numbers, 8));
 }
 
 // Reads int32 values, trying "Values" for an empty "values".
-void GetIntListAttribute (const juce::XmlElement& element, const juce::String& name,
+void GetIntListAttribute (const juce::XmlElement& element, juce::StringRef name,
                           std::int32_t* values, int count)
 {
-    juce::String text = element.getStringAttribute (name);
-    if (text.isEmpty() && name == "values")
-        text = element.getStringAttribute ("Values");
-    SplitValues (text, values, count);
+    const juce::String& text = element.getStringAttribute (name);
+    if (text.isEmpty() && std::strcmp (name.text.getAddress(), "values") == 0)
+        SplitValues (element.getStringAttribute ("Values"), values, count);
+    else
+        SplitValues (text, values, count);
 }
 
 // Reads int16 values, each cut to 16 bits.
-void GetShortListAttribute (const juce::XmlElement& element, const juce::String& name,
+void GetShortListAttribute (const juce::XmlElement& element, juce::StringRef name,
                             std::int16_t* values, int count)
 {
     SplitValues (element.getStringAttribute (name), values, count);
 }
 
 // Reads bytes, each cut to 8 bits.
-void GetByteListAttribute (const juce::XmlElement& element, const juce::String& name,
+void GetByteListAttribute (const juce::XmlElement& element, juce::StringRef name,
                            std::uint8_t* values, int count)
 {
     SplitValues (element.getStringAttribute (name), values, count);
 }
 
 // Reads eight flags.
-void GetBoolListAttribute (const juce::XmlElement& element, const juce::String& name,
+void GetBoolListAttribute (const juce::XmlElement& element, juce::StringRef name,
                            bool values[8])
 {
     std::int32_t numbers[8];
