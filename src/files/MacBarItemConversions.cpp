@@ -56,12 +56,21 @@ namespace
         return juce::String::fromUTF8 (buffer.data());
     }
 
-    // A 16-bit record field of a bar item at a record position.
+    // A 16-bit record field of a bar item at a record position. GCC sees the
+    // item's fixed header type and warns of writes beyond it once this is
+    // inlined into the body conversions; the record runs on in the buffer.
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     void PutShort (CBarItem& item, int at, int value)
     {
         const auto v = static_cast<std::int16_t> (value);
         std::memcpy (item.GetBytes() + at, &v, sizeof (v));
     }
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     // The 16-bit big-endian value at a record position, in host order.
     int TakeShort (const CBarItem& item, int at)
