@@ -51,6 +51,7 @@ int CMarkTool::CurrentMarkCode()
         case ORNAMENTS_PALETTE: return GetPaletteSymbolCode (kOrnamentCommands + item);
         case ARTICULATIONS_PALETTE: return GetPaletteSymbolCode (kArticulationCommands + item);
         case JAZZ_PALETTE: return GetPaletteSymbolCode (kJazzCommands + item);
+        case GUITAR_PALETTE: return item >= 0 && item < NUM_GUITAR_MARKS ? FIRST_GUITAR_MARK + item : -1;
         default: return -1;
     }
 }
@@ -167,16 +168,20 @@ void CMarkTool::OnMouseUp (TDragInfo& drag)
 }
 
 // Only the insert tool on the mark palettes makes one; its glyph is the
-// mark's own (the jazz wave by the wave index).
+// mark's own (the jazz wave by the wave index, a guitar item's from the
+// guitar glyphs, which are not marks on the page).
 bool CMarkTool::InsertFreeSymbol()
 {
     const int kind = gToolState.m_boxKind;
     if (gToolState.m_tool != INSERT_TOOL || m_pTrkBar == nullptr || m_pScore == nullptr
-        || (kind != ARTICULATIONS_PALETTE && kind != ORNAMENTS_PALETTE && kind != JAZZ_PALETTE))
+        || (kind != ARTICULATIONS_PALETTE && kind != ORNAMENTS_PALETTE && kind != JAZZ_PALETTE
+            && kind != GUITAR_PALETTE))
         return false;
     std::uint16_t glyph = 0;
     const int item = gToolState.m_itemCode;
-    if (kind == JAZZ_PALETTE && item == JAZZ_WAVE_ITEM)
+    if (kind == GUITAR_PALETTE)
+        glyph = GetGuitarGlyph (item);
+    else if (kind == JAZZ_PALETTE && item == JAZZ_WAVE_ITEM)
         glyph = JAZZ_WAVE_GLYPHS[std::clamp (gToolState.m_jazzWave, 0, static_cast<int> (std::size (JAZZ_WAVE_GLYPHS)) - 1)];
     else if (const TMarkMetrics* metrics = GetSymbolMetrics (CurrentMarkCode()))
         glyph = static_cast<std::uint16_t> (metrics->glyphAbove);
@@ -187,7 +192,7 @@ bool CMarkTool::InsertFreeSymbol()
     CSymbol& symbol = *reinterpret_cast<CSymbol*> (bytes);
     PressSymbol::Init (symbol, m_context);
     symbol.SetFlag (CSymbol::MUSIC_CHAR, true);
-    symbol.SetFlag (CSymbol::MARK_TYPE, true);
+    symbol.SetFlag (CSymbol::MARK_TYPE, kind != GUITAR_PALETTE);
     symbol.m_font = gMusicFont;
     if (kind == ORNAMENTS_PALETTE && item >= SMALL_ORNAMENT_ITEM)
         symbol.m_font.m_size = SMALL_ORNAMENT_SIZE;

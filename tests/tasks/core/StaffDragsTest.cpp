@@ -7,6 +7,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TPart.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -207,4 +209,42 @@ TEST_F (StaffDragsTest, TrackAndGroupNames)
     m_score.GetGroupName (0, after);
     EXPECT_GT (after.nameVOffset, 0);
     EXPECT_EQ (after.name, "Winds");
+}
+
+// On a part the part's own track name moves; the main score's name stays
+// where it is and its track keeps the part's offsets for the next
+// extraction, undone and redone with the main score (the file text does
+// not hold these offsets, so they are compared by hand).
+TEST_F (StaffDragsTest, TrackNameOnAPart)
+{
+    CScore part;
+    TaskFixture::Build (part, 1, 2, {});
+    part.GetTrack (0)->m_uniqueId = m_score.GetTrack (2)->m_uniqueId;
+    m_score.m_pParts = std::make_unique<TPartList> (1);
+    m_score.m_pParts->at (0).partScore = &part;
+    part.m_pParent = &m_score;
+    gScore = &part;
+    gMainScore = &m_score;
+    part.SetCurPosition (0, 0, 0, 0);
+    const int mainName = m_score.GetTrack (2)->m_nameHOffset;
+    const juce::Point<int> press { 40, part.GetLine (0)->GetStaff (0)->GetTop (0) };
+
+    EXPECT_TRUE (Drag (new CDragTrackNameTask (0), press, { -20, 8 }));
+    const CTrack& partTrack = *part.GetTrack (0);
+    const CTrack& mainTrack = *m_score.GetTrack (2);
+    EXPECT_LT (partTrack.m_nameHOffset, 0);
+    EXPECT_GT (partTrack.m_nameVOffset, 0);
+    EXPECT_EQ (mainTrack.m_nameHOffset, mainName) << "the main score's name stays";
+    EXPECT_EQ (mainTrack.m_partNameHOffset, partTrack.m_nameHOffset);
+    EXPECT_EQ (mainTrack.m_partNameVOffset, partTrack.m_nameVOffset);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Track Name");
+    const int kept = mainTrack.m_partNameHOffset;
+    m_score.Undo();
+    EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, 0);
+    m_score.Redo();
+    EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, kept);
+
+    m_score.m_pParts->at (0).partScore = nullptr;
+    part.m_pParent = nullptr;
+    gScore = gMainScore = &m_score;
 }

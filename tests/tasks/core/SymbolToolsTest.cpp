@@ -15,6 +15,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
+#include "model/items/CTrkBarSearch.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "items/CExpression.h"
@@ -82,6 +83,35 @@ TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
     const int filed = m_score.GetNumUndoTasks();
     EXPECT_FALSE (Drive (new CMarkTool (nullptr), PressAt (2, 700, 9)));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+}
+
+// The Guitar palette's items: a click on empty paper puts the item's glyph
+// (the third string's number for item 10) as a plain music symbol, a press
+// on a note attaches the item as its fingering or string mark.
+TEST_F (SymbolToolsTest, GuitarItems)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::GUITAR_PALETTE;
+    gToolState.m_itemCode = 10;
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), PressAt (1, 700, 9))); });
+    const auto symbols = ItemsOf (1, SYMBOL_OBJ);
+    ASSERT_EQ (symbols.size(), 1u);
+    const auto& symbol = static_cast<const CSymbol&> (*symbols[0]);
+    EXPECT_EQ (symbol.m_data, 0xE836);
+    EXPECT_TRUE (symbol.HasFlag (CSymbol::MUSIC_CHAR));
+    EXPECT_FALSE (symbol.HasFlag (CSymbol::MARK_TYPE));
+
+    gToolState.m_itemCode = 1;
+    const CBarItem* note = TaskFixture::HeadAt (m_score, 0, 2, 0);
+    const juce::Point<int> press = PressAt (2, note->m_slot, 2);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        // The page view's hit test leaves the pressed note's track-bar.
+        gFoundTrkBar = m_score.GetTrkBar (0, 2);
+        EXPECT_TRUE (Drive (new CMarkTool (TaskFixture::HeadAt (m_score, 0, 2, 0)), press));
+    });
+    const auto* head = reinterpret_cast<const CRawHead*> (TaskFixture::HeadAt (m_score, 0, 2, 0));
+    ASSERT_EQ (head->GetNumMarks(), 1);
+    EXPECT_EQ (head->GetMark (0)->m_code, 101) << "the index finger's mark";
 }
 
 // A fermata pressed within 64 slots of a note takes the note's place and
