@@ -123,10 +123,13 @@ void SaveAudioGraph (juce::XmlElement& element, const CScore* score)
 }
 
 // The graph emptied and made again from the file; nodes whose plug-in this
-// machine does not know stay out, and what named them loses them.
+// machine does not know stay out, and what named them loses them. An empty
+// element (a score saved while no graph was running) keeps the default
+// graph, as a file without the element does: emptying the graph for it
+// would leave the master bus without nodes and every track silent.
 void LoadAudioGraph (const juce::XmlElement& element)
 {
-    if (gAudioEngine == nullptr || gAudioEngine->GetCurrentGraph() == nullptr)
+    if (gAudioEngine == nullptr || gAudioEngine->GetCurrentGraph() == nullptr || element.getNumChildElements() == 0)
         return;
 
     auto& engine = *gAudioEngine;

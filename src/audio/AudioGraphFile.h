@@ -21,7 +21,8 @@ void SaveAudioGraph (juce::XmlElement& element, const CScore* score = nullptr);
 
 // Rebuilds the current graph from an "AudioEngine" element: nodes at their
 // saved ids (only plug-ins this machine knows), an audio output when none
-// was saved, the connections, the buses, and the GM Players again.
+// was saved, the connections, the buses, and the GM Players again. An empty
+// element keeps the graph as it is.
 void LoadAudioGraph (const juce::XmlElement& element);
 
 // The buses from an element with "numInserts" (at most its "INSERT"

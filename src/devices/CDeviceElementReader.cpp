@@ -419,10 +419,13 @@ void CDeviceElementReader::ClearListNamesFromLevel (int level)
             kind[l].Clear();
 }
 
-// The menu's defaults, with the whole range and no program or bank.
+// The menu's defaults, with the whole range and no program, bank or
+// channel: an instrument outside any Menu gives no channel, as one inside a
+// Menu does, rather than moving every voice it is loaded onto to channel 1.
 void CDeviceElementReader::StartInstruments (const TDeviceTag& tag)
 {
     m_menu = ZeroedPatch();
+    m_menu.channel = -1;
     ReadMiddleCAttribute (tag, m_middleC);
     m_menu.lowNote = 0;
     m_menu.highNote = 127;

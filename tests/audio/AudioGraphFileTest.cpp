@@ -356,8 +356,8 @@ TEST_F (AudioGraphFileTest, OnlyKnownPluginsAreMade)
 
 // A file asking for 100000 buses with two "INSERT" children gets two; a
 // graph saved without an audio output gets one at id 1, or at a free id
-// when a saved node holds 1; a file without nodes still gets its two GM
-// Players.
+// when a saved node holds 1; an empty element keeps the default graph with
+// its two GM Players.
 TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
 {
     ASSERT_EQ (Engine().CreateScoreGraph(), 0);
@@ -369,8 +369,14 @@ TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
     ReadInsertList (buses, list);
     EXPECT_EQ (buses.size(), 2u);
 
+    // An empty element (written while no graph ran) keeps the default
+    // graph whole: emptying it would leave the master bus without nodes.
+    const auto defaultIds = NodeIds (Graph());
+    const auto defaultConnections = Connections (Graph());
     juce::XmlElement empty ("AudioEngine");
     LoadAudioGraph (empty);
+    EXPECT_EQ (NodeIds (Graph()), defaultIds);
+    EXPECT_EQ (Connections (Graph()), defaultConnections);
     EXPECT_EQ (Graph().m_audioOutputNode, 1);
     EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
     EXPECT_GT (Graph().m_gmPlayerNode[1], 0);

@@ -55,6 +55,19 @@ namespace
         EXPECT_EQ (entry.articulationLists[0].entries[0].prgChgOff, 2);
     }
 
+    // An instrument without "channel" gives none (-1), outside a Menu as
+    // inside one: loading it leaves the voices on their channels.
+    TEST_F (CDeviceElementReaderTest, NoChannelWithoutTheAttribute)
+    {
+        for (const char* instruments : { "<Instruments><Instrument name=\"A\"/></Instruments>",
+                                         "<Instruments><Menu name=\"M\"><Instrument name=\"A\"/></Menu></Instruments>" })
+        {
+            const auto entry = Read (std::string ("<Device>") + instruments);
+            ASSERT_EQ (entry.patches.size(), 1u) << instruments;
+            EXPECT_EQ (entry.patches[0].channel, -1) << instruments;
+        }
+    }
+
     // Articulation defaults and flags, the list's off key and the velocity
     // attribute that comes first.
     TEST_F (CDeviceElementReaderTest, ArticulationFieldsAndFlags)

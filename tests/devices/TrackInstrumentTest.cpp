@@ -18,6 +18,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <set>
+
 namespace
 {
     // What the tests' question box was asked, and its answer.
@@ -187,6 +189,41 @@ TEST_F (TrackInstrumentTest, Channels)
     EXPECT_EQ (Track().m_voices[1].channel, 4);
     EXPECT_EQ (Track().m_voices[1].patchId & 0xFF, 60);
     EXPECT_EQ (Track().m_voices[3].patchId, -1);
+}
+
+// Loading for every voice sends the program on each channel a voice plays
+// on, and on no other: with only voice 0 moved to channel 3, voices 1-7
+// still play on channel 0 and get it there too.
+TEST_F (TrackInstrumentTest, ProgramsGoToTheVoicesChannels)
+{
+    Define ("horn", "Out B", "<Instruments><Instrument name=\"Horn\" prgChg=\"61\"/></Instruments>", "usesPatchNames=\"yes\"");
+    const struct
+    {
+        int movedVoice;
+        std::set<int> channels;
+    } cases[] = { { -1, { 3 } }, { 0, { 0, 3 } } };
+
+    for (const auto& c : cases)
+    {
+        for (auto& voice : Track().m_voices)
+        {
+            voice.channel = 0;
+            voice.patchId = -1;
+        }
+        Track().SetVoiceChannel (c.movedVoice, 3);
+        m_capture->sent.clear();
+        Track().LoadInstrument (kOutB, -1, 0, false, true);
+
+        std::set<int> channels;
+        for (const auto& sent : m_capture->WithStatus (0xC0, true))
+        {
+            EXPECT_EQ (sent.bytes[1], 60) << c.movedVoice;
+            channels.insert (sent.bytes[0] & 0x0F);
+        }
+        EXPECT_EQ (channels, c.channels) << c.movedVoice;
+        for (const auto& voice : Track().m_voices)
+            EXPECT_EQ (voice.patchId & 0xFF, 60) << c.movedVoice;
+    }
 }
 
 // A plug-in drum track playing 42 and 36 takes the note names of 36 and 42
