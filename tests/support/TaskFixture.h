@@ -82,6 +82,22 @@ namespace TaskFixture
     // back with nothing selected) or that undo and redo deselect.
     TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
 
+    // A part score shown for the length of a scope: it becomes the main
+    // score's first part and gScore (gMainScore stays the main score); the
+    // link goes and the main score is shown again at the end.
+    class TShownPart
+    {
+    public:
+        TShownPart (CScore& main, CScore& part);
+        ~TShownPart();
+        TShownPart (const TShownPart&) = delete;
+        TShownPart& operator= (const TShownPart&) = delete;
+
+    private:
+        CScore& m_main;
+        CScore& m_part;
+    };
+
     // The base of the edit-task tests: the program's globals reset and the
     // alerts recorded before each test; after it gScore and gMainScore
     // cleared and the globals reset again.

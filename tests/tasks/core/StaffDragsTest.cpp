@@ -7,7 +7,6 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "model/score/TPart.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
@@ -22,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace
@@ -220,12 +218,7 @@ TEST_F (StaffDragsTest, TrackNameOnAPart)
     CScore part;
     TaskFixture::Build (part, 1, 2, {});
     part.GetTrack (0)->m_uniqueId = m_score.GetTrack (2)->m_uniqueId;
-    m_score.m_pParts = std::make_unique<TPartList> (1);
-    m_score.m_pParts->at (0).partScore = &part;
-    part.m_pParent = &m_score;
-    gScore = &part;
-    gMainScore = &m_score;
-    part.SetCurPosition (0, 0, 0, 0);
+    const TaskFixture::TShownPart shown (m_score, part);
     const int mainName = m_score.GetTrack (2)->m_nameHOffset;
     const juce::Point<int> press { 40, part.GetLine (0)->GetStaff (0)->GetTop (0) };
 
@@ -243,8 +236,4 @@ TEST_F (StaffDragsTest, TrackNameOnAPart)
     EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, 0);
     m_score.Redo();
     EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, kept);
-
-    m_score.m_pParts->at (0).partScore = nullptr;
-    part.m_pParent = nullptr;
-    gScore = gMainScore = &m_score;
 }
