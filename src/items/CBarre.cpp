@@ -6,7 +6,7 @@
 #include "model/items/FlagBits.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -273,22 +273,22 @@ bool CBarre::Ops::HitTestPart (CBarre& self, juce::Point<int> point)
 
 // Ctrl takes the whole barre; the text moves the start sideways, the end
 // handle the end; the whole barre moves both ends both ways.
-void CBarre::Ops::MoveTo (CBarre& self, const TDragStep& step)
+void CBarre::Ops::MoveTo (CBarre& self, const TDragInfo& step)
 {
     if (gCtrlDown)
         gHitPart = WHOLE_ITEM_PART;
     const int h = gHitPart;
     if (h == 0)
-        AddToBarreField (self.m_startHOffset, step.dH);
+        AddToBarreField (self.m_startHOffset, step.unitDelta[0]);
     else if (h == WHOLE_ITEM_PART)
     {
-        AddToBarreField (self.m_startHOffset, step.dH);
-        AddToBarreField (self.m_endHOffset, step.dH);
-        AddToBarreField (self.m_startVOffset, step.dV);
-        AddToBarreField (self.m_endVOffset, step.dV);
+        AddToBarreField (self.m_startHOffset, step.unitDelta[0]);
+        AddToBarreField (self.m_endHOffset, step.unitDelta[0]);
+        AddToBarreField (self.m_startVOffset, step.unitDelta[1]);
+        AddToBarreField (self.m_endVOffset, step.unitDelta[1]);
     }
     else if (h == END_HANDLE)
-        AddToBarreField (self.m_endHOffset, step.dH);
+        AddToBarreField (self.m_endHOffset, step.unitDelta[0]);
     gAnchorIsStart = h == 0 || h == WHOLE_ITEM_PART;
 }
 

@@ -62,7 +62,7 @@ struct CBarre : CBend
         static void EditAction (CBarre& self);
         static int GetSize (const CBarre& self);
         static bool HitTestPart (CBarre& self, juce::Point<int> point);
-        static void MoveTo (CBarre& self, const TDragStep& step);
+        static void MoveTo (CBarre& self, const TDragInfo& step);
         static void WriteXml (const CBarre& self, juce::XmlElement& element);
         static void ReadXml (CBarre& self, const juce::XmlElement& element);
         static void SwapMacFields (CBarre& self, int fileVersion, int capacity);

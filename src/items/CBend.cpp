@@ -7,7 +7,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -532,7 +532,7 @@ bool CBend::Ops::HitTestPart (CBend& self, juce::Point<int> point)
 }
 
 // One drag step of the handle in gHitPart (see the header's rules).
-void CBend::Ops::MoveTo (CBend& self, const TDragStep& step)
+void CBend::Ops::MoveTo (CBend& self, const TDragInfo& step)
 {
     const int h = gHitPart;
     const bool text = gHitArea == TEXT_AREA;
@@ -540,7 +540,7 @@ void CBend::Ops::MoveTo (CBend& self, const TDragStep& step)
         gHitPart = WHOLE_ITEM_PART;
     if (gAltDown && h != WHOLE_ITEM_PART)
     {
-        self.DragAmount (step.dV);
+        self.DragAmount (step.unitDelta[1]);
         return;
     }
     const int n = self.PointCount();
@@ -548,71 +548,71 @@ void CBend::Ops::MoveTo (CBend& self, const TDragStep& step)
     {
         if (h == 0)
         {
-            AddToBendField (self.m_txHOffset, step.dH);
-            AddToBendField (self.m_txVOffset, step.dV);
+            AddToBendField (self.m_txHOffset, step.unitDelta[0]);
+            AddToBendField (self.m_txVOffset, step.unitDelta[1]);
         }
         else if (h >= 1 && h <= n)
         {
-            AddToBendField (self.GetPoint (h - 1).m_txHOffset, step.dH);
-            AddToBendField (self.GetPoint (h - 1).m_txVOffset, step.dV);
+            AddToBendField (self.GetPoint (h - 1).m_txHOffset, step.unitDelta[0]);
+            AddToBendField (self.GetPoint (h - 1).m_txVOffset, step.unitDelta[1]);
         }
         return;
     }
     if (h == WHOLE_ITEM_PART)
     {
-        if (step.horizontal)
+        if (step.bHorizontal)
         {
-            AddToBendField (self.m_startHOffset, step.dH);
-            AddToBendField (self.m_endHOffset, step.dH);
+            AddToBendField (self.m_startHOffset, step.unitDelta[0]);
+            AddToBendField (self.m_endHOffset, step.unitDelta[0]);
         }
         else
         {
-            AddToBendField (self.m_startVOffset, step.dV);
-            AddToBendField (self.m_endVOffset, step.dV);
+            AddToBendField (self.m_startVOffset, step.unitDelta[1]);
+            AddToBendField (self.m_endVOffset, step.unitDelta[1]);
         }
         return;
     }
     if (h == 0)
     {
-        AddToBendField (self.m_startHOffset, step.dH);
-        AddToBendField (self.m_startVOffset, step.dV);
+        AddToBendField (self.m_startHOffset, step.unitDelta[0]);
+        AddToBendField (self.m_startVOffset, step.unitDelta[1]);
         if (self.IsSlide())
             return;
         if (n == 0)
         {
-            AddToBendField (self.m_endHOffset, step.dH);
-            AddToBendField (self.m_endVOffset, step.dV);
+            AddToBendField (self.m_endHOffset, step.unitDelta[0]);
+            AddToBendField (self.m_endVOffset, step.unitDelta[1]);
         }
         else if (n == 2)
         {
-            AddToBendField (self.GetPoint (1).m_slot, -step.dS);
-            AddToBendField (self.GetPoint (1).m_vOffset, -step.dV);
+            AddToBendField (self.GetPoint (1).m_slot, -step.slotDelta);
+            AddToBendField (self.GetPoint (1).m_vOffset, -step.unitDelta[1]);
         }
         return;
     }
     if (h == END_HANDLE)
     {
-        AddToBendField (self.m_endHOffset, step.dH);
-        AddToBendField (self.m_endVOffset, step.dV);
+        AddToBendField (self.m_endHOffset, step.unitDelta[0]);
+        AddToBendField (self.m_endVOffset, step.unitDelta[1]);
         if (self.m_kind >= FIRST_VIBRATO && ! self.IsSlide() && self.m_endBar == 0 && self.m_endSlot < self.m_slot + MIN_VIBRATO_SLOTS)
             self.m_endSlot = static_cast<std::int16_t> (self.m_slot + MIN_VIBRATO_SLOTS);
         if ((self.m_kind == PRE_BEND_HOLD || self.m_kind == BEND_HOLD) && n > 0)
-            AddToBendField (self.GetPoint (n - 1).m_slot, step.dS);
+            AddToBendField (self.GetPoint (n - 1).m_slot, step.slotDelta);
         return;
     }
     if (h < 1 || h > n)
         return;
     CBendPoint& point = self.GetPoint (h - 1);
     const int length = self.m_endBar * 1024 + self.m_endSlot - self.m_slot;
-    point.m_slot = static_cast<std::int16_t> (std::max (POINT_MARGIN, std::min (point.m_slot + step.dS, length - POINT_MARGIN)));
+    point.m_slot = static_cast<std::int16_t> (std::max (POINT_MARGIN, std::min (point.m_slot + step.slotDelta, length - POINT_MARGIN)));
     const bool level = self.m_kind == PRE_BEND_HOLD || self.m_kind == BEND_HOLD;
     if (level)
     {
         for (int i = 0; i < std::min (n, 2); ++i)
-            AddToBendField (self.GetPoint (i).m_vOffset, step.dV);
+            AddToBendField (self.GetPoint (i).m_vOffset, step.unitDelta[1]);
     }
     else if (! (h == 2 && (self.m_kind == PRE_BEND || self.m_kind == PRE_BEND_RELEASE)))
-        AddToBendField (point.m_vOffset, step.dV);
+        AddToBendField (point.m_vOffset, step.unitDelta[1]);
 }
 
 // The marks of both notes cleared, the accidentals redone, the item deleted.

@@ -128,7 +128,7 @@ struct CBend : CTieType
         static bool IsMovable (const CBend& self);
         static void GetBounds (const CBend& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CBend& self, juce::Point<int> point);
-        static void MoveTo (CBend& self, const TDragStep& step);
+        static void MoveTo (CBend& self, const TDragInfo& step);
         static void Delete (CBend& self);
         static bool IsNoteLinkedIn (const CBend& self, const CBarItem& note, int part);
         static bool IsNoteLinkedOut (const CBend& self, const CBarItem& note, int part);

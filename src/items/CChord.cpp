@@ -7,7 +7,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -428,15 +428,15 @@ bool CChord::Ops::QueryItemOption (const CChord&) { return true; }
 
 // A horizontal step into the running drag total, a vertical one into the
 // offset at once.
-void CChord::Ops::MoveTo (CChord& self, const TDragStep& step)
+void CChord::Ops::MoveTo (CChord& self, const TDragInfo& step)
 {
     if (gDraggedItem != &self)
     {
         gDraggedItem = &self;
         gDragDisplacementH = 0;
     }
-    gDragDisplacementH += step.dH;
-    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+    gDragDisplacementH += step.unitDelta[0];
+    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.unitDelta[1]);
 }
 
 // The bar item's drop; the drag total is forgotten.

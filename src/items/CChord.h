@@ -110,7 +110,7 @@ struct CChord : CBarItem
         static void SetHOffset (CChord& self, int value);
         static void SetVOffset (CChord& self, int value);
         static bool QueryItemOption (const CChord& self);
-        static void MoveTo (CChord& self, const TDragStep& step);
+        static void MoveTo (CChord& self, const TDragInfo& step);
         static void Drop (CChord& self, TDropState& drop);
         static CBarItem* PlaceAt (CChord& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void Nudge (CChord& self, int dx, int dy);

@@ -17,7 +17,7 @@
 #include "model/score/TScoreContext.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/XmlListAttributes.h"
 
 #include <algorithm>
@@ -286,14 +286,14 @@ void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bound
 }
 
 // Marks this dynamic as the dragged one, carried nowhere yet.
-void CDynamic::Ops::BeginDrag (CDynamic& self, const TDragStep&)
+void CDynamic::Ops::BeginDrag (CDynamic& self, const TDragInfo&)
 {
     BeginCarriedDrag (self);
 }
 
 // A part score keeps the move in the child offset; the main score carries
 // the mark across until the drop places it, and moves it up or down now.
-void CDynamic::Ops::MoveTo (CDynamic& self, const TDragStep& step)
+void CDynamic::Ops::MoveTo (CDynamic& self, const TDragInfo& step)
 {
     CarryDragStep (self, step);
 }

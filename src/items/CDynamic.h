@@ -92,8 +92,8 @@ struct CDynamic : CBarItem
         static void Draw (CDynamic& self);
         static void EditAction (CDynamic& self);
         static void GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds);
-        static void BeginDrag (CDynamic& self, const TDragStep& press);
-        static void MoveTo (CDynamic& self, const TDragStep& step);
+        static void BeginDrag (CDynamic& self, const TDragInfo& press);
+        static void MoveTo (CDynamic& self, const TDragInfo& step);
         static int GetHOffset (const CDynamic& self);
         static int GetVOffset (const CDynamic& self);
         static void SetHOffset (CDynamic& self, int value);

@@ -9,7 +9,7 @@
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/RepaintLinks.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
@@ -316,7 +316,7 @@ int CEnding::Ops::GetEndHOffset (const CEnding& self) { return self.m_endHOffset
 void CEnding::Ops::SetEndHOffset (CEnding& self, int value) { self.m_endHOffset = static_cast<std::int16_t> (value); }
 
 // Marks the dragged ending with no displacement yet.
-void CEnding::Ops::BeginDrag (CEnding& self, const TDragStep&)
+void CEnding::Ops::BeginDrag (CEnding& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gSpanStartDrag = 0;
@@ -325,12 +325,12 @@ void CEnding::Ops::BeginDrag (CEnding& self, const TDragStep&)
 // One drag step of the part hit: the hooks' lengths (the start hook at
 // least 200, an end hook following it), the start sideways, the end over
 // measures, the text, the line's height and a continuation piece's height.
-void CEnding::Ops::MoveTo (CEnding& self, const TDragStep& step)
+void CEnding::Ops::MoveTo (CEnding& self, const TDragInfo& step)
 {
-    int dh = step.dH;
-    int dv = step.dV;
+    int dh = step.unitDelta[0];
+    int dv = step.unitDelta[1];
     if (gHitPart != TEXT_PART)
-        (step.horizontal ? dv : dh) = 0;
+        (step.bHorizontal ? dv : dh) = 0;
     auto add = [] (std::int16_t& field, int delta) { field = static_cast<std::int16_t> (field + delta); };
     switch (gHitPart)
     {

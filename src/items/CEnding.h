@@ -73,8 +73,8 @@ struct CEnding : CJumper
         static int GetBarSpan (const CEnding& self);
         static int GetEndHOffset (const CEnding& self);
         static void SetEndHOffset (CEnding& self, int value);
-        static void BeginDrag (CEnding& self, const TDragStep& press);
-        static void MoveTo (CEnding& self, const TDragStep& step);
+        static void BeginDrag (CEnding& self, const TDragInfo& press);
+        static void MoveTo (CEnding& self, const TDragInfo& step);
         static void Drop (CEnding& self, TDropState& drop);
         static void SwapMacFields (CEnding& self, int fileVersion, int capacity);
         static void ConvertOldFont (CEnding& self, std::span<const TFontStorage> fontTable);

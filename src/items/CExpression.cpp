@@ -13,7 +13,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CBar.h"
@@ -500,7 +500,7 @@ bool CExpression::Ops::HitTestPart (CExpression& self, juce::Point<int> point)
 }
 
 // Marks the drag; a line-less expression shows a dotted line meanwhile.
-void CExpression::Ops::BeginDrag (CExpression& self, const TDragStep&)
+void CExpression::Ops::BeginDrag (CExpression& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gSpanStartDrag = 0;
@@ -513,7 +513,7 @@ void CExpression::Ops::BeginDrag (CExpression& self, const TDragStep&)
 
 // The end alone, or (Ctrl, or Alt on the end) the whole item across and up
 // or down.
-void CExpression::Ops::MoveTo (CExpression& self, const TDragStep& step)
+void CExpression::Ops::MoveTo (CExpression& self, const TDragInfo& step)
 {
     if ((gHitPart == END_HANDLE && gAltDown) || gCtrlDown)
     {
@@ -522,12 +522,12 @@ void CExpression::Ops::MoveTo (CExpression& self, const TDragStep& step)
     }
     if (gHitPart == END_HANDLE)
     {
-        gSpanEndDrag += step.dH;
+        gSpanEndDrag += step.unitDelta[0];
         return;
     }
-    gSpanStartDrag += step.dH;
-    gSpanEndDrag += step.dH;
-    AddToExprField (self.m_vOffset, step.dV);
+    gSpanStartDrag += step.unitDelta[0];
+    gSpanEndDrag += step.unitDelta[0];
+    AddToExprField (self.m_vOffset, step.unitDelta[1]);
 }
 
 // Takes its own line type back; a part score keeps the moves in the offsets

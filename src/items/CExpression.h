@@ -203,8 +203,8 @@ struct CExpression : CBarItem
         static int GetPlaybackEvent (CExpression& self, CTrkBar& trkBar, TPlaybackRequest& request);
         static void DrawBody (CExpression& self, bool continuation);
         static bool HitTestPart (CExpression& self, juce::Point<int> point);
-        static void BeginDrag (CExpression& self, const TDragStep& press);
-        static void MoveTo (CExpression& self, const TDragStep& step);
+        static void BeginDrag (CExpression& self, const TDragInfo& press);
+        static void MoveTo (CExpression& self, const TDragInfo& step);
         static void Drop (CExpression& self, TDropState& drop);
         static CBarItem* PlaceAt (CExpression& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CExpression& self, const CBarItem& partItem);

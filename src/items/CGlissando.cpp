@@ -9,7 +9,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CScore.h"
@@ -260,25 +260,25 @@ bool CGlissando::Ops::HitTestPart (CGlissando& self, juce::Point<int> point)
 
 // The start (handles 0 and 1), the end (1 and 100) or the text (3); in a
 // part score the child offsets, and the text stays.
-void CGlissando::Ops::MoveTo (CGlissando& self, const TDragStep& step)
+void CGlissando::Ops::MoveTo (CGlissando& self, const TDragInfo& step)
 {
     const int h = gHitPart;
     const bool part = InPartScore();
     TOffsetFields fields = self.OffsetFields (part ? self.m_childOffsets : nullptr);
     if (h == 0 || h == MIDDLE_HANDLE)
     {
-        AddToGlissField (fields.startH, step.dH);
-        AddToGlissField (fields.startV, step.dV);
+        AddToGlissField (fields.startH, step.unitDelta[0]);
+        AddToGlissField (fields.startV, step.unitDelta[1]);
     }
     if (h == MIDDLE_HANDLE || h == END_HANDLE)
     {
-        AddToGlissField (fields.endH, step.dH);
-        AddToGlissField (fields.endV, step.dV);
+        AddToGlissField (fields.endH, step.unitDelta[0]);
+        AddToGlissField (fields.endV, step.unitDelta[1]);
     }
     if (h == TEXT_HANDLE && ! part)
     {
-        AddToGlissField (self.m_txHOffset, step.dH);
-        AddToGlissField (self.m_txVOffset, -step.dV);
+        AddToGlissField (self.m_txHOffset, step.unitDelta[0]);
+        AddToGlissField (self.m_txVOffset, -step.unitDelta[1]);
     }
 }
 

@@ -66,7 +66,7 @@ struct CGlissando : CTieType
         static void EditAction (CGlissando& self);
         static void SyncFromPart (CGlissando& self, const CBarItem& partItem);
         static bool HitTestPart (CGlissando& self, juce::Point<int> point);
-        static void MoveTo (CGlissando& self, const TDragStep& step);
+        static void MoveTo (CGlissando& self, const TDragInfo& step);
         static void Delete (CGlissando& self);
         static void WriteXml (const CGlissando& self, juce::XmlElement& element);
         static void ReadXml (CGlissando& self, const juce::XmlElement& element);

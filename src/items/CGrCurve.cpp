@@ -4,7 +4,7 @@
 #include "items/ItemXmlReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"
 #include "notation/DragState.h"
@@ -141,7 +141,7 @@ bool CGrCurve::Ops::HitTestPart (CGrCurve& self, juce::Point<int> point)
 // Alt or Ctrl moves the whole curve; the start moves without its control
 // points; a control point by slots and height; the end; the body moves
 // both control points.
-void CGrCurve::Ops::MoveTo (CGrCurve& self, const TDragStep& step)
+void CGrCurve::Ops::MoveTo (CGrCurve& self, const TDragInfo& step)
 {
     if (gDraggedItem != &self)
     {
@@ -153,31 +153,31 @@ void CGrCurve::Ops::MoveTo (CGrCurve& self, const TDragStep& step)
     switch (handle)
     {
         case START_HANDLE:
-            gSpanStartDrag += step.dH;
-            AddToCurveField (self.m_startVOffset, step.dV);
-            self.ShiftHeights (-step.dV);
+            gSpanStartDrag += step.unitDelta[0];
+            AddToCurveField (self.m_startVOffset, step.unitDelta[1]);
+            self.ShiftHeights (-step.unitDelta[1]);
             break;
         case 1:
         case 2:
-            AddToCurveField (self.m_midSlot[handle - 1], step.dS);
-            AddToCurveField (self.m_midVOffset[handle - 1], step.dV);
+            AddToCurveField (self.m_midSlot[handle - 1], step.slotDelta);
+            AddToCurveField (self.m_midVOffset[handle - 1], step.unitDelta[1]);
             break;
         case END_HANDLE:
-            gSpanEndDrag += step.dH;
-            AddToCurveField (self.m_endVOffset, step.dV);
+            gSpanEndDrag += step.unitDelta[0];
+            AddToCurveField (self.m_endVOffset, step.unitDelta[1]);
             break;
         case BODY_HANDLE:
             for (int i = 0; i < NUM_CONTROL_POINTS; ++i)
             {
-                AddToCurveField (self.m_midSlot[i], step.dS);
-                AddToCurveField (self.m_midVOffset[i], step.dV);
+                AddToCurveField (self.m_midSlot[i], step.slotDelta);
+                AddToCurveField (self.m_midVOffset[i], step.unitDelta[1]);
             }
             break;
         default:
-            gSpanStartDrag += step.dH;
-            gSpanEndDrag += step.dH;
-            AddToCurveField (self.m_startVOffset, step.dV);
-            AddToCurveField (self.m_endVOffset, step.dV);
+            gSpanStartDrag += step.unitDelta[0];
+            gSpanEndDrag += step.unitDelta[0];
+            AddToCurveField (self.m_startVOffset, step.unitDelta[1]);
+            AddToCurveField (self.m_endVOffset, step.unitDelta[1]);
             break;
     }
 }

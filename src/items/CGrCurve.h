@@ -41,7 +41,7 @@ struct CGrCurve : CGraphic
     {
         static void DrawBody (CGrCurve& self, bool continuation);
         static bool HitTestPart (CGrCurve& self, juce::Point<int> point);
-        static void MoveTo (CGrCurve& self, const TDragStep& step);
+        static void MoveTo (CGrCurve& self, const TDragInfo& step);
     };
 };
 

@@ -12,7 +12,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -488,7 +488,7 @@ bool CGraphic::Ops::HitTestPart (CGraphic& self, juce::Point<int> point)
 
 // The graphic becomes the dragged one with no pending moves; a handle on
 // the right or bottom hangs the feedback line from the end.
-void CGraphic::Ops::BeginDrag (CGraphic& self, const TDragStep&)
+void CGraphic::Ops::BeginDrag (CGraphic& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gSpanStartDrag = 0;
@@ -509,7 +509,7 @@ void CGraphic::Ops::BeginDrag (CGraphic& self, const TDragStep&)
 // Horizontal moves wait in the pending shifts for the drop; vertical ones
 // change the offsets at once. Shift on the bottom-right corner of a box
 // grows it both ways.
-void CGraphic::Ops::MoveTo (CGraphic& self, const TDragStep& step)
+void CGraphic::Ops::MoveTo (CGraphic& self, const TDragInfo& step)
 {
     if (gDraggedItem != &self)
     {
@@ -520,43 +520,43 @@ void CGraphic::Ops::MoveTo (CGraphic& self, const TDragStep& step)
     switch (gHitPart)
     {
         case BOTTOM_LEFT:
-            gSpanStartDrag += step.dH;
-            AddToGraphicField (self.m_endVOffset, step.dV);
+            gSpanStartDrag += step.unitDelta[0];
+            AddToGraphicField (self.m_endVOffset, step.unitDelta[1]);
             break;
         case TOP_LEFT:
-            gSpanStartDrag += step.dH;
-            AddToGraphicField (self.m_startVOffset, step.dV);
+            gSpanStartDrag += step.unitDelta[0];
+            AddToGraphicField (self.m_startVOffset, step.unitDelta[1]);
             break;
         case TOP_RIGHT:
-            gSpanEndDrag += step.dH;
-            AddToGraphicField (self.m_startVOffset, step.dV);
+            gSpanEndDrag += step.unitDelta[0];
+            AddToGraphicField (self.m_startVOffset, step.unitDelta[1]);
             break;
         case BOTTOM_RIGHT:
-            gSpanEndDrag += step.dH;
-            AddToGraphicField (self.m_endVOffset, step.dV);
+            gSpanEndDrag += step.unitDelta[0];
+            AddToGraphicField (self.m_endVOffset, step.unitDelta[1]);
             if (gShiftDown && self.m_kind != LINE && self.m_kind != CURVE)
             {
-                AddToGraphicField (self.m_endVOffset, step.dH);
-                gSpanEndDrag += step.dV;
+                AddToGraphicField (self.m_endVOffset, step.unitDelta[0]);
+                gSpanEndDrag += step.unitDelta[1];
             }
             break;
         case LEFT_EDGE:
-            gSpanStartDrag += step.dH;
+            gSpanStartDrag += step.unitDelta[0];
             break;
         case RIGHT_EDGE:
-            gSpanEndDrag += step.dH;
+            gSpanEndDrag += step.unitDelta[0];
             break;
         case TOP_EDGE:
-            AddToGraphicField (self.m_startVOffset, step.dV);
+            AddToGraphicField (self.m_startVOffset, step.unitDelta[1]);
             break;
         case BOTTOM_EDGE:
-            AddToGraphicField (self.m_endVOffset, step.dV);
+            AddToGraphicField (self.m_endVOffset, step.unitDelta[1]);
             break;
         case WHOLE_ITEM_PART:
-            gSpanStartDrag += step.dH;
-            gSpanEndDrag += step.dH;
-            AddToGraphicField (self.m_startVOffset, step.dV);
-            AddToGraphicField (self.m_endVOffset, step.dV);
+            gSpanStartDrag += step.unitDelta[0];
+            gSpanEndDrag += step.unitDelta[0];
+            AddToGraphicField (self.m_startVOffset, step.unitDelta[1]);
+            AddToGraphicField (self.m_endVOffset, step.unitDelta[1]);
             break;
         default:
             break;

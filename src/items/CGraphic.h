@@ -143,8 +143,8 @@ struct CGraphic : CBarItem
         static void GetCorners (const CGraphic& self, juce::Point<int>& start, juce::Point<int>& end);
         static void DrawBody (CGraphic& self, bool continuation);
         static bool HitTestPart (CGraphic& self, juce::Point<int> point);
-        static void BeginDrag (CGraphic& self, const TDragStep& press);
-        static void MoveTo (CGraphic& self, const TDragStep& step);
+        static void BeginDrag (CGraphic& self, const TDragInfo& press);
+        static void MoveTo (CGraphic& self, const TDragInfo& step);
         static void Drop (CGraphic& self, TDropState& drop);
         static CBarItem* PlaceAt (CGraphic& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void Nudge (CGraphic& self, int dx, int dy);

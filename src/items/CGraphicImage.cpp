@@ -4,7 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreLists.h"
@@ -172,7 +172,7 @@ int CGraphicImage::Ops::GetValue (const CGraphicImage& self) { return self.m_uni
 void CGraphicImage::Ops::SetValue (CGraphicImage& self, int value) { self.m_uniqueId = static_cast<std::int16_t> (value); }
 
 // The anchor at the box's top-left.
-void CGraphicImage::Ops::BeginDrag (CGraphicImage& self, const TDragStep&)
+void CGraphicImage::Ops::BeginDrag (CGraphicImage& self, const TDragInfo&)
 {
     const juce::Rectangle<int> box = self.GetBox();
     gTextAnchorX = box.getX();
@@ -182,38 +182,38 @@ void CGraphicImage::Ops::BeginDrag (CGraphicImage& self, const TDragStep&)
 // Corners and edges resize (Shift squares a corner's resize), anything
 // else moves; width and height never go below MIN_SIZE, whichever handle
 // resized them.
-void CGraphicImage::Ops::MoveTo (CGraphicImage& self, const TDragStep& step)
+void CGraphicImage::Ops::MoveTo (CGraphicImage& self, const TDragInfo& step)
 {
     const bool square = gShiftDown;
     switch (gHitPart)
     {
         case TOP_LEFT:
-            AddToImageField (self.m_hOffset, step.dH);
-            AddToImageField (self.m_vOffset, step.dV);
-            AddToImageField (self.m_width, -step.dx);
-            AddToImageField (self.m_height, square ? -step.dx : -step.dy);
+            AddToImageField (self.m_hOffset, step.unitDelta[0]);
+            AddToImageField (self.m_vOffset, step.unitDelta[1]);
+            AddToImageField (self.m_width, -step.pixelDelta[0]);
+            AddToImageField (self.m_height, square ? -step.pixelDelta[0] : -step.pixelDelta[1]);
             break;
         case BOTTOM_RIGHT:
-            AddToImageField (self.m_width, step.dx);
-            AddToImageField (self.m_height, square ? step.dx : step.dy);
+            AddToImageField (self.m_width, step.pixelDelta[0]);
+            AddToImageField (self.m_height, square ? step.pixelDelta[0] : step.pixelDelta[1]);
             break;
         case LEFT_EDGE:
-            AddToImageField (self.m_hOffset, step.dH);
-            AddToImageField (self.m_width, -step.dx);
+            AddToImageField (self.m_hOffset, step.unitDelta[0]);
+            AddToImageField (self.m_width, -step.pixelDelta[0]);
             break;
         case RIGHT_EDGE:
-            AddToImageField (self.m_width, step.dx);
+            AddToImageField (self.m_width, step.pixelDelta[0]);
             break;
         case TOP_EDGE:
-            AddToImageField (self.m_vOffset, step.dV);
-            AddToImageField (self.m_height, -step.dy);
+            AddToImageField (self.m_vOffset, step.unitDelta[1]);
+            AddToImageField (self.m_height, -step.pixelDelta[1]);
             break;
         case BOTTOM_EDGE:
-            AddToImageField (self.m_height, step.dy);
+            AddToImageField (self.m_height, step.pixelDelta[1]);
             break;
         default:
-            AddToImageField (self.m_hOffset, step.dH);
-            AddToImageField (self.m_vOffset, step.dV);
+            AddToImageField (self.m_hOffset, step.unitDelta[0]);
+            AddToImageField (self.m_vOffset, step.unitDelta[1]);
             return;
     }
     self.m_width = std::max<std::int16_t> (self.m_width, MIN_SIZE);

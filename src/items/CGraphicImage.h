@@ -68,8 +68,8 @@ struct CGraphicImage : CBarItem
         static void SetVOffset (CGraphicImage& self, int value);
         static int GetValue (const CGraphicImage& self);
         static void SetValue (CGraphicImage& self, int value);
-        static void BeginDrag (CGraphicImage& self, const TDragStep& press);
-        static void MoveTo (CGraphicImage& self, const TDragStep& step);
+        static void BeginDrag (CGraphicImage& self, const TDragInfo& press);
+        static void MoveTo (CGraphicImage& self, const TDragInfo& step);
         static bool IsOnPage (const CGraphicImage& self, int page);
         static bool IsPageAnchored (const CGraphicImage& self);
         static int GetPageNumber (const CGraphicImage& self);

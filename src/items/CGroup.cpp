@@ -7,7 +7,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
@@ -272,65 +272,65 @@ bool CGroup::Ops::HitTestPart (CGroup& self, juce::Point<int> point)
 }
 
 // By kind (see the handles in the header); the glyph size stays 6 ... 99.
-void CGroup::Ops::MoveTo (CGroup& self, const TDragStep& step)
+void CGroup::Ops::MoveTo (CGroup& self, const TDragInfo& step)
 {
     if (gCtrlDown || (gHitPart == 0 && gAltDown))
         gHitPart = WHOLE_ITEM_PART;
     const int h = gHitPart;
     if (h == WHOLE_ITEM_PART)
     {
-        AddToGroupField (self.m_slot, step.dS);
-        AddToGroupField (self.m_endSlot, step.dS);
-        AddToGroupField (self.m_startVOffset, step.dV);
-        AddToGroupField (self.m_endVOffset, step.dV);
+        AddToGroupField (self.m_slot, step.slotDelta);
+        AddToGroupField (self.m_endSlot, step.slotDelta);
+        AddToGroupField (self.m_startVOffset, step.unitDelta[1]);
+        AddToGroupField (self.m_endVOffset, step.unitDelta[1]);
         self.HoldEndAtStart();
         return;
     }
     switch (self.m_kind)
     {
         case VERTICAL_BRACKET:
-            AddToGroupField (self.m_slot, step.dS);
-            AddToGroupField (h == 0 ? self.m_startVOffset : self.m_endVOffset, step.dV);
+            AddToGroupField (self.m_slot, step.slotDelta);
+            AddToGroupField (h == 0 ? self.m_startVOffset : self.m_endVOffset, step.unitDelta[1]);
             self.m_endSlot = self.m_slot;
             return;
         case HORIZONTAL_BRACKET:
             if (h == 0)
             {
-                AddToGroupField (self.m_slot, step.dS);
-                AddToGroupField (self.m_startVOffset, step.dV);
+                AddToGroupField (self.m_slot, step.slotDelta);
+                AddToGroupField (self.m_startVOffset, step.unitDelta[1]);
             }
             else
             {
-                AddToGroupField (self.m_endSlot, step.dS);
-                AddToGroupField (self.m_endVOffset, step.dV);
+                AddToGroupField (self.m_endSlot, step.slotDelta);
+                AddToGroupField (self.m_endVOffset, step.unitDelta[1]);
             }
             return;
         case BRACE:
             if (h == MIDDLE_THIRD)
             {
-                AddToGroupField (self.m_slot, step.dS);
-                AddToGroupField (self.m_startVOffset, step.dV);
+                AddToGroupField (self.m_slot, step.slotDelta);
+                AddToGroupField (self.m_startVOffset, step.unitDelta[1]);
             }
             else if (h == TOP_THIRD)
-                StepGroupSize (self, step.dV >= 1 ? -1 : (step.dV < 0 ? 1 : 0));
+                StepGroupSize (self, step.unitDelta[1] >= 1 ? -1 : (step.unitDelta[1] < 0 ? 1 : 0));
             else if (h == BOTTOM_THIRD)
-                StepGroupSize (self, step.dV < 0 ? -1 : (step.dV > 0 ? 1 : 0));
+                StepGroupSize (self, step.unitDelta[1] < 0 ? -1 : (step.unitDelta[1] > 0 ? 1 : 0));
             StepGroupSize (self, 0);
             return;
         default:
         {
             const bool closing = h >= CLOSING;
-            AddToGroupField (closing ? self.m_endHOffset : self.m_startHOffset, step.dH);
+            AddToGroupField (closing ? self.m_endHOffset : self.m_startHOffset, step.unitDelta[0]);
             const int third = h % CLOSING;
             if (third == MIDDLE_THIRD)
             {
-                AddToGroupField (self.m_startVOffset, step.dV);
+                AddToGroupField (self.m_startVOffset, step.unitDelta[1]);
                 self.m_endVOffset = self.m_startVOffset;
             }
             else if (third == TOP_THIRD)
-                StepGroupSize (self, step.dV > 0 ? -1 : (step.dV < 0 ? 1 : 0));
+                StepGroupSize (self, step.unitDelta[1] > 0 ? -1 : (step.unitDelta[1] < 0 ? 1 : 0));
             else
-                StepGroupSize (self, step.dV > 0 ? 1 : (step.dV < 0 ? -1 : 0));
+                StepGroupSize (self, step.unitDelta[1] > 0 ? 1 : (step.unitDelta[1] < 0 ? -1 : 0));
             StepGroupSize (self, 0);
             return;
         }

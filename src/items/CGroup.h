@@ -59,7 +59,7 @@ struct CGroup : CBend
         static int GetSize (const CGroup& self);
         static void GetBounds (const CGroup& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CGroup& self, juce::Point<int> point);
-        static void MoveTo (CGroup& self, const TDragStep& step);
+        static void MoveTo (CGroup& self, const TDragInfo& step);
         static void Drop (CGroup& self, TDropState& drop);
         static void Flip (CGroup& self, bool keep);
         static void ReadXml (CGroup& self, const juce::XmlElement& element);

@@ -26,7 +26,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
 #include "prefs/ChordTunings.h"
@@ -697,14 +697,14 @@ void CGuitarFrame::Ops::SetVOffset (CGuitarFrame& self, int value) { self.m_vOff
 bool CGuitarFrame::Ops::QueryItemOption (const CGuitarFrame&) { return true; }
 
 // Makes it the dragged frame, carried nowhere yet.
-void CGuitarFrame::Ops::BeginDrag (CGuitarFrame& self, const TDragStep&)
+void CGuitarFrame::Ops::BeginDrag (CGuitarFrame& self, const TDragInfo&)
 {
     BeginCarriedDrag (self);
 }
 
 // A part score moves the child offsets; otherwise the frame is carried
 // across until the drop and moved up or down now.
-void CGuitarFrame::Ops::MoveTo (CGuitarFrame& self, const TDragStep& step)
+void CGuitarFrame::Ops::MoveTo (CGuitarFrame& self, const TDragInfo& step)
 {
     CarryDragStep (self, step);
 }

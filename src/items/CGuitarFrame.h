@@ -194,8 +194,8 @@ struct CGuitarFrame : CBarItem
         static void SetHOffset (CGuitarFrame& self, int value);
         static void SetVOffset (CGuitarFrame& self, int value);
         static bool QueryItemOption (const CGuitarFrame& self);
-        static void BeginDrag (CGuitarFrame& self, const TDragStep& press);
-        static void MoveTo (CGuitarFrame& self, const TDragStep& step);
+        static void BeginDrag (CGuitarFrame& self, const TDragInfo& press);
+        static void MoveTo (CGuitarFrame& self, const TDragInfo& step);
         static void Drop (CGuitarFrame& self, TDropState& drop);
         static bool IsOnPage (const CGuitarFrame& self, int page);
         static bool IsPageAnchored (const CGuitarFrame& self);

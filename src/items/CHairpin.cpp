@@ -13,7 +13,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
@@ -684,7 +684,7 @@ bool CHairpin::Ops::HitTestPart (CHairpin& self, juce::Point<int> point)
 }
 
 // Remembers the dragged hairpin; its totals start at 0.
-void CHairpin::Ops::BeginDrag (CHairpin& self, const TDragStep&)
+void CHairpin::Ops::BeginDrag (CHairpin& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gSpanStartDrag = 0;
@@ -692,7 +692,7 @@ void CHairpin::Ops::BeginDrag (CHairpin& self, const TDragStep&)
 }
 
 // One step of the part in gHitPart: the child offsets in a part score.
-void CHairpin::Ops::MoveTo (CHairpin& self, const TDragStep& step)
+void CHairpin::Ops::MoveTo (CHairpin& self, const TDragInfo& step)
 {
     if (CTieType::InPartScore())
         self.DragInPartScore (gHitPart, step);
@@ -718,10 +718,10 @@ void CHairpin::DragOpening (bool closedEnd, int dy)
 }
 
 // See the class notes.
-void CHairpin::DragInMainScore (int part, const TDragStep& step)
+void CHairpin::DragInMainScore (int part, const TDragInfo& step)
 {
-    const int dx = step.dH;
-    const int dy = step.dV;
+    const int dx = step.unitDelta[0];
+    const int dy = step.unitDelta[1];
     if (part == WHOLE_ITEM_PART || gDragWhole)
     {
         gSpanStartDrag += dx;
@@ -730,14 +730,14 @@ void CHairpin::DragInMainScore (int part, const TDragStep& step)
     }
     else if (part == 0)
     {
-        if (step.horizontal)
+        if (step.bHorizontal)
             AddToHairpinField (m_startHOffset, dx);
         else
             DragOpening (! IsDecrescendo(), dy);
     }
     else if (part == END_CORNER_PART || part == 100)
     {
-        if (step.horizontal)
+        if (step.bHorizontal)
             gSpanEndDrag += dx;
         else if (! gShiftDown)
         {
@@ -764,10 +764,10 @@ void CHairpin::DragInMainScore (int part, const TDragStep& step)
 }
 
 // See the class notes. An end's horizontal move is added once.
-void CHairpin::DragInPartScore (int part, const TDragStep& step)
+void CHairpin::DragInPartScore (int part, const TDragInfo& step)
 {
-    const int dx = step.dH;
-    const int dy = step.dV;
+    const int dx = step.unitDelta[0];
+    const int dy = step.unitDelta[1];
     if (part == WHOLE_ITEM_PART || gDragWhole)
     {
         AddToHairpinField (m_childOffsets[0], dx);
@@ -775,7 +775,7 @@ void CHairpin::DragInPartScore (int part, const TDragStep& step)
     }
     else if (part == 0)
     {
-        if (step.horizontal)
+        if (step.bHorizontal)
             AddToHairpinField (m_childOffsets[IsDecrescendo() ? 2 : 0], dx);
         else
         {

@@ -148,8 +148,8 @@ struct CHairpin : CBarItem
         static void UpdatePlayback (CHairpin& self, int track);
         static void DrawBody (CHairpin& self, bool continuation);
         static bool HitTestPart (CHairpin& self, juce::Point<int> point);
-        static void BeginDrag (CHairpin& self, const TDragStep& press);
-        static void MoveTo (CHairpin& self, const TDragStep& step);
+        static void BeginDrag (CHairpin& self, const TDragInfo& press);
+        static void MoveTo (CHairpin& self, const TDragInfo& step);
         static void Nudge (CHairpin& self, int dx, int dy);
         static void Drop (CHairpin& self, TDropState& drop);
         static CBarItem* PlaceAt (CHairpin& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
@@ -164,9 +164,9 @@ struct CHairpin : CBarItem
 private:
     // The step of a drag in the main score, then the opening kept
     // non-negative.
-    void DragInMainScore (int part, const TDragStep& step);
+    void DragInMainScore (int part, const TDragInfo& step);
     // The step of a drag in a part score, into the child offsets.
-    void DragInPartScore (int part, const TDragStep& step);
+    void DragInPartScore (int part, const TDragInfo& step);
     // The vertical rule of dragging the start (or, exchanged, the end).
     void DragOpening (bool closedEnd, int dy);
     // The dashes of a text hairpin from x to the end.

@@ -5,7 +5,7 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -155,10 +155,10 @@ int CHarpPed::Ops::GetVOffset (const CHarpPed& self) { return self.m_vOffset; }
 void CHarpPed::Ops::SetVOffset (CHarpPed& self, int value) { self.m_vOffset = static_cast<std::int16_t> (value); }
 
 // Both offsets follow the drag.
-void CHarpPed::Ops::MoveTo (CHarpPed& self, const TDragStep& step)
+void CHarpPed::Ops::MoveTo (CHarpPed& self, const TDragInfo& step)
 {
-    self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.dH);
-    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+    self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.unitDelta[0]);
+    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.unitDelta[1]);
 }
 
 // Controller number i (0-7).

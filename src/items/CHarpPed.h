@@ -59,7 +59,7 @@ struct CHarpPed : CBarItem
         static void SetHOffset (CHarpPed& self, int value);
         static int GetVOffset (const CHarpPed& self);
         static void SetVOffset (CHarpPed& self, int value);
-        static void MoveTo (CHarpPed& self, const TDragStep& step);
+        static void MoveTo (CHarpPed& self, const TDragInfo& step);
         static int GetPlayController (const CHarpPed& self, int index);
         static int GetPlayControllerValue (const CHarpPed& self, int index);
         static void SetPlayValue (CHarpPed& self, int index, int value);

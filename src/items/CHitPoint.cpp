@@ -261,7 +261,7 @@ juce::Rectangle<int> CHitPoint::GetBoundsAt (const CScore& mainScore, int index,
 // Edited through the hit-point dialog only.
 void CHitPoint::Ops::EditAction (CHitPoint&) {}
 // Hit points are not dragged.
-void CHitPoint::Ops::MoveTo (CHitPoint&, const TDragStep&) {}
+void CHitPoint::Ops::MoveTo (CHitPoint&, const TDragInfo&) {}
 
 // See the header.
 void CHitPoint::Ops::StoreFont (CHitPoint& self, const TFontInfo& font)

@@ -58,7 +58,7 @@ struct CHitPoint : CBarItem
         static void Draw (CHitPoint& self);
         static void GetBounds (const CHitPoint& self, juce::Rectangle<int>& bounds);
         static void EditAction (CHitPoint& self);
-        static void MoveTo (CHitPoint& self, const TDragStep& step);
+        static void MoveTo (CHitPoint& self, const TDragInfo& step);
         static void StoreFont (CHitPoint& self, const TFontInfo& font);
         static void WriteXml (const CHitPoint& self, juce::XmlElement& element);
         static void ReadXml (CHitPoint& self, const juce::XmlElement& element);

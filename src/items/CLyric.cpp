@@ -8,7 +8,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
@@ -478,19 +478,19 @@ int CLyric::Ops::GetBarSpan (const CLyric& self) { return self.m_endBar; }
 
 // A drag of the hyphens shifts them (nothing in a part score); a drag of
 // the text moves the syllable, in a part score by the part's own offsets.
-void CLyric::Ops::MoveTo (CLyric& self, const TDragStep& step)
+void CLyric::Ops::MoveTo (CLyric& self, const TDragInfo& step)
 {
     const bool part = CTieType::InPartScore();
     if (gHitPart == HYPHEN_PART)
     {
-        if (! part && step.dH != 0)
-            self.m_dashOffset = static_cast<std::int16_t> (self.m_dashOffset + step.dH);
+        if (! part && step.unitDelta[0] != 0)
+            self.m_dashOffset = static_cast<std::int16_t> (self.m_dashOffset + step.unitDelta[0]);
         return;
     }
     std::int16_t& h = part ? self.m_childOffset[0] : self.m_hOffset;
     std::int16_t& v = part ? self.m_childOffset[1] : self.m_vOffset;
-    h = static_cast<std::int16_t> (h + step.dH);
-    v = static_cast<std::int16_t> (v + step.dV);
+    h = static_cast<std::int16_t> (h + step.unitDelta[0]);
+    v = static_cast<std::int16_t> (v + step.unitDelta[1]);
 }
 
 // A part score keeps the move as the part's; otherwise the syllable is

@@ -83,7 +83,7 @@ struct CLyric : CBarItem
         static int GetVOffset (const CLyric& self);
         static void SetVOffset (CLyric& self, int value);
         static int GetBarSpan (const CLyric& self);
-        static void MoveTo (CLyric& self, const TDragStep& step);
+        static void MoveTo (CLyric& self, const TDragInfo& step);
         static void Drop (CLyric& self, TDropState& drop);
         static void Nudge (CLyric& self, int dx, int dy);
         static void SwapMacFields (CLyric& self, int fileVersion, int capacity);

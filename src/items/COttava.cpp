@@ -8,7 +8,7 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -292,7 +292,7 @@ bool COttava::Ops::HitTestPart (COttava& self, juce::Point<int> point)
 }
 
 // Remembers the dragged ottava; its totals start at 0.
-void COttava::Ops::BeginDrag (COttava& self, const TDragStep&)
+void COttava::Ops::BeginDrag (COttava& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gOttavaStartDrag = 0;
@@ -301,23 +301,23 @@ void COttava::Ops::BeginDrag (COttava& self, const TDragStep&)
 
 // One drag step of the part in gHitPart; the end's horizontal move goes
 // through DragEndTo with the bar under the pointer.
-void COttava::Ops::MoveTo (COttava& self, const TDragStep& step)
+void COttava::Ops::MoveTo (COttava& self, const TDragInfo& step)
 {
     const int h = gHitPart;
     if (h > SEGMENT_HANDLE && h < SEGMENT_HANDLE + NUM_SEGMENTS)
     {
-        AddToOttavaField (self.m_lineXOffsets[h - SEGMENT_HANDLE], step.dH);
-        AddToOttavaField (self.m_lineVOffsets[h - SEGMENT_HANDLE], step.dV);
+        AddToOttavaField (self.m_lineXOffsets[h - SEGMENT_HANDLE], step.unitDelta[0]);
+        AddToOttavaField (self.m_lineVOffsets[h - SEGMENT_HANDLE], step.unitDelta[1]);
     }
     else if (h == WHOLE_ITEM_PART)
-        AddToOttavaField (self.m_vOffset, step.dV);
+        AddToOttavaField (self.m_vOffset, step.unitDelta[1]);
     else if (h == SIGN_HANDLE)
     {
-        gOttavaStartDrag += step.dH;
-        AddToOttavaField (self.m_vOffset, step.dV);
+        gOttavaStartDrag += step.unitDelta[0];
+        AddToOttavaField (self.m_vOffset, step.unitDelta[1]);
     }
-    else if (h == HOOK_HANDLE && ! step.horizontal)
-        AddToOttavaField (self.m_vOffset, step.dV);
+    else if (h == HOOK_HANDLE && ! step.bHorizontal)
+        AddToOttavaField (self.m_vOffset, step.unitDelta[1]);
     else if (h == HOOK_HANDLE)
     {
         int bar = 0, slot = 0, offset = 0;

@@ -88,8 +88,8 @@ struct COttava : CBarItem
         static void SetEnd (COttava& self, int barSpan, int endSlot);
         static void DrawBody (COttava& self, bool continuation);
         static bool HitTestPart (COttava& self, juce::Point<int> point);
-        static void BeginDrag (COttava& self, const TDragStep& press);
-        static void MoveTo (COttava& self, const TDragStep& step);
+        static void BeginDrag (COttava& self, const TDragInfo& press);
+        static void MoveTo (COttava& self, const TDragInfo& step);
         static void WriteXml (const COttava& self, juce::XmlElement& element);
         static void ReadXml (COttava& self, const juce::XmlElement& element);
         static void SwapMacFields (COttava& self, int fileVersion, int capacity);

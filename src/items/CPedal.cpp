@@ -6,7 +6,7 @@
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CBar.h"
 #include "model/score/ScoreLinks.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
@@ -249,7 +249,7 @@ bool CPedal::Ops::HitTestPart (CPedal& self, juce::Point<int> point)
 }
 
 // One drag step (see the handles in the header).
-void CPedal::Ops::MoveTo (CPedal& self, const TDragStep& step)
+void CPedal::Ops::MoveTo (CPedal& self, const TDragInfo& step)
 {
     const int h = gHitPart;
     if (h == 0 || gCopyDrag)
@@ -263,51 +263,51 @@ void CPedal::Ops::MoveTo (CPedal& self, const TDragStep& step)
     switch (h)
     {
         case WHOLE_ITEM_PART:
-            if (step.horizontal)
+            if (step.bHorizontal)
             {
                 for (int i = 0; i < self.PointCount(); ++i)
                 {
                     CBendPoint& p = self.GetPoint (i);
-                    p.m_slot = static_cast<std::int16_t> (std::max (p.m_slot - step.dS, 200 + 50 * i));
+                    p.m_slot = static_cast<std::int16_t> (std::max (p.m_slot - step.slotDelta, 200 + 50 * i));
                 }
-                AddToPedalField (self.m_endSlot, step.dS);
+                AddToPedalField (self.m_endSlot, step.slotDelta);
             }
             else
             {
-                AddToPedalField (self.m_startVOffset, step.dV);
-                AddToPedalField (self.m_endVOffset, step.dV);
+                AddToPedalField (self.m_startVOffset, step.unitDelta[1]);
+                AddToPedalField (self.m_endVOffset, step.unitDelta[1]);
             }
             break;
         case 0:
-            if (step.horizontal)
-                AddToPedalField (self.m_startHOffset, step.dH);
+            if (step.bHorizontal)
+                AddToPedalField (self.m_startHOffset, step.unitDelta[0]);
             else
             {
-                AddToPedalField (self.m_startVOffset, step.dV);
+                AddToPedalField (self.m_startVOffset, step.unitDelta[1]);
                 if (notBracket)
-                    AddToPedalField (self.m_endVOffset, step.dV);
+                    AddToPedalField (self.m_endVOffset, step.unitDelta[1]);
             }
             break;
         case END_HANDLE:
-            if (step.horizontal)
-                AddToPedalField (self.m_endHOffset, step.dH);
+            if (step.bHorizontal)
+                AddToPedalField (self.m_endHOffset, step.unitDelta[0]);
             else
             {
-                AddToPedalField (self.m_endVOffset, step.dV);
+                AddToPedalField (self.m_endVOffset, step.unitDelta[1]);
                 if (notBracket)
-                    AddToPedalField (self.m_startVOffset, step.dV);
+                    AddToPedalField (self.m_startVOffset, step.unitDelta[1]);
             }
             break;
         case LINE_HANDLE:
-            if (! step.horizontal)
+            if (! step.bHorizontal)
             {
-                AddToPedalField (self.m_startVOffset, step.dV);
-                AddToPedalField (self.m_endVOffset, step.dV);
+                AddToPedalField (self.m_startVOffset, step.unitDelta[1]);
+                AddToPedalField (self.m_endVOffset, step.unitDelta[1]);
             }
             break;
         default:
             if (h >= 1 && h <= self.PointCount())
-                AddToPedalField (self.GetPoint (h - 1).m_slot, step.dS);
+                AddToPedalField (self.GetPoint (h - 1).m_slot, step.slotDelta);
             break;
     }
 }

@@ -78,7 +78,7 @@ public:
         static CDragTask* CreateDragTask (CPedal& self);
         static void GetBounds (const CPedal& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CPedal& self, juce::Point<int> point);
-        static void MoveTo (CPedal& self, const TDragStep& step);
+        static void MoveTo (CPedal& self, const TDragInfo& step);
         static void Flip (CPedal& self, bool keep);
         static int GetPlaybackEvent (CPedal& self, CTrkBar& trkBar, TPlaybackRequest& request);
         static int GetPlayController (const CPedal& self, int index);

@@ -7,7 +7,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
@@ -747,7 +747,7 @@ bool CSlur::Ops::HitTestPart (CSlur& self, juce::Point<int> q)
 }
 
 // The step's offsets and slots.
-void CSlur::Ops::MoveTo (CSlur& self, const TDragStep& step) { self.DragBy (step.dH, step.dV, step.dS); }
+void CSlur::Ops::MoveTo (CSlur& self, const TDragInfo& step) { self.DragBy (step.unitDelta[0], step.unitDelta[1], step.slotDelta); }
 // Slurs are dropped.
 bool CSlur::Ops::MayDrop (const CSlur&) { return true; }
 // And copied.

@@ -108,7 +108,7 @@ struct CSlur : CTieType
         static void GetBounds (const CSlur& self, juce::Rectangle<int>& bounds);
         static bool OverlapsRect (const CSlur& self, const juce::Rectangle<int>& rect);
         static bool HitTestPart (CSlur& self, juce::Point<int> point);
-        static void MoveTo (CSlur& self, const TDragStep& step);
+        static void MoveTo (CSlur& self, const TDragInfo& step);
         static bool MayDrop (const CSlur& self);
         static bool MayDropCopy (const CSlur& self);
         static void SyncFromPart (CSlur& self, const CBarItem& partItem);

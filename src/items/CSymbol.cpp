@@ -11,7 +11,7 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
@@ -219,17 +219,17 @@ void CSymbol::Ops::SetVOffset (CSymbol& self, int value) { self.m_vOffset = stat
 
 // The part's own offsets in a part score; otherwise the offsets, a
 // bar-type symbol only sideways.
-void CSymbol::Ops::MoveTo (CSymbol& self, const TDragStep& step)
+void CSymbol::Ops::MoveTo (CSymbol& self, const TDragInfo& step)
 {
     if (CTieType::InPartScore())
     {
-        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
-        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
+        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.unitDelta[0]);
+        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.unitDelta[1]);
         return;
     }
-    self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.dH);
+    self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.unitDelta[0]);
     if (! self.IsBarType())
-        self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+        self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.unitDelta[1]);
 }
 
 // A part score keeps the move as the part's; otherwise the symbol is

@@ -65,7 +65,7 @@ struct CSymbol : CBarItem
         static void SetHOffset (CSymbol& self, int value);
         static int GetVOffset (const CSymbol& self);
         static void SetVOffset (CSymbol& self, int value);
-        static void MoveTo (CSymbol& self, const TDragStep& step);
+        static void MoveTo (CSymbol& self, const TDragInfo& step);
         static void Drop (CSymbol& self, TDropState& drop);
         static CBarItem* PlaceAt (CSymbol& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static bool IsSameKind (const CSymbol& self, const CScoreItem& other);

@@ -12,7 +12,7 @@
 #include "model/items/CBinStream.h"
 #include "model/items/OldRecordReading.h"
 #include "render/TextHelpers.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"
 #include "model/score/TTempoMap.h"
@@ -300,12 +300,12 @@ void CTempo::Ops::StoreFont (CTempo& self, const TFontInfo& font)
 }
 
 // The metronome part moves alone when it was grabbed, else the whole mark.
-void CTempo::Ops::MoveTo (CTempo& self, const TDragStep& step)
+void CTempo::Ops::MoveTo (CTempo& self, const TDragInfo& step)
 {
     std::int16_t& h = gHitPart != 0 && gHitPart != WHOLE_ITEM_PART ? self.m_metroHOffset : self.m_hOffset;
     std::int16_t& v = gHitPart != 0 && gHitPart != WHOLE_ITEM_PART ? self.m_metroVOffset : self.m_vOffset;
-    h = static_cast<std::int16_t> (h + step.dH);
-    v = static_cast<std::int16_t> (v + step.dV);
+    h = static_cast<std::int16_t> (h + step.unitDelta[0]);
+    v = static_cast<std::int16_t> (v + step.unitDelta[1]);
 }
 
 // ---------------------------------------------------------------------------

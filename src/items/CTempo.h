@@ -118,7 +118,7 @@ struct CTempo : CBarItem
         static void ApplyAlteredOffsets (CTempo& self, const CItemAltered& altered);
         static void ClearRepel (CTempo& self);
         static void Repel (CTempo& self, int dx, int dy);
-        static void MoveTo (CTempo& self, const TDragStep& step);
+        static void MoveTo (CTempo& self, const TDragInfo& step);
         // The tempo text's font; a size of 0 keeps the text's size.
         static void StoreFont (CTempo& self, const TFontInfo& font);
         static void WriteXml (const CTempo& self, juce::XmlElement& element);

@@ -9,7 +9,7 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFieldOffsets.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -421,7 +421,7 @@ bool CText::Ops::OverlapsRect (const CText& self, const juce::Rectangle<int>& re
 }
 
 // The text becomes the dragged text; no anchor yet.
-void CText::Ops::BeginDrag (CText& self, const TDragStep&)
+void CText::Ops::BeginDrag (CText& self, const TDragInfo&)
 {
     gDragText = &self;
     gTextAnchorX = 0;
@@ -430,15 +430,15 @@ void CText::Ops::BeginDrag (CText& self, const TDragStep&)
 
 // A page text moves at once; other texts collect the horizontal distance in
 // gDragTextDX. Alt puts the vertical move into the repel offset.
-void CText::Ops::MoveTo (CText& self, const TDragStep& step)
+void CText::Ops::MoveTo (CText& self, const TDragInfo& step)
 {
     gDragText = &self;
     if (self.IsPageAnchored())
-        self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.dH);
+        self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.unitDelta[0]);
     else
-        gDragTextDX += step.dH;
+        gDragTextDX += step.unitDelta[0];
     std::int16_t& vertical = gAltDown ? self.m_repelVOffset : self.m_vOffset;
-    vertical = static_cast<std::int16_t> (vertical + step.dV);
+    vertical = static_cast<std::int16_t> (vertical + step.unitDelta[1]);
 }
 
 // ---------------------------------------------------------------------------

@@ -137,8 +137,8 @@ struct CText : CBarItem
         static void Repel (CText& self, int dx, int dy);
         static void StoreFont (CText& self, const TFontInfo& font);
         static bool OverlapsRect (const CText& self, const juce::Rectangle<int>& rect);
-        static void BeginDrag (CText& self, const TDragStep& press);
-        static void MoveTo (CText& self, const TDragStep& step);
+        static void BeginDrag (CText& self, const TDragInfo& press);
+        static void MoveTo (CText& self, const TDragInfo& step);
         static void WriteXml (const CText& self, juce::XmlElement& element);
         static void ReadXml (CText& self, const juce::XmlElement& element);
         static void ReadMacBody (CText& self, CBinStream& stream, int capacity);

@@ -8,7 +8,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -202,22 +202,22 @@ bool CTextJumper::Ops::HitTestPart (CTextJumper& self, juce::Point<int> point)
 
 // The text moves, or the sign that was hit moves within it. A text that is
 // only a sign moves as a whole.
-void CTextJumper::Ops::MoveTo (CTextJumper& self, const TDragStep& step)
+void CTextJumper::Ops::MoveTo (CTextJumper& self, const TDragInfo& step)
 {
     if (gHitPart == TEXT_PART || self.GetText().length() == 2)
     {
-        self.m_textHOffset = static_cast<std::int16_t> (self.m_textHOffset + step.dH);
-        self.m_textVOffset = static_cast<std::int16_t> (self.m_textVOffset - step.dV);
+        self.m_textHOffset = static_cast<std::int16_t> (self.m_textHOffset + step.unitDelta[0]);
+        self.m_textVOffset = static_cast<std::int16_t> (self.m_textVOffset - step.unitDelta[1]);
     }
     else if (gHitPart == SEGNO_PART)
     {
-        self.m_segnoHOffset = static_cast<std::int16_t> (self.m_segnoHOffset + step.dH);
-        self.m_segnoVOffset = static_cast<std::int16_t> (self.m_segnoVOffset + step.dV);
+        self.m_segnoHOffset = static_cast<std::int16_t> (self.m_segnoHOffset + step.unitDelta[0]);
+        self.m_segnoVOffset = static_cast<std::int16_t> (self.m_segnoVOffset + step.unitDelta[1]);
     }
     else
     {
-        self.m_codaHOffset = static_cast<std::int16_t> (self.m_codaHOffset + step.dH);
-        self.m_codaVOffset = static_cast<std::int16_t> (self.m_codaVOffset + step.dV);
+        self.m_codaHOffset = static_cast<std::int16_t> (self.m_codaHOffset + step.unitDelta[0]);
+        self.m_codaVOffset = static_cast<std::int16_t> (self.m_codaVOffset + step.unitDelta[1]);
     }
 }
 

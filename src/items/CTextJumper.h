@@ -66,7 +66,7 @@ struct CTextJumper : CJumper
         static void GetBounds (const CTextJumper& self, juce::Rectangle<int>& bounds);
         static bool PointInside (CTextJumper& self, juce::Point<int> point);
         static bool HitTestPart (CTextJumper& self, juce::Point<int> point);
-        static void MoveTo (CTextJumper& self, const TDragStep& step);
+        static void MoveTo (CTextJumper& self, const TDragInfo& step);
         static CBarItem* PlaceAt (CTextJumper& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static int GetHOffset (const CTextJumper& self);
         static void SetHOffset (CTextJumper& self, int value);

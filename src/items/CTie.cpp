@@ -6,7 +6,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -507,7 +507,7 @@ void CTie::Ops::ReadXml (CTie& self, const juce::XmlElement& element)
 }
 
 // A drag step of the handle in gHitPart.
-void CTie::Ops::MoveTo (CTie& self, const TDragStep& step) { self.DragBy (step.dH, step.dV, InPartScore()); }
+void CTie::Ops::MoveTo (CTie& self, const TDragInfo& step) { self.DragBy (step.unitDelta[0], step.unitDelta[1], InPartScore()); }
 // Ties draw no anchor line while dragged.
 void CTie::Ops::DrawDragAnchor (CTie&, int) {}
 

@@ -90,7 +90,7 @@ struct CTie : CTieType
         static bool OverlapsRect (const CTie& self, const juce::Rectangle<int>& rect);
         static void WriteXml (const CTie& self, juce::XmlElement& element);
         static void ReadXml (CTie& self, const juce::XmlElement& element);
-        static void MoveTo (CTie& self, const TDragStep& step);
+        static void MoveTo (CTie& self, const TDragInfo& step);
         static void DrawDragAnchor (CTie& self, int y);
         static void SwapMacFields (CTie& self, int fileVersion, int capacity);
     };

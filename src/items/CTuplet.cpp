@@ -9,7 +9,7 @@
 #include "model/items/HeadFields.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CBinStream.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
@@ -546,7 +546,7 @@ bool CTuplet::Ops::HitTestPart (CTuplet& self, juce::Point<int> q)
 }
 
 // The step's offsets.
-void CTuplet::Ops::MoveTo (CTuplet& self, const TDragStep& step) { self.DragBy (step.dH, step.dV); }
+void CTuplet::Ops::MoveTo (CTuplet& self, const TDragInfo& step) { self.DragBy (step.unitDelta[0], step.unitDelta[1]); }
 
 // The members lose the tuplet (their beams are laid out again), then the
 // staff and voice are refitted.

@@ -105,7 +105,7 @@ struct CTuplet : CTieType
         static void EditAction (CTuplet& self);
         static void GetBounds (const CTuplet& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CTuplet& self, juce::Point<int> point);
-        static void MoveTo (CTuplet& self, const TDragStep& step);
+        static void MoveTo (CTuplet& self, const TDragInfo& step);
         static void Delete (CTuplet& self);
         static void Flip (CTuplet& self, bool keep);
         static void SyncFromPart (CTuplet& self, const CBarItem& partItem);

@@ -2,7 +2,7 @@
 
 #include "items/CTieType.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 
 #include <cstdint>
 
@@ -20,14 +20,14 @@ inline void BeginCarriedDrag (const CScoreItem& item)
 
 // One drag step of a carried mark (see above).
 template <class TMark>
-void CarryDragStep (TMark& mark, const TDragStep& step)
+void CarryDragStep (TMark& mark, const TDragInfo& step)
 {
     if (CTieType::InPartScore())
     {
-        mark.m_childOffset[0] = static_cast<std::int16_t> (mark.m_childOffset[0] + step.dH);
-        mark.m_childOffset[1] = static_cast<std::int16_t> (mark.m_childOffset[1] + step.dV);
+        mark.m_childOffset[0] = static_cast<std::int16_t> (mark.m_childOffset[0] + step.unitDelta[0]);
+        mark.m_childOffset[1] = static_cast<std::int16_t> (mark.m_childOffset[1] + step.unitDelta[1]);
         return;
     }
-    gDragDisplacementH += step.dH;
-    mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + step.dV);
+    gDragDisplacementH += step.unitDelta[0];
+    mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + step.unitDelta[1]);
 }

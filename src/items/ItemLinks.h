@@ -10,7 +10,7 @@
 
 class CScore;
 struct CBarItem;
-struct TDragStep;
+struct TDragInfo;
 
 struct TItemLinks
 {
@@ -21,7 +21,7 @@ struct TItemLinks
     // measure under it, the slot there and the pointer's distance from
     // that slot's x in offset units; false when it lies over no measure.
     // An ottava's end follows it.
-    bool (*barUnderPointer) (const TDragStep& step, int& bar, int& slot, int& offset) = nullptr;
+    bool (*barUnderPointer) (const TDragInfo& step, int& bar, int& slot, int& offset) = nullptr;
     // Starts the page view's in-place editor on a text ("Edit Text").
     std::function<void (CBarItem& text)> editText;
     // Keeps a move made in a part score as a part alteration of its main

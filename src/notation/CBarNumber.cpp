@@ -8,7 +8,7 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -410,15 +410,15 @@ bool CBarNumber::Ops::PointInside (CBarNumber& self, juce::Point<int> point)
 
 // Dragging the number on its own track moves the bar's offsets (Ctrl: every
 // bar's); on another staff it moves that staff's distance, never onto the staff.
-void CBarNumber::Ops::MoveTo (CBarNumber& self, const TDragStep& step)
+void CBarNumber::Ops::MoveTo (CBarNumber& self, const TDragInfo& step)
 {
     CBar* bar = BarOfItem();
     if (bar == nullptr)
         return;
     if (gHitPart == self.m_track)
     {
-        bar->m_barNumberHOffset = static_cast<std::int16_t> (bar->m_barNumberHOffset + (self.GetPosition() == 2 ? -step.dH : step.dH));
-        bar->m_barNumberVOffset = static_cast<std::int16_t> (bar->m_barNumberVOffset + step.dV);
+        bar->m_barNumberHOffset = static_cast<std::int16_t> (bar->m_barNumberHOffset + (self.GetPosition() == 2 ? -step.unitDelta[0] : step.unitDelta[0]));
+        bar->m_barNumberVOffset = static_cast<std::int16_t> (bar->m_barNumberVOffset + step.unitDelta[1]);
         if (gCtrlDown)
         {
             if (CScore* score = bar->GetScore())
@@ -438,7 +438,7 @@ void CBarNumber::Ops::MoveTo (CBarNumber& self, const TDragStep& step)
     if (staff == nullptr)
         return;
     const int old = staff->m_barNumOffset;
-    int moved = old + step.dV;
+    int moved = old + step.unitDelta[1];
     if (moved > -200 && moved < 200)
         moved = old < 0 ? 400 : -300;
     staff->m_barNumOffset = static_cast<std::int16_t> (moved);

@@ -113,7 +113,7 @@ struct CBarNumber : CBarItem
         static void SetHOffset (CBarNumber& self, int value);
         static int GetVOffset (const CBarNumber& self);
         static void SetVOffset (CBarNumber& self, int value);
-        static void MoveTo (CBarNumber& self, const TDragStep& step);
+        static void MoveTo (CBarNumber& self, const TDragInfo& step);
         static void SwapMacFields (CBarNumber& self, int fileVersion, int capacity);
         static void ReadMacBody (CBarNumber& self, CBinStream& stream, int capacity);
         static void WriteXml (const CBarNumber& self, juce::XmlElement& element);

@@ -15,7 +15,7 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -260,10 +260,10 @@ void CBeam::DropAt (int leftY, int rightY)
 }
 
 // The drag step from the pointer (see the header).
-void CBeam::Ops::MoveTo (CBeam& self, const TDragStep& step)
+void CBeam::Ops::MoveTo (CBeam& self, const TDragInfo& step)
 {
     const int hitPart = gHitPart;
-    const int dy = step.dy == 0 ? 0 : (step.dy + 1) / 2;
+    const int dy = step.pixelDelta[1] == 0 ? 0 : (step.pixelDelta[1] + 1) / 2;
     int fineStep = 0;
     if (dy != 0 && (gShiftDown || gAltDown))
         fineStep = dy < 0 ? -KEY_DRAG_STEP : KEY_DRAG_STEP;
@@ -274,7 +274,7 @@ void CBeam::Ops::MoveTo (CBeam& self, const TDragStep& step)
         self.SetEndHeights (hitPart == 0 || hitPart == 1 ? ends.left.m_y + dy : NO_HEIGHT,
                             hitPart == 100 || hitPart == 1 ? ends.right.m_y + dy : NO_HEIGHT);
     }
-    self.DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, step.first);
+    self.DragStep (hitPart, fineStep, step.unitDelta[0], gAltDown, gCtrlDown, step.bFirstStep);
 }
 
 // The new beam's header and flags (see the header).

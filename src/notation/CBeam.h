@@ -5,7 +5,7 @@
 
 struct CRawHead;
 struct CTrkBar;
-struct TDragStep;
+struct TDragInfo;
 struct TPlacement;
 
 #pragma pack(push, 1)
@@ -151,8 +151,8 @@ struct CBeam : CBarItem
         // halved; with Shift or Alt it moves the end by a key step,
         // otherwise the dragged end (both for the whole beam) is put at its
         // page height plus the move, quantised on its staff (gCurStaff). The
-        // horizontal move (step.dH) reaches tremolo strokes.
-        static void MoveTo (CBeam& self, const TDragStep& step);
+        // horizontal move (step.unitDelta[0]) reaches tremolo strokes.
+        static void MoveTo (CBeam& self, const TDragInfo& step);
         // Arrow keys: a tremolo beam's strokes (levels from 1) start dx
         // slots later and end dx slots earlier (kept within 0-1023); dy (its
         // sign) moves the left end's vertical offset to the next value drawn

@@ -13,7 +13,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/DragState.h"
 #include "model/items/TError.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 
 #include <algorithm>
 
@@ -96,7 +96,7 @@ void CClef::SetIndexFromPos()
 }
 
 // Shift is taken as held so the drag keeps to one direction.
-void CClef::Ops::BeginDrag (CClef& self, const TDragStep&)
+void CClef::Ops::BeginDrag (CClef& self, const TDragInfo&)
 {
     gShiftDown = true;
     gDraggedClef = &self;
@@ -106,11 +106,11 @@ void CClef::Ops::BeginDrag (CClef& self, const TDragStep&)
 }
 
 // Horizontal steps run up a total; a C clef follows the pointer to a line.
-void CClef::Ops::MoveTo (CClef& self, const TDragStep& step)
+void CClef::Ops::MoveTo (CClef& self, const TDragInfo& step)
 {
-    if (step.horizontal)
+    if (step.bHorizontal)
     {
-        gClefDragDx += step.dx;
+        gClefDragDx += step.pixelDelta[0];
         return;
     }
     if (! self.IsCClef())

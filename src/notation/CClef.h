@@ -3,7 +3,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFieldOffsets.h"
 
-struct TDragStep;
+struct TDragInfo;
 class CScoreTask;
 
 #pragma pack(push, 1)
@@ -51,12 +51,12 @@ struct CClef : CBarItem
     {
         // Starts a drag: Shift is taken as held, the clef becomes the one
         // being dragged, its slot and position are remembered.
-        static void BeginDrag (CClef& self, const TDragStep& step);
+        static void BeginDrag (CClef& self, const TDragInfo& step);
         // One drag step: horizontal steps add to the running total (view
         // units); a vertical step moves a C clef only, to the pointer's
         // position relative to the drag's start, rounded down to a line,
         // within -4..4.
-        static void MoveTo (CClef& self, const TDragStep& step);
+        static void MoveTo (CClef& self, const TDragInfo& step);
         static void Draw (CClef& self);
         static void Delete (CClef& self);
         static void GetBounds (const CClef& self, juce::Rectangle<int>& bounds);

@@ -5,7 +5,7 @@
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -280,21 +280,21 @@ int CMultiRest::Ops::GetVOffset (const CMultiRest& self)
 }
 
 // A drag starts without any preparation.
-void CMultiRest::Ops::BeginDrag (CMultiRest&, const TDragStep&) {}
+void CMultiRest::Ops::BeginDrag (CMultiRest&, const TDragInfo&) {}
 
 // The count moves up or down; an end widens or narrows the bar within 10-100 %.
-void CMultiRest::Ops::MoveTo (CMultiRest& self, const TDragStep& step)
+void CMultiRest::Ops::MoveTo (CMultiRest& self, const TDragInfo& step)
 {
     if (gHitPart == BODY)
     {
-        self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + (self.HasOption (SHOW_BELOW) ? step.dy : -step.dy));
+        self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + (self.HasOption (SHOW_BELOW) ? step.pixelDelta[1] : -step.pixelDelta[1]));
         return;
     }
     int width = self.m_pctWidth;
     if (gHitPart == LEFT_END)
-        width -= step.dx / 16;
+        width -= step.pixelDelta[0] / 16;
     else if (gHitPart == RIGHT_END)
-        width += step.dx / 16;
+        width += step.pixelDelta[0] / 16;
     self.m_pctWidth = static_cast<std::uint8_t> (std::clamp (width, 10, 100));
 }
 

@@ -52,8 +52,8 @@ struct CMultiRest : CBarItem
         static void GetBounds (const CMultiRest& self, juce::Rectangle<int>& bounds);
         static int GetHOffset (const CMultiRest& self);
         static int GetVOffset (const CMultiRest& self);
-        static void BeginDrag (CMultiRest& self, const TDragStep& press);
-        static void MoveTo (CMultiRest& self, const TDragStep& step);
+        static void BeginDrag (CMultiRest& self, const TDragInfo& press);
+        static void MoveTo (CMultiRest& self, const TDragInfo& step);
         static void Drop (CMultiRest& self, TDropState& drop);
         static void SwapMacFields (CMultiRest& self, int fileVersion, int capacity);
         static void WriteXml (const CMultiRest& self, juce::XmlElement& element);

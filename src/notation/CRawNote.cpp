@@ -26,7 +26,7 @@
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -1268,15 +1268,15 @@ int CRawNote::GetPerformedBarSpan() const
 }
 
 // Remembers where the drag started.
-void CRawNote::Ops::BeginDrag (CRawNote&, const TDragStep& step)
+void CRawNote::Ops::BeginDrag (CRawNote&, const TDragInfo& step)
 {
-    gDragLastY = step.pressY;
+    gDragLastY = step.startPt[1];
 }
 
 // A fret per step on a tablature note with Ctrl held; otherwise the hit head
 // steps up or down a staff position (and its pitch with it, by the staff's
 // clef and key) each time the pointer has moved half a space.
-void CRawNote::Ops::MoveTo (CRawNote& self, const TDragStep& step)
+void CRawNote::Ops::MoveTo (CRawNote& self, const TDragInfo& step)
 {
     auto* head = self.GetPart (gHitPart);
     const CStaff* staff = gCurStaff;
@@ -1289,16 +1289,16 @@ void CRawNote::Ops::MoveTo (CRawNote& self, const TDragStep& step)
         if (type < 32)
             return;
         int fret = type - 32;
-        if (step.dy < 0 && fret < 26)
+        if (step.pixelDelta[1] < 0 && fret < 26)
             ++fret;
-        else if (step.dy > 0 && fret > 0)
+        else if (step.pixelDelta[1] > 0 && fret > 0)
             --fret;
         head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | ((32 + fret) << THeadPart::HEAD_TYPE_SHIFT));
         return;
     }
 
     const int row = head->GetStaff();
-    const int y = step.pressY + step.dy;
+    const int y = step.startPt[1] + step.pixelDelta[1];
     const float half = staff->GetSpaceSize (row) / 2.0f;
     if (std::abs (static_cast<float> (y - gDragLastY)) < half)
         return;

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-struct TDragStep;
+struct TDragInfo;
 struct TPlacement;
 
 #pragma pack(push, 1)
@@ -265,10 +265,10 @@ struct CRawNote : CRawHead
         // A press on a raw note drags it as a note.
         static CDragTask* CreateDragTask (CRawNote& self);
         // The press point starts a drag in the raw view.
-        static void BeginDrag (CRawNote& self, const TDragStep& step);
+        static void BeginDrag (CRawNote& self, const TDragInfo& step);
         // A fret per step on a tablature note with Ctrl held, else a staff
         // step per half space moved.
-        static void MoveTo (CRawNote& self, const TDragStep& step);
+        static void MoveTo (CRawNote& self, const TDragInfo& step);
         // A raw note is dropped in time (DropAt); a pitched note is placed
         // as every bar item is.
         static void Drop (CRawNote& self, TDropState& drop);

@@ -11,7 +11,7 @@
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -101,11 +101,11 @@ void CRest::SetLink (std::uint8_t bit, bool on)
 }
 
 // Moves by the slot delta, or one step toward the pointer's position.
-void CRest::Ops::MoveTo (CRest& self, const TDragStep& step)
+void CRest::Ops::MoveTo (CRest& self, const TDragInfo& step)
 {
-    if (step.horizontal)
+    if (step.bHorizontal)
     {
-        self.SetSlot (self.GetSlot() + step.dS);
+        self.SetSlot (self.GetSlot() + step.slotDelta);
         return;
     }
     if (step.staffPos > self.m_sPos)

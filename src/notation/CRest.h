@@ -3,7 +3,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "notation/CRawHead.h"
 
-struct TDragStep;
+struct TDragInfo;
 struct TPlacement;
 
 #pragma pack(push, 1)
@@ -50,7 +50,7 @@ struct CRest : CRawHead
         static CDragTask* CreateDragTask (CRest& self);
         // The drag step: horizontally the slot moves by the slot delta,
         // vertically the position moves one step toward the pointer's.
-        static void MoveTo (CRest& self, const TDragStep& step);
+        static void MoveTo (CRest& self, const TDragInfo& step);
         // Arrow keys: dy steps up or down.
         static void Nudge (CRest& self, int dx, int dy);
         static int GetFixedSize (const CRest& self);

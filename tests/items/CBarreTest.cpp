@@ -4,7 +4,7 @@
 #include "items/ItemLinks.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "notation/DragState.h"
 #include "support/OldItemRecord.h"
 
@@ -140,9 +140,9 @@ TEST_F (BarreTest, Dragging)
     barre.GetEndPoints (start, end);
     ASSERT_TRUE (barre.HitTestPart ({ start.x + 1, start.y - 1 }));
     EXPECT_EQ (gHitPart, 0);
-    TDragStep step;
-    step.dH = 16;
-    step.dV = 10;
+    TDragInfo step;
+    step.unitDelta[0] = 16;
+    step.unitDelta[1] = 10;
     barre.MoveTo (step);
     EXPECT_EQ (barre.m_startHOffset, 16);
     EXPECT_EQ (barre.m_endHOffset, 0);

@@ -3,7 +3,7 @@
 #include "items/CBend.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
@@ -198,38 +198,38 @@ TEST_F (BendTest, DragsPointsAndAmounts)
     CBend& bend = FindBend (items);
     gHitPart = 1;
     gAltDown = true;
-    TDragStep up;
-    up.dV = -3;
+    TDragInfo up;
+    up.unitDelta[1] = -3;
     for (int i = 0; i < 20; ++i)
     {
         bend.MoveTo (up);
         EXPECT_EQ (bend.GetPoint (0).m_amount, std::min (i + 1, 12));
     }
     EXPECT_EQ (bend.GetPoint (1).m_amount, 0);
-    TDragStep small;
-    small.dV = -1;
+    TDragInfo small;
+    small.unitDelta[1] = -1;
     bend.SetAmount (1, 3);
     bend.MoveTo (small);
     EXPECT_EQ (bend.GetPoint (0).m_amount, 3);
 
     gAltDown = false;
-    TDragStep left;
-    left.dS = -500;
-    left.dV = 40;
+    TDragInfo left;
+    left.slotDelta = -500;
+    left.unitDelta[1] = 40;
     bend.MoveTo (left);
     EXPECT_EQ (bend.GetPoint (0).m_slot, CBend::POINT_MARGIN);
     EXPECT_EQ (bend.GetPoint (0).m_vOffset, -260);
     EXPECT_EQ (bend.GetPoint (1).m_vOffset, -260);
     gHitPart = 2;
-    TDragStep right;
-    right.dS = 500;
+    TDragInfo right;
+    right.slotDelta = 500;
     bend.MoveTo (right);
     EXPECT_EQ (bend.GetPoint (1).m_slot, 256 - CBend::POINT_MARGIN);
 
     // Ctrl makes any handle the whole item for the next steps.
     gCtrlDown = true;
     gHitPart = 100;
-    bend.MoveTo (TDragStep {});
+    bend.MoveTo (TDragInfo {});
     EXPECT_EQ (gHitPart, WHOLE_ITEM_PART);
 }
 
@@ -242,13 +242,13 @@ TEST_F (BendTest, DragsTheEnd)
     auto& vibrato = static_cast<CBend&> (*items[0]);
     vibrato.m_endSlot = 110;
     gHitPart = CBend::END_HANDLE;
-    vibrato.MoveTo (TDragStep {});
+    vibrato.MoveTo (TDragInfo {});
     EXPECT_EQ (vibrato.m_endSlot, 132);
 
     auto& hold = static_cast<CBend&> (*items[1]);
-    TDragStep step;
-    step.dS = 30;
-    step.dH = 12;
+    TDragInfo step;
+    step.slotDelta = 30;
+    step.unitDelta[0] = 12;
     hold.MoveTo (step);
     EXPECT_EQ (hold.GetPoint (1).m_slot, 200);
     EXPECT_EQ (hold.m_endHOffset, 12);

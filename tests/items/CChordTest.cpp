@@ -7,7 +7,7 @@
 #include "model/items/FileVersion.h"
 #include "render/ChordTables.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "support/OldItemRecord.h"
 #include "support/PlacementFixture.h"
 
@@ -282,9 +282,9 @@ TEST_F (ChordTest, DragAndNudge)
 {
     CChord& chord = Put (NewChord (0));
     const juce::Point<int> before = chord.GetPosition();
-    TDragStep step;
-    step.dH = 160;
-    step.dV = 30;
+    TDragInfo step;
+    step.unitDelta[0] = 160;
+    step.unitDelta[1] = 30;
     chord.MoveTo (step);
     EXPECT_EQ (gDragDisplacementH, 160);
     EXPECT_EQ (chord.m_hOffset, 0);

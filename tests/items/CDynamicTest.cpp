@@ -12,7 +12,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CScore.h"
 #include "support/RawItems.h"
 #include "support/XmlText.h"
@@ -268,10 +268,10 @@ TEST_F (DynamicDrawingTest, Drag)
     CBarItem& item = d;
     const juce::Point<int> before = d.GetMarkPosition();
 
-    item.BeginDrag (TDragStep {});
-    TDragStep step;
-    step.dH = 64;
-    step.dV = -20;
+    item.BeginDrag (TDragInfo {});
+    TDragInfo step;
+    step.unitDelta[0] = 64;
+    step.unitDelta[1] = -20;
     item.MoveTo (step);
     item.MoveTo (step);
     EXPECT_EQ (d.m_hOffset, 0);
@@ -287,7 +287,7 @@ TEST_F (DynamicDrawingTest, Drag)
     CScore* parent = gChainScore->m_pParent;
     gChainScore->m_pParent = gChainScore;   // drawn as a part score
     d.m_vOffset = 0;
-    item.BeginDrag (TDragStep {});
+    item.BeginDrag (TDragInfo {});
     item.MoveTo (step);
     gChainScore->m_pParent = parent;
     EXPECT_EQ (d.m_childOffset[0], 64);
@@ -362,9 +362,9 @@ TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
     ASSERT_NE (d, nullptr);
     LinkBar (0);
     CBarItem& item = *d;
-    item.BeginDrag (TDragStep {});
-    TDragStep step;
-    step.dH = 640;
+    item.BeginDrag (TDragInfo {});
+    TDragInfo step;
+    step.unitDelta[0] = 640;
     item.MoveTo (step);
     juce::Rectangle<int> seen;
     d->GetBounds (seen);

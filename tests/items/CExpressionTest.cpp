@@ -15,7 +15,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -445,11 +445,11 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     EXPECT_FALSE (item.HitTestPart ({ end.x + 40, end.y }));
 
     gHitPart = CExpression::END_HANDLE;
-    item.BeginDrag (TDragStep {});
+    item.BeginDrag (TDragInfo {});
     EXPECT_EQ (e.GetLineType(), CExpression::LINE_DOTTED);
-    TDragStep step;
-    step.dH = 48;
-    step.dV = 10;
+    TDragInfo step;
+    step.unitDelta[0] = 48;
+    step.unitDelta[1] = 10;
     item.MoveTo (step);
     EXPECT_EQ (gSpanEndDrag, 48);
     EXPECT_EQ (gSpanStartDrag, 0);

@@ -1,7 +1,7 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CGlissando.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "render/FontTable.h"
@@ -93,9 +93,9 @@ TEST_F (GlissandoTest, HandlesAndDrag)
     ASSERT_EQ (gliss.GetShapePoints (points.data(), 4), 3);
     ASSERT_TRUE (gliss.HitTestPart (points[1]));
     EXPECT_EQ (gHitPart, CGlissando::MIDDLE_HANDLE);
-    TDragStep step;
-    step.dH = 10;
-    step.dV = 5;
+    TDragInfo step;
+    step.unitDelta[0] = 10;
+    step.unitDelta[1] = 5;
     gliss.MoveTo (step);
     EXPECT_EQ (gliss.m_startHOffset, 10);
     EXPECT_EQ (gliss.m_endHOffset, 10);

@@ -2,7 +2,7 @@
 
 #include "items/CGrCurve.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "support/PlacementFixture.h"
 
 #include <array>
@@ -51,9 +51,9 @@ TEST_F (GrCurveTest, DragLeavesControlPoints)
     EXPECT_EQ (before[1].y, before[2].y);
 
     gHitPart = CGrCurve::START_HANDLE;
-    TDragStep step;
-    step.dH = 0;
-    step.dV = 50;
+    TDragInfo step;
+    step.unitDelta[0] = 0;
+    step.unitDelta[1] = 50;
     curve.MoveTo (step);
     std::array<juce::Point<int>, 4> after {};
     curve.GetCurvePoints (after.data());
@@ -63,7 +63,7 @@ TEST_F (GrCurveTest, DragLeavesControlPoints)
     EXPECT_EQ (after[3], before[3]);
 
     gHitPart = CGrCurve::BODY_HANDLE;
-    step.dS = 10;
+    step.slotDelta = 10;
     curve.MoveTo (step);
     int position = 0, height = 0;
     curve.GetControlPoint (0, position, height);

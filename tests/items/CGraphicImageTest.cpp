@@ -2,7 +2,7 @@
 
 #include "items/CGraphicImage.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CPage.h"
 #include "notation/DragState.h"
 
@@ -132,17 +132,17 @@ TEST_F (GraphicImageTest, Resizing)
     CGraphicImage& picture = Put (NewPicture (4));
     gShiftDown = true;
     gHitPart = CGraphicImage::TOP_LEFT;
-    TDragStep step;
-    step.dx = 20;
-    step.dy = 3;
-    step.dH = 5;
-    step.dV = 7;
+    TDragInfo step;
+    step.pixelDelta[0] = 20;
+    step.pixelDelta[1] = 3;
+    step.unitDelta[0] = 5;
+    step.unitDelta[1] = 7;
     picture.MoveTo (step);
     EXPECT_EQ (picture.m_width, 80);
     EXPECT_EQ (picture.m_height, 40);
     EXPECT_EQ (picture.m_hOffset, 5);
     EXPECT_EQ (picture.m_vOffset, 7);
-    step.dx = 200;
+    step.pixelDelta[0] = 200;
     picture.MoveTo (step);
     EXPECT_EQ (picture.m_width, 10);
     EXPECT_EQ (picture.m_height, 10);
@@ -163,10 +163,10 @@ TEST_F (GraphicImageTest, Resizing)
     {
         CGraphicImage& p = Put (NewPicture (4));
         gHitPart = c.part;
-        TDragStep s;
-        s.dx = c.dx;
-        s.dy = c.dy;
-        s.dH = 16;
+        TDragInfo s;
+        s.pixelDelta[0] = c.dx;
+        s.pixelDelta[1] = c.dy;
+        s.unitDelta[0] = 16;
         p.MoveTo (s);
         EXPECT_EQ (p.m_width, c.width) << c.part;
         EXPECT_EQ (p.m_height, c.height) << c.part;

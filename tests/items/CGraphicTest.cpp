@@ -7,7 +7,7 @@
 #include "items/CGrRndRect.h"
 #include "items/CGraphic.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "notation/DragState.h"
 #include "model/items/FileVersion.h"
@@ -198,9 +198,9 @@ TEST_F (GraphicTest, DragSteps)
     juce::Point<int> start, end;
     g.GetLinePoints (start, end);
     const int endX = end.x;
-    TDragStep step;
-    step.dH = 32;
-    step.dV = 0;
+    TDragInfo step;
+    step.unitDelta[0] = 32;
+    step.unitDelta[1] = 0;
     gHitPart = CGraphic::BOTTOM_RIGHT;
     g.BeginDrag (step);
     gShiftDown = true;
@@ -235,9 +235,9 @@ TEST_F (GraphicTest, DragSteps)
     {
         CGraphic& r = Put (NewGraphic (GR_RECT_OBJ, 0, 100, 500, 0, 0));
         gHitPart = c.part;
-        TDragStep s;
-        s.dH = 10;
-        s.dV = 5;
+        TDragInfo s;
+        s.unitDelta[0] = 10;
+        s.unitDelta[1] = 5;
         r.BeginDrag (s);
         r.MoveTo (s);
         EXPECT_EQ (gSpanStartDrag, c.startShift) << c.part;

@@ -3,7 +3,7 @@
 #include "items/CGroup.h"
 #include "items/ItemLinks.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
 #include "notation/DragState.h"
@@ -166,8 +166,8 @@ TEST_F (GroupTest, BraceSizeByDrag)
     brace.GetBounds (b);
     ASSERT_TRUE (brace.HitTestPart ({ b.getX() + 1, b.getY() + 1 }));
     EXPECT_EQ (gHitPart, CGroup::TOP_THIRD);
-    TDragStep up;
-    up.dV = -3;
+    TDragInfo up;
+    up.unitDelta[1] = -3;
     for (const int expected : { 98, 99, 99 })
     {
         brace.MoveTo (up);
@@ -194,9 +194,9 @@ TEST_F (GroupTest, ParenthesesHandles)
     group.GetBounds (b);
     ASSERT_TRUE (group.HitTestPart ({ b.getRight() - 1, b.getCentreY() }));
     EXPECT_EQ (gHitPart, CGroup::CLOSING + CGroup::MIDDLE_THIRD);
-    TDragStep step;
-    step.dH = 16;
-    step.dV = 40;
+    TDragInfo step;
+    step.unitDelta[0] = 16;
+    step.unitDelta[1] = 40;
     group.MoveTo (step);
     EXPECT_EQ (group.m_endHOffset, 16);
     EXPECT_EQ (group.m_startHOffset, 0);
@@ -214,9 +214,9 @@ TEST_F (GroupTest, VerticalBracketKeepsItsEnd)
     bracket.GetGroupPoints (p.data(), 2);
     EXPECT_EQ (bracket.m_endSlot, 100);
     EXPECT_EQ (p[1].x, p[0].x);
-    TDragStep step;
-    step.dS = 30;
-    step.dV = 10;
+    TDragInfo step;
+    step.slotDelta = 30;
+    step.unitDelta[1] = 10;
     for (const int part : { 0, 1, WHOLE_ITEM_PART })
     {
         gHitPart = part;

@@ -7,7 +7,7 @@
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemOps.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "prefs/ChordTunings.h"
 #include "support/RawItems.h"
 #include "support/XmlText.h"
@@ -144,11 +144,11 @@ TEST (GuitarFrameTest, DragAndPageSnap)
     frame.m_pageNumber = 0;
     frame.m_hOffset = 700;
     frame.m_vOffset = 990;
-    item.BeginDrag (TDragStep {});
+    item.BeginDrag (TDragInfo {});
     EXPECT_EQ (gDraggedItem, &frame);
-    TDragStep step;
-    step.dH = 300;
-    step.dV = 10;
+    TDragInfo step;
+    step.unitDelta[0] = 300;
+    step.unitDelta[1] = 10;
     item.MoveTo (step);
     EXPECT_EQ (gDragDisplacementH, 300);
     EXPECT_EQ (frame.m_vOffset, 1000);

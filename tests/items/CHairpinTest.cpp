@@ -12,7 +12,7 @@
 #include "model/items/FileVersion.h"
 #include "render/FontTable.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CScore.h"
 #include "model/score/CBar.h"
 #include "model/score/TChainView.h"
@@ -399,24 +399,24 @@ TEST_F (HairpinDrawingTest, Drag)
     THairpinRecord record;
     CHairpin& h = record.Item();
     CBarItem& item = h;
-    TDragStep vertical;
-    vertical.dV = 10;
+    TDragInfo vertical;
+    vertical.unitDelta[1] = 10;
     gHitPart = 0;
-    item.BeginDrag (TDragStep {});
+    item.BeginDrag (TDragInfo {});
     item.MoveTo (vertical);
     EXPECT_EQ (h.m_vOffset, 10);
     EXPECT_EQ (h.m_topVOffset, 70);
     EXPECT_EQ (h.m_botVOffset, 50);
 
-    vertical.dV = 100;   // an open start closed past its centre swaps the opening round
+    vertical.unitDelta[1] = 100;   // an open start closed past its centre swaps the opening round
     h.m_hairpinType = CHairpin::DECRESCENDO;
     item.MoveTo (vertical);
     EXPECT_EQ (h.m_topVOffset, 50);
     EXPECT_EQ (h.m_botVOffset, 30);
 
-    TDragStep across;
-    across.horizontal = true;
-    across.dH = 32;
+    TDragInfo across;
+    across.bHorizontal = true;
+    across.unitDelta[0] = 32;
     gHitPart = WHOLE_ITEM_PART;
     item.MoveTo (across);
     EXPECT_EQ (gSpanStartDrag, 32);

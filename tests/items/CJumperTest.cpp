@@ -10,7 +10,7 @@
 #include "model/items/HitState.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/RepaintLinks.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -102,9 +102,9 @@ TEST_F (JumperTest, SegnoAloneDrawsTheSignAndDragsAsText)
     EXPECT_TRUE (TopNamed ("TextLeft").empty());
 
     gHitPart = CTextJumper::SEGNO_PART;
-    TDragStep step;
-    step.dH = 7;
-    step.dV = 3;
+    TDragInfo step;
+    step.unitDelta[0] = 7;
+    step.unitDelta[1] = 3;
     marker.MoveTo (step);
     EXPECT_EQ (marker.m_textHOffset, 7);
     EXPECT_EQ (marker.m_textVOffset, CTextJumper::NEW_TEXT_V_OFFSET - 3);
@@ -131,9 +131,9 @@ TEST_F (JumperTest, ToCodaDragsItsCodaSign)
     EXPECT_FALSE (marker.PointInside (pieces[0].box.getTopLeft() - juce::Point<int> (5, 5)));
 
     gHitPart = CTextJumper::CODA_PART;
-    TDragStep step;
-    step.dH = -4;
-    step.dV = 9;
+    TDragInfo step;
+    step.unitDelta[0] = -4;
+    step.unitDelta[1] = 9;
     marker.MoveTo (step);
     EXPECT_EQ (marker.m_codaHOffset, -4);
     EXPECT_EQ (marker.m_codaVOffset, 9);
@@ -414,16 +414,16 @@ TEST_F (JumperTest, EndingDragsByPart)
 {
     auto bytes = NewEnding();
     CEnding& ending = AsEnding (bytes);
-    TDragStep up;
-    up.dV = -120;
+    TDragInfo up;
+    up.unitDelta[1] = -120;
     gHitPart = CEnding::START_HOOK_PART;
     ending.MoveTo (up);
     EXPECT_EQ (ending.m_startHeight, CEnding::MIN_START_HOOK);
     EXPECT_EQ (ending.m_endHeight, CEnding::MIN_START_HOOK);
 
-    TDragStep diagonal;
-    diagonal.dH = 10;
-    diagonal.dV = 20;
+    TDragInfo diagonal;
+    diagonal.unitDelta[0] = 10;
+    diagonal.unitDelta[1] = 20;
     gHitPart = CEnding::TEXT_PART;
     ending.MoveTo (diagonal);
     EXPECT_EQ (ending.m_textHOffset, CEnding::NEW_TEXT_H_OFFSET + 10);
@@ -444,11 +444,11 @@ TEST_F (JumperTest, EndingDragsByPart)
 
     // The start moves sideways while dragged and keeps the distance at the drop.
     gHitPart = CEnding::START_PART;
-    ending.BeginDrag (TDragStep {});
-    TDragStep sideways;
-    sideways.horizontal = true;
-    sideways.dH = 30;
-    sideways.dV = 9;
+    ending.BeginDrag (TDragInfo {});
+    TDragInfo sideways;
+    sideways.bHorizontal = true;
+    sideways.unitDelta[0] = 30;
+    sideways.unitDelta[1] = 9;
     ending.MoveTo (sideways);
     EXPECT_EQ (ending.m_startHOffset, 0);
     EXPECT_EQ (ending.m_vOffset, CEnding::NEW_V_OFFSET - 20);

@@ -4,7 +4,7 @@
 #include "items/LyricRecords.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
@@ -155,9 +155,9 @@ TEST_F (LyricTest, DragOfTheHyphensAndOfTheText)
     ASSERT_TRUE (lyric.HitTestPart ({ static_cast<int> (xs[0]), bounds.getCentreY() }));
     EXPECT_EQ (gHitPart, CLyric::HYPHEN_PART);
 
-    TDragStep step;
-    step.dH = 12;
-    step.dV = 5;
+    TDragInfo step;
+    step.unitDelta[0] = 12;
+    step.unitDelta[1] = 5;
     lyric.MoveTo (step);
     EXPECT_EQ (lyric.m_dashOffset, 12);
     EXPECT_EQ (lyric.m_hOffset, 0);

@@ -2,7 +2,7 @@
 
 #include "items/COttava.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CScore.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
@@ -122,10 +122,10 @@ TEST_F (OttavaTest, Drag)
     EXPECT_EQ (ottava.m_endBar, 2);
     EXPECT_EQ (ottava.m_endSlot, 40);
 
-    ottava.BeginDrag (TDragStep {});
-    TDragStep step;
-    step.dH = 8;
-    step.dV = 5;
+    ottava.BeginDrag (TDragInfo {});
+    TDragInfo step;
+    step.unitDelta[0] = 8;
+    step.unitDelta[1] = 5;
     gHitPart = COttava::SEGMENT_HANDLE + 3;
     ottava.MoveTo (step);
     EXPECT_EQ (ottava.m_lineXOffsets[3], 8);
@@ -185,7 +185,7 @@ namespace
     };
     TPointerBar gPointerBar;
 
-    bool PointerBar (const TDragStep&, int& bar, int& slot, int& offset)
+    bool PointerBar (const TDragInfo&, int& bar, int& slot, int& offset)
     {
         bar = gPointerBar.bar;
         slot = gPointerBar.slot;
@@ -204,12 +204,12 @@ TEST_F (OttavaTest, HookFollowsThePointersBar)
     LinkBar (1);
     auto& ottava = static_cast<COttava&> (*items[0]);
     gItemLinks.barUnderPointer = &PointerBar;
-    ottava.BeginDrag (TDragStep {});
+    ottava.BeginDrag (TDragInfo {});
     EXPECT_EQ (gDraggedItem, &ottava);
     gHitPart = COttava::HOOK_HANDLE;
-    TDragStep step;
-    step.horizontal = true;
-    step.dH = -40;
+    TDragInfo step;
+    step.bHorizontal = true;
+    step.unitDelta[0] = -40;
 
     const struct { int bar, slot, offset, endBar, endSlot; } cases[] = {
         { 0, 500, 9, 1, 300 },                           // before the ottava's bar

@@ -1,7 +1,7 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CPedal.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CBar.h"
 #include "support/CRecordingArtist.h"
@@ -141,10 +141,10 @@ TEST_F (PedalTest, DragsTheStartThenTheWhole)
     EXPECT_EQ (points[2].y, points[0].y);
     ASSERT_TRUE (pedal.HitTestPart (points[0]));
     EXPECT_EQ (gHitPart, 0);
-    TDragStep step;
-    step.horizontal = true;
-    step.dH = 16;
-    step.dS = 20;
+    TDragInfo step;
+    step.bHorizontal = true;
+    step.unitDelta[0] = 16;
+    step.slotDelta = 20;
     pedal.MoveTo (step);
     EXPECT_EQ (pedal.m_startHOffset, 16);
     EXPECT_EQ (pedal.m_endHOffset, 0);

@@ -7,7 +7,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -290,10 +290,10 @@ TEST_F (SlurTest, DragHandlesAndAnchor)
     CSlur& slur = AsSlur (items[0]);
     LinkBar (1);
     const RawItems::TBytes before (slur.GetBytes(), slur.GetBytes() + CSlur::RECORD_LENGTH);
-    TDragStep step;
-    step.dH = 8;
-    step.dV = -6;
-    step.dS = 10;
+    TDragInfo step;
+    step.unitDelta[0] = 8;
+    step.unitDelta[1] = -6;
+    step.slotDelta = 10;
     gHitPart = 3;
     slur.MoveTo (step);
     EXPECT_EQ (RawItems::TBytes (slur.GetBytes(), slur.GetBytes() + CSlur::RECORD_LENGTH), before);

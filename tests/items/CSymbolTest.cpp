@@ -8,7 +8,7 @@
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarDrawing.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CLine.h"
 #include "model/score/CScoreTiming.h"
@@ -107,9 +107,9 @@ TEST_F (SymbolTest, BarTypeSymbol)
     EXPECT_EQ (bounds.getBottom(), gCurLine->GetBottom());
     EXPECT_EQ (bounds.getCentreX(), bar.GetX());
 
-    TDragStep step;
-    step.dH = 30;
-    step.dV = 40;
+    TDragInfo step;
+    step.unitDelta[0] = 30;
+    step.unitDelta[1] = 40;
     bar.MoveTo (step);
     EXPECT_EQ (bar.m_hOffset, 30);
     EXPECT_EQ (bar.m_vOffset, 0);
@@ -133,9 +133,9 @@ TEST_F (SymbolTest, PartScoreDragAndColour)
     auto bytes = SymbolRecord (CSymbol::MUSIC_CHAR, 0xE050);
     CSymbol& symbol = AsSymbol (bytes);
     m_score.m_pParent = &m_score;
-    TDragStep step;
-    step.dH = 16;
-    step.dV = -8;
+    TDragInfo step;
+    step.unitDelta[0] = 16;
+    step.unitDelta[1] = -8;
     symbol.MoveTo (step);
     EXPECT_EQ (symbol.m_childOffset[0], 16);
     EXPECT_EQ (symbol.m_childOffset[1], -8);

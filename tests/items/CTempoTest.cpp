@@ -3,7 +3,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/TTempoMap.h"
 #include "render/FontTable.h"
@@ -92,9 +92,9 @@ TEST_F (TempoTest, TempoMap)
 // its own.
 TEST_F (TempoTest, DragMovesTheGrabbedPart)
 {
-    TDragStep step;
-    step.dH = 24;
-    step.dV = -8;
+    TDragInfo step;
+    step.unitDelta[0] = 24;
+    step.unitDelta[1] = -8;
     for (const int part : { 0, CTempo::METRONOME_PART })
     {
         TTempoRecord record (12000, 3, false);

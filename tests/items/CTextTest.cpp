@@ -6,7 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
 #include "model/items/FileVersion.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/CBar.h"
 #include "notation/DragState.h"
@@ -209,9 +209,9 @@ TEST_F (TextTest, DragSteps)
     TTextRecord staffText ("f", CText::MEASURE_TEXT);
     TTextRecord pageText ("Title", CText::PAGE_TEXT);
     pageText.text.m_type = PAGETEXT_OBJ;
-    TDragStep step;
-    step.dH = 16;
-    step.dV = 30;
+    TDragInfo step;
+    step.unitDelta[0] = 16;
+    step.unitDelta[1] = 30;
     for (bool alt : { false, true })
         for (CText* text : { &staffText.text, &pageText.text })
         {

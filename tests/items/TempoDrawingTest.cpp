@@ -12,7 +12,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/TMeter.h"
@@ -190,9 +190,9 @@ TEST_F (TempoDrawingTest, MetronomeDragDropDoesNotPlaceTheMark)
     placed->GetPartBounds (metro, 1);
     ASSERT_TRUE (placed->HitTestPart (metro.getCentre()));
     ASSERT_EQ (gHitPart, CTempo::METRONOME_PART);
-    TDragStep step;
-    step.dH = 32;
-    step.dV = -16;
+    TDragInfo step;
+    step.unitDelta[0] = 32;
+    step.unitDelta[1] = -16;
     placed->MoveTo (step);
     TDropState drop;
     drop.m_pending = true;

@@ -11,7 +11,7 @@
 #include "notation/NoteFixture.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"
@@ -468,9 +468,9 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
         SCOPED_TRACE (c.name);
         const auto before = heights();
         gHitPart = c.part;
-        TDragStep step;
-        step.dy = c.dy;
-        step.first = true;
+        TDragInfo step;
+        step.pixelDelta[1] = c.dy;
+        step.bFirstStep = true;
         beam->MoveTo (step);
         const auto after = heights();
         EXPECT_NEAR (after.first - before.first, c.leftMove, 1.0);
@@ -481,9 +481,9 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
     const int offset = beam->GetEndVOffset();
     gHitPart = 100;
     gShiftDown = true;
-    TDragStep up;
-    up.dy = -9;
-    up.first = true;
+    TDragInfo up;
+    up.pixelDelta[1] = -9;
+    up.bFirstStep = true;
     beam->MoveTo (up);
     EXPECT_EQ (beam->GetEndVOffset(), offset - 12);
 

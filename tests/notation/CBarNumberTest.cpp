@@ -6,7 +6,7 @@
 
 #include "model/items/CItemAltered.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -155,8 +155,8 @@ TEST_F (BarNumberTest, ANumberOnAnotherStaffJumpsOverTheStaff)
     for (const auto& c : cases)
     {
         other->m_barNumOffset = static_cast<std::int16_t> (c.from);
-        TDragStep step;
-        step.dV = c.dV;
+        TDragInfo step;
+        step.unitDelta[1] = c.dV;
         CBarItem& asItem = item;
         asItem.MoveTo (step);
         EXPECT_EQ (other->m_barNumOffset, c.to) << c.from << " by " << c.dV;
@@ -164,8 +164,8 @@ TEST_F (BarNumberTest, ANumberOnAnotherStaffJumpsOverTheStaff)
 
     // On its own track the bar's vertical offset moves, within -1200 ... 1200.
     gHitPart = 0;
-    TDragStep step;
-    step.dV = 5000;
+    TDragInfo step;
+    step.unitDelta[1] = 5000;
     static_cast<CBarItem&> (item).MoveTo (step);
     EXPECT_EQ (m_score.GetBar (0)->m_barNumberVOffset, 1200);
     EXPECT_EQ (m_score.GetBar (1)->m_barNumberVOffset, 0);

@@ -14,7 +14,7 @@
 #include "notation/ClefKeyIndexes.h"
 #include "notation/PitchTables.h"
 #include "model/score/CScoreTask.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 
 #include <set>
 #include <utility>
@@ -117,8 +117,8 @@ TEST_F (CClefEditTest, AltoDraggedUpBecomesTenor)
     Fill (TrkBar (0, 1), { ClefRecord (0, 0, ALTO, 0), Note (0, 100, 3, 0, { { 0, 60 } }) });
     Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 1, 62 } }), ClefRecord (960, 512, TREBLE) });
     CClef& clef = Find<CClef> (1, CLEF_OBJ);
-    clef.BeginDrag (TDragStep {});
-    TDragStep up;
+    clef.BeginDrag (TDragInfo {});
+    TDragInfo up;
     up.staffPos = 2;
     clef.MoveTo (up);
     CSavingTask task (&m_score);
@@ -136,7 +136,7 @@ TEST_F (CClefEditTest, DropWithoutMovementChangesNothing)
 {
     Fill (TrkBar (0, 1), { ClefRecord (0, 0, ALTO, 0), Note (0, 100, 3, 0, { { 0, 60 } }) });
     CClef& clef = Find<CClef> (1, CLEF_OBJ);
-    clef.BeginDrag (TDragStep {});
+    clef.BeginDrag (TDragInfo {});
     CSavingTask task (&m_score);
     clef.DropAt (&task, 3, 0, 0);
     EXPECT_EQ (Clefs (1), (std::vector<std::pair<int, int>> { { ALTO, 0 } }));
@@ -152,10 +152,10 @@ TEST_F (CClefEditTest, HorizontalDropMovesTheClef)
     Fill (TrkBar (0, 0), { ClefRecord (0, 0, BASS), Note (0, 100, 3, 0, { { 6, 60 } }) });
     Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 6, 60 } }), Note (960, 600, 3, 0, { { 6, 60 } }) });
     CClef& clef = Find<CClef> (0, CLEF_OBJ);
-    clef.BeginDrag (TDragStep {});
-    TDragStep step;
-    step.horizontal = true;
-    step.dx = 40;
+    clef.BeginDrag (TDragInfo {});
+    TDragInfo step;
+    step.bHorizontal = true;
+    step.pixelDelta[0] = 40;
     clef.MoveTo (step);
     CSavingTask task (&m_score);
     clef.DropAt (&task, 1, 512, 960);

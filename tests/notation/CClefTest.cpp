@@ -9,7 +9,7 @@
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,9 @@ namespace
     };
 
     // A vertical drag step with the pointer at a staff position.
-    TDragStep VerticalStep (int staffPos)
+    TDragInfo VerticalStep (int staffPos)
     {
-        TDragStep step;
+        TDragInfo step;
         step.staffPos = staffPos;
         return step;
     }
@@ -73,7 +73,7 @@ TEST_F (CClefTest, VerticalDragOfACClef)
 {
     Clef().m_index = 2;
     Clef().m_scalePos = 0;
-    Clef().BeginDrag (TDragStep {});
+    Clef().BeginDrag (TDragInfo {});
     EXPECT_TRUE (gShiftDown);
     EXPECT_EQ (gDraggedClef, &Clef());
     EXPECT_FALSE (CClef::DragMovedAnything());
@@ -93,12 +93,12 @@ TEST_F (CClefTest, VerticalDragOfACClef)
     // A treble clef keeps its place; horizontal steps only run up the total.
     Clef().m_index = 0;
     Clef().m_scalePos = -2;
-    Clef().BeginDrag (TDragStep {});
+    Clef().BeginDrag (TDragInfo {});
     Clef().MoveTo (VerticalStep (2));
     EXPECT_EQ (Clef().m_scalePos, -2);
-    TDragStep across;
-    across.horizontal = true;
-    across.dx = 12;
+    TDragInfo across;
+    across.bHorizontal = true;
+    across.pixelDelta[0] = 12;
     Clef().MoveTo (across);
     Clef().MoveTo (across);
     EXPECT_EQ (gClefDragDx, 24);
@@ -133,10 +133,10 @@ TEST_F (CClefTest, BoundsByClefKind)
 
     juce::Rectangle<int> still;
     Clef().GetBounds (still);
-    Clef().BeginDrag (TDragStep {});
-    TDragStep across;
-    across.horizontal = true;
-    across.dx = 40;
+    Clef().BeginDrag (TDragInfo {});
+    TDragInfo across;
+    across.bHorizontal = true;
+    across.pixelDelta[0] = 40;
     Clef().MoveTo (across);
     juce::Rectangle<int> dragged;
     Clef().GetBounds (dragged);

@@ -7,7 +7,7 @@
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
@@ -82,14 +82,14 @@ TEST_F (MultiRestTest, DraggedEndsStayWithinTheLimits)
     {
         m_rest.m_pctWidth = 50;
         gHitPart = c.part;
-        TDragStep step;
-        step.dx = c.dx;
+        TDragInfo step;
+        step.pixelDelta[0] = c.dx;
         static_cast<CBarItem&> (m_rest).MoveTo (step);
         EXPECT_EQ (m_rest.m_pctWidth, c.pct) << c.part << " " << c.dx;
     }
     gHitPart = CMultiRest::BODY;
-    TDragStep up;
-    up.dy = -20;
+    TDragInfo up;
+    up.pixelDelta[1] = -20;
     static_cast<CBarItem&> (m_rest).MoveTo (up);
     EXPECT_EQ (m_rest.m_vOffset, 20);
 }

@@ -21,7 +21,7 @@
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -148,13 +148,13 @@ TEST_F (CRawNoteViewTest, HitAndDrag)
     EXPECT_EQ (gHitPart, 1);
     EXPECT_EQ (gHitArea, HIT_AREA_HEAD);
 
-    TDragStep press;
-    press.pressX = bar.getCentre().x;
-    press.pressY = bar.getCentre().y;
+    TDragInfo press;
+    press.startPt[0] = bar.getCentre().x;
+    press.startPt[1] = bar.getCentre().y;
     note->BeginDrag (press);
-    TDragStep step;
-    step.pressY = bar.getCentreY();
-    step.dy = -static_cast<int> (m_staff.GetSpaceSize (0));
+    TDragInfo step;
+    step.startPt[1] = bar.getCentreY();
+    step.pixelDelta[1] = -static_cast<int> (m_staff.GetSpaceSize (0));
     note->MoveTo (step);
     EXPECT_EQ (note->GetPart (1)->m_sPos, 5);
     EXPECT_EQ (note->GetPart (1)->m_pitch, ScalePosToPitch (5, 0, 0));
@@ -166,7 +166,7 @@ TEST_F (CRawNoteViewTest, HitAndDrag)
     note->GetPart (1)->m_flags = static_cast<std::uint8_t> ((32 + 26) << THeadPart::HEAD_TYPE_SHIFT);
     note->MoveTo (step);
     EXPECT_EQ (note->GetPart (1)->GetHeadType(), 32 + 26);
-    step.dy = 5;
+    step.pixelDelta[1] = 5;
     note->MoveTo (step);
     EXPECT_EQ (note->GetPart (1)->GetHeadType(), 32 + 25);
 

@@ -7,7 +7,7 @@
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
@@ -160,12 +160,12 @@ TEST_F (CRestTest, Dragging)
 {
     auto* rest = NoteFixture::AddRest (m_buffer, 0);
     rest->SetSlot (100);
-    TDragStep step;
-    step.horizontal = true;
-    step.dS = 40;
+    TDragInfo step;
+    step.bHorizontal = true;
+    step.slotDelta = 40;
     rest->MoveTo (step);
     EXPECT_EQ (rest->GetSlot(), 140);
-    step.horizontal = false;
+    step.bHorizontal = false;
     step.staffPos = -3;
     rest->MoveTo (step);
     rest->MoveTo (step);

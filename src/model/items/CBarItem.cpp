@@ -10,7 +10,7 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "model/items/TError.h"
@@ -649,13 +649,13 @@ bool CBarItem::Ops::IsCue (const CBarItem& self)
 // No handles: nothing under the point.
 bool CBarItem::Ops::HitTestPart (CBarItem&, juce::Point<int>) { return false; }
 // Nothing to remember when a drag starts.
-void CBarItem::Ops::BeginDrag (CBarItem&, const TDragStep&) {}
+void CBarItem::Ops::BeginDrag (CBarItem&, const TDragInfo&) {}
 
 // The drag's slots move the item.
-void CBarItem::Ops::MoveTo (CBarItem& self, const TDragStep& step)
+void CBarItem::Ops::MoveTo (CBarItem& self, const TDragInfo& step)
 {
-    if (step.dS != 0)
-        self.SetSlot (self.GetSlot() + step.dS);
+    if (step.slotDelta != 0)
+        self.SetSlot (self.GetSlot() + step.slotDelta);
 }
 
 // The offsets take the steps.

@@ -9,7 +9,7 @@
 class CDragTask;
 struct CTrack;
 struct CTrkBar;
-struct TDragStep;
+struct TDragInfo;
 struct TFontInfo;
 struct TPlayback;
 struct TPlaybackRequest;
@@ -109,8 +109,8 @@ struct TDropState;
     X (void, SetCue, (bool cue), (cue), )              /* engraver's cue percent and mute */ \
     X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */   \
     X (bool, HitTestPart, (juce::Point<int> point), (point), ) /* the handle or part under the point into gHitPart */ \
-    X (void, BeginDrag, (const TDragStep& press), (press), ) /* a drag of the part gHitPart starts */ \
-    X (void, MoveTo, (const TDragStep& step), (step), ) /* one step of that drag */          \
+    X (void, BeginDrag, (const TDragInfo& press), (press), ) /* a drag of the part gHitPart starts */ \
+    X (void, MoveTo, (const TDragInfo& step), (step), ) /* one step of that drag */          \
     X (void, Nudge, (int dx, int dy), (dx, dy), )      /* arrow keys: page units */          \
     X (bool, MayDrop, (), (), const)                   /* a drag may move it */              \
     X (bool, MayDropCopy, (), (), const)               /* a drag may copy it */              \

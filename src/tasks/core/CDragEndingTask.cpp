@@ -5,7 +5,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -68,7 +68,7 @@ void CDragEndingTask::OnMouseDown (TDragInfo& drag)
     m_lastBar = m_firstBar + std::max (1, static_cast<int> (m_pEnding->m_targetBar)) - 1;
     AddUpdateSystem (m_line);
     drag.pItem = m_pEnding;
-    m_pEnding->BeginDrag (MakeStep (drag, true));
+    m_pEnding->BeginDrag (drag);
     const bool ends = m_part == CEnding::START_PART || m_part == CEnding::END_PART;
     drag.bHorizontal = ends;
     drag.bVertical = ! ends;
@@ -106,7 +106,7 @@ void CDragEndingTask::OnMouseDrag (TDragInfo& drag)
     AddUpdateSystem (gDragContext.m_system);
     if (m_pEnding == nullptr)
         return;
-    m_pEnding->MoveTo (MakeStep (drag, false));
+    m_pEnding->MoveTo (drag);
     if (gAltDown && (drag.pixelDelta[0] != 0 || drag.pixelDelta[1] != 0))
     {
         m_bRepaintAll = true;

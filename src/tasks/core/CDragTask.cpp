@@ -12,7 +12,6 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "model/items/TDragStep.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "prefs/TPrefs.h"
@@ -49,23 +48,6 @@ namespace
         if (staffPos < -4)
             return staffPos + 4;
         return 0;
-    }
-
-    // The interim step record the item operations take, from the drag record.
-    TDragStep StepOf (const TDragInfo& drag, bool first)
-    {
-        TDragStep step;
-        step.first = first;
-        step.horizontal = drag.bHorizontal;
-        step.dH = drag.unitDelta[0];
-        step.dV = drag.unitDelta[1];
-        step.dx = drag.pixelDelta[0];
-        step.dy = drag.pixelDelta[1];
-        step.dS = drag.slotDelta;
-        step.pressX = drag.startPt[0];
-        step.pressY = drag.startPt[1];
-        step.staffPos = drag.staffPos;
-        return step;
     }
 }
 
@@ -237,6 +219,7 @@ void CDragTask::MouseDown (juce::Point<int> point)
     m_drag.curPt[0] = m_drag.startPt[0] = m_drag.prevPt[0] = point.x;
     m_drag.curPt[1] = m_drag.startPt[1] = m_drag.prevPt[1] = point.y;
     m_drag.unitDelta[0] = m_drag.unitDelta[1] = 0;
+    m_drag.bFirstStep = true;
     m_drag.itemPt[0] = point.x;
     m_drag.itemPt[1] = point.y;
     if (m_pScore != nullptr)
@@ -365,6 +348,7 @@ void CDragTask::MouseDrag (juce::Point<int> point)
         gDragLinks.autoScroll (*m_pScore, point, SCROLL_BORDER, SCROLL_SPEED);
 
     OnMouseDrag (m_drag);
+    m_drag.bFirstStep = false;
     m_drag.prevPt[0] = point.x;
     m_drag.prevPt[1] = point.y;
 }
@@ -442,7 +426,7 @@ void CDragTask::OnMouseDown (TDragInfo& drag)
         return;
     if (CBarItem* item = BarItem(); item != nullptr)
     {
-        item->BeginDrag (StepOf (drag, true));
+        item->BeginDrag (drag);
         AddItemRect (*item, m_pTrkBar);
         const TItemType type = item->GetType();
         if (type == HAIRPIN_OBJ || type == DYNAMIC_OBJ || type == TEMPO_OBJ || type == EXPRESSION_OBJ)
@@ -481,7 +465,7 @@ void CDragTask::OnMouseDrag (TDragInfo& drag)
     }
     if (item != nullptr)
     {
-        item->MoveTo (StepOf (drag, false));
+        item->MoveTo (drag);
         AddUpdateTrkBar (gDragContext.m_track, gDragContext.m_measure);
     }
     FinishTask();
@@ -542,11 +526,4 @@ bool CDragTask::FileReleasedTask (CDragTask* task)
             gEditActionLinks.doCommand (command, -1);
     }
     return false;
-}
-
-// The interim step record of the hooks, for tasks that drive an item's
-// own drag operations themselves.
-TDragStep CDragTask::MakeStep (const TDragInfo& drag, bool first)
-{
-    return StepOf (drag, first);
 }

@@ -16,11 +16,10 @@
 
 #include "model/score/CScoreTask.h"
 #include "model/score/TScoreContext.h"
-#include "tasks/core/TDragInfo.h"
+#include "model/items/TDragInfo.h"
 
 #include <functional>
 
-struct TDragStep;
 
 // What a drag needs of the page view: the viewport's auto-scroll for a
 // pointer near its edge (view point, border, maximum speed) and the
@@ -91,9 +90,6 @@ public:
     static bool FileReleasedTask (CDragTask* task);
 
     const TDragInfo& GetDrag() const { return m_drag; }
-    // The step record an item's own drag operations take, from the drag
-    // record (first: the press).
-    static TDragStep MakeStep (const TDragInfo& drag, bool first);
     bool IsCopy() const { return m_bCopy; }
 
     // The click command that runs even without a selection.

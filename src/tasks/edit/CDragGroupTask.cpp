@@ -4,7 +4,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
-#include "model/items/TDragStep.h"
+#include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -209,6 +209,10 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
     const bool vertical = step != 0;
     const bool chromatic = gPrefs.m_dragChromatic != gShiftDown;
     CRawNote* const pressedNote = PressedNote();
+    // Items moved together take no first-step action of their own (a beam's
+    // Alt feathering belongs to a drag of that beam alone).
+    TDragInfo sideways = drag;
+    sideways.bFirstStep = false;
     for (int t = m_firstTrack; t <= m_lastTrack; ++t)
         for (int b = m_firstBar; b <= m_lastBar; ++b)
         {
@@ -223,7 +227,7 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
                 SaveTrkBar (*trkBar);
                 if (! vertical)
                 {
-                    item->MoveTo (MakeStep (drag, false));
+                    item->MoveTo (sideways);
                     continue;
                 }
                 const bool pressed = pressedNote != nullptr && item == reinterpret_cast<CBarItem*> (pressedNote);
@@ -242,9 +246,9 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
                     item->Nudge (0, step);
                 else
                 {
-                    TDragStep offset;
-                    offset.dV = -OFFSET_STEP * step;
-                    offset.dy = offset.dV;
+                    TDragInfo offset;
+                    offset.unitDelta[1] = -OFFSET_STEP * step;
+                    offset.pixelDelta[1] = offset.unitDelta[1];
                     item->MoveTo (offset);
                 }
                 if (pressed)

@@ -6,10 +6,12 @@ struct CScoreItem;
 struct CTrkBar;
 struct CStaff;
 
-// The drag record a mouse-drag task hands to its hooks: where the pointer
-// is, was and started, the item and where it was found, and the movement of
-// the last step in view units, item units and slots. Points are page view
-// units; staff positions are half spaces (upward positive).
+// The drag record a mouse-drag task hands to its hooks and they hand on to
+// the item's own drag operations (BeginDrag, MoveTo): where the pointer is,
+// was and started, the item and where it was found, and the movement of the
+//last step in view units, item units and
+// slots. Points are page view units; staff positions are half spaces
+// (upward positive).
 struct TDragInfo
 {
     bool bHorizontal = false;          // left the dead zone mainly horizontally (|dx| >= |dy|)
@@ -32,4 +34,5 @@ struct TDragInfo
     std::int32_t startSlot = 0;        // slot under the press point
     std::int32_t startStaffPos = 0;    // staff position under the press point
     std::int32_t prevUnits[2] {};      // item units at the previous step
+    bool bFirstStep = false;           // the press, and the first step out of the dead zone
 };
