@@ -81,6 +81,13 @@ void CMarkTool::AttachMark (CBarItem& item)
     FinishTask();
 }
 
+// Through the pressed staff's space; unscaled without a staff.
+int CMarkTool::HundredthsOfView (int view) const
+{
+    const float space = m_pStaff != nullptr ? m_pStaff->GetSpaceSize (0) : 0.0f;
+    return space > 0.0f ? static_cast<int> (static_cast<float> (view) * 100.0f / space) : view;
+}
+
 // Without a note the rectangle; with one the last mark moves around it.
 void CMarkTool::OnMouseDrag (TDragInfo& drag)
 {
@@ -95,7 +102,10 @@ void CMarkTool::OnMouseDrag (TDragInfo& drag)
         return;
     TNoteMark& mark = *m_pMark;
     const int code = mark.m_code;
-    const int dV = drag.unitDelta[1];
+    // The drag's vertical step comes in staff positions, upward; the marks'
+    // offsets are hundredths of a space, and the rules below take the step
+    // downward.
+    const int dV = -drag.unitDelta[1] * HUNDREDTHS_PER_STEP;
     if (code <= TNoteMark::CODE_MINOR_TRILL + 1)
     {
         if (drag.slotDelta != 0)
@@ -103,6 +113,17 @@ void CMarkTool::OnMouseDrag (TDragInfo& drag)
             mark.m_flags |= TNoteMark::HAS_SECTION;
             mark.m_hOffset = static_cast<std::int16_t> (std::max (0, mark.m_hOffset + drag.slotDelta));
         }
+    }
+    else if (mark.IsJazz())
+    {
+        // A jazz mark keeps its side: the wave line stretches with the
+        // pointer, and the mark moves up or down by the metric row's side.
+        if (mark.IsWaveLine())
+            mark.m_jazz.endHOffset = static_cast<std::int16_t> (mark.m_jazz.endHOffset + HundredthsOfView (drag.unitDelta[0]));
+        const TMarkMetrics* metrics = GetSymbolMetrics (code);
+        const bool stemUp = head->IsNoteOrRawNote() && reinterpret_cast<const CRawNote&> (*head).StemIsUp();
+        const bool grows = metrics != nullptr && metrics->placement == 1 && stemUp;
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + (grows ? dV : -dV));
     }
     else if (code == TNoteMark::CODE_ARPEGGIO)
     {

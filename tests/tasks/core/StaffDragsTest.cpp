@@ -3,7 +3,10 @@
 // slash row's limits, a bracket kept left of its staff, and the track
 // order changed by dropping a staff's outline.
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -100,6 +104,54 @@ TEST_F (StaffDragsTest, SlashRowLimits)
             EXPECT_EQ (m_score.GetLine (l)->GetStaff (0)->m_slashSPos, expected) << "system " << l;
         EXPECT_EQ (m_score.GetLine (0)->GetStaff (0)->m_rowMarks[CDragIndicatorTask::SLASH_MARKER], 0);
     }
+}
+
+// With Shift the dynamics row's items of the dragged staff go back on the
+// row in the systems reached: a dynamic above it to -800, a hairpin below
+// it to 400, one on it stays; a dynamic of another staff's row stays
+// where it was. The move of the items is undone with the row.
+TEST_F (StaffDragsTest, ShiftPutsTheRowsItemsBack)
+{
+    struct TPlaced
+    {
+        TItemType type;
+        int staff;
+        int vOffset;
+        int expected;
+    };
+    const TPlaced placed[] = { { DYNAMIC_OBJ, 0, -300, CDragIndicatorTask::ABOVE_DYNAMICS_ROW },
+                               { HAIRPIN_OBJ, 0, 150, CDragIndicatorTask::BELOW_DYNAMICS_ROW },
+                               { DYNAMIC_OBJ, 0, 0, 0 },
+                               { DYNAMIC_OBJ, 1, -300, -300 } };
+    CTrkBar& trkBar = *m_score.GetTrkBar (1, 0);
+    for (std::size_t n = 0; n < std::size (placed); ++n)
+    {
+        const int clock = 480 * static_cast<int> (n);
+        CBarItem* item = trkBar.CreateItem (placed[n].type, clock);
+        ASSERT_NE (item, nullptr);
+        item->IBarItem (0, clock, 256 * static_cast<int> (n));
+        item->SetStaff (placed[n].staff);
+        item->SetVOffset (placed[n].vOffset);
+    }
+    m_score.RecalcBars();
+
+    const juce::Point<int> press { 100, StaffTop (1) };
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        auto* task = new CDragIndicatorTask (1, CDragIndicatorTask::FIRST_DYNAMICS_MARKER);
+        task->MouseDown (press);
+        task->MouseDrag (press + juce::Point<int> (0, 6));
+        gShiftDown = true;
+        task->MouseUp (press + juce::Point<int> (0, 6));
+        gShiftDown = false;
+        EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+    });
+    std::vector<int> offsets;
+    for (CBarItem* item : m_score.GetTrkBar (1, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == DYNAMIC_OBJ || item->m_type == HAIRPIN_OBJ)
+            offsets.push_back (item->GetVOffset());
+    ASSERT_EQ (offsets.size(), std::size (placed));
+    for (std::size_t n = 0; n < std::size (placed); ++n)
+        EXPECT_EQ (offsets[n], placed[n].expected) << n;
 }
 
 // A bracket dragged to the right stops at minus its width; the offset a
