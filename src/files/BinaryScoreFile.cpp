@@ -10,6 +10,7 @@
 #include "model/items/CLyricArray.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrackBinary.h"
 #include "model/items/CTrkBarReader.h"
 #include "model/items/FileVersion.h"
 #include "model/items/TemplatePreview.h"
@@ -499,6 +500,8 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     score.RecalcBars();
     score.FinishBinaryRead (gScoreFileLinks.findMidiOutputByName);
     ExpandOldLyrics (score, tables.lyricLines, FontTableEntries (tables.fontTable));
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        CTrackBinary (*score.GetTrack (t)).RestoreVoicesByName();
     StepReadProgress (PROGRESS_STEP);
     for (int b = 0; b < score.GetNumBars(); ++b)
     {

@@ -153,6 +153,35 @@ void MergeGrandStaffTracks (CScore& score)
     }
 }
 
+namespace
+{
+    // The old files measured a system's distance from the last staff of the
+    // system above; the current layout measures it from that system's
+    // first staff. Every system not starting a page is lowered by the
+    // height of the system above, from its first to its last shown staff,
+    // and twice the first shown staff's scaled size.
+    void LowerBelowPreviousSystems (CScore& score)
+    {
+        for (int l = 1; l < score.m_pLines->GetCount(); ++l)
+        {
+            CLine& line = (*score.m_pLines)[l];
+            line.SpaceStaves();
+            if (line.m_firstOnPage != 0)
+                continue;
+            const CLine& above = (*score.m_pLines)[l - 1];
+            const CStaff* first = above.GetStaff (above.GetFirstStaff());
+            const CStaff* last = above.GetStaff (above.GetLastStaff());
+            if (first == nullptr || last == nullptr)
+                continue;
+            float z = static_cast<float> (first->m_scalePct != 0 ? first->m_scalePct : 100);
+            if (first->m_pointSize != CStaff::NORMAL_POINT_SIZE)
+                z = z * static_cast<float> (first->m_pointSize) / CStaff::NORMAL_POINT_SIZE;
+            const float drop = static_cast<float> (last->m_staffY) - (static_cast<float> (first->m_staffY) - 2.0f * z);
+            line.m_vOffset -= static_cast<int> (drop);
+        }
+    }
+}
+
 // Staff sizes from the track scales, the staves' and systems' offsets.
 void ConvertOldSpacing (CScore& score)
 {
@@ -190,4 +219,5 @@ void ConvertOldSpacing (CScore& score)
         previousDrop = d;
         line.SpaceStaves();
     }
+    LowerBelowPreviousSystems (score);
 }

@@ -1,5 +1,21 @@
 #include "files/MacScoreFile.h"
 
+#include "files/BinaryScoreFixups.h"
+#include "files/BinaryScoreRecords.h"
+#include "files/CMacBarArray.h"
+#include "files/CMacLineArray.h"
+#include "files/CMacLyricArray.h"
+#include "files/CMacPageArray.h"
+#include "files/CMacTextArray.h"
+#include "files/CMacTrackArray.h"
+#include "files/OldLyricExpansion.h"
+#include "files/ScoreFileLinks.h"
+#include "items/CGuitarFrame.h"
+#include "model/items/CLyricArray.h"
+#include "model/items/TemplatePreview.h"
+#include "model/score/CBar.h"
+#include "model/score/TFontTable.h"
+
 #include "model/items/CBinStream.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrackBinary.h"
@@ -11,7 +27,10 @@
 namespace
 {
     constexpr std::uint32_t MAC_MAGIC = CBinStream::MakeTag ('S', 'T', 'D', 'C');
-    constexpr std::uint32_t MAC_TRACK_LIST = CBinStream::MakeTag ('T', 'R', 'A', 'K');
+    constexpr std::uint32_t MAC_PATCHES = CBinStream::MakeTag ('P', 'A', 'C', 'H');
+    constexpr std::uint32_t MAC_PRINT = CBinStream::MakeTag ('P', 'R', 'N', 'T');
+    constexpr int FRAME_NOTE_BEFORE = 20;
+    constexpr int FRAME_NOTE_AFTER = 80;
     constexpr int MAC_MAX_TRACKS = 128;
     constexpr int MAC_LATE_SLOT = 1024;
     constexpr int MAC_LATE_OFFSET_CLOCK = -100;
@@ -23,6 +42,51 @@ namespace
         stream.EndChunk();
         gErrorCode = code;
         throw TError { code };
+    }
+
+    // Clears the reading context when the read ends, on every way out.
+    struct TMacReadingGuard
+    {
+        ~TMacReadingGuard() { ResetFileVersion(); }
+    };
+
+    // Passes over an optional trailing record of the tag (its body is never
+    // used); a record of another tag is given back.
+    void SkipTrailingRecord (CBinStream& stream, std::uint32_t tag)
+    {
+        stream.EndChunk();
+        if (stream.GetBytesLeft() < 8)
+            return;
+        if (stream.ReadTag() != tag)
+        {
+            stream.Skip (-4);
+            return;
+        }
+        const std::int32_t length = stream.ReadLong();
+        stream.Skip (static_cast<int> (std::clamp<std::int64_t> (length, 0, stream.GetBytesLeft())));
+    }
+
+    // The note of the frame's staff and voice nearest after the frame's
+    // slot within the old program's reach; null when none.
+    const CBarItem* NoteNearFrame (CTrkBar& trkBar, const CBarItem& frame)
+    {
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (item->GetType() == NOTE_OBJ && item->GetStaff() == frame.GetStaff() && item->GetVoice() == frame.GetVoice()
+                && item->m_slot >= frame.m_slot - FRAME_NOTE_BEFORE && item->m_slot <= frame.m_slot + FRAME_NOTE_AFTER)
+                return item;
+        return nullptr;
+    }
+
+    // Items of a track's last bar stored past its end stay in it, at its
+    // last slot: no slot of the score lies past 1023.
+    void KeepLastBarSlots (CScore& score)
+    {
+        const int last = score.GetNumBars() - 1;
+        for (int t = 0; t < score.GetNumTracks() && last >= 0; ++t)
+            if (CTrkBar* trkBar = score.GetTrkBar (t, last); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if (item->m_slot > MAX_SLOT)
+                        item->SetSlot (MAX_SLOT);
     }
 
     // A length in points as 1/1200 inch, as the Mac program computed it.
@@ -58,7 +122,9 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
 
     const int version = stream.ReadShort();
     BeginBinaryRead (version, 0, true);
-    stream.ReadShort();   // the minimum version, not checked
+    CScore::TSettings& s = score.m_settings;
+    s.version[0] = static_cast<std::int16_t> (version);
+    s.version[1] = stream.ReadShort();   // the minimum version, not checked
     std::int16_t counts[4];
     stream.ReadShorts (counts, 4);
     for (const std::int16_t count : counts)
@@ -70,7 +136,6 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
     score.m_pPages->Resize (counts[1]);
     score.m_pLines->Resize (counts[2]);
 
-    CScore::TSettings& s = score.m_settings;
     const int display = stream.ReadByte();
     s.showMargins = (display & 0x40) != 0;
     s.transposed = (display & 0x20) != 0;
@@ -78,7 +143,7 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
     // No field holds the play style: play style 0, no system separations.
     s.playStyle = 0;
     s.separations = false;
-    stream.ReadByte();    // the release
+    s.version[2] = stream.ReadByte();
     score.m_zoom = stream.ReadShort();
     s.viewType = stream.ReadShort();
     s.leftEdge = (stream.ReadByte() & 0x40) == 0;
@@ -106,28 +171,6 @@ int ReadMacScoreHeader (CScore& score, CBinStream& stream)
     return ERROR_NONE;
 }
 
-// The list's frame and header, then one record per existing track.
-bool ReadMacTrackList (CScore& score, CBinStream& stream)
-{
-    stream.EndChunk();
-    if (stream.OpenChunk (MAC_TRACK_LIST) <= 0)
-    {
-        stream.EndChunk();
-        return false;
-    }
-    stream.ReadShort();
-    const int count = stream.ReadShort();
-    stream.ReadLong();
-    for (int t = 0; t < std::min (count, score.GetNumTracks()); ++t)
-    {
-        CTrack& track = *score.GetTrack (t);
-        track.m_number = t;
-        CTrackBinary (track).ReadMacRecord (&score, stream);
-    }
-    stream.EndChunk();
-    return true;
-}
-
 // Track by track, bar by bar; the moved copies go into the next bar.
 void MoveLateItems (CScore& score)
 {
@@ -138,6 +181,12 @@ void MoveLateItems (CScore& score)
             if (trkBar == nullptr || trkBar->GetItems() == nullptr)
                 continue;
             CTrkBar* next = b + 1 < score.GetNumBars() ? score.GetTrkBar (t, b + 1) : nullptr;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            {
+                if (item->GetType() == GUITARFRAME_OBJ)
+                    if (const CBarItem* note = NoteNearFrame (*trkBar, *item))
+                        item->m_clock = note->m_clock;
+            }
             if (next != nullptr)
                 for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 {
@@ -164,4 +213,79 @@ void ScaleMacFonts (CScore& score)
     TFontInfo* fonts = score.m_fontSets[0].m_fonts;
     for (const int slot : { TFontSet::GUITAR, TFontSet::MULTI_REST, TFontSet::ALT_METER, TFontSet::TIME_CODE, TFontSet::LYRIC })
         fonts[slot].m_size = static_cast<std::int16_t> (fonts[slot].m_size * MAC_FONT_SCALE);
+}
+
+// Header, lists, font table and devices, the trailing records, then the
+// conversions every old file needs.
+TErrorCode ReadMacScore (CScore& score, CBinStream& stream)
+{
+    TMacReadingGuard context;
+    const int header = ReadMacScoreHeader (score, stream);
+    if (header != ERROR_NONE)
+        return static_cast<TErrorCode> (header);
+
+    CLyricArray lyricLines;
+    CMacTrackArray tracks;
+    CMacPageArray pages;
+    CMacLineArray systems;
+    CMacBarArray bars;
+    CMacTextArray texts;
+    CMacLyricArray lyrics (lyricLines);
+    if (! tracks.ReadList (score, stream) || ! pages.ReadList (score, stream) || ! systems.ReadList (score, stream)
+        || ! bars.ReadHeader (score, stream) || ! bars.ReadElements (score, stream)
+        || ! texts.ReadList (score, stream) || ! lyrics.ReadList (score, stream))
+    {
+        stream.EndChunk();
+        return ERROR_CORRUPTED_FILE;
+    }
+
+    TFontTable fontTable;
+    stream.EndChunk();
+    ReadMacFontTableChunk (fontTable, stream);
+    stream.EndChunk();
+    ReadMacOutputDevices (score, stream);
+    SkipTrailingRecord (stream, MAC_PATCHES);
+    SkipTrailingRecord (stream, MAC_PRINT);
+    stream.EndChunk();
+
+    MoveLateItems (score);
+    KeepLastBarSlots (score);
+    score.RelinkAll (false);
+    JoinOldSpanners (score);
+    MergeGrandStaffTracks (score);
+    ConvertOldSpacing (score);
+    score.m_line.Init (&score, score.GetNumTracks());   // merged tracks change the count
+    ScaleMacFonts (score);
+    score.RemapBinaryFonts (FontTableEntries (fontTable));
+    // The syllables take their fonts after the score's fonts are mapped:
+    // the expansion maps each syllable's font itself, which must happen once.
+    ExpandOldLyrics (score, lyricLines, FontTableEntries (fontTable));
+    score.RecalcBars();
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
+    if (! gPreviewOpen)
+    {
+        if (gScoreFileLinks.showScoreGraph)
+            gScoreFileLinks.showScoreGraph (score);
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            score.GetTrack (t)->AllocateInstance();
+    }
+    if (! gPreviewOpen)
+        score.RebindBinaryDevices (gScoreFileLinks.findMidiOutputByName);
+    for (int b = 0; b < score.GetNumBars(); ++b)
+    {
+        CBar& bar = *score.GetBar (b);
+        bar.LinkChain();
+        bar.LinkItems();
+    }
+    if (score.GetNumTracks() > 0 && score.GetNumBars() > 0)
+        score.SetCurPosition (0, -1, 0, -1);
+    return ERROR_NONE;
+}
+
+// The file through one stream, closed on every way out.
+TErrorCode ReadMacScore (CScore& score, const juce::File& file)
+{
+    CBinStream stream (file);
+    return ReadMacScore (score, stream);
 }

@@ -2,6 +2,7 @@
 
 #include "model/items/TemplatePreview.h"
 #include "files/BinaryScoreFile.h"
+#include "files/MacScoreFile.h"
 #include "files/FileResult.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
@@ -181,6 +182,9 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
             if (! AcceptPartialReader (TRANS ("Opening old Mac files is not complete and only basic symbols can be read.\nStaverly may even crash!"),
                                        TRANS ("Do you wish to continue?")))
                 return ERROR_CANCELLED;
+            code = RunScoreReader ([&] { return ReadMacScore (score, file); });
+            if (code == ERROR_NONE)
+                ClearCopiedOffsets (score);
         }
         else if (magic == "STP0" || magic == "STP1")
         {

@@ -463,8 +463,12 @@ bool CLyric::Ops::HitTestPart (CLyric& self, juce::Point<int> point)
     return false;
 }
 
-// The fixed record and the text.
-int CLyric::Ops::GetSize (const CLyric& self) { return RECORD_LENGTH + std::max<int> (0, self.m_dataLength); }
+// The fixed record and the text; without the text-stored flag (an old file's
+// syllable, whose text-length field holds its syllable's number) no text.
+int CLyric::Ops::GetSize (const CLyric& self)
+{
+    return self.HasFlag (TEXT_STORED) ? RECORD_LENGTH + std::max<int> (0, self.m_dataLength) : RECORD_LENGTH;
+}
 // The horizontal offset.
 int CLyric::Ops::GetHOffset (const CLyric& self) { return self.m_hOffset; }
 // Stores it.

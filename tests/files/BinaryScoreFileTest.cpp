@@ -389,6 +389,8 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
     {
         CScore score;
         ASSERT_EQ (Open (score, file), ERROR_NONE);
+        EXPECT_EQ (score.m_settings.version[0], CScore::PROGRAM_VERSION);   // the 4.32 file is ours now
+        EXPECT_EQ (score.m_settings.version[2], CScore::PROGRAM_RELEASE);
         EXPECT_EQ (score.GetNumTracks(), 1);
         EXPECT_EQ (score.GetNumPages(), 1);
         EXPECT_GE (score.GetNumLines(), 1);   // the layout may add systems
@@ -480,7 +482,7 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
 }
 
 // The old Mac and version-2 files ask first: "Cancel" answers 1 and reads
-// nothing, "Yes" goes on (to 3 while those formats have no reader), and
+// nothing, "Yes" goes on (to 3 for these files of an empty header), and
 // while a file is only previewed nothing is asked.
 TEST_F (BinaryScoreFileTest, WarningsBeforePartialReaders)
 {

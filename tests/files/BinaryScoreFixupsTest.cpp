@@ -1,6 +1,7 @@
 // The passes after a binary read: ottava chains joined, braced treble and
-// bass tracks merged into one grand staff (and other pairs left apart), and
-// old track scales turned into staff sizes.
+// bass tracks merged into one grand staff (and other pairs left apart), old
+// track scales turned into staff sizes, and systems placed below the one
+// above as the old files measured it.
 
 #include "app/ProgramGlobals.h"
 #include "files/BinaryScoreFixups.h"
@@ -8,7 +9,9 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
@@ -143,4 +146,46 @@ TEST_F (BinaryScoreFixupsTest, TrackScalesBecomeStaffSizes)
     EXPECT_EQ (score.GetTrack (0)->m_staffSize, 18);
     EXPECT_EQ (score.GetTrack (1)->m_staffSize, 24);
     EXPECT_EQ (score.GetTrack (0)->m_scalePct, 0);
+}
+
+// A system that does not start a page is lowered by the height of the
+// system above, from its first to its last shown staff, and twice that
+// first staff's size in scale units (100 at 24 points, 75 at 18), besides
+// the offset of the system above that every system on the same page loses;
+// one that starts a page loses neither.
+TEST_F (BinaryScoreFixupsTest, SystemsMeasuredFromTheSystemAbove)
+{
+    // The second system's offset after the pass, and the height of the first.
+    const auto secondSystem = [] (int pointSize, bool startsPage, int& height) {
+        CScore score;
+        ScoreFixture::Build (score, 2, 2, 1, 2);   // two systems of a bar on one page
+        score.m_pageScale = 15;   // no print-scale step: d is the stored offset
+        for (int t = 0; t < 2; ++t)
+            score.GetTrack (t)->m_scalePct = static_cast<std::uint8_t> (pointSize * 100 / 24);
+        for (int l = 0; l < 2; ++l)
+        {
+            CLine& line = (*score.m_pLines)[l];
+            line.m_vOffset = 1000;
+            line.m_firstOnPage = l == 1 && startsPage ? 1 : 0;
+        }
+        ConvertOldSpacing (score);
+        const CLine& first = (*score.m_pLines)[0];
+        height = first.GetStaff (first.GetLastStaff())->m_staffY - first.GetStaff (first.GetFirstStaff())->m_staffY;
+        return (*score.m_pLines)[1].m_vOffset;
+    };
+    struct TCase
+    {
+        int pointSize;
+        int twiceSize;
+    };
+    for (const TCase& c : { TCase { 24, 200 }, TCase { 18, 150 } })
+    {
+        SCOPED_TRACE (c.pointSize);
+        int height = 0;
+        const int onNewPage = secondSystem (c.pointSize, true, height);
+        EXPECT_GT (height, 0);
+        EXPECT_EQ (onNewPage, 1000);
+        const int samePage = secondSystem (c.pointSize, false, height);
+        EXPECT_EQ (samePage, onNewPage - 1000 - (height + c.twiceSize));
+    }
 }

@@ -224,7 +224,8 @@ TEST_F (BinaryScoreRecordsTest, SortLinesBySize)
 // Tracks on an output this machine lacks play through port 0, keep their
 // programs without bank bytes and lose their bank selects (controllers 0
 // and 32, other controllers stay); tracks on a found output follow it;
-// without a device list every track plays through port 0.
+// every track then sends its voice set-up; without a device list every
+// track plays through port 0.
 TEST_F (BinaryScoreRecordsTest, RebindDevices)
 {
     ScoreFixture::Build (m_score, 3, 1, 1, 1);
@@ -239,7 +240,13 @@ TEST_F (BinaryScoreRecordsTest, RebindDevices)
     };
     RawItems::Fill (*m_score.GetTrkBar (0, 0)->GetItems(), { controller (0), controller (32), controller (7) });
     m_score.m_outputDevices = { { 5, "Gone Synth" }, { 6, "Here Synth" } };
+    static std::vector<std::pair<int, int>> sentPatches;   // device, patch
+    sentPatches.clear();
+    gTrackOutputLinks.sendPatch = [] (int device, int, int, int patchId) { sentPatches.emplace_back (device, patchId); };
     m_score.RebindBinaryDevices ([] (const juce::String& name) { return name == "Here Synth" ? 3 : -1; });
+    // Each track then sends its voices' programs to where it now plays.
+    EXPECT_NE (std::find (sentPatches.begin(), sentPatches.end(), std::make_pair (0, -216)), sentPatches.end());
+    EXPECT_NE (std::find (sentPatches.begin(), sentPatches.end(), std::make_pair (3, 0x0102 << 8 | 40)), sentPatches.end());
 
     EXPECT_EQ (m_score.GetTrack (0)->m_voices[0].deviceId, 0);
     EXPECT_EQ (m_score.GetTrack (2)->m_voices[7].deviceId, 0);

@@ -132,6 +132,24 @@ void CTrackBinary::LookUpVoiceSounds()
     }
 }
 
+// Library indexes past the old limit were never libraries; the name decides.
+void CTrackBinary::RestoreVoicesByName()
+{
+    constexpr int MAX_LIBRARY_INDEX = 1000;
+    CTrack& t = m_track;
+    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+    {
+        char* field = t.m_voiceNames[v];
+        const auto length = strnlen (field, CTrack::NAME_SIZE - 1);
+        if (length == 0)
+            continue;
+        if (t.m_voices[v].libraryIndex > MAX_LIBRARY_INDEX)
+            t.m_voices[v].libraryIndex = 0;
+        std::fill (field + length, field + CTrack::NAME_SIZE, '\0');
+    }
+    LookUpVoiceSounds();
+}
+
 // Names and offsets, display bytes, the seven flags and the kind.
 void CTrackBinary::ReadHeading (CBinStream& stream)
 {

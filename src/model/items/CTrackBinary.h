@@ -34,6 +34,11 @@ public:
     // drum parts. The track is reset for the score first.
     void ReadMacRecord (CScore* score, CBinStream& stream);
 
+    // After a whole binary file is read: each voice with a name gets a
+    // library index of at most 1000 (0 otherwise), its sound looked up by
+    // that name, and its name stored again with the rest of its field zeroed.
+    void RestoreVoicesByName();
+
 private:
     // The names, their offsets, the flag and kind bytes.
     void ReadHeading (CBinStream& stream);

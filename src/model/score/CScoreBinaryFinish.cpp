@@ -152,6 +152,9 @@ void CScoreBinaryFinish::RebindDevices (const TFindMidiOutput& findOutput)
             }
         device.port = port;
     }
+    // The outputs now have the programs and controller values the tracks ask for.
+    for (int t = 0; t < tracks; ++t)
+        score.GetTrack (t)->SendVoiceSetup();
 }
 
 // A lyric with the extension flag: an empty one continues the current
@@ -216,6 +219,10 @@ void CScoreBinaryFinish::Finish (const TFindMidiOutput& findOutput)
     if (! gPreviewOpen)
         RebindDevices (findOutput);
 
+    // The score is this program's from now on: it is saved as such.
+    score.m_settings.version[0] = CScore::PROGRAM_VERSION;
+    score.m_settings.version[1] = CScore::PROGRAM_MIN_VERSION;
+    score.m_settings.version[2] = CScore::PROGRAM_RELEASE;
     if (score.m_pageScale == 0)
         score.m_pageScale = NO_PRINT_PCT;
     if (score.m_settings.multiRestPct == 0)

@@ -223,3 +223,24 @@ TEST_F (TrackBinaryTest, PictureAndVoiceSoundsComeFromTheTables)
         EXPECT_EQ (track->m_voiceSounds[1].values[0], 0) << c.name;
     }
 }
+
+// After reading, a named voice's library index past 1000 becomes 0 and its
+// sound is found by its name; stale bytes behind a name are zeroed; voices
+// without a name keep their library and sound.
+TEST_F (TrackBinaryTest, VoicesFoundByNameAfterReading)
+{
+    gVoiceSoundLookup = LeadSound;
+    CTrack track;
+    track.m_voices[0].deviceId = 1;
+    track.m_voices[0].libraryIndex = 1234;
+    std::strcpy (track.m_voiceNames[0], "Lead");
+    track.m_voiceNames[0][10] = 'x';
+    track.m_voices[1].deviceId = 1;
+    track.m_voices[1].libraryIndex = 1234;
+    CTrackBinary (track).RestoreVoicesByName();
+    EXPECT_EQ (track.m_voices[0].libraryIndex, 0);
+    EXPECT_EQ (track.m_voiceSounds[0].values[0], 7);
+    EXPECT_EQ (track.m_voiceNames[0][10], 0);
+    EXPECT_EQ (track.m_voices[1].libraryIndex, 1234);
+    EXPECT_EQ (track.m_voiceSounds[1].values[0], 0);
+}
