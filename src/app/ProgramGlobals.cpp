@@ -101,6 +101,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
@@ -116,6 +117,7 @@
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
+#include "ui/dialogs/CTooManyBeats.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -164,6 +166,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/ChooseFont.h"
 #include "render/CPrArtist.h"
 #include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
@@ -182,7 +185,6 @@
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
 #include "tasks/core/BarDragTasks.h"
-#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -236,6 +238,7 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gNoteDragLinks.askTooManyBeats = [] { return RunCautionBox(); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
         return gToolPanelLayout != nullptr && GetToolPanelLayout (element);
     };
@@ -383,6 +386,7 @@ void InstallProgramLinks()
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
+    gItemLinks.barUnderPointer = CDragTask::BarUnderPointer;
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
@@ -591,6 +595,7 @@ void ResetProgramGlobals()
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
+    ResetFontDialogLinks();
     ResetEditMeter();
     ResetFindLinks();
     ResetSelectionFilters();
@@ -599,7 +604,6 @@ void ResetProgramGlobals()
     ResetToolLinks();
     ResetPageTextDragLinks();
     ResetDragSelectGlobals();
-    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTapeDeckState();

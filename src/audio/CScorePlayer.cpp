@@ -245,7 +245,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
             state.defaultChannel[static_cast<size_t> (v)] = voice.channel & 15;
             state.channel[static_cast<size_t> (v)] = voice.channel & 15;
             state.port[static_cast<size_t> (v)] = voice.deviceId;
-            state.bus[static_cast<size_t> (v)] = 0;
+            // A voice's port field is the bus of its device (a plug-in's MIDI input).
+            state.bus[static_cast<size_t> (v)] = std::clamp (voice.port, 0, 255);
             state.patch[static_cast<size_t> (v)] = voice.patchId;
             state.voicePlays[static_cast<size_t> (v)] = voice.playFlag;
             int offset = voice.pitch;
@@ -273,8 +274,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     packing = false;
     barsAhead = 0;
     missedMarker = -2;
-    m_repeatStage = -1;
-    m_repeatPosition = 0;
+    m_repeatResume.fill ({});
+    m_repeatDepth = 0;
     m_pendingRollCount = 0;
     if (sendSetup)
         Pack (1920);
@@ -1053,7 +1054,8 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
             const int channel = voice.channel & 15;
             int volume = voice.volume;
             const int pan = voice.pan;
-            const int bus = 0;
+            // The set-up key holds the bus in bits 8-15.
+            const int bus = std::clamp (voice.port, 0, 255);
             const int deviceIndex = track->GetVoiceLibrary (v);
             int controller = track->m_volumeController;
             if (controller == -1)
@@ -1533,6 +1535,7 @@ bool CScorePlayer::PackExpression (CBarItem& item)
                 ramp.startSlot = clock;
                 ramp.endBar = ramp.endSlot = 0x7fff;
                 ramp.voice = v;
+                ramp.staff = item.GetStaff();
             }
             else if (ramp.startBar != -1)
             {
@@ -1657,6 +1660,7 @@ bool CScorePlayer::PackPedal (CBarItem& item)
     for (int v = 0; v < std::clamp (state.voiceCount, 1, 8); ++v)
     {
         TSwitchRequest request = ItemRequest (others, v, packBarStart + made.startClock + others.m_offsetClock[0]);
+        request.staff = item.GetStaff();
         request.ticks[1] = packBarStart + made.endClockAcross + others.m_offsetClock[1];
         request.startBar = packBar;
         request.startPosition = made.startClock;
@@ -2101,10 +2105,13 @@ bool CScorePlayer::PackNote (CBarItem& item)
     }
     gFoundTrkBar = nullptr;
 
-    // A range of an expression, slur or mark that holds at a place.
-    const auto holds = [] (const TPlayRamp& ramp, int barIndex, int position) {
+    // A range of an expression, slur or mark that holds at a place of the
+    // note's staff (a range made on one staff of a piano track leaves the
+    // other staff's notes alone).
+    const auto holds = [&note] (const TPlayRamp& ramp, int barIndex, int position) {
         const std::int64_t at = static_cast<std::int64_t> (barIndex) * 1024 + position;
-        return ramp.startBar != -1 && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot
+        return ramp.startBar != -1 && ramp.staff == note.GetStaff()
+            && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot
             && at <= static_cast<std::int64_t> (ramp.endBar) * 1024 + ramp.endSlot;
     };
     int legatoPercent = 0;
@@ -2465,6 +2472,7 @@ void CScorePlayer::SetMarkRamps (const TSwitchRequest& request)
         ramp.values.fill (value);
         ramp.mode = mode;
         ramp.voice = request.voice;
+        ramp.staff = request.staff;
         ramp.startBar = request.startBar == -1 ? request.endBar : request.startBar;
         ramp.startSlot = request.startBar == -1 ? 0 : request.startPosition;
         ramp.endBar = request.endBar;
@@ -2534,6 +2542,7 @@ bool CScorePlayer::PackSlur (CBarItem& item)
     if (RecordSetsAnything (r))
     {
         TSwitchRequest request = ItemRequest (r, voice, packBarStart + made.startClock + r.m_offsetClock[0]);
+        request.staff = item.GetStaff();
         request.ticks[1] = endTick + r.m_offsetClock[1];
         request.startBar = packBar;
         request.startPosition = made.startClock;
@@ -2576,9 +2585,10 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
     auto& symbol = static_cast<CSymbol&> (item);
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const int depth = m_repeatDepth;
     // A replay that filled the pool goes on where it stopped: the symbol's
     // own switches went out the first time.
-    if (m_repeatStage == -1)
+    if (depth >= MAX_REPEAT_DEPTH || m_repeatResume[static_cast<size_t> (depth)].stage == -1)
     {
         const TPlayback& r = symbol.m_playback;
         if (RecordSetsAnything (r))
@@ -2590,6 +2600,7 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
                 if (! symbol.HasFlag (CSymbol::ALL_VOICES) && v != voice)
                     continue;
                 TSwitchRequest request = ItemRequest (r, v, tick);
+                request.staff = item.GetStaff();
                 request.startBar = packBar;
                 request.startPosition = item.m_clock + item.GetOffsetClock();
                 request.endBar = request.endPosition = 0x7fff;
@@ -2602,6 +2613,11 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
     // A chase replays only the symbol's controller, never the bars before it.
     if (chasing || ! symbol.HasFlag (CSymbol::MUSIC_CHAR) || (symbol.m_data != 0xE500 && symbol.m_data != 0xE501))
         return true;
+    // Signs replaying signs nest one level per bar of the chain; a chain
+    // deeper than the resume places plays its deepest bars no more.
+    if (depth >= MAX_REPEAT_DEPTH)
+        return true;
+    TRepeatResume& here = m_repeatResume[static_cast<size_t> (depth)];
     const int bars = symbol.m_data == 0xE500 ? 1 : 2;
     int at = packBarStart;
     for (int stage = 0; stage < bars; ++stage)
@@ -2609,7 +2625,7 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
         const int source = packBar - bars + stage;
         if (source < 0)
             continue;
-        if (m_repeatStage > stage)
+        if (here.stage > stage)
         {
             at += PlayedBarLength (*score->GetBar (source));
             continue;
@@ -2618,8 +2634,7 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
             return false;
         at += PlayedBarLength (*score->GetBar (source));
     }
-    m_repeatStage = -1;
-    m_repeatPosition = 0;
+    here = TRepeatResume {};
     return true;
 }
 
@@ -2631,28 +2646,22 @@ bool CScorePlayer::PackBarAgain (int barIndex, int atTick, int stage)
     const auto slot = static_cast<size_t> (packTrack);
     const int savedResume = resume[slot];
     const int savedLevel = resume[STATE_COUNT - 1];
-    const int savedStage = m_repeatStage, savedPosition = m_repeatPosition;
+    TRepeatResume& here = m_repeatResume[static_cast<size_t> (m_repeatDepth)];
     packBar = barIndex;
     packBarStart = atTick;
-    resume[slot] = savedStage == stage ? savedPosition : 0;
+    resume[slot] = here.stage == stage ? here.position : 0;
     resume[STATE_COUNT - 1] = -1;
-    m_repeatStage = -1;
-    m_repeatPosition = 0;
+    // A sign met in the replayed bar keeps its own place one level deeper.
+    ++m_repeatDepth;
     const bool done = PackTrackBar();
+    --m_repeatDepth;
     const int reached = resume[slot];
     packBar = savedBar;
     packBarStart = savedStart;
     resume[slot] = savedResume;
     resume[STATE_COUNT - 1] = savedLevel;
-    if (done)
-    {
-        m_repeatStage = -1;
-        m_repeatPosition = 0;
-        return true;
-    }
-    m_repeatStage = stage;
-    m_repeatPosition = reached;
-    return false;
+    here = done ? TRepeatResume {} : TRepeatResume { stage, reached };
+    return done;
 }
 
 // A graphic with a playback record: latched switches and ramps from its start.
@@ -2678,6 +2687,7 @@ bool CScorePlayer::PackGraphic (CBarItem& item)
         if (! all && v != voice)
             continue;
         TSwitchRequest request = ItemRequest (r, v, packBarStart + made.startClock);
+        request.staff = item.GetStaff();
         request.startBar = packBar;
         request.startPosition = made.startClock;
         request.endBar = request.endPosition = 0x7fff;
@@ -2951,8 +2961,8 @@ void CScorePlayer::ResetAll()
     recordAllStaves = true;
     runStartBar = 0;
     m_barPlayCounts.clear();
-    m_repeatStage = -1;
-    m_repeatPosition = 0;
+    m_repeatResume.fill ({});
+    m_repeatDepth = 0;
     m_pendingRollCount = 0;
 }
 

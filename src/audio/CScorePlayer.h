@@ -96,6 +96,7 @@ struct TSwitchRequest
 {
     TPlayback record {};
     std::int32_t track = 0, port = 0, bus = 0, channel = 0, voice = 0;
+    std::int32_t staff = 0;   // of the item that makes the request; its ranges hold on this staff
     std::int32_t startBar = 0, endBar = 0, startPosition = 0, endPosition = 0;
     std::array<std::int32_t, 2> ticks {};
 };
@@ -343,10 +344,19 @@ private:
     TPlayEvent* m_cursor = nullptr;   // the link before the current event
     std::atomic<int> m_eventCount { 0 };
     juce::SpinLock m_listLock;
-    // Where a bar-repeat sign's replay stopped when the pool filled: its
-    // stage (which of the bars) and the item position in it; -1 none.
-    int m_repeatStage = -1;
-    int m_repeatPosition = 0;
+    // Where the bar-repeat replays stopped when the pool filled, one entry
+    // per nesting level: level 0 is a sign of the bar being packed, level 1
+    // a sign met while that sign's bars are packed again, and so on. Each
+    // keeps its stage (which of the bars; -1 none) and the item place in
+    // that bar, so a resumed replay goes on at every level where it stopped.
+    struct TRepeatResume
+    {
+        int stage = -1;
+        int position = 0;
+    };
+    static constexpr int MAX_REPEAT_DEPTH = 64;
+    std::array<TRepeatResume, MAX_REPEAT_DEPTH> m_repeatResume {};
+    int m_repeatDepth = 0;
     // Cross-staff arpeggios waiting for the note on the next staff.
     struct TPendingRoll
     {

@@ -7,6 +7,11 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "model/score/TPart.h"
+#include "model/items/CurrentChain.h"
+#include "render/CMeasureGraphics.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CTrkBarLayout.h"
 #include "tasks/core/CSelect.h"
@@ -75,6 +80,7 @@ bool CMeterTask::PrepareTask()
     m_savedDisplay.m_hollywood[2] = score.m_hollywood.lineYOffset;
     m_savedDisplay.m_hollywood[3] = score.m_hollywood.topGap;
     m_savedDisplay.m_hollywood[4] = score.m_hollywood.bottomGap;
+    m_savedDisplay.m_hollywood[5] = score.m_hollywood.centerHPos;
 
     TMeter previous {};
     if (current > 0)
@@ -96,10 +102,45 @@ void CMeterTask::SwapUndoState()
     CCruise::SwapUndoState();
 }
 
-// The width comes from the meter's numbers at 100 %.
+// Drawn off-screen at 100 % on a default staff, so that the width does not
+// depend on how far the view is zoomed; every zoom value is given back.
+// Only a current measure that takes the new meter gets the drawn width: a
+// measure outside the range keeps the width of its own meter.
 void CMeterTask::MeasureMeterWidth()
 {
+    CScore& score = *m_pScore;
+    const CMeasureGraphics::Scope measuring;
     gEditMeter.CalcWidth();
+
+    const std::int16_t pageZoom = score.m_zoom;
+    const std::int16_t linearZoom = score.m_linearZoom;
+    TPart* part = score.IsPartScore() ? score.FindPart() : nullptr;
+    const std::int32_t partZoom = part != nullptr ? part->viewPct : 100;
+    const int chainZoom = gChainView.zoom;
+    CScore* const chainScore = gChainScore;
+    score.SetZoomValue (100);
+    if (part != nullptr)
+        part->viewPct = 100;
+    gChainView.zoom = score.GetZoom();
+    gChainScore = &score;
+
+    CStaff staff;
+    staff.SetDefaults();
+    const int drawn = staff.DrawMeter (0, 0, gEditMeter, nullptr);
+    // At 100 % one item unit is 1.25 sixteenths of a view unit.
+    const int units = static_cast<int> (static_cast<std::int64_t> (drawn) * 16 * 100 / 125);
+    const int current = score.GetContext().m_measure;
+    if (current >= m_range[FIRST_BAR] && current <= m_range[LAST_BAR])
+        if (CBar* bar = score.GetBar (current))
+            bar->m_meter.m_unitSpace = static_cast<std::uint8_t> (std::clamp (units / 8, 0, 255));
+    gEditMeter.CalcWidth();
+
+    gChainScore = chainScore;
+    gChainView.zoom = chainZoom;
+    score.m_zoom = pageZoom;
+    score.m_linearZoom = linearZoom;
+    if (part != nullptr)
+        part->viewPct = partZoom;
 }
 
 // Snapshots, the display settings, the meter into the range, then the
@@ -134,12 +175,13 @@ void CMeterTask::DoIt()
 
     CBar& current = *score.GetBar (first);
     const TMeter oldMeter = current.m_meter;
-    MeasureMeterWidth();
     const bool respace = oldMeter.m_topNum != gEditMeter.m_topNum || oldMeter.m_botNum != gEditMeter.m_botNum
                          || oldMeter.m_numPulses != gEditMeter.m_numPulses || current.IsPickup() != (m_pickup != 0);
 
     if (! SaveBarArray() || ! SaveLines() || ! SavePages() || ! SaveBars (first, next) || ! SaveBarRange (first, next))
         FailSnapshot (score, linear);
+    // Measured after the snapshots, so that undo gives the old width back.
+    MeasureMeterWidth();
     if (last > first)
         WriteRange (oldMeter);
     else

@@ -24,7 +24,9 @@ public:
     // Writes gEditMeter into the range (see the class comment).
     void DoIt() override;
 
-    // The meter's drawn width recomputed for the current measure.
+    // The meter's width from its numbers, and the current measure's width
+    // from the meter drawn off-screen at 100 % (when that measure is in the
+    // range); the zoom values stay as they were.
     void MeasureMeterWidth();
 
     std::uint8_t m_pickup = 0;

@@ -293,6 +293,7 @@ namespace
         trkBar.LinkChain();
         const int staff = item.GetStaff();
         const int slot = item.m_slot;
+        const bool midiData = item.m_type >= AFTERTOUCH_OBJ && item.m_type <= PITCHBEND_OBJ;
         selection.AddItem (&item, CSelect::ALL_PARTS, &trkBar, true);
         selection.CountItems();
         score.SetCurPosition (place.track, staff, place.bar, -1);
@@ -303,6 +304,8 @@ namespace
         selection.m_firstBar = place.bar;
         ScrollViewsTo (place.track, place.bar, staff, ctx.m_hPos);
         RepaintEditViews();
+        if (midiData && gFindLinks.showDataLanes != nullptr)
+            gFindLinks.showDataLanes();
     }
 }
 

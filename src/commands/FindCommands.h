@@ -52,6 +52,9 @@ struct TFindLinks
     bool (*runFindDialog) (TFindFilter& filter, EFindForm form) = nullptr;
     // A yes/no question under a title with two message lines; true for "Yes".
     bool (*askYesNo) (const juce::String& title, const juce::String& line1, const juce::String& line2) = nullptr;
+    // The graphic editor shows the cursor track and its data lanes, after a
+    // search landed on a MIDI data item.
+    void (*showDataLanes)() = nullptr;
 };
 
 extern TFindLinks gFindLinks;

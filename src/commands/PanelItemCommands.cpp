@@ -15,6 +15,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/ChordNameStyle.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TPrefs.h"
@@ -226,7 +227,16 @@ void ChangeChord (juce::String& chordText, int libraryIndex)
     auto& frame = static_cast<CGuitarFrame&> (*trkBar->GetItems()->GetLiveRecords()[static_cast<std::size_t> (frameIndex)]);
     frame.CopyChord (*entry);
     frame.m_bassBelow = gChordMirrors.bassBelow ? 1 : 0;
-    chordText = frame.BuildChordName();
+    // The name of the chord itself, in the score's spellings: neither the
+    // text the frame showed before nor its capo's sounding chord.
+    TChordNameParts parts;
+    parts.root = frame.m_root % 12;
+    parts.bass = frame.m_bass % 12;
+    parts.rootFlat = frame.m_enharmonic == 1;
+    parts.bassFlat = frame.m_bassEnharmonic == 1;
+    parts.type = frame.m_chordType;
+    parts.mask = static_cast<std::uint16_t> (frame.m_uniqueID);
+    chordText = GetChordSuffixText (parts, GetChordNameStyle (score));
     frame.SetName (chordText);
     task->FinishTask();
 }

@@ -66,6 +66,7 @@ void TMeterDisplay::SwapWithScoreLines (CScore& score)
     std::swap (m_hollywood[2], score.m_hollywood.lineYOffset);
     std::swap (m_hollywood[3], score.m_hollywood.topGap);
     std::swap (m_hollywood[4], score.m_hollywood.bottomGap);
+    std::swap (m_hollywood[5], score.m_hollywood.centerHPos);
 }
 
 // The font of the active set.

@@ -34,7 +34,8 @@ struct TMeterDisplay
     // Each track's "drawMeters" from the block (tablature tracks excepted
     // when skipTablature).
     void StoreInTracks (CScore& score, bool skipTablature) const;
-    // Exchanges the first five values with the score's "HollywoodLines".
+    // Exchanges the six values with the score's "HollywoodLines" (the
+    // sixth, centerHPos, is the score's unsaved one).
     void SwapWithScoreLines (CScore& score);
     // Exchanges the font with the score's active alternate meter font.
     void SwapWithScoreFont (CScore& score);

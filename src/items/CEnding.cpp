@@ -25,6 +25,19 @@
 
 namespace
 {
+    // The measure whose list holds the ending: while the drag follows its
+    // pointer the measure under it is the current one, not the ending's.
+    int EndingBar (const CEnding& ending)
+    {
+        CScore* score = gChainScore;
+        for (int b = 0; score != nullptr && b < score->GetNumBars(); ++b)
+            if (CBar* bar = score->GetBar (b))
+                for (int n = 0; CBarItem* jump = bar->GetJump (n); ++n)
+                    if (jump == &ending)
+                        return b;
+        return gCurBar != nullptr ? gCurBar->m_number : 0;
+    }
+
     // The line's thickness in sixteenths of a staff unit.
     constexpr float ENDING_LINE_THICKNESS = 16.0f;
     // A length in score units as view units of the current page (a length,
@@ -347,7 +360,7 @@ void CEnding::Ops::MoveTo (CEnding& self, const TDragInfo& step)
             if (dh != 0)
             {
                 int bar = 0, slot = 0, offset = 0;
-                const int own = gCurBar != nullptr ? gCurBar->m_number : 0;
+                const int own = EndingBar (self);
                 if (gItemLinks.barUnderPointer != nullptr && gItemLinks.barUnderPointer (step, bar, slot, offset) && bar >= own)
                 {
                     self.m_targetBar = static_cast<std::int16_t> (std::max (1, bar - own + 1));

@@ -320,10 +320,13 @@ void COttava::Ops::MoveTo (COttava& self, const TDragInfo& step)
         AddToOttavaField (self.m_vOffset, step.unitDelta[1]);
     else if (h == HOOK_HANDLE)
     {
+        // The ottava's own measure is the one the drag found it in: the
+        // drag makes the measure under the pointer current as it follows it.
         int bar = 0, slot = 0, offset = 0;
-        if (gItemLinks.barUnderPointer != nullptr && gCurTrkBar != nullptr
+        CTrkBar* own = step.pTrkBar != nullptr ? step.pTrkBar : gCurTrkBar;
+        if (gItemLinks.barUnderPointer != nullptr && own != nullptr
             && gItemLinks.barUnderPointer (step, bar, slot, offset))
-            self.DragEndTo (bar - gCurTrkBar->GetResolvedBarIndex(), slot, offset);
+            self.DragEndTo (bar - own->GetResolvedBarIndex(), slot, offset);
     }
 }
 

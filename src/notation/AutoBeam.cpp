@@ -1282,7 +1282,10 @@ int BuildBeam (CBeam& work)
         if (firstParts == lastParts)
         {
             work.m_tremoloNotes = static_cast<std::int8_t> (ctx.tremolo);
-            static_cast<CRawNote&> (*firstNote->item).m_flags |= BAR_ITEM_MUTE;
+            // The first note sounds the whole pair, alternating with the
+            // second (its next like note in playback), so the second is the
+            // one kept silent.
+            static_cast<CRawNote&> (*lastNote->item).m_flags |= BAR_ITEM_MUTE;
         }
         const int index = first.GetValueIndex();
         const bool connected = index == HALF_NOTE_INDEX || index >= EIGHTH_NOTE_INDEX;

@@ -17,6 +17,7 @@
 #include "notation/DragState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -978,6 +979,15 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
         width = static_cast<float> (GetTrillEndX (mark, point.x + static_cast<int> (width)) - point.x);
     auto box = juce::Rectangle<float> (static_cast<float> (point.x), static_cast<float> (point.y) - upper, width, height);
     return box.toNearestInt();
+}
+
+// The glyph alone: the box of GetMarkBounds cut to the glyph's width.
+juce::Rectangle<int> CRawHead::GetMarkGlyphBounds (TNoteMark& mark, int x) const
+{
+    juce::Rectangle<int> box = GetMarkBounds (mark, x);
+    if (mark.IsTrill() && mark.HasSection())
+        box.setWidth (std::min (box.getWidth(), static_cast<int> (std::lround (MarkGlyphWidth (mark, mark.IsDrawnAbove())))));
+    return box;
 }
 
 // The first mark whose grown rectangle holds the point.

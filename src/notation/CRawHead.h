@@ -115,6 +115,9 @@ struct CRawHead : CBarItem
     void DrawMarkContinuations (int x);
     // The rectangle a mark covers.
     juce::Rectangle<int> GetMarkBounds (TNoteMark& mark, int x) const;
+    // The rectangle of the mark's own glyph at the current font: for a
+    // trill the sign without its wave, for other marks their whole box.
+    juce::Rectangle<int> GetMarkGlyphBounds (TNoteMark& mark, int x) const;
     // The first mark whose rectangle, grown by the staff-scaled length 2,
     // holds the point: gHitPart becomes its index, gHitArea HIT_AREA_MARK.
     bool HitTestMarks (juce::Point<int> point, int x);

@@ -144,6 +144,16 @@ namespace
             return notes;
         }
 
+        // A one-bar (U+E500) or two-bar (U+E501) repeat sign at the start of a bar.
+        void AddRepeatSign (int bar, std::uint16_t glyph)
+        {
+            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 0, 0);
+            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
+            symbol.m_symbolFlags = CSymbol::MUSIC_CHAR | CSymbol::CENTERED;
+            symbol.m_data = glyph;
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+
         static TNoteMark Mark (int code)
         {
             TNoteMark mark = TNoteMark::Make();
@@ -469,21 +479,36 @@ namespace
         track->m_voices[2].patchId = 0x0201;
         track->m_voices[2].volume = 90;
         track->m_voices[2].pan = 64;
+        // Each voice's bus (its port field): 4 for the player's voices, 17 for
+        // the third, beyond the four bits an older reading of the key took.
+        for (int v = 0; v < 8; ++v)
+            track->m_voices[v].port = v == 2 ? 17 : 4;
+        Enter (0, 3);
         CCaptureMidi hub;
         gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
         std::vector<std::vector<int>> setup;
         for (const auto& s : hub.sent)
             if (s.bytes[0] < 0xF0)
             {
-                std::vector<int> row { s.port };
+                std::vector<int> row { s.port, s.bus };
                 row.insert (row.end(), s.bytes.begin(), s.bytes.end());
                 setup.push_back (row);
             }
         const std::vector<std::vector<int>> expected = {
-            { 0, 0xC0, 0x34 }, { 0, 0xB0, 10, 30 }, { 0, 0xB0, 7, 100 },
-            { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
+            { 0, 4, 0xC0, 0x34 }, { 0, 4, 0xB0, 10, 30 }, { 0, 4, 0xB0, 7, 100 },
+            { 5, 17, 0xB3, 0, 0 }, { 5, 17, 0xB3, 32, 0 }, { 5, 17, 0xC3, 2 }, { 5, 17, 0xC3, 1 }, { 5, 17, 0xB3, 10, 64 },
+            { 5, 17, 0xB3, 7, 90 },
         };
         EXPECT_EQ (setup, expected);
+        // The notes of a voice go to its bus too.
+        for (int t = 0; t < 10; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        const auto notes = hub.WithStatus (0x90, true);
+        ASSERT_FALSE (notes.empty());
+        EXPECT_EQ (notes.front().bus, 4);
         // The device look-ups find the track's voice names in the program's table.
         EXPECT_STREQ (gVoiceNames[1], track->m_voiceNames[1]);
     }
@@ -814,16 +839,9 @@ namespace
             if (bar != 2)
                 Enter (480, 3, 0, 0, false, bar).GetPart (0)->m_pitch = static_cast<std::uint8_t> (60 + bar);
         // A one-bar sign in bar 5, a two-bar sign in bar 2 and one in bar 0 that has no bar before it.
-        const auto sign = [&] (int bar, std::uint16_t glyph) {
-            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 0, 0);
-            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
-            symbol.m_symbolFlags = CSymbol::MUSIC_CHAR | CSymbol::CENTERED;
-            symbol.m_data = glyph;
-            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
-        };
-        sign (0, 0xE500);
-        sign (2, 0xE501);
-        sign (5, 0xE500);
+        AddRepeatSign (0, 0xE500);
+        AddRepeatSign (2, 0xE501);
+        AddRepeatSign (5, 0xE500);
         std::vector<std::pair<int, int>> got;
         for (const auto& n : Play (6 * 1920))
             got.push_back ({ n.on, n.pitch });
@@ -832,6 +850,37 @@ namespace
             { 480, 60 }, { 1920 + 480, 61 }, { 3840 + 480, 60 }, { 5760 + 480, 61 }, { 5760 + 480, 63 },
             { 7680 + 480, 64 }, { 9600 + 480, 64 },
         };
+        EXPECT_EQ (got, expected);
+    }
+
+    // Signs in bars 1 and 2 replay bar 0 twice more, the second time inside
+    // bar 1's replay. With the pool almost full every pack stops part way,
+    // also inside the inner replay, and resumes where it stopped: each of
+    // the three passes sounds each note once.
+    TEST_F (CScorePlayerNoteTest, NestedRepeatSignsResumeOnceWhenThePoolFills)
+    {
+        MakeScore (4);
+        m_score->m_settings.playStyle = 0;
+        for (int k = 0; k < 8; ++k)
+            Enter (240 * k, 4).GetPart (0)->m_pitch = static_cast<std::uint8_t> (60 + k);
+        AddRepeatSign (1, 0xE500);
+        AddRepeatSign (2, 0xE500);
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        while (gScorePlayer.HasRoom (CScorePlayer::MARKER_RESERVE + 2))
+            gScorePlayer.AddEvent (1000000)->kind = TPlayEvent::OUTPUT_SWITCH;
+        for (int t = 0; t < 4 * 1920 && ! gScorePlayer.ended.load(); ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        std::vector<std::pair<int, int>> got;
+        for (const auto& sent : hub.WithStatus (0x90, true))
+            got.push_back ({ sent.tick, sent.bytes[1] });
+        std::vector<std::pair<int, int>> expected;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int k = 0; k < 8; ++k)
+                expected.push_back ({ 1920 * pass + 240 * k, 60 + k });
         EXPECT_EQ (got, expected);
     }
 
@@ -923,12 +972,16 @@ namespace
             int legato;                  // the slur's legato percent
             int duration;                // its record's duration percent, 0 none
             std::vector<int> lengths;    // of the three quarters
+            int staff = 0;               // the slur's staff; the notes are on staff 0
         };
         const TCase cases[] = {
             { 150, 0, { 720, 720, 480 } },   // over the time to the next note, up to the slur's end
             { 50, 0, { 480, 480, 480 } },    // never below the played length
             { 0, 50, { 240, 240, 480 } },    // half of each played length from the slur's start to just before its end
             { 0, 0, { 480, 480, 480 } },
+            // Ranges made on another staff leave this staff's notes alone.
+            { 150, 0, { 480, 480, 480 }, 1 },
+            { 0, 50, { 480, 480, 480 }, 1 },
         };
         for (const TCase& c : cases)
         {
@@ -947,6 +1000,7 @@ namespace
             RawItems::TBytes bytes = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, firstSlot, 0, lastSlot, sPos, sPos, 0);
             auto& slur = reinterpret_cast<CSlur&> (RawItems::Item (bytes));
             slur.m_notePct = static_cast<std::int16_t> (c.legato);
+            slur.SetStaff (c.staff);
             if (c.duration > 0)
             {
                 slur.m_playback.m_flags = TPlayback::DURATION_FLAG;
@@ -956,7 +1010,7 @@ namespace
             std::vector<int> lengths;
             for (const auto& n : Play())
                 lengths.push_back (n.off - n.on);
-            EXPECT_EQ (lengths, c.lengths) << "legato " << c.legato << " duration " << c.duration;
+            EXPECT_EQ (lengths, c.lengths) << "legato " << c.legato << " duration " << c.duration << " staff " << c.staff;
         }
     }
 
@@ -1044,24 +1098,24 @@ namespace
                     static_cast<CBeam&> (*item).m_tremoloNotes = static_cast<std::int8_t> (c.strokes);
             Enter (1440, 3, 0);
             static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 1440)).GetPart (0)->m_pitch = 67;
-            if (c.strokes == 2)
-            {
-                // As beamed: the first note muted, the second left alone.
-                std::vector<std::vector<int>> got;
-                for (const auto& n : Play())
-                    got.push_back ({ n.on, n.off, n.pitch });
-                EXPECT_EQ (got, secondAlone);
-            }
-            // The first note sounds the pair and the second is its partner.
-            NoteToolEntry::HeadAtClock (trkBar, 0)->SetMute (false);
-            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                if (item->IsNoteOrRest() && item->m_clock > 0 && item->m_clock < 1440)
-                    item->SetMute (true);
+            // As beamed: the second note muted, the first sounding the pair with it.
             std::vector<std::vector<int>> got;
             for (const auto& n : Play())
                 if (n.on < 1440)
                     got.push_back ({ n.on, n.off, n.pitch });
             EXPECT_EQ (got, c.notes) << c.strokes << " strokes";
+            if (c.strokes == 2)
+            {
+                // With the first note muted instead, the second sounds alone,
+                // never alternating with the note after the pair.
+                for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                    if (item->IsNoteOrRest() && item->m_clock < 1440)
+                        item->SetMute (item->m_clock == 0);
+                got.clear();
+                for (const auto& n : Play())
+                    got.push_back ({ n.on, n.off, n.pitch });
+                EXPECT_EQ (got, secondAlone);
+            }
         }
     }
     TEST_F (CScorePlayerNoteTest, AStartInTheMiddleReplaysSymbolsHarpPedalsAndMidiData)

@@ -7,6 +7,7 @@
 #include "commands/FindCommands.h"
 #include "commands/OpenScores.h"
 #include "items/CBend.h"
+#include "items/CData.h"
 #include "items/CPedal.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -204,6 +205,47 @@ TEST_F (FindCommandsTest, FindNextAndTheEndOfTheScore)
     RunEdit (FIND_NEXT);
     EXPECT_EQ (SelectedHeads (score), "N0:0");
     EXPECT_EQ (score.GetContext().m_measure, 0);
+}
+
+// A search that lands on a MIDI data item has the graphic editor show its
+// data lanes; one that lands on a note leaves the editor as it is.
+TEST_F (FindCommandsTest, FoundMidiDataShowsTheDataLanes)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 60 } });
+    CData data {};
+    data.Init (CONTROLLER_OBJ, CData::RECORD_LENGTH);
+    data.m_clock = 480;
+    data.SetData (7, 100);
+    score.GetTrkBar (0, 0)->InsertItem (data, true);
+    static int shown = 0;
+    shown = 0;
+    gFindLinks.showDataLanes = [] { ++shown; };
+    static bool findData = false;
+    gFindLinks.runFindDialog = [] (TFindFilter& filter, EFindForm) {
+        filter = TFindFilter {};
+        filter.notesOn = findData ? 0 : 1;
+        filter.dataOn = findData ? 1 : 0;
+        filter.controllerOn = 1;
+        filter.controller = 7;
+        return true;
+    };
+    struct TCase { bool data; const char* found; int shownAfter; };
+    const TCase cases[] = { { false, "144@0", 0 }, { true, "171@480", 1 } };
+    for (const TCase& c : cases)
+    {
+        findData = c.data;
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, 0, -1);
+        score.GetContext().m_clock = 0;
+        RunEdit (FIND_ITEM);
+        juce::StringArray taken;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->IsSelected())
+                taken.add (juce::String (static_cast<int> (item->m_type)) + "@" + juce::String (item->m_clock));
+        EXPECT_EQ (taken.joinIntoString (" "), c.found);
+        EXPECT_EQ (shown, c.shownAfter);
+    }
 }
 
 // The filters take their defaults with the first selection record of the

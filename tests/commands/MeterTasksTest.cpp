@@ -2,6 +2,7 @@
 // and "Edit Hollywood Lines" run through the command router with the
 // dialogs answered by the tests, checked through undo and redo.
 
+#include "app/CAlert.h"
 #include "commands/CommandRouter.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/MeterFields.h"
@@ -13,19 +14,36 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TScoreContext.h"
+#include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace
 {
     constexpr int SET_TIME_SIGNATURE = 0x2421;
     constexpr int EDIT_HOLLYWOOD_LINES = 0x3408;
 
+    // The task measures the meter by drawing it, so the music font is loaded.
     class MeterTasksTest : public TaskFixture::TTaskTest
     {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            m_fonts = std::make_unique<CFontTestSetup>();
+            CAlert::StartRecording();
+        }
+        void TearDown() override
+        {
+            m_fonts.reset();
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        std::unique_ptr<CFontTestSetup> m_fonts;
     };
 
     // What the test's time-signature dialog does before it answers.
@@ -275,25 +293,77 @@ TEST_F (MeterTasksTest, UndoRestoresTheFontAndHollywoodLines)
     score.SetCurPosition (0, 0, 0, -1);
     const TFontInfo oldFont = score.m_fontSets[score.m_fontType].m_fonts[TFontSet::ALT_METER];
     score.m_hollywood.lineWidth = 12;
+    score.m_hollywood.centerHPos = 7;
     gMeterDialogLinks.runMeterDialog = AnswerMeterDialog;
     gMeterAnswer = [&] (std::int32_t* range, const TMeter&, TMeterDisplay& display) {
         range[11] = range[4];
         display.m_altMeterFont.m_size = 33;
         display.m_hollywood[0] = 40;
+        display.m_hollywood[5] = 55;
         gEditMeter.SetAlternateFont (true);
         return true;
     };
     TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
     EXPECT_EQ (score.m_fontSets[score.m_fontType].m_fonts[TFontSet::ALT_METER].m_size, 33);
     EXPECT_EQ (score.m_hollywood.lineWidth, 40);
+    EXPECT_EQ (score.m_hollywood.centerHPos, 55);
     ASSERT_TRUE (score.Undo());
     EXPECT_EQ (score.m_fontSets[score.m_fontType].m_fonts[TFontSet::ALT_METER].m_size, oldFont.m_size);
     EXPECT_EQ (score.m_hollywood.lineWidth, 12);
+    EXPECT_EQ (score.m_hollywood.centerHPos, 7);
 
     const int tasks = score.GetNumUndoTasks();
     gMeterAnswer = [] (std::int32_t*, const TMeter&, TMeterDisplay&) { return false; };
     RunMeterCommand (SET_TIME_SIGNATURE);
     EXPECT_EQ (score.GetNumUndoTasks(), tasks);
+}
+
+// The meter is measured at 100 % whatever the view's zoom, which comes back
+// afterwards. A range moved away from the current measure in the dialog
+// leaves that measure's meter, width included, as it was; undo is exact.
+TEST_F (MeterTasksTest, MeasuringKeepsTheZoomAndTheMeasuresOutsideTheRange)
+{
+    struct TCase { bool linear; int zoom; bool rangeHere; };
+    const TCase cases[] = { { false, 150, true }, { true, 60, true }, { false, 75, false } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "linear " << c.linear << " zoom " << c.zoom << " here " << c.rangeHere);
+        CScore score;
+        TaskFixture::Build (score, 1, 4, {});
+        score.SetCurPosition (0, 0, 0, -1);
+        score.m_zoom = static_cast<std::int16_t> (c.linear ? 100 : c.zoom);
+        score.m_linearZoom = static_cast<std::int16_t> (c.linear ? c.zoom : 100);
+        const int pageZoom = score.m_zoom, linearZoom = score.m_linearZoom;
+        if (c.linear)
+            score.SetLinearView (true, false);
+        LayOutAgain (score);
+        const TMeter before = score.GetBar (0)->m_meter;
+        gMeterDialogLinks.runMeterDialog = AnswerMeterDialog;
+        gMeterAnswer = [&] (std::int32_t* range, const TMeter&, TMeterDisplay&) {
+            if (! c.rangeHere)
+                range[4] = 3;
+            range[11] = range[4];
+            gEditMeter.Init (TMeter::KIND_12_8, false);
+            return true;
+        };
+        // Leaving the linear view for the edit lays the page systems out
+        // afresh, so there the state before is not the one undo returns to.
+        if (c.linear)
+            RunMeterCommand (SET_TIME_SIGNATURE);
+        else
+            TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+        EXPECT_EQ (score.IsLinearView(), c.linear);
+        EXPECT_EQ (score.m_zoom, pageZoom) << c.zoom;
+        EXPECT_EQ (score.m_linearZoom, linearZoom) << c.zoom;
+        const int changed = c.rangeHere ? 0 : 2;
+        EXPECT_EQ (score.GetBar (changed)->m_meter.m_topNum, 12);
+        EXPECT_GT (score.GetBar (changed)->m_meter.m_unitSpace, 0);
+        if (! c.rangeHere)
+        {
+            EXPECT_EQ (score.GetBar (0)->m_meter.m_topNum, before.m_topNum);
+            EXPECT_EQ (score.GetBar (0)->m_meter.m_unitSpace, before.m_unitSpace);
+        }
+    }
 }
 
 // Unticking "Show" for one track takes the Hollywood meter off that track

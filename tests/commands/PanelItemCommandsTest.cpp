@@ -184,6 +184,40 @@ TEST_F (PanelItemCommandsTest, ChordChangesOnlyTheOneSelectedFrame)
     }
 }
 
+// The new name is the library chord's own: a frame that showed a text of
+// its own, or named its chord as sounding through a capo, still takes it.
+TEST_F (PanelItemCommandsTest, ChangedChordIsNamedFromTheLibraryChord)
+{
+    struct TCase { bool ownText; int capo; };
+    const TCase cases[] = { { false, 0 }, { true, 0 }, { false, 2 } };
+    const CGuitarFrame* entry = gGuitarLib.GetChord (0);
+    ASSERT_NE (entry, nullptr);
+    const juce::String expected = entry->BuildChordName().substring (0, 15);
+    ASSERT_FALSE (expected.isEmpty());
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        TaskFixture::Build (score, 1, 1, {});
+        auto& frame = static_cast<CGuitarFrame&> (*AddFrame (score, 0));
+        frame.SetName ("Own");
+        if (c.ownText)
+            frame.m_frameFlags |= CGuitarFrame::FLAG_USE_INTERNAL_TEXT;
+        frame.m_capo = static_cast<std::uint8_t> (c.capo);
+        CSelect::Of (score).AddItem (&frame, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+        score.SetCurPosition (0, 0, 0, -1);
+        juce::String text;
+        ChangeChord (text, 0);
+        EXPECT_EQ (text, expected) << c.ownText << " " << c.capo;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        {
+            if (item->m_type == GUITARFRAME_OBJ)
+            {
+                EXPECT_EQ (static_cast<CGuitarFrame&> (*item).GetName(), expected);
+            }
+        }
+    }
+}
+
 // The remove answer of the expression dialog takes only an entry of the
 // library out; a new entry or an index past the end leaves it alone.
 TEST_F (PanelItemCommandsTest, ExpressionRemovalIsChecked)

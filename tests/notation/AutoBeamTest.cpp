@@ -245,9 +245,10 @@ TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
     EXPECT_EQ (beam->GetLevels()[0].m_startHOffset, 0);
     EXPECT_EQ (beam->GetLevels()[1].m_startHOffset, 100);
     EXPECT_EQ (beam->GetLevels()[1].m_endHOffset, -100);
-    // The first note sounds the tremolo: it is muted, and both carry the tremolo bit.
+    // The first note sounds the tremolo, so the second is muted; both carry the tremolo bit.
     const auto records = score.TrkBar (0).GetItems()->GetLiveRecords();
-    EXPECT_TRUE (records[1]->IsMuted());
+    EXPECT_FALSE (records[1]->IsMuted());
+    EXPECT_TRUE (records[2]->IsMuted());
     EXPECT_TRUE (static_cast<CRawHead*> (records[1])->HasTremoloBeam());
     EXPECT_TRUE (static_cast<CRawHead*> (records[2])->HasTremoloBeam());
 

@@ -18,7 +18,8 @@ namespace PopupMenuOnScreen
     // Up to eight attempts, each waiting a second for the menu's window; a
     // menu closed by a late focus change before it was looked at is asked
     // for again.
-    bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown)
+    bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown,
+               const juce::PopupMenu::Options& options)
     {
         auto* messages = juce::MessageManager::getInstance();
         juce::Component host;
@@ -34,7 +35,7 @@ namespace PopupMenuOnScreen
             host.toFront (true);
             host.grabKeyboardFocus();
             messages->runDispatchLoopUntil (100);
-            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }));
+            juce::PopupMenu (menu).showMenuAsync (options.withTargetScreenArea ({ at.x, at.y, 1, 1 }));
             for (int wait = 0; wait < 20 && ! shown; ++wait)
             {
                 messages->runDispatchLoopUntil (50);

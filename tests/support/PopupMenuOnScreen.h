@@ -12,6 +12,8 @@ namespace PopupMenuOnScreen
     // closes at once), asking again until its window shows: a busy machine
     // may map the host window late. While the menu's window shows, whileShown
     // is called with it; then the menu is dismissed and the host closed.
-    // False when the menu never showed.
-    bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown);
+    // False when the menu never showed. The options (columns and the like)
+    // are the menu's own; their target becomes the point.
+    bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown,
+               const juce::PopupMenu::Options& options = juce::PopupMenu::Options());
 }

@@ -4,12 +4,14 @@
 #include "app/ProgramGlobals.h"
 
 #include "files/ScoreXmlFile.h"
+#include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/TPart.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
@@ -256,4 +258,36 @@ void TaskFixture::TTaskTest::TearDown()
 {
     gScore = gMainScore = nullptr;
     ResetProgramGlobals();
+}
+
+namespace TaskFixture
+{
+    // The vertical offset found by trying each until the box's top lies low enough.
+    bool InsertDynamicBelow (CTrkBar& trkBar, int slot, int belowMiddle)
+    {
+        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, slot);
+        auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
+        dynamic.m_index = 5;
+        dynamic.m_centred = 1;
+        trkBar.LinkChain();
+        const int middle = trkBar.GetStaff()->GetTop (0);
+        for (int v = -3000; v <= 3000; ++v)
+        {
+            dynamic.m_vOffset = static_cast<std::int16_t> (v);
+            juce::Rectangle<int> box;
+            dynamic.GetBounds (box);
+            if (box.getY() >= middle + belowMiddle)
+                break;
+        }
+        return trkBar.InsertItem (dynamic, false) != nullptr;
+    }
+
+    // The first dynamic record of the buffer.
+    CDynamic& FirstDynamic (CTrkBar& trkBar)
+    {
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (item->m_type == DYNAMIC_OBJ)
+                return static_cast<CDynamic&> (*item);
+        throw std::runtime_error ("no dynamic");
+    }
 }

@@ -19,6 +19,7 @@
 
 class CScore;
 struct CBarItem;
+struct CDynamic;
 struct CTrkBar;
 
 namespace TaskFixture
@@ -97,6 +98,14 @@ namespace TaskFixture
         CScore& m_main;
         CScore& m_part;
     };
+
+    // A centred dynamic (index 5) inserted at a slot of a track-bar with
+    // its top the given view units below the staff's middle line: clear of
+    // notes above it, in the way of notes that reach down to it. False when
+    // it found no room.
+    bool InsertDynamicBelow (CTrkBar& trkBar, int slot, int belowMiddle);
+    // The track-bar's first live dynamic; throws when it has none.
+    CDynamic& FirstDynamic (CTrkBar& trkBar);
 
     // The base of the edit-task tests: the program's globals reset and the
     // alerts recorded before each test; after it gScore and gMainScore

@@ -195,6 +195,9 @@ public:
         std::int16_t lineYOffset = 0;
         std::int16_t topGap = 0;
         std::int16_t bottomGap = 0;
+        // The centre position the time-signature task last gave the lines;
+        // kept while the program runs, never written to the score file.
+        std::int16_t centerHPos = 0;
     };
 
     // A named set of tracks, by their unique ids (at most 256).

@@ -7,23 +7,6 @@
 #include "model/score/CStaff.h"
 #include "tasks/core/CSelect.h"
 
-#include <algorithm>
-
-std::vector<std::pair<int, int>> gScaleMarkedStaves;
-
-// No staff marked.
-void ResetDragScaleGlobals()
-{
-    gScaleMarkedStaves.clear();
-}
-
-// Whether the pair is in the list.
-bool CDragScaleTask::IsScaleMarked (int system, int staff)
-{
-    return std::find (gScaleMarkedStaves.begin(), gScaleMarkedStaves.end(), std::pair (system, staff))
-           != gScaleMarkedStaves.end();
-}
-
 // "Scale Items" with the Edit command "Scale".
 CDragScaleTask::CDragScaleTask (CScoreItem* item) : CDragSelect ("Scale Items", item)
 {
@@ -46,14 +29,15 @@ void CDragScaleTask::OnMouseUp (TDragInfo& drag)
         m_pTrkBar->LinkChain();
 }
 
-// Every shown staff of the page whose top-left corner lies in the
-// rectangle, or the pressed staff; each becomes the context's item in turn.
+// Every staff of the page's systems loses its scale mark; the shown ones
+// whose top-left corner lies in the rectangle, or the pressed staff, take
+// it, each becoming the context's item in turn. The mark is the staff
+// record's own selected bit, which the "Scale Item" walk reads and clears.
 int CDragScaleTask::MarkStaves()
 {
     CScore& score = *m_pScore;
     const CScoreItem* pressed = score.m_context.m_pItem;
     const bool onStaff = pressed != nullptr && pressed->GetType() == STAFF_OBJ;
-    gScaleMarkedStaves.clear();
     int count = 0;
     const int lines = score.GetNumLines();
     for (int l = 0; l < lines; ++l)
@@ -64,7 +48,10 @@ int CDragScaleTask::MarkStaves()
         for (int j = 0; j < line->m_numStaves; ++j)
         {
             CStaff* staff = line->GetStaff (j);
-            if (staff == nullptr || ! staff->IsVisible())
+            if (staff == nullptr)
+                continue;
+            staff->SetSelected (false);
+            if (! line->IsStaffShown (j))
                 continue;
             bool mark = false;
             if (onStaff)
@@ -79,7 +66,7 @@ int CDragScaleTask::MarkStaves()
             }
             if (mark)
             {
-                gScaleMarkedStaves.emplace_back (l, j);
+                staff->SetSelected (true);
                 ++count;
             }
         }

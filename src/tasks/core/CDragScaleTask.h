@@ -4,22 +4,10 @@
 // does, and the page view then runs the Edit command "Scale" (8547) on the
 // selection. A rectangle that selects nothing marks instead the staves
 // whose top-left corner it holds (or, pressed on a staff, that staff) and
-// runs "Scale Item" (13319), which acts without a selection. The tool
-// itself files nothing.
+// runs "Scale Item" (13319), which acts without a selection on the staves
+// so marked (their records' selected bit). The tool itself files nothing.
 
 #include "tasks/core/CDragSelect.h"
-
-#include <utility>
-#include <vector>
-
-struct CStaff;
-
-// The staves the last scale rectangle marked, as (system, staff) indices;
-// emptied by ResetDragScaleGlobals.
-extern std::vector<std::pair<int, int>> gScaleMarkedStaves;
-
-// Empties the marks.
-void ResetDragScaleGlobals();
 
 class CDragScaleTask : public CDragSelect
 {
@@ -31,9 +19,6 @@ public:
     explicit CDragScaleTask (CScoreItem* item);
     // Selects by the rectangle; with nothing selected, marks staves.
     void OnMouseUp (TDragInfo& drag) override;
-
-    // Whether a staff of a system carries the scale mark.
-    static bool IsScaleMarked (int system, int staff);
 
 private:
     // The staves of the page's systems marked by the rectangle or the press.

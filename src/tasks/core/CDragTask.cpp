@@ -5,6 +5,7 @@
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -18,6 +19,7 @@
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -496,6 +498,42 @@ void CDragTask::OnMouseUp (TDragInfo& drag)
     }
     m_pCurItem = drag.pItem;
     FinishTask();
+}
+
+// The shown score's hit test at the drag's point; the offset is the pixel
+// distance turned back into item units through the staff's scale.
+bool CDragTask::BarUnderPointer (const TDragInfo& drag, int& bar, int& slot, int& offset)
+{
+    if (gScore == nullptr || gScore->GetNumBars() <= 0)
+        return false;
+    const juce::Point<int> point (drag.curPt[0], drag.curPt[1]);
+    // The hit test makes what it finds current; the dragged item's measure
+    // stays the current one for the item that asks.
+    CTrkBar* const trkBar = gCurTrkBar;
+    CTrack* const track = gCurTrack;
+    CBar* const curBar = gCurBar;
+    CLine* const line = gCurLine;
+    CStaff* const curStaff = gCurStaff;
+    CPage* const page = gCurPage;
+    CScore* const chainScore = gChainScore;
+    TScoreContext under {};
+    gScore->HitTest (point, under);
+    gCurTrkBar = trkBar;
+    gCurTrack = track;
+    gCurBar = curBar;
+    gCurLine = line;
+    gCurStaff = curStaff;
+    gCurPage = page;
+    gChainScore = chainScore;
+    CBar* measure = under.GetBar (*gScore);
+    if (measure == nullptr || point.x < measure->GetLeft() || point.x > measure->GetRight())
+        return false;
+    bar = under.m_measure;
+    slot = measure->XToPos (point.x, false);
+    const CStaff* staff = under.GetStaff (*gScore);
+    const float perUnit = staff != nullptr ? staff->Scale (1.0f, 0) / 16.0f : 0.0f;
+    offset = perUnit > 0.0f ? static_cast<int> (std::lround (static_cast<float> (point.x - measure->PosToX (slot)) / perUnit)) : 0;
+    return true;
 }
 
 // Files a released task or deletes it and runs its click command.

@@ -89,6 +89,12 @@ public:
     // main score's selection is not empty. Answers whether it was filed.
     static bool FileReleasedTask (CDragTask* task);
 
+    // The items' reading of the pointer of a drag on the shown score: the
+    // measure under the drag's current point, the slot there and the
+    // pointer's distance from that slot's x in item units; false over no
+    // measure. Installed as gItemLinks.barUnderPointer.
+    static bool BarUnderPointer (const TDragInfo& drag, int& bar, int& slot, int& offset);
+
     const TDragInfo& GetDrag() const { return m_drag; }
     bool IsCopy() const { return m_bCopy; }
 

@@ -8,6 +8,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 
@@ -55,7 +56,8 @@ void CDragBeamTask::OnMouseDown (TDragInfo& drag)
     CDragTask::OnMouseDown (drag);
 }
 
-// Nothing moved: nothing more. Else the drop and the tuplets.
+// Nothing moved: nothing more. Else the drop, the beaming module's
+// re-check and the tuplets.
 void CDragBeamTask::OnMouseUp (TDragInfo& drag)
 {
     if (! drag.bMoved)
@@ -69,11 +71,27 @@ void CDragBeamTask::OnMouseUp (TDragInfo& drag)
     auto* item = static_cast<CBarItem*> (drag.pItem);
     if (item == nullptr || item->m_type != BEAM_OBJ || m_pTrkBar == nullptr)
         return;
-    m_pBeam = reinterpret_cast<CBeam*> (item);
+    m_pBeam = RecheckBeam (*reinterpret_cast<CBeam*> (item));
+    drag.pItem = m_pCurItem = m_pBeam;
     m_pTrkBar->LinkChain();
+    if (m_pBeam == nullptr || m_pBeam->IsDeleted())
+    {
+        FinishTask();
+        return;
+    }
     MoveTuplets (*m_pBeam);
     RepaintEndSystem (*m_pBeam);
     FinishTask();
+}
+
+// The dropped beam handed to the beaming module, which re-derives its
+// levels from its notes where they lie now (its ends stay where the drag
+// left them) and may replace the record; the beam where it lies after.
+CBeam* CDragBeamTask::RecheckBeam (CBeam& beam)
+{
+    InitAutoBeam (m_pScore, *m_pTrkBar, beam.Has (CBeam::BEAT_BOUND), 0, beam.Has (CBeam::GRACE));
+    CBeam* rechecked = UpdateBeam (beam, 0);
+    return rechecked != nullptr ? rechecked : &beam;
 }
 
 // Same side: moved by the beam's change; other side: mirrored onto it, or
@@ -107,10 +125,11 @@ void CDragBeamTask::MoveTuplets (CBeam& beam)
         }
         else if (onBeamSide)
         {
-            // Mirrored: the tuplet keeps its distance from the beam on the new side.
+            // Mirrored: its distance from the beam as the press found them,
+            // turned to the other side of the beam where it lies now.
             tuplet.m_spanFlags = static_cast<std::uint8_t> (tuplet.m_spanFlags ^ 1);
-            tuplet.m_startSPos = static_cast<std::int16_t> (beam.m_startSPos + (above ? 2 : -2));
-            tuplet.m_endSPos = static_cast<std::int16_t> (beam.m_endSPos + (above ? 2 : -2));
+            tuplet.m_startSPos = static_cast<std::int16_t> (beam.m_startSPos - (tuplet.m_startSPos - m_startPos));
+            tuplet.m_endSPos = static_cast<std::int16_t> (beam.m_endSPos - (tuplet.m_endSPos - m_endPos));
             tuplet.m_startVOffset = static_cast<std::int16_t> (-tuplet.m_startVOffset);
             tuplet.m_endVOffset = static_cast<std::int16_t> (-tuplet.m_endVOffset);
             tuplet.m_height = static_cast<std::int16_t> (-tuplet.m_height);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Dragging a beam: the beam's own drag moves its ends; at the release the
-// tuplets of its voice within its span follow it, moved with it while it
-// stays on its side, mirrored when it went to the other side.
+// beaming module re-checks it, and the tuplets of its voice within its span
+// follow it, moved with it while it stays on its side, mirrored when it
+// went to the other side.
 
 #include "tasks/core/CDragTask.h"
 
@@ -28,6 +29,8 @@ public:
 private:
     // Whether the beam lies above its notes: its first note's stem points up.
     bool BeamAbove (CBeam& beam) const;
+    // The beaming module's re-check of the dropped beam; the beam after it.
+    CBeam* RecheckBeam (CBeam& beam);
     // The tuplets of the beam's staff and voice within its slots follow it.
     void MoveTuplets (CBeam& beam);
     // The next system repainted when the beam reaches into it.

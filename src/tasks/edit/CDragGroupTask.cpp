@@ -11,6 +11,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/DragState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
@@ -203,7 +204,8 @@ void CDragGroupTask::AdjustSelectedTimes (const TDragInfo& drag)
 
 // Each selected item of each track-bar of the range: sideways by its own
 // drag operation, up or down by a staff step or 25 offset units; rests stay
-// in a vertical drag of several items. Then stems, ties and accidentals.
+// in a vertical drag of several items. Then stems, ties and accidentals,
+// and with "Collisions" the collision pass.
 void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
 {
     const bool vertical = step != 0;
@@ -264,8 +266,14 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
             CTrkBarKeys (*trkBar).RedoAccidentals();
             AddUpdateTrkBar (*trkBar);
         }
+    // The items kept clear of the notes are placed again around where the
+    // notes went (the pass starts at the measure before the task's own).
     if (gPrefs.m_collisions)
+    {
+        if (m_pTrkBar != nullptr)
+            CTrkBarServices (*m_pTrkBar).RedoCollisions();
         m_bRepaintAll = true;
+    }
     if (m_pTrkBar != nullptr)
         m_pTrkBar->LinkChain();
 }

@@ -11,6 +11,7 @@
 #include "notation/DragState.h"
 #include "notation/TNoteMark.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +51,16 @@ void CDragMarkTask::OnMouseDown (TDragInfo& drag)
         return;
     if (CBar* bar = m_pScore->GetBar (m_bar))
         m_markX = bar->PosToX (head->m_slot);
+    // The mark is measured in the font it is drawn in.
+    const CStaff* staff = DragStaff();
+    if (gArtist == nullptr)
+        return;
+    gArtist->PushFont();
+    if (staff != nullptr)
+        gArtist->SetMusicFont (head->MarkFontSize (*staff), 0);
     const juce::Rectangle<int> box = head->GetMarkBounds (*mark, m_markX);
+    const juce::Rectangle<int> glyph = head->GetMarkGlyphBounds (*mark, m_markX);
+    gArtist->PopFont();
     const int x = drag.startPt[0];
     const int y = drag.startPt[1];
     m_upperHalf = 1;
@@ -61,7 +71,6 @@ void CDragMarkTask::OnMouseDown (TDragInfo& drag)
     }
     else if (mark->IsWaveLine())
     {
-        const CStaff* staff = DragStaff();
         const int half = staff != nullptr ? staff->GetFontSizeValue() / 2 : 0;
         const juce::Point<int> anchor = head->GetJazzMarkPoint (*mark, m_markX);
         if (std::abs (x - anchor.x) <= half && std::abs (y - anchor.y) <= half)
@@ -75,8 +84,7 @@ void CDragMarkTask::OnMouseDown (TDragInfo& drag)
         m_handle = x < box.getX() + box.getWidth() / 2 ? BODY : EXTENSION_END;
     else
     {
-        // The trill glyph is about as wide as the box is high.
-        const bool onGlyph = x < box.getX() + box.getHeight();
+        const bool onGlyph = x < glyph.getRight();
         m_handle = onGlyph ? BODY : (x < box.getCentreX() ? SECTION_START : EXTENSION_END);
     }
     if (m_pTrkBar != nullptr)

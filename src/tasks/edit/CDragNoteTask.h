@@ -38,6 +38,11 @@ struct TNoteDragLinks
     // Shows a menu at the pointer in a number of columns and answers the
     // chosen item id (0: dismissed); without it the menu itself is shown.
     std::function<int (const juce::PopupMenu& menu, int columns)> showMenu;
+    // Asks whether a note that overfills its voice stays (the "Caution"
+    // box): TOO_MANY_BEATS_NO takes it back, any other answer (Yes, or 0
+    // for Escape) keeps it. Without it nothing is asked.
+    std::function<int()> askTooManyBeats;
+    static constexpr int TOO_MANY_BEATS_NO = 2;
 };
 
 extern TNoteDragLinks gNoteDragLinks;

@@ -1,6 +1,5 @@
 #include "tasks/edit/CInsertNoteTask.h"
 
-#include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CTrack.h"
@@ -198,6 +197,12 @@ juce::PopupMenu CInsertNoteTask::DrumMapMenu (CTrack& track, int pitch, int& col
     return menu;
 }
 
+// At the pointer (the options' default target), the columns fixed.
+juce::PopupMenu::Options CInsertNoteTask::DrumMenuOptions (int columns)
+{
+    return juce::PopupMenu::Options().withMinimumNumColumns (columns).withMaximumNumColumns (columns);
+}
+
 // The chosen entry gives the head its position, pitch and shape.
 void CInsertNoteTask::ChooseDrumSound()
 {
@@ -210,7 +215,7 @@ void CInsertNoteTask::ChooseDrumSound()
     juce::PopupMenu menu = DrumMapMenu (*track, head->m_pitch, columns);
     const int chosen = gNoteDragLinks.showMenu
                            ? gNoteDragLinks.showMenu (menu, columns)
-                           : menu.showMenu (juce::PopupMenu::Options().withMinimumNumColumns (columns).withMaximumNumColumns (columns));
+                           : menu.showMenu (DrumMenuOptions (columns));
     if (chosen < 1 || chosen > CTrack::NUM_DRUM_PARTS)
         return;
     const TDrumPart& entry = track->m_drumMap[chosen - 1];
@@ -249,11 +254,9 @@ void CInsertNoteTask::OnMouseUp (TDragInfo& drag)
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (gPrefs.m_correct && m_pTrkBar != nullptr && item != nullptr && item->m_type == NOTE_OBJ
         && ! reinterpret_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE) && VoiceOverfilled()
-        && gAlertLinks.askYesNo)
+        && gNoteDragLinks.askTooManyBeats)
     {
-        if (! gAlertLinks.askYesNo ("Caution",
-                                    "Inserting this note places too many beats\nfor this voice in the current measure.",
-                                    "Do you wish to continue?"))
+        if (gNoteDragLinks.askTooManyBeats() == TNoteDragLinks::TOO_MANY_BEATS_NO)
         {
             SwapUndoState();
             m_bAddToUndo = false;

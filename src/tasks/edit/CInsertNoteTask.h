@@ -42,6 +42,8 @@ public:
     // and sound name, the entry of the pitch ticked; columns gets
     // int(sqrt(48) × 0.5).
     static juce::PopupMenu DrumMapMenu (CTrack& track, int pitch, int& columns);
+    // How the drum-map menu shows: at the pointer in exactly that many columns.
+    static juce::PopupMenu::Options DrumMenuOptions (int columns);
 
     // The head value of a note entered on a tablature string (fret 0).
     static constexpr int TABLATURE_HEAD = 32;

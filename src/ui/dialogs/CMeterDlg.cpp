@@ -5,6 +5,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 #include "prefs/PreferencesStore.h"
+#include "render/ChooseFont.h"
 
 #include <algorithm>
 
@@ -243,6 +244,15 @@ void CMeterDlg::buttonClicked (juce::Button* button)
         gEditMeter.SetShowAtBreaks (on);
     else if (button == &m_alternateFont)
         gEditMeter.SetAlternateFont (on);
+    else if (button == &m_fontButton)
+    {
+        // A confirmed font is the one to draw with, so the box is ticked.
+        if (ChooseFont (TRANS ("Font"), m_display.m_altMeterFont))
+        {
+            gEditMeter.SetAlternateFont (true);
+            m_alternateFont.setToggleState (true, juce::dontSendNotification);
+        }
+    }
     else if (button == &m_hollywood)
         gEditMeter.SetHollywood (on);
     else if (button == &m_hollywoodButton && gMeterDialogLinks.runHollywoodDialog != nullptr)

@@ -175,17 +175,19 @@ TEST_F (DragSelectTest, TwoOfThreeStavesOfATrack)
 
 // The scale tool files nothing: a rectangle over a note selects it and
 // runs "Scale" (8547); one holding only the second staff's top-left corner
-// marks that staff and runs "Scale Item" (13319) without a selection.
+// marks that staff alone (the mark a staff kept from before goes) and runs
+// "Scale Item" (13319) without a selection.
 TEST_F (DragSelectTest, ScaleToolSelectsOrMarksStaves)
 {
     const CStaff& second = *m_score.GetLine (0)->GetStaff (1);
+    m_score.GetLine (0)->GetStaff (0)->SetSelected (true);
     juce::Rectangle<int> bounds;
     CStaff::Ops::GetBounds (second, bounds);
     const juce::Rectangle<int> corner = juce::Rectangle<int> (bounds.getX() - 4, bounds.getY() - 4, 8, 8);
     EXPECT_FALSE (Sweep (new CDragScaleTask (nullptr), corner.getTopLeft(), corner.getBottomRight()));
     EXPECT_EQ (m_commands, std::vector<int> { CDragScaleTask::SCALE_ITEM_COMMAND });
-    EXPECT_TRUE (CDragScaleTask::IsScaleMarked (0, 1));
-    EXPECT_FALSE (CDragScaleTask::IsScaleMarked (0, 0));
+    EXPECT_TRUE (m_score.GetLine (0)->GetStaff (1)->IsSelected());
+    EXPECT_FALSE (m_score.GetLine (0)->GetStaff (0)->IsSelected());
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
 
     m_commands.clear();

@@ -5,6 +5,7 @@
 // snapshot.
 
 #include "app/CAlert.h"
+#include "items/COttava.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
@@ -219,4 +220,41 @@ TEST_F (DragTaskTest, RefusedSnapshotIsNotFiled)
     EXPECT_FALSE (CDragTask::FileReleasedTask (task));
     EXPECT_EQ (m_score.GetNumUndoTasks(), undoCount);
     EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
+}
+
+// An ottava's hook dragged sideways into a later measure follows the
+// pointer there: the end takes the measure and the slot under the pointer,
+// read through the items' link to the drag; Undo gives the score back.
+TEST_F (DragTaskTest, OttavaHookFollowsThePointerIntoALaterMeasure)
+{
+    RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, COttava::RECORD_LENGTH, 0, 100);
+    auto& made = reinterpret_cast<COttava&> (RawItems::Item (bytes));
+    made.m_ottavaFlags = COttava::SHOW_BRACKETS;
+    made.SetOttavaType (0);
+    made.m_vOffset = -200;
+    made.m_endSlot = 600;
+    made.m_pitchOffset = static_cast<std::int16_t> (COttava::PitchOffsetOf (0));
+    ASSERT_NE (m_score.GetTrkBar (0, 0)->InsertItem (made, false), nullptr);
+    auto ottava = [&] {
+        for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == OTTAVA_OBJ)
+                return reinterpret_cast<COttava*> (item);
+        return static_cast<COttava*> (nullptr);
+    };
+    const juce::Point<int> hook (m_score.GetBar (0)->PosToX (600), m_score.GetLine (0)->GetStaff (0)->GetTopLineY (0) - 30);
+    const juce::Point<int> target (InBar (2).x, hook.y);
+    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+    gHitPart = COttava::HOOK_HANDLE;
+    auto* task = Press<CDragTask> (ottava(), 0, hook);
+    for (int x = hook.x + 10; x < target.x; x += 40)
+        task->MouseDrag ({ x, hook.y });
+    task->MouseDrag (target);
+    task->MouseUp (target);
+    EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+    ASSERT_NE (ottava(), nullptr);
+    EXPECT_EQ (ottava()->m_endBar, 2);
+    // The release settles the end on the measure's clocks, a few slots on.
+    EXPECT_NEAR (ottava()->m_endSlot, m_score.GetBar (2)->XToPos (target.x, false), 16);
+    m_score.Undo();
+    EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
 }

@@ -83,6 +83,24 @@ TEST_F (MeasureDragsTest, SecondEndingToolFollowsThePointer)
     EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Ending");
 }
 
+// While its end is dragged the ending already reaches the measure under
+// the pointer, counted from its own measure, not from the measure the drag
+// made current.
+TEST_F (MeasureDragsTest, EndingEndFollowsThePointerWhileDragged)
+{
+    const int lastOfSystem = m_score.GetLine (0)->m_firstBar + m_score.GetLine (0)->m_numBars - 1;
+    ASSERT_GE (lastOfSystem, 3) << "the fixture needs measures 1 to 3 on one system";
+    auto* task = new CDragEndingTask (nullptr, CDragEndingTask::SECOND_ENDING_TOOL);
+    task->MouseDown (At (1, 100));
+    for (const juce::Point<int> point : { At (1, 600), At (2, 300), At (3, 500) })
+        task->MouseDrag (point);
+    const auto* ending = static_cast<const CEnding*> (m_score.GetBar (1)->FindEnding());
+    ASSERT_NE (ending, nullptr);
+    EXPECT_EQ (ending->m_targetBar, 3);
+    task->MouseUp (At (3, 500));
+    EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+}
+
 // "First Ending" over measures 3-4 puts a first ending spanning both,
 // stopping short of the barline, and a second ending on measure 5.
 TEST_F (MeasureDragsTest, FirstEndingOverTheSelection)

@@ -1,6 +1,8 @@
 // Dragging several selected items together on a laid-out score, driven
 // with synthetic page points and filed by the page view's rule.
 
+#include "app/ProgramGlobals.h"
+#include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -12,6 +14,7 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDragGroupTask.h"
@@ -37,12 +40,13 @@ namespace
                 TaskFixture::Select (m_score, 0, 0, clock);
         }
 
-        // Presses the note at clock 0 (on an area), moves by steps, releases, files.
-        bool Drag (int area, juce::Point<int> step, int events)
+        // Presses the note at clock 0 on an area, as the page view begins a
+        // group drag; start gets the press point.
+        CDragGroupTask* Press (int area, juce::Point<int>& start)
         {
             auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
-            const juce::Point<int> start (m_score.GetBar (0)->PosToX (note->m_slot),
-                                          m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0));
+            start = { m_score.GetBar (0)->PosToX (note->m_slot),
+                      m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0) };
             gFoundTrkBar = m_score.GetTrkBar (0, 0);
             gHitPart = 0;
             gHitArea = area;
@@ -50,7 +54,14 @@ namespace
             auto* task = new CDragGroupTask;
             task->BeginTask (&m_score, "Drag Symbols", note);
             task->MouseDown (start);
-            juce::Point<int> at = start;
+            return task;
+        }
+
+        // The press, moves by steps, the release and the filing.
+        bool Drag (int area, juce::Point<int> step, int events)
+        {
+            juce::Point<int> at;
+            auto* task = Press (area, at);
             for (int event = 0; event < events; ++event)
                 task->MouseDrag (at += step);
             task->MouseUp (at);
@@ -100,4 +111,36 @@ TEST_F (DragGroupTaskTest, VelocitiesRiseTogether)
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drag (HIT_AREA_TIMING, { 0, -5 }, 2)); });
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_onVelocity, 110);
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 480))->GetPart (0)->m_onVelocity, 127);
+}
+
+// A dynamic below the staff, clear of the notes where they are: notes
+// dragged down onto it push it further down while "Collisions" is on, and
+// leave it where it is while it is off. Undo gives the push back.
+TEST_F (DragGroupTaskTest, NotesDraggedOntoAnItemPushItAway)
+{
+    for (const bool collisions : { true, false })
+    {
+        SCOPED_TRACE (collisions);
+        SetUp();
+        gPrefs.m_collisions = collisions;
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+        // Its top 48 units below the middle line: clear of C4, not of C3.
+        ASSERT_TRUE (TaskFixture::InsertDynamicBelow (trkBar, TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot, 48));
+        auto placed = [&] () -> CDynamic& { return TaskFixture::FirstDynamic (*m_score.GetTrkBar (0, 0)); };
+        ASSERT_EQ (placed().m_repelVOffset, 0);
+
+        TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+            juce::Point<int> at;
+            auto* task = Press (HIT_AREA_HEAD, at);
+            for (int event = 0; event < 2000 && PitchAt (0) > 48; ++event)
+                task->MouseDrag (at += juce::Point<int> (0, 1));
+            task->MouseUp (at);
+            EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+        });
+        EXPECT_LE (PitchAt (0), 48);
+        EXPECT_EQ (placed().m_repelVOffset > 0, collisions) << placed().m_repelVOffset;
+        gScore = gMainScore = nullptr;
+        m_score.ClearUndoList();
+        ResetProgramGlobals();
+    }
 }

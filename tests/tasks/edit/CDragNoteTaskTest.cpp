@@ -3,6 +3,7 @@
 // the page view uses.
 
 #include "app/CAlert.h"
+#include "app/ProgramGlobals.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -20,15 +21,19 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
+#include "ui/controls/CDialog.h"
+#include "ui/dialogs/CTooManyBeats.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace
@@ -286,22 +291,44 @@ TEST_F (DragNoteTaskTest, InsertedNoteKeepsAnEarlierAccidental)
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Note");
 }
 
-// With "Correct" on, a note that overfills its voice asks under "Caution";
-// "No" leaves the measure byte-identical with no undo entry.
+// With "Correct" on, a note that overfills its voice asks in the "Caution"
+// box with its three lines: "No" leaves the measure byte-identical with no
+// undo entry; "Yes" and Escape keep the note, filed.
 TEST_F (DragNoteTaskTest, CorrectQuestionOnOverfill)
 {
-    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 72 }, { 0, 0, 960, DRAG_Q, 72 } });
-    gPrefs.m_correct = true;
-    CAlert::SetRecordedAnswer (-1);
-    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
-    auto* task = PressInsert (1440, 0, HALF_NOTE_INDEX, PointOf (0, 960));
-    ASSERT_NE (task, nullptr);
-    EXPECT_FALSE (Release (task, PointOf (0, 960)));
-    EXPECT_EQ (CAlert::GetRecorded(),
-               juce::StringArray ("Caution: Inserting this note places too many beats\nfor this voice in the current "
-                                  "measure.\nDo you wish to continue?"));
-    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
-    EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
+    struct TCase { const char* name; int press; bool kept; };
+    for (const TCase& c : { TCase { "No", 1, false }, TCase { "Yes", 0, true }, TCase { "Escape", 2, true } })
+    {
+        SCOPED_TRACE (c.name);
+        ResetProgramGlobals();
+        m_score.ClearUndoList();
+        TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 72 }, { 0, 0, 960, DRAG_Q, 72 } });
+        gPrefs.m_correct = true;
+        const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+        auto* task = PressInsert (1440, 0, HALF_NOTE_INDEX, PointOf (0, 960));
+        ASSERT_NE (task, nullptr);
+        juce::String title;
+        juce::StringArray lines;
+        juce::Timer::callAfterDelay (30, [&] {
+            ASSERT_NE (gCurDlgFrame, nullptr);
+            title = gCurDlgFrame->getName();
+            auto* box = static_cast<CTooManyBeats*> (gCurDlgFrame->m_pOwner);
+            lines = juce::StringArray (box->m_lines, 3);
+            if (c.press == 0)
+                box->buttonClicked (&box->m_yes);
+            else if (c.press == 1)
+                box->buttonClicked (&box->m_no);
+            else
+                box->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        });
+        EXPECT_EQ (Release (task, PointOf (0, 960)), c.kept);
+        EXPECT_EQ (title, "Caution");
+        EXPECT_EQ (lines, juce::StringArray ("Inserting this note places too many beats", "for this voice in the current measure.",
+                                             "Do you wish to continue?"));
+        EXPECT_EQ (m_score.GetNumUndoTasks(), c.kept ? 1 : 0);
+        EXPECT_EQ (TaskFixture::CaptureUnselected (m_score) == before, ! c.kept);
+        gScore = gMainScore = nullptr;
+    }
 }
 
 // On the velocity bar a drag up by 10 pixels raises every selected head's
@@ -426,6 +453,34 @@ TEST_F (DragNoteTaskTest, DrumMapMenuAfterShiftInsertion)
             EXPECT_EQ (head.m_sPos, entered.m_sPos);
         }
     }
+}
+
+// The drum-map menu itself on the screen: its 48 entries stand in three
+// columns of 16, the first entry's text heading the first column.
+TEST_F (DragNoteTaskTest, DrumMapMenuOnScreen)
+{
+    TaskFixture::Build (m_score, 1, 1, {});
+    CTrack& drums = *m_score.GetTrack (0);
+    drums.m_trackType = CTrack::TYPE_DRUM;
+    for (int n = 0; n < CTrack::NUM_DRUM_PARTS; ++n)
+        drums.m_drumMap[n] = TDrumPart { static_cast<std::int16_t> (35 + n), 0, static_cast<std::int16_t> (n % 9 - 4), 0, 9 };
+    int columns = 0;
+    const juce::PopupMenu menu = CInsertNoteTask::DrumMapMenu (drums, 38, columns);
+    ASSERT_EQ (columns, 3);
+    std::map<int, int> perColumn;
+    int items = 0;
+    ASSERT_TRUE (PopupMenuOnScreen::Show (menu, { 100, 100 }, [&] (juce::Component& window) {
+        for (juce::Component* child : window.getChildren())
+            if (child->isVisible() && child->getHeight() > 0)
+            {
+                ++perColumn[child->getX()];
+                ++items;
+            }
+    }, CInsertNoteTask::DrumMenuOptions (columns)));
+    EXPECT_EQ (items, 48);
+    ASSERT_EQ (perColumn.size(), 3u);
+    for (const auto& [x, count] : perColumn)
+        EXPECT_EQ (count, 16) << x;
 }
 
 // A note dragged sideways to the slot of the last beat is released at its

@@ -21,6 +21,7 @@
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "notation/TNoteMark.h"
+#include "render/CArtist.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDragAccTask.h"
@@ -63,6 +64,17 @@ namespace
         }
 
         CStaff& Staff() { return *m_score.GetLine (0)->GetStaff (0); }
+
+        // C5, D5, C5 in eighths made a triplet: one beam and its tuplet.
+        void BuildBeamedTriplet()
+        {
+            TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
+                                                 { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
+            for (const int clock : { 0, 240, 480 })
+                TaskFixture::Select (m_score, 0, 0, clock);
+            DoCommand (gOpenScores, 0x2579, 0);
+            CSelect::Of (m_score).DeselectItems();
+        }
 
         // The first live item of a type in measure 0.
         CBarItem* First (TItemType type)
@@ -135,12 +147,7 @@ TEST_F (NoteAttachmentDragTest, AccidentalOffsetStaysAByte)
 // it by the same change of position; undo gives both back.
 TEST_F (NoteAttachmentDragTest, BeamKeepsItsTuplet)
 {
-    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
-                                         { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
-    for (const int clock : { 0, 240, 480 })
-        TaskFixture::Select (m_score, 0, 0, clock);
-    DoCommand (gOpenScores, 0x2579, 0);
-    CSelect::Of (m_score).DeselectItems();
+    BuildBeamedTriplet();
     auto* beam = reinterpret_cast<CBeam*> (First (BEAM_OBJ));
     auto* tuplet = reinterpret_cast<CTuplet*> (First (TUPLET_OBJ));
     ASSERT_NE (beam, nullptr);
@@ -326,5 +333,112 @@ TEST_F (NoteAttachmentDragTest, ArpeggioSpanFollowsThePointer)
             EXPECT_EQ (placed().m_arpeggio.endVOffset, 100);
         }
         gScore = gMainScore = nullptr;
+    }
+}
+
+// Alt on an end of a beam of two levels feathers that end once per drag,
+// however many steps the drag takes; a beam of one level never feathers.
+TEST_F (NoteAttachmentDragTest, AltDragFeathersOncePerDrag)
+{
+    struct TCase { const char* name; int value; bool feathers; };
+    for (const TCase& c : { TCase { "eighths", EIGHTH_NOTE_INDEX, false }, TCase { "sixteenths", SIXTEENTH_NOTE_INDEX, true } })
+    {
+        SCOPED_TRACE (c.name);
+        ResetProgramGlobals();
+        m_score.ClearUndoList();
+        const int step = c.value == EIGHTH_NOTE_INDEX ? 240 : 120;
+        TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, c.value, 72 }, { 0, 0, step, c.value, 74 },
+                                             { 0, 0, 2 * step, c.value, 76 }, { 0, 0, 3 * step, c.value, 74 } });
+        auto beam = [&] { return reinterpret_cast<CBeam*> (First (BEAM_OBJ)); };
+        ASSERT_NE (beam(), nullptr);
+        const juce::Point<int> at (m_score.GetBar (0)->PosToX (beam()->m_slot), Staff().PosToY (beam()->m_startSPos, 0, 0));
+        for (const bool expected : { c.feathers, false })
+        {
+            gAltDown = true;
+            auto* task = Press<CDragBeamTask> (beam(), 0, at);
+            EXPECT_TRUE (DragThrough (task, { at + juce::Point<int> (0, -6), at + juce::Point<int> (0, -12),
+                                              at + juce::Point<int> (0, -18), at + juce::Point<int> (0, -24) }));
+            gAltDown = false;
+            EXPECT_EQ (beam()->Has (CBeam::LEFT_FEATHERED), expected);
+        }
+        gScore = gMainScore = nullptr;
+    }
+}
+
+// A beam dragged from below its notes to above them turns their stems at
+// the release and takes its tuplet across: the tuplet's distance from the
+// beam, as the press found it, turned to the new side, its offsets and
+// hooks negated.
+TEST_F (NoteAttachmentDragTest, BeamChangingSidesMirrorsItsTuplet)
+{
+    BuildBeamedTriplet();
+    auto beam = [&] { return reinterpret_cast<CBeam*> (First (BEAM_OBJ)); };
+    auto tuplet = [&] { return reinterpret_cast<CTuplet*> (First (TUPLET_OBJ)); };
+    ASSERT_NE (beam(), nullptr);
+    ASSERT_NE (tuplet(), nullptr);
+    tuplet()->m_startVOffset = 30;
+    tuplet()->m_endVOffset = -10;
+    const CTuplet before = *tuplet();
+    const int beamStart = beam()->m_startSPos;
+    const int beamEnd = beam()->m_endSPos;
+    const juce::Point<int> at (m_score.GetBar (0)->PosToX (beam()->m_slot) + 5, Staff().PosToY (beamStart, 0, 0));
+
+    auto* task = Press<CDragBeamTask> (beam(), 1, at);
+    for (int dy = -10; dy >= -100; dy -= 10)
+        task->MouseDrag (at + juce::Point<int> (0, dy));
+    task->MouseUp (at + juce::Point<int> (0, -100));
+    EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+
+    ASSERT_NE (beam()->m_startSPos, beamStart);
+    EXPECT_NE (tuplet()->IsAbove(), before.IsAbove());
+    EXPECT_EQ (tuplet()->m_startSPos, beam()->m_startSPos - (before.m_startSPos - beamStart));
+    EXPECT_EQ (tuplet()->m_endSPos, beam()->m_endSPos - (before.m_endSPos - beamEnd));
+    EXPECT_EQ (tuplet()->m_startVOffset, -30);
+    EXPECT_EQ (tuplet()->m_endVOffset, 10);
+    EXPECT_EQ (tuplet()->m_height, -before.m_height);
+}
+
+// A trill with its wave: a press on the sign takes the whole mark, one on
+// the wave's left half its section start, on its right half its end.
+TEST_F (NoteAttachmentDragTest, TrillHandleByWhereThePressLies)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    TNoteMark mark = TNoteMark::Make();
+    mark.m_code = 0;
+    mark.m_flags = TNoteMark::HAS_SECTION;
+    mark.m_trill.endBar = 0;
+    mark.m_trill.endSlot = 1000;
+    auto head = [&] { return reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0)); };
+    ASSERT_NE (head()->ToggleMark (*trkBar.GetItems(), mark), nullptr);
+    const int x = m_score.GetBar (0)->PosToX (head()->m_slot);
+
+    // The boxes as the press measures them: in the marks' font on the staff.
+    m_score.SetCurPosition (0, 0, 0, 0);
+    m_score.GetTrkBar (0, 0)->LinkChain();
+    gArtist->PushFont();
+    gArtist->SetMusicFont (head()->MarkFontSize (Staff()), 0);
+    const juce::Rectangle<int> box = head()->GetMarkBounds (*head()->GetMark (0), x);
+    const juce::Rectangle<int> glyph = head()->GetMarkGlyphBounds (*head()->GetMark (0), x);
+    gArtist->PopFont();
+    ASSERT_GT (glyph.getWidth(), 2);
+    ASSERT_LT (glyph.getRight() + 2, box.getCentreX());
+
+    struct TCase { int x; std::uint16_t handle; };
+    for (const TCase& c : { TCase { glyph.getX() + 1, CDragMarkTask::BODY }, TCase { glyph.getRight() - 1, CDragMarkTask::BODY },
+                            TCase { glyph.getRight() + 1, CDragMarkTask::SECTION_START },
+                            TCase { box.getCentreX() - 1, CDragMarkTask::SECTION_START },
+                            TCase { box.getRight() - 2, CDragMarkTask::EXTENSION_END } })
+    {
+        gFoundTrkBar = &trkBar;
+        gHitPart = 0;
+        gHitArea = HIT_AREA_MARK;
+        m_score.SetCurPosition (0, 0, 0, 0);
+        auto* task = new CDragMarkTask;
+        task->BeginTask (&m_score, "Drag", head());
+        task->MouseDown ({ c.x, box.getCentreY() });
+        EXPECT_EQ (task->m_handle, c.handle) << c.x - box.getX() << " of " << box.getWidth() << ", glyph " << glyph.getWidth();
+        task->MouseUp ({ c.x, box.getCentreY() });
+        EXPECT_FALSE (CDragTask::FileReleasedTask (task));
     }
 }

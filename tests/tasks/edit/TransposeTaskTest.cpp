@@ -182,29 +182,9 @@ TEST_F (TransposeTaskTest, TransposedNotesPushCollidingItemsAgain)
         CScore score;
         TaskFixture::Build (score, 1, 1, { { 0, 0, 0, WHOLE_NOTE_INDEX, 60 } });
         CTrkBar& trkBar = *score.GetTrkBar (0, 0);
-        const CBarItem& note = *TaskFixture::HeadAt (score, 0, 0, 0);
-        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, note.m_slot);
-        auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
-        dynamic.m_index = 5;
-        dynamic.m_centred = 1;
-        trkBar.LinkChain();
         // Its top 48 units below the middle line: clear of C4, not of C3.
-        const int middle = trkBar.GetStaff()->GetTop (0);
-        for (int v = -3000; v <= 3000; ++v)
-        {
-            dynamic.m_vOffset = static_cast<std::int16_t> (v);
-            juce::Rectangle<int> box;
-            dynamic.GetBounds (box);
-            if (box.getY() >= middle + 48)
-                break;
-        }
-        ASSERT_NE (trkBar.InsertItem (dynamic, false), nullptr);
-        const auto placed = [&] () -> CDynamic& {
-            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                if (item->m_type == DYNAMIC_OBJ)
-                    return static_cast<CDynamic&> (*item);
-            throw std::runtime_error ("no dynamic");
-        };
+        ASSERT_TRUE (TaskFixture::InsertDynamicBelow (trkBar, TaskFixture::HeadAt (score, 0, 0, 0)->m_slot, 48));
+        const auto placed = [&] () -> CDynamic& { return TaskFixture::FirstDynamic (trkBar); };
         ASSERT_EQ (placed().m_repelVOffset, 0);
         TaskFixture::Select (score, 0, 0, 0);
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, c.command, 0); });

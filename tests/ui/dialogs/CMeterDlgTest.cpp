@@ -8,6 +8,7 @@
 #include "commands/TMeterDisplay.h"
 #include "model/score/CScore.h"
 #include "prefs/PreferencesStore.h"
+#include "render/ChooseFont.h"
 #include "support/CFontTestSetup.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -93,6 +94,44 @@ TEST_F (CMeterDlgTest, PresetKeysAndShow)
     CMeterDlg first (m_score, m_pickup, m_range, TMeter {}, m_display);
     first.ApplyPreset (4);
     EXPECT_TRUE (first.m_showMain.getToggleState());
+}
+
+// "Font..." runs the font dialog on the alternate meter font: a confirmed
+// choice is kept and ticks "Alternate font"; a cancelled one changes
+// nothing; without a font dialog nothing is chosen.
+TEST_F (CMeterDlgTest, FontButtonChoosesTheAlternateMeterFont)
+{
+    static juce::String title;
+    static bool confirm = false;
+    struct TCase { bool installed; bool confirmed; bool changes; };
+    const TCase cases[] = { { true, true, true }, { true, false, false }, { false, true, false } };
+    for (const TCase& c : cases)
+    {
+        ResetFontDialogLinks();
+        if (c.installed)
+            gFontDialogLinks.runFontDialog = [] (const juce::String& t, TFontInfo& font) {
+                title = t;
+                font.m_size = 30;
+                font.m_style = 1;
+                return confirm;
+            };
+        confirm = c.confirmed;
+        gEditMeter.SetAlternateFont (false);
+        m_display.m_altMeterFont = TFontInfo {};
+        m_display.m_altMeterFont.m_size = 18;
+        m_display.m_altMeterFont.m_spare = 9;
+        CMeterDlg dialog (m_score, m_pickup, m_range, TMeter {}, m_display);
+        dialog.buttonClicked (&dialog.m_fontButton);
+        EXPECT_EQ (m_display.m_altMeterFont.m_size, c.changes ? 30 : 18) << c.installed << c.confirmed;
+        EXPECT_EQ (m_display.m_altMeterFont.m_style, c.changes ? 1 : 0);
+        EXPECT_EQ (m_display.m_altMeterFont.m_spare, 9);
+        EXPECT_EQ (gEditMeter.IsAlternateFont(), c.changes);
+        EXPECT_EQ (dialog.m_alternateFont.getToggleState(), c.changes);
+        if (c.installed)
+        {
+            EXPECT_EQ (title, "Choose Font");
+        }
+    }
 }
 
 // Done with 99/1 stays open with the alert sound and "through" set to
