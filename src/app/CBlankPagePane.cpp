@@ -9,6 +9,7 @@
 #include "model/items/HitState.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreHitTest.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
@@ -100,6 +101,9 @@ void CBlankPagePane::mouseDown (const juce::MouseEvent& event)
     CBarItem* item = FindPageItemAt (event.getPosition());
     m_pClickedItem = item;
     score->m_context.m_pItem = item;
+    gHitKind = item != nullptr ? CScoreHitTest::HIT_PAGE_ITEM : CScoreHitTest::HIT_NONE;
+    if (item != nullptr)
+        gHitItem = item;
 
     if (item != nullptr && gToolState.m_tool != 2)
     {

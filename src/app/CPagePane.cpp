@@ -7,6 +7,8 @@
 #include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
+#include "commands/ScoreAccessors.h"
+#include "items/CBend.h"
 #include "items/CExpression.h"
 #include "items/CText.h"
 #include "model/items/CTrack.h"
@@ -741,6 +743,9 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         gMouseContext.m_pView = this;
         score->HitTest (point, gMouseContext);
         HoverHitTest (point);
+        gHitKind = m_hitKind;
+        if (m_hitKind == CScoreHitTest::HIT_PAGE_ITEM)
+            gHitItem = gMouseContext.m_pItem;
         gMouseContext.m_page = m_page;
         gMouseContext.m_pView = this;
         score->m_context.m_pView = this;
@@ -799,6 +804,10 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     auto* barItem = static_cast<CBarItem*> (static_cast<CScoreItem*> (item));
     const bool selectable = TypeOf (item) != static_cast<int> (TItemType::STAFF_OBJ);
     const bool note = TypeOf (item) == static_cast<int> (TItemType::NOTE_OBJ);
+
+    // A Ctrl-press on fret heads steps the pressed head alone.
+    if (gCtrlDown && PageMouseTasks::HasFretHeads (item))
+        DeselectAndRelink();
 
     if (item->IsSelected() && gCtrlDown)
     {
@@ -1030,6 +1039,23 @@ void CPagePane::mouseDrag (const juce::MouseEvent& event)
     beginDragAutoRepeat (DRAG_REPEAT_MS);
 }
 
+// The chosen amount on the bend's part, filed as "Set Bend Amount" over
+// the current track and measure; a dismissed menu changes nothing.
+void CPagePane::SetBendAmount (CBend& bend, int part, juce::Point<int> screenPoint)
+{
+    const int amount = bend.ChooseAmount (screenPoint, part);
+    CScore* score = gScore;
+
+    if (amount < 0 || score == nullptr)
+        return;
+
+    const TScoreContext& context = score->m_context;
+    if (CreateUndoTask ("Set Bend Amount", context.m_track, context.m_measure, context.m_track, context.m_measure) == nullptr)
+        return;
+    bend.SetAmount (part, amount);
+    repaint();
+}
+
 // Double clicks, page pictures and the right and middle buttons: true when
 // the release goes on to the task.
 bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
@@ -1067,6 +1093,15 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
             const CStaff* staff = score != nullptr ? score->m_context.GetStaff (*score) : nullptr;
             gPageMouseLinks.insertExpression (*this, point, staff != nullptr && point.y < staff->GetTop (score->m_context.m_staff));
         }
+        return false;
+    }
+
+    if (event.mods.isPopupMenu() && m_pClickedItem == nullptr && gScore != nullptr
+        && gScore->m_context.m_pItem != nullptr && TypeOf (gScore->m_context.m_pItem) == static_cast<int> (TItemType::BEND_OBJ))
+    {
+        if (gHitPart != 0)
+            SetBendAmount (*static_cast<CBend*> (static_cast<CBarItem*> (gScore->m_context.m_pItem)), gHitPart,
+                           localPointToGlobal (point));
         return false;
     }
 

@@ -8,6 +8,7 @@
 struct CPage;
 class CScore;
 struct CBarItem;
+struct CBend;
 struct CScoreItem;
 
 // One page of the shown score on screen, inside the score view. Its
@@ -127,6 +128,8 @@ private:
     // The release with tracks and measures: double clicks, page pictures,
     // the right and middle buttons, then the task. False: stop there.
     bool ReleaseButtons (const juce::MouseEvent& event);
+    // A right release on a bend's handle: its amount from the bend's menu.
+    void SetBendAmount (CBend& bend, int part, juce::Point<int> screenPoint);
 
     // Silences the head a Ctrl-click sounded when its moment is over (or
     // the pane goes first).

@@ -74,6 +74,9 @@ void InstallDesktopRoutes()
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
     gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gCommandLinks.choosePictureFile = [] (const juce::String& title, const juce::String& pattern, const juce::File& folder) {
+        return RunFileChooser (TFileChoice { title, pattern, folder });
+    };
     gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;

@@ -63,6 +63,10 @@ struct TPageMouseLinks
     std::function<void (int type)> selectTextType;
     // The drum box's instrument of a pitch, chosen for a pressed drum note.
     std::function<void (int pitch)> selectDrumInstrument;
+    // Whether the chord panel's frame-editing option is on: a pressed
+    // chord frame is then loaded into its frame editor
+    // (gPageEditLinks.loadChordPanel).
+    std::function<bool()> chordFramesEdited;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

@@ -129,7 +129,8 @@ namespace
     }
 
     // The drum box follows a pressed note of a drum track alone in the
-    // selection: its clicked head's instrument is chosen.
+    // selection: its clicked head's instrument is chosen. The chord panel
+    // takes a pressed chord frame while it edits frames.
     void TellToolPanels (CScore& score, CScoreItem& item)
     {
         const bool note = IsType (&item, TItemType::NOTE_OBJ) || IsType (&item, TItemType::RAWNOTE_OBJ);
@@ -142,6 +143,10 @@ namespace
                 if (const THeadPart* head = raw.GetPart (gHitPart < 0 ? 0 : gHitPart))
                     gPageMouseLinks.selectDrumInstrument (head->m_pitch);
         }
+
+        if (IsType (&item, TItemType::GUITARFRAME_OBJ) && gPageMouseLinks.chordFramesEdited
+            && gPageMouseLinks.chordFramesEdited() && gPageEditLinks.loadChordPanel)
+            gPageEditLinks.loadChordPanel (static_cast<const CGuitarFrame&> (static_cast<CBarItem&> (item)));
     }
 
     // Whether the press counts as a click on a selected item among several.
@@ -192,6 +197,8 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     }
 
     juce::String name ("Drag");
+    if (gCtrlDown && selection.m_numSelected == 1 && PageMouseTasks::HasFretHeads (item))
+        name = "Set Note Head";
     score->m_context.m_page = at.m_page;
     CDragTask* task = nullptr;
 
@@ -229,6 +236,14 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     if (pane.m_hitKind == CScoreHitTest::HIT_TRACK_NAME || pane.m_hitKind == CScoreHitTest::HIT_TEXT_ROW_EDGE)
         task->SetRepaintAll (true);
     return task;
+}
+
+// The tablature bit of the note's flags marks fret heads.
+bool HasFretHeads (const CScoreItem* item)
+{
+    if (! IsType (item, TItemType::NOTE_OBJ) && ! IsType (item, TItemType::RAWNOTE_OBJ))
+        return false;
+    return static_cast<const CRawNote&> (static_cast<const CBarItem&> (*item)).HasNoteFlag (CRawNote::TABLATURE);
 }
 
 // The block's own drag, begun by its construction.

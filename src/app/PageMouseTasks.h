@@ -61,4 +61,7 @@ namespace PageMouseTasks
     // The clicked head's (or chord frame's) parentheses flipped as one
     // undoable step "Add Parentheses"; false when nothing was changed.
     bool ToggleParentheses (CScoreItem& item);
+    // A note (or raw note) whose head flag is set: its heads are fret
+    // numbers (head types 32-58), which a Ctrl-drag steps ("Set Note Head").
+    bool HasFretHeads (const CScoreItem* item);
 }

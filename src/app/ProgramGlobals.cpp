@@ -114,6 +114,7 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
@@ -366,6 +367,7 @@ void InstallProgramLinks()
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gMeterDialogLinks.runMeterDialog = RunMeterDlg;
     gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
+    gFontDialogLinks.runFontDialog = RunFontDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -412,6 +414,14 @@ void InstallProgramLinks()
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
+    gCommandLinks.insertGraphic = InsertGraphic;
+    gCommandLinks.pictureFolder = [] {
+        const juce::String& folder = gPrefs.m_imageInputFolder;
+        return juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    };
+    gCommandLinks.storePictureFolder = [] (const juce::File& file) {
+        gPrefs.m_imageInputFolder = file.getParentDirectory().getFullPathName();
+    };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;

@@ -3,12 +3,14 @@
 #include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "items/CGraphicImage.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
@@ -488,6 +490,59 @@ void ClearToAdjacentNote (TScoreContext& position, bool deleteKey)
         score.GetContext().m_hPos = bar->ClockToPos (noteClock, false);
         score.SetCurPosition (saved.m_track, -1, noteMeasure, -1);
     }
+}
+
+// Filed first, then the picture joins the store and lands on the page or
+// in the cursor's track-bar.
+bool InsertGraphic (const juce::Image& picture, bool onPage)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr || ! picture.isValid())
+        return false;
+
+    TScoreContext& context = score->m_context;
+    CPage* page = context.GetPage (*score);
+    const bool toPage = onPage || (page != nullptr && page->m_isBlank != 0);
+    CTrkBar* trkBar = toPage ? nullptr : context.GetTrkBar (*score);
+
+    if (! toPage && trkBar == nullptr)
+        return false;
+
+    auto* task = new CScoreTask();
+    task->BeginTask (score, "Insert Graphic");
+    task->SavePageItems();
+    // The picture may land in a track-bar, which the page items do not
+    // cover: without its snapshot, undo would leave the picture there.
+    if (trkBar != nullptr)
+        task->SaveTrkBar (*trkBar);
+    score->AddUndoTask (task);
+    task->AddUpdateSystem (context.m_system);
+
+    alignas (8) std::uint8_t bytes[CGraphicImage::RECORD_LENGTH] {};
+    auto& item = *reinterpret_cast<CGraphicImage*> (bytes);
+    item.SetType (GRAPHICIMAGE_OBJ);
+    item.SetLength (CGraphicImage::RECORD_LENGTH);
+    item.InitFromPlacement (context.m_voice, static_cast<int> (context.m_clock), context.m_hPos, context.m_staff);
+    item.m_uniqueId = static_cast<std::int16_t> (score->AddImage (picture));
+    item.m_width = static_cast<std::int16_t> (std::min (picture.getWidth(), 0x7fff));
+    item.m_height = static_cast<std::int16_t> (std::min (picture.getHeight(), 0x7fff));
+
+    if (toPage)
+    {
+        task->SetRepaintAll (true);
+        item.m_hOffset = static_cast<std::int16_t> (context.m_hitValues[3]);
+        item.m_vOffset = static_cast<std::int16_t> (context.m_hitValues[4]);
+        item.m_pageNumber = static_cast<std::int16_t> (context.m_page);
+        score->AddPageItem (item);
+    }
+    else
+    {
+        trkBar->InsertItem (item, false);
+    }
+
+    task->FinishTask();
+    return true;
 }
 
 // Chosen, decoded, placed.

@@ -356,22 +356,6 @@ namespace
                 if (CTrack* track = score.GetTrack (item->GetRecordByte (BAR_NUMBER_TRACK_BYTE)))
                     track->m_staffFlags2 |= CTrack::DRAW_BAR_NUMBERS;
     }
-
-    // Every live note and rest of every track-bar gets the current
-    // placement of its fingering marks.
-    void ConvertOldNoteFingerings (CScore& score)
-    {
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            for (int b = 0; b < score.GetNumBars(); ++b)
-            {
-                CTrkBar* trkBar = score.GetTrkBar (t, b);
-                if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-                    continue;
-                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-                    if (item->IsNoteOrRest())
-                        ConvertOldFingerings (static_cast<CRawHead&> (*item));
-            }
-    }
 }
 
 // Header, then the rest; the stream closes and the context clears on every way out.
@@ -496,7 +480,7 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     gReadingMacFile = false;
     gEngraver = score.m_engraver;
     score.RelinkAll (false);
-    ConvertOldNoteFingerings (score);
+    ConvertScoreFingerings (score);
     score.RecalcBars();
     score.FinishBinaryRead (gScoreFileLinks.findMidiOutputByName);
     ExpandOldLyrics (score, tables.lyricLines, FontTableEntries (tables.fontTable));

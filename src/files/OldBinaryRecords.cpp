@@ -1,4 +1,7 @@
 #include "files/OldBinaryRecords.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -173,4 +176,19 @@ void ConvertOldFingerings (CRawHead& item)
         mark->m_hOffset = static_cast<std::int16_t> (h);
         mark->m_vOffset = static_cast<std::int16_t> (v);
     }
+}
+
+// Track by track, measure by measure.
+void ConvertScoreFingerings (CScore& score)
+{
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRest())
+                    ConvertOldFingerings (static_cast<CRawHead&> (*item));
+        }
 }

@@ -6,6 +6,7 @@
 // Each reads through CBinStream and never trusts a length it reads.
 
 class CBinStream;
+class CScore;
 struct CRawHead;
 struct TEngraverSettings;
 struct TTextBlock;
@@ -31,3 +32,7 @@ void ReadMacTitleBlock (TTextBlock& block, CBinStream& stream);
 // binary files to the current music characters and offsets; the offsets
 // depend on the stem direction and, for notes, on the stem and the chord.
 void ConvertOldFingerings (CRawHead& item);
+
+// The fingerings of every live note and rest of every track-bar of the
+// score, by ConvertOldFingerings.
+void ConvertScoreFingerings (CScore& score);

@@ -3,6 +3,7 @@
 #include "model/items/TemplatePreview.h"
 #include "files/BinaryScoreFile.h"
 #include "files/MacScoreFile.h"
+#include "files/PCScoreFile.h"
 #include "files/FileResult.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
@@ -190,6 +191,9 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         {
             if (! AcceptPartialReader (TRANS ("Opening old version 2 files is not complete and only basic symbols can be read."), {}))
                 return ERROR_CANCELLED;
+            code = RunScoreReader ([&] { return ReadPCScore (score, file); });
+            if (code == ERROR_NONE)
+                ClearCopiedOffsets (score);
         }
     }
     if (code != ERROR_NONE)

@@ -244,23 +244,22 @@ void CBend::DragAmount (int dV)
     SetAmount (handle, GetAmount (handle) + (s < 0 ? 1 : -1));
 }
 
-// The 13 texts, the current one ticked, shown modally.
-bool CBend::ChooseAmount (juce::Point<int> point, int handle)
+// The 13 texts, the current one ticked, shown modally (or through the
+// tests' menu seam).
+int CBend::ChooseAmount (juce::Point<int> screenPoint, int handle) const
 {
-#if JUCE_MODAL_LOOPS_PERMITTED
     juce::PopupMenu menu;
     const int current = GetAmount (handle);
     for (int i = 0; i < NUM_AMOUNT_TEXTS; ++i)
         menu.addItem (i + 1, AMOUNT_TEXTS[i], true, i == current);
-    const int chosen = menu.showMenu (juce::PopupMenu::Options().withTargetScreenArea ({ point.x, point.y, 10, 1 }));
-    if (chosen <= 0)
-        return false;
-    SetAmount (handle, chosen - 1);
-    return true;
-#else
-    juce::ignoreUnused (point, handle);
-    return false;
+    int chosen = 0;
+    if (gItemLinks.showMenu)
+        chosen = gItemLinks.showMenu (menu, screenPoint.x, screenPoint.y);
+#if JUCE_MODAL_LOOPS_PERMITTED
+    else
+        chosen = menu.showMenu (juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 10, 1 }));
 #endif
+    return chosen >= 1 && chosen <= NUM_AMOUNT_TEXTS ? chosen - 1 : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -487,6 +486,15 @@ void CBend::Ops::GetBounds (const CBend& self, juce::Rectangle<int>& bounds)
     }
     box = box.expanded (2);
     bounds = box.withSize (std::max (0, box.getWidth()), std::max (0, box.getHeight()));
+}
+
+// A selected bend answers with the handle under the point; otherwise, and
+// between its handles, its box hits it whole.
+bool CBend::Ops::PointInside (CBend& self, juce::Point<int> point)
+{
+    if (self.IsSelected() && HitTestPart (self, point))
+        return true;
+    return CBarItem::Ops::PointInside (self, point);
 }
 
 // Start, a slide's midpoint, end, the points, then the amount texts.

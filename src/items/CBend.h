@@ -97,9 +97,10 @@ struct CBend : CTieType
     void SetAmount (int handle, int amount);
     // A vertical drag of the handle in gHitPart changes its amount one step.
     void DragAmount (int dV);
-    // Shows the amount menu for a handle at a view point; true when an
-    // amount was chosen (the caller keeps the undo step).
-    bool ChooseAmount (juce::Point<int> point, int handle);
+    // Shows the amount menu (items 1-13, the handle's amount ticked) at a
+    // screen point; the chosen amount 0-12, or -1 when dismissed. The
+    // caller files the undo step and sets the amount.
+    int ChooseAmount (juce::Point<int> screenPoint, int handle) const;
 
     // Given another bend of the family (a linked part's), takes its four
     // part offsets; given none, clears them.
@@ -128,6 +129,7 @@ struct CBend : CTieType
         static bool IsMovable (const CBend& self);
         static void GetBounds (const CBend& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CBend& self, juce::Point<int> point);
+        static bool PointInside (CBend& self, juce::Point<int> point);
         static void MoveTo (CBend& self, const TDragInfo& step);
         static void Delete (CBend& self);
         static bool IsNoteLinkedIn (const CBend& self, const CBarItem& note, int part);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace juce { class PopupMenu; }
+
 class CScore;
 struct CBarItem;
 struct TDragInfo;
@@ -31,6 +33,10 @@ struct TItemLinks
     // values (CScore::StorePartAlteration, installed by InstallItemLinks).
     std::function<void (CScore& partScore, int typeCode, int index, std::uint64_t key, const std::vector<int>& values)>
         storeAlteration;
+    // Runs an item's own pop-up menu at a screen point (x, y) and answers
+    // the chosen id, 0 when dismissed; empty: the framework's menu. Tests
+    // answer it.
+    std::function<int (const juce::PopupMenu& menu, int screenX, int screenY)> showMenu;
 };
 
 extern TItemLinks gItemLinks;

@@ -1,4 +1,5 @@
 #include "notation/CRawHead.h"
+#include "notation/OldMarkConversion.h"
 
 #include "model/items/FileVersion.h"
 #include "model/items/CItemArray.h"
@@ -1117,6 +1118,9 @@ namespace
     {
         std::uint8_t* bytes;
         int length;
+        // The version-2 records are little-endian and keep their own unit:
+        // their fields are neither swapped nor rescaled.
+        bool hostOrder = false;
 
         // The 16-bit field at a mark offset in host order; 0 outside the mark.
         int Get (int at) const
@@ -1138,6 +1142,8 @@ namespace
         // Turns count big-endian fields into host order.
         void Swap (int at, int count) const
         {
+            if (hostOrder)
+                return;
             for (int i = 0; i < count; ++i)
                 if (at + 2 * i + 2 <= length)
                     Set (at + 2 * i, static_cast<std::int16_t> (BigEndianUInt16 (bytes + at + 2 * i)));
@@ -1145,6 +1151,8 @@ namespace
         // The same, then from the old unit.
         void Rescale (int at, int count) const
         {
+            if (hostOrder)
+                return;
             Swap (at, count);
             for (int i = 0; i < count; ++i)
                 Set (at + 2 * i, CBinStream::ScaleOldCoord (Get (at + 2 * i)));
@@ -1300,6 +1308,37 @@ void CRawHead::SwapMacMarks (int capacity)
         bytes[3] = CBinStream::ReorderBitFields (bytes[3], { 1, 1, 1, 1, 2, 2 });
         mark.Rescale (OLD_MARK_H, 2);
         mark.Swap (32, 4);
+        PlaceOldMark (mark, cue, valueIndex);
+        at += length;
+    }
+}
+
+// The marks of a version-2 note or rest: each walked by its own
+// little-endian length, its code renumbered and its offsets moved as the
+// Mac marks' are, with no field swapped or rescaled.
+void ConvertV2Marks (CRawHead& head, int capacity)
+{
+    const bool cue = (head.m_rhythmFlags & OLD_CUE_PLACEMENT) != 0;
+    const int valueIndex = head.GetValueIndex();
+    int at = head.GetFixedSize();
+    for (int i = 0; i < head.GetNumMarks(); ++i)
+    {
+        const int limit = std::min<int> (head.m_length, capacity);
+        if (at < BAR_ITEM_HEADER_SIZE || at + TNoteMark::FIXED_SIZE > limit)
+        {
+            MarkRecordUnreadable (head);
+            return;
+        }
+        std::uint8_t* bytes = head.GetBytes() + at;
+        const int length = static_cast<std::int16_t> (bytes[0] | (bytes[1] << 8));
+        if (length < TNoteMark::FIXED_SIZE || at + length > limit)
+        {
+            MarkRecordUnreadable (head);
+            return;
+        }
+        bytes[2] = static_cast<std::uint8_t> (RenumberOldMarkCode (bytes[2]));
+        bytes[3] = CBinStream::ReorderBitFields (bytes[3], { 1, 1, 1, 1, 2, 2 });
+        TOldMarkBytes mark { bytes, length, true };
         PlaceOldMark (mark, cue, valueIndex);
         at += length;
     }

@@ -1288,12 +1288,15 @@ void CRawNote::Ops::MoveTo (CRawNote& self, const TDragInfo& step)
         const int type = head->GetHeadType();
         if (type < 32)
             return;
-        int fret = type - 32;
+        const int oldFret = type - 32;
+        int fret = oldFret;
         if (step.pixelDelta[1] < 0 && fret < 26)
             ++fret;
         else if (step.pixelDelta[1] > 0 && fret > 0)
             --fret;
         head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | ((32 + fret) << THeadPart::HEAD_TYPE_SHIFT));
+        // The string sounds a semitone higher per fret: the pitch follows.
+        head->m_pitch = static_cast<std::uint8_t> (std::clamp (head->m_pitch + fret - oldFret, 0, 127));
         return;
     }
 

@@ -55,6 +55,9 @@ struct TToolState
     // fill and the two arrow bits.
     int m_subIndex = 0;
     int m_bendIndex = 0;
+    // The current symbol style: the style (index) new marks of the
+    // percussion tool take; the bend task sets it to the bend's style.
+    int m_symbolStyle = 0;
     int m_pedalValue = 0;
     int m_graphicPenStyle = 0;
     int m_graphicPenWidth = 0;

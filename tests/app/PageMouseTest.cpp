@@ -6,7 +6,10 @@
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
 #include "app/PageEditing.h"
+#include "items/CBend.h"
 #include "items/CExpression.h"
+#include "items/CGuitarFrame.h"
+#include "items/ItemLinks.h"
 #include "app/CAlert.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -20,6 +23,10 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "commands/CommandLinks.h"
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "commands/TrackStateOps.h"
+#include "tasks/edit/CColorTask.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CSlurTool.h"
@@ -32,6 +39,7 @@
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
+#include "render/FontTable.h"
 #include "render/PageViewGlobals.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
@@ -853,4 +861,187 @@ TEST_F (PageMouseTest, ToolPanelsFollowThePress)
     Click (EmptyPoint());
     EXPECT_EQ (lyricBoxes, 1);
     EXPECT_EQ (gToolState.m_group, 17);
+}
+
+// A right release on a selected bend's end handle asks the bend's amount
+// menu (the own amount ticked) and files "Set Bend Amount" that undo and redo
+// exactly; a dismissed menu, and the start handle, change nothing; no
+// context menu opens over a bend.
+TEST_F (PageMouseTest, RightClickOnABendHandleSetsItsAmount)
+{
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    alignas (8) std::uint8_t bytes[CBend::RECORD_LENGTH] {};
+    auto& made = *reinterpret_cast<CBend*> (bytes);
+    made.InitFromPlacement (0, 0, first->m_slot, 0, first->GetStaffPos(), CBend::BEND_UP);
+    trkBar.InsertItem (made, true);
+    CBend* bend = nullptr;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == BEND_OBJ)
+            bend = static_cast<CBend*> (item);
+    ASSERT_NE (bend, nullptr);
+    CSelect::Of (m_score).AddItem (bend, CSelect::ALL_PARTS, &trkBar, false);
+
+    // Points of the pane where the hover hit test finds each handle.
+    std::optional<juce::Point<int>> onStart, onEnd;
+    {
+        juce::Rectangle<int> bounds;
+        {
+            const CMeasureGraphics::Scope measuring;
+            trkBar.LinkChain();
+            bend->GetBounds (bounds);
+        }
+        for (int y = bounds.getY() - 8; y <= bounds.getBottom() + 8 && ! (onStart && onEnd); ++y)
+            for (int x = bounds.getX() - 8; x <= bounds.getRight() + 8; ++x)
+            {
+                m_pane.HoverHitTest ({ x, y });
+                if (gMouseContext.m_pItem != bend)
+                    continue;
+                if (gHitPart == CBend::END_HANDLE && ! onEnd)
+                    onEnd = juce::Point<int> (x, y);
+                if (gHitPart == 0 && ! onStart)
+                    onStart = juce::Point<int> (x, y);
+            }
+    }
+    ASSERT_TRUE (onStart && onEnd);
+
+    std::vector<juce::String> ticked;
+    int answer = 0;
+    gItemLinks.showMenu = [&] (const juce::PopupMenu& menu, int, int) {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().isTicked)
+                ticked.push_back (it.getItem().text);
+        return answer;
+    };
+
+    struct TCase
+    {
+        const char* name;
+        bool onEndHandle;
+        int answer;          // the menu's id, 0 dismissed
+        int menus;           // menus shown
+        int amount;          // the bend's amount after
+    };
+    const TCase cases[] = {
+        { "end handle, dismissed", true, 0, 1, 2 },
+        { "start handle", false, 5, 0, 2 },
+        { "end handle, Full", true, 5, 1, 4 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ticked.clear();
+        answer = c.answer;
+        const int undo = m_score.GetNumUndoTasks();
+        const auto click = [&] { Click (c.onEndHandle ? *onEnd : *onStart, RIGHT); };
+        if (c.amount != bend->m_amount)
+            TaskFixture::ExpectUndoRedoExactUnselected (m_score, click);
+        else
+            click();
+        EXPECT_EQ (static_cast<int> (ticked.size()), c.menus);
+        if (c.menus > 0)
+        {
+            EXPECT_EQ (ticked[0], "1/2");
+        }
+        EXPECT_EQ (bend->m_amount, c.amount);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + (c.amount != 2 ? 1 : 0));
+        if (c.amount != 2)
+        {
+            EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Bend Amount");
+        }
+    }
+    EXPECT_EQ (m_menus, 0);
+}
+
+// A pressed chord frame goes to the chord panel's frame editor only while
+// the panel edits frames.
+TEST_F (PageMouseTest, PressedChordFrameLoadsTheFrameEditor)
+{
+    // The fixture's score was made before the test fonts were set, so its
+    // fonts have no size and a chord name would measure nothing.
+    for (TFontSet& set : m_score.m_fontSets)
+        set.SetDefaults (gTextFont);
+    alignas (CGuitarFrame) std::uint8_t storage[CGuitarFrame::RECORD_LENGTH] = {};
+    auto& made = *reinterpret_cast<CGuitarFrame*> (storage);
+    made.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    made.InitNew();
+    made.SetName ("Am");
+    PageEditing::DropChordSymbol (m_pane, made, ToolPress::PressAt (m_score, 1, 300, 0, 0));
+    CBarItem* frame = nullptr;
+    for (CBarItem* item : m_score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == GUITARFRAME_OBJ)
+            frame = item;
+    ASSERT_NE (frame, nullptr);
+    const auto on = PointInside (frame, 0, 1);
+    ASSERT_TRUE (on);
+
+    std::vector<juce::String> loaded;
+    gPageEditLinks.loadChordPanel = [&loaded] (const CGuitarFrame& shown) { loaded.push_back (shown.GetName()); };
+    for (const bool editing : { false, true })
+    {
+        gPageMouseLinks.chordFramesEdited = [editing] { return editing; };
+        Click (*on);
+        CPagePane::DeselectAndRelink();
+    }
+    EXPECT_EQ (loaded, std::vector<juce::String> { "Am" });
+}
+
+// Ctrl on a note with fret heads leaves that note alone in the selection
+// and names its drag "Set Note Head"; the drag steps the pressed fret and
+// its pitch with it. A note without fret heads joins the selection.
+TEST_F (PageMouseTest, CtrlPressOnFretHeadsSetsTheNoteHead)
+{
+    auto& fretted = static_cast<CRawNote&> (*TaskFixture::HeadAt (m_score, 0, 0, 0));
+    fretted.SetNoteFlag (CRawNote::TABLATURE, true);
+    THeadPart& head = *fretted.GetPart (0);
+    head.m_flags = static_cast<std::uint8_t> ((head.m_flags & 0x03) | ((32 + 3) << THeadPart::HEAD_TYPE_SHIFT));
+    const int pitch = head.m_pitch;
+    CBarItem* plain = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onFretted = PointOn (&fretted);
+    const juce::Point<int> onPlain = PointOn (plain);
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+    TaskFixture::Select (m_score, 0, 0, 480);
+    EXPECT_EQ (PressedTaskName (onFretted, ctrl), "Set Note Head");
+    EXPECT_FALSE (plain->IsSelected());
+    m_pane.mouseDrag (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFretted + juce::Point<int> (0, -12), ctrl, 1, onFretted));
+    const int fretsUp = fretted.GetPart (0)->GetHeadType() - (32 + 3);
+    EXPECT_GT (fretsUp, 0);
+    EXPECT_EQ (fretted.GetPart (0)->m_pitch, pitch + fretsUp) << "the pitch follows the fret";
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Note Head");
+
+    CPagePane::DeselectAndRelink();
+    TaskFixture::Select (m_score, 0, 0, 0);
+    EXPECT_NE (PressedTaskName (onPlain, ctrl), "Set Note Head");
+    m_pane.mouseUp (MouseEvents::At (m_pane, onPlain, ctrl));
+    EXPECT_TRUE (plain->IsSelected());
+}
+
+// "Set Color" after a press on a page picture colours that picture (one
+// step that undo takes back); after a press elsewhere the picture keeps its
+// colour and the selected note takes it.
+TEST_F (PageMouseTest, SetColorColoursThePressedPageItem)
+{
+    m_score.GetContext().m_page = 0;
+    m_score.GetContext().m_hitValues[3] = 600;
+    m_score.GetContext().m_hitValues[4] = 600;
+    ASSERT_TRUE (InsertGraphic (juce::Image (juce::Image::ARGB, 300, 200, true), true));
+    CBarItem* picture = m_score.GetPageItem (m_score.GetNumPageItems() - 1);
+    ASSERT_EQ (picture->m_type, GRAPHICIMAGE_OBJ);
+    const auto onPicture = PointInside (picture, 0, 0);
+    ASSERT_TRUE (onPicture);
+    gColorTaskLinks.runColorPicker = [] (int) { return 7; };
+
+    Click (*onPicture, RIGHT);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [] { DoCommand (gOpenScores, CColorTask::CMD_SET_COLOR, 0); });
+    EXPECT_EQ (picture->m_color, 7);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Set Color");
+
+    picture->SetColor (0);
+    Click (EmptyPoint(), RIGHT);
+    TaskFixture::Select (m_score, 0, 0, 0);
+    DoCommand (gOpenScores, CColorTask::CMD_SET_COLOR, 0);
+    EXPECT_EQ (picture->m_color, 0);
+    EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_color, 7);
 }

@@ -39,6 +39,7 @@
 #include "model/items/CTrkBarDrawing.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
+#include "render/ChooseFont.h"
 #include "render/FontTable.h"
 #include "render/CPrArtist.h"
 #include "platform/CPrintDestinations.h"
@@ -84,6 +85,7 @@
 #include "commands/MeterFields.h"
 #include "commands/PanelItemCommands.h"
 #include "commands/TMeterDisplay.h"
+#include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "notation/CTrkBarLayout.h"
 #include "notation/TToolState.h"
@@ -783,6 +785,8 @@ namespace
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
             { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
               [] { return gRunPasteDialog == &RunPasteDialog; } },
+            { "font dialog link", [] { gFontDialogLinks.runFontDialog = nullptr; },
+              [] { return gFontDialogLinks.runFontDialog == &RunFontDlg; } },
             { "edited meter", [] { gEditMeter.m_topNum = 7; }, [] { return gEditMeter.m_topNum == 0; } },
             { "selection filters",
               [] {

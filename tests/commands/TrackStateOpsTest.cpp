@@ -7,12 +7,15 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandLinks.h"
 #include "commands/TrackStateOps.h"
+#include "items/CGraphicImage.h"
 #include "model/items/CTrack.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -209,6 +212,122 @@ TEST_F (TrackStateOpsTest, PictureThatDoesNotDecodePlacesNothing)
 
     EXPECT_EQ (placed, juce::StringArray ({ "Load Image *.png;*.jpeg;*.gif", "Load Image *.png;*.jpeg;*.gif", "12x7 page" }));
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
+}
+
+// "Insert Graphic" files one step that undo and redo exactly: with the page
+// flag, or on a blank page, a page item at the last hit point of the page;
+// otherwise an item at the start of the cursor's track-bar, which undo
+// takes away again (the page items alone do not hold it).
+TEST_F (TrackStateOpsTest, PlacedPictureLandsOnThePageOrInTheTrackBar)
+{
+    struct TCase
+    {
+        const char* name;
+        bool onPage;
+        bool blankPage;
+        bool expectPageItem;
+    };
+    const TCase cases[] = {
+        { "page flag", true, false, true },
+        { "blank page", false, true, true },
+        { "staff page", false, false, false },
+    };
+    const juce::Image picture (juce::Image::ARGB, 40, 25, true);
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore placed;
+        TaskFixture::Build (placed, 1, 2, { { 0, 0, 0, 2, 72 } });
+        placed.GetPage (0)->m_isBlank = c.blankPage ? 1 : 0;
+        TScoreContext& context = placed.GetContext();
+        context.m_page = 0;
+        context.m_track = 0;
+        context.m_measure = 1;
+        context.m_staff = 0;
+        context.m_voice = 0;
+        context.m_clock = 480;
+        context.m_hPos = 300;
+        context.m_hitValues[3] = 150;
+        context.m_hitValues[4] = 900;
+        const int pageItems = placed.GetNumPageItems();
+
+        const TaskFixture::TState before = TaskFixture::Capture (placed);
+        EXPECT_TRUE (InsertGraphic (picture, c.onPage));
+        const TaskFixture::TState after = TaskFixture::Capture (placed);
+        ASSERT_EQ (placed.GetNumUndoTasks(), 1);
+        ASSERT_TRUE (placed.Undo());
+        // The picture stays in the store (unused, so the file lists none).
+        const TaskFixture::TState undone = TaskFixture::Capture (placed);
+        EXPECT_EQ (placed.GetNumPageItems(), pageItems);
+        EXPECT_TRUE (undone.trkBars == before.trkBars);
+        EXPECT_TRUE (undone.bars == before.bars);
+        ASSERT_TRUE (placed.Redo());
+        const TaskFixture::TState redone = TaskFixture::Capture (placed);
+        EXPECT_EQ (TaskFixture::Describe (after, redone), "");
+
+        ASSERT_EQ (placed.GetLastTask()->GetName(), "Insert Graphic");
+        const CGraphicImage* item = nullptr;
+        if (c.expectPageItem)
+        {
+            ASSERT_EQ (placed.GetNumPageItems(), pageItems + 1);
+            item = reinterpret_cast<const CGraphicImage*> (placed.GetPageItem (pageItems));
+            EXPECT_EQ (item->m_pageNumber, 0);
+            EXPECT_EQ (item->m_hOffset, 150);
+            EXPECT_EQ (item->m_vOffset, 900);
+        }
+        else
+        {
+            EXPECT_EQ (placed.GetNumPageItems(), pageItems);
+            for (CBarItem* live : placed.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+                if (live->m_type == GRAPHICIMAGE_OBJ)
+                    item = reinterpret_cast<const CGraphicImage*> (live);
+            ASSERT_NE (item, nullptr);
+            EXPECT_EQ (item->m_pageNumber, CGraphicImage::NO_PAGE);
+            // A new picture starts at the measure's beginning; it is
+            // dragged from there.
+            EXPECT_EQ (item->GetSlot(), 0);
+            EXPECT_EQ (item->m_clock, 0);
+        }
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (item->m_type, GRAPHICIMAGE_OBJ);
+        EXPECT_EQ (item->m_width, 40);
+        EXPECT_EQ (item->m_height, 25);
+        ASSERT_NE (placed.FindImage (item->m_uniqueId), nullptr);
+        EXPECT_EQ (placed.FindImage (item->m_uniqueId)->picture.getWidth(), 40);
+        gScore = gMainScore = nullptr;
+    }
+}
+
+// The installed loader starts the chooser at the preferred picture folder,
+// keeps the chosen file's folder there and places the picture in the score.
+TEST_F (TrackStateOpsTest, LoadedPictureIsPlacedThroughTheInstalledLinks)
+{
+    TaskFixture::Build (score, 1, 1, {});
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const juce::File file = folder.getFile().getChildFile ("logo.png");
+    {
+        juce::Image picture (juce::Image::ARGB, 9, 4, true);
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+    gPrefs.m_imageInputFolder = "/nowhere/pictures";
+    juce::File startedAt;
+    gCommandLinks.choosePictureFile = [&] (const juce::String&, const juce::String&, const juce::File& start) {
+        startedAt = start;
+        return file;
+    };
+
+    LoadImage (true);
+
+    EXPECT_EQ (startedAt, juce::File ("/nowhere/pictures"));
+    EXPECT_EQ (gPrefs.m_imageInputFolder, folder.getFile().getFullPathName());
+    ASSERT_EQ (score.GetNumUndoTasks(), 1);
+    EXPECT_EQ (score.GetLastTask()->GetName(), "Insert Graphic");
+    ASSERT_EQ (score.GetNumPageItems(), 1);
+    EXPECT_EQ (score.GetPageItem (0)->m_type, GRAPHICIMAGE_OBJ);
+    gScore = gMainScore = nullptr;
 }
 
 // Backspace clears back to the previous note of the cursor's voice and puts

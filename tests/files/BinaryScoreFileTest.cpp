@@ -18,6 +18,7 @@
 #include "model/score/CScore.h"
 #include "support/OldItemRecord.h"
 #include "support/TestEnvironment.h"
+#include "support/TrackBarContents.h"
 #include "app/CAlert.h"
 
 #include <gtest/gtest.h>
@@ -266,19 +267,10 @@ namespace
             return LoadScoreFile (score, file);
         }
 
-        // The type code, clock and first pitch (0 for other than notes) of
-        // each live item of a track-bar.
+        // The type code, clock and first pitch of each item of a track-bar.
         static std::vector<std::tuple<int, int, int>> Items (CScore& score, int t, int b)
         {
-            std::vector<std::tuple<int, int, int>> out;
-            for (CBarItem* item : score.GetTrkBar (t, b)->GetItems()->GetLiveRecords())
-            {
-                if (item->GetType() == EOB_OBJ)
-                    continue;
-                const THeadPart* head = item->GetType() == NOTE_OBJ ? static_cast<CNote&> (*item).GetPart (0) : nullptr;
-                out.emplace_back (ItemTypeCode (item->GetType()), item->GetClock(), head != nullptr ? head->m_pitch : 0);
-            }
-            return out;
+            return TrackBarContents::Items (score, t, b);
         }
 
         CScore m_score;

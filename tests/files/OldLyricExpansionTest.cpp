@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
+#include "support/StoredLyricLine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +20,6 @@
 
 namespace
 {
-    // One stored line: "Sun", "-", "shiné" in 8-bit text, "_" and two more
-    // underscores; one font run of 14 points; four syllables.
-    RawItems::TBytes StoredLyricLine()
-    {
-        const char text[] = "\x03Sun\x01-\x05shin\xE9\x01___";
-        const int textLength = 16;
-        const int length = CLyricLine::RECORD_LENGTH + textLength + 2 + 8 + 4 * 6;
-        RawItems::TBytes bytes = RawItems::Record (LYRICLINE_OBJ, length, 0, 0);
-        auto& line = reinterpret_cast<CLyricLine&> (bytes[0]);
-        line.m_numSyllables = 4;
-        line.m_textLength = textLength;
-        std::memcpy (bytes.data() + CLyricLine::RECORD_LENGTH, text, textLength);
-        std::uint8_t* table = bytes.data() + CLyricLine::RECORD_LENGTH + textLength;
-        const std::int16_t runs = 1;
-        std::memcpy (table, &runs, 2);
-        TLyricRun run {};
-        run.font.m_size = 14;
-        std::memcpy (table + 2, &run, sizeof run);
-        const std::int16_t positions[4] = { 0, 4, 6, 12 };
-        for (int i = 0; i < 4; ++i)
-        {
-            TLyricSyllable syllable {};
-            syllable.textPos = positions[i];
-            std::memcpy (table + 10 + 6 * i, &syllable, sizeof syllable);
-        }
-        return bytes;
-    }
-
     // A lyric item naming a line and a syllable, with its flags.
     RawItems::TBytes OldLyric (int line, int syllable, std::uint8_t flags)
     {
@@ -92,7 +65,7 @@ TEST (OldLyricExpansion, SyllablesFromTheLines)
         ScoreFixture::Build (score, 1, 1, 1, 1);
         RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(), { OldLyric (c.line, c.syllable, c.flags) });
         CLyricArray lines;
-        RawItems::Fill (lines, { StoredLyricLine() });
+        RawItems::Fill (lines, { StoredLyricLine::SunShine() });
         ExpandOldLyrics (score, lines, {});
 
         std::vector<CLyric*> lyrics;

@@ -10,6 +10,7 @@ int gTextAnchorY = 0;
 bool gAnchorIsStart = false;
 CBar* gHitBar = nullptr;
 CScoreItem* gHitItem = nullptr;
+int gHitKind = 0;
 CRect gHitRect;
 int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
@@ -35,6 +36,7 @@ void ResetHitState()
     gAnchorIsStart = false;
     gHitBar = nullptr;
     gHitItem = nullptr;
+    gHitKind = 0;
     gHitRect = CRect();
     gDraggedItem = nullptr;
     gDragDisplacementH = 0;

@@ -25,6 +25,10 @@ extern int gHitIndex2;
 // for one of its own elements; null when an item test found nothing).
 extern CBar* gHitBar;
 extern CScoreItem* gHitItem;
+// What the page view's last press hit, as CScoreHitTest numbers it (0
+// nothing, 1 a page item, 2 a measure element ...); with a page item,
+// gHitItem is that item. "Set Color" colours a pressed page item.
+extern int gHitKind;
 // The bounds of a hit film hit point, view units.
 extern CRect gHitRect;
 // How far the loop markers are being dragged beyond their measure's edge,

@@ -1,9 +1,11 @@
 #include "tasks/edit/CColorTask.h"
 
 #include "model/items/CItemArray.h"
+#include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreHitTest.h"
 
 #include <algorithm>
 
@@ -41,11 +43,35 @@ void CColorTask::DoItem()
     m_bChanged = true;
 }
 
-// The measure's own selected items are coloured and deselected, and the
-// noted colour is forgotten.
+// A live page item of the score that the last press hit.
+CBarItem* CColorTask::PressedPageItem() const
+{
+    if (m_pScore == nullptr || gHitKind != CScoreHitTest::HIT_PAGE_ITEM || gHitItem == nullptr)
+        return nullptr;
+    for (int n = 0; n < m_pScore->GetNumPageItems(); ++n)
+        if (CBarItem* item = m_pScore->GetPageItem (n); item == gHitItem && ! item->IsDeleted())
+            return item;
+    return nullptr;
+}
+
+// A pressed page item is coloured once (its list saved for undo first);
+// otherwise the measure's own selected items are coloured and deselected.
+// The noted colour is forgotten.
 void CColorTask::EndPass()
 {
-    if (m_pBar != nullptr && m_pBar->GetItems() != nullptr)
+    if (CBarItem* pressed = PressedPageItem())
+    {
+        if (! m_bPageItemDone)
+        {
+            m_bPageItemDone = true;
+            SavePageItems();
+            pressed->SetColor (m_color);
+            pressed->DeSelect();
+            m_bChanged = true;
+            m_bRepaintAll = true;
+        }
+    }
+    else if (m_pBar != nullptr && m_pBar->GetItems() != nullptr)
     {
         CItemArray& items = *m_pBar->GetItems();
         bool saved = false;

@@ -1,8 +1,9 @@
 #pragma once
 
 // "Set Color" (8546): the colour picker is shown first; the colour chosen
-// goes to every selected item and to the selected items the measures keep
-// themselves (texts, tempo marks). Cancelling the picker cancels the task,
+// goes to every selected item and, when the page view's last press hit a
+// page item (a page text, a page picture), to that item; otherwise to the
+// selected items the measures keep themselves (texts, tempo marks). Cancelling the picker cancels the task,
 // which then changes nothing and is not filed.
 //
 // Colours are palette numbers 1-144 (index into gPalette plus one); 0 on an
@@ -40,4 +41,11 @@ public:
 
     std::int32_t m_color = 0;      // 1-144
     bool m_bChanged = false;
+
+private:
+    // The page item the page view's last press hit (gHitKind, gHitItem)
+    // while it is a live page item of the score; null otherwise.
+    CBarItem* PressedPageItem() const;
+
+    bool m_bPageItemDone = false;
 };

@@ -9,6 +9,9 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
+#include "notation/CNote.h"
+#include "notation/CTrkBarVoices.h"
+#include "notation/TToolState.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarLayout.h"
 #include "notation/DragState.h"
@@ -27,22 +30,27 @@ void ResetDrumTaskGlobals()
     gDrumGraceCount = 0;
 }
 
-// Circle and plus in the music font, opposite the stem; the letters in
-// the text font after the default one, on the stem's side; the arrows as
-// marks of their own.
+// The mark takes the tool's symbol style and, on a staff that several
+// voices share, its side from the stem. Circle and plus in the music font,
+// opposite the stem; the letters in the text font after the default one,
+// on the stem's side; the arrows as marks of their own.
 void CDrumTask::AttachMark (CRawNote& note)
 {
     TNoteMark mark = TNoteMark::Make();
     const int code = m_cmd == CMD_UP_ARROW ? UP_ARROW_MARK : m_cmd == CMD_DOWN_ARROW ? DOWN_ARROW_MARK : SYMBOL_MARK;
-    CRawHead::SetMark (mark, code, 0);
+    TVoiceRanges ranges;
+    const bool sharedStaff = CTrkBarVoices (*m_pTrkBar).GetVoiceRanges (note.GetStaff(), ranges, false) > 1;
+    static_cast<CNote&> (static_cast<CBarItem&> (note)).SetMark (mark, code, gToolState.m_symbolStyle, sharedStaff);
+    const auto setFlip = [&mark] (bool on) {
+        mark.m_flags = static_cast<std::uint8_t> (on ? (mark.m_flags | TNoteMark::FLIP) : (mark.m_flags & ~TNoteMark::FLIP));
+    };
     if (code == SYMBOL_MARK)
     {
         if (m_cmd == CMD_CIRCLE || m_cmd == CMD_PLUS)
         {
             mark.SetFont (gMusicFont);
             mark.m_symbol.symbol = m_cmd == CMD_CIRCLE ? CIRCLE_GLYPH : PLUS_GLYPH;
-            if (! note.StemIsUp())
-                mark.m_flags |= TNoteMark::FLIP;
+            setFlip (! note.StemIsUp());
         }
         else
         {
@@ -51,8 +59,7 @@ void CDrumTask::AttachMark (CRawNote& note)
             mark.SetFont (font);
             const bool right = m_cmd == CMD_RIGHT || gAltDown;
             mark.m_symbol.symbol = static_cast<std::uint16_t> (right ? 'R' : 'L');
-            if (note.StemIsUp())
-                mark.m_flags |= TNoteMark::FLIP;
+            setFlip (note.StemIsUp());
         }
     }
     CItemArray* items = m_pTrkBar->GetItems();

@@ -14,6 +14,7 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "notation/TNoteMark.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CDrumTask.h"
 
@@ -185,4 +186,35 @@ TEST_F (DrumTasksTest, ChangeNotePitchFollowsTheDrumMap)
     EXPECT_EQ (head.m_sPos, 5);
     EXPECT_EQ (head.GetHeadType(), 4);
     EXPECT_EQ (score.GetCurrentTask()->GetName(), "Change Note Pitch");
+}
+
+// On a staff that two voices share, an arrow follows the stem of its note
+// (the lower voice's stem-down note takes it below); on a staff of one
+// voice it keeps its own side above the note.
+TEST_F (DrumTasksTest, ArrowsOnASharedStaffFollowTheStem)
+{
+    for (const bool shared : { false, true })
+    {
+        SCOPED_TRACE (shared ? "shared staff" : "one voice");
+        ResetProgramGlobals();
+        CScore score;
+        std::vector<TaskFixture::TNote> notes { { 0, 0, 480, DQ, 72, false, false, false, 1 } };
+        if (shared)
+            notes.push_back ({ 0, 0, 480, DQ, 77, false, false, false, 0 });
+        TaskFixture::Build (score, 1, 1, notes);
+        score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+        auto& note = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480, 1));
+        note.m_stem = static_cast<std::uint8_t> (note.m_stem & ~CRawNote::STEM_UP);
+        TaskFixture::Select (score, 0, 0, 480, 1);
+        gHitPart = 0;
+
+        DoCommand (gOpenScores, CDrumTask::CMD_UP_ARROW, 0);
+
+        auto& marked = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480, 1));
+        ASSERT_EQ (marked.GetNumMarks(), 1);
+        const TNoteMark& mark = *marked.GetMark (0);
+        const bool drawnAbove = ((mark.m_flags & TNoteMark::FLIP) != 0) != ((mark.m_flags & TNoteMark::DRAW_ABOVE) != 0);
+        EXPECT_EQ (drawnAbove, ! shared);
+        gScore = gMainScore = nullptr;
+    }
 }
