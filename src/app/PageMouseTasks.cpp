@@ -365,6 +365,9 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     }
 
     CScoreItem* pressed = IsNoteOrRest (item) ? item : nullptr;
+    // The tools read the chosen cell as the palette kind and item code.
+    tool.m_boxKind = tool.m_group;
+    tool.m_itemCode = tool.m_type;
 
     switch (tool.m_group)
     {

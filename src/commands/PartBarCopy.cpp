@@ -272,7 +272,7 @@ bool CopyPartTracks()
         target->m_pScore = &part;
         SetPartFlag (target->m_staffFlags, PART_DRAW_METERS, true);
         target->SetStaffSize (record.size, false);
-        target->m_nameHOffset = source->m_spare76[0];
+        target->m_nameHOffset = source->m_partNameHOffset;
         if (gExtract.numTracks > 1)
         {
             SetPartFlag (target->m_viewFlags, CTrack::SHOW_PART_NAME, false);

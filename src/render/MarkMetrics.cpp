@@ -142,3 +142,11 @@ void ResetMarkMetrics()
 {
     gMarkMetrics = BUILT_IN_MARK_METRICS;
 }
+
+// The built-in row, so the articulation settings cannot change it.
+std::uint16_t GetGuitarGlyph (int item)
+{
+    if (item < 0 || item >= NUM_GUITAR_MARKS)
+        return 0;
+    return static_cast<std::uint16_t> (BUILT_IN_MARK_METRICS[FIRST_FINGERING_ROW + item].glyphAbove);
+}

@@ -33,6 +33,15 @@ extern std::array<TMarkMetrics, NUM_MARK_METRICS> gMarkMetrics;
 // come from files: a caller skips a mark without a row).
 TMarkMetrics* GetSymbolMetrics (int code);
 
+// The Guitar palette's items 0-15 (the right-hand fingers, tap, hammer,
+// pluck and the string numbers 1-8) are the mark codes 100-115 in order.
+constexpr int FIRST_GUITAR_MARK = 100;
+constexpr int NUM_GUITAR_MARKS = 16;
+
+// The glyph a Guitar palette item puts on the page as a free symbol: its
+// mark row's glyph; 0 for an item past the marks (the bends and barres).
+std::uint16_t GetGuitarGlyph (int item);
+
 // Every row back to its built-in values.
 void ResetMarkMetrics();
 

@@ -316,6 +316,47 @@ TEST_F (PageMouseTest, SelectToolPresses)
     EXPECT_EQ (m_edits, 0);
 }
 
+// The insert tool's palette cells make their tools on the page: each press
+// begins the tool of the chosen group and type, and the release leaves its
+// item in the pressed measure. The tools read the cell the page view chose,
+// whatever item code an earlier palette left behind.
+TEST_F (PageMouseTest, PaletteToolPresses)
+{
+    struct TCase
+    {
+        int group;
+        int type;
+        const char* name;
+        TItemType made;
+    };
+    // Each at its own place, left to right, so no press lands on an item
+    // an earlier one made.
+    const TCase cases[] = {
+        { 11, 5, "Insert Symbol", SYMBOL_OBJ },      { 2, 0, "Insert Mark", SYMBOL_OBJ },
+        { 10, 1, "Insert Clef", CLEF_OBJ },          { 8, 6, "Insert Dynamic", DYNAMIC_OBJ },
+        { 8, 17, "Insert Hairpin", HAIRPIN_OBJ },    { 1, 10, "Insert Pedal", PEDAL_OBJ },
+        { 1, 8, "Insert Ottava", OTTAVA_OBJ },       { 9, 2, "Insert Graphic Item", GR_OVAL_OBJ },
+    };
+    gToolState.m_tool = 1;
+    gToolState.m_kind = 0;
+    int slot = 60;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        gToolState.m_group = c.group;
+        gToolState.m_type = c.type;
+        gToolState.m_boxKind = 4;
+        gToolState.m_itemCode = 3;
+        const auto before = ToolPress::ItemsOf (m_score, 1, c.made).size();
+        const juce::Point<int> at = ToolPress::PressAt (m_score, 1, slot, 0);
+        slot += 110;
+        EXPECT_EQ (PressedTaskName (at), c.name);
+        m_pane.mouseUp (MouseEvents::At (m_pane, at));
+        EXPECT_EQ (ToolPress::ItemsOf (m_score, 1, c.made).size(), before + 1);
+        EXPECT_EQ (gDragTask, nullptr);
+    }
+}
+
 // In a part score a note cannot be dragged.
 TEST_F (PageMouseTest, PartScoreNotesMakeNoDrag)
 {

@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TPart.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -223,6 +225,25 @@ TaskFixture::TState TaskFixture::ExpectUndoRedoExact (CScore& score, const std::
 TaskFixture::TState TaskFixture::ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit)
 {
     return ExpectUndoRedo (score, edit, &CaptureUnselected);
+}
+
+// The part record holds the part; the part names its main score.
+TaskFixture::TShownPart::TShownPart (CScore& main, CScore& part) : m_main (main), m_part (part)
+{
+    m_main.m_pParts = std::make_unique<TPartList> (1);
+    m_main.m_pParts->at (0).partScore = &m_part;
+    m_part.m_pParent = &m_main;
+    gScore = &m_part;
+    gMainScore = &m_main;
+    m_part.SetCurPosition (0, 0, 0, 0);
+}
+
+// Both links undone before either score goes.
+TaskFixture::TShownPart::~TShownPart()
+{
+    m_main.m_pParts->at (0).partScore = nullptr;
+    m_part.m_pParent = nullptr;
+    gScore = gMainScore = &m_main;
 }
 
 // Globals reset, alerts recorded.

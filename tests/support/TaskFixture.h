@@ -83,6 +83,22 @@ namespace TaskFixture
     // back with nothing selected) or that undo and redo deselect.
     TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
 
+    // A part score shown for the length of a scope: it becomes the main
+    // score's first part and gScore (gMainScore stays the main score); the
+    // link goes and the main score is shown again at the end.
+    class TShownPart
+    {
+    public:
+        TShownPart (CScore& main, CScore& part);
+        ~TShownPart();
+        TShownPart (const TShownPart&) = delete;
+        TShownPart& operator= (const TShownPart&) = delete;
+
+    private:
+        CScore& m_main;
+        CScore& m_part;
+    };
+
     // A centred dynamic (index 5) inserted at a slot of a track-bar with
     // its top the given view units below the staff's middle line: clear of
     // notes above it, in the way of notes that reach down to it. False when

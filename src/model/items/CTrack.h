@@ -193,7 +193,8 @@ struct CTrack : CArrayItem
     std::int32_t m_nameVOffset;                // 64
     std::int32_t m_abbrHOffset;                // 68
     std::int32_t m_abbrVOffset;                // 72
-    std::int32_t m_spare76[2];                 // 76
+    std::int32_t m_partNameHOffset;            // 76: the name's offsets on a part of this track
+    std::int32_t m_partNameVOffset;            // 80
     char m_name[NAME_SIZE];                    // 84: UTF-8, NUL-terminated
     char m_abbr[NAME_SIZE];                    // 148
     char m_shortName[NAME_SIZE];               // 212
@@ -628,6 +629,7 @@ private:
 static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);
 STAVERLY_ASSERT_OFFSET (CTrack, m_trackListHeight, 16)
 STAVERLY_ASSERT_OFFSET (CTrack, m_trackType, 36)
+STAVERLY_ASSERT_OFFSET (CTrack, m_partNameHOffset, 76)
 STAVERLY_ASSERT_OFFSET (CTrack, m_name, 84)
 STAVERLY_ASSERT_OFFSET (CTrack, m_voices, 276)
 STAVERLY_ASSERT_OFFSET (CTrack, m_voiceNames, 532)

@@ -23,6 +23,7 @@ struct TFontSet
     static constexpr int METRONOME = 8;
     static constexpr int ENDINGS = 9;
     static constexpr int TIME_CODE = 10;
+    static constexpr int MEASURE = 11;        // texts attached to track-bars
     static constexpr int LYRIC = 15;
     static constexpr int TABLATURE = 16;
     static constexpr int FINGERING = 17;

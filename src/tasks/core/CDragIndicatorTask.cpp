@@ -1,6 +1,12 @@
 #include "tasks/core/CDragIndicatorTask.h"
 
+#include "items/CGuitarFrame.h"
+#include "items/CLyric.h"
+#include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
+#include "model/items/CItemArray.h"
+#include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -128,8 +134,60 @@ void CDragIndicatorTask::OnMouseUp (TDragInfo& drag)
                 trkBar->LinkChain();
                 CTrkBarRepair (*trkBar).RepairSlashNotes();
             }
+        if (gShiftDown)
+            ReseatRowItems (l);
         AddUpdateSystem (l);
     }
     m_bRepaintAll = true;
     FinishTask();
+}
+
+// Dynamics rows hold the dynamics and hairpins of the staff with the row's
+// number, chord rows the chord frames standing on them, lyric lines their
+// verse's syllables.
+int CDragIndicatorTask::ReseatedOffset (CBarItem& item) const
+{
+    const TItemType type = item.m_type;
+    if (m_marker >= FIRST_DYNAMICS_MARKER && m_marker < SLASH_MARKER)
+    {
+        if ((type != DYNAMIC_OBJ && type != HAIRPIN_OBJ) || (item.GetStaff() & 3) != m_marker - FIRST_DYNAMICS_MARKER)
+            return NOT_IN_ROW;
+        const int offset = item.GetVOffset();
+        return offset < 0 ? ABOVE_DYNAMICS_ROW : (offset > 0 ? BELOW_DYNAMICS_ROW : 0);
+    }
+    if (m_marker < FIRST_DYNAMICS_MARKER)
+        return type == GUITARFRAME_OBJ && item.m_length >= CGuitarFrame::RECORD_LENGTH
+                       && static_cast<const CGuitarFrame&> (item).m_row == m_marker
+                   ? 0 : NOT_IN_ROW;
+    if (m_marker >= FIRST_LYRIC_MARKER)
+        return type == LYRIC_OBJ && item.m_length >= CLyric::RECORD_LENGTH
+                       && static_cast<const CLyric&> (item).GetVerseRow() == m_marker - FIRST_LYRIC_MARKER
+                   ? 0 : NOT_IN_ROW;
+    return NOT_IN_ROW;
+}
+
+// The track's items of the row in the system's measures, each saved with
+// its track-bar before it moves and then kept clear of the others.
+void CDragIndicatorTask::ReseatRowItems (int system)
+{
+    const CLine* line = m_pScore->GetLine (system);
+    if (line == nullptr)
+        return;
+    for (int b = 0; b < line->m_numBars; ++b)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (m_track, line->m_firstBar + b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            const int offset = ReseatedOffset (*item);
+            if (offset == NOT_IN_ROW)
+                continue;
+            if (! SaveTrkBar (*trkBar))
+                ThrowMemoryError();
+            item->SetVOffset (offset);
+            CTrkBarCollisions (*trkBar).AvoidCollisions (*item);
+        }
+    }
 }

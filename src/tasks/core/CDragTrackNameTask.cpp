@@ -9,9 +9,10 @@
 #include <algorithm>
 
 // The main score's track of the shown one, saved.
-CDragTrackNameTask::CDragTrackNameTask (int track) : m_track (track)
+CDragTrackNameTask::CDragTrackNameTask (int track) : m_shownTrack (track), m_track (track)
 {
     CScore* shown = gScore;
+    m_pShown = shown;
     CScore* main = shown != nullptr ? shown->GetMainScore() : nullptr;
     CDragTask::BeginTask (main, "Drag Track Name", nullptr);
     if (main == nullptr)
@@ -43,10 +44,10 @@ void CDragTrackNameTask::OnMouseDown (TDragInfo&)
     }
 }
 
-// The name's offsets by the movement.
+// The shown track's name moves: on a part, the part's own track.
 void CDragTrackNameTask::OnMouseDrag (TDragInfo& drag)
 {
-    CTrack* track = m_pScore != nullptr ? m_pScore->GetTrack (m_track) : nullptr;
+    CTrack* track = m_pShown != nullptr ? m_pShown->GetTrack (m_shownTrack) : nullptr;
     if (track == nullptr)
         return;
     const int dx = m_pPage != nullptr ? m_pPage->UnscaleSixteenths (16 * drag.pixelDelta[0]) / 16 : drag.pixelDelta[0];
@@ -57,11 +58,25 @@ void CDragTrackNameTask::OnMouseDrag (TDragInfo& drag)
     FinishTask();
 }
 
-// Every system spaced again for the name column.
+// Every system spaced again for the name column; a part's name offsets
+// are kept in the main score's track for the next time the part is made.
 void CDragTrackNameTask::OnMouseUp (TDragInfo& drag)
 {
     m_bAddToUndo = drag.bMoved;
     if (m_pScore != nullptr && drag.bMoved)
+    {
         m_pScore->RespaceLines();
+        if (m_pShown != nullptr && m_pShown != m_pScore)
+        {
+            m_pShown->RespaceLines();
+            const CTrack* partTrack = m_pShown->GetTrack (m_shownTrack);
+            CTrack* mainTrack = m_pScore->GetTrack (m_track);
+            if (partTrack != nullptr && mainTrack != nullptr)
+            {
+                mainTrack->m_partNameHOffset = partTrack->m_nameHOffset;
+                mainTrack->m_partNameVOffset = partTrack->m_nameVOffset;
+            }
+        }
+    }
     FinishTask();
 }

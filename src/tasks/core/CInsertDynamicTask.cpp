@@ -18,6 +18,7 @@
 #include "notation/CTrkBarServices.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
+#include "render/FontTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,6 +128,9 @@ CBarItem* CInsertDynamicTask::MakeHairpin (int item)
         if (words.isEmpty())
             words = down ? "decresc." : "cresc.";
         std::strncpy (hairpin.m_text, words.toRawUTF8(), CHairpin::TEXT_SIZE - 1);
+        // The text style of the score's font set (the program's text font
+        // without a score), bold italic.
+        hairpin.m_font = m_pScore != nullptr ? m_pScore->GetActiveFont (TFontSet::MEASURE) : gTextFont;
         hairpin.m_font.m_style = 3;
     }
     hairpin.m_hasDash = 0;

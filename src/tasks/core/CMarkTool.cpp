@@ -51,6 +51,7 @@ int CMarkTool::CurrentMarkCode()
         case ORNAMENTS_PALETTE: return GetPaletteSymbolCode (kOrnamentCommands + item);
         case ARTICULATIONS_PALETTE: return GetPaletteSymbolCode (kArticulationCommands + item);
         case JAZZ_PALETTE: return GetPaletteSymbolCode (kJazzCommands + item);
+        case GUITAR_PALETTE: return item >= 0 && item < NUM_GUITAR_MARKS ? FIRST_GUITAR_MARK + item : -1;
         default: return -1;
     }
 }
@@ -80,6 +81,13 @@ void CMarkTool::AttachMark (CBarItem& item)
     FinishTask();
 }
 
+// Through the pressed staff's space; unscaled without a staff.
+int CMarkTool::HundredthsOfView (int view) const
+{
+    const float space = m_pStaff != nullptr ? m_pStaff->GetSpaceSize (0) : 0.0f;
+    return space > 0.0f ? static_cast<int> (static_cast<float> (view) * 100.0f / space) : view;
+}
+
 // Without a note the rectangle; with one the last mark moves around it.
 void CMarkTool::OnMouseDrag (TDragInfo& drag)
 {
@@ -94,7 +102,10 @@ void CMarkTool::OnMouseDrag (TDragInfo& drag)
         return;
     TNoteMark& mark = *m_pMark;
     const int code = mark.m_code;
-    const int dV = drag.unitDelta[1];
+    // The drag's vertical step comes in staff positions, upward; the marks'
+    // offsets are hundredths of a space, and the rules below take the step
+    // downward.
+    const int dV = -drag.unitDelta[1] * HUNDREDTHS_PER_STEP;
     if (code <= TNoteMark::CODE_MINOR_TRILL + 1)
     {
         if (drag.slotDelta != 0)
@@ -102,6 +113,17 @@ void CMarkTool::OnMouseDrag (TDragInfo& drag)
             mark.m_flags |= TNoteMark::HAS_SECTION;
             mark.m_hOffset = static_cast<std::int16_t> (std::max (0, mark.m_hOffset + drag.slotDelta));
         }
+    }
+    else if (mark.IsJazz())
+    {
+        // A jazz mark keeps its side: the wave line stretches with the
+        // pointer, and the mark moves up or down by the metric row's side.
+        if (mark.IsWaveLine())
+            mark.m_jazz.endHOffset = static_cast<std::int16_t> (mark.m_jazz.endHOffset + HundredthsOfView (drag.unitDelta[0]));
+        const TMarkMetrics* metrics = GetSymbolMetrics (code);
+        const bool stemUp = head->IsNoteOrRawNote() && reinterpret_cast<const CRawNote&> (*head).StemIsUp();
+        const bool grows = metrics != nullptr && metrics->placement == 1 && stemUp;
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + (grows ? dV : -dV));
     }
     else if (code == TNoteMark::CODE_ARPEGGIO)
     {
@@ -167,16 +189,20 @@ void CMarkTool::OnMouseUp (TDragInfo& drag)
 }
 
 // Only the insert tool on the mark palettes makes one; its glyph is the
-// mark's own (the jazz wave by the wave index).
+// mark's own (the jazz wave by the wave index, a guitar item's from the
+// guitar glyphs, which are not marks on the page).
 bool CMarkTool::InsertFreeSymbol()
 {
     const int kind = gToolState.m_boxKind;
     if (gToolState.m_tool != INSERT_TOOL || m_pTrkBar == nullptr || m_pScore == nullptr
-        || (kind != ARTICULATIONS_PALETTE && kind != ORNAMENTS_PALETTE && kind != JAZZ_PALETTE))
+        || (kind != ARTICULATIONS_PALETTE && kind != ORNAMENTS_PALETTE && kind != JAZZ_PALETTE
+            && kind != GUITAR_PALETTE))
         return false;
     std::uint16_t glyph = 0;
     const int item = gToolState.m_itemCode;
-    if (kind == JAZZ_PALETTE && item == JAZZ_WAVE_ITEM)
+    if (kind == GUITAR_PALETTE)
+        glyph = GetGuitarGlyph (item);
+    else if (kind == JAZZ_PALETTE && item == JAZZ_WAVE_ITEM)
         glyph = JAZZ_WAVE_GLYPHS[std::clamp (gToolState.m_jazzWave, 0, static_cast<int> (std::size (JAZZ_WAVE_GLYPHS)) - 1)];
     else if (const TMarkMetrics* metrics = GetSymbolMetrics (CurrentMarkCode()))
         glyph = static_cast<std::uint16_t> (metrics->glyphAbove);
@@ -187,7 +213,7 @@ bool CMarkTool::InsertFreeSymbol()
     CSymbol& symbol = *reinterpret_cast<CSymbol*> (bytes);
     PressSymbol::Init (symbol, m_context);
     symbol.SetFlag (CSymbol::MUSIC_CHAR, true);
-    symbol.SetFlag (CSymbol::MARK_TYPE, true);
+    symbol.SetFlag (CSymbol::MARK_TYPE, kind != GUITAR_PALETTE);
     symbol.m_font = gMusicFont;
     if (kind == ORNAMENTS_PALETTE && item >= SMALL_ORNAMENT_ITEM)
         symbol.m_font.m_size = SMALL_ORNAMENT_SIZE;

@@ -1,8 +1,9 @@
 #pragma once
 
-// "Insert Mark" (13613): the articulation, ornament or jazz palette's mark.
-// Pressed on a note or rest it is attached to it and dragged around it
-// (over the note to its other side); pressed elsewhere a rectangle selects
+// "Insert Mark" (13613): the articulation, ornament, guitar or jazz
+// palette's mark. Pressed on a note or rest it is attached to it and
+// dragged around it (over the note to its other side; a trill stretches, an
+// arpeggio takes its arrow, a jazz mark keeps its side); pressed elsewhere a rectangle selects
 // the notes the page view then gives the mark ("Add Mark"), and a click on
 // empty paper puts the mark there as a free symbol.
 
@@ -26,6 +27,8 @@ public:
     // Ornaments from this item on are drawn at this size.
     static constexpr int SMALL_ORNAMENT_ITEM = 8;
     static constexpr int SMALL_ORNAMENT_SIZE = 15;
+    // A staff step in the marks' offset units (hundredths of a space).
+    static constexpr int HUNDREDTHS_PER_STEP = 50;
 
     // Begins on gScore with the pressed note or rest (null: none) and
     // attaches the mark to it.
@@ -44,6 +47,8 @@ public:
     TNoteMark* m_pMark = nullptr;
 
 private:
+    // View units as hundredths of the pressed staff's space.
+    int HundredthsOfView (int view) const;
     // The mark appended to the note (a mark it has already stays).
     void AttachMark (CBarItem& note);
     // The mark as a free symbol at the press; false when the palette has none.

@@ -9,6 +9,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
+#include "notation/CTrkBarServices.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -81,4 +82,16 @@ void COttavaTool::MakeItem()
         AbortTool();
     m_pCurItem = ottava;
     AddUpdateTrkBar (*m_pTrkBar);
+}
+
+// A line dragged down onto the notes is lifted clear of them again, one
+// offset per system it crosses.
+void COttavaTool::OnMouseUp (TDragInfo& drag)
+{
+    if (m_pCurItem != nullptr && m_pTrkBar != nullptr)
+    {
+        m_pTrkBar->LinkChain();
+        CTrkBarServices (*m_pTrkBar).PlaceOttava (*static_cast<CBarItem*> (m_pCurItem));
+    }
+    CEditTool::OnMouseUp (drag);
 }

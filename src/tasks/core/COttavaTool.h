@@ -26,6 +26,10 @@ public:
     // area of a width; 0 for an empty note area.
     static int GapInSlots (int gap, int notesWidth);
 
+    // The line moved clear of the notes it spans in each system, then the
+    // family's release.
+    void OnMouseUp (TDragInfo& drag) override;
+
 protected:
     void MakeItem() override;
 

@@ -11,10 +11,12 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/CNote.h"
+#include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
+#include "notation/DragState.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
@@ -155,6 +157,11 @@ bool CEraseTask::RemoveItem (CBarItem& item)
 
     if (item.IsNoteOrRawNote() || item.m_type == REST_OBJ)
     {
+        if (gHitArea == HIT_AREA_MARK)
+        {
+            RemoveMark (item);
+            return false;
+        }
         if (gHitPart == MARK_ONLY_PART)
         {
             item.MarkDeleted();
@@ -223,6 +230,23 @@ void CEraseTask::RemoveNoteHeads (CBarItem& item)
     m_pTrkBar->RecalcClocks (nullptr, nullptr);
     CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
     m_pTrkBar->UpdateMarkedItems (0);
+}
+
+// The eraser on a mark takes that mark alone; the heads stay. An index the
+// item has no mark for erases nothing.
+void CEraseTask::RemoveMark (CBarItem& item)
+{
+    auto& head = reinterpret_cast<CRawHead&> (item);
+    if (gHitPart < 0 || gHitPart >= head.GetNumMarks() || m_pTrkBar->GetItems() == nullptr)
+    {
+        m_bAddToUndo = false;
+        return;
+    }
+    CRawHead* result = head.RemoveMark (*m_pTrkBar->GetItems(), gHitPart);
+    if (result == nullptr)
+        ThrowMemoryError();
+    m_pCurItem = result;
+    m_bRepaintAll = true;
 }
 
 // The rest goes and its voice is laid out again.

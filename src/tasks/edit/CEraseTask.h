@@ -3,7 +3,8 @@
 // "Delete Items" (13318): the eraser pressed on one item. The item is the
 // last hit (gHitItem, its head part gHitPart, the hit kind gHitIndex) in
 // the current track-bar, or a page item. Clefs and key signatures retime
-// the score; a pedal loses the change point hit; a note loses the head hit
+// the score; a pedal loses the change point hit; a note or rest pressed on
+// a mark (gHitArea HIT_AREA_MARK) loses that mark; a note loses the head hit
 // (every head for the whole note), a rest its place, and with "Rests" the
 // voice is filled again; with "Space" the system is respaced.
 
@@ -33,6 +34,8 @@ private:
     bool RemoveItem (CBarItem& item);
     // A note's head part hit, or every head.
     void RemoveNoteHeads (CBarItem& note);
+    // The mark hit on a note or rest (gHitPart its index).
+    void RemoveMark (CBarItem& item);
     // A rest of the voice.
     void RemoveRest (CBarItem& rest);
     // The voice of an item filled with rests again ("Rests").

@@ -174,6 +174,25 @@ TEST_F (InsertDynamicTaskTest, ControllersAndLevels)
     EXPECT_EQ (static_cast<const CHairpin&> (*hairpins[0]).m_controller, 7);
 }
 
+// A text hairpin writes the crescendo word in the text style of the
+// score's active font set, bold italic.
+TEST_F (InsertDynamicTaskTest, TextHairpinFont)
+{
+    m_score.m_fontType = 1;
+    TFontInfo& style = m_score.m_fontSets[1].m_fonts[TFontSet::MEASURE];
+    style.m_id = 3;
+    style.m_size = 13;
+    style.m_style = 0;
+    ASSERT_TRUE (Click (19, 900));
+    const auto hairpins = ItemsOf (0, 0, HAIRPIN_OBJ);
+    ASSERT_EQ (hairpins.size(), 1u);
+    const auto& hairpin = static_cast<const CHairpin&> (*hairpins[0]);
+    EXPECT_STREQ (hairpin.m_text, "cresc.");
+    EXPECT_EQ (hairpin.m_font.m_id, 3);
+    EXPECT_EQ (hairpin.m_font.m_size, 13);
+    EXPECT_EQ (hairpin.m_font.m_style, 3);
+}
+
 // The palette's dynamic command inserts the dynamic at the current position
 // and files it, leaving the tool's item code as it was.
 TEST_F (InsertDynamicTaskTest, CommandDropsAtTheCurrentPosition)

@@ -4,7 +4,8 @@
 // ottava above the first measure's high notes, a pedal under the second,
 // a slur drawn by hand over the third measure's notes, a hairpin clicked
 // after selecting the fourth measure's notes, and a fermata over its
-// first note.
+// first note; a "cresc." text hairpin under the first measure and the
+// Guitar palette's circled 3 over the second.
 
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -19,6 +20,7 @@
 #include "support/ToolPress.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/core/CManualSlurTool.h"
+#include "tasks/core/CMarkTool.h"
 #include "tasks/core/COttavaTool.h"
 #include "tasks/core/CPedalTool.h"
 #include "tasks/core/CSelect.h"
@@ -70,6 +72,17 @@ TEST (InsertToolsPictureTest, ToolItems)
         gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
         gToolState.m_symbolFont = gMusicFont;
         PictureDrive (new CSymbolTool, ToolPress::PressAt (score, 3, 20, 8), ToolPress::PressAt (score, 3, 20, 8));
+
+        gToolState.m_itemCode = CInsertDynamicTask::FIRST_HAIRPIN_ITEM + 3;
+        const juce::Point<int> words = ToolPress::PressAt (score, 0, 10, -8);
+        auto* text = new CInsertDynamicTask;
+        text->BeginTask (&score, "Insert Hairpin");
+        PictureDrive (text, words, words);
+
+        gToolState.m_tool = CMarkTool::INSERT_TOOL;
+        gToolState.m_boxKind = CMarkTool::GUITAR_PALETTE;
+        gToolState.m_itemCode = 10;
+        PictureDrive (new CMarkTool (nullptr), ToolPress::PressAt (score, 1, 600, 12), ToolPress::PressAt (score, 1, 600, 12));
     },
     [] (CBarItem& item) { item.Draw(); });
 }

@@ -19,6 +19,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
+#include "notation/CRawHead.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -115,6 +117,28 @@ TEST_F (InsertToolsTest, OttavaAboveTheHighestNote)
     ASSERT_EQ (ottavas.size(), 1u);
     EXPECT_EQ (static_cast<const COttava&> (*ottavas[0]).GetOttavaType(), COttava::OTTAVA_BASSA);
     EXPECT_GE (static_cast<const COttava&> (*ottavas[0]).m_vOffset, COttavaTool::DEFAULT_V_OFFSET);
+}
+
+// An up-ottava whose line was brought down onto the notes is lifted clear
+// of the highest head again when it is let go; the lift is part of the
+// undo step.
+TEST_F (InsertToolsTest, OttavaFittedAtRelease)
+{
+    const juce::Point<int> press = PressAt (1, 0, 6);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        auto* tool = new COttavaTool (COttavaTool::UP_COMMAND);
+        tool->MouseDown (press);
+        // Where a drag of its line down to the staff's top would leave it.
+        static_cast<COttava&> (*ItemsOf (1, OTTAVA_OBJ)[0]).m_vOffset = 0;
+        tool->MouseUp (press);
+        EXPECT_TRUE (CDragTask::FileReleasedTask (tool));
+    });
+    const auto ottavas = ItemsOf (1, OTTAVA_OBJ);
+    ASSERT_EQ (ottavas.size(), 1u);
+    int highest = -32767;
+    for (CBarItem* item : ItemsOf (1, NOTE_OBJ))
+        highest = std::max (highest, reinterpret_cast<const CRawHead&> (*item).GetTopScalePos());
+    EXPECT_EQ (static_cast<const COttava&> (*ottavas[0]).m_vOffset, -(highest + 50));
 }
 
 // A pedal reaches 700 slots on: into the next measure, except in the score's

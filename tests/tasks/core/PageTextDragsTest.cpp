@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace
 {
@@ -114,12 +113,7 @@ TEST_F (PageTextDragsTest, PartScoreLineMovesAlone)
 {
     CScore part;
     TaskFixture::Build (part, 1, 2, {});
-    m_score.m_pParts = std::make_unique<TPartList> (1);
-    m_score.m_pParts->at (0).partScore = &part;
-    part.m_pParent = &m_score;
-    gScore = &part;
-    gMainScore = &m_score;
-    part.SetCurPosition (0, 0, 0, 0);
+    const TaskFixture::TShownPart shown (m_score, part);
     TTextBlock block;
     part.GetTitleText (0, block);
     block.m_xOffset = 100;
@@ -138,8 +132,4 @@ TEST_F (PageTextDragsTest, PartScoreLineMovesAlone)
     m_score.Undo();
     part.GetTitleText (0, after);
     EXPECT_EQ (after.m_lineGaps[2], block.m_lineGaps[2]);
-
-    m_score.m_pParts->at (0).partScore = nullptr;
-    part.m_pParent = nullptr;
-    gScore = gMainScore = &m_score;
 }

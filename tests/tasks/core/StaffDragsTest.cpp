@@ -3,7 +3,10 @@
 // slash row's limits, a bracket kept left of its staff, and the track
 // order changed by dropping a staff's outline.
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -100,6 +104,54 @@ TEST_F (StaffDragsTest, SlashRowLimits)
             EXPECT_EQ (m_score.GetLine (l)->GetStaff (0)->m_slashSPos, expected) << "system " << l;
         EXPECT_EQ (m_score.GetLine (0)->GetStaff (0)->m_rowMarks[CDragIndicatorTask::SLASH_MARKER], 0);
     }
+}
+
+// With Shift the dynamics row's items of the dragged staff go back on the
+// row in the systems reached: a dynamic above it to -800, a hairpin below
+// it to 400, one on it stays; a dynamic of another staff's row stays
+// where it was. The move of the items is undone with the row.
+TEST_F (StaffDragsTest, ShiftPutsTheRowsItemsBack)
+{
+    struct TPlaced
+    {
+        TItemType type;
+        int staff;
+        int vOffset;
+        int expected;
+    };
+    const TPlaced placed[] = { { DYNAMIC_OBJ, 0, -300, CDragIndicatorTask::ABOVE_DYNAMICS_ROW },
+                               { HAIRPIN_OBJ, 0, 150, CDragIndicatorTask::BELOW_DYNAMICS_ROW },
+                               { DYNAMIC_OBJ, 0, 0, 0 },
+                               { DYNAMIC_OBJ, 1, -300, -300 } };
+    CTrkBar& trkBar = *m_score.GetTrkBar (1, 0);
+    for (std::size_t n = 0; n < std::size (placed); ++n)
+    {
+        const int clock = 480 * static_cast<int> (n);
+        CBarItem* item = trkBar.CreateItem (placed[n].type, clock);
+        ASSERT_NE (item, nullptr);
+        item->IBarItem (0, clock, 256 * static_cast<int> (n));
+        item->SetStaff (placed[n].staff);
+        item->SetVOffset (placed[n].vOffset);
+    }
+    m_score.RecalcBars();
+
+    const juce::Point<int> press { 100, StaffTop (1) };
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        auto* task = new CDragIndicatorTask (1, CDragIndicatorTask::FIRST_DYNAMICS_MARKER);
+        task->MouseDown (press);
+        task->MouseDrag (press + juce::Point<int> (0, 6));
+        gShiftDown = true;
+        task->MouseUp (press + juce::Point<int> (0, 6));
+        gShiftDown = false;
+        EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+    });
+    std::vector<int> offsets;
+    for (CBarItem* item : m_score.GetTrkBar (1, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == DYNAMIC_OBJ || item->m_type == HAIRPIN_OBJ)
+            offsets.push_back (item->GetVOffset());
+    ASSERT_EQ (offsets.size(), std::size (placed));
+    for (std::size_t n = 0; n < std::size (placed); ++n)
+        EXPECT_EQ (offsets[n], placed[n].expected) << n;
 }
 
 // A bracket dragged to the right stops at minus its width; the offset a
@@ -207,4 +259,33 @@ TEST_F (StaffDragsTest, TrackAndGroupNames)
     m_score.GetGroupName (0, after);
     EXPECT_GT (after.nameVOffset, 0);
     EXPECT_EQ (after.name, "Winds");
+}
+
+// On a part the part's own track name moves; the main score's name stays
+// where it is and its track keeps the part's offsets for the next
+// extraction, undone and redone with the main score (the file text does
+// not hold these offsets, so they are compared by hand).
+TEST_F (StaffDragsTest, TrackNameOnAPart)
+{
+    CScore part;
+    TaskFixture::Build (part, 1, 2, {});
+    part.GetTrack (0)->m_uniqueId = m_score.GetTrack (2)->m_uniqueId;
+    const TaskFixture::TShownPart shown (m_score, part);
+    const int mainName = m_score.GetTrack (2)->m_nameHOffset;
+    const juce::Point<int> press { 40, part.GetLine (0)->GetStaff (0)->GetTop (0) };
+
+    EXPECT_TRUE (Drag (new CDragTrackNameTask (0), press, { -20, 8 }));
+    const CTrack& partTrack = *part.GetTrack (0);
+    const CTrack& mainTrack = *m_score.GetTrack (2);
+    EXPECT_LT (partTrack.m_nameHOffset, 0);
+    EXPECT_GT (partTrack.m_nameVOffset, 0);
+    EXPECT_EQ (mainTrack.m_nameHOffset, mainName) << "the main score's name stays";
+    EXPECT_EQ (mainTrack.m_partNameHOffset, partTrack.m_nameHOffset);
+    EXPECT_EQ (mainTrack.m_partNameVOffset, partTrack.m_nameVOffset);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Track Name");
+    const int kept = mainTrack.m_partNameHOffset;
+    m_score.Undo();
+    EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, 0);
+    m_score.Redo();
+    EXPECT_EQ (m_score.GetTrack (2)->m_partNameHOffset, kept);
 }

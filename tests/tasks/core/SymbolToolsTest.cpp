@@ -12,9 +12,12 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawHead.h"
+#include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
+#include "render/MarkMetrics.h"
+#include "model/items/CTrkBarSearch.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "items/CExpression.h"
@@ -82,6 +85,35 @@ TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
     const int filed = m_score.GetNumUndoTasks();
     EXPECT_FALSE (Drive (new CMarkTool (nullptr), PressAt (2, 700, 9)));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+}
+
+// The Guitar palette's items: a click on empty paper puts the item's glyph
+// (the third string's number for item 10) as a plain music symbol, a press
+// on a note attaches the item as its fingering or string mark.
+TEST_F (SymbolToolsTest, GuitarItems)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::GUITAR_PALETTE;
+    gToolState.m_itemCode = 10;
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), PressAt (1, 700, 9))); });
+    const auto symbols = ItemsOf (1, SYMBOL_OBJ);
+    ASSERT_EQ (symbols.size(), 1u);
+    const auto& symbol = static_cast<const CSymbol&> (*symbols[0]);
+    EXPECT_EQ (symbol.m_data, 0xE836);
+    EXPECT_TRUE (symbol.HasFlag (CSymbol::MUSIC_CHAR));
+    EXPECT_FALSE (symbol.HasFlag (CSymbol::MARK_TYPE));
+
+    gToolState.m_itemCode = 1;
+    const CBarItem* note = TaskFixture::HeadAt (m_score, 0, 2, 0);
+    const juce::Point<int> press = PressAt (2, note->m_slot, 2);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        // The page view's hit test leaves the pressed note's track-bar.
+        gFoundTrkBar = m_score.GetTrkBar (0, 2);
+        EXPECT_TRUE (Drive (new CMarkTool (TaskFixture::HeadAt (m_score, 0, 2, 0)), press));
+    });
+    const auto* head = reinterpret_cast<const CRawHead*> (TaskFixture::HeadAt (m_score, 0, 2, 0));
+    ASSERT_EQ (head->GetNumMarks(), 1);
+    EXPECT_EQ (head->GetMark (0)->m_code, 101) << "the index finger's mark";
 }
 
 // A fermata pressed within 64 slots of a note takes the note's place and
@@ -180,6 +212,68 @@ TEST_F (SymbolToolsTest, MarkOnANote)
     EXPECT_NE ((mark->m_flags & TNoteMark::DRAW_ABOVE) != 0, wasAbove);
     EXPECT_EQ (mark->m_vOffset, 0);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Mark");
+}
+
+// A mark dragged less far than past its note only moves: three steps of
+// the pointer away from the note are 150 hundredths of a space, whichever
+// side the mark is on.
+TEST_F (SymbolToolsTest, MarkDraggedLessFarMoves)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_itemCode = 0;
+    const juce::Point<int> press = PressAt (2, TaskFixture::HeadAt (m_score, 0, 2, 0)->m_slot, 2);
+    const CStaff& staff = *m_score.GetLine (m_score.GetBar (2)->m_lineIndex)->GetStaff (0);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        gFoundTrkBar = m_score.GetTrkBar (0, 2);
+        auto* tool = new CMarkTool (TaskFixture::HeadAt (m_score, 0, 2, 0));
+        const bool above = reinterpret_cast<const CRawHead*> (TaskFixture::HeadAt (m_score, 0, 2, 0))->GetMark (0)->IsDrawnAbove();
+        EXPECT_TRUE (Drive (tool, press, { { press.x, staff.PosToY (above ? 5 : -1, 0, 0) } }));
+    });
+    const TNoteMark& mark = *reinterpret_cast<const CRawHead*> (TaskFixture::HeadAt (m_score, 0, 2, 0))->GetMark (0);
+    EXPECT_EQ (mark.m_flags & TNoteMark::FLIP, 0);
+    EXPECT_EQ (mark.m_vOffset, 3 * CMarkTool::HUNDREDTHS_PER_STEP);
+}
+
+// A jazz mark dragged keeps its side of the note however far the pointer
+// goes: it moves by its row's side and the note's stem; the wave line also
+// stretches with the pointer.
+TEST_F (SymbolToolsTest, JazzMarksKeepTheirSide)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::JAZZ_PALETTE;
+    struct TCase
+    {
+        int bar;
+        int item;
+        int code;
+        int dx;
+    };
+    const TCase cases[] = { { 1, 5, 75, 0 }, { 2, 12, TNoteMark::CODE_WAVE_LINE, 40 } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.code);
+        gToolState.m_itemCode = c.item;
+        const juce::Point<int> press = PressAt (c.bar, TaskFixture::HeadAt (m_score, 0, c.bar, 0)->m_slot, 2);
+        const CStaff& staff = *m_score.GetLine (m_score.GetBar (c.bar)->m_lineIndex)->GetStaff (0);
+        const juce::Point<int> far { press.x + c.dx, staff.PosToY (-12, 0, 0) };
+        TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+            gFoundTrkBar = m_score.GetTrkBar (0, c.bar);
+            EXPECT_TRUE (Drive (new CMarkTool (TaskFixture::HeadAt (m_score, 0, c.bar, 0)), press, { far }));
+        });
+        const auto* note = reinterpret_cast<const CRawNote*> (TaskFixture::HeadAt (m_score, 0, c.bar, 0));
+        ASSERT_EQ (note->GetNumMarks(), 1);
+        const TNoteMark& mark = *note->GetMark (0);
+        ASSERT_EQ (mark.m_code, c.code);
+        EXPECT_EQ (mark.m_flags & TNoteMark::FLIP, 0) << "a jazz mark never turns over";
+        const bool grows = GetSymbolMetrics (c.code)->placement == 1 && note->StemIsUp();
+        EXPECT_EQ (mark.m_vOffset > 0, grows);
+        EXPECT_NE (mark.m_vOffset, 0);
+        if (c.dx != 0)
+        {
+            EXPECT_GT (mark.m_jazz.endHOffset, 0);
+        }
+    }
 }
 
 // An expression goes into the track-bar above or below the staff; a tempo

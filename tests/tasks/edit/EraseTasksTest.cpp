@@ -14,7 +14,10 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
+#include "notation/DragState.h"
+#include "notation/TNoteMark.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/RawItems.h"
@@ -174,6 +177,40 @@ TEST_F (EraseTasksTest, NoteHeads)
     ASSERT_NE (after, nullptr) << "a rest fills the place";
     EXPECT_EQ (after->m_type, REST_OBJ);
     EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_type, NOTE_OBJ);
+}
+
+// The eraser pressed on a mark takes that mark and leaves the heads and
+// the other marks; a mark index the note lacks changes and files nothing.
+TEST_F (EraseTasksTest, MarkOfANote)
+{
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    auto* chord = reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    ASSERT_NE (chord, nullptr);
+    for (const int code : { 25, 16 })
+    {
+        TNoteMark mark {};
+        mark.m_code = static_cast<std::uint8_t> (code);
+        mark.m_length = static_cast<std::int16_t> (TNoteMark::GetLengthForCode (code));
+        chord = chord->AddMark (*trkBar.GetItems(), mark);
+        ASSERT_NE (chord, nullptr);
+    }
+    Settle();
+    gHitArea = HIT_AREA_MARK;
+
+    const int filed = m_score.GetNumUndoTasks();
+    Erase (CEraseTask::CMD_ERASE_ITEMS, 0, 0, TaskFixture::HeadAt (m_score, 0, 0, 0), 2, 0);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+    EXPECT_EQ (reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetNumMarks(), 2);
+
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        Erase (CEraseTask::CMD_ERASE_ITEMS, 0, 0, TaskFixture::HeadAt (m_score, 0, 0, 0), 0, 0);
+    });
+    gHitArea = HIT_AREA_HEAD;
+    auto* after = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    ASSERT_NE (after, nullptr);
+    EXPECT_EQ (after->m_numParts, 2) << "both heads stay";
+    ASSERT_EQ (after->GetNumMarks(), 1);
+    EXPECT_EQ (after->GetMark (0)->m_code, 16);
 }
 
 // "Erase" on the instrument name is filed at once; undo brings the text
