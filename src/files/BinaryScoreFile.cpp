@@ -455,13 +455,7 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     score.m_line.Init (&score, score.GetNumTracks());
     score.m_linePage.Init (&score);
     StepReadProgress (PROGRESS_STEP);
-    if (! gPreviewOpen)
-    {
-        if (gScoreFileLinks.showScoreGraph)
-            gScoreFileLinks.showScoreGraph (score);
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            score.GetTrack (t)->AllocateInstance();
-    }
+    StartBinaryScorePlayers (score);
     StepReadProgress (PROGRESS_STEP);
 
     TChunkTables tables;
@@ -496,4 +490,16 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
         ShowBarNumbersOfTrack (score, bar);
     }
     return 0;
+}
+
+// Shows the score's audio graph and gives every track its player, unless the
+// score is only previewed.
+void StartBinaryScorePlayers (CScore& score)
+{
+    if (gPreviewOpen)
+        return;
+    if (gScoreFileLinks.showScoreGraph)
+        gScoreFileLinks.showScoreGraph (score);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        score.GetTrack (t)->AllocateInstance();
 }

@@ -31,3 +31,7 @@ int ReadBinaryHeader (CScore& score, CBinStream& stream);
 // Reads everything after the header and finishes the score. Answers 0 or
 // throws TError.
 int ReadBinaryChunks (CScore& score, CBinStream& stream);
+
+// Shows the score's audio graph and gives every track its player; a score
+// opened only for a preview gets neither.
+void StartBinaryScorePlayers (CScore& score);

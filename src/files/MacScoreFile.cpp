@@ -1,4 +1,5 @@
 #include "files/MacScoreFile.h"
+#include "files/BinaryScoreFile.h"
 
 #include "files/BinaryScoreFixups.h"
 #include "files/BinaryScoreRecords.h"
@@ -263,13 +264,7 @@ TErrorCode ReadMacScore (CScore& score, CBinStream& stream)
     score.RecalcBars();
     for (int t = 0; t < score.GetNumTracks(); ++t)
         score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
-    if (! gPreviewOpen)
-    {
-        if (gScoreFileLinks.showScoreGraph)
-            gScoreFileLinks.showScoreGraph (score);
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            score.GetTrack (t)->AllocateInstance();
-    }
+    StartBinaryScorePlayers (score);
     if (! gPreviewOpen)
         score.RebindBinaryDevices (gScoreFileLinks.findMidiOutputByName);
     for (int b = 0; b < score.GetNumBars(); ++b)

@@ -1,4 +1,5 @@
 #include "files/PCScoreFile.h"
+#include "files/BinaryScoreFile.h"
 
 #include "files/BinaryScoreFixups.h"
 #include "files/CDataFile.h"
@@ -375,13 +376,7 @@ TErrorCode ReadPCScore (CScore& score, const juce::File& path)
     score.Paginate (false, false, nullptr);
     for (int t = 0; t < score.GetNumTracks(); ++t)
         score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
-    if (! gPreviewOpen)
-    {
-        if (gScoreFileLinks.showScoreGraph)
-            gScoreFileLinks.showScoreGraph (score);
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            score.GetTrack (t)->AllocateInstance();
-    }
+    StartBinaryScorePlayers (score);
     score.RebindBinaryDevices (gScoreFileLinks.findMidiOutputByName);
     gReadingMacFile = false;
     gOldBinaryHeader = false;
