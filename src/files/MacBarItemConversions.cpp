@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -46,15 +45,6 @@ namespace
         }
         int Coord (int at) const { return CBinStream::ScaleOldCoord (Short (at)); }
     };
-
-    // 8-bit text of the old files as a string (UTF-8 inside).
-    juce::String MacTextToString (const std::uint8_t* text, int count)
-    {
-        std::vector<char> buffer (static_cast<std::size_t> (count) * 3 + 1, 0);
-        std::copy (text, text + count, buffer.begin());
-        AnsiToUtf8 (buffer.data(), static_cast<int> (buffer.size()));
-        return juce::String::fromUTF8 (buffer.data());
-    }
 
     // A 16-bit record field of a bar item at a record position. GCC sees the
     // item's fixed header type and warns of writes beyond it once this is
@@ -285,7 +275,7 @@ bool ConvertMacText (CText& text, const std::uint8_t* bytes, int length)
     const int lines = body.Short (linesAt - 2);
     if (runs < 0 || runs > CText::MAX_ENTRIES || lines < 0 || lines > CText::MAX_ENTRIES)
         return false;
-    const juce::String words = MacTextToString (bytes + TEXT_AT, count);
+    const juce::String words = Latin1ToString (reinterpret_cast<const char*> (bytes + TEXT_AT), count);
     const int textBytes = static_cast<int> (words.getNumBytesAsUTF8()) + 1;
     if (CText::RECORD_LENGTH + textBytes + 1 + 6 > MAC_SCRATCH_SIZE)
         return false;

@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "render/TextHelpers.h"
 
-#include <vector>
+#include <string>
 
 namespace
 {
@@ -38,15 +38,6 @@ namespace
             return false;
         text.assign (reinterpret_cast<const char*> (bytes + pos + 1), static_cast<std::size_t> (count));
         return true;
-    }
-
-    // The 8-bit text as UTF-8.
-    juce::String Latin1ToString (const std::string& text)
-    {
-        std::vector<char> buffer (text.size() * 3 + 1, 0);
-        std::copy (text.begin(), text.end(), buffer.begin());
-        AnsiToUtf8 (buffer.data(), static_cast<int> (buffer.size()));
-        return juce::String::fromUTF8 (buffer.data());
     }
 
     // The underscores that follow the first one of the line's text from the
@@ -93,7 +84,7 @@ CLyric* ExpandOldSyllable (CLyric& lyric, CTrkBar& trkBar, CLyricArray& lines)
 
     // The record is sized for the text once made UTF-8, which may be longer
     // than the stored bytes.
-    const juce::String words = Latin1ToString (text);
+    const juce::String words = Latin1ToString (text.data(), static_cast<int> (text.size()));
     auto* grown = static_cast<CLyric*> (trkBar.GetItems()->ResizeItem (&lyric, CLyric::LengthFor (words) - lyric.m_length));
     if (grown == nullptr)
     {

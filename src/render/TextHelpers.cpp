@@ -1,8 +1,10 @@
 #include "render/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Writes a value in decimal.
 juce::String IntToText (int value)
@@ -88,6 +90,16 @@ int AnsiToUtf8 (char* text, int capacity)
     std::memcpy (text, converted.data(), length);
     text[length] = 0;
     return static_cast<int> (length + 1);
+}
+
+// Copies the bytes into room for their UTF-8 form and converts them there.
+juce::String Latin1ToString (const char* text, int count)
+{
+    const auto n = static_cast<std::size_t> (std::max (count, 0));
+    std::vector<char> buffer (n * 3 + 1, 0);
+    std::copy (text, text + n, buffer.begin());
+    AnsiToUtf8 (buffer.data(), static_cast<int> (buffer.size()));
+    return juce::String::fromUTF8 (buffer.data());
 }
 
 // Formats the current local date in one of the three forms.

@@ -24,6 +24,9 @@ int ReadLeadingInt (const juce::String& text);
 // capacity is below 1).
 int AnsiToUtf8 (char* text, int capacity);
 
+// count bytes of 8-bit (Latin-1) text, cut at a zero byte, as a string.
+juce::String Latin1ToString (const char* text, int count);
+
 // Today's local date: format 0 the framework's date text, 1 "YYYY-MM-DD",
 // anything else "M/D/YYYY" without padding.
 juce::String GetDateText (int format);

@@ -174,9 +174,9 @@ void CTrackBinary::ReadHeading (CBinStream& stream)
         t.m_ksEnharmonic |= 2;
 }
 
-// The transposition, clef and key, the staff's size and drawing flags, the
-// strings and the line map.
-void CTrackBinary::ReadStaff (CBinStream& stream)
+// The transposition, range, clef, key and staff scale, stored alike in the
+// current and the old Mac track records.
+void CTrackBinary::ReadPitchAndScale (CBinStream& stream)
 {
     CTrack& t = m_track;
     t.m_spare40 = static_cast<std::int8_t> (stream.ReadByte());
@@ -189,6 +189,14 @@ void CTrackBinary::ReadStaff (CBinStream& stream)
     const int scale = stream.ReadByte();
     t.m_scalePct = static_cast<std::uint8_t> (scale);
     t.m_staffSize = static_cast<std::uint8_t> (scale * 24 / 100);
+}
+
+// The transposition, clef and key, the staff's size and drawing flags, the
+// strings and the line map.
+void CTrackBinary::ReadStaff (CBinStream& stream)
+{
+    CTrack& t = m_track;
+    ReadPitchAndScale (stream);
     t.m_staffFlags = ReadFlagBits (stream, 8);
     t.m_capo = stream.ReadByte();
     t.m_numStrings = static_cast<std::uint8_t> (std::min<int> (stream.ReadByte(), CTrack::MAX_STRINGS));
@@ -261,16 +269,7 @@ void CTrackBinary::ReadMacRecord (CScore* score, CBinStream& stream)
     t.m_numVoices = static_cast<std::uint8_t> (std::min<int> ((kind >> 3) & 0x0F, CTrack::NUM_VOICES));
     t.m_viewFlags &= MAC_KEPT_VIEW_FLAGS;
 
-    t.m_spare40 = static_cast<std::int8_t> (stream.ReadByte());
-    t.m_transposeSteps = static_cast<std::int8_t> (stream.ReadByte());
-    t.m_rangeHigh = stream.ReadByte();
-    t.m_rangeLow = stream.ReadByte();
-    t.m_clef = stream.ReadByte();
-    t.m_transposeClef = stream.ReadByte();
-    t.m_key = static_cast<std::int8_t> (stream.ReadByte());
-    const int scale = stream.ReadByte();
-    t.m_scalePct = static_cast<std::uint8_t> (scale);
-    t.m_staffSize = static_cast<std::uint8_t> (scale * 24 / 100);
+    ReadPitchAndScale (stream);
     t.m_staffFlags = ReverseBitOrder (stream.ReadByte());
     const int strings = stream.ReadByte();
     t.m_numStrings = static_cast<std::uint8_t> (std::min<int> (strings & 0x0F, CTrack::MAX_STRINGS));

@@ -42,6 +42,8 @@ public:
 private:
     // The names, their offsets, the flag and kind bytes.
     void ReadHeading (CBinStream& stream);
+    // Transposition, range, clef, key and staff scale.
+    void ReadPitchAndScale (CBinStream& stream);
     // Transposition, clef, key, staff and strings.
     void ReadStaff (CBinStream& stream);
     // The eight voice records, stem directions and drum parts.
