@@ -41,7 +41,8 @@ namespace
 // Scans the text: strips it, splits it and reads its declarations.
 CSourceScan::CSourceScan (const std::string& text)
 {
-    ReadDeclarations (Tokenise (StripText (text)));
+    m_tokens = Tokenise (StripText (text));
+    ReadDeclarations (m_tokens);
 }
 
 // Blanks comments, literals and preprocessor lines; #define and #undef lines

@@ -45,6 +45,11 @@ public:
     // Macros defined and not undefined later in the file.
     const std::vector<std::string>& GetOpenMacros() const { return m_openMacros; }
 
+    // The file's tokens, comments, literals and preprocessor lines gone:
+    // identifiers and numbers, `::`, and every other mark alone (so `>>`
+    // is two `>`); a string or character literal is one `""`.
+    const std::vector<std::string>& GetTokens() const { return m_tokens; }
+
 private:
     enum class TScope
     {
@@ -75,6 +80,7 @@ private:
     // Records a file-local name once.
     void AddName (const std::string& name, const std::string& target = {});
 
+    std::vector<std::string> m_tokens;
     std::vector<TScope> m_scopes;
     std::vector<TLocalName> m_localNames;
     std::vector<std::string> m_directives;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+// One link entry of the program: its name as the source writes it
+// ("gTaskLinks.releaseNode" for a table's member, "gCloseScoreLink" for a
+// standalone global) and a probe saying whether an answer is installed now.
+struct TLinkCensusEntry
+{
+    const char* name;
+    bool (*isInstalled)();
+};
+
+// Every link entry of the program, in the order of LinkCensus.cpp's list.
+std::span<const TLinkCensusEntry> LinkCensus();
