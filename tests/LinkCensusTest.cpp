@@ -51,9 +51,9 @@ namespace
     }
 
     // The entries allowed to stay empty after start-up, with what will
-    // answer each: "name  answer" a line, '#' starting a comment. A name
-    // listed twice is kept with an empty answer so that the check below
-    // reports it.
+    // answer each: the name, blanks, the answer, a line; '#' starts a
+    // comment. A name listed twice is kept with an empty answer so that the
+    // check below reports it.
     std::map<std::string, std::string> LoadUnwiredLinks()
     {
         const auto text = TestEnvironment::SourceFolder().getChildFile ("tests/unwired_links.txt").loadFileAsString();
@@ -63,8 +63,9 @@ namespace
             const auto line = raw.upToFirstOccurrenceOf ("#", false, false).trim();
             if (line.isEmpty())
                 continue;
-            const auto name = line.upToFirstOccurrenceOf (" ", false, false).toStdString();
-            const auto answer = line.fromFirstOccurrenceOf (" ", false, false).trim().toStdString();
+            const auto gap = line.indexOfAnyOf (" \t");
+            const auto name = (gap < 0 ? line : line.substring (0, gap)).toStdString();
+            const auto answer = (gap < 0 ? juce::String() : line.substring (gap).trim()).toStdString();
             unwired[name] = unwired.count (name) == 0 ? answer : std::string();
         }
         return unwired;
