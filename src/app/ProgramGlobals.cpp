@@ -476,6 +476,7 @@ void InstallProgramLinks()
         else
             score.RebuildParts();
     };
+    InstallDocumentSeams();
 }
 
 namespace

@@ -1,5 +1,9 @@
 #include "commands/DocumentSeams.h"
 
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "tasks/core/CSelect.h"
+
 int gLastCommand = -1;
 bool gAutoSaving = false;
 int gClipboardSize = 0;
@@ -9,6 +13,56 @@ bool gLoadingScore = false;
 
 std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
 std::function<TPartsSummary (const CScore&)> gPartsSummary;
+
+namespace
+{
+    // The selected head part of a note or raw note (the first one), else head 0.
+    const THeadPart* SelectedHeadPart (const CBarItem& note)
+    {
+        const auto& raw = reinterpret_cast<const CRawNote&> (note);
+
+        for (int p = 0; p < raw.m_numParts; ++p)
+            if (const THeadPart* part = raw.GetPart (p); part != nullptr && part->IsSelected())
+                return part;
+
+        return raw.GetPart (0);
+    }
+
+    // The counts of the score's selection record, its first selected item
+    // and note, and the tracks whose track-bars carry marks. A score whose
+    // selection was never made has nothing selected. The first item's
+    // inspector page is not asked: no item answers that question yet, so
+    // Open Inspector stays disabled.
+    TSelectionSummary SummariseSelection (const CScore& score)
+    {
+        TSelectionSummary summary;
+        CSelect* select = score.m_pSelect.get();
+
+        if (select == nullptr)
+            return summary;
+
+        summary.items = select->m_numSelected;
+        summary.notes = select->m_numNotes + select->m_numTabNotes;
+        summary.tracksWithSelectedBars = select->CountSelectedTrkBars();
+
+        if (summary.items > 0)
+            if (const CBarItem* note = select->FindFirstSelected (true, nullptr))
+                if (const THeadPart* part = SelectedHeadPart (*note))
+                    summary.firstChannel = part->m_channel;
+
+        return summary;
+    }
+
+    // A part score is one with a main score; the count is of the score's
+    // own list, -1 when it has none.
+    TPartsSummary SummariseParts (const CScore& score)
+    {
+        TPartsSummary summary;
+        summary.isPart = score.IsPartScore();
+        summary.parts = score.m_pParts != nullptr ? static_cast<int> (score.m_pParts->size()) : -1;
+        return summary;
+    }
+}
 
 // The installed look-up, or an empty selection.
 TSelectionSummary GetSelectionSummary (const CScore& score)
@@ -33,4 +87,11 @@ void ResetDocumentSeams()
     gLoadingScore = false;
     gSelectionSummary = nullptr;
     gPartsSummary = nullptr;
+}
+
+// The look-ups read the score itself.
+void InstallDocumentSeams()
+{
+    gSelectionSummary = SummariseSelection;
+    gPartsSummary = SummariseParts;
 }

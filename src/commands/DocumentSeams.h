@@ -7,10 +7,9 @@
 class CScore;
 
 // The state of the document layer (clipboard, selection,
-// parts, the last command) that the shell reads before that layer is built:
-// plain globals with their start values, and look-ups that answer "none"
-// until the selection and the parts lists exist. The document layer takes
-// them over as they are.
+// parts, the last command) that the shell reads: plain globals with their
+// start values, and the look-ups of a score's selection and parts, which
+// InstallDocumentSeams fills from the score's CSelect and parts list.
 
 // The id of the last repeatable command; -1 for none.
 extern int gLastCommand;
@@ -59,3 +58,6 @@ TPartsSummary GetPartsSummary (const CScore& score);
 
 // Every global back to its start value, the look-ups empty.
 void ResetDocumentSeams();
+// The look-ups answered from the score's own selection (CSelect) and parts
+// list; installed at start-up.
+void InstallDocumentSeams();
