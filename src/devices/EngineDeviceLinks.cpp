@@ -10,7 +10,10 @@
 #include "devices/DevicePortLinks.h"
 #include "devices/TrackDeviceAnswers.h"
 #include "devices/TrackPortBinding.h"
+#include "model/items/CTrack.h"
 #include "model/items/TrackOutputLinks.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 
 namespace
 {
@@ -196,6 +199,31 @@ namespace
     {
         return replace ? ReplaceTrackSources (track, port) : SetTrackMidiPort (track, port);
     }
+
+    // A node a freed task let go of, released from its score's graph: its
+    // editor windows close, and it leaves the graph unless a track bus still
+    // plays it. Node ids are only unique within a graph, so nothing happens
+    // when the score's graph is gone (a closing score drops it first, nodes
+    // and all) or is not the one playing.
+    void ReleaseTaskNode (CScore& score, int node)
+    {
+        const int slot = score.GetMainScore()->m_graphIndex;
+
+        if (gAudioEngine == nullptr || slot < 0 || gAudioEngine->GetScoreGraph (slot) == nullptr
+            || gAudioEngine->GetScoreGraph (slot) != gAudioEngine->GetCurrentGraph())
+            return;
+
+        if (gAudioEngineLinks.closeNodeWindows)
+            gAudioEngineLinks.closeNodeWindows (node);
+        gAudioEngine->RemovePluginNode (node);
+    }
+
+    // A pitch sounded (velocity above 0) or silenced on the track's voice,
+    // as the track plays a note while it is edited.
+    void PlayTrackNote (CTrack& track, int pitch, int velocity, int voice)
+    {
+        track.PlayNote (pitch, velocity, voice, false);
+    }
 }
 
 // Every link asks gAudioEngine when it is called.
@@ -227,4 +255,6 @@ void InstallEngineDeviceLinks()
     gTrackOutputLinks.sendPatch = SendHubPatch;
     InstallTrackDeviceAnswers();
     gAudioEngineLinks.loadDeviceDefinitions = LoadDeviceDefinitions;
+    gTaskLinks.releaseNode = ReleaseTaskNode;
+    gTaskLinks.playNote = PlayTrackNote;
 }

@@ -5,5 +5,6 @@
 // while there is no engine): the port and plug-in names the definitions
 // are matched against, the track inserts of the current graph, and the
 // reload of the definitions at the engine's start and after its MIDI and
-// plug-in settings change.
+// plug-in settings change; and for the score's tasks, the release of the
+// graph nodes they let go of and the notes a track sounds while edited.
 void InstallEngineDeviceLinks();

@@ -220,8 +220,8 @@ void CScoreTask::FreeUndoData()
     m_pSavedMarkers.reset();
     m_pSavedGroupNames.reset();
     for (const std::int32_t node : m_releasedNodes)
-        if (gTaskLinks.releaseNode != nullptr)
-            gTaskLinks.releaseNode (node);
+        if (gTaskLinks.releaseNode != nullptr && m_pScore != nullptr)
+            gTaskLinks.releaseNode (*m_pScore, node);
     m_releasedNodes.clear();
 }
 

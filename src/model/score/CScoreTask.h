@@ -98,9 +98,10 @@ struct TTaskLinks
     void (*refreshEngraverPanel) () = nullptr;
     // Sounds (velocity above 0) or silences a pitch on a voice of a track.
     void (*playNote) (CTrack& track, int pitch, int velocity, int voice) = nullptr;
-    // Releases an audio-graph node (its windows closed, removed when no
-    // channel refers to it, the invalid connections dropped).
-    void (*releaseNode) (int nodeId) = nullptr;
+    // Releases an audio-graph node of the score's graph (its windows
+    // closed, removed when no channel refers to it, the invalid connections
+    // dropped); nothing when that graph is gone or is not the one playing.
+    void (*releaseNode) (CScore& score, int nodeId) = nullptr;
     // The number of part scores of a main score.
     int (*countParts) (CScore& score) = nullptr;
     // Rebuilds the parts panel.

@@ -219,7 +219,7 @@ namespace
             return port;
         };
         gReleasedNodes.clear();
-        gTaskLinks.releaseNode = [] (int node) { gReleasedNodes.push_back (node); };
+        gTaskLinks.releaseNode = [] (CScore&, int node) { gReleasedNodes.push_back (node); };
     }
 }
 
