@@ -2,6 +2,8 @@
 
 #include "app/CMainView.h"
 #include "app/CPreviewPane.h"
+#include "app/CTransport.h"
+#include "audio/CAudioEngine.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
@@ -12,7 +14,9 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
+#include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
+#include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
 
 namespace
@@ -53,6 +57,36 @@ namespace
         if (display == nullptr || ! display->userArea.contains (centre))
             return std::nullopt;
         return centre;
+    }
+
+    // The page pane a drag on the score runs in: the pane its press went
+    // to (the score's context keeps it), when that pane is still one of the
+    // shown score's. The pointer is compared, never followed, until found.
+    CPagePane* DragPane (CScore& score)
+    {
+        if (gScoreView == nullptr || gScoreView->GetShownScore() != &score)
+            return nullptr;
+
+        const void* pressed = score.GetContext().m_pView;
+
+        for (int i = 0; i < gScoreView->GetNumPanes(); ++i)
+            if (CPagePane* pane = gScoreView->GetPagePane (i); pane != nullptr && pane == pressed)
+                return pane;
+
+        return nullptr;
+    }
+
+    // The view port scrolls when the drag's point (in its pane) comes
+    // within the border of the port's edge, by at most speed pixels a step.
+    void AutoScrollDrag (CScore& score, juce::Point<int> point, int border, int speed)
+    {
+        CPagePane* pane = DragPane (score);
+
+        if (pane == nullptr || gScoreViewPort == nullptr)
+            return;
+
+        const juce::Point<int> inPort = gScoreViewPort->getLocalPoint (pane, point);
+        gScoreViewPort->autoScroll (inPort.x, inPort.y, border, speed);
     }
 }
 
@@ -171,6 +205,29 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->resized();
     };
+    // The page commands move the score view port: to a point of the view,
+    // to its far end (clamped by the port to the last place it can show),
+    // to a page pane's corner (where the port stands for a page without one).
+    gCommandLinks.scrollViewPort = [] (juce::Point<int> position) {
+        if (gScoreViewPort != nullptr)
+            gScoreViewPort->setViewPosition (position);
+    };
+    gCommandLinks.viewPortEnd = [] {
+        return gScoreView != nullptr ? juce::Point<int> (gScoreView->getWidth(), gScoreView->getHeight()) : juce::Point<int>();
+    };
+    gCommandLinks.pagePaneOrigin = [] (int page) {
+        if (gScoreView != nullptr)
+            if (CPagePane* pane = gScoreView->GetPagePane (page))
+                return pane->getPosition();
+        return gScoreViewPort != nullptr ? gScoreViewPort->getViewPosition() : juce::Point<int>();
+    };
+    gDragLinks.autoScroll = AutoScrollDrag;
+    // The close box closes the shown score the way File > Close does.
+    gCloseScoreLink = [] (CScore& score) {
+        if (&score == gScore)
+            CloseScore (false);
+    };
+    gTransportLinks.cpuLoad = [] { return gAudioEngine != nullptr ? gAudioEngine->GetCpuUsage() : 0.0; };
 }
 
 // See the header.
@@ -196,6 +253,12 @@ void RemoveMainViewLinks()
     gSelectionViewLinks.repaintMainView = nullptr;
     gScoreViewLinks.repaintPageArea = nullptr;
     gScoreViewLinks.showCurrentMeasure = nullptr;
+    gCommandLinks.scrollViewPort = nullptr;
+    gCommandLinks.viewPortEnd = nullptr;
+    gCommandLinks.pagePaneOrigin = nullptr;
+    gDragLinks.autoScroll = nullptr;
+    gCloseScoreLink = nullptr;
+    gTransportLinks.cpuLoad = nullptr;
     gRoutes.togglePanel = recorders.togglePanel;
     gRoutes.repaintScoreView = recorders.repaintScoreView;
     gRoutes.repaintMainView = recorders.repaintMainView;

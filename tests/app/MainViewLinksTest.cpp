@@ -1,15 +1,27 @@
 // The main view's answers to the commands' screen questions: where a
-// track's staff lies on the screen, for the Delete Track question's arrow.
+// track's staff lies on the screen, for the Delete Track question's arrow;
+// the page commands' and drags' scrolling, the close box and the time
+// pane's load figure.
 
+#include "app/CAlert.h"
 #include "app/CMainView.h"
+#include "app/CTimePane.h"
+#include "app/CTransport.h"
+#include "audio/CAudioEngine.h"
 #include "app/CScoreView.h"
 #include "app/CPagePane.h"
 #include "commands/CommandLinks.h"
+#include "commands/EditMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "support/FakeAudioSystem.h"
 #include "support/MainViewFixture.h"
+#include "support/MouseEvents.h"
+#include "tasks/core/CDragTask.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +81,119 @@ TEST_F (MainViewLinksTest, TrackCentreOnTheScreen)
     m_view->setTopLeftPosition (-20000, -20000);
     EXPECT_FALSE (gCommandLinks.trackScreenCentre (0).has_value()) << "staff off the display";
     m_view->removeFromDesktop();
+}
+
+// Next and previous page put the view port at a page pane's corner, the
+// score's end at the far end of the view, its start back at the origin;
+// without the view the page commands leave the port alone.
+TEST_F (MainViewLinksTest, PageCommandsScrollTheViewPort)
+{
+    CScore& score = *gScore;
+    score.AddBars (score.GetNumBars(), 64);
+    m_view->SetZoom (200);
+    gScoreView->UpdatePagePanes (&score);
+    ASSERT_GE (gScoreView->GetNumPanes(), 2);
+    auto& port = m_view->GetViewport();
+    const auto page1 = gScoreView->GetPagePane (1)->getPosition();
+    ASSERT_NE (page1, juce::Point<int>());
+
+    DoNavigationCommand (0x3708);
+    EXPECT_EQ (score.GetContext().m_page, 1);
+    EXPECT_EQ (port.getViewPosition(), page1);
+
+    DoNavigationCommand (0x3709);
+    EXPECT_EQ (port.getViewPosition(), gScoreView->GetPagePane (0)->getPosition());
+
+    DoNavigationCommand (0x3707);
+    const auto end = port.getViewPosition();
+    EXPECT_EQ (end.x, gScoreView->getWidth() - port.getViewWidth());
+    EXPECT_EQ (end.y, gScoreView->getHeight() - port.getViewHeight());
+    EXPECT_GT (end.x + end.y, 0);
+
+    DoNavigationCommand (0x3706);
+    EXPECT_EQ (port.getViewPosition(), juce::Point<int>());
+
+    EXPECT_EQ (gCommandLinks.pagePaneOrigin (gScoreView->GetNumPanes()), port.getViewPosition())
+        << "a page without a pane keeps the port where it is";
+}
+
+// A drag held at the view port's edge scrolls it towards the edge, at
+// most the drag's speed a step; a drag inside the port does not.
+TEST_F (MainViewLinksTest, DragAtTheEdgeScrollsTheViewPort)
+{
+    m_view->SetZoom (400);
+    auto& port = m_view->GetViewport();
+    CPagePane* pane = gScoreView->GetPagePane (0);
+    ASSERT_NE (pane, nullptr);
+    juce::Image image (juce::Image::ARGB, 8, 8, true);
+    juce::Graphics g (image);
+    pane->paint (g);
+    gToolState.m_tool = 0;
+    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+
+    const auto inPane = [&] (juce::Point<int> inPort) { return pane->getLocalPoint (&port, inPort); };
+    const auto press = inPane ({ 100, 100 });
+    pane->mouseDown (MouseEvents::At (*pane, press, left));
+    pane->mouseDrag (MouseEvents::At (*pane, inPane ({ 300, 300 }), left, 1, press));
+    EXPECT_EQ (port.getViewPosition(), juce::Point<int>()) << "inside the port";
+
+    const juce::Point<int> beyond (port.getViewWidth() + 20, port.getViewHeight() + 20);
+    pane->mouseDrag (MouseEvents::At (*pane, inPane (beyond), left, 1, press));
+    const auto scrolled = port.getViewPosition();
+    EXPECT_GT (scrolled.x, 0);
+    EXPECT_GT (scrolled.y, 0);
+    EXPECT_LE (scrolled.x, CDragTask::SCROLL_SPEED);
+    EXPECT_LE (scrolled.y, CDragTask::SCROLL_SPEED);
+    pane->mouseUp (MouseEvents::At (*pane, inPane (beyond), left, 1, press));
+}
+
+// The close box closes the shown score as File > Close does: at once when
+// unchanged; a changed one first asks to save, and Cancel keeps it open.
+TEST_F (MainViewLinksTest, CloseBoxClosesTheShownScore)
+{
+    gPrefs.m_newDialog = false;
+    CAlert::StartRecording();
+    OpenDefaultScore (gOpenScores);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 2);
+    CCloseBox& box = m_view->GetCloseBox();
+    const auto click = [&box] { box.mouseDown (MouseEvents::At (box, { 4, 4 })); };
+
+    click();
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+
+    gScore->m_bModified = true;
+    CAlert::SetRecordedAnswer (0);
+    click();
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "cancelled";
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Close Score: Save your changes to"));
+
+    CAlert::SetRecordedAnswer (2);
+    click();
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::NO_SCORE_MODE);
+    CAlert::Reset();
+}
+
+// The time pane's load figure is the engine's, in thirtieths; without an
+// engine it reads 0. The view's going takes the link, and the engine, with
+// it (before the fake audio system goes).
+TEST_F (MainViewLinksTest, TimePaneShowsTheEnginesLoad)
+{
+    ASSERT_TRUE (gTransportLinks.cpuLoad);
+    auto& timePane = *m_view->GetTransport().m_pTimePane;
+    timePane.Update();
+    EXPECT_EQ (timePane.m_digits[CTimePane::KIND_CPU].m_value, 0);
+
+    FakeAudioSystem system { { "B" } };
+    system.Install();
+    new CAudioEngine();
+    EXPECT_EQ (gTransportLinks.cpuLoad(), gAudioEngine->GetCpuUsage());
+    timePane.Update();
+    EXPECT_EQ (timePane.m_digits[CTimePane::KIND_CPU].m_value, static_cast<int> (gAudioEngine->GetCpuUsage() * 30.0));
+
+    ResetOpenScores();
+    m_view = nullptr;
+    EXPECT_FALSE (gTransportLinks.cpuLoad);
 }
