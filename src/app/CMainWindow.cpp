@@ -12,6 +12,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
+#include "ui/panels/CPluginWindow.h"
 
 CMainWindow* gMainWindow = nullptr;
 juce::ApplicationCommandManager* gCommandManager = nullptr;
@@ -210,9 +211,12 @@ bool CMainWindow::keyPressed (const juce::KeyPress& key)
     return gMainView != nullptr && gMainView->HandleKey (key);
 }
 
-// Plug-in windows are kept on top by the plug-in host, which is not built yet.
+// With "PluginsOnTop" the shown plug-in windows come back in front of the
+// window, the hidden ones stay behind it.
 void CMainWindow::broughtToFront()
 {
+    if (gPrefs.m_pluginsOnTop)
+        ArrangePluginWindows();
 }
 
 // No border of the window's own.

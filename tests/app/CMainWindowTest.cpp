@@ -1,5 +1,6 @@
 // The main window: restored key mappings, the space bar, the Alt menus, the
-// keys the key layer hands the mappings, and the side borders.
+// keys the key layer hands the mappings, the side borders and the plug-in
+// windows kept on top.
 
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
@@ -13,6 +14,7 @@
 #include "files/ScoreXmlFile.h"
 #include "notation/TToolState.h"
 #include "commands/OpenScores.h"
+#include "audio/CReverbProcessor.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "platform/CKeyLayer.h"
@@ -22,6 +24,7 @@
 #include "prefs/TPrefs.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/panels/CPluginWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -349,4 +352,36 @@ TEST_F (CMainWindowTest, CommandsAndKeysWaitWhileAScoreFileIsBusy)
     EXPECT_EQ (gToolState.m_tool, 1);
     EXPECT_TRUE (window.keyPressed (shiftF11));
     EXPECT_TRUE (list.isVisible());
+}
+
+// Brought to the front with "PluginsOnTop" on, the window puts the shown
+// plug-in windows back in front of itself; with it off it stays in front.
+TEST_F (CMainWindowTest, BroughtToFrontKeepsPluginWindowsOnTop)
+{
+    CMainWindow& window = OpenWindow ({});
+    juce::AudioProcessorGraph graph;
+    auto* plugin = CPluginWindow::GetWindowFor (graph.addNode (std::make_unique<CReverbProcessor>()).get());
+    ASSERT_NE (plugin, nullptr);
+    plugin->Show();
+    const auto inFront = [&] {
+        auto& desktop = juce::Desktop::getInstance();
+        int pluginAt = -1, windowAt = -1;
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            if (desktop.getComponent (i) == plugin)
+                pluginAt = i;
+            if (desktop.getComponent (i) == &window)
+                windowAt = i;
+        }
+        return pluginAt > windowAt;
+    };
+
+    gPrefs.m_pluginsOnTop = true;
+    window.toFront (false);
+    EXPECT_TRUE (inFront());
+
+    gPrefs.m_pluginsOnTop = false;
+    window.toFront (false);
+    EXPECT_FALSE (inFront());
+    CloseAllPluginWindows();
 }
