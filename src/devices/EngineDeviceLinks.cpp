@@ -10,7 +10,9 @@
 #include "devices/DevicePortLinks.h"
 #include "devices/TrackDeviceAnswers.h"
 #include "devices/TrackPortBinding.h"
+#include "model/items/CTrack.h"
 #include "model/items/TrackOutputLinks.h"
+#include "model/score/ChannelLinks.h"
 
 namespace
 {
@@ -225,6 +227,7 @@ void InstallEngineDeviceLinks()
     gTrackOutputLinks.hasMidiHub = MidiHubPresent;
     gTrackOutputLinks.sendShortMessage = SendHubShortMessage;
     gTrackOutputLinks.sendPatch = SendHubPatch;
+    gChannelLinks.sendVoiceSettings = [] (CTrack& track, int voice) { track.SendVoiceSettings (voice); };
     InstallTrackDeviceAnswers();
     gAudioEngineLinks.loadDeviceDefinitions = LoadDeviceDefinitions;
 }

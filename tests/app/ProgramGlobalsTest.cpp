@@ -199,6 +199,9 @@ namespace
     };
 
     std::array<TFontMapEntry, 2> gScratchFontMap {};
+
+    // A voice-settings sender that sends nothing.
+    void SendNothing (CTrack&, int) {}
     CBar gScratchBar;
 
     // Every program-wide global this test reaches.
@@ -212,8 +215,12 @@ namespace
                   return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1)
                       && GetScoreContext (&score) == &score.GetContext() && GetScorePage (&score, 0) == score.GetPage (0);
               } },
-            { "channel links", [] { gChannelLinks.sendVoiceSettings = [] (CTrack&, int) {}; },
-              [] { return gChannelLinks.sendVoiceSettings == nullptr; } },
+            // The program's entry again, not the function put in.
+            { "channel links", [] { gChannelLinks.sendVoiceSettings = SendNothing; },
+              [] {
+                  return gChannelLinks.sendVoiceSettings != nullptr
+                      && gChannelLinks.sendVoiceSettings.target<void (*) (CTrack&, int)>() == nullptr;
+              } },
             { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
               [] {
                   // The installed hook names no page for a system of no score.
