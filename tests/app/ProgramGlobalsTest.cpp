@@ -659,7 +659,8 @@ namespace
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
                       && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1
                       && gToolState.m_chordStep == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
-                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack == nullptr
+                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
+                      && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
               } },
             { "page view",
