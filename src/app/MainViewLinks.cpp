@@ -12,8 +12,10 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
+#include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CColorListener.h"
+#include "ui/controls/DragBubble.h"
 
 namespace
 {
@@ -171,6 +173,18 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->resized();
     };
+    // The position bubble of a dragged title block lies on the score view;
+    // the drag's points are its page pane's.
+    gPageTextDragLinks.showBubble = [] {
+        if (gScoreView != nullptr)
+            ShowDragBubble (*gScoreView);
+    };
+    gPageTextDragLinks.updateBubble = [] (juce::Point<int> point) {
+        if (gScore != nullptr)
+            UpdateDragBubble (*gScore, static_cast<juce::Component*> (gDragContext.m_pView), point, true,
+                              juce::BubbleComponent::below);
+    };
+    gPageTextDragLinks.hideBubble = [] { HideDragBubble(); };
 }
 
 // See the header.
@@ -200,5 +214,7 @@ void RemoveMainViewLinks()
     gRoutes.repaintScoreView = recorders.repaintScoreView;
     gRoutes.repaintMainView = recorders.repaintMainView;
     gRoutes.layoutMainView = recorders.layoutMainView;
+    gPageTextDragLinks = TPageTextDragLinks {};
+    HideDragBubble();
 }
 

@@ -3,8 +3,9 @@
 // The main view in the links of the layers below it: the colour listeners,
 // the open-score operations, the current score's views, the edit tasks', the
 // selection's and the hit tests' repaints, the bar slider's quiet follow of
-// the current measure, the score accessors' page and panel entries and the
-// routes of the panels and repaints. The main view installs them when it is
+// the current measure, the score accessors' page and panel entries, the
+// position bubble of the page-text drags and the routes of the panels and
+// repaints. The main view installs them when it is
 // made and removes them when it goes (the routes back to their recorders).
 void InstallMainViewLinks();
 void RemoveMainViewLinks();

@@ -52,6 +52,13 @@ extern juce::String gLastPresetFolder;
 // last folder.
 void ResetTrackPresets();
 
+// The program's answers (start-up): the device and definition names and the
+// port look-ups of the device tables, the plug-in's state from the engine's
+// current graph, the track's device setup, the framework's save dialog and
+// menu. The library panel's list is not built: refreshUserPresets stays
+// empty.
+void InstallTrackPresets();
+
 class CTrackPresets
 {
 public:
