@@ -64,8 +64,6 @@ void InstallTrackPresets()
         if (gAudioEngine != nullptr)
             gAudioEngine->SetPluginStateFromXml (&state, pluginIndex);
     };
-    gPresetLinks.chooseSaveFile = ChoosePresetFile;
-    gPresetLinks.showMenu = [] (const juce::PopupMenu& menu) { return juce::PopupMenu (menu).show(); };
 }
 
 // "<user data>/User Presets".
