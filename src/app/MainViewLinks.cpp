@@ -15,9 +15,11 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CDragTask.h"
+#include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
+#include "ui/controls/DragBubble.h"
 
 namespace
 {
@@ -228,6 +230,18 @@ void InstallMainViewLinks()
             CloseScore (false);
     };
     gTransportLinks.cpuLoad = [] { return gAudioEngine != nullptr ? gAudioEngine->GetCpuUsage() : 0.0; };
+    // The position bubble of a dragged title block lies on the score view;
+    // the drag's points are its page pane's.
+    gPageTextDragLinks.showBubble = [] {
+        if (gScoreView != nullptr)
+            ShowDragBubble (*gScoreView);
+    };
+    gPageTextDragLinks.updateBubble = [] (juce::Point<int> point) {
+        if (gScore != nullptr)
+            UpdateDragBubble (*gScore, static_cast<juce::Component*> (gDragContext.m_pView), point, true,
+                              juce::BubbleComponent::below);
+    };
+    gPageTextDragLinks.hideBubble = [] { HideDragBubble(); };
 }
 
 // See the header.
@@ -263,5 +277,7 @@ void RemoveMainViewLinks()
     gRoutes.repaintScoreView = recorders.repaintScoreView;
     gRoutes.repaintMainView = recorders.repaintMainView;
     gRoutes.layoutMainView = recorders.layoutMainView;
+    gPageTextDragLinks = TPageTextDragLinks {};
+    HideDragBubble();
 }
 

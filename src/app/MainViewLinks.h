@@ -5,8 +5,8 @@
 // selection's and the hit tests' repaints, the bar slider's quiet follow of
 // the current measure, the score accessors' page and panel entries, the
 // page commands' and drags' scrolling of the view port, the close box, the
-// time pane's load figure and the routes of the panels and repaints. The
-// main view installs them when it is
+// time pane's load figure, the position bubble of the page-text drags and the
+// routes of the panels and repaints. The main view installs them when it is
 // made and removes them when it goes (the routes back to their recorders).
 void InstallMainViewLinks();
 void RemoveMainViewLinks();

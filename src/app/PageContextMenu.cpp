@@ -3,9 +3,12 @@
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/RoutingSeams.h"
+#include "audio/CAudioEngine.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
+#include "commands/TrackMixerOps.h"
 #include "commands/TrackStateOps.h"
+#include "devices/DevicePatchLookups.h"
 #include "items/CDynamic.h"
 #include "items/TGroupName.h"
 #include "model/items/CTrack.h"
@@ -21,6 +24,7 @@
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/TInstrumentChoice.h"
 #include "ui/controls/CChooseDynamic.h"
 
 #include <algorithm>
@@ -152,6 +156,43 @@ namespace
         return chooser.ShowAtRect ({ screen.x, screen.y, 1, 1 });
     }
 
+    // The add-tracks operation behind "Duplicate Track": one track inserted
+    // on the main score beside the copied one ("Insert Track"), on the
+    // request's device with the patch of the request's sound. The new
+    // track's index, or -1 when none was made (no main score shown, the
+    // track limit reached).
+    int AddTrackLike (const TAddTrackRequest& request)
+    {
+        CScore* main = gMainScore;
+        if (main == nullptr || gScore != main || request.track < 0 || request.track >= main->GetNumTracks())
+            return -1;
+        const TTrackVoice& voice = main->GetTrack (request.track)->m_voices[0];
+        TSoundId sound {};
+        static_assert (sizeof (sound) == sizeof (request.sound));
+        std::memcpy (&sound, request.sound, sizeof (sound));
+
+        TInstrumentChoice choice;
+        choice.m_track = request.track;
+        choice.m_insertAfter = request.above ? 0 : 1;
+        choice.m_device = request.device;
+        choice.m_libraryIndex = voice.libraryIndex;
+        choice.m_instrument = FindPatchIndex (voice.deviceId, voice.libraryIndex, voice.patchId & 0xFF, sound);
+        const int before = main->GetNumTracks();
+        InsertTrack (choice);
+        if (main->GetNumTracks() != before + 1)
+            return -1;
+        return request.above ? request.track : request.track + 1;
+    }
+
+    // The editor window of the track's hosted instrument, from the current
+    // graph; nothing for a track without a plug-in node.
+    void ShowTrackInstrumentWindow (int index, const juce::String& title)
+    {
+        CTrack* track = gScore != nullptr && index >= 0 && index < gScore->GetNumTracks() ? gScore->GetTrack (index) : nullptr;
+        if (track != nullptr && gAudioEngine != nullptr)
+            gAudioEngine->ShowPluginWindow (track->m_voices[0].pluginIndex, title);
+    }
+
     // The voice the track items act on: the context's, or -1 for all.
     int MenuVoice (const TScoreContext& context)
     {
@@ -266,13 +307,18 @@ namespace
     }
 }
 
-// The recording defaults: the framework's menu, the dynamic popover.
+// The program's own answers: the framework's menu, the dynamic popover,
+// Duplicate Track and the plug-in window. The inspector's track page, the
+// instrument chooser, the group-name dialog and the side panels are not
+// built: their entries stay empty and their items disabled.
 void ResetPageMenuLinks()
 {
     gPageMenuLinks = TPageMenuLinks {};
     gPageMenuLinks.run = RunPopup;
     gPageMenuLinks.chooseDynamic = RunDynamicChooser;
     gPageMenuLinks.itemMenu = ShowItemContextMenu;
+    gPageMenuLinks.addTrack = AddTrackLike;
+    gPageMenuLinks.showPluginWindow = ShowTrackInstrumentWindow;
 }
 
 // Searched depth first.
@@ -306,7 +352,8 @@ void BuildEditMenu (TContextMenu& menu)
 
 // Solo, mute and the other track items; the staff items only for tracks
 // of two or three staves in the main score; nothing that edits while the
-// score plays.
+// score plays. An item whose operation is not installed is disabled, and
+// so is duplicating on a part (tracks are added to the main score).
 void BuildTrackMenu (TContextMenu& menu, int trackIndex, int voice)
 {
     CScore* score = gScore;
@@ -322,8 +369,9 @@ void BuildTrackMenu (TContextMenu& menu, int trackIndex, int voice)
 
     if (! gPlaying)
     {
-        menu.push_back (Item (PAGE_MENU_DUPLICATE_ABOVE, "Duplicate Track Above"));
-        menu.push_back (Item (PAGE_MENU_DUPLICATE_BELOW, "Duplicate Track Below"));
+        const bool canDuplicate = gPageMenuLinks.addTrack != nullptr && IsMainShown (*score);
+        menu.push_back (Item (PAGE_MENU_DUPLICATE_ABOVE, "Duplicate Track Above", canDuplicate));
+        menu.push_back (Item (PAGE_MENU_DUPLICATE_BELOW, "Duplicate Track Below", canDuplicate));
 
         const CStaff* staff = context.GetStaff (*score);
         CLine* line = context.GetLine (*score);
@@ -346,10 +394,11 @@ void BuildTrackMenu (TContextMenu& menu, int trackIndex, int voice)
 
     if (! menu.back().IsSeparator())
         menu.push_back (Separator());
-    menu.push_back (Item (PAGE_MENU_SHOW_INSPECTOR, "Show Track's Inspector"));
+    menu.push_back (Item (PAGE_MENU_SHOW_INSPECTOR, "Show Track's Inspector", gPageMenuLinks.showInspector != nullptr));
     if (! gPlaying)
-        menu.push_back (Item (PAGE_MENU_CHOOSE_INSTRUMENT, "Choose Track's Instrument"));
-    menu.push_back (Item (PAGE_MENU_SHOW_INSTRUMENT, "Show Track's Instrument", track.m_voices[0].deviceId >= FIRST_PLUGIN_DEVICE));
+        menu.push_back (Item (PAGE_MENU_CHOOSE_INSTRUMENT, "Choose Track's Instrument", gPageMenuLinks.chooseDevice != nullptr));
+    menu.push_back (Item (PAGE_MENU_SHOW_INSTRUMENT, "Show Track's Instrument",
+                          gPageMenuLinks.showPluginWindow != nullptr && track.m_voices[0].deviceId >= FIRST_PLUGIN_DEVICE));
 }
 
 // The sub-menus and items in their order; while playing only the track

@@ -67,8 +67,9 @@ struct TAddTrackRequest
     bool above = false;            // placed above the track (else below)
 };
 
-// What the menus ask of parts built beside or after them. Each entry has a
-// default that works with what exists (or does nothing).
+// What the menus ask of parts built beside or after them. The program's
+// answers are installed at start-up (ResetPageMenuLinks); an item whose
+// entry is empty is shown disabled.
 struct TPageMenuLinks
 {
     // Shows the menu at a screen point and answers the chosen id (0 none).
@@ -100,7 +101,8 @@ struct TPageMenuLinks
 
 extern TPageMenuLinks gPageMenuLinks;
 
-// The defaults back.
+// The program's answers back in every entry that has one built; the
+// others emptied. Called by the program's start-up.
 void ResetPageMenuLinks();
 
 // The view length that a click left of the staves must stay within (20

@@ -11,6 +11,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
+#include "model/items/CBarItem.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -72,6 +73,20 @@ namespace
     CDragTask* BeginPlainDrag (const juce::String& name, CScoreItem* item)
     {
         auto* task = new CDragTask();
+        task->BeginTask (gScore, name, item);
+        return task;
+    }
+
+    // The pressed item's own drag task (a note its note drag, a pedal its
+    // pedal drag: the bar items' CreateDragTask), else the plain one; begun
+    // on the current score.
+    CDragTask* BeginItemDrag (const juce::String& name, CScoreItem* item)
+    {
+        CDragTask* task = nullptr;
+        if (static_cast<int> (item->GetType()) > static_cast<int> (TItemType::PAGETEXT_OBJ))
+            task = static_cast<CBarItem*> (item)->CreateDragTask();
+        if (task == nullptr)
+            return BeginPlainDrag (name, item);
         task->BeginTask (gScore, name, item);
         return task;
     }
@@ -197,7 +212,10 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     }
 
     juce::String name ("Drag");
-    if (gCtrlDown && selection.m_numSelected == 1 && PageMouseTasks::HasFretHeads (item))
+    // Ctrl on fret heads steps the pressed fret through the note's own drag
+    // operations, the plain drag.
+    const bool fretStep = gCtrlDown && selection.m_numSelected == 1 && PageMouseTasks::HasFretHeads (item);
+    if (fretStep)
         name = "Set Note Head";
     score->m_context.m_page = at.m_page;
     CDragTask* task = nullptr;
@@ -214,7 +232,7 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
             task = group;
         }
         else if (pane.m_hitKind == CScoreHitTest::HIT_PAGE_ITEM && pane.m_bOverHandle)
-            task = BeginPlainDrag (name, item);
+            task = fretStep ? BeginPlainDrag (name, item) : BeginItemDrag (name, item);
     }
 
     if (task == nullptr && (item == nullptr || pane.m_hitKind != CScoreHitTest::HIT_PAGE_ITEM))

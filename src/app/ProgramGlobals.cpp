@@ -12,6 +12,7 @@
 #include "app/PageEditing.h"
 #include "app/PageDrops.h"
 #include "app/PageDataMode.h"
+#include "app/NoteDragPointer.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -262,6 +263,11 @@ void InstallProgramLinks()
         if (gMainWindow != nullptr)
             gMainWindow->repaint();
     };
+    // The sync output is one of the MIDI ports.
+    gPrefDialogLinks.showPortMenu = [] (juce::Component& button) { return ShowInstrumentMenu (&button, 0); };
+    gPrefDialogLinks.portName = [] (int port) { return GetPortName (port, false); };
+    InstallNoteDragPointer();
+    InstallTrackPresets();
     gThemeLinks.applyToMainWindow = [] {
         if (gMainWindow != nullptr)
             gMainWindow->ApplyThemeColours();

@@ -1,5 +1,8 @@
 #include "commands/CTrackPresets.h"
 
+#include "audio/CAudioEngine.h"
+#include "devices/DevicePatchLookups.h"
+#include "devices/DevicePortLinks.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrackXml.h"
@@ -16,6 +19,51 @@ void ResetTrackPresets()
 {
     gPresetLinks = TPresetLinks {};
     gLastPresetFolder = {};
+}
+
+namespace
+{
+    // A plug-in's node name, or the output's or built-in player's.
+    juce::String PresetDeviceName (int deviceId, int pluginIndex)
+    {
+        if (deviceId < CTrackPresets::FIRST_PLUGIN_DEVICE)
+            return GetPortName (deviceId, false);
+        return gAudioEngine != nullptr ? gAudioEngine->GetAudioNodeName (pluginIndex) : juce::String();
+    }
+
+    // The node's state block in Base64, as the preset's "State" keeps it;
+    // empty without the node.
+    juce::String PresetPluginState (int pluginIndex)
+    {
+        juce::AudioProcessor* processor = gAudioEngine != nullptr ? gAudioEngine->GetNodeProcessor (pluginIndex) : nullptr;
+        if (processor == nullptr)
+            return {};
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state.toBase64Encoding();
+    }
+
+    // "Save Preset", XML files, asking before an existing file is replaced.
+    juce::File ChoosePresetFile (const juce::File& defaultFile)
+    {
+        juce::FileChooser chooser ("Save Preset", defaultFile, "*.xml");
+        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
+    }
+}
+
+// See the header.
+void InstallTrackPresets()
+{
+    gPresetLinks.getDeviceName = PresetDeviceName;
+    gPresetLinks.getLibraryName = GetPortDeviceName;
+    gPresetLinks.getPluginState = PresetPluginState;
+    gPresetLinks.findPortByName = FindPortByName;
+    gPresetLinks.findDeviceIndexByName = FindDeviceIndexByName;
+    gPresetLinks.setupPlayer = [] (CTrack& track, int port, int libraryIndex) { track.SetupPlayer (port, libraryIndex, -1, -1); };
+    gPresetLinks.setPluginState = [] (const juce::XmlElement& state, int pluginIndex) {
+        if (gAudioEngine != nullptr)
+            gAudioEngine->SetPluginStateFromXml (&state, pluginIndex);
+    };
 }
 
 // "<user data>/User Presets".
@@ -44,17 +92,7 @@ bool CTrackPresets::SavePreset (int first, int count, int mode)
         return false;
     const juce::File defaultFile = folder.getChildFile (CTrackNames::GetName (*startTrack, false));
 
-    juce::File file;
-    if (gPresetLinks.chooseSaveFile)
-    {
-        file = gPresetLinks.chooseSaveFile (defaultFile);
-    }
-    else
-    {
-        juce::FileChooser chooser ("Save Preset", defaultFile, "*.xml");
-        if (chooser.browseForFileToSave (true))
-            file = chooser.getResult();
-    }
+    const juce::File file = gPresetLinks.chooseSaveFile ? gPresetLinks.chooseSaveFile (defaultFile) : ChoosePresetFile (defaultFile);
     if (file == juce::File())
         return false;
     gLastPresetFolder = file.getParentDirectory().getFullPathName();

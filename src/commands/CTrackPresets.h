@@ -52,6 +52,13 @@ extern juce::String gLastPresetFolder;
 // last folder.
 void ResetTrackPresets();
 
+// The program's answers (start-up): the device and definition names and the
+// port look-ups of the device tables, the plug-in's state from the engine's
+// current graph, the track's device setup. The save dialog and the menu
+// stay empty, which is the framework's own; the library panel's list is not
+// built, so refreshUserPresets stays empty.
+void InstallTrackPresets();
+
 class CTrackPresets
 {
 public:

@@ -14,6 +14,7 @@
 #include "model/items/TrackOutputLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/ChannelLinks.h"
 
 namespace
 {
@@ -253,6 +254,7 @@ void InstallEngineDeviceLinks()
     gTrackOutputLinks.hasMidiHub = MidiHubPresent;
     gTrackOutputLinks.sendShortMessage = SendHubShortMessage;
     gTrackOutputLinks.sendPatch = SendHubPatch;
+    gChannelLinks.sendVoiceSettings = [] (CTrack& track, int voice) { track.SendVoiceSettings (voice); };
     InstallTrackDeviceAnswers();
     gAudioEngineLinks.loadDeviceDefinitions = LoadDeviceDefinitions;
     gTaskLinks.releaseNode = ReleaseTaskNode;

@@ -1,7 +1,7 @@
 // The main view's answers to the commands' screen questions: where a
 // track's staff lies on the screen, for the Delete Track question's arrow;
-// the page commands' and drags' scrolling, the close box and the time
-// pane's load figure.
+// the page commands' and drags' scrolling, the close box, the time pane's
+// load figure and the position bubble of a dragged title block.
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -22,6 +22,8 @@
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
 #include "tasks/core/CDragTask.h"
+#include "tasks/core/CDragTitleTask.h"
+#include "ui/controls/DragBubble.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,31 @@ TEST_F (MainViewLinksTest, TimePaneShowsTheEnginesLoad)
     ResetOpenScores();
     m_view = nullptr;
     EXPECT_FALSE (gTransportLinks.cpuLoad);
+// A title block dragged on a page shows the position bubble on the score
+// view, which follows the pointer with its place on the paper and goes at
+// the release.
+TEST_F (MainViewLinksTest, TitleDragShowsThePositionBubble)
+{
+    CPagePane* pane = gScoreView->GetPagePane (0);
+    ASSERT_NE (pane, nullptr);
+    pane->setTopLeftPosition (40, 30);
+    gScore->m_context.m_pView = pane;     // as the pane's press leaves it
+    auto* task = new CDragTitleTask (0, 0);
+    ASSERT_NE (gDragBubble, nullptr);
+    EXPECT_EQ (gDragBubble->getParentComponent(), gScoreView);
+    EXPECT_TRUE (gDragBubble->isVisible());
+
+    const juce::Point<int> press { 300, 200 };
+    const juce::Point<int> moved = press + juce::Point<int> (120, 60);
+    task->MouseDown (press);
+    task->MouseDrag (moved);
+    ASSERT_NE (gDragBubble, nullptr);
+    const double inches = static_cast<double> (moved.x) / gScore->GetPageWidth() * gScore->GetPaperWidth (false) / 1200.0;
+    EXPECT_TRUE (gDragBubble->m_text.startsWith ("X = " + juce::String (inches, 2) + "\"")) << gDragBubble->m_text;
+    EXPECT_TRUE (gDragBubble->getBounds().intersects (juce::Rectangle<int> (moved + pane->getPosition(), moved + pane->getPosition()).expanded (200)));
+
+    task->MouseUp (moved);
+    EXPECT_EQ (gDragBubble, nullptr);
+    EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+    EXPECT_EQ (gScore->GetUndoText(), "Undo Drag Title Item");
 }

@@ -1,16 +1,23 @@
 // The right-button menus of a page: which menu a click opens, the enabled
 // and ticked states of their items, and what a chosen item does to the
 // score. The menus are run through the menu link, which answers the id a
-// user would choose.
+// user would choose. The last tests take the running program's menu on a
+// real main view with the answers its start-up installs.
 
 #include "app/CPagePane.h"
 #include "app/PageContextMenu.h"
 #include "app/CAlert.h"
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/ProgramGlobals.h"
 #include "app/RoutingSeams.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CReverbProcessor.h"
 #include "commands/CurrentScore.h"
+#include "commands/OpenScores.h"
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -24,8 +31,11 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "support/CFontTestSetup.h"
+#include "support/FakeAudioSystem.h"
 #include "support/TaskFixture.h"
+#include "support/TestAudioEngine.h"
 #include "support/ToolPress.h"
+#include "ui/panels/CPluginWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -423,4 +433,126 @@ TEST_F (PageContextMenuTest, DuplicatedTrackTakesTheSettings)
     EXPECT_EQ (made.m_trackType, 1);
     EXPECT_EQ (m_score.GetLine (0)->GetStaff (1)->m_staffType, 1);
     EXPECT_EQ (m_score.GetTrack (2)->m_transposeSteps, -2) << "the source moved down";
+}
+
+namespace
+{
+    // The page menu of the running program: the main view on a new score,
+    // the program's own links, the engine on the silent device with the
+    // score's graph, a click on the first track's staff of page 0.
+    class PageContextMenuProgramTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TestAudioEngine::Start (m_system, "page-menu", true);
+            m_view = std::make_unique<CMainView>();
+            m_view->setSize (1600, 1000);
+            ASSERT_TRUE (OpenDefaultScore (gOpenScores));
+            m_pane = gScoreView->GetPagePane (0);
+            ASSERT_NE (m_pane, nullptr);
+            gScore->SetCurPosition (0, 0, 0, -1);
+        }
+
+        void TearDown() override
+        {
+            CloseAllPluginWindows();
+            ResetOpenScores();
+            m_view = nullptr;
+            ResetProgramGlobals();
+        }
+
+        // The page menu at the first track's staff of measure 0.
+        TContextMenu PageMenu()
+        {
+            gScore->SetCurPosition (0, 0, 0, -1);
+            return BuildPageMenu (*gScore, gScore->m_context, StaffPoint());
+        }
+
+        juce::Point<int> StaffPoint() const { return ToolPress::PressAt (*gScore, 0, 100, 0, 0); }
+
+        FakeAudioSystem m_system { juce::StringArray() };
+        std::unique_ptr<CMainView> m_view;
+        CPagePane* m_pane = nullptr;
+    };
+}
+
+// As installed, Duplicate Above and Below are enabled; Show Track's
+// Instrument only for a hosted plug-in; Show Track's Inspector and Choose
+// Track's Instrument stay disabled, the inspector's track page and the
+// instrument chooser not being built.
+TEST_F (PageContextMenuProgramTest, ItemsEnabledByTheirInstalledAnswers)
+{
+    const TContextMenu menu = PageMenu();
+    struct TCase
+    {
+        int id;
+        bool enabled;
+    };
+    for (const TCase c : { TCase { PAGE_MENU_DUPLICATE_ABOVE, true }, TCase { PAGE_MENU_DUPLICATE_BELOW, true },
+                           TCase { PAGE_MENU_SHOW_INSPECTOR, false }, TCase { PAGE_MENU_CHOOSE_INSTRUMENT, false } })
+    {
+        ASSERT_NE (FindMenuEntry (menu, c.id), nullptr) << c.id;
+        EXPECT_EQ (FindMenuEntry (menu, c.id)->enabled, c.enabled) << c.id;
+    }
+    ASSERT_NE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT), nullptr);
+    EXPECT_FALSE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT)->enabled) << "the track plays on a built-in player";
+}
+
+// Duplicating inserts a track through "Insert Track" beside the clicked
+// one, which gives it its settings: above, the copy takes the clicked
+// index; below, the next. Undo takes the copy away, redo brings it back.
+TEST_F (PageContextMenuProgramTest, DuplicateInsertsACopyOfTheTrack)
+{
+    struct TCase
+    {
+        int id;
+        int madeAt;
+    };
+    for (const TCase c : { TCase { PAGE_MENU_DUPLICATE_ABOVE, 0 }, TCase { PAGE_MENU_DUPLICATE_BELOW, 1 } })
+    {
+        SCOPED_TRACE (c.id);
+        CScore& score = *gScore;
+        const int tracks = score.GetNumTracks();
+        score.GetTrack (0)->m_transposeSteps = -3;
+        score.GetTrack (0)->m_voices[0].volume = 77;
+
+        gScore->SetCurPosition (0, 0, 0, -1);
+        ActOnPageMenu (*m_pane, StaffPoint(), c.id);
+
+        ASSERT_EQ (score.GetNumTracks(), tracks + 1);
+        EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
+        const CTrack& made = *score.GetTrack (c.madeAt);
+        EXPECT_EQ (made.m_transposeSteps, -3);
+        EXPECT_EQ (made.m_voices[0].volume, 77);
+        EXPECT_NE (made.m_uniqueId, score.GetTrack (c.madeAt == 0 ? 1 : 0)->m_uniqueId);
+        EXPECT_EQ (score.GetContext().m_track, c.madeAt) << "the cursor on the copy";
+
+        score.Undo();
+        EXPECT_EQ (score.GetNumTracks(), tracks);
+        score.Redo();
+        ASSERT_EQ (score.GetNumTracks(), tracks + 1);
+        EXPECT_EQ (score.GetTrack (c.madeAt)->m_transposeSteps, -3) << "the copy comes back with its settings";
+        score.Undo();
+    }
+}
+
+// A track on a hosted plug-in opens the plug-in's window titled with the
+// track's name.
+TEST_F (PageContextMenuProgramTest, ShowTrackInstrumentOpensThePluginWindow)
+{
+    const int node = gAudioEngine->AddNode (std::make_unique<CReverbProcessor>());
+    CTrack& track = *gScore->GetTrack (0);
+    track.m_voices[0].deviceId = 2000;
+    track.m_voices[0].pluginIndex = node;
+    CTrackNames::SetName (track, "Strings");
+
+    const TContextMenu menu = PageMenu();
+    ASSERT_NE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT), nullptr);
+    EXPECT_TRUE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT)->enabled);
+
+    ActOnPageMenu (*m_pane, StaffPoint(), PAGE_MENU_SHOW_INSTRUMENT);
+    ASSERT_EQ (gPluginWindows.size(), 1);
+    EXPECT_EQ (gPluginWindows[0]->getName(), "Strings : Reverb");
+    EXPECT_TRUE (gPluginWindows[0]->isVisible());
 }

@@ -199,6 +199,9 @@ namespace
     };
 
     std::array<TFontMapEntry, 2> gScratchFontMap {};
+
+    // A voice-settings sender that sends nothing.
+    void SendNothing (CTrack&, int) {}
     CBar gScratchBar;
 
     // Every program-wide global this test reaches.
@@ -212,8 +215,12 @@ namespace
                   return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1)
                       && GetScoreContext (&score) == &score.GetContext() && GetScorePage (&score, 0) == score.GetPage (0);
               } },
-            { "channel links", [] { gChannelLinks.sendVoiceSettings = [] (CTrack&, int) {}; },
-              [] { return gChannelLinks.sendVoiceSettings == nullptr; } },
+            // The program's entry again, not the function put in.
+            { "channel links", [] { gChannelLinks.sendVoiceSettings = SendNothing; },
+              [] {
+                  return gChannelLinks.sendVoiceSettings != nullptr
+                      && gChannelLinks.sendVoiceSettings.target<void (*) (CTrack&, int)>() == nullptr;
+              } },
             { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
               [] {
                   // The installed hook names no page for a system of no score.
@@ -652,7 +659,8 @@ namespace
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
                       && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1
                       && gToolState.m_chordStep == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
-                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack == nullptr
+                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
+                      && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
               } },
             { "page view",

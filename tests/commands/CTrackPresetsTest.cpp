@@ -1,17 +1,23 @@
 // User presets of tracks: the file written for one or several tracks, the
 // replacement of an existing preset (and keeping it when the write fails),
 // the library index of the saved track, loading a preset onto a track, and
-// the pop-up menu.
+// the pop-up menu; then the device names, the plug-in state and the
+// look-ups the program's start-up installs.
 
 #include "commands/CTrackPresets.h"
 
 #include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CReverbProcessor.h"
+#include "devices/DevicePatchLookups.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
+#include "support/FakeAudioSystem.h"
 #include "support/PopupMenuOnScreen.h"
 #include "support/ScoreFixture.h"
+#include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +250,90 @@ TEST_F (TrackPresetsTest, UserPresetMenuOnScreen)
     ASSERT_TRUE (out.openedOk());
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
     EXPECT_FALSE (m_answer.existsAsFile());
+}
+
+namespace
+{
+    // The presets with the program's own answers: the engine on the
+    // silent device with one MIDI output, "Out B" (port 2), and the
+    // score's graph.
+    class TrackPresetsProgramTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_folder = TestAudioEngine::Start (m_system, "presets-program", true);
+            ScoreFixture::Build (m_score, 2, 1, 1, 1);
+            gMainScore = gScore = &m_score;
+        }
+
+        void TearDown() override
+        {
+            gMainScore = gScore = nullptr;
+            ResetProgramGlobals();
+        }
+
+        // The track's patch written to a file and read back.
+        std::unique_ptr<juce::XmlElement> SavedPatch (CTrack& track)
+        {
+            const juce::File file = m_folder.getChildFile ("preset.xml");
+            EXPECT_TRUE (CTrackPresets::WritePresetFile (file, { &track }));
+            auto root = juce::XmlDocument::parse (file);
+            if (root == nullptr || root->getChildByName ("Patch") == nullptr)
+                return nullptr;
+            return std::make_unique<juce::XmlElement> (*root->getChildByName ("Patch"));
+        }
+
+        FakeAudioSystem m_system { juce::StringArray ({ "Out B" }) };
+        juce::File m_folder;
+        CScore m_score;
+    };
+}
+
+// A track on a MIDI output is saved under the output's name, with no
+// plug-in state; the preset loaded onto a track of the built-in player
+// finds the output by that name and puts the track on it.
+TEST_F (TrackPresetsProgramTest, TheOutputIsNamedAndFoundAgain)
+{
+    constexpr int OUT_B = 2;
+    CTrack& saved = *m_score.GetTrack (0);
+    for (TTrackVoice& voice : saved.m_voices)
+        voice.deviceId = OUT_B;
+    const auto patch = SavedPatch (saved);
+    ASSERT_NE (patch, nullptr);
+    const auto* info = patch->getChildByName ("Info");
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getStringAttribute ("device"), "Out B");
+    EXPECT_EQ (info->getStringAttribute ("library"), GetPortDeviceName (OUT_B, 0));
+    EXPECT_EQ (patch->getChildByName ("State"), nullptr);
+
+    CTrack& loaded = *m_score.GetTrack (1);
+    ASSERT_NE (loaded.m_voices[0].deviceId, OUT_B);
+    EXPECT_TRUE (CTrackPresets::LoadPreset (loaded, *patch));
+    EXPECT_EQ (loaded.m_voices[0].deviceId, OUT_B);
+}
+
+// A track on a hosted plug-in is saved under the node's name with the
+// plug-in's state, which the program gives back to the node.
+TEST_F (TrackPresetsProgramTest, ThePluginStateIsKeptAndGivenBack)
+{
+    auto reverb = std::make_unique<CReverbProcessor>();
+    CReverbProcessor& processor = *reverb;
+    const int node = gAudioEngine->AddNode (std::move (reverb));
+    processor.SetParameter (0, 0.25f);
+    CTrack& track = *m_score.GetTrack (0);
+    track.m_voices[0].deviceId = CTrackPresets::FIRST_PLUGIN_DEVICE;
+    track.m_voices[0].pluginIndex = node;
+
+    const auto patch = SavedPatch (track);
+    ASSERT_NE (patch, nullptr);
+    EXPECT_EQ (patch->getChildByName ("Info")->getStringAttribute ("device"), "Reverb");
+    const auto* state = patch->getChildByName ("State");
+    ASSERT_NE (state, nullptr);
+    EXPECT_TRUE (state->getAllSubText().isNotEmpty());
+
+    processor.SetParameter (0, 0.9f);
+    ASSERT_TRUE (gPresetLinks.setPluginState);
+    gPresetLinks.setPluginState (*state, node);
+    EXPECT_FLOAT_EQ (processor.GetParameter (0), 0.25f);
 }

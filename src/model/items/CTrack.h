@@ -509,6 +509,10 @@ struct CTrack : CArrayItem
     // Every voice's program (once per channel and patch) and controllers;
     // the insert takes voice 0's effect values.
     void SendVoiceSetup();
+    // One voice's program with its bank, volume, pan and the effect
+    // controllers that are set: what another track sharing the voice's
+    // device and channel has just given it. Nothing for a voice past 0-7.
+    void SendVoiceSettings (int voice);
     // A controller on the voice's channel; nothing for -1 in either. Volume
     // (7) passes through the device's velocity curve.
     void SendController (int voice, int controller, int value);

@@ -17,6 +17,7 @@ namespace
     constexpr std::uint8_t EFFECT_NOT_SET = 255;
     // The volume a voice without one of its own is sent.
     constexpr int DEFAULT_SEND_VOLUME = 100;
+    constexpr int PAN_CONTROLLER = 10;
     // Bank bits all set: the program alone goes out.
     constexpr std::int32_t PROGRAM_ONLY = static_cast<std::int32_t> (0xFFFFFF00u);
     // How long a note played while editing sounds, and the gap between a
@@ -107,6 +108,27 @@ void CTrack::SendVoiceSetup()
 
     for (const auto& effect : EFFECT_VALUES)
         MirrorInInsert (insert, effect.insertValue, m_voices[0].*effect.field);
+}
+
+// Unlike the whole setup, pan goes too: it is one of the settings the
+// voices of a shared channel hold in common.
+void CTrack::SendVoiceSettings (int voice)
+{
+    if (voice < 0 || voice >= NUM_VOICES)
+        return;
+
+    const auto& v = m_voices[voice];
+    const int device = GetDeviceId();
+    const bool builtInPlayer = m_voices[0].deviceId == 0 || m_voices[0].deviceId == 1;
+
+    if (v.patchId != -1)
+        SendPatch (device, v.port, v.channel, builtInPlayer ? (v.patchId | PROGRAM_ONLY) : v.patchId);
+    SendController (voice, GetVolumeController (voice), v.volume == -1 ? DEFAULT_SEND_VOLUME : v.volume);
+    SendController (voice, PAN_CONTROLLER, v.pan);
+
+    for (const auto& effect : EFFECT_VALUES)
+        if (IsSet (v.*effect.field))
+            SendShort (device, v.port, 0xB0 + v.channel, effect.controller, v.*effect.field);
 }
 
 // Volume is curved by the device as note velocities are.

@@ -1,8 +1,9 @@
 #pragma once
 
 // How the score sends a track voice's sound settings to its device and
-// channel. The audio engine installs the entry (gChannelLinks); until it
-// does, settings are only stored and nothing is sent.
+// channel. The engine's device links install the entry at start-up
+// (InstallEngineDeviceLinks: CTrack::SendVoiceSettings through the MIDI
+// hub); until then settings are only stored and nothing is sent.
 
 #include <functional>
 

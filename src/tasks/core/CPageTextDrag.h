@@ -13,7 +13,8 @@
 #include <functional>
 
 // What the page-text drags need of the page view: the position bubble.
-// Installed by the page view; a missing entry skips its step.
+// Installed with the main view (InstallMainViewLinks); a missing entry
+// skips its step.
 struct TPageTextDragLinks
 {
     std::function<void()> showBubble;

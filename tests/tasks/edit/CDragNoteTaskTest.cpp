@@ -592,6 +592,8 @@ TEST_F (DragNoteTaskTest, TimeDragInAWideMeasure)
 // and gets its normal picture back at the release.
 TEST_F (DragNoteTaskTest, PointerHiddenAndPlacedOnTheView)
 {
+    gNoteDragLinks.hidePointer = nullptr;
+    gNoteDragLinks.setPointer = nullptr;
     TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
     juce::Component view;
     view.setBounds (20, 20, 1200, 900);

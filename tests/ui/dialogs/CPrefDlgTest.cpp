@@ -1,12 +1,17 @@
 // The preferences dialog: its size and pages, controls that write their
-// field at once, the menus, and "Cancel" putting the whole record back.
+// field at once, the menus, and "Cancel" putting the whole record back;
+// the sync output chosen from the engine's ports through the program's
+// own links.
 
 #include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/CPrefsDocument.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "support/FakeAudioSystem.h"
+#include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPrefDlg.h"
 
@@ -201,4 +206,74 @@ TEST_F (CPrefDlgTest, SyncFoldersAndDone)
     EXPECT_EQ (layouts, 1);
     EXPECT_EQ (gPrefsTab, 3);
     EXPECT_EQ (gPrefs.m_autoSaveFolder, "/tmp/saves");
+}
+
+namespace
+{
+    // Presses a menu item of the pop-up menu shown modally, found by its
+    // text through the menu's accessibility, as a screen reader would;
+    // dismisses the menu when the item never shows.
+    class CMenuItemPresser : public juce::Timer
+    {
+    public:
+        explicit CMenuItemPresser (const juce::String& text) : m_text (text) { startTimer (50); }
+
+        void timerCallback() override
+        {
+            if (++m_ticks > 80)
+            {
+                stopTimer();
+                juce::PopupMenu::dismissAllActiveMenus();
+                return;
+            }
+            auto* menu = juce::Component::getCurrentlyModalComponent();
+            auto* handler = menu != nullptr ? menu->getAccessibilityHandler() : nullptr;
+            if (handler == nullptr)
+                return;
+            for (auto* item : handler->getChildren())
+                if (item->getTitle() == m_text && item->getActions().invoke (juce::AccessibilityActionType::press))
+                {
+                    pressed = true;
+                    stopTimer();
+                    return;
+                }
+        }
+
+        bool pressed = false;
+
+    private:
+        juce::String m_text;
+        int m_ticks = 0;
+    };
+}
+
+// As the program installs them, the sync button's menu lists the MIDI
+// outputs and the chosen one's name becomes the sync device; a page built
+// later names the stored port by the engine's port name.
+TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
+{
+    FakeAudioSystem system (juce::StringArray ({ "Desk Synth", "Out B" }));
+    TestAudioEngine::Start (system, "prefdlg-ports", false);
+    gPrefs.InitResourcePaths();
+    gPrefs.SetThemeColours();
+    constexpr int OUT_B = 3;
+    ASSERT_EQ (gAudioEngine->GetPortNames()[OUT_B], "Out B");
+
+    CPrefDlg dialog;
+    dialog.m_frame.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    dialog.m_frame.setVisible (true);
+    dialog.m_frame.toFront (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    CMenuItemPresser presser ("Out B");
+    dialog.m_syncPort.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (presser.pressed);
+    EXPECT_EQ (gPrefs.m_syncPort, OUT_B);
+    EXPECT_EQ (gPrefs.m_syncDevice, "Out B");
+    EXPECT_EQ (dialog.m_syncPort.getButtonText(), "Out B");
+    dialog.m_frame.removeFromDesktop();
+
+    gPrefs.m_syncDevice.clear();
+    CPrefDlg again;
+    EXPECT_EQ (again.m_syncPort.getButtonText(), "Out B");
 }
