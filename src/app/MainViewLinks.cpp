@@ -176,7 +176,6 @@ void InstallMainViewLinks()
 // See the header.
 void RemoveMainViewLinks()
 {
-    const TRoutes recorders = MakeRecordingRoutes();
     gColorListenerLinks = TColorListenerLinks {};
     gOpenScoreViews = TOpenScoreViews {};
     gCurrentScoreViews.setViewZoom = nullptr;
@@ -196,9 +195,9 @@ void RemoveMainViewLinks()
     gSelectionViewLinks.repaintMainView = nullptr;
     gScoreViewLinks.repaintPageArea = nullptr;
     gScoreViewLinks.showCurrentMeasure = nullptr;
-    gRoutes.togglePanel = recorders.togglePanel;
-    gRoutes.repaintScoreView = recorders.repaintScoreView;
-    gRoutes.repaintMainView = recorders.repaintMainView;
-    gRoutes.layoutMainView = recorders.layoutMainView;
+    gRoutes.togglePanel = nullptr;
+    gRoutes.repaintScoreView = nullptr;
+    gRoutes.repaintMainView = nullptr;
+    gRoutes.layoutMainView = nullptr;
 }
 

@@ -7,7 +7,6 @@
 #include "app/PageContextMenu.h"
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
-#include "app/RoutingSeams.h"
 #include "commands/CurrentScore.h"
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
@@ -24,6 +23,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "support/CFontTestSetup.h"
+#include "support/RecordingRoutes.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 
@@ -43,6 +43,7 @@ namespace
         {
             TaskFixture::TTaskTest::SetUp();
             m_pFonts = std::make_unique<CFontTestSetup>();
+            InstallRecordingRoutes();
             TaskFixture::Build (m_score, 2, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, TNote { 1, 0, 0, QUARTER_NOTE_INDEX, 72 } });
             CAlert::StartRecording();
             m_pane.SetPage (0, false);
