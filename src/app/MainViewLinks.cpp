@@ -195,6 +195,9 @@ void RemoveMainViewLinks()
     gSelectionViewLinks.repaintMainView = nullptr;
     gScoreViewLinks.repaintPageArea = nullptr;
     gScoreViewLinks.showCurrentMeasure = nullptr;
+    gRoutes.doTransportCommand = nullptr;
+    gRoutes.doViewCommand = nullptr;
+    gRoutes.setTool = nullptr;
     gRoutes.togglePanel = nullptr;
     gRoutes.repaintScoreView = nullptr;
     gRoutes.repaintMainView = nullptr;

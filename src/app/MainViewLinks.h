@@ -5,6 +5,7 @@
 // selection's and the hit tests' repaints, the bar slider's quiet follow of
 // the current measure, the score accessors' page and panel entries and the
 // routes of the panels and repaints. The main view installs them when it is
-// made and removes them when it goes (its routes empty again).
+// made and removes them when it goes: its routes, and the transport bar's
+// that it puts in as it builds the bar, are empty again.
 void InstallMainViewLinks();
 void RemoveMainViewLinks();

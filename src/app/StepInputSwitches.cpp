@@ -9,7 +9,7 @@
 namespace
 {
     // The mouse tool that enters notes.
-    constexpr int INSERT_TOOL = 1;
+    constexpr int NOTE_INPUT_TOOL = 1;
 }
 
 // Flips the flag; the queue emptied under its lock; the transport's tool
@@ -24,10 +24,10 @@ void ToggleStepInput()
     if (! gStepInput)
         return;
 
-    gToolState.m_tool = INSERT_TOOL;
+    gToolState.m_tool = NOTE_INPUT_TOOL;
 
     if (gRoutes.setTool)
-        gRoutes.setTool (INSERT_TOOL, -1);
+        gRoutes.setTool (NOTE_INPUT_TOOL, -1);
 }
 
 // Flips the armed mark.

@@ -21,6 +21,7 @@
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
+#include "support/RecordingRoutes.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,27 @@ namespace
     {
         return { id, route, [entry] { gRoutes.*entry = nullptr; }, [entry] { StandIn (gRoutes.*entry); }, built };
     }
+}
+
+// After start-up only the routes of parts not built yet are empty: the tool
+// panel's palette cells and tabs and the key bindings dialog. The main
+// view's routes go with the view.
+TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
+{
+    auto emptyRoutes = [] {
+        const auto installed = InstalledRouteNames (gRoutes);
+        juce::StringArray empty;
+        for (const auto& name : InstalledRouteNames (MakeRecordingRoutes()))
+            if (! installed.contains (name))
+                empty.add (name);
+        return empty.joinIntoString (" ");
+    };
+
+    EXPECT_EQ (emptyRoutes(), "toolPanelCommand showToolPanelTab showKeyBindings");
+
+    delete gMainWindow;
+    EXPECT_EQ (emptyRoutes(), "toolPanelCommand showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
+                              "repaintScoreView repaintMainView layoutMainView showKeyBindings");
 }
 
 // With a score shown, each command is enabled exactly while its route is
