@@ -19,7 +19,8 @@ CInsDelBox::CInsDelBox (bool add) : m_bAdd (add)
 void CInsDelBox::mouseDown (const juce::MouseEvent&)
 {
     setState (juce::Button::buttonDown);
-    gRoutes.doTracksCommand (m_bAdd ? CMD_INSERT_TRACK : CMD_DELETE_TRACK, -1);
+    if (gRoutes.doTracksCommand)
+        gRoutes.doTracksCommand (m_bAdd ? CMD_INSERT_TRACK : CMD_DELETE_TRACK, -1);
     setState (juce::Button::buttonNormal);
 }
 

@@ -165,7 +165,7 @@ void HideFloatingWindows (bool hide)
         return false;
     };
     follow (gKeyboardWindow, gKeyboardHiddenForBackground);
-    if (follow (gVideoWindow, gVideoHiddenForBackground))
+    if (follow (gVideoWindow, gVideoHiddenForBackground) && gRoutes.refreshVideoFrame)
         gRoutes.refreshVideoFrame();
 }
 

@@ -1347,7 +1347,8 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
     if (key.getKeyCode() == TAB_KEY)
     {
         if (gCommandManager != nullptr
-            && gCommandManager->getKeyMappings()->findCommandForKeyPress (key) == CMD_EDIT_MIDI_DATA)
+            && gCommandManager->getKeyMappings()->findCommandForKeyPress (key) == CMD_EDIT_MIDI_DATA
+            && gRoutes.doEditCommand)
         {
             gRoutes.doEditCommand (CMD_EDIT_MIDI_DATA, -1);
             return true;

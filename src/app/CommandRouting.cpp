@@ -77,13 +77,31 @@ namespace
         }
     }
 
+    // A route's call with its arguments, empty while the route is.
+    template <typename... Parameters, typename... Arguments>
+    std::function<void()> Bind (const std::function<void (Parameters...)>& route, Arguments... arguments)
+    {
+        if (! route)
+            return {};
+
+        return [route, arguments...] { route (arguments...); };
+    }
+
+    // Calls a route that follows a command up (a repaint, a layout) when
+    // it is installed.
+    void FollowUp (const std::function<void()>& route)
+    {
+        if (route)
+            route();
+    }
+
     // The repaint that follows a preference switch.
     void RefreshAfterPreference (int id)
     {
         if (id == CMD_TITLE_HOLDERS || id == CMD_SHOW_BREAKS)
-            gRoutes.repaintScoreView();
+            FollowUp (gRoutes.repaintScoreView);
         else if (id == CMD_TRACK_VOICE_NAMES || id == CMD_SECONDARY_NAMES)
-            gRoutes.repaintMainView();
+            FollowUp (gRoutes.repaintMainView);
     }
 
     // The Options commands that need the shown score.
@@ -99,7 +117,7 @@ namespace
             {
                 auto& handles = gScore->GetContext().m_flags[TScoreContext::FLAG_SHOW_HANDLES];
                 handles = handles == 0 ? 1 : 0;
-                gRoutes.repaintScoreView();
+                FollowUp (gRoutes.repaintScoreView);
                 break;
             }
             case CMD_SHOW_MARGIN: ToggleScoreFlag (settings.showMargins, gRoutes.repaintScoreView); break;
@@ -107,8 +125,6 @@ namespace
             case CMD_SHOW_GRID: ToggleScoreFlag (settings.showGrid, gRoutes.repaintScoreView); break;
             case CMD_SYMBOLS_IN_COLOUR: ToggleScoreFlag (settings.showVoiceColors, gRoutes.repaintScoreView); break;
             case CMD_INVISIBLE_SYMBOLS: ToggleScoreFlag (settings.showInvisibles, gRoutes.repaintScoreView); break;
-            case CMD_INCORRECT_RHYTHMS: gRoutes.findNextError (false); break;
-            case CMD_RANGE_ERRORS: gRoutes.findNextError (true); break;
             case CMD_PLAY_REPEATS: Toggle (settings.playRepeats); break;
             default:
                 if (id >= CMD_PLAY_AS_RECORDED && id <= CMD_PLAY_AS_WRITTEN)
@@ -117,73 +133,248 @@ namespace
         }
     }
 
-    // The File route: Quit goes the close button's way.
-    void RouteFileCommand (int id)
-    {
-        if (id != CMD_QUIT)
-        {
-            gRoutes.doFileCommand (id);
-            return;
-        }
-
-        if (gMainWindow != nullptr)
-            gMainWindow->closeButtonPressed();
-        else if (auto* app = juce::JUCEApplication::getInstance())
-            app->systemRequestedQuit();
-    }
-
-    // The Audio/MIDI route.
-    void RouteAudioCommand (int id)
+    // Whether DoScoreOption carries the id out.
+    bool IsScoreOption (int id)
     {
         switch (id)
         {
-            case CMD_AUDIO_SETTINGS: gRoutes.showAudioSetup(); break;
-            case CMD_MIDI_SETTINGS:
-                gRoutes.showMidiSettings();
-                if (gScore != nullptr)
-                    gRoutes.moveCursor (true, -1, -1, -1);
-                break;
-            case CMD_PLUGIN_MANAGER: gRoutes.showPluginManager(); break;
-            case CMD_EXPORT_AUDIO: gRoutes.exportAudio(); break;
-            default: break;
+            case CMD_BEAT_CHART: case CMD_BEAT_CHARTS: case CMD_SHOW_HANDLES: case CMD_SHOW_MARGIN:
+            case CMD_SHOW_RULERS: case CMD_SHOW_GRID: case CMD_SYMBOLS_IN_COLOUR: case CMD_INVISIBLE_SYMBOLS:
+            case CMD_PLAY_REPEATS:
+                return true;
+            default:
+                return id >= CMD_PLAY_AS_RECORDED && id <= CMD_PLAY_AS_WRITTEN;
         }
     }
 
+    // Preference switches, MIDI messages and dialogs; then the shown
+    // score's switches and searches.
+    std::function<void()> FindOptionsAction (int id)
+    {
+        if (auto* flag = FindPreferenceSwitch (id))
+        {
+            return [id, flag] {
+                Toggle (*flag);
+                RefreshAfterPreference (id);
+            };
+        }
+
+        switch (id)
+        {
+            case CMD_LOCAL_ON: return Bind (gRoutes.sendLocalControl, true);
+            case CMD_LOCAL_OFF: return Bind (gRoutes.sendLocalControl, false);
+            case CMD_ALL_NOTES_OFF: return Bind (gRoutes.sendAllNotesOff);
+            case CMD_HOLD_NOTE_VALUES: return [] { gHoldNoteValues = gHoldNoteValues == 0 ? 1 : 0; };
+            case CMD_EDIT_KEY_COMMANDS: return Bind (gRoutes.showKeyBindings);
+            case CMD_SAVE_TOOL_PALETTES: return Bind (gRoutes.storeToolPanelLayout);
+            case CMD_PREFERENCES: return Bind (gRoutes.showPreferences);
+            default: break;
+        }
+
+        if (gScore == nullptr)
+            return {};
+
+        if (id == CMD_INCORRECT_RHYTHMS || id == CMD_RANGE_ERRORS)
+            return Bind (gRoutes.findNextError, id == CMD_RANGE_ERRORS);
+
+        if (IsScoreOption (id))
+            return [id] { DoScoreOption (id); };
+
+        return {};
+    }
+
+    // Quit goes the close button's way; the other File commands to the
+    // File menu.
+    std::function<void()> FindFileAction (int id)
+    {
+        if (id != CMD_QUIT)
+            return Bind (gRoutes.doFileCommand, id);
+
+        if (gMainWindow == nullptr && juce::JUCEApplication::getInstance() == nullptr)
+            return {};
+
+        return [] {
+            if (gMainWindow != nullptr)
+                gMainWindow->closeButtonPressed();
+            else if (auto* app = juce::JUCEApplication::getInstance())
+                app->systemRequestedQuit();
+        };
+    }
+
+    // The Audio/MIDI route: the MIDI settings refresh the cursor after.
+    std::function<void()> FindAudioAction (int id)
+    {
+        switch (id)
+        {
+            case CMD_AUDIO_SETTINGS: return Bind (gRoutes.showAudioSetup);
+            case CMD_MIDI_SETTINGS:
+                if (! gRoutes.showMidiSettings)
+                    return {};
+
+                return [] {
+                    gRoutes.showMidiSettings();
+                    if (gScore != nullptr && gRoutes.moveCursor)
+                        gRoutes.moveCursor (true, -1, -1, -1);
+                };
+            case CMD_PLUGIN_MANAGER: return Bind (gRoutes.showPluginManager);
+            case CMD_EXPORT_AUDIO: return Bind (gRoutes.exportAudio);
+            default: return {};
+        }
+    }
+
+    // Open scores, panels, floating windows.
+    std::function<void()> FindWindowsAction (int id)
+    {
+        if (id >= CMD_SCORE_FIRST && id <= CMD_SCORE_LAST)
+            return Bind (gRoutes.switchToScore, id - CMD_SCORE_FIRST);
+
+        if (id == CMD_VIDEO_WINDOW)
+        {
+            if (gVideoWindow == nullptr)
+                return {};
+
+            return [] {
+                if (gVideoWindow->isVisible())
+                {
+                    gVideoWindow->setVisible (false);
+                }
+                else
+                {
+                    gVideoWindow->setVisible (true);
+                    FollowUp (gRoutes.refreshVideoFrame);
+                }
+            };
+        }
+
+        if (id == CMD_KEYBOARD_WINDOW)
+        {
+            if (gKeyboardWindow == nullptr)
+                return {};
+
+            return [] { gKeyboardWindow->setVisible (! gKeyboardWindow->isVisible()); };
+        }
+
+        if (id >= CMD_TOOL_PANEL && id <= CMD_SCORE_VIEW)
+            return Bind (gRoutes.togglePanel, id);
+
+        return {};
+    }
+
+    // Kind 0 the local page, when it exists; kind 1 the web address, when
+    // it answers.
+    std::function<void()> FindHelpAction (int kind)
+    {
+        if (kind == 0)
+        {
+            const auto page = GetSharedDataFolder ("Quick Help").getChildFile (gAppName + ".html");
+
+            if (gAppName.isEmpty() || ! page.existsAsFile() || ! gRoutes.openFile)
+                return {};
+
+            return [page] { gRoutes.openFile (page); };
+        }
+
+        if (! gRoutes.probeUrl || ! gRoutes.launchUrl)
+            return {};
+
+        return [] {
+            const auto address = juce::URL (kWebHelpAddress)
+                                     .withParameter ("product", gAppName)
+                                     .withParameter ("version", "5")
+                                     .withParameter ("referer", "quick_help");
+
+            if (gRoutes.probeUrl (address, QUICK_PROBE_MS) || gRoutes.probeUrl (address, LONG_PROBE_MS))
+                gRoutes.launchUrl (address);
+        };
+    }
+
     // The Help route.
-    void RouteHelpCommand (int id)
+    std::function<void()> FindHelpMenuAction (int id)
     {
         if (id == CMD_CHINA_HELP)
-            ShowHelp (1);
-        else if (id == CMD_ABOUT)
-            StaverlyApp::ShowAboutSplash();
-        else if (id == CMD_QUICK_HELP)
-            ShowHelp (0);
+            return FindHelpAction (1);
+        if (id == CMD_ABOUT)
+            return [] { StaverlyApp::ShowAboutSplash(); };
+        if (id == CMD_QUICK_HELP)
+            return FindHelpAction (0);
+        return {};
+    }
+
+    // A tab of the tool panel: the insert tool with the tab's insert mode;
+    // the entry cursor follows.
+    void OpenToolPanelTab (int tab)
+    {
+        if (gRoutes.setTool)
+            gRoutes.setTool (INSERT_TOOL, -1);
+
+        gToolState.m_tool = INSERT_TOOL;
+        gToolState.m_insertMode = kToolPanelInsertModes[tab];
+        gToolState.m_toolPanelTab = tab;
+        gRoutes.showToolPanelTab (tab);
+
+        if (gScore == nullptr)
+            return;
+
+        const bool entryCursor = gToolState.m_tool == INSERT_TOOL && gToolState.m_toolPanelTab == 0
+                                 && gToolState.m_insertMode == NOTE_ENTRY_MODE;
+        auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_ENTRY_CURSOR];
+
+        if ((flag != 0) != entryCursor)
+            FollowUp (gRoutes.repaintMainView);
+
+        flag = entryCursor ? 1 : 0;
+    }
+
+    // A tab with its insert mode, once the tool panel shows tabs, or a
+    // switch of step input.
+    std::function<void()> FindToolPanelsAction (int id)
+    {
+        if (id == CMD_STEP_INPUT)
+            return Bind (gRoutes.toggleStepInput);
+
+        if (id == CMD_ADD_ARTICULATION)
+            return Bind (gRoutes.toggleAddArticulation);
+
+        if (id < CMD_OPEN_SYMBOL_TOOLS || id > CMD_OPEN_LYRIC_TOOLS || ! gRoutes.showToolPanelTab)
+            return {};
+
+        return [tab = id - CMD_OPEN_SYMBOL_TOOLS] { OpenToolPanelTab (tab); };
+    }
+
+    // The palette keys go to the key dialog, the cells' ids need the tool
+    // panel's handler too; either way Shift and Ctrl are let go first.
+    std::function<void()> FindPaletteAction (int id)
+    {
+        const bool key = id == CMD_EXPRESSIONS_KEY || id == CMD_ARTICULATIONS_KEY;
+
+        if (! gRoutes.doPaletteCommand || (! key && ! gRoutes.toolPanelCommand))
+            return {};
+
+        return [id] {
+            gShiftDown = false;
+            gCtrlDown = false;
+            gRoutes.doPaletteCommand (id);
+        };
     }
 
     // The routes of the ten menus.
-    void RouteMenuCommand (int menu, const juce::ApplicationCommandInfo& info)
+    std::function<void()> FindMenuAction (int menu, int id)
     {
-        const int id = info.commandID;
-
         switch (menu)
         {
-            case MENU_FILE: RouteFileCommand (id); break;
-            case MENU_EDIT: gRoutes.doEditCommand (id, -1); break;
-            case MENU_SCORE: gRoutes.doScoreCommand (id, -1); break;
-            case MENU_TRACKS: gRoutes.doTracksCommand (id, -1); break;
-            case MENU_MEASURES: gRoutes.doMeasuresCommand (id, -1); break;
-            case MENU_NOTES: gRoutes.doNotesCommand (id, -1); break;
+            case MENU_FILE: return FindFileAction (id);
+            case MENU_EDIT: return Bind (gRoutes.doEditCommand, id, -1);
+            case MENU_SCORE: return Bind (gRoutes.doScoreCommand, id, -1);
+            case MENU_TRACKS: return Bind (gRoutes.doTracksCommand, id, -1);
+            case MENU_MEASURES: return Bind (gRoutes.doMeasuresCommand, id, -1);
+            case MENU_NOTES: return Bind (gRoutes.doNotesCommand, id, -1);
             case MENU_OPTIONS:
-                if (id >= CMD_AUTO_BEAM && id <= CMD_PREFERENCES)
-                    DoOptionsCommand (id);
-                break;
-            case MENU_AUDIO: RouteAudioCommand (id); break;
+                return id >= CMD_AUTO_BEAM && id <= CMD_PREFERENCES ? FindOptionsAction (id) : nullptr;
+            case MENU_AUDIO: return FindAudioAction (id);
             case MENU_WINDOWS:
-                if (id >= CMD_SCORE_FIRST && id <= CMD_SCORE_VIEW)
-                    DoWindowsCommand (id);
-                break;
-            case MENU_HELP: RouteHelpCommand (id); break;
-            default: break;
+                return id >= CMD_SCORE_FIRST && id <= CMD_SCORE_VIEW ? FindWindowsAction (id) : nullptr;
+            case MENU_HELP: return FindHelpMenuAction (id);
+            default: return {};
         }
     }
 
@@ -195,171 +386,42 @@ namespace
     }
 }
 
-// Closes the editor, then the first route whose name the category carries.
-void RouteCommand (const juce::ApplicationCommandInfo& info, const juce::StringArray& menuNames)
+// The first route whose name the category carries.
+std::function<void()> FindCommandAction (const juce::ApplicationCommandInfo& info, const juce::StringArray& menuNames)
 {
     const int id = info.commandID;
     const auto& category = info.categoryName;
-
-    if (category != "View")
-        gRoutes.closeActiveTextEditor();
-
     const int menu = category.isEmpty() ? -1 : menuNames.indexOf (category);
 
     if (menu >= 0)
-    {
-        RouteMenuCommand (menu, info);
-        return;
-    }
+        return FindMenuAction (menu, id);
 
     if (category == "View")
-    {
-        if (IsTransportViewCommand (id))
-            gRoutes.doViewCommand (id);
-    }
-    else if (category == "Transport")
-    {
-        gRoutes.doTransportCommand (id);
-    }
-    else if (category == "Tool Panels")
-    {
-        DoToolPanelsCommand (info);
-    }
-    else if (IsPaletteCommand (id))
-    {
-        gShiftDown = false;
-        gCtrlDown = false;
-        gRoutes.doPaletteCommand (id);
-    }
-    else if (category == "Navigation")
-    {
-        gRoutes.doNavigationCommand (id);
-    }
+        return IsTransportViewCommand (id) ? Bind (gRoutes.doViewCommand, id) : nullptr;
+
+    if (category == "Transport")
+        return Bind (gRoutes.doTransportCommand, id);
+
+    if (category == "Tool Panels")
+        return FindToolPanelsAction (id);
+
+    if (IsPaletteCommand (id))
+        return FindPaletteAction (id);
+
+    if (category == "Navigation")
+        return Bind (gRoutes.doNavigationCommand, id);
+
+    return {};
 }
 
-// Preference switches, score switches, MIDI messages and dialogs.
-void DoOptionsCommand (int id)
+// Closes the editor, then the command's action.
+void RouteCommand (const juce::ApplicationCommandInfo& info, const juce::StringArray& menuNames)
 {
-    if (auto* flag = FindPreferenceSwitch (id))
-    {
-        Toggle (*flag);
-        RefreshAfterPreference (id);
-        return;
-    }
+    if (info.categoryName != "View")
+        FollowUp (gRoutes.closeActiveTextEditor);
 
-    switch (id)
-    {
-        case CMD_LOCAL_ON: gRoutes.sendLocalControl (true); return;
-        case CMD_LOCAL_OFF: gRoutes.sendLocalControl (false); return;
-        case CMD_ALL_NOTES_OFF: gRoutes.sendAllNotesOff(); return;
-        case CMD_HOLD_NOTE_VALUES: gHoldNoteValues = gHoldNoteValues == 0 ? 1 : 0; return;
-        case CMD_EDIT_KEY_COMMANDS: gRoutes.showKeyBindings(); return;
-        case CMD_SAVE_TOOL_PALETTES: gRoutes.storeToolPanelLayout(); return;
-        case CMD_PREFERENCES: gRoutes.showPreferences(); return;
-        default: break;
-    }
-
-    if (gScore != nullptr)
-        DoScoreOption (id);
-}
-
-// Open scores, panels, floating windows.
-void DoWindowsCommand (int id)
-{
-    if (id >= CMD_SCORE_FIRST && id <= CMD_SCORE_LAST)
-    {
-        gRoutes.switchToScore (id - CMD_SCORE_FIRST);
-        return;
-    }
-
-    if (id == CMD_VIDEO_WINDOW)
-    {
-        if (gVideoWindow == nullptr)
-            return;
-
-        if (gVideoWindow->isVisible())
-        {
-            gVideoWindow->setVisible (false);
-        }
-        else
-        {
-            gVideoWindow->setVisible (true);
-            gRoutes.refreshVideoFrame();
-        }
-        return;
-    }
-
-    if (id == CMD_KEYBOARD_WINDOW)
-    {
-        if (gKeyboardWindow != nullptr)
-            gKeyboardWindow->setVisible (! gKeyboardWindow->isVisible());
-        return;
-    }
-
-    if (id >= CMD_TOOL_PANEL && id <= CMD_SCORE_VIEW)
-        gRoutes.togglePanel (id);
-}
-
-// The local page or the web address.
-void ShowHelp (int kind)
-{
-    if (kind == 0)
-    {
-        const auto page = GetSharedDataFolder ("Quick Help").getChildFile (gAppName + ".html");
-
-        if (gAppName.isNotEmpty() && page.existsAsFile())
-            gRoutes.openFile (page);
-
-        return;
-    }
-
-    const auto address = juce::URL (kWebHelpAddress)
-                             .withParameter ("product", gAppName)
-                             .withParameter ("version", "5")
-                             .withParameter ("referer", "quick_help");
-
-    if (gRoutes.probeUrl (address, QUICK_PROBE_MS) || gRoutes.probeUrl (address, LONG_PROBE_MS))
-        gRoutes.launchUrl (address);
-}
-
-// A tab with its insert mode, or a switch of the tool panel.
-void DoToolPanelsCommand (const juce::ApplicationCommandInfo& info)
-{
-    const int id = info.commandID;
-
-    if (id == CMD_STEP_INPUT)
-    {
-        gRoutes.toggleStepInput();
-        return;
-    }
-
-    if (id == CMD_ADD_ARTICULATION)
-    {
-        gRoutes.toggleAddArticulation();
-        return;
-    }
-
-    if (id < CMD_OPEN_SYMBOL_TOOLS || id > CMD_OPEN_LYRIC_TOOLS)
-        return;
-
-    const int tab = id - CMD_OPEN_SYMBOL_TOOLS;
-    gRoutes.setTool (INSERT_TOOL, -1);
-    gToolState.m_tool = INSERT_TOOL;
-    gToolState.m_insertMode = kToolPanelInsertModes[tab];
-    gToolState.m_toolPanelTab = tab;
-    gRoutes.showToolPanelTab (tab);
-
-    if (gScore == nullptr)
-        return;
-
-    const bool entryCursor = gToolState.m_tool == INSERT_TOOL && gToolState.m_toolPanelTab == 0
-                             && gToolState.m_insertMode == NOTE_ENTRY_MODE;
-    auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_ENTRY_CURSOR];
-
-    if ((flag != 0) != entryCursor)
-        gRoutes.repaintMainView();
-
-    flag = entryCursor ? 1 : 0;
+    if (const auto action = FindCommandAction (info, menuNames))
+        action();
 }
 
 // The current measure's bit flips; with all, every measure takes it.
@@ -388,5 +450,5 @@ void ToggleBeatChart (bool all)
         }
     }
 
-    gRoutes.repaintScoreView();
+    FollowUp (gRoutes.repaintScoreView);
 }

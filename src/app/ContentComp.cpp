@@ -135,10 +135,15 @@ void ContentComp::getAllCommands (juce::Array<juce::CommandID>& commands)
         commands.add (row.id);
 }
 
-// Describes the command from the program as it stands now.
+// Describes the command from the program as it stands now; a command with
+// nothing to carry it out (its part not built yet) is disabled, so that
+// neither its menu item nor its keys do nothing.
 void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
     DescribeCommand (commandID, ReadCommandContext(), m_menuNames, result);
+
+    if (! FindCommandAction (result, m_menuNames))
+        result.setActive (false);
 }
 
 // Describes the command as it stands and routes it; every command counts

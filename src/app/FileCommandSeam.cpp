@@ -4,9 +4,11 @@
 #include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
 #include "app/RoutingSeams.h"
+#include "app/StepInputSwitches.h"
 #include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
+#include "commands/CurrentScore.h"
 #include "commands/EditMenuDispatch.h"
 #include "commands/FindNextError.h"
 #include "commands/NotesMenuDispatch.h"
@@ -52,13 +54,13 @@ void InstallDesktopRoutes()
     gRoutes.showPreferences = [] { ShowPreferences(); };
     gRoutes.storeToolPanelLayout = StoreToolPanelLayout;
     gRoutes.refreshVideoFrame = RefreshVideoFrame;
-    // The two palette key commands open the key dialog; the symbols' own
-    // palette commands go on to the tool panel.
-    gRoutes.doPaletteCommand = [toolPanel = gRoutes.doPaletteCommand] (int id) {
+    // The two palette key commands open the key dialog; the cells' own
+    // palette commands go on to the tool panel once it handles them.
+    gRoutes.doPaletteCommand = [] (int id) {
         if (id == CGetMetaKeyDlg::DYNAMICS_COMMAND || id == CGetMetaKeyDlg::ARTICULATIONS_COMMAND)
             HandlePaletteKey (id);
-        else if (toolPanel)
-            toolPanel (id);
+        else if (gRoutes.toolPanelCommand)
+            gRoutes.toolPanelCommand (id);
     };
     gPaletteKeyLinks.doPaletteCommand = [] (int id) { gRoutes.doPaletteCommand (id); };
     gRoutes.doCommand = [] (int id, int parameter) { DoCommand (gOpenScores, id, parameter); };
@@ -71,9 +73,16 @@ void InstallDesktopRoutes()
     gRoutes.exportAudio = ExportAudio;
     gRoutes.closeActiveTextEditor = CloseTextInputBox;
     gRoutes.findNextError = [] (bool range) {
-        if (gScore != nullptr && FindNextError (*gScore, range))
+        if (gScore != nullptr && FindNextError (*gScore, range) && gRoutes.repaintScoreView)
             gRoutes.repaintScoreView();
     };
+    gRoutes.switchToScore = [] (int index) { gOpenScores.ShowScore (index); };
+    gRoutes.moveCursor = [] (bool force, int track, int staff, int measure) {
+        if (gScore != nullptr)
+            MoveCursor (force, track, measure, staff);
+    };
+    gRoutes.toggleStepInput = ToggleStepInput;
+    gRoutes.toggleAddArticulation = ToggleAddArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;

@@ -4,6 +4,9 @@
 // (DoFileCommand), the document layer's command router and its Edit, Score,
 // Tracks, Measures, Notes and Navigation dispatchers, the export dialog,
 // the file choosers of the document operations, the desktop's handlers of
-// the help, the in-place text box's closing and the error searches on the
-// shown score (a find repaints the score view).
+// the help, the in-place text box's closing, the error searches on the
+// shown score (a find repaints the score view), the Windows menu's switch
+// to another open score, the cursor's refresh and the step-entry switches
+// (app/StepInputSwitches). The palette keys open the key dialog; the
+// palette cells wait for the tool panel's handler (toolPanelCommand).
 void InstallDesktopRoutes();

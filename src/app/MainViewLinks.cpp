@@ -247,7 +247,6 @@ void InstallMainViewLinks()
 // See the header.
 void RemoveMainViewLinks()
 {
-    const TRoutes recorders = MakeRecordingRoutes();
     gColorListenerLinks = TColorListenerLinks {};
     gOpenScoreViews = TOpenScoreViews {};
     gCurrentScoreViews.setViewZoom = nullptr;
@@ -273,10 +272,13 @@ void RemoveMainViewLinks()
     gDragLinks.autoScroll = nullptr;
     gCloseScoreLink = nullptr;
     gTransportLinks.cpuLoad = nullptr;
-    gRoutes.togglePanel = recorders.togglePanel;
-    gRoutes.repaintScoreView = recorders.repaintScoreView;
-    gRoutes.repaintMainView = recorders.repaintMainView;
-    gRoutes.layoutMainView = recorders.layoutMainView;
+    gRoutes.doTransportCommand = nullptr;
+    gRoutes.doViewCommand = nullptr;
+    gRoutes.setTool = nullptr;
+    gRoutes.togglePanel = nullptr;
+    gRoutes.repaintScoreView = nullptr;
+    gRoutes.repaintMainView = nullptr;
+    gRoutes.layoutMainView = nullptr;
     gPageTextDragLinks = TPageTextDragLinks {};
     HideDragBubble();
 }

@@ -7,6 +7,7 @@
 // page commands' and drags' scrolling of the view port, the close box, the
 // time pane's load figure, the position bubble of the page-text drags and the
 // routes of the panels and repaints. The main view installs them when it is
-// made and removes them when it goes (the routes back to their recorders).
+// made and removes them when it goes: its routes, and the transport bar's
+// that it puts in as it builds the bar, are empty again.
 void InstallMainViewLinks();
 void RemoveMainViewLinks();

@@ -414,11 +414,11 @@ void InstallProgramLinks()
         if (CSelect* select = score->m_pSelect.get(); select != nullptr)
             select->ClearUpdateRects();
     };
-    gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gBarEditLinks.doCommand = [] (int id, int parameter) { if (gRoutes.doCommand) gRoutes.doCommand (id, parameter); };
     InstallBarDragTasks();
     InstallDragTaskMaker();
-    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
-    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gItemLinks.doCommand = [] (int id) { if (gRoutes.doCommand) gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { if (gRoutes.doFileCommand) gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
     gCommandLinks.insertGraphic = InsertGraphic;
     gCommandLinks.pictureFolder = [] {
@@ -428,7 +428,7 @@ void InstallProgramLinks()
     gCommandLinks.storePictureFolder = [] (const juce::File& file) {
         gPrefs.m_imageInputFolder = file.getParentDirectory().getFullPathName();
     };
-    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { if (gRoutes.doCommand) gRoutes.doCommand (id, parameter); };
     gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;
     gEditActionLinks.recordPartAlteration = &RecordPartAlteration;

@@ -9,10 +9,11 @@
 // bar, the main view's panels and floating windows, the tool panel and
 // palettes, the in-place text editor, the audio engine's dialogs and
 // messages, the key bindings and preferences dialogs. Each is an entry
-// that its part installs once it is built; until then the entry records
-// the call ("DoEditCommand 2100 -1": the name and the arguments, ids in
-// hexadecimal) so that the routing can be followed. Start-up installs the
-// entries that are built (InstallDesktopRoutes, app/FileCommandSeam).
+// that its part installs once it is built (InstallDesktopRoutes,
+// app/FileCommandSeam; the main view's when it is built). An entry that is
+// still empty answers nothing: the command whose answer it is stays
+// disabled (FindCommandAction, app/CommandRouting), and a caller that only
+// follows up with it (a repaint, a layout) skips it.
 struct TRoutes
 {
     // Document layer (on the open scores): id and parameter (-1 from the menus).
@@ -27,8 +28,10 @@ struct TRoutes
     std::function<void (bool range)> findNextError;
     // Closes the in-place text editor when one is open.
     std::function<void()> closeActiveTextEditor;
-    // Tool panel and palettes.
-    std::function<void (int id)> doPaletteCommand;
+    // Tool panel and palettes. doPaletteCommand takes every palette id: the
+    // two palette keys open the key dialog, the cells' ids go on to the tool
+    // panel's own handler, toolPanelCommand, which picks or applies the cell.
+    std::function<void (int id)> doPaletteCommand, toolPanelCommand;
     std::function<void (int tab)> showToolPanelTab;
     std::function<void()> toggleStepInput, toggleAddArticulation, storeToolPanelLayout;
     // Transport bar and main view.
@@ -49,13 +52,5 @@ struct TRoutes
 
 extern TRoutes gRoutes;
 
-// What reached the recording entries, oldest first.
-extern juce::StringArray gRoutedCalls;
-
-// The entries before the program installs its own: recorders (the help
-// openers answer "nothing happened").
-TRoutes MakeRecordingRoutes();
-
-// Every entry back to its recorder (the help entries to the desktop's
-// handlers), the record empty.
+// Every entry empty.
 void ResetRoutingSeams();

@@ -10,9 +10,11 @@
 #include "platform/DataFolders.h"
 
 #include "commands/DocumentSeams.h"
+#include "commands/EditKeys.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
@@ -150,6 +152,8 @@ TCommandContext ReadCommandContext()
     context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
     context.toolPanel = gToolPanel != nullptr;
+    context.stepInput = gStepInput;
+    context.addArticulation = gToolState.m_armedMark != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;
     return context;

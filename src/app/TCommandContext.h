@@ -97,6 +97,8 @@ struct TCommandContext
     bool keyboardVisible = false;
     bool videoVisible = false;
     bool toolPanel = false;      // the tool panel exists
+    bool stepInput = false;      // MIDI step input is on (gStepInput)
+    bool addArticulation = false; // step entry adds the armed articulation
     juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
     juce::String appName;
 

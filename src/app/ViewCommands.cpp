@@ -71,12 +71,20 @@ void DescribeViewCommand (int id, const TCommandContext& context, const juce::St
     info.setTicked (IsViewTicked (id, context));
 }
 
-// The table's row: always enabled, never ticked.
-void DescribeToolCommand (int id, const TCommandContext&, const juce::StringArray& menuNames,
+// The table's row: always enabled; the two step-entry switches ticked
+// while on.
+void DescribeToolCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                           juce::ApplicationCommandInfo& info)
 {
-    if (IsInCategory (id, "Transport") || IsInCategory (id, "Tool Panels"))
-        FillCommandRow (id, menuNames, info);
+    if (! IsInCategory (id, "Transport") && ! IsInCategory (id, "Tool Panels"))
+        return;
+
+    FillCommandRow (id, menuNames, info);
+
+    if (id == CMD_STEP_INPUT)
+        info.setTicked (context.stepInput);
+    else if (id == CMD_ADD_ARTICULATION)
+        info.setTicked (context.addArticulation);
 }
 
 // The table's row, enabled with a still main score.

@@ -10,7 +10,8 @@
 // The describers of the command groups without a menu of their own: View
 // (0x2700-0x27FF: view kinds, zoom levels and shown voices, ticked from
 // the shown score), Transport (0x3000-0x30FF) and Tool Panels
-// (0x3200-0x32FF), always enabled, Navigation (0x3700-0x37FF), enabled with
+// (0x3200-0x32FF), always enabled (step input and add articulation ticked
+// while on), Navigation (0x3700-0x37FF), enabled with
 // a still main score, and the palette commands (0x5000-0x5600, 0x3600,
 // 0x3601), named from the palette name tables once the tool panel exists
 // and never disabled. An id outside these tables leaves the description as

@@ -41,13 +41,13 @@ struct TToolState
     // eighth; read through a modulo that keeps it in 0-8), grace notes, the
     // head kind (2 and 3 the two rhythmic-head tools), the typed pitch the
     // step keys move, and an articulation armed in the note tools with its
-    // mark code.
+    // mark code (16, the accent, until another is chosen).
     int m_noteValue = 3;
     unsigned char m_grace = 0;
     int m_headKind = 0;
     int m_stepPitch = 60;
     unsigned char m_armedMark = 0;
-    int m_armedMarkCode = 0;
+    int m_armedMarkCode = 16;
     // The insert tools' palette settings: the cell's sub-index (a barre
     // drawn straight for 0), the bend palette's vibrato index, the pedal
     // palette's line sign (low byte: 0 pedal sign, 1 sostenuto, 2 "Una

@@ -5,10 +5,10 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
+#include "app/CommandTable.h"
 #include "app/CommandRouting.h"
 #include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
-#include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -21,6 +21,7 @@
 #include "model/items/CTrack.h"
 #include "ui/controls/CTextInputBox.h"
 #include "support/RawItems.h"
+#include "support/RecordingRoutes.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -37,6 +38,7 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
+            InstallRecordingRoutes();
             m_context.toolPanel = true;
         }
 
@@ -126,6 +128,42 @@ TEST_F (CommandRoutingTest, PalettesClearTheModifiers)
     gScore = &score;
     EXPECT_EQ (Route (CMD_MIDI_SETTINGS).joinIntoString (", "),
                "CloseActiveTextEditor, ShowMidiSettingsDialog, MoveCursor 1 -1 -1 -1");
+}
+
+// With every route installed, a score shown and both floating windows
+// there, every registered command has an action: none is routed nowhere.
+// Quit needs the main window or the application, Quick Help its page. An
+// empty route leaves the commands it answers without one.
+TEST_F (CommandRoutingTest, EveryRegisteredCommandHasAnAction)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 2, 2, 1);
+    gScore = &score;
+    juce::Component keyboard, video;
+    gKeyboardWindow = &keyboard;
+    gVideoWindow = &video;
+
+    auto hasAction = [this] (int id) {
+        juce::ApplicationCommandInfo info (id);
+        DescribeCommand (id, m_context, kRouteMenuNames, info);
+        return FindCommandAction (info, kRouteMenuNames) != nullptr;
+    };
+
+    juce::StringArray unrouted;
+    for (const auto& row : GetCommandRows())
+        if (! hasAction (row.id))
+            unrouted.add (juce::String::toHexString (row.id));
+    EXPECT_EQ (unrouted.joinIntoString (" "), "2060 2941");
+
+    gRoutes.switchToScore = nullptr;
+    gRoutes.toolPanelCommand = nullptr;
+    gRoutes.moveCursor = nullptr;
+    for (const int id : { 0x2900, 0x2903, 0x5001, 0x5312 })
+        EXPECT_FALSE (hasAction (id)) << std::hex << id;
+    // The palette keys open the key dialog without the tool panel; the
+    // MIDI settings only follow up with the cursor.
+    for (const int id : { 0x3600, 0x3601, static_cast<int> (CMD_MIDI_SETTINGS) })
+        EXPECT_TRUE (hasAction (id)) << std::hex << id;
 }
 
 // Beat Charts turns every measure's chart on when the current one shows

@@ -32,6 +32,7 @@
 #include "tasks/core/ClipboardBlock.h"
 #include "support/CFontTestSetup.h"
 #include "support/FakeAudioSystem.h"
+#include "support/RecordingRoutes.h"
 #include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
 #include "support/ToolPress.h"
@@ -53,6 +54,7 @@ namespace
         {
             TaskFixture::TTaskTest::SetUp();
             m_pFonts = std::make_unique<CFontTestSetup>();
+            InstallRecordingRoutes();
             TaskFixture::Build (m_score, 2, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, TNote { 1, 0, 0, QUARTER_NOTE_INDEX, 72 } });
             CAlert::StartRecording();
             m_pane.SetPage (0, false);

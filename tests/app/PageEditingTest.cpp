@@ -7,7 +7,6 @@
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
-#include "app/RoutingSeams.h"
 #include "commands/ItemContextMenu.h"
 #include "items/CExpression.h"
 #include "items/CGuitarFrame.h"
@@ -27,6 +26,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "support/CFontTestSetup.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingRoutes.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "tasks/core/CInsertExpression.h"
@@ -49,6 +49,7 @@ namespace
         {
             TaskFixture::TTaskTest::SetUp();
             m_pFonts = std::make_unique<CFontTestSetup>();
+            InstallRecordingRoutes();
             TaskFixture::Build (m_score, 1, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, TNote { 0, 1, 0, QUARTER_NOTE_INDEX, 72 } });
             CAlert::StartRecording();
             m_pane.SetPage (0, false);

@@ -45,7 +45,6 @@
 #include "platform/CPrintDestinations.h"
 #include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
-#include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/CurrentScore.h"
@@ -77,6 +76,7 @@
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScoreNavigation.h"
+#include "support/RecordingRoutes.h"
 #include "support/ScoreFixture.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -208,6 +208,9 @@ namespace
     std::vector<TGlobal> Globals (CScore& score)
     {
         const TEngraverSettings factory;
+        // The routes the program's own links install (the tests call this
+        // after a reset).
+        const juce::StringArray programRoutes = InstalledRouteNames (gRoutes);
         return {
             { "score links",
               [] { gScoreLinks = TScoreLinks {}; },
@@ -245,21 +248,31 @@ namespace
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
               [] {
                   // The items' edit actions reach the command router with "none".
-                  gRoutedCalls.clear();
+                  const TRoutes routes = gRoutes;
+                  InstallRecordingRoutes();
                   if (gItemLinks.doCommand != nullptr)
                       gItemLinks.doCommand (0x3303);
                   const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 3303 -1");
                   gRoutedCalls.clear();
+                  gRoutes = routes;
                   return routed;
               } },
             { "edit action links", [] { gEditActionLinks = TEditActionLinks {}; },
               [] {
-                  gRoutedCalls.clear();
+                  const TRoutes routes = gRoutes;
+                  InstallRecordingRoutes();
                   if (gEditActionLinks.doCommand)
                       gEditActionLinks.doCommand (0x2420, -1);
                   const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 2420 -1");
                   gRoutedCalls.clear();
+                  gRoutes = routes;
                   return routed && gEditActionLinks.editMarks != nullptr;
+              } },
+            { "command routes", [] { InstallRecordingRoutes(); },
+              [programRoutes] {
+                  // Only what the program's own links install: no recorder
+                  // and no entry of a part that is gone stays behind.
+                  return InstalledRouteNames (gRoutes) == programRoutes;
               } },
             { "command state",
               [] {

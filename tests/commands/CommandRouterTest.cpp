@@ -4,7 +4,6 @@
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
-#include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
 #include "commands/DocumentSeams.h"
@@ -17,6 +16,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "support/RawItems.h"
+#include "support/RecordingRoutes.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 
@@ -32,6 +32,7 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
+            InstallRecordingRoutes();
             CAlert::StartRecording();
             TaskFixture::Build (score, 2, 2, { { 0, 0, 0, ROUTER_Q, 72 }, { 0, 0, 480, ROUTER_Q, 74 }, { 1, 0, 0, ROUTER_Q, 60 } });
             InstallRecordingMakers();

@@ -2,7 +2,6 @@
 // does, and how dragging its width or the loop markers changes the score.
 
 #include "app/ProgramGlobals.h"
-#include "app/RoutingSeams.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
@@ -19,6 +18,7 @@
 #include "model/items/CTrkBar.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
+#include "support/RecordingRoutes.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
+            InstallRecordingRoutes();
             gArtist = &m_artist;
             ScoreFixture::Build (m_score, 1, 8, 4, 2);
             // Track names are measured at a real size.
