@@ -1,11 +1,14 @@
 #include "app/MainViewLinks.h"
 
+#include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
+#include "app/CPagePane.h"
 #include "app/CPreviewPane.h"
 #include "app/CTransport.h"
 #include "audio/CAudioEngine.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
+#include "app/TransportRemote.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
@@ -16,6 +19,7 @@
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CPageTextDrag.h"
+#include "model/score/PartLinks.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
@@ -167,6 +171,30 @@ void InstallMainViewLinks()
             gScoreView->ScrollToPosition (c.m_track, c.m_measure, c.m_staff, -1);
         }
     };
+    gTaskLinks.repaintViews = [] {
+        if (gMainView != nullptr)
+            gMainView->RepaintViews();
+    };
+    // A shown part takes its own zoom.
+    gPartLinks.setViewZoom = [] (int percent) {
+        if (gMainView != nullptr)
+            gMainView->SetZoom (percent);
+    };
+    // The hit record names its pane only as an address: the tip goes to
+    // the score view's pane of that address, never to a pane that is gone.
+    gScoreViewLinks.setTooltip = [] (void* pane, const juce::String& text) {
+        if (gScoreView == nullptr || pane == nullptr)
+            return;
+        for (int i = 0; i < gScoreView->GetNumPanes(); ++i)
+            if (CPagePane* candidate = gScoreView->GetPagePane (i); candidate != nullptr && static_cast<void*> (candidate) == pane)
+                candidate->setTooltip (text);
+    };
+    // The remote keyboard's mixer button shows and hides the mixer's place.
+    gRemoteMixerLinks.mixerShown = [] { return gMixerShown; };
+    gRemoteMixerLinks.showMixer = [] (bool show) {
+        if (gMainView != nullptr)
+            gMainView->ShowMixer (show);
+    };
     gSelectionViewLinks.isPageShowing = [] (CScore& score, int page) {
         return gScoreView != nullptr && gScoreView->GetShownScore() == &score
             && CScoreView::GetValidPagePane (page) != nullptr;
@@ -263,6 +291,11 @@ void RemoveMainViewLinks()
     gTaskLinks.updatePagePanes = nullptr;
     gTaskLinks.scrollToPosition = nullptr;
     gSelectionViewLinks.isPageShowing = nullptr;
+    gTaskLinks.repaintViews = nullptr;
+    gPartLinks.setViewZoom = nullptr;
+    gScoreViewLinks.setTooltip = nullptr;
+    gRemoteMixerLinks.mixerShown = nullptr;
+    gRemoteMixerLinks.showMixer = nullptr;
     gSelectionViewLinks.repaintMainView = nullptr;
     gScoreViewLinks.repaintPageArea = nullptr;
     gScoreViewLinks.showCurrentMeasure = nullptr;

@@ -314,6 +314,8 @@ namespace
 void ResetPageMenuLinks()
 {
     gPageMenuLinks = TPageMenuLinks {};
+    // The instrument chooser at the pointer; a repaint follows a choice.
+    gPageMenuLinks.chooseDevice = [] (int track, juce::Point<int> screen) { return ChooseTrackInstrument (track, -1, screen); };
     gPageMenuLinks.run = RunPopup;
     gPageMenuLinks.chooseDynamic = RunDynamicChooser;
     gPageMenuLinks.itemMenu = ShowItemContextMenu;
@@ -396,7 +398,8 @@ void BuildTrackMenu (TContextMenu& menu, int trackIndex, int voice)
         menu.push_back (Separator());
     menu.push_back (Item (PAGE_MENU_SHOW_INSPECTOR, "Show Track's Inspector", gPageMenuLinks.showInspector != nullptr));
     if (! gPlaying)
-        menu.push_back (Item (PAGE_MENU_CHOOSE_INSTRUMENT, "Choose Track's Instrument", gPageMenuLinks.chooseDevice != nullptr));
+        menu.push_back (Item (PAGE_MENU_CHOOSE_INSTRUMENT, "Choose Track's Instrument",
+                              gPageMenuLinks.chooseDevice && CanChooseTrackInstrument()));
     menu.push_back (Item (PAGE_MENU_SHOW_INSTRUMENT, "Show Track's Instrument",
                           gPageMenuLinks.showPluginWindow != nullptr && track.m_voices[0].deviceId >= FIRST_PLUGIN_DEVICE));
 }
@@ -664,8 +667,11 @@ void ShowGroupNameMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& 
         return;
     const auto names = score->GetGroupNames();
     const bool found = std::any_of (names.begin(), names.end(), [&] (const TGroupName& n) { return n.Contains (context.m_track); });
-    const TContextMenu menu { Item (GROUP_MENU_EDIT, "Edit group name", found), Item (GROUP_MENU_DELETE, "Delete group name", found),
-                              Item (GROUP_MENU_CREATE, "Create group name", ! found) };
+    // Editing and creating go through the group-name dialog.
+    const bool dialog = static_cast<bool> (gPageMenuLinks.editGroupName);
+    const TContextMenu menu { Item (GROUP_MENU_EDIT, "Edit group name", found && dialog),
+                              Item (GROUP_MENU_DELETE, "Delete group name", found),
+                              Item (GROUP_MENU_CREATE, "Create group name", ! found && dialog) };
     gCloseAllowed = false;
     const int chosen = gPageMenuLinks.run ? gPageMenuLinks.run (menu, pane.localPointToGlobal (point)) : 0;
     gCloseAllowed = true;

@@ -2,10 +2,12 @@
 
 #include "app/CAlert.h"
 #include "app/CBlankPagePane.h"
+#include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/PageEditing.h"
 #include "commands/OpenScores.h"
 #include "commands/TOpenScoreList.h"
+#include "devices/DevicePortLinks.h"
 #include "interchange/MidiFileDrop.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/ItemTypes.h"
@@ -204,7 +206,8 @@ namespace
     }
 }
 
-// Score files through the open-score list; the file tree's selection.
+// Score files through the open-score list, device names from the ports,
+// the views repainted by the main view; the file tree's selection.
 void ResetPageDropLinks()
 {
     gPageDropLinks = TPageDropLinks {};
@@ -214,6 +217,11 @@ void ResetPageDropLinks()
     };
     gPageDropLinks.openScore = [] (const juce::File& file) { OpenScoreFile (gOpenScores, file, true); };
     gPageDropLinks.countOpenScores = [] { return gOpenScores.GetOpenScoreCount(); };
+    gPageDropLinks.deviceName = [] (int device) { return GetPortName (device, false); };
+    gPageDropLinks.repaintViews = [] {
+        if (gMainView != nullptr)
+            gMainView->RepaintViews();
+    };
     gPageDropLinks.selectedFile = [] (juce::Component* source) {
         auto* tree = dynamic_cast<juce::FileTreeComponent*> (source);
         return tree != nullptr ? tree->getSelectedFile() : juce::File();

@@ -1,5 +1,6 @@
 #include "app/PageEditing.h"
 
+#include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/PageContextMenu.h"
 #include "app/PageMouseState.h"
@@ -142,6 +143,11 @@ void ResetPageEditLinks()
 {
     gPageEditLinks = TPageEditLinks {};
     gPageEditLinks.runExpressionMenu = RunExpressionPopup;
+    // A double click on a track's name slides the inspector in.
+    gPageEditLinks.openInspector = [] {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (CMainView::INSPECTOR_PANEL, true);
+    };
 }
 
 // "Edit Title", "Edit Instructions", "Composer", "Copyright".
@@ -307,6 +313,8 @@ TContextMenu PageEditing::BuildExpressionMenu (bool withNew, bool withRemove)
     if (withNew || withRemove)
     {
         menu.emplace_back (1, juce::translate (withNew ? "New Expression" : "Remove"));
+        // A new expression is made in the expression dialog.
+        menu.back().enabled = ! withNew || static_cast<bool> (gPageEditLinks.editExpression);
         menu.emplace_back();
         id = 2;
     }

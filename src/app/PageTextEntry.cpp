@@ -664,6 +664,13 @@ void PageTextEntry::InstallPageTextEntry()
             if (auto* pane = dynamic_cast<CPagePane*> (gTextInputBox->getParentComponent()))
                 pane->ChordTyped (text, code);
     };
+    // The box's font grows and shrinks with the staff at the cursor, as
+    // the text will be drawn there.
+    gTextInputLinks.scaledFontSize = [] (float size) {
+        CScore* score = gScore;
+        const CStaff* staff = score != nullptr ? score->m_context.GetStaff (*score) : nullptr;
+        return staff != nullptr ? staff->Scale (size, 0) : size;
+    };
     gTextInputLinks.toolChosen = [] (bool isLyric) {
         return gToolState.m_tool == 1 && gToolState.m_kind == (isLyric ? 3 : 2);
     };

@@ -362,6 +362,7 @@ void InstallProgramLinks()
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
+    InstallShownScoreLinks();
     InstallSelectionSnapshotLinks();
     gCommandLinks.selectByKind = SelectByKind;
     gCommandLinks.findItem = FindItem;

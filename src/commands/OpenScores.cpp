@@ -14,6 +14,8 @@
 #include "model/items/CTrack.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/PartLinks.h"
 #include "platform/DataFolders.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
@@ -426,6 +428,21 @@ bool OpenDefaultScore (TOpenScoreList& list)
     BuildNewScore (NewScoreChoices {});
     SetCurrentScore (*made);
     return true;
+}
+
+// A part shown or left, or a main score's undo that changed its parts,
+// shows the score with everything SetCurrentScore brings along.
+void InstallShownScoreLinks()
+{
+    gPartLinks.setCurrentScore = [] (CScore& score) { SetCurrentScore (score); };
+    gTaskLinks.setCurrentScore = SetCurrentScore;
+    // The cursor's track and staff stay; only the measure is asked for.
+    gPartLinks.scrollViewsToBar = [] (int measure) {
+        if (gScore == nullptr)
+            return;
+        const TScoreContext& context = gScore->GetContext();
+        ScrollViewsTo (context.m_track, measure, context.m_staff, -1);
+    };
 }
 
 // Deletes whatever is still listed.

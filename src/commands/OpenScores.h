@@ -85,3 +85,8 @@ bool OpenDefaultScore (TOpenScoreList& list);
 // Deletes every listed score and empties the list; the flags back to their
 // start values, the view links removed.
 void ResetOpenScores();
+
+// Gives the part scores and the score tasks the shown score: a score made
+// the shown one through SetCurrentScore, the views scrolled to a measure of
+// it (gPartLinks, gTaskLinks).
+void InstallShownScoreLinks();

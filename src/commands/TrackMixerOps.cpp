@@ -432,6 +432,12 @@ bool ChooseTrackInstrument (int track, int voice, std::optional<juce::Point<int>
     return true;
 }
 
+// The chooser is a dialog built above the commands.
+bool CanChooseTrackInstrument()
+{
+    return static_cast<bool> (gCommandLinks.chooseInstrument);
+}
+
 // A failure swaps the task back and deletes it alone: it was never filed,
 // so the undo list keeps every earlier step.
 bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, bool after)

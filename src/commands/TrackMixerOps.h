@@ -34,6 +34,9 @@ bool ChangeTrackDevice (int track, TInstrumentChoice& choice);
 // The chooser "Choose Instrument" for a track's voice; a choice made
 // changes the instrument on a channel the device has free. Always true.
 bool ChooseTrackInstrument (int track, int voice, std::optional<juce::Point<int>> at);
+// Whether a chooser is there for ChooseTrackInstrument to show; the
+// commands that choose an instrument are disabled without one.
+bool CanChooseTrackInstrument();
 // The channel a chosen device plays the track on (see the rules there).
 int ChooseTrackChannel (CScore& main, int track, int device);
 // A "Patches" document applied to consecutive tracks from the first (new

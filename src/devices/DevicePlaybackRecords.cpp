@@ -1,6 +1,8 @@
 #include "devices/DevicePlaybackRecords.h"
 
+#include "devices/DeviceLookups.h"
 #include "devices/DevicePatchLookups.h"
+#include "devices/DeviceProgramLookups.h"
 #include "devices/DeviceTagScanner.h"
 #include "prefs/TPrefs.h"
 #include "model/items/CTrack.h"
@@ -316,11 +318,19 @@ namespace
     }
 }
 
-// The drum-note name and note-entry queries of the track model, its
-// standard kit (the first voice's port, its first definition, the first
-// voice's sound) and the sound of a voice's patch by its name.
+// The patch, bank, drum-note name and note-entry queries of the track
+// model, its standard kit (the first voice's port, its first definition,
+// the first voice's sound) and the sound of a voice's patch by its name.
 void InstallDeviceNameQueries()
 {
+    gDeviceNameQueries.getPatchName = [] (int deviceId, int library, int channel, int bank, int program, juce::String& name) {
+        juce::String numberText;
+        return GetPatchName (deviceId, library, channel, bank, program, name, numberText);
+    };
+    // The bank list is the one the bank menus offer: the count of the
+    // patches' banks, each named by the menus' bank of that index.
+    gDeviceNameQueries.countBanks = CountBanks;
+    gDeviceNameQueries.getBank = GetBankInfo;
     gStandardKitLookup = [] (const CTrack& track, TDrumKitNote* out, int max) {
         TNoteNameList list;
         if (! GetDeviceNoteNames (track.m_voices[0].deviceId, 0, "Standard Kit", track.m_voiceSounds[0], list))

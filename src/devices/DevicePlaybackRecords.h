@@ -45,7 +45,8 @@ int GetSustainKeySwitch (int port, int index, const juce::String& name, const TS
 // unchanged for every other device.
 int MapDeviceVelocity (int port, int index, int velocity);
 
-// Gives the track's name queries (gDeviceNameQueries), its standard kit
+// Gives the track's name queries (gDeviceNameQueries: patch and bank
+// names, drum-note names and entries), its standard kit
 // (gStandardKitLookup) and its voice sounds by patch name
 // (gVoiceSoundLookup) their answers from the device definitions.
 void InstallDeviceNameQueries();

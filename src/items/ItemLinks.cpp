@@ -22,6 +22,7 @@
 #include "notation/TNotationSettings.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
+#include "notation/CMultiRest.h"
 #include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
@@ -96,6 +97,12 @@ void InstallItemLinks()
     };
     gTrackBarDrawLinks.isBarTypeSymbol = [] (const CBarItem& item) {
         return item.m_type == SYMBOL_OBJ && item.m_length >= CSymbol::RECORD_LENGTH && static_cast<const CSymbol&> (item).IsBarType();
+    };
+    // A multi-measure rest that shows its bar range keeps the measure's
+    // own bar number from being drawn as well.
+    gTrackBarDrawLinks.showsRange = [] (const CBarItem& item) {
+        return item.m_type == MULTIREST_OBJ && item.m_length >= CMultiRest::RECORD_LENGTH
+               && static_cast<const CMultiRest&> (item).HasOption (CMultiRest::SHOW_RANGE);
     };
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)

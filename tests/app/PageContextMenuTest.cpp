@@ -13,8 +13,10 @@
 #include "app/RoutingSeams.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CReverbProcessor.h"
+#include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "items/TGroupName.h"
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -117,6 +119,8 @@ namespace
 // selection.
 TEST_F (PageContextMenuTest, WhichMenuAClickOpens)
 {
+    // Creating a group name takes the group-name dialog.
+    gPageMenuLinks.editGroupName = [] (TGroupName&, juce::Point<int>) { return false; };
     ToolPress::PressAt (m_score, 0, 0, 0, 0);
     m_choice = 0;
     ShowPageContextMenu (m_pane, { 2, m_score.m_context.m_point[1] });
@@ -219,6 +223,58 @@ TEST_F (PageContextMenuTest, WhilePlayingOnlyTheTrackItemsBetweenTheLines)
 
     RightClick (0, 0, 1, 14);
     EXPECT_EQ (m_runs, 1) << "above the top line nothing opens";
+}
+
+// Without the group-name dialog a group name can be deleted but neither
+// edited nor created.
+TEST_F (PageContextMenuTest, GroupNamesWaitForTheirDialog)
+{
+    ToolPress::PressAt (m_score, 0, 0, 0, 0);
+    const juce::Point<int> left { 2, m_score.m_context.m_point[1] };
+    for (const bool grouped : { false, true })
+    {
+        if (grouped)
+        {
+            TGroupName name;
+            name.topTrack = 0;
+            name.bottomTrack = 1;
+            m_score.SetGroupNames ({ name });
+        }
+        ShowPageContextMenu (m_pane, left);
+        ASSERT_EQ (m_menu.size(), 3u);
+        EXPECT_FALSE (m_menu[0].enabled) << "Edit, grouped " << grouped;
+        EXPECT_EQ (m_menu[1].enabled, grouped) << "Delete";
+        EXPECT_FALSE (m_menu[2].enabled) << "Create, grouped " << grouped;
+    }
+}
+
+// "Choose Track's Instrument" runs the instrument chooser for the clicked
+// track at the pointer; while no chooser is built it is disabled.
+TEST_F (PageContextMenuTest, ChooseTrackInstrumentNeedsTheChooser)
+{
+    RightClick (0, 1);
+    const TContextMenuEntry* entry = Entry (PAGE_MENU_CHOOSE_INSTRUMENT);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_FALSE (entry->enabled);
+
+    static int chosenTrack;
+    static juce::String title;
+    chosenTrack = -2;
+    title.clear();
+    gCommandLinks.chooseInstrument = [] (TInstrumentChoice& choice, const juce::String&, const juce::String& shownTitle,
+                                         std::optional<juce::Point<int>> at) {
+        chosenTrack = choice.m_track;
+        title = shownTitle;
+        EXPECT_TRUE (at.has_value());
+        return 0;
+    };
+    RightClick (0, 1);
+    entry = Entry (PAGE_MENU_CHOOSE_INSTRUMENT);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_TRUE (entry->enabled);
+    RightClick (PAGE_MENU_CHOOSE_INSTRUMENT, 1);
+    EXPECT_EQ (chosenTrack, 1);
+    EXPECT_EQ (title, "Choose Instrument");
 }
 
 // "Hide Staff" exists only for tracks of two or three staves; it is

@@ -4,6 +4,7 @@
 #include "app/CAlert.h"
 #include "app/CPagePane.h"
 #include "app/PageDrops.h"
+#include "devices/DevicePortLinks.h"
 #include "model/items/CTrack.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -199,6 +200,30 @@ TEST_F (PageDropsTest, NoFreeChannelAsksFirst)
     CAlert::SetRecordedAnswer (0);
     PageDrops::ItemDropped (m_pane, "InstrumentDrop", nullptr, AboveStaff());
     EXPECT_EQ (CAlert::GetRecorded().size(), 2) << "no question for that device";
+    EXPECT_EQ (m_inserted.size(), 2u);
+}
+
+// As the program installs it, the name that spares the question is the
+// port's own: a port whose output is called "Kontakt" is asked nothing, a
+// port of another name is.
+TEST_F (PageDropsTest, TheDevicesOwnNameDecidesTheQuestion)
+{
+    gPageDropLinks.deviceName = nullptr;
+    ResetPageDropLinks();
+    gPageDropLinks.libraryInstrument = [this] { return std::optional<TInstrumentRequest> (m_library); };
+    gPageDropLinks.insertTrack = [this] (const TInstrumentRequest& request, bool) { m_inserted.push_back (request); };
+    gDevicePortLinks.getMidiOutputName = [] (int port, bool) { return port == 5 ? juce::String ("Kontakt 7") : juce::String ("Port B"); };
+    ASSERT_EQ (gPageDropLinks.deviceName (5), "Kontakt 7");
+
+    for (const int device : { 5, 6 })
+    {
+        FillChannels (device);
+        m_library.device = device;
+        const int asked = CAlert::GetRecorded().size();
+        CAlert::SetRecordedAnswer (1);
+        PageDrops::ItemDropped (m_pane, "InstrumentDrop", nullptr, AboveStaff());
+        EXPECT_EQ (CAlert::GetRecorded().size(), asked + (device == 5 ? 0 : 1)) << device;
+    }
     EXPECT_EQ (m_inserted.size(), 2u);
 }
 

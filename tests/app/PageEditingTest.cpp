@@ -173,6 +173,16 @@ TEST_F (PageEditingTest, ShiftClickWithTheExpressionToolShowsTheMenu)
     EXPECT_EQ (plain[static_cast<std::size_t> (index)].id, 1 + index) << "without a first entry the library starts at 1";
 }
 
+// "New Expression" opens the expression dialog: without one it is offered
+// disabled, the library's entries stay chosen as before.
+TEST_F (PageEditingTest, NewExpressionWaitsForItsDialog)
+{
+    EXPECT_FALSE (PageEditing::BuildExpressionMenu (true, false)[0].enabled);
+    EXPECT_TRUE (PageEditing::BuildExpressionMenu (false, true)[0].enabled) << "Remove";
+    gPageEditLinks.editExpression = [] (TExprAttributes&, const juce::String&, juce::Rectangle<int>) { return false; };
+    EXPECT_TRUE (PageEditing::BuildExpressionMenu (true, false)[0].enabled);
+}
+
 // A chord frame dropped inside the chord chart above the first system,
 // with the chart shown, becomes a page item on the 600 x 720 grid; below
 // the chart it becomes a bar item at the note.

@@ -14,6 +14,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "model/score/TFontSet.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "ui/controls/CTextInputBox.h"
@@ -354,4 +356,28 @@ TEST_F (PageTextEntryTest, ResizedPanePutsTheBoxBack)
     m_pane.setSize (m_pane.getWidth() + 1, m_pane.getHeight());
     EXPECT_EQ (gTextInputBox->getY(), placed.getY());
     EXPECT_NEAR (gTextInputBox->getX() + gTextInputBox->getWidth() / 2, placed.getCentreX(), 1);
+}
+
+// The box types in the font of the text it makes, sized as the staff at
+// the cursor draws it: a zoomed view gives a larger box font.
+TEST_F (PageTextEntryTest, TheBoxFontFollowsTheStaffScale)
+{
+    for (TFontSet& set : m_score.m_fontSets)
+        set.m_fonts[TFontSet::LYRIC].m_size = 12;
+    std::vector<float> heights;
+    for (const int zoom : { 100, 200 })
+    {
+        m_score.m_zoom = static_cast<std::int16_t> (zoom);
+        m_score.UpdateLayout();
+        EnterAt (0, 480);
+        PageTextEntry::OpenLyricEditor (m_pane);
+        ASSERT_NE (gTextInputBox, nullptr);
+        const CStaff* staff = m_score.m_context.GetStaff (m_score);
+        ASSERT_NE (staff, nullptr);
+        const float size = static_cast<float> (gTextInputBox->m_font.m_size);
+        EXPECT_FLOAT_EQ (gTextInputBox->m_fontHeight, staff->Scale (size, 0)) << zoom;
+        heights.push_back (gTextInputBox->m_fontHeight);
+        CloseTextInputBox();
+    }
+    EXPECT_GT (heights[1], heights[0]);
 }

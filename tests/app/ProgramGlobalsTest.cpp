@@ -692,7 +692,7 @@ namespace
             { "part scores",
               [] {
                   gPartLinks.extractPart = [] (CScore&, int) { return std::unique_ptr<CScore> {}; };
-                  gPartLinks.setCurrentScore = [] (CScore&) {};
+                  gPartLinks.refreshParts = [] {};
                   gExtractingPart = true;
                   gScoreFileLinks.readParts = nullptr;
                   gExtract.running = true;
@@ -700,8 +700,9 @@ namespace
                   gExtract.unisonCount = 2;
               },
               [] {
-                  // The program's extraction is installed again.
-                  return gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                  // The program's extraction and shown score are installed
+                  // again; what the parts panel answers stays empty.
+                  return gPartLinks.extractPart && gPartLinks.setCurrentScore && ! gPartLinks.refreshParts && ! gExtractingPart
                       && ! gExtract.running && gExtract.partIndex == -1 && gExtract.unisonCount == 0
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
               } },

@@ -2,6 +2,7 @@
 // faders and knobs, the mixer bank, Shift functions, machine control, the
 // packed pending controller, and the waiting while a score is saved.
 
+#include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
@@ -113,6 +114,18 @@ namespace
         Move (106, 0);
         EXPECT_NE (gPrefs.m_clickInPlay, click);
         EXPECT_EQ (m_view->GetTransport().m_metronomeBtn.getToggleState(), gPrefs.m_clickInPlay);
+    }
+
+    // The keyboard's mixer button (113 with Shift) shows the mixer's place
+    // under the score and hides it again.
+    TEST_F (TransportRemoteTest, MixerButtonTogglesTheMixer)
+    {
+        gLX61Shift = true;
+        ASSERT_FALSE (gMixerShown);
+        Move (113, 0);
+        EXPECT_TRUE (gMixerShown);
+        Move (113, 0);
+        EXPECT_FALSE (gMixerShown);
     }
 
     // Machine control: play from the transport keyboard starts, play while

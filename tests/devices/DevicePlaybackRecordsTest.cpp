@@ -147,6 +147,43 @@ namespace
         EXPECT_EQ (CTrackNames::GetDrumSoundName (*track, 40), "");
     }
 
+    // A track names its voices' patches and banks from the definition of
+    // its first voice's port, as the program installs the queries: the
+    // bank of the menus whose number the patch carries, the patch without
+    // its number; a bank the definition lacks shows its two bank bytes.
+    TEST_F (DevicePlaybackRecordsTest, TrackPatchAndBankNames)
+    {
+        Define ("b", "Out B",
+                "<Instruments><Menu name=\"Pianos\" bankHigh=\"0\" bankLow=\"1\" bank100=\"0\"><Instrument name=\"1 Grand\" prgChg=\"1\"/></Menu>"
+                "<Menu name=\"Organs\" bankHigh=\"0\" bankLow=\"2\" bank100=\"0\"><Instrument name=\"Church\" prgChg=\"1\"/>"
+                "<Instrument name=\"Drawbar\" prgChg=\"2\"/></Menu></Instruments>",
+                "usesPatchNames=\"yes\"");
+        auto track = std::make_unique<CTrack>();
+        track->SetDefaults (nullptr);
+        track->m_voices[0].deviceId = kOutB;
+        track->m_voices[0].libraryIndex = 0;
+        track->m_voices[0].patchId = (1 << 16) | 0;
+        track->m_voices[1].patchId = (2 << 16) | 1;
+        track->m_voices[2].patchId = 0x05030010;
+
+        struct Case { int voice; const char* patch; const char* bank; bool bankKnown; };
+        for (const Case& c : { Case { 0, "Grand", "Pianos", true }, Case { 1, "Drawbar", "Organs", true },
+                               Case { 2, "17", "5,3", false } })
+        {
+            juce::String name;
+            EXPECT_TRUE (CTrackNames::GetPatchName (*track, c.voice, name));
+            EXPECT_EQ (name, c.patch) << c.voice;
+            EXPECT_EQ (CTrackNames::GetBankName (*track, c.voice, name), c.bankKnown) << c.voice;
+            EXPECT_EQ (name, c.bank) << c.voice;
+        }
+
+        // A port without a definition names nothing.
+        track->m_voices[0].deviceId = kLonely;
+        juce::String name;
+        EXPECT_TRUE (CTrackNames::GetPatchName (*track, 1, name));
+        EXPECT_EQ (name, "None");
+    }
+
     // The sample player's curve, kept inside its table for any velocity.
     TEST_F (DevicePlaybackRecordsTest, SampleTankVelocityCurve)
     {

@@ -5,6 +5,7 @@
 #include "model/items/TrkBarFixture.h"
 
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragInfo.h"
@@ -263,4 +264,20 @@ TEST_F (MultiRestTest, ARunEndingTheScoreStopsBeforeTheFinalBar)
     EXPECT_EQ (endX (true, 0), plain - f);
     EXPECT_EQ (endX (true, 1), plain);
     EXPECT_GT (f, 0);
+}
+
+// Drawn in its track-bar, a rest that shows its range keeps the measure's
+// own bar number from being drawn as well; without the range it does not.
+TEST_F (MultiRestTest, ARangeShownTakesTheMeasureNumber)
+{
+    for (const bool range : { true, false })
+    {
+        auto record = RawItems::Record (MULTIREST_OBJ, CMultiRest::RECORD_LENGTH, 0, 0);
+        static_cast<CMultiRest&> (RawItems::Item (record)).SetOption (CMultiRest::SHOW_RANGE, range);
+        Fill (TrkBar (0, 0), { record });
+        gMultiRestShowsRange = false;
+        TrkBar (0, 0).LinkChain();
+        TrkBar (0, 0).Draw();
+        EXPECT_EQ (gMultiRestShowsRange, range);
+    }
 }

@@ -13,7 +13,9 @@
 #include "model/items/RepaintLinks.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CTrackNameLayout.h"
 #include "model/score/SelectionLinks.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -111,6 +113,22 @@ namespace
 void CScoreTask::InstallLinks()
 {
     gRepaintLinks.addTaskRecord = AddRecordToRunningTask;
+    // What an undo of a main score's task asks while one of its parts is
+    // shown: the parts it has, the part shown again (the cursor left
+    // where it is), the part scores closed.
+    gTaskLinks.countParts = [] (CScore& score) { return score.CountParts(); };
+    gTaskLinks.showPart = [] (CScore& score, int part) { score.ShowPart (part, false); };
+    gTaskLinks.closePartViews = [] (CScore& score) { score.ClosePartViews(); };
+    // The name's rectangle needs the artist to measure the text; without
+    // one, or for a system or track the score lacks, nothing is repainted.
+    gTaskLinks.trackNameRect = [] (CScore& score, int track, int system) -> juce::Rectangle<int> {
+        CTrack* named = score.GetTrack (track);
+        CLine* line = score.GetLine (system);
+        if (named == nullptr || line == nullptr || gArtist == nullptr)
+            return {};
+        const CRect rect = CTrackNameLayout::GetNameRect (*named, *line);
+        return { rect.m_x, rect.m_y, rect.m_width, rect.m_height };
+    };
 }
 
 // ---------------------------------------------------------------------------

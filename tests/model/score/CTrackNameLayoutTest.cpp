@@ -8,6 +8,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/CTrackNameLayout.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
@@ -182,4 +183,57 @@ TEST_F (TrackNameLayoutTest, NameRect)
     EXPECT_EQ (rect.m_y, texts[0].y - 12);
     EXPECT_EQ (rect.m_y + rect.m_height, texts[1].y);
     EXPECT_EQ (rect.m_width, 70);
+}
+
+namespace
+{
+    // A task that queues the repaint of one track.
+    class CTrackRepaintTask : public CScoreTask
+    {
+    public:
+        explicit CTrackRepaintTask (CTrack& track) : m_track (track) {}
+        void DoIt() override { AddItemRect (m_track, nullptr); }
+
+    private:
+        CTrack& m_track;
+    };
+}
+
+// A task that changes a track repaints its name where the system draws it
+// (the rectangle grown by the repaint margin); a name the system does not
+// show repaints nothing.
+TEST_F (TrackNameLayoutTest, ATaskRepaintsTheTracksName)
+{
+    static std::vector<TPageRect> repainted;
+    repainted.clear();
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) { repainted = rects; };
+    gScore = &m_score;
+    CTrackNames::SetName (*m_track, "Flute");
+    m_line->UpdateLayout();
+    const CRect name = CTrackNameLayout::GetNameRect (*m_track, *m_line);
+    ASSERT_GT (name.m_width, 0);
+
+    for (const bool shown : { true, false })
+    {
+        if (! shown)
+            m_track->m_flags &= static_cast<std::uint8_t> (~CTrack::SHOW_NAME);
+        repainted.clear();
+        CTrackRepaintTask task (*m_track);
+        ASSERT_TRUE (task.BeginTask (&m_score, "Rename"));
+        task.DoIt();
+        task.FinishTask();
+        if (! shown)
+        {
+            EXPECT_TRUE (repainted.empty());
+            continue;
+        }
+        ASSERT_EQ (repainted.size(), 1u);
+        const int margin = task.GetRepaintMargin();
+        EXPECT_EQ (repainted[0].page, 0);
+        EXPECT_EQ (repainted[0].x, name.m_x - margin);
+        EXPECT_EQ (repainted[0].y, name.m_y - margin);
+        EXPECT_EQ (repainted[0].width, name.m_width + 2 * margin);
+        EXPECT_EQ (repainted[0].height, name.m_height + 2 * margin);
+    }
+    gScore = nullptr;
 }
