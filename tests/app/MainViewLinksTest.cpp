@@ -5,6 +5,8 @@
 #include "app/CScoreView.h"
 #include "app/CPagePane.h"
 #include "commands/CommandLinks.h"
+#include "commands/CurrentScore.h"
+#include "commands/ScoreViewHelpers.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "model/items/CTrkBar.h"
@@ -68,5 +70,22 @@ TEST_F (MainViewLinksTest, TrackCentreOnTheScreen)
 
     m_view->setTopLeftPosition (-20000, -20000);
     EXPECT_FALSE (gCommandLinks.trackScreenCentre (0).has_value()) << "staff off the display";
+    m_view->removeFromDesktop();
+}
+
+// The commands stop and start the main view's timer through the view's
+// own link; the repaint of the page under the mouse reaches a shown view
+// safely wherever the mouse is.
+TEST_F (MainViewLinksTest, TimerAndPaneUnderTheMouse)
+{
+    SetMainViewTimer (false);
+    EXPECT_FALSE (m_view->isTimerRunning());
+    SetMainViewTimer (true);
+    EXPECT_TRUE (m_view->isTimerRunning());
+    EXPECT_EQ (m_view->getTimerInterval(), 100);
+
+    ShowView ({ 0, 0 });
+    ASSERT_NE (gCurrentScoreViews.repaintPaneUnderMouse, nullptr);
+    RepaintPaneUnderMouse();
     m_view->removeFromDesktop();
 }
