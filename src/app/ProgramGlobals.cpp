@@ -34,8 +34,6 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CInsert.h"
-#include "model/items/TrackOutputLinks.h"
 #include "audio/PluginMenus.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
@@ -476,15 +474,6 @@ void InstallProgramLinks()
     // The hit part the commands set and read is the page view's hit area (3 the marks).
     gCommandLinks.setHitPart = [] (int part) { gHitArea = part; };
     gCommandLinks.getHitPart = [] { return gHitArea; };
-    // An opened score's stored volume, pan and send values go to its tracks' inserts.
-    gDocumentLinks.setMixerStrip = [] (int track, int controller, int value) {
-        static constexpr int kMirrored[CInsert::NUM_CONTROLLERS] = { 7, 10, 91, 93, 11, 1 };
-        CTrack* record = gScore != nullptr ? gScore->GetTrack (track) : nullptr;
-        CInsert* insert = record != nullptr ? record->GetInsert() : nullptr;
-        const int* which = std::find (std::begin (kMirrored), std::end (kMirrored), controller);
-        if (insert != nullptr && value != -1 && which != std::end (kMirrored) && gTrackOutputLinks.setInsertValue != nullptr)
-            gTrackOutputLinks.setInsertValue (*insert, static_cast<int> (which - std::begin (kMirrored)), value);
-    };
     gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
         // A file without parts gets one part per track.
         if (CXmlAttr::FindChild (root, "ActiveParts") != nullptr)

@@ -13,12 +13,12 @@
 
 namespace
 {
-    const juce::StringArray kMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
+    const juce::StringArray kAnswerMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
                                          "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
 
     // A still program with an open main score of two tracks and four
     // measures, a note selected, as the menus read it.
-    TCommandContext ReadyScore()
+    TCommandContext AnsweringContext()
     {
         TCommandContext context;
         context.openScores = 1;
@@ -39,10 +39,10 @@ namespace
         return context;
     }
 
-    bool IsActive (int id)
+    bool IsAnsweredAndActive (int id)
     {
         juce::ApplicationCommandInfo info (id);
-        DescribeCommand (id, ReadyScore(), kMenuNames, info);
+        DescribeCommand (id, AnsweringContext(), kAnswerMenuNames, info);
         return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
     }
 
@@ -80,11 +80,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     for (const TCase& c : cases)
     {
         ResetProgramGlobals();
-        EXPECT_FALSE (IsActive (c.id)) << c.name;
+        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
         c.install();
-        EXPECT_TRUE (IsActive (c.id)) << c.name;
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
     // Commands answered inside the commands stay as their menu says.
-    EXPECT_TRUE (IsActive (0x2130)) << "Select All";
+    EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
 }

@@ -4,14 +4,11 @@
 
 #include "DeviceLookupFixture.h"
 #include "audio/CInsert.h"
-#include "commands/DocumentLinks.h"
-#include "model/score/CScore.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CTrack.h"
 #include "model/items/TPlayback.h"
 #include "model/items/TrackOutputLinks.h"
 #include "support/CCaptureMidi.h"
-#include "support/ScoreFixture.h"
 
 namespace
 {
@@ -219,11 +216,9 @@ TEST_F (TrackSendingTest, VolumeFollowsTheDeviceCurve)
     EXPECT_EQ (m_capture->sent[0].port, kSampleTank);
 }
 
-// The program's own links: an expression's technique record goes out as
-// the track's switches (slot 0), and an opened score's stored mixer values
-// land in its tracks' inserts (volume, pan, sends; -1 and other controllers
-// leave them).
-TEST_F (TrackSendingTest, TechniqueSwitchesAndStoredMixerValuesThroughTheProgramLinks)
+// Through the program's own link, an expression's technique record goes
+// out as the track's switches (technique slot 0).
+TEST_F (TrackSendingTest, TechniqueSwitchesThroughTheProgramLink)
 {
     TPlayback record {};
     record.m_channel = 5;
@@ -231,19 +226,4 @@ TEST_F (TrackSendingTest, TechniqueSwitchesAndStoredMixerValuesThroughTheProgram
     ASSERT_NE (gTechniqueLinks.sendSwitches, nullptr);
     gTechniqueLinks.sendSwitches (m_track, record);
     EXPECT_EQ (Sent(), (TBytes { { 0x94, 24, 100 }, { 0x84, 24, 100 } }));
-
-    CScore score;
-    ScoreFixture::Build (score, 2, 1, 1, 1);
-    score.GetTrack (0)->m_engineTrackIndex = -1;
-    score.GetTrack (1)->m_engineTrackIndex = 0;
-    gScore = &score;
-    const std::vector<std::pair<int, int>> stored = { { 7, 90 }, { 10, 33 }, { 91, 20 }, { 93, 12 } };
-    for (const auto& [controller, value] : stored)
-        gDocumentLinks.setMixerStrip (1, controller, value);
-    gDocumentLinks.setMixerStrip (1, 7, -1);
-    gDocumentLinks.setMixerStrip (1, 64, 127);
-    gDocumentLinks.setMixerStrip (0, 10, 99);
-    const auto& values = SendingTestInsert().m_controllerValues;
-    EXPECT_EQ ((std::vector<int> (values.begin(), values.begin() + 4)), (std::vector<int> { 90, 33, 20, 12 }));
-    gScore = nullptr;
 }
