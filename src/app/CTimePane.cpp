@@ -142,8 +142,6 @@ void CTimePane::SetField (int kind, int value, int value2)
 void CTimePane::Update()
 {
     StepHeldPage (juce::Time::getMillisecondCounter());
-    if (gTransportLinks.followPlayPosition)
-        gTransportLinks.followPlayPosition();
     if (gTransportLinks.cpuLoad)
         SetField (KIND_CPU, static_cast<int> (std::clamp (gTransportLinks.cpuLoad(), 0.0, 1.0) * 30.0));
     if (gScore == nullptr)

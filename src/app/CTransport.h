@@ -60,9 +60,7 @@ struct TTransportLinks
     std::function<void()> repaintGraphicViews;
     // The track view and graphic editor scrolled to a measure.
     std::function<void (int bar)> scrollGraphicViewsToBar;
-    // The playback side: the cursor and views kept at the play position
-    // while the sequencer runs, and the engine's load (0..1).
-    std::function<void()> followPlayPosition;
+    // The engine's load (0..1).
     std::function<double()> cpuLoad;
 };
 

@@ -1,5 +1,6 @@
 #include "app/CommandInfo.h"
 
+#include "app/CommandAnswers.h"
 #include "app/CommandTable.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -21,7 +22,8 @@ namespace
     };
 }
 
-// Hands the id to the describer of its block.
+// Hands the id to the describer of its block; a menu command whose dialog
+// is not installed stays disabled.
 void DescribeCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                       juce::ApplicationCommandInfo& info)
 {
@@ -32,6 +34,8 @@ void DescribeCommand (int id, const TCommandContext& context, const juce::String
     if (menu >= 0 && menu < NUM_MENUS)
     {
         kMenuDescribers[menu] (id, context, menuNames, info);
+        if (! HasCommandAnswer (id))
+            info.setActive (false);
         return;
     }
 

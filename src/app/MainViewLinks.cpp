@@ -27,6 +27,9 @@
 
 namespace
 {
+    // The main view's tick while its timer runs.
+    constexpr int MAIN_VIEW_TICK_MS = 100;
+
     // An area of a page (view units) repainted on its pane.
     void RepaintPageArea (int page, const juce::Rectangle<int>& area)
     {
@@ -215,6 +218,22 @@ void InstallMainViewLinks()
         return pane != nullptr ? pane->localAreaToGlobal (rect) : rect;
     };
     gCommandLinks.trackScreenCentre = TrackScreenCentre;
+    // A new tool shows in the hover of the page under the mouse.
+    gCurrentScoreViews.repaintPaneUnderMouse = [] {
+        if (gScoreView == nullptr)
+            return;
+        const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+        if (CPagePane* pane = gScoreView->GetPagePaneAt (mouse.x, mouse.y))
+            pane->repaint();
+    };
+    gCommandLinks.setMainViewTimer = [] (bool on) {
+        if (gMainView == nullptr)
+            return;
+        if (on)
+            gMainView->startTimer (MAIN_VIEW_TICK_MS);
+        else
+            gMainView->stopTimer();
+    };
     gScoreAccessLinks.showPanel = [] (int panel) {
         if (gMainView != nullptr)
             gMainView->ShowPanel (panel, true);
@@ -286,6 +305,8 @@ void RemoveMainViewLinks()
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;
     gCommandLinks.trackScreenCentre = nullptr;
+    gCurrentScoreViews.repaintPaneUnderMouse = nullptr;
+    gCommandLinks.setMainViewTimer = nullptr;
     gTaskLinks.repaintScoreView = nullptr;
     gTaskLinks.repaintPage = nullptr;
     gTaskLinks.updatePagePanes = nullptr;

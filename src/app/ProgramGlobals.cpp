@@ -476,6 +476,11 @@ void InstallProgramLinks()
     gScoreFileLinks.openVideo = OpenVideo;
     gScoreFileLinks.setVideoVolume = SetVideoVolume;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
+    InstallCurrentScoreLinks();
+    gScoreFileLinks.getDefaultDevice = [] { return gPrefs.m_defaultDevice; };
+    // The hit part the commands set and read is the page view's hit area (3 the marks).
+    gCommandLinks.setHitPart = [] (int part) { gHitArea = part; };
+    gCommandLinks.getHitPart = [] { return gHitArea; };
     gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
         // A file without parts gets one part per track.
         if (CXmlAttr::FindChild (root, "ActiveParts") != nullptr)

@@ -1,6 +1,8 @@
 #include "commands/CurrentScore.h"
 
 #include "commands/OpenScores.h"
+#include "audio/CScorePlayer.h"
+#include "model/score/TPart.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -38,6 +40,17 @@ void ResetCurrentScoreGlobals()
 {
     gCurrentScoreViews = TCurrentScoreViews {};
     gPreviewMode = false;
+}
+
+// See the header.
+void InstallCurrentScoreLinks()
+{
+    gCurrentScoreViews.getPlayingTempo = [] { return static_cast<int> (gScorePlayer.tempo.load()); };
+    gCurrentScoreViews.setPartZoom = [] (CScore&, CScore& part, int percent) {
+        if (TPart* entry = part.FindPart())
+            entry->viewPct = percent;
+    };
+    gCurrentScoreViews.showTrackDeviceWindow = [] (CTrack& track) { track.ShowInstrumentWindow(); };
 }
 
 // Moves, then refreshes the panels, the mixer, the bar slider and (playing) the score view.

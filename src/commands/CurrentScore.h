@@ -61,6 +61,9 @@ extern bool gPreviewMode;
 
 // Removes every entry; gPreviewMode off.
 void ResetCurrentScoreGlobals();
+// The entries answered below the views: the sequencer's tempo, a part's
+// zoom kept in its main score's parts list and a track's device window.
+void InstallCurrentScoreLinks();
 
 // The lowest and highest zoom, percent.
 constexpr int MIN_ZOOM = 5;

@@ -987,6 +987,8 @@ void InstallTrackTasks()
         if (gMixerLinks.setThruChannel)
             gMixerLinks.setThruChannel (channel);
     };
+    // Played-through input follows the current voice's new channel.
+    gMixerLinks.setThruChannel = [] (int channel) { gCurrentOutput.channel = channel & 15; };
     gTrackEditLinks.layoutMixer = [] {
         if (gCommandLinks.layoutMixer)
             gCommandLinks.layoutMixer();

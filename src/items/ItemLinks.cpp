@@ -88,6 +88,10 @@ void InstallItemLinks()
         return item.IsExpression() && item.m_length >= CExpression::RECORD_LENGTH
                && static_cast<const CExpression&> (item).m_playback.ToArticulationEvent (out);
     };
+    // The record's switches go out at once, in the technique slot 0.
+    gTechniqueLinks.sendSwitches = [] (CTrack& track, const TPlayback& record) {
+        track.SendArticulationSwitches (0, &record);
+    };
     // The track-bar's drawing asks what a symbol shows.
     gTrackBarDrawLinks.getSymbolGlyph = [] (const CBarItem& item) {
         if (item.m_type != SYMBOL_OBJ || item.m_length < CSymbol::RECORD_LENGTH)

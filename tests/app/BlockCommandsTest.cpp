@@ -9,6 +9,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/ViewCommands.h"
+#include "audio/CAudioEngine.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
@@ -104,9 +105,11 @@ namespace
     }
 }
 
-// Each fixture enables, disables and ticks what the menus promise.
+// Each fixture enables, disables and ticks what the menus promise (with
+// the MIDI Settings dialog there, so that the states alone decide).
 TEST (BlockCommandsTest, StatesFollowTheProgram)
 {
+    gAudioEngineLinks.runMidiSettingsDialog = [] {};
     const TBlockCase cases[] = {
         { "no score: Options disabled but its preference switches still ticked",
           [] (TCommandContext& c) {
@@ -236,6 +239,7 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
         for (const int id : entry.unticked)
             EXPECT_FALSE (BlockTicked (id, context)) << entry.what << ": " << std::hex << id;
     }
+    ResetProgramGlobals();
 }
 
 // Names built from the state: track sets, open scores, the application's

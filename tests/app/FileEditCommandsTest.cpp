@@ -4,7 +4,9 @@
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
 #include "app/ProgramGlobals.h"
+#include "commands/DocumentLinks.h"
 #include "commands/DocumentSeams.h"
+#include "commands/FindCommands.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
@@ -60,9 +62,13 @@ namespace
     };
 }
 
-// Each fixture enables and disables what the File and Edit menus promise.
+// Each fixture enables and disables what the File and Edit menus promise
+// (with the dialogs of Extract Parts and Find Item there, so that the
+// states alone decide).
 TEST (FileEditCommandsTest, StatesFollowTheProgram)
 {
+    gDocumentLinks.runExtractDialog = [] {};
+    gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; };
     const TStateCase cases[] = {
         { "four open scores",
           [] (TCommandContext& c) {
@@ -131,6 +137,7 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
         for (const int id : entry.disabled)
             EXPECT_FALSE (IsEnabled (id, context)) << entry.what << ": " << std::hex << id;
     }
+    ResetProgramGlobals();
 }
 
 // The Append items name the open scores, the recent items the file names of

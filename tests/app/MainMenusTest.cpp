@@ -7,6 +7,8 @@
 #include "app/CommandTable.h"
 #include "app/MainMenus.h"
 #include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
+#include "commands/DocumentLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,9 @@ TEST_F (MainMenusTest, MenusWithoutAScore)
     for (int index = 0; index < 10; ++index)
         EXPECT_EQ (MenuIds (Menu (index)), kNoScoreMenus[index]) << kMenuBarNames[index];
 
+    // MIDI Settings waits for its dialog; with it, only Export Audio needs a score.
+    EXPECT_EQ (MenuText (Menu (7)), "2800 2801! 2802 2803!");
+    gAudioEngineLinks.runMidiSettingsDialog = [] {};
     EXPECT_EQ (MenuText (Menu (7)), "2800 2801 2802 2803!");
     EXPECT_EQ (MenuText (Menu (0)).upToFirstOccurrenceOf (" Append", false, false), "2000 2001");
     EXPECT_TRUE (MenuText (Menu (2)).contains ("2200!"));
@@ -153,6 +158,8 @@ TEST_F (MainMenusTest, MenusWithAScore)
         EXPECT_EQ (MenuIds (Menu (index)), expected) << kMenuBarNames[index];
     }
 
+    EXPECT_TRUE (MenuText (Menu (0)).contains ("2006! 2005!")) << "no extract dialog yet";
+    gDocumentLinks.runExtractDialog = [] {};
     const auto file = MenuText (Menu (0));
     EXPECT_TRUE (file.contains ("2006 2005!")) << file;   // parts to extract; a saved, unchanged score
     EXPECT_TRUE (MenuText (Menu (8)).endsWith ("2900 2901 2902"));

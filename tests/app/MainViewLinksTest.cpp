@@ -13,7 +13,9 @@
 #include "app/PageEditing.h"
 #include "ui/panels/CInfoPanel.h"
 #include "commands/CommandLinks.h"
+#include "commands/CurrentScore.h"
 #include "commands/EditMenuDispatch.h"
+#include "commands/ScoreViewHelpers.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "model/items/CTrack.h"
@@ -311,4 +313,19 @@ TEST_F (MainViewLinksTest, DoubleClickOnATrackNameOpensTheInspector)
     gScore->m_context.m_track = 0;
     EXPECT_TRUE (PageEditing::DoubleClickEdit (*pane, { 10, 10 }, nullptr));
     EXPECT_TRUE (gInfoPanel->isVisible());
+// The commands stop and start the main view's timer through the view's
+// own link; the repaint of the page under the mouse reaches a shown view
+// safely wherever the mouse is.
+TEST_F (MainViewLinksTest, TimerAndPaneUnderTheMouse)
+{
+    SetMainViewTimer (false);
+    EXPECT_FALSE (m_view->isTimerRunning());
+    SetMainViewTimer (true);
+    EXPECT_TRUE (m_view->isTimerRunning());
+    EXPECT_EQ (m_view->getTimerInterval(), 100);
+
+    ShowView ({ 0, 0 });
+    ASSERT_NE (gCurrentScoreViews.repaintPaneUnderMouse, nullptr);
+    RepaintPaneUnderMouse();
+    m_view->removeFromDesktop();
 }

@@ -355,8 +355,12 @@ namespace
                   gCollisionLinks.avoidCollisions = nullptr;
               },
               [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
-            { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
-              [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "technique links",
+              [] {
+                  gTechniqueLinks.sendSwitches = nullptr;
+                  gTechniqueLinks.getPlayback = nullptr;
+              },
+              [] { return gTechniqueLinks.sendSwitches != nullptr && gTechniqueLinks.getPlayback != nullptr; } },
             { "chord frame links", [] { gChordFrameLinks = TChordFrameLinks {}; },
               [] { return gChordFrameLinks.nameWidth != nullptr; } },
             { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
@@ -480,7 +484,7 @@ namespace
                   return installed;
               } },
             { "score file links", [] { gScoreFileLinks.getDefaultDevice = [] { return 4; }; },
-              [] { return ! gScoreFileLinks.getDefaultDevice; } },
+              [] { return gScoreFileLinks.getDefaultDevice && gScoreFileLinks.getDefaultDevice() == gPrefs.m_defaultDevice && gPrefs.m_defaultDevice != 4; } },
             { "font map", [] { gFontMap = gScratchFontMap; }, [] { return gFontMap.empty(); } },
             { "expression library", [] { gExpressionLibrary.resize (3); }, [] { return gExpressionLibrary.empty(); } },
             { "leave unknown fonts", [] { gLeaveUnknownFonts = true; }, [] { return ! gLeaveUnknownFonts; } },

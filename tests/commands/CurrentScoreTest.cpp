@@ -4,7 +4,10 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "app/ProgramGlobals.h"
+#include "audio/CScorePlayer.h"
 #include "commands/CurrentScore.h"
+#include "model/score/CScoreParts.h"
 #include "model/score/CBar.h"
 #include "notation/TMeter.h"
 #include "render/CArtist.h"
@@ -195,4 +198,37 @@ TEST_F (CurrentScoreTest, ScrollAndRepaintViews)
     gScore = nullptr;
     ScrollViewsTo (1, 3, 0, -1);
     EXPECT_TRUE (gCalls.isEmpty());
+}
+
+// With the program's own links: a part's zoom is kept in its entry of the
+// main score's parts list (the part is shown at it again), and while the
+// sequencer plays, the tempo is the sequencer's.
+TEST_F (CurrentScoreTest, PartZoomAndPlayingTempoThroughTheProgramLinks)
+{
+    ResetProgramGlobals();
+    gScore = &m_score;
+    gMainScore = &m_score;
+    CScore part;
+    part.m_pParent = &m_score;
+    m_score.m_pParts = std::make_unique<TPartList> (2);
+    (*m_score.m_pParts)[1].partScore = &part;
+    gScore = &part;
+
+    SetZoom (150);
+    EXPECT_EQ ((*m_score.m_pParts)[1].viewPct, 150);
+    EXPECT_EQ ((*m_score.m_pParts)[0].viewPct, 100);
+    part.m_bLinearView = true;
+    SetZoom (60);
+    EXPECT_EQ ((*m_score.m_pParts)[1].viewPct, 150);
+    (*m_score.m_pParts)[1].partScore = nullptr;
+
+    gScore = &m_score;
+    m_score.GetBar (0)->m_tempo = 7200;
+    const unsigned kept = gScorePlayer.tempo.load();
+    gScorePlayer.tempo = 13000;
+    EXPECT_EQ (GetCurrentTempo(), 7200);
+    gPlaying = true;
+    EXPECT_EQ (GetCurrentTempo(), 13000);
+    gPlaying = false;
+    gScorePlayer.tempo = kept;
 }

@@ -12,6 +12,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
+#include "notation/DragState.h"
 #include "notation/NoteFixture.h"
 #include "notation/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
@@ -66,4 +67,20 @@ TEST_F (ItemEditActionTest, NoteMarksAreEditedInTheNotesVoice)
     EXPECT_EQ (gRecordedTasks, std::vector<TRecordedTask> { Recorded ("CEditMarkTask", "Edit Mark", 0, -1) });
     EXPECT_EQ (gRecordedVoice, 2);
     EXPECT_EQ (score.GetContext().m_voice, 0);
+}
+
+// With the program's own hit-part links: the double-click edits the marks
+// when the page's hit test found the mark area, not the head.
+TEST_F (ItemEditActionTest, MarksAreEditedFromTheHitAreaThroughTheProgramLinks)
+{
+    CBarItem* note = TaskFixture::HeadAt (score, 0, 0, 0, 2);
+    ASSERT_NE (note, nullptr);
+
+    gHitArea = HIT_AREA_HEAD;
+    note->EditAction();
+    EXPECT_TRUE (gRecordedTasks.empty());
+
+    gHitArea = HIT_AREA_MARK;
+    note->EditAction();
+    EXPECT_EQ (gRecordedTasks, std::vector<TRecordedTask> { Recorded ("CEditMarkTask", "Edit Mark", 0, -1) });
 }

@@ -555,3 +555,16 @@ TEST_F (TrackMixerOpsTest, InsertedTrackJoinsItsFamily)
     InsertTrack (choice);
     EXPECT_FALSE (bracketed (4)) << "another family";
 }
+
+// Through the program's own links: a channel chosen for the current track
+// becomes the channel that played-through MIDI input goes out on.
+TEST_F (TrackMixerOpsTest, PlayedThroughInputFollowsTheChannelChoice)
+{
+    m_main.SetCurPosition (2, -1, 0, -1);
+    gCurrentOutput.channel = 0;
+    ApplyTrackChannelChoice (-1, 7, false);
+    EXPECT_EQ (m_main.GetTrack (2)->GetVoiceChannel (m_main.GetContext().m_voice), 6);
+    EXPECT_EQ (gCurrentOutput.channel, 6);
+    ApplyTrackChannelChoice (-1, 12, true);
+    EXPECT_EQ (gCurrentOutput.channel, 11);
+}

@@ -8,6 +8,7 @@
 #include "audio/CInsert.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
+#include "commands/CurrentScore.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
 #include "devices/TrackPortBinding.h"
@@ -317,4 +318,22 @@ TEST_F (TrackPortBindingTest, InsertSourcesAndTheInstrumentWindow)
     m_track.SetVoicePluginIndexes (a);
     m_track.ShowInstrumentWindow();
     EXPECT_EQ (title, "Cello@" + juce::String (a));
+}
+
+// The current track's device window, through the program's own link,
+// is the instrument's window titled by the track.
+TEST_F (TrackPortBindingTest, TrackDeviceWindowThroughTheProgramLink)
+{
+    const int a = AddNode();
+    ReplaceTrackSources (m_track, kFirstAudioNodePort + a);
+    juce::String title;
+    gAudioEngineLinks.showPluginWindow = [&] (juce::AudioProcessorGraph::Node* node, const juce::String& t) {
+        title = node != nullptr ? t + "@" + juce::String ((int) node->nodeID.uid) : "";
+        return nullptr;
+    };
+    std::strcpy (m_track.m_name, "Viola");
+    m_track.SetVoicePluginIndexes (a);
+    ASSERT_NE (gCurrentScoreViews.showTrackDeviceWindow, nullptr);
+    gCurrentScoreViews.showTrackDeviceWindow (m_track);
+    EXPECT_EQ (title, "Viola@" + juce::String (a));
 }

@@ -4,6 +4,7 @@
 
 #include "DeviceLookupFixture.h"
 #include "audio/CInsert.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/CTrack.h"
 #include "model/items/TPlayback.h"
 #include "model/items/TrackOutputLinks.h"
@@ -213,4 +214,16 @@ TEST_F (TrackSendingTest, VolumeFollowsTheDeviceCurve)
     m_track.SendController (0, -1, 64);
     EXPECT_EQ (Sent(), (TBytes { { 0xB2, 7, 100 }, { 0xB2, 10, 64 } }));
     EXPECT_EQ (m_capture->sent[0].port, kSampleTank);
+}
+
+// Through the program's own link, an expression's technique record goes
+// out as the track's switches (technique slot 0).
+TEST_F (TrackSendingTest, TechniqueSwitchesThroughTheProgramLink)
+{
+    TPlayback record {};
+    record.m_channel = 5;
+    record.m_keySwitch[0] = 25;
+    ASSERT_NE (gTechniqueLinks.sendSwitches, nullptr);
+    gTechniqueLinks.sendSwitches (m_track, record);
+    EXPECT_EQ (Sent(), (TBytes { { 0x94, 24, 100 }, { 0x84, 24, 100 } }));
 }

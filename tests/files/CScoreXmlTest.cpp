@@ -7,6 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "support/RawItems.h"
 #include "support/ReferenceScore.h"
@@ -322,6 +323,22 @@ TEST_F (ScoreXmlTest, RebindsDevices)
         ASSERT_EQ (CScoreXml::ReadXml (read, *root), 0);
         EXPECT_EQ (read.GetTrack (0)->m_voices[0].deviceId, c.expected) << c.oldPort << " " << c.name;
     }
+}
+
+// With the program's own link, a port this machine does not know becomes
+// the "DefaultDevice" preference.
+TEST_F (ScoreXmlTest, UnknownPortsTakeTheDefaultDevicePreference)
+{
+    gPrefs.m_defaultDevice = 6;
+    CScore source;
+    source.BuildStructure (1, 1, 0);
+    for (TTrackVoice& voice : source.GetTrack (0)->m_voices)
+        voice.deviceId = 5;
+    auto root = Write (source);
+    root->getChildByName ("Devices")->getChildElement (0)->setAttribute ("Name", "Nowhere");
+    CScore read;
+    ASSERT_EQ (CScoreXml::ReadXml (read, *root), 0);
+    EXPECT_EQ (read.GetTrack (0)->m_voices[0].deviceId, 6);
 }
 
 // A file whose tracks all leave out bar numbers gets them on the first track.

@@ -1,0 +1,32 @@
+#include "app/CommandAnswers.h"
+
+#include "app/CommandIds.h"
+#include "audio/CAudioEngine.h"
+#include "commands/CommandLinks.h"
+#include "commands/DocumentLinks.h"
+#include "commands/FindCommands.h"
+
+namespace
+{
+    constexpr int NOTE_FILTER_COMMAND = 0x2133;
+    constexpr int DATA_FILTER_COMMAND = 0x2134;
+    constexpr int FIND_ITEM_COMMAND = 0x2150;
+    constexpr int EXTEND_SLUR_COMMAND = 0x2512;
+}
+
+// The entry each of these commands runs; every other command is answered.
+bool HasCommandAnswer (int id)
+{
+    switch (id)
+    {
+        case CMD_EXTRACT_PARTS: return static_cast<bool> (gDocumentLinks.runExtractDialog);
+        case NOTE_FILTER_COMMAND: return gFindLinks.runNoteFilterDialog != nullptr;
+        case DATA_FILTER_COMMAND:
+        case FIND_ITEM_COMMAND: return gFindLinks.runFindDialog != nullptr;
+        case CMD_INSERT_TRACK: return static_cast<bool> (gCommandLinks.chooseInstrument);
+        case EXTEND_SLUR_COMMAND: return static_cast<bool> (gCommandLinks.extendSlur);
+        case CMD_MIDI_SETTINGS: return static_cast<bool> (gAudioEngineLinks.runMidiSettingsDialog);
+        case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
+        default: return true;
+    }
+}
