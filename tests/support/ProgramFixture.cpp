@@ -11,6 +11,7 @@
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
+#include "platform/CSilentAudioDevice.h"
 #include "platform/CSystemFolders.h"
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
@@ -154,6 +155,18 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 
     if (gMainView->isShowing())
         gMainView->grabKeyboardFocus();
+}
+
+// The device the engine opened, paced by its own thread.
+bool ProgramFixture::StartAudioClock()
+{
+    auto* device = CSilentAudioDevice::GetOpen();
+
+    if (device == nullptr)
+        return false;
+
+    device->StartClock();
+    return true;
 }
 
 // Done on the create page with the named template chosen.

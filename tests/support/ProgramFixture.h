@@ -22,6 +22,8 @@
 // Start-up's own New Score question is off ("NewDialog" cleared after the
 // preferences are read), so that each test opens what it needs; a test that
 // wants the first-tick question sets gPrefs.m_newDialog before RunLoop.
+// The silent device renders nothing until a test starts its clock
+// (StartAudioClock), so that tests that do not play run no audio thread.
 
 #include "app/StaverlyApp.h"
 #include "support/FakeAudioSystem.h"
@@ -86,6 +88,11 @@ protected:
     // The start-up: reset, folders, fonts, audio machine, initialise with
     // the command line, the splash gone. The main view has the focus after.
     void StartProgram (const juce::String& commandLine = {});
+
+    // The silent device's own clock: from now on it renders a block each
+    // block's length of real time, as a sound card does, on its own thread
+    // (playback moves only while it runs). False without an open device.
+    static bool StartAudioClock();
 
     // --- Scores ---
     // File > New through the command manager, the New Score dialog (the
