@@ -131,6 +131,38 @@ TEST_F (ProgramScenariosTest, NewScoreFromThePianoTemplate)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-new-piano.png");
 }
 
+// The main window with a note selected and its Edit, then its Notes menu
+// opened with Alt+E and Alt+N, kept as pictures beside the test program
+// (scenario-edit-menu.png, scenario-notes-menu.png) for a look: each menu
+// is a window of its own in front of the main window while it is open.
+TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ClickPage (0, ClockPoint (0, 0, 1));
+    ASSERT_EQ (Selection().m_numSelected, 1);
+
+    const struct
+    {
+        const char* key;
+        int menu;
+        const char* picture;
+    } menus[] = { { "Alt+e", 1, "scenario-edit-menu.png" }, { "Alt+n", 5, "scenario-notes-menu.png" } };
+
+    for (const auto& menu : menus)
+    {
+        const int windows = juce::Desktop::getInstance().getNumComponents();
+        EXPECT_TRUE (PressKey (menu.key));
+        EXPECT_EQ (gMainWindow->GetLastOpenedMenu(), menu.menu);
+        EXPECT_TRUE (RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 2000))
+            << "no menu window for " << menu.key;
+        RunLoop (200);
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), menu.picture);
+        juce::PopupMenu::dismissAllActiveMenus();
+        RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() == windows; }, 2000);
+    }
+}
+
 // Notes from the keyboard: the insert tool chosen by its command, a click
 // on the staff puts a quarter note that stays selected, the interval keys
 // build a chord on it, Select Previous Note goes back to it over a newer
