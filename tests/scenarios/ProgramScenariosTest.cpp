@@ -74,8 +74,8 @@ namespace
             return notes;
         }
 
-        // Two quarter notes (C5, D5) in measure 0 and a half note E5 in
-        // measure 1, entered with the insert tool.
+        // Quarter notes C5 and D5 in measure 0 and E5 in measure 1, entered
+        // with the insert tool.
         void EnterTwoMeasures()
         {
             ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
@@ -127,7 +127,7 @@ TEST_F (ProgramScenariosTest, NewScoreFromThePianoTemplate)
     EXPECT_NE (PagePane (0), nullptr);
     EXPECT_TRUE (PagePane (0)->isShowing());
     EXPECT_EQ (UndoState().count, 0);
-    EXPECT_TRUE (gMainWindow->getName().isNotEmpty());
+    EXPECT_EQ (gMainWindow->getName(), "Staverly 5 - [" + score.GetDocumentName (-1) + "]");
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-new-piano.png");
 }
 
