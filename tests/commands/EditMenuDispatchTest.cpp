@@ -11,12 +11,15 @@
 #include "commands/EditMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
+#include "support/NoteToolEntry.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CCruise.h"
 #include "tasks/core/CSelect.h"
@@ -263,6 +266,25 @@ TEST_F (EditMenuDispatchTest, NoteStepsFollowTheVoice)
     DoNavigationCommand (0x3700);
     EXPECT_EQ (score.GetContext().m_pItem, TaskFixture::HeadAt (score, 0, 0, 0));
     EXPECT_EQ (score.GetContext().m_measure, 0);
+}
+
+// A current item that an edit has moved (the measure's buffer grown by new
+// notes, so the old address is freed) is not read: the step starts from
+// the selected note.
+TEST_F (EditMenuDispatchTest, NoteStepsPassOverAMovedCurrentItem)
+{
+    TaskFixture::Select (score, 0, 0, 480);
+    score.SetCurPosition (0, 0, 0, -1);
+    score.GetContext().m_pItem = TaskFixture::HeadAt (score, 0, 0, 0);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    const CBarItem* before = trkBar.GetItems()->GetLiveRecords().front();
+    for (int n = 0; n < 8 && trkBar.GetItems()->GetLiveRecords().front() == before; ++n)
+        NoteToolEntry::Enter (score, 0, 0, { 0, EDIT_Q, 2 + n, 0, false, true });
+    ASSERT_NE (trkBar.GetItems()->GetLiveRecords().front(), before) << "the buffer did not move";
+    score.GetContext().m_pItem = const_cast<CBarItem*> (before);
+
+    DoNavigationCommand (0x3701);
+    EXPECT_EQ (score.GetContext().m_pItem, TaskFixture::HeadAt (score, 0, 0, 960));
 }
 
 // Above and below step through the heads of a chord, then on to the

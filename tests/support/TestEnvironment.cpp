@@ -30,6 +30,12 @@ namespace TestEnvironment
         gTestHome = juce::File (juce::String (made));
 
         setenv ("HOME", made, 1);
+        // Temporary files, and with them the named pipe of the program's
+        // one-instance link, lie in the home as well: test programs run side
+        // by side then never reach each other's running application.
+        const auto temporary = gTestHome.getChildFile ("tmp");
+        temporary.createDirectory();
+        setenv ("TMPDIR", temporary.getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");
         unsetenv ("XDG_DATA_HOME");
         unsetenv ("XDG_CACHE_HOME");

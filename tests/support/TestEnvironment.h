@@ -10,7 +10,8 @@
 // the framework started for GUI work without a window.
 namespace TestEnvironment
 {
-    // Points $HOME at a new temporary folder (the test main, once at start).
+    // Points $HOME at a new temporary folder, and $TMPDIR at a folder in it
+    // (the test main, once at start).
     void SetUpHome();
 
     // Removes the temporary home (the test main, once at the end).

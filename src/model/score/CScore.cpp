@@ -579,10 +579,16 @@ namespace
 // The neighbour in time, or the next head of the chord, selected alone.
 void CScore::HitRawHead (bool forward, bool vertical, int)
 {
+    // The context's item counts only while it is a live item of the track:
+    // an edit that grew a measure's buffer has moved its items away from the
+    // address the context keeps.
     CBarItem* current = nullptr;
-    if (m_context.m_pItem != nullptr && static_cast<CScoreItem*> (m_context.m_pItem)->IsNoteOrRest())
-        current = static_cast<CBarItem*> (m_context.m_pItem);
-    else if (gSelectionLinks.firstSelectedNote != nullptr)
+    for (int b = 0; m_context.m_pItem != nullptr && current == nullptr && b < GetNumBars(); ++b)
+        if (CTrkBar* trkBar = GetTrkBar (m_context.m_track, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            for (CBarItem* live : trkBar->GetItems()->GetLiveRecords())
+                if (static_cast<CScoreItem*> (live) == m_context.m_pItem && live->IsNoteOrRest())
+                    current = live;
+    if (current == nullptr && gSelectionLinks.firstSelectedNote != nullptr)
         current = gSelectionLinks.firstSelectedNote (*this, nullptr);
     const int track = m_context.m_track;
     if (current == nullptr || GetTrack (track) == nullptr)

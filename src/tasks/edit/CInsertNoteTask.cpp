@@ -40,7 +40,8 @@ CInsertNoteTask::TDurations CInsertNoteTask::EntryDurations (int valueIndex, int
     return { duration, (stepDurationPct * played + 49) / 100 };
 }
 
-// The entry at the context's place; the new item becomes the dragged one.
+// The entry at the context's place; the new item becomes the dragged one
+// and the score's current item.
 bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScoreItem*)
 {
     CDragTask::BeginTask (score, name, nullptr);
@@ -89,6 +90,9 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
     CTrkBarEntry entry (*trkBar);
     const bool inserted = rest ? entry.InsertRest (&ctx, true) : entry.InsertNote (&ctx, true);
     gPrefs.m_advanceCursor = advance;
+    // The entry may have grown the measure's item buffer, which moves its
+    // items: the clicked item's old address must not stay the current one.
+    ctx.m_pItem = nullptr;
     if (! inserted)
         return false;
 
@@ -100,6 +104,7 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
         live->SetMarked (false);
     if (made == nullptr)
         return false;
+    ctx.m_pItem = made;
     m_pCurItem = made;
     m_pHead = reinterpret_cast<CRawHead*> (made);
     m_part = 0;

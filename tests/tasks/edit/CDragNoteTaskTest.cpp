@@ -291,6 +291,32 @@ TEST_F (DragNoteTaskTest, InsertedNoteKeepsAnEarlierAccidental)
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Note");
 }
 
+// A click of the note tool starts with the clicked item as the score's
+// current one; after the entry the current item is the new note (next and
+// previous note step from it), never the clicked item's address, which a
+// grown item buffer leaves behind.
+TEST_F (DragNoteTaskTest, InsertedNoteBecomesTheCurrentItem)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    for (const int clock : { 480, 960, 1440 })
+    {
+        SCOPED_TRACE (clock);
+        m_score.SetCurPosition (0, 0, 0, 0);
+        TScoreContext& ctx = m_score.m_context;
+        ctx.m_pItem = TaskFixture::HeadAt (m_score, 0, 0, 0);
+        ctx.m_hPos = m_score.GetBar (0)->ClockToPos (clock, true);
+        ctx.m_sPos = 0;
+        ctx.m_voice = 0;
+        ctx.m_valueIndex = DRAG_Q;
+        auto* task = new CInsertNoteTask;
+        ASSERT_TRUE (task->BeginTask (&m_score, "Insert Note", nullptr));
+        task->MouseDown (PointOf (0, 0));
+        EXPECT_TRUE (Release (task, PointOf (0, 0)));
+        ASSERT_NE (TaskFixture::HeadAt (m_score, 0, 0, clock), nullptr);
+        EXPECT_EQ (m_score.m_context.m_pItem, TaskFixture::HeadAt (m_score, 0, 0, clock));
+    }
+}
+
 // With "Correct" on, a note that overfills its voice asks in the "Caution"
 // box with its three lines: "No" leaves the measure byte-identical with no
 // undo entry; "Yes" and Escape keep the note, filed.

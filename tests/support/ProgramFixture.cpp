@@ -1,0 +1,465 @@
+#include "support/ProgramFixture.h"
+
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CScoreView.h"
+#include "app/CSplashScreen.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/ProgramGlobals.h"
+#include "commands/OpenScores.h"
+#include "files/ScoreXmlFile.h"
+#include "model/score/CScore.h"
+#include "platform/CInstalledFonts.h"
+#include "platform/CSilentAudioDevice.h"
+#include "platform/CSystemFolders.h"
+#include "prefs/TPrefs.h"
+#include "support/MouseEvents.h"
+#include "support/NativeFileText.h"
+#include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
+#include "ui/controls/CDialog.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+
+#include <typeinfo>
+
+// Looks at the modal state every 20 ms: a modal component that has stood
+// for two looks gets the next queued answer (run as a message of its own,
+// so that an answer that opens another modal loop does not hold the look
+// up), and one that nobody answers is dismissed in the end.
+class ProgramFixture::CModalAnswerer : private juce::Timer
+{
+public:
+    explicit CModalAnswerer (ProgramFixture& fixture) : m_fixture (fixture) { startTimer (20); }
+    ~CModalAnswerer() override { stopTimer(); }
+
+    // Ends a modal component with a result as its own buttons would.
+    static void Dismiss (juce::Component& modal, int result)
+    {
+        if (auto* dialog = OwnerDialog (modal))
+            dialog->EndDialog (result);
+        else
+            modal.exitModalState (result);
+    }
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+
+        if (modal != m_seen.getComponent())
+        {
+            m_seen = modal;
+            m_looks = 0;
+            m_since = juce::Time::getMillisecondCounter();
+            m_answered = false;
+        }
+
+        if (modal == nullptr || ++m_looks < 2)
+            return;
+
+        if (! m_answered && ! m_fixture.m_answers.empty())
+        {
+            m_answered = true;
+            auto answer = std::move (m_fixture.m_answers.front());
+            m_fixture.m_answers.pop_front();
+            juce::MessageManager::callAsync ([safe = m_seen, answer = std::move (answer)] {
+                if (safe != nullptr)
+                    answer.answer (*safe);
+                else
+                    ADD_FAILURE() << answer.what << ": the modal component went before it was answered";
+            });
+            return;
+        }
+
+        if (juce::Time::getMillisecondCounter() - m_since > static_cast<juce::uint32> (UNANSWERED_MODAL_MS))
+        {
+            m_fixture.m_unanswered.add (Describe (*modal));
+            m_since = juce::Time::getMillisecondCounter();
+            Dismiss (*modal, 0);
+        }
+    }
+
+    ProgramFixture& m_fixture;
+    juce::Component::SafePointer<juce::Component> m_seen;
+    juce::uint32 m_since = 0;
+    int m_looks = 0;
+    bool m_answered = false;
+};
+
+ProgramFixture::ProgramFixture() = default;
+ProgramFixture::~ProgramFixture() = default;
+
+// The program started with an empty command line.
+void ProgramFixture::SetUp()
+{
+    StartProgram();
+}
+
+// Modal leftovers first, then the application's end as the framework runs it.
+void ProgramFixture::TearDown()
+{
+    for (int tries = 0; tries < 20 && juce::Component::getCurrentlyModalComponent() != nullptr; ++tries)
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        m_unanswered.add (Describe (*modal) + " (still open at the end)");
+        CModalAnswerer::Dismiss (*modal, 0);
+        RunLoop (20);
+    }
+
+    if (m_pApp != nullptr)
+    {
+        m_pApp->shutdown();
+        m_pApp = nullptr;
+    }
+
+    RunLoop (60);
+    m_pAnswerer = nullptr;
+    ResetProgramGlobals();
+    CInstalledFonts::Reset();
+    m_pAudioSystem = nullptr;
+
+    EXPECT_TRUE (m_unanswered.isEmpty()) << "unanswered: " << m_unanswered.joinIntoString (", ");
+    juce::StringArray unused;
+    for (const auto& answer : m_answers)
+        unused.add (answer.what);
+    EXPECT_TRUE (unused.isEmpty()) << "answers never asked for: " << unused.joinIntoString (", ");
+    m_answers.clear();
+}
+
+// As StaverlyApp's own tests start it, with the shipped data tree copied in.
+void ProgramFixture::StartProgram (const juce::String& commandLine)
+{
+    ResetProgramGlobals();
+    m_root = TestEnvironment::MakeTempFolder ("program");
+    CSystemFolders::PointAt (m_root);
+    // The data tree the build puts beside the program, as an installation has it.
+    const auto shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("data");
+    ASSERT_TRUE (shipped.copyDirectoryTo (CSystemFolders::SharedData()));
+    StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
+    CSystemFolders::PointAt (m_root);
+
+    m_pAudioSystem = std::make_unique<FakeAudioSystem> (juce::StringArray(), juce::StringArray());
+    m_pAudioSystem->Install();
+    m_pAnswerer = std::make_unique<CModalAnswerer> (*this);
+
+    m_pApp = std::make_unique<CProgramApp>();
+    m_pApp->initialise (commandLine);
+    // The first tick's New Score question is the preference's; the tests
+    // open their scores themselves.
+    gPrefs.m_newDialog = false;
+
+    ASSERT_NE (gMainWindow, nullptr) << "the program did not start";
+    ASSERT_NE (gMainView, nullptr);
+    RunLoopUntil ([] { return gSplash == nullptr; }, 3000);
+
+    if (gMainView->isShowing())
+        gMainView->grabKeyboardFocus();
+}
+
+// The device the engine opened, paced by its own thread.
+bool ProgramFixture::StartAudioClock()
+{
+    auto* device = CSilentAudioDevice::GetOpen();
+
+    if (device == nullptr)
+        return false;
+
+    device->StartClock();
+    return true;
+}
+
+// Done on the create page with the named template chosen.
+bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName)
+{
+    AnswerDialog<CNewScoreDlg> ("New Score", [templateName] (CNewScoreDlg& dialog) {
+        dialog.ShowPage (0);
+        int row = dialog.m_templateList.m_names.indexOf (templateName);
+
+        for (int folder = 0; row < 0 && folder < dialog.m_folderRows.size(); ++folder)
+        {
+            dialog.ClickFolderRow (folder);
+            row = dialog.m_templateList.m_names.indexOf (templateName);
+        }
+
+        if (row < 0)
+        {
+            ADD_FAILURE() << "no template " << templateName << " in the New Score dialog";
+            dialog.EndDialog (0);
+            return;
+        }
+
+        dialog.SelectTemplate (row);
+        dialog.PressDone();
+    });
+
+    const int before = gOpenScores.GetOpenScoreCount();
+
+    if (! Perform (CMD_NEW))
+        return false;
+
+    RunLoop (50);
+    return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gMainView->GetShownScore() == gScore;
+}
+
+// Open... with the chooser answered.
+bool ProgramFixture::OpenScore (const juce::File& file)
+{
+    AnswerFileChooser (file);
+    const int before = gOpenScores.GetOpenScoreCount();
+
+    if (! Perform (CMD_OPEN))
+        return false;
+
+    RunLoop (50);
+    return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gScore->GetFilePath() == file;
+}
+
+// The command's own flags as its target reports them.
+bool ProgramFixture::IsCommandEnabled (int commandId)
+{
+    if (gMainWindow == nullptr)
+        return false;
+
+    juce::ApplicationCommandInfo info (commandId);
+    auto* target = gMainWindow->GetCommandManager().getTargetForCommand (commandId, info);
+    return target != nullptr && (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+}
+
+// Invoked as from a menu: the target refuses a disabled command.
+bool ProgramFixture::Perform (int commandId)
+{
+    if (gMainWindow == nullptr)
+        return false;
+
+    juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+    info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+    const bool done = gMainWindow->GetCommandManager().invoke (info, false);
+    RunLoop (10);
+    return done;
+}
+
+// The way the window system delivers a key.
+bool ProgramFixture::PressKey (const juce::KeyPress& key)
+{
+    auto* peer = gMainWindow != nullptr ? gMainWindow->getPeer() : nullptr;
+
+    if (peer == nullptr)
+        return false;
+
+    const bool taken = peer->handleKeyPress (key);
+    RunLoop (10);
+    return taken;
+}
+
+// The key text read as the command table reads it; a printable key without
+// Ctrl or Alt carries its character as a keyboard would type it.
+bool ProgramFixture::PressKey (const juce::String& keyText)
+{
+    auto key = ParseKeyText (keyText);
+    EXPECT_TRUE (key.isValid()) << "no key " << keyText;
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+
+    if (code > ' ' && code < 127 && ! mods.isCtrlDown() && ! mods.isAltDown())
+    {
+        const auto character = static_cast<juce::juce_wchar> (code);
+        key = juce::KeyPress (code, mods, mods.isShiftDown() ? juce::CharacterFunctions::toUpperCase (character) : character);
+    }
+
+    return PressKey (key);
+}
+
+// Press and release through the pane's own handlers.
+void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
+{
+    auto* pane = PagePane (page);
+    ASSERT_NE (pane, nullptr) << "no page pane " << page;
+    const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+    pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
+    pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
+    RunLoop (20);
+}
+
+// The score view's pane of the page.
+CPagePane* ProgramFixture::PagePane (int page)
+{
+    return CScoreView::GetValidPagePane (page);
+}
+
+// The framework's loop for a while.
+void ProgramFixture::RunLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// In steps of 20 ms.
+bool ProgramFixture::RunLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs && ! condition(); waited += 20)
+        RunLoop (20);
+
+    return condition();
+}
+
+// Queued for the answerer.
+void ProgramFixture::AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer)
+{
+    m_answers.push_back ({ what, std::move (answer) });
+}
+
+// A dismissal with the result.
+void ProgramFixture::AnswerModalWith (const juce::String& what, int result)
+{
+    AnswerModal (what, [result] (juce::Component& modal) { CModalAnswerer::Dismiss (modal, result); });
+}
+
+// The framework's own chooser box: its browser pointed at the folder with
+// the name typed, then confirmed.
+void ProgramFixture::AnswerFileChooser (const juce::File& file)
+{
+    AnswerModal ("file chooser for " + file.getFileName(), [file] (juce::Component& modal) {
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (&modal);
+
+        if (box == nullptr)
+        {
+            ADD_FAILURE() << "a file chooser was expected for " << file.getFileName() << ", not " << Describe (modal);
+            CModalAnswerer::Dismiss (modal, 0);
+            return;
+        }
+
+        std::function<juce::FileBrowserComponent* (juce::Component&)> findBrowser = [&findBrowser] (juce::Component& parent) -> juce::FileBrowserComponent* {
+            if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&parent))
+                return browser;
+            for (auto* child : parent.getChildren())
+                if (auto* browser = findBrowser (*child))
+                    return browser;
+            return nullptr;
+        };
+
+        auto* browser = findBrowser (*box);
+
+        if (browser == nullptr)
+        {
+            ADD_FAILURE() << "the file chooser has no browser";
+            box->exitModalState (0);
+            return;
+        }
+
+        browser->setRoot (file.getParentDirectory());
+        browser->setFileName (file.getFileName());
+        box->exitModalState (1);
+    });
+}
+
+// The frame's owner (the frame is what runs modally).
+CDialog* ProgramFixture::OwnerDialog (juce::Component& modal)
+{
+    if (auto* frame = dynamic_cast<CDialog::CDlgFrame*> (&modal))
+        return frame->m_pOwner != nullptr ? frame->m_pOwner : frame->m_pDialog;
+
+    return dynamic_cast<CDialog*> (&modal);
+}
+
+// The dialog's class when there is one, else the component's; its name.
+juce::String ProgramFixture::Describe (juce::Component& modal)
+{
+    juce::Component* shown = &modal;
+
+    if (auto* dialog = OwnerDialog (modal))
+        shown = dialog;
+
+    return juce::String (typeid (*shown).name()) + " \"" + modal.getName() + "\"";
+}
+
+// gScore.
+CScore* ProgramFixture::Score()
+{
+    return gScore;
+}
+
+// Written by the native writer to a scratch file.
+juce::MemoryBlock ProgramFixture::SavedBytes()
+{
+    juce::MemoryBlock bytes;
+
+    if (gScore == nullptr)
+        return bytes;
+
+    const auto file = m_root.getChildFile ("scratch").getChildFile ("saved.stvx");
+    file.getParentDirectory().createDirectory();
+    const bool modified = gScore->m_bModified;
+    EXPECT_EQ (WriteScoreFile (*gScore, file), ERROR_NONE);
+    gScore->m_bModified = modified;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+// The same file's inflated document.
+juce::String ProgramFixture::SavedText()
+{
+    if (SavedBytes().isEmpty())
+        return {};
+
+    return NativeFileText::Inflated (m_root.getChildFile ("scratch").getChildFile ("saved.stvx"));
+}
+
+// From the score's undo list.
+ProgramFixture::TUndoState ProgramFixture::UndoState()
+{
+    if (gScore == nullptr)
+        return {};
+
+    return { gScore->GetUndoIndex(), gScore->GetNumUndoTasks(), gScore->GetUndoText(), gScore->GetRedoText() };
+}
+
+// CSelect::Of the current score.
+CSelect& ProgramFixture::Selection()
+{
+    return CSelect::Of (*gScore);
+}
+
+// The viewport's position.
+juce::Point<int> ProgramFixture::ViewPosition()
+{
+    return gMainView != nullptr ? gMainView->GetViewport().getViewPosition() : juce::Point<int>();
+}
+
+// The program's windows drawn back to front at their screen places on the
+// primary display's area.
+juce::Image ProgramFixture::Screenshot (const juce::File& file)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Rectangle<int> area (0, 0, 1280, 1024);
+
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+        area = display->totalArea;
+
+    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::darkslategrey);
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* window = desktop.getComponent (i);
+
+            if (window == nullptr || ! window->isVisible() || window->getWidth() <= 0 || window->getHeight() <= 0)
+                continue;
+
+            const auto snapshot = window->createComponentSnapshot (window->getLocalBounds(), true);
+            const auto at = window->getScreenPosition() - area.getPosition();
+            g.drawImageAt (snapshot, at.x, at.y);
+        }
+    }
+
+    if (file != juce::File())
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        EXPECT_TRUE (out.openedOk() && png.writeImageToStream (picture, out)) << file.getFullPathName();
+    }
+
+    return picture;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// The assembled program run in the test process, for tests that drive it as
+// a user would: the application object started through its own start-up
+// (StaverlyApp::initialise, with the program's own links and routes and
+// nothing put in their place), its data folder a copy of the data tree the
+// build puts beside the test program, in a temporary folder that also holds
+// the user's folders, the installed music fonts, and the silent audio device
+// as the machine's one sound device (no sound card, no MIDI ports). The run's quit is counted
+// instead of ending the test program.
+//
+// The tests work through the main window: commands go through its command
+// manager as a menu item would send them (a disabled command is refused),
+// keys through the window's peer to the focused component (the main view
+// after start-up) and from there up to the window's key mappings, mouse
+// clicks to the page panes' own handlers. Dialogs and alerts run their own
+// modal loops; a test queues an answer for each modal component it expects
+// (Answer... below), and a modal component that nobody answers within
+// UNANSWERED_MODAL_MS is dismissed with 0 and fails the test by name, so a
+// surprise question never hangs the run.
+//
+// Start-up's own New Score question is off ("NewDialog" cleared after the
+// preferences are read), so that each test opens what it needs; a test that
+// wants the first-tick question sets gPrefs.m_newDialog before RunLoop.
+// The silent device renders nothing until a test starts its clock
+// (StartAudioClock), so that tests that do not play run no audio thread.
+
+#include "app/StaverlyApp.h"
+#include "support/FakeAudioSystem.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class CDialog;
+class CPagePane;
+class CScore;
+class CSelect;
+
+class ProgramFixture : public testing::Test
+{
+public:
+    // A modal component left unanswered this long is dismissed with 0.
+    static constexpr int UNANSWERED_MODAL_MS = 8000;
+
+    // The application with its quit counted.
+    class CProgramApp : public StaverlyApp
+    {
+    public:
+        int m_quits = 0;
+
+    protected:
+        void RequestQuit() override { ++m_quits; }
+    };
+
+    // The undo list of the current score: done tasks, all tasks, and the
+    // Edit menu's texts for them.
+    struct TUndoState
+    {
+        int done = 0;
+        int count = 0;
+        juce::String undoText;
+        juce::String redoText;
+
+        bool operator== (const TUndoState& other) const
+        {
+            return done == other.done && count == other.count && undoText == other.undoText
+                && redoText == other.redoText;
+        }
+    };
+
+protected:
+    // Out of line, where the answerer is a complete type.
+    ProgramFixture();
+    ~ProgramFixture() override;
+
+    // Starts the program (StartProgram with no command line).
+    void SetUp() override;
+    // Answers what is still modal, shuts the application down as the
+    // framework would, lets its messages run out, resets every program
+    // global; fails when a modal component had to be dismissed unanswered or
+    // an answer was left unused.
+    void TearDown() override;
+
+    // The start-up: reset, folders, fonts, audio machine, initialise with
+    // the command line, the splash gone. The main view has the focus after.
+    void StartProgram (const juce::String& commandLine = {});
+
+    // The silent device's own clock: from now on it renders a block each
+    // block's length of real time, as a sound card does, on its own thread
+    // (playback moves only while it runs). False without an open device.
+    static bool StartAudioClock();
+
+    // --- Scores ---
+    // File > New through the command manager, the New Score dialog (the
+    // program's own) answered on its create page with the template of that
+    // name (looked for in every folder of the template tree) and Done.
+    // True when a score was made and is shown.
+    bool NewScoreFromTemplate (const juce::String& templateName);
+    // File > Open through the command manager, the file chooser answered.
+    bool OpenScore (const juce::File& file);
+
+    // --- Commands, keys, mouse ---
+    // Whether the main window's command manager reports the command enabled.
+    bool IsCommandEnabled (int commandId);
+    // Sends a command through the main window's command manager as a menu
+    // item would; false when it is disabled or nothing took it.
+    bool Perform (int commandId);
+    // A key press through the main window's peer: the focused component
+    // (or the window) and its parents, then the key mappings. True when
+    // something took it.
+    bool PressKey (const juce::KeyPress& key);
+    // The same for a key of the key text the command table uses ("Ctrl+c",
+    // "PageDown", "4").
+    bool PressKey (const juce::String& keyText);
+    // A click (press and release) at a point of a page pane, in the pane's
+    // own pixels, with modifiers and a click count.
+    void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
+    // The page pane of a page of the shown score, or null.
+    static CPagePane* PagePane (int page);
+
+    // --- Running the message loop ---
+    static void RunLoop (int milliseconds);
+    // Runs the loop until the condition holds, at most the timeout; answers
+    // the condition at the end.
+    static bool RunLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    // --- Modal dialogs and alerts ---
+    // The next modal component that appears gets this answer (answers are
+    // used in order). The answer must end the modal state itself.
+    void AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer);
+    // The next modal component is dismissed with a result: a dialog of the
+    // program through EndDialog, anything else through exitModalState.
+    void AnswerModalWith (const juce::String& what, int result);
+    // The next modal component must be a dialog of the program of type T;
+    // the answer gets it and ends it (through its buttons or EndDialog).
+    template <typename T>
+    void AnswerDialog (const juce::String& what, std::function<void (T&)> answer)
+    {
+        AnswerModal (what, [what, answer] (juce::Component& modal) {
+            if (auto* dialog = dynamic_cast<T*> (OwnerDialog (modal)))
+            {
+                answer (*dialog);
+                return;
+            }
+            ADD_FAILURE() << what << ": the modal component is " << Describe (modal);
+            modal.exitModalState (0);
+        });
+    }
+    // The next modal component must be the framework's file chooser: the
+    // file (its folder and name) is chosen and the chooser confirmed.
+    void AnswerFileChooser (const juce::File& file);
+    // The dialog of the program that a modal frame belongs to, or null.
+    static CDialog* OwnerDialog (juce::Component& modal);
+    // What a modal component is, for messages: its class and its name.
+    static juce::String Describe (juce::Component& modal);
+    // The modal components that were dismissed for want of an answer.
+    juce::StringArray m_unanswered;
+
+    // --- Reading the program ---
+    // The current score (gScore).
+    static CScore* Score();
+    // The native file's bytes and inflated text of the current score,
+    // written to a scratch file; the score's changed flag is kept.
+    juce::MemoryBlock SavedBytes();
+    juce::String SavedText();
+    static TUndoState UndoState();
+    // The selection record of the current score.
+    static CSelect& Selection();
+    // The score view's scroll position (the viewport's view position).
+    static juce::Point<int> ViewPosition();
+    // A picture of what the desktop shows: the main window and every other
+    // visible window of the program (menus, dialogs) at their places;
+    // written as PNG when a file is given.
+    static juce::Image Screenshot (const juce::File& file = {});
+
+    juce::File m_root;
+    std::unique_ptr<CProgramApp> m_pApp;
+
+private:
+    class CModalAnswerer;
+    struct TAnswer
+    {
+        juce::String what;
+        std::function<void (juce::Component&)> answer;
+    };
+
+    std::unique_ptr<FakeAudioSystem> m_pAudioSystem;
+    std::unique_ptr<CModalAnswerer> m_pAnswerer;
+    std::deque<TAnswer> m_answers;
+};
