@@ -214,6 +214,8 @@ TEST_F (MainViewLinksTest, TimePaneShowsTheEnginesLoad)
     ResetOpenScores();
     m_view = nullptr;
     EXPECT_FALSE (gTransportLinks.cpuLoad);
+}
+
 // A title block dragged on a page shows the position bubble on the score
 // view, which follows the pointer with its place on the paper and goes at
 // the release.
@@ -241,6 +243,8 @@ TEST_F (MainViewLinksTest, TitleDragShowsThePositionBubble)
     EXPECT_EQ (gDragBubble, nullptr);
     EXPECT_TRUE (CDragTask::FileReleasedTask (task));
     EXPECT_EQ (gScore->GetUndoText(), "Undo Drag Title Item");
+}
+
 // A part of the score is shown in the view at its own zoom; a main-score
 // task undone while the part is shown builds the part again from the
 // score as it now is and shows that.
@@ -313,6 +317,8 @@ TEST_F (MainViewLinksTest, DoubleClickOnATrackNameOpensTheInspector)
     gScore->m_context.m_track = 0;
     EXPECT_TRUE (PageEditing::DoubleClickEdit (*pane, { 10, 10 }, nullptr));
     EXPECT_TRUE (gInfoPanel->isVisible());
+}
+
 // The commands stop and start the main view's timer through the view's
 // own link; the repaint of the page under the mouse reaches a shown view
 // safely wherever the mouse is.
