@@ -11,6 +11,7 @@
 #include "model/items/HeadFields.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "model/score/TPart.h"
 #include "model/score/UndoCommands.h"
@@ -236,6 +237,10 @@ TaskFixture::TShownPart::TShownPart (CScore& main, CScore& part) : m_main (main)
     gScore = &m_part;
     gMainScore = &m_main;
     m_part.SetCurPosition (0, 0, 0, 0);
+    // The program shows a part again after an undo by building a new part
+    // score in place of the old one; the test's part is its own and stays.
+    m_showPart = gTaskLinks.showPart;
+    gTaskLinks.showPart = [] (CScore&, int) {};
 }
 
 // Both links undone before either score goes.
@@ -244,6 +249,7 @@ TaskFixture::TShownPart::~TShownPart()
     m_main.m_pParts->at (0).partScore = nullptr;
     m_part.m_pParent = nullptr;
     gScore = gMainScore = &m_main;
+    gTaskLinks.showPart = m_showPart;
 }
 
 // Globals reset, alerts recorded.

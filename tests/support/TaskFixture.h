@@ -84,8 +84,9 @@ namespace TaskFixture
     TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
 
     // A part score shown for the length of a scope: it becomes the main
-    // score's first part and gScore (gMainScore stays the main score); the
-    // link goes and the main score is shown again at the end.
+    // score's first part and gScore (gMainScore stays the main score), and
+    // an undo of the main score leaves it shown rather than building the
+    // part again; the link goes and the main score is shown again at the end.
     class TShownPart
     {
     public:
@@ -97,6 +98,9 @@ namespace TaskFixture
     private:
         CScore& m_main;
         CScore& m_part;
+        // The program's re-showing of a part after an undo of the main
+        // score, set aside while the test's own part is shown.
+        void (*m_showPart) (CScore& score, int part) = nullptr;
     };
 
     // A centred dynamic (index 5) inserted at a slot of a track-bar with
