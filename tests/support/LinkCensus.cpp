@@ -130,7 +130,6 @@ namespace
         LINK (gTransportLinks, stepGraphicZoom),
         LINK (gTransportLinks, repaintGraphicViews),
         LINK (gTransportLinks, scrollGraphicViewsToBar),
-        LINK (gTransportLinks, followPlayPosition),
         LINK (gTransportLinks, cpuLoad),
 
         LINK (gPageMenuLinks, run),
