@@ -168,9 +168,7 @@ TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
 // build a chord on it, Select Previous Note goes back to it over a newer
 // note, and Down an Octave moves the selected note; each edit is one step
 // of the undo list and Ctrl+Z takes the last back.
-// Disabled until gSelectionSummary is installed: without it the menus see
-// no selection, and the interval and octave commands stay disabled.
-TEST_F (ProgramScenariosTest, DISABLED_NotesEnteredWithTheKeyboard)
+TEST_F (ProgramScenariosTest, NotesEnteredWithTheKeyboard)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
@@ -204,9 +202,7 @@ TEST_F (ProgramScenariosTest, DISABLED_NotesEnteredWithTheKeyboard)
 // Two measures selected, copied with Ctrl+C and pasted with Ctrl+V at
 // measure 2: measures 2 and 3 then hold the same notes; Undo takes the
 // paste back to the rests, Redo brings it again.
-// Disabled until gSelectionSummary is installed: without it the menus see
-// no selection, and the Copy command and its key stay disabled.
-TEST_F (ProgramScenariosTest, DISABLED_CopyPasteTwoMeasuresLaterUndoRedo)
+TEST_F (ProgramScenariosTest, CopyPasteTwoMeasuresLaterUndoRedo)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     EnterTwoMeasures();
@@ -240,9 +236,7 @@ TEST_F (ProgramScenariosTest, DISABLED_CopyPasteTwoMeasuresLaterUndoRedo)
 
 // Transpose... (Ctrl+T) on two selected measures, answered in its dialog
 // with a diatonic second up: C D | E become D E | F, and Undo takes it back.
-// Disabled until gSelectionSummary is installed: without it the menus see
-// no selection, and the Transpose command and its key stay disabled.
-TEST_F (ProgramScenariosTest, DISABLED_TransposeASelection)
+TEST_F (ProgramScenariosTest, TransposeASelection)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     EnterTwoMeasures();
@@ -370,9 +364,8 @@ TEST_F (ProgramScenariosTest, PlayedForTwoBars)
 
 // Two scores open (Piano, then Guitar): the Windows menu's first score
 // item brings the Piano score back as the shown one, the second the Guitar
-// score. Disabled until gRoutes.switchToScore is installed (the Windows
-// menu's score items reach only that route).
-TEST_F (ProgramScenariosTest, DISABLED_TwoScoresSwitchedThroughTheWindowsMenu)
+// score.
+TEST_F (ProgramScenariosTest, TwoScoresSwitchedThroughTheWindowsMenu)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     CScore* piano = Score();
@@ -390,10 +383,8 @@ TEST_F (ProgramScenariosTest, DISABLED_TwoScoresSwitchedThroughTheWindowsMenu)
 }
 
 // Move to Next Page scrolls the score view to the Piano score's second
-// page; Move to Previous Page scrolls back. Disabled until
-// gCommandLinks.scrollViewPort, pagePaneOrigin and viewPortEnd are
-// installed (the page commands scroll the view only through them).
-TEST_F (ProgramScenariosTest, DISABLED_NextPageScrollsTheView)
+// page; Move to Previous Page scrolls back.
+TEST_F (ProgramScenariosTest, NextPageScrollsTheView)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const auto start = ViewPosition();

@@ -200,6 +200,7 @@ namespace
         LINK (gRoutes, findNextError),
         LINK (gRoutes, closeActiveTextEditor),
         LINK (gRoutes, doPaletteCommand),
+        LINK (gRoutes, toolPanelCommand),
         LINK (gRoutes, showToolPanelTab),
         LINK (gRoutes, toggleStepInput),
         LINK (gRoutes, toggleAddArticulation),
