@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
 #include "app/TCommandContext.h"
+#include "commands/DocumentLinks.h"
 #include "commands/DocumentSeams.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
@@ -106,7 +107,8 @@ TEST_F (DocumentSeamsTest, MarkedMeasuresOfOneTrackEnableExplodeTrack)
 }
 
 // A score without a parts list counts -1 parts and Extract Parts stays off;
-// with its list it counts the parts; a part score shown is seen as one, so
+// with its list it counts the parts (Extract Parts then waits only for its
+// dialog); a part score shown is seen as one, so
 // the note edits are off while the main score stays a main score.
 TEST_F (DocumentSeamsTest, PartsListAndPartScoresReachTheMenus)
 {
@@ -116,6 +118,10 @@ TEST_F (DocumentSeamsTest, PartsListAndPartScoresReachTheMenus)
 
     score.RebuildParts();
     EXPECT_EQ (GetPartsSummary (score).parts, 2);
+    EXPECT_FALSE (Enabled (CMD_EXTRACT_PARTS)) << "no extract dialog to answer it yet";
+    // The extract dialog is not built: an entry in its place shows that
+    // the parts list is what the command then waits for.
+    gDocumentLinks.runExtractDialog = [] {};
     EXPECT_TRUE (Enabled (CMD_EXTRACT_PARTS));
 
     CScore part;
