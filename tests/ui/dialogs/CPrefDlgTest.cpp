@@ -220,7 +220,8 @@ namespace
 
         void timerCallback() override
         {
-            if (++m_ticks > 80)
+            // Ten seconds, by the clock: a loaded machine fires fewer ticks.
+            if (juce::Time::getMillisecondCounter() - m_started > 10000)
             {
                 stopTimer();
                 juce::PopupMenu::dismissAllActiveMenus();
@@ -243,7 +244,7 @@ namespace
 
     private:
         juce::String m_text;
-        int m_ticks = 0;
+        juce::uint32 m_started = juce::Time::getMillisecondCounter();
     };
 }
 
@@ -266,7 +267,10 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     CMenuItemPresser presser ("Out B");
     dialog.m_syncPort.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // The click arrives as a message and the menu shows modally; a loaded
+    // machine may take longer than one short round for either.
+    for (int waited = 0; waited < 12000 && ! presser.pressed && presser.isTimerRunning(); waited += 20)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_TRUE (presser.pressed);
     EXPECT_EQ (gPrefs.m_syncPort, OUT_B);
     EXPECT_EQ (gPrefs.m_syncDevice, "Out B");
