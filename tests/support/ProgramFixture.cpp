@@ -55,6 +55,12 @@ private:
             m_answered = false;
         }
 
+        // An answer at work may run loops of its own (a preview being
+        // read); its modal component is not left unanswered meanwhile, and
+        // the wait starts again once it is done.
+        if (m_answering > 0)
+            return;
+
         if (modal == nullptr || ++m_looks < 2)
             return;
 
@@ -63,11 +69,23 @@ private:
             m_answered = true;
             auto answer = std::move (m_fixture.m_answers.front());
             m_fixture.m_answers.pop_front();
-            juce::MessageManager::callAsync ([safe = m_seen, answer = std::move (answer)] {
+            juce::MessageManager::callAsync ([this, safe = m_seen, answer = std::move (answer)] {
+                const TAnswering answering (*this);
                 if (safe != nullptr)
                     answer.answer (*safe);
                 else
                     ADD_FAILURE() << answer.what << ": the modal component went before it was answered";
+            });
+            return;
+        }
+
+        if (! m_answered && m_fixture.m_everyAnswer)
+        {
+            m_answered = true;
+            juce::MessageManager::callAsync ([this, safe = m_seen, answer = m_fixture.m_everyAnswer] {
+                const TAnswering answering (*this);
+                if (safe != nullptr)
+                    answer (*safe);
             });
             return;
         }
@@ -80,7 +98,20 @@ private:
         }
     }
 
+    // Counts an answer at work for its lifetime.
+    struct TAnswering
+    {
+        explicit TAnswering (CModalAnswerer& answerer) : m_answerer (answerer) { ++m_answerer.m_answering; }
+        ~TAnswering()
+        {
+            --m_answerer.m_answering;
+            m_answerer.m_since = juce::Time::getMillisecondCounter();
+        }
+        CModalAnswerer& m_answerer;
+    };
+
     ProgramFixture& m_fixture;
+    int m_answering = 0;
     juce::Component::SafePointer<juce::Component> m_seen;
     juce::uint32 m_since = 0;
     int m_looks = 0;
@@ -306,6 +337,12 @@ bool ProgramFixture::RunLoopUntil (const std::function<bool()>& condition, int t
 void ProgramFixture::AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer)
 {
     m_answers.push_back ({ what, std::move (answer) });
+}
+
+// Kept for the answerer.
+void ProgramFixture::AnswerEveryModal (std::function<void (juce::Component& modal)> answer)
+{
+    m_everyAnswer = std::move (answer);
 }
 
 // A dismissal with the result.

@@ -132,6 +132,11 @@ protected:
     // The next modal component that appears gets this answer (answers are
     // used in order). The answer must end the modal state itself.
     void AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer);
+    // While set, a modal component that no queued answer is waiting for gets
+    // this answer at once instead of standing until UNANSWERED_MODAL_MS (a
+    // walk over many commands answers whatever each one shows); empty
+    // turns it off.
+    void AnswerEveryModal (std::function<void (juce::Component& modal)> answer);
     // The next modal component is dismissed with a result: a dialog of the
     // program through EndDialog, anything else through exitModalState.
     void AnswerModalWith (const juce::String& what, int result);
@@ -191,4 +196,5 @@ private:
     std::unique_ptr<FakeAudioSystem> m_pAudioSystem;
     std::unique_ptr<CModalAnswerer> m_pAnswerer;
     std::deque<TAnswer> m_answers;
+    std::function<void (juce::Component&)> m_everyAnswer;
 };
