@@ -18,6 +18,10 @@ namespace
         const bool clipboard = CanEditMain (context) && context.clipboardHasData;
         const bool full = context.hasMainScore && context.IsStill() && context.mainTracks > 0 && context.mainBars > 0;
 
+        // Select None has nothing to take away from an empty selection.
+        if (id == CMD_SELECT_NONE)
+            return full && context.selectedItems > 0;
+
         if (id >= CMD_SELECT_ALL && id <= CMD_FIND_NEXT)
             return full;
 

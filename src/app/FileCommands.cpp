@@ -12,6 +12,22 @@ namespace
         return juce::String (index + 1) + " " + text;
     }
 
+    // An Append item needs another open score at its place, a recent item
+    // a file at its place in the list; the other items always have theirs.
+    bool HasSomethingToOpen (int id, const TCommandContext& context)
+    {
+        if (id >= CMD_APPEND_FIRST && id <= CMD_APPEND_LAST)
+        {
+            const int index = id - CMD_APPEND_FIRST;
+            return index < context.openScores && index != context.currentScore;
+        }
+
+        if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST)
+            return id - CMD_RECENT_FIRST < context.recentFiles.size();
+
+        return true;
+    }
+
     // The state the File block's enabling rules read.
     TFileCommandState FileStateOf (const TCommandContext& context)
     {
@@ -60,5 +76,5 @@ void DescribeFileCommand (int id, const TCommandContext& context, const juce::St
         }
     }
 
-    info.setActive (IsFileCommandEnabled (id, FileStateOf (context)));
+    info.setActive (IsFileCommandEnabled (id, FileStateOf (context)) && HasSomethingToOpen (id, context));
 }

@@ -16,7 +16,8 @@ void DescribeAudioCommand (int id, const TCommandContext& context, const juce::S
         info.setActive (context.IsStill());
 }
 
-// Open scores by name; panels and floating windows by their state.
+// Open scores by name, an item without its score disabled; panels and
+// floating windows by their state.
 void DescribeWindowsCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                              juce::ApplicationCommandInfo& info)
 {
@@ -30,7 +31,7 @@ void DescribeWindowsCommand (int id, const TCommandContext& context, const juce:
                            && index < context.openScoreNames.size();
         info.shortName = named ? context.openScoreNames[index] : TRANS ("Score") + " " + juce::String (index + 1);
         info.description = info.shortName;
-        info.setActive (context.IsStill());
+        info.setActive (context.IsStill() && index < context.openScores);
         info.setTicked (named && index == context.currentScore);
         return;
     }

@@ -120,10 +120,10 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.showRulers = true;
           },
           { CMD_EDIT_KEY_COMMANDS, CMD_PREFERENCES, CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER,
-            CMD_SCORE_FIRST, CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP, 0x3000, 0x3280 },
+            CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP, 0x3000, 0x3280 },
           [] {
               auto ids = AllBut (0x2600, 0x26FF, { CMD_EDIT_KEY_COMMANDS, CMD_PREFERENCES });
-              for (const int id : std::initializer_list<int> { CMD_EXPORT_AUDIO, CMD_TOOL_PANEL, CMD_SCORE_VIEW, 0x2200, 0x2300, 0x2400,
+              for (const int id : std::initializer_list<int> { CMD_EXPORT_AUDIO, CMD_SCORE_FIRST, CMD_TOOL_PANEL, CMD_SCORE_VIEW, 0x2200, 0x2300, 0x2400,
                                     0x2500, CMD_PAGE_VIEW, CMD_ZOOM_IN, 0x3700 })
                   ids.push_back (id);
               return ids;
@@ -270,6 +270,11 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_EQ (DescribeBlock (0x25E1, context).description, "Set to playback channel ");
     EXPECT_TRUE (BlockTicked (0x2901, context));
     EXPECT_FALSE (BlockTicked (0x2900, context));
+    // The items of scores not open have nothing to show.
+    EXPECT_TRUE (BlockEnabled (0x2900, context));
+    EXPECT_TRUE (BlockEnabled (0x2901, context));
+    EXPECT_FALSE (BlockEnabled (0x2902, context));
+    EXPECT_FALSE (BlockEnabled (0x2903, context));
     EXPECT_EQ (DescribeBlock (CMD_ABOUT, context).description, "About");
 
     // While the key bindings dialog runs the score items keep their names.

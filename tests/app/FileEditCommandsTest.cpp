@@ -91,7 +91,11 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
               c.playing = true;
           },
           { CMD_REVERT }, { CMD_SAVE, CMD_CLOSE, CMD_QUIT, CMD_UNDO, CMD_SELECT_ALL, CMD_NUDGE_LEFT } },
-        { "no score", [] (TCommandContext& c) { c = TCommandContext {}; },
+        { "no score and one recent file",
+          [] (TCommandContext& c) {
+              c = TCommandContext {};
+              c.recentFiles.add ("/home/user/Scores/Sonata.stvx");
+          },
           { CMD_NEW, CMD_OPEN, CMD_IMPORT, CMD_RECENT_FIRST, CMD_QUIT },
           { CMD_CLOSE, CMD_SAVE, CMD_REVERT, CMD_EXTRACT_PARTS, CMD_APPEND_FIRST, CMD_PRINT, CMD_UNDO, CMD_SELECT_ALL } },
         { "a score without tracks", [] (TCommandContext& c) { c.scoreTracks = 0; },
@@ -121,6 +125,16 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
           { CMD_REPEAT_LAST }, {} },
         { "a main score without measures", [] (TCommandContext& c) { c.mainBars = 0; },
           { CMD_NUDGE_DOWN }, { CMD_SELECT_ALL, 0x2150, CMD_FIND_NEXT, CMD_EDIT_MIDI_DATA } },
+        { "two open scores, the second shown, and one recent file",
+          [] (TCommandContext& c) {
+              c.openScores = 2;
+              c.openScoreNames = { "Sonata", "Etude" };
+              c.currentScore = 1;
+          },
+          { CMD_APPEND_FIRST, CMD_RECENT_FIRST },
+          { CMD_APPEND_FIRST + 1, CMD_APPEND_FIRST + 2, CMD_APPEND_LAST, CMD_RECENT_FIRST + 1, CMD_RECENT_LAST } },
+        { "a selection to take away", [] (TCommandContext& c) { c.selectedItems = 1; }, { 0x2132 }, {} },
+        { "nothing selected", [] (TCommandContext&) {}, { CMD_SELECT_ALL }, { 0x2132 } },
         { "an automatic save", [] (TCommandContext& c) { c.autoSaving = true; },
           { CMD_SELECT_ALL },
           { CMD_CLOSE, CMD_QUIT, CMD_SAVE, CMD_NEW } },
