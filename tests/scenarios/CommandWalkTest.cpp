@@ -171,19 +171,12 @@ namespace
     };
 
     const TKnownWalkFailure kKnownWalkFailures[] = {
-        { 0x2133, 0x2134, IN_ALL, "the note and data filter dialogs are not built", "the filter dialogs" },
         { 0x2135, 0x2135, IN_B, "the one selected note is all the notes there are to select in the selection",
           "a count of the selected notes' neighbours in TCommandContext" },
-        { 0x2136, 0x2143, IN_A | IN_C, "selects items of a kind the score does not hold; the describer does not know the kinds held",
-          "a count of the kinds held in TCommandContext" },
-        { 0x2150, 0x2150, IN_ALL, "the Find dialog is not built", "the Find dialog" },
-        { 0x2190, 0x2193, IN_A | IN_C, "with no item selected (measures are only marked) a nudge steps through raw heads, and the score holds none",
-          "the raw heads counted in TCommandContext" },
         { 0x2200, 0x2202, IN_ALL, "its task (CInsertPageTask, CDeletePageTask) is not built: no maker is registered",
           "the page tasks, or the Score describer asking FindTaskMaker for the row's class" },
         { 0x2210, 0x2221, IN_ALL, "its task (CWrapLineTask, COptimizeTask, CRespaceStavesTask, CRecalcLayoutTask) is not built",
           "the layout tasks, or the Score describer asking FindTaskMaker for the row's class" },
-        { 0x2300, 0x2300, IN_ALL, "no instrument chooser comes up and no track is inserted", "the instrument chooser and gCommandLinks.insertTrack" },
         { 0x2304, 0x2304, IN_ALL, "the track-set dialog is not built", "the track-set dialog" },
         { 0x2308, 0x2308, IN_ALL, "no track is soloed or muted; the describer does not know whether any is",
           "a flag for any soloed or muted track in TCommandContext" },
@@ -197,28 +190,17 @@ namespace
           "those tasks, or the Measures describer asking FindTaskMaker for the row's class" },
         { 0x2430, 0x2431, IN_ALL, "its task (CRebarTask, CMultiBarTask) is not built", "those tasks" },
         { 0x2433, 0x2433, IN_ALL, "its task (CJustifyTask) is not built", "the justify task" },
-        { 0x2611, 0x2612, IN_ALL, "a measure's beat-chart flag is neither saved nor shown where the walk looks",
-          "the walk comparing the score view's picture" },
-        { 0x2621, 0x2622, IN_ALL, "no rhythm or range error to find; the describer does not know", "none: a search may find nothing" },
-        { 0x2670, 0x2670, IN_ALL, "reaches the recording route gRoutes.showKeyBindings", "the gRoutes rework" },
-        { 0x2671, 0x2671, IN_ALL, "stores the tool panel's layout for the next save of the preferences only", "none: kept for the quit" },
-        { 0x2803, 0x2803, IN_ALL, "the Export Audio dialog is not built (gCommandLinks.runExportAudio is empty)", "the Export Audio dialog" },
-        { 0x2922, 0x2922, IN_ALL, "the score has no parts list; the describer does not ask (scoreParts)", "the Parts View describer reading scoreParts" },
-        { 0x2925, 0x2925, IN_ALL, "the Windows menu's Linear View changes nothing the walk sees", "the linear view strip" },
         { 0x3000, 0x3000, IN_A, "the play position is at the start already; the describer does not read it", "the transport describer" },
         { 0x3003, 0x3003, IN_ALL, "nothing plays; the describer does not read the transport state", "the transport describer" },
         { 0x3005, 0x3005, IN_ALL, "the record quantize switch changes nothing the walk sees", "the transport describer" },
         { 0x3080, 0x3080, IN_ALL, "the selection tool is the tool already, and the item is not ticked", "the tool items ticked" },
-        { 0x3280, 0x3281, IN_ALL, "reaches the recording routes gRoutes.toggleStepInput and toggleAddArticulation", "the gRoutes rework" },
         { 0x3700, 0x3701, IN_A | IN_C, "steps through raw heads (CScore::HitRawHead), and the score holds none",
           "the raw heads counted in TCommandContext" },
         { 0x3702, 0x3703, IN_A | IN_C, "no item is selected to step from (the two measures are only marked)",
           "the navigation describer reading the selected items" },
         { 0x3704, 0x3704, IN_A, "the cursor is in the first measure already", "the navigation describer reading the position" },
         { 0x3706, 0x3706, IN_A, "the cursor is at the start already", "the navigation describer reading the position" },
-        { 0x3709, 0x370A, IN_A, "the first page and clock are current already", "the navigation describer reading the position" },
-        { 0x5000, 0x5312, IN_ALL, "reaches the recording route behind gRoutes.doPaletteCommand", "the gRoutes rework" },
-    };
+        { 0x3709, 0x370A, IN_A, "the first page and clock are current already", "the navigation describer reading the position" },};
 
     // The bit of a state in TKnownWalkFailure::states.
     unsigned StateBit (TWalkState state)
