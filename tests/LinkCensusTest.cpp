@@ -76,7 +76,7 @@ namespace
     {
         std::set<std::string> empty;
         for (const auto& entry : LinkCensus())
-            if (! entry.isInstalled())
+            if (! entry.isInstalled() && entry.ownAnswer == nullptr)
                 empty.insert (entry.name);
         return empty;
     }

@@ -15,11 +15,13 @@
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CPageDrawing.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CPageTextDrag.h"
 #include "model/score/PartLinks.h"
+#include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
@@ -289,6 +291,23 @@ void InstallMainViewLinks()
                               juce::BubbleComponent::below);
     };
     gPageTextDragLinks.hideBubble = [] { HideDragBubble(); };
+    // A tool chosen through a score accessor lights its transport button.
+    gScoreAccessLinks.setTool = [] (int tool) {
+        if (gTransport != nullptr)
+            gTransport->SetTool (tool, gToolState.m_insertController);
+        else
+            gToolState.m_tool = tool;
+    };
+    // Items are measured on a page only while a pane shows it.
+    gHasLivePagePane = [] (const CPage& page) {
+        CScore* score = gScoreView != nullptr ? gScoreView->GetShownScore() : nullptr;
+        if (score == nullptr)
+            return false;
+        for (int index = 0; index < score->GetNumPages(); ++index)
+            if (score->GetPage (index) == &page)
+                return CScoreView::GetValidPagePane (index) != nullptr;
+        return false;
+    };
 }
 
 // See the header.
@@ -334,6 +353,8 @@ void RemoveMainViewLinks()
     gRoutes.repaintMainView = nullptr;
     gRoutes.layoutMainView = nullptr;
     gPageTextDragLinks = TPageTextDragLinks {};
+    gScoreAccessLinks.setTool = nullptr;
+    gHasLivePagePane = nullptr;
     HideDragBubble();
 }
 

@@ -305,9 +305,11 @@ void SetChordFretFont (const TFontInfo& font)
 // The pencil, the palettes, the box kind.
 void SelectToolBox (int boxKind)
 {
-    gToolState.m_tool = ACCESS_PENCIL_TOOL;
+    // The transport's own step keeps the tool before as the previous one.
     if (gScoreAccessLinks.setTool != nullptr)
         gScoreAccessLinks.setTool (ACCESS_PENCIL_TOOL);
+    else
+        gToolState.m_tool = ACCESS_PENCIL_TOOL;
     if (gScoreAccessLinks.showPanel != nullptr)
         gScoreAccessLinks.showPanel (ACCESS_PALETTE_PANEL);
     gToolState.m_boxKind = boxKind;

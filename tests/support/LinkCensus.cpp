@@ -116,11 +116,15 @@ namespace
     TLinkCensusEntry { #table "." #member, [] { return LinkHoldsAnswer (table.member); } }
 #define LINK_GLOBAL(global) \
     TLinkCensusEntry { #global, [] { return LinkHoldsAnswer (global); } }
+#define LINK_OWN(table, member, answer) \
+    TLinkCensusEntry { #table "." #member, [] { return LinkHoldsAnswer (table.member); }, answer }
+#define LINK_GLOBAL_OWN(global, answer) \
+    TLinkCensusEntry { #global, [] { return LinkHoldsAnswer (global); }, answer }
 
 namespace
 {
     const TLinkCensusEntry gLinkCensus[] = {
-        LINK_GLOBAL (gHandleScoreKey),
+        LINK_GLOBAL_OWN (gHandleScoreKey, "the main view's own edit keys (HandleEditKey)"),
         LINK_GLOBAL (gHandleToolPanelKey),
         LINK_GLOBAL (gHandleGraphicEditorKey),
 
@@ -260,7 +264,7 @@ namespace
         LINK (gPlaybackLinks, showInputOnKeyboard),
 
         LINK (gPluginMenuLinks, listTrackNodes),
-        LINK (gPluginMenuLinks, showMenu),
+        LINK_OWN (gPluginMenuLinks, showMenu, "the framework's pop-up menu at the target, the point or the mouse"),
 
         LINK_GLOBAL (gTapeDeckHandler),
 
@@ -276,8 +280,8 @@ namespace
         LINK (gPresetLinks, setupPlayer),
         LINK (gPresetLinks, setPluginState),
         LINK (gPresetLinks, refreshUserPresets),
-        LINK (gPresetLinks, chooseSaveFile),
-        LINK (gPresetLinks, showMenu),
+        LINK_OWN (gPresetLinks, chooseSaveFile, "the framework's file chooser"),
+        LINK_OWN (gPresetLinks, showMenu, "the framework's pop-up menu"),
 
         LINK (gCommandLinks, fileCommand),
         LINK (gCommandLinks, transportCommand),
@@ -364,7 +368,7 @@ namespace
         LINK (gDocumentLinks, refreshEngraverPanel),
         LINK (gDocumentLinks, selectPartRow),
         LINK (gDocumentLinks, refreshLibraryDevice),
-        LINK (gDocumentLinks, readScoreFile),
+        LINK_OWN (gDocumentLinks, readScoreFile, "LoadScoreFile reads the file"),
         LINK (gDocumentLinks, exportMidi),
         LINK (gDocumentLinks, exportMusicXml),
         LINK (gDocumentLinks, printScore),
@@ -381,7 +385,7 @@ namespace
         LINK (gDocumentLinks, setViewX),
         LINK (gDocumentLinks, updateHover),
         LINK (gDocumentLinks, wait),
-        LINK (gDocumentLinks, now),
+        LINK_OWN (gDocumentLinks, now, "the system clock in seconds"),
 
         LINK_GLOBAL (gSelectionSummary),
         LINK_GLOBAL (gPartsSummary),
@@ -442,14 +446,14 @@ namespace
         LINK (gMixerLinks, setGroupProcessorMute),
         LINK (gMixerLinks, connectGroup),
 
-        LINK (gDeviceLookups, getProgramPatch),
-        LINK (gDeviceLookups, getPatchName),
-        LINK (gDeviceLookups, countBankPatches),
-        LINK (gDeviceLookups, getDeviceKeySwitches),
-        LINK (gDeviceLookups, getPatchArticulations),
-        LINK (gDeviceLookups, getDeviceControllers),
+        LINK_OWN (gDeviceLookups, getProgramPatch, "the device table (GetBankInfo)"),
+        LINK_OWN (gDeviceLookups, getPatchName, "the device table (GetProgramName)"),
+        LINK_OWN (gDeviceLookups, countBankPatches, "the device table (CountBankPrograms)"),
+        LINK_OWN (gDeviceLookups, getDeviceKeySwitches, "the device table's key switches"),
+        LINK_OWN (gDeviceLookups, getPatchArticulations, "the device table's key switches"),
+        LINK_OWN (gDeviceLookups, getDeviceControllers, "the device table (GetDeviceControllers, GetVolumeController)"),
 
-        LINK_GLOBAL (gDeviceMenuChooser),
+        LINK_GLOBAL_OWN (gDeviceMenuChooser, "the framework's pop-up menu at the mouse"),
 
         LINK (gDevicePortLinks, getMidiOutputName),
         LINK (gDevicePortLinks, getInstrumentPluginName),
@@ -498,7 +502,7 @@ namespace
         LINK (gItemLinks, barUnderPointer),
         LINK (gItemLinks, editText),
         LINK (gItemLinks, storeAlteration),
-        LINK (gItemLinks, showMenu),
+        LINK_OWN (gItemLinks, showMenu, "the framework's pop-up menu at the bend's screen point"),
 
         LINK (gAlertLinks, showMessage),
         LINK (gAlertLinks, showTitled),
@@ -707,8 +711,8 @@ namespace
         LINK_GLOBAL (gKeyMappingsWriter),
         LINK_GLOBAL (gPaletteLayoutWriter),
 
-        LINK (gStyleFileLinks, chooseFile),
-        LINK (gStyleFileLinks, showMenu),
+        LINK_OWN (gStyleFileLinks, chooseFile, "the framework's file chooser"),
+        LINK_OWN (gStyleFileLinks, showMenu, "the framework's pop-up menu"),
 
         LINK (gThemeLinks, applyToMainWindow),
         LINK (gThemeLinks, applyToMainView),
@@ -743,7 +747,7 @@ namespace
 
         LINK (gNoteDragLinks, hidePointer),
         LINK (gNoteDragLinks, setPointer),
-        LINK (gNoteDragLinks, showMenu),
+        LINK_OWN (gNoteDragLinks, showMenu, "the framework's pop-up menu"),
         LINK (gNoteDragLinks, askTooManyBeats),
 
         LINK_GLOBAL (gAskStemHeight),
