@@ -36,14 +36,19 @@
 #include "files/ScoreXmlFile.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/CLine.h"
+#include "model/score/CBar.h"
 #include "model/score/TChainView.h"
 #include "model/score/TScoreContext.h"
+#include "notation/DragState.h"
 #include "notation/TToolState.h"
 #include "prefs/CPrefsDocument.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
@@ -335,16 +340,26 @@ protected:
                 m_pWalked->SelectFirstNoteOfMeasure (0, 1);
                 break;
             case TWalkState::twoMeasuresOfTwoTracks:
-            {
-                auto& select = Selection();
-                m_pWalked->SetCurPosition (0, 0, 1, -1);
-                select.SelectTrkBar (0, CSelect::ALL_STAVES, 1);
-                select.SelectRange (1, 2, true);
+                // As a user selects them: a double click above the flute's
+                // measure 1 selects the measure, a Shift double click above
+                // the piano's measure 2 extends it to whole measures of both
+                // tracks.
+                Perform (CMD_SELECTION_TOOL);
+                ClickPage (0, AboveStaff (1, 0), {}, 2);
+                ClickPage (0, AboveStaff (2, 1), juce::ModifierKeys::shiftModifier, 2);
                 break;
-            }
         }
 
         RunLoop (10);
+    }
+
+    // The pane point above a track's top staff, late in a measure, where
+    // no note is hit.
+    juce::Point<int> AboveStaff (int bar, int track) const
+    {
+        CBar& measure = *m_pWalked->GetBar (bar);
+        const CStaff& staff = *m_pWalked->GetLine (measure.m_lineIndex)->GetStaff (track);
+        return { measure.PosToX (measure.ClockToPos (1800, true)), staff.PosToY (6, 0, 0) };
     }
 
     // A command that moved only the selection, the position or the voice
@@ -824,3 +839,55 @@ STAVERLY_COMMAND_WALK (CommandWalkTwoMeasuresAudioToHelp, twoMeasuresOfTwoTracks
 STAVERLY_COMMAND_WALK (CommandWalkTwoMeasuresTransportToPalettes, twoMeasuresOfTwoTracks, transportToPalettes)
 
 #undef STAVERLY_COMMAND_WALK
+
+// The walk's three states with their Edit, then their Notes menu open,
+// kept as pictures beside the test program (walk-<state>-edit.png,
+// walk-<state>-notes.png) for a look at which items each state enables.
+class CommandWalkMenus : public CommandWalkTest
+{
+};
+
+TEST_F (CommandWalkMenus, EditAndNotesMenusOfEachState)
+{
+    MakeBaseScore();
+    ASSERT_FALSE (HasFatalFailure());
+    // The menus are modal windows of their own: nothing answers them here.
+    AnswerEveryModal (nullptr);
+
+    const struct
+    {
+        TWalkState state;
+        const char* file;
+    } states[] = { { TWalkState::nothingSelected, "nothing" },
+                   { TWalkState::oneNote, "note" },
+                   { TWalkState::twoMeasuresOfTwoTracks, "measures" } };
+    const struct
+    {
+        const char* key;
+        int menu;
+        const char* file;
+    } menus[] = { { "Alt+e", 1, "edit" }, { "Alt+n", 5, "notes" } };
+
+    for (const auto& state : states)
+    {
+        ReopenState (state.state);
+        ASSERT_FALSE (HasFatalFailure());
+        // Copy asks for a selection: the pictures show what the menus saw.
+        constexpr int copyCommand = 0x2111;
+        EXPECT_EQ (IsCommandEnabled (copyCommand), state.state != TWalkState::nothingSelected) << WalkStateName (state.state);
+
+        for (const auto& menu : menus)
+        {
+            const int windows = juce::Desktop::getInstance().getNumComponents();
+            EXPECT_TRUE (PressKey (menu.key));
+            EXPECT_EQ (gMainWindow->GetLastOpenedMenu(), menu.menu);
+            EXPECT_TRUE (RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 2000))
+                << "no menu window for " << menu.key << " with " << WalkStateName (state.state);
+            RunLoop (200);
+            TestEnvironment::WritePictureBesideProgram (
+                Screenshot(), juce::String ("walk-") + state.file + "-" + menu.file + ".png");
+            juce::PopupMenu::dismissAllActiveMenus();
+            RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() == windows; }, 2000);
+        }
+    }
+}
