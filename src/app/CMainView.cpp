@@ -894,6 +894,8 @@ void CMainView::TogglePanel (int commandId)
         case CMD_DATA_VIEW: SetViewMode (m_bDataViewShown ? SCORE_VIEW_MODE : DATA_VIEW_MODE); break;
         case CMD_SCORE_VIEW: SetViewMode (m_bScoreViewShown ? DATA_VIEW_MODE : SCORE_VIEW_MODE); break;
         case CMD_MIXER_VIEW: ShowMixer (! gMixerShown); break;
+        case CMD_PAGE_LINEAR_VIEW: m_pTransport->TogglePageLinear(); break;
+        case CMD_PARTS_VIEW: m_pTransport->SwitchScoreAndPart(); break;
         default: break;
     }
 }

@@ -420,9 +420,7 @@ void CTransport::buttonClicked (juce::Button* button)
 
     if (button == &m_pageLinearBtn)
     {
-        if (gScore != nullptr)
-            gScore->SetLinearView (! gScore->IsLinearView(), true);
-        repaint (m_timeBounds);
+        TogglePageLinear();
         return;
     }
     if (button == &m_undoBtn || button == &m_redoBtn)
@@ -669,6 +667,14 @@ void CTransport::SwitchScoreAndPart()
             gTransportLinks.selectPartsRow (part + 1);
     }
     m_scorePartsBtn.setToggleState (gScore != nullptr && gScore->IsPartScore(), juce::dontSendNotification);
+}
+
+// See the header.
+void CTransport::TogglePageLinear()
+{
+    if (gScore != nullptr)
+        gScore->SetLinearView (! gScore->IsLinearView(), true);
+    repaint (m_timeBounds);
 }
 
 // See the header.

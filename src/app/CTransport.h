@@ -179,6 +179,11 @@ public:
     CProgressBar m_progress;
     std::unique_ptr<CTimePane> m_pTimePane;
 
+    // The full score when a part is shown, else the part of the current track.
+    void SwitchScoreAndPart();
+    // The shown score between its page and its linear view.
+    void TogglePageLinear();
+
 private:
     // The command id a glyph button carries (0 for none).
     static int CommandOf (const juce::Button* button);
@@ -186,8 +191,6 @@ private:
     void SetTooltips();
     // The quantize value chosen at the button, which is held down meanwhile.
     void ChooseQuantize();
-    // The full score when a part is shown, else the part of the current track.
-    void SwitchScoreAndPart();
     // The fourteen buttons published for the main view (null when clearing).
     void PublishButtons (bool publish);
     // The play range for a start from stopped, handed to the tape deck.

@@ -5,6 +5,7 @@
 #include "commands/CommandLinks.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FindCommands.h"
+#include "model/score/CScoreNavigation.h"
 
 namespace
 {
@@ -27,6 +28,8 @@ bool HasCommandAnswer (int id)
         case EXTEND_SLUR_COMMAND: return static_cast<bool> (gCommandLinks.extendSlur);
         case CMD_MIDI_SETTINGS: return static_cast<bool> (gAudioEngineLinks.runMidiSettingsDialog);
         case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
+        // The layout stored is the tool panel's: nothing to store without it.
+        case CMD_SAVE_TOOL_PALETTES: return static_cast<bool> (gToolPanelLinks.writeLayout);
         default: return true;
     }
 }

@@ -72,9 +72,20 @@ void InstallDesktopRoutes()
     gRoutes.doNavigationCommand = DoNavigationCommand;
     gRoutes.exportAudio = ExportAudio;
     gRoutes.closeActiveTextEditor = CloseTextInputBox;
+    // A search that finds nothing says so, rather than leave the user
+    // wondering whether it ran.
     gRoutes.findNextError = [] (bool range) {
-        if (gScore != nullptr && FindNextError (*gScore, range) && gRoutes.repaintScoreView)
-            gRoutes.repaintScoreView();
+        if (gScore == nullptr)
+            return;
+        if (FindNextError (*gScore, range))
+        {
+            if (gRoutes.repaintScoreView)
+                gRoutes.repaintScoreView();
+            return;
+        }
+        CAlert::ShowInFrontOf (gMainWindow, range ? TRANS ("Range Errors") : TRANS ("Incorrect Rhythms"),
+                               range ? TRANS ("No note outside its track's range was found from the current measure on.")
+                                     : TRANS ("No measure with an incorrect rhythm was found from the current measure on."));
     };
     gRoutes.switchToScore = [] (int index) { gOpenScores.ShowScore (index); };
     gRoutes.moveCursor = [] (bool force, int track, int staff, int measure) {

@@ -38,10 +38,18 @@ void DescribeWindowsCommand (int id, const TCommandContext& context, const juce:
 
     info.setActive (context.hasScore);
 
+    // Score and part switch only where there is a part to switch to.
+    if (id == CMD_PARTS_VIEW)
+        info.setActive (context.hasScore && (context.scoreIsPart || context.scoreParts > 1));
+
     if (id == CMD_KEYBOARD_WINDOW)
         info.setTicked (context.keyboardVisible);
     else if (id == CMD_VIDEO_WINDOW)
         info.setTicked (context.videoVisible);
+    else if (id == CMD_PAGE_LINEAR_VIEW)
+        info.setTicked (context.hasScore && context.linearView);
+    else if (id == CMD_PARTS_VIEW)
+        info.setTicked (context.hasScore && context.scoreIsPart);
     else
         info.setTicked (context.panelsOn.contains (id));
 }

@@ -8,6 +8,7 @@
 #include "commands/CommandLinks.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FindCommands.h"
+#include "model/score/CScoreNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2803, "Export Audio", [] { gCommandLinks.runExportAudio = [] (const juce::String&) {}; } },
+        { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.writeLayout = [] (juce::XmlElement&) {}; } },
     };
     for (const TCase& c : cases)
     {

@@ -3,6 +3,7 @@
 // commands, and the Options, Windows, Help and Tool Panels handlers of the
 // shell.
 
+#include "app/CAlert.h"
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
 #include "app/CommandTable.h"
@@ -253,18 +254,25 @@ TEST_F (CommandRoutingTest, InstalledEntriesCloseTheTextBoxAndFindErrors)
     RawItems::Fill (*score.GetTrkBar (0, 2)->GetItems(), { RawItems::Note (0, 200, 3) });
     gScore = &score;
 
+    // A search that finds nothing says so and leaves the position.
+    CAlert::StartRecording();
     score.GetTrack (0)->m_rangeHigh = 71;
     EXPECT_TRUE (Route (CMD_RANGE_ERRORS).isEmpty());
     EXPECT_EQ (score.GetContext().m_measure, 0);
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Range Errors: No note outside")) << CAlert::GetRecorded()[0];
     score.GetTrack (0)->m_rangeHigh = 70;
     EXPECT_EQ (Route (CMD_RANGE_ERRORS), juce::StringArray ("RepaintScoreView"));
     EXPECT_EQ (score.GetContext().m_measure, 2);
     EXPECT_EQ (score.GetContext().m_hPos, 200);
     EXPECT_EQ (Route (CMD_INCORRECT_RHYTHMS), juce::StringArray ("RepaintScoreView"));
     EXPECT_EQ (score.GetContext().m_hPos, 512);
+    EXPECT_EQ (CAlert::GetRecorded().size(), 1) << "a search that finds something says nothing";
 
     gScore = nullptr;
     EXPECT_TRUE (Route (CMD_RANGE_ERRORS).isEmpty());
+    EXPECT_EQ (CAlert::GetRecorded().size(), 1) << "no score, no search";
+    CAlert::Reset();
 }
 
 // The symbol, text, chord and lyric tools pick the insert tool with their

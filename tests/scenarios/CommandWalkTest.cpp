@@ -511,6 +511,12 @@ protected:
              << ViewPosition().toString() << " flags";
         for (const auto flag : m_pWalked->GetContext().m_flags)
             text << " " << static_cast<int> (flag);
+        // The measures that show their beat chart: a view setting the file
+        // does not keep.
+        text << " beat charts";
+        for (int bar = 0; bar < m_pWalked->GetNumBars(); ++bar)
+            if (const CBar* measure = m_pWalked->GetBar (bar); measure != nullptr && (measure->m_flags & CBar::SHOW_BEAT_CHART) != 0)
+                text << " " << bar;
         text << " panels";
         for (const int id : gPanelButtonsOn)
             text << " " << juce::String::toHexString (id);

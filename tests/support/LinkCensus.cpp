@@ -797,6 +797,8 @@ namespace
 
 #undef LINK
 #undef LINK_GLOBAL
+#undef LINK_OWN
+#undef LINK_GLOBAL_OWN
 
 // The list above.
 std::span<const TLinkCensusEntry> LinkCensus()
