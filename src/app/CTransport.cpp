@@ -7,6 +7,7 @@
 #include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "app/TransportRemote.h"
+#include "app/ViewCommands.h"
 #include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CommandRouter.h"
@@ -44,21 +45,6 @@ namespace
     constexpr int TRANSPORT_MENU_CORNER = 12;
     // The transport's timer, milliseconds.
     constexpr int TRANSPORT_TICK_MS = 20;
-
-    // The tool of a tool command id.
-    int TransportToolOf (int commandId)
-    {
-        switch (commandId)
-        {
-            case CMD_SELECTION_TOOL: return 0;
-            case CMD_PENCIL_TOOL: return 1;
-            case CMD_ERASER_TOOL: return 2;
-            case CMD_HAND_TOOL: return 4;
-            case CMD_SCALE_TOOL: return 3;
-            case CMD_ZOOM_TOOL: return 5;
-            default: return -1;
-        }
-    }
 
     // Places a row of buttons from x, each overlapping the last by one pixel;
     // answers the x after the row.
@@ -478,10 +464,10 @@ void CTransport::buttonClicked (juce::Button* button)
             if (InMenuCorner (*static_cast<CButton*> (button)))
                 command == CMD_SELECTION_TOOL ? ShowToolMenu() : ShowInsertMenu();
             else
-                SetTool (TransportToolOf (command), -1);
+                SetTool (GetToolOfCommand (command), -1);
             return;
         case CMD_ERASER_TOOL:
-            SetTool (TransportToolOf (command), -1);
+            SetTool (GetToolOfCommand (command), -1);
             return;
         case CMD_PLAY:
         case CMD_RECORD:
@@ -606,7 +592,7 @@ void CTransport::DoTransportCommand (int commandId)
     if (gScore == nullptr)
         return;
 
-    if (const int tool = TransportToolOf (commandId); tool >= 0)
+    if (const int tool = GetToolOfCommand (commandId); tool >= 0)
     {
         SetTool (tool == gToolState.m_tool ? gPrevTool : tool, -1);
         return;
@@ -623,6 +609,13 @@ void CTransport::DoTransportCommand (int commandId)
         default: break;
     }
 
+    // Still, the quantize command does what its button does; running, it
+    // stops the transport as every transport command does.
+    if (commandId == CMD_QUANTIZE && gPlayState == 0 && ! gPlaying)
+    {
+        ChooseQuantize();
+        return;
+    }
     if (gPlayState == 0)
         PreparePlayRange();
     if (commandId == CMD_PLAY && gPlaying)

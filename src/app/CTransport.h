@@ -110,7 +110,8 @@ public:
     // score/parts), or null.
     static juce::Button* GetPanelButton (int commandId);
 
-    // Carries out a transport command (play path, record toggles, loop, tools).
+    // Carries out a transport command (play path, record toggles, loop,
+    // tools; Quantize on a still transport chooses the quantize value).
     void DoTransportCommand (int commandId);
     // Carries out a View command (view kind, zoom, fit, voice) from a key or the menu bar.
     void DoViewCommand (int commandId);

@@ -1,6 +1,8 @@
 #include "app/TCommandContext.h"
 
+#include "app/CScoreView.h"
 #include "app/ShellSeams.h"
+#include "audio/TapeDeckSeams.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -20,6 +22,30 @@
 
 namespace
 {
+    // Where the cursor stands, what the view port shows and where the note
+    // steps would go.
+    void ReadCursorSurroundings (CScore& score, TCommandContext& context)
+    {
+        const auto& position = score.GetContext();
+        context.currentTrack = position.m_track;
+        context.currentStaff = position.m_staff;
+        context.currentClock = score.GetNumBars() > 0 ? static_cast<int> (position.m_clock) : 0;
+        context.currentHPos = position.m_hPos;
+        context.currentPage = score.GetNumBars() > 0 ? position.m_page : 0;
+
+        if (auto* bar = score.GetBar (position.m_measure))
+            context.currentBarLength = bar->GetLength();
+
+        if (auto* first = score.GetBar (0))
+            context.firstBarPickupGap = first->GetPickupGap();
+
+        context.viewAtOrigin = gScoreViewPort == nullptr || gScoreViewPort->getViewPosition().isOrigin();
+        context.notePrevious = score.FindNoteStep (false, false).item != nullptr;
+        context.noteNext = score.FindNoteStep (true, false).item != nullptr;
+        context.noteAbove = score.FindNoteStep (false, true).item != nullptr;
+        context.noteBelow = score.FindNoteStep (true, true).item != nullptr;
+    }
+
     // The shown score's structure, current position, selection and view.
     void ReadShownScore (CScore& score, TCommandContext& context)
     {
@@ -74,6 +100,7 @@ namespace
         context.fitMode = settings.viewFitType;
         context.allVoices = position.m_flags[TScoreContext::FLAG_ALL_VOICES] != 0;
         context.voice = position.m_voice;
+        ReadCursorSurroundings (score, context);
     }
 }
 
@@ -156,5 +183,7 @@ TCommandContext ReadCommandContext()
     context.addArticulation = gToolState.m_armedMark != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;
+    context.playState = gPlayState;
+    context.tool = gToolState.m_tool;
     return context;
 }

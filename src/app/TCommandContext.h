@@ -102,6 +102,23 @@ struct TCommandContext
     juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
     juce::String appName;
 
+    // The transport, the mouse tool and the cursor's surroundings, as the
+    // transport, tool and navigation commands need them.
+    int playState = 0;           // gPlayState: 0 stopped, 1 playing, 2 recording
+    int tool = 0;                // the mouse tool: 0 select, 1 insert, 2 eraser, 3 scale, 4 hand, 5 zoom
+    int currentTrack = 0;
+    int currentStaff = 0;
+    int currentClock = 0;        // the cursor's clock in its measure
+    int currentHPos = 0;         // the cursor's place, 1/1024 of the note area
+    int currentBarLength = 0;    // clocks: the larger of the measure's nominal and actual lengths
+    int firstBarPickupGap = 0;   // clocks missing from the first measure (where rewind puts the cursor)
+    int currentPage = 0;
+    bool viewAtOrigin = true;    // the score view port shows its top-left corner
+    bool notePrevious = false;   // a note step has a note or rest to go to (CScore::FindNoteStep)
+    bool noteNext = false;
+    bool noteAbove = false;
+    bool noteBelow = false;
+
     // Nothing plays or records.
     bool IsStill() const { return ! playing; }
     // Still, and no score file or automatic save is being written.

@@ -52,6 +52,74 @@ namespace
         return c.hasScore && (! needsArea || c.scoreAreaShown);
     }
 
+    // The navigation commands.
+    constexpr int NAV_PREVIOUS_NOTE = 0x3700, NAV_NEXT_NOTE = 0x3701, NAV_NOTE_ABOVE = 0x3702,
+                  NAV_NOTE_BELOW = 0x3703, NAV_PREVIOUS_MEASURE = 0x3704, NAV_NEXT_MEASURE = 0x3705,
+                  NAV_START_OF_SCORE = 0x3706, NAV_PREVIOUS_PAGE = 0x3709, NAV_PREVIOUS_CLOCK = 0x370A,
+                  NAV_NEXT_CLOCK = 0x370B;
+
+    // Whether the transport runs: playing or recording.
+    bool IsTransportRunning (const TCommandContext& c)
+    {
+        return c.playing || c.playState != 0;
+    }
+
+    // Whether a transport command has something to do. A running transport
+    // stops at any of them; a still one rewinds a cursor that is not at the
+    // first measure's start already, and Quantize chooses the quantize
+    // value, both on a score with tracks and measures; Stop has nothing to
+    // stop. The other transport commands are always enabled.
+    bool IsTransportEnabled (int id, const TCommandContext& c)
+    {
+        if (id != CMD_REWIND && id != CMD_STOP && id != CMD_QUANTIZE)
+            return true;
+
+        if (! c.hasScore)
+            return false;
+
+        if (IsTransportRunning (c))
+            return true;
+
+        const bool playable = c.scoreTracks > 0 && c.scoreBars > 0;
+
+        switch (id)
+        {
+            case CMD_REWIND: return playable && (c.currentBar != 0 || c.currentClock != c.firstBarPickupGap);
+            case CMD_QUANTIZE: return playable;
+            default: return false;
+        }
+    }
+
+    // Whether a navigation command has somewhere to go from the cursor: the
+    // note steps a note or rest, the measure steps a measure before or
+    // after, the clock steps a clock before the score's start or after its
+    // end, the start of the score and the previous page a cursor or view
+    // that is not at the start already.
+    bool IsNavigationEnabled (int id, const TCommandContext& c)
+    {
+        if (! c.hasMainScore || ! c.IsStill())
+            return false;
+
+        const bool lastBar = c.currentBar >= c.scoreBars - 1;
+        const bool atStart = c.currentTrack == 0 && c.currentStaff == 0 && c.currentBar == 0 && c.currentHPos == 0
+                             && c.viewAtOrigin;
+
+        switch (id)
+        {
+            case NAV_PREVIOUS_NOTE: return c.notePrevious;
+            case NAV_NEXT_NOTE: return c.noteNext;
+            case NAV_NOTE_ABOVE: return c.noteAbove;
+            case NAV_NOTE_BELOW: return c.noteBelow;
+            case NAV_PREVIOUS_MEASURE: return c.currentBar > 0;
+            case NAV_NEXT_MEASURE: return c.currentBar >= 0 && ! lastBar;
+            case NAV_START_OF_SCORE: return ! atStart;
+            case NAV_PREVIOUS_PAGE: return c.currentPage > 0 || ! atStart;
+            case NAV_PREVIOUS_CLOCK: return c.currentBar > 0 || c.currentClock > 0;
+            case NAV_NEXT_CLOCK: return c.currentBar >= 0 && (! lastBar || c.currentClock + 1 < c.currentBarLength);
+            default: return true;
+        }
+    }
+
     // Whether the id lies in the block of a literal category.
     bool IsInCategory (int id, const char* category)
     {
@@ -71,8 +139,8 @@ void DescribeViewCommand (int id, const TCommandContext& context, const juce::St
     info.setTicked (IsViewTicked (id, context));
 }
 
-// The table's row: always enabled; the two step-entry switches ticked
-// while on.
+// The table's row, enabled where it has something to do; the mouse tool
+// in use and the two step-entry switches while on are ticked.
 void DescribeToolCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                           juce::ApplicationCommandInfo& info)
 {
@@ -80,14 +148,18 @@ void DescribeToolCommand (int id, const TCommandContext& context, const juce::St
         return;
 
     FillCommandRow (id, menuNames, info);
+    info.setActive (IsTransportEnabled (id, context));
 
     if (id == CMD_STEP_INPUT)
         info.setTicked (context.stepInput);
     else if (id == CMD_ADD_ARTICULATION)
         info.setTicked (context.addArticulation);
+    else if (const int tool = GetToolOfCommand (id); tool >= 0)
+        info.setTicked (context.tool == tool);
 }
 
-// The table's row, enabled with a still main score.
+// The table's row, enabled with a still main score where the command has
+// somewhere to go.
 void DescribeNavigationCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                                 juce::ApplicationCommandInfo& info)
 {
@@ -95,7 +167,7 @@ void DescribeNavigationCommand (int id, const TCommandContext& context, const ju
         return;
 
     FillCommandRow (id, menuNames, info);
-    info.setActive (context.hasMainScore && context.IsStill());
+    info.setActive (IsNavigationEnabled (id, context));
 }
 
 // Nothing before the tool panel exists; then the palette's name (the
@@ -131,4 +203,19 @@ bool IsPaletteCommand (int id)
 {
     return (id >= CMD_PALETTE_FIRST && id <= CMD_PALETTE_LAST) || id == CMD_EXPRESSIONS_KEY
         || id == CMD_ARTICULATIONS_KEY;
+}
+
+// The tool numbers of TToolState::m_tool.
+int GetToolOfCommand (int id)
+{
+    switch (id)
+    {
+        case CMD_SELECTION_TOOL: return 0;
+        case CMD_PENCIL_TOOL: return 1;
+        case CMD_ERASER_TOOL: return 2;
+        case CMD_SCALE_TOOL: return 3;
+        case CMD_HAND_TOOL: return 4;
+        case CMD_ZOOM_TOOL: return 5;
+        default: return -1;
+    }
 }

@@ -10,16 +10,21 @@
 #include "app/ShellSeams.h"
 #include "app/ViewCommands.h"
 #include "audio/CAudioEngine.h"
+#include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/UiNameTables.h"
 #include "support/ScoreFixture.h"
+#include "support/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 namespace
 {
@@ -92,6 +97,26 @@ namespace
         std::vector<int> unticked;
     };
 
+    // Each case's fixture, made from ShownScore, enables, disables and
+    // ticks what the case says.
+    void ExpectBlockCases (std::span<const TBlockCase> cases)
+    {
+        for (const auto& entry : cases)
+        {
+            auto context = ShownScore();
+            entry.change (context);
+
+            for (const int id : entry.enabled)
+                EXPECT_TRUE (BlockEnabled (id, context)) << entry.what << ": " << std::hex << id;
+            for (const int id : entry.disabled)
+                EXPECT_FALSE (BlockEnabled (id, context)) << entry.what << ": " << std::hex << id;
+            for (const int id : entry.ticked)
+                EXPECT_TRUE (BlockTicked (id, context)) << entry.what << ": " << std::hex << id;
+            for (const int id : entry.unticked)
+                EXPECT_FALSE (BlockTicked (id, context)) << entry.what << ": " << std::hex << id;
+        }
+    }
+
     // Every registered id of the range but the exceptions.
     std::vector<int> AllBut (int first, int last, std::initializer_list<int> except)
     {
@@ -120,11 +145,11 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.showRulers = true;
           },
           { CMD_EDIT_KEY_COMMANDS, CMD_PREFERENCES, CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER,
-            CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP, 0x3000, 0x3280 },
+            CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP, 0x3280 },
           [] {
               auto ids = AllBut (0x2600, 0x26FF, { CMD_EDIT_KEY_COMMANDS, CMD_PREFERENCES });
               for (const int id : std::initializer_list<int> { CMD_EXPORT_AUDIO, CMD_SCORE_FIRST, CMD_TOOL_PANEL, CMD_SCORE_VIEW, 0x2200, 0x2300, 0x2400,
-                                    0x2500, CMD_PAGE_VIEW, CMD_ZOOM_IN, 0x3700 })
+                                    0x2500, CMD_PAGE_VIEW, CMD_ZOOM_IN, 0x3000, 0x3700 })
                   ids.push_back (id);
               return ids;
           }(),
@@ -225,21 +250,106 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
           { CMD_ZOOM_IN, CMD_FIT_VIEW, 0x2711 }, { CMD_PAGE_VIEW, CMD_VERTICAL_PAGES, 0x2726 }, {}, {} },
     };
 
-    for (const auto& entry : cases)
-    {
-        auto context = ShownScore();
-        entry.change (context);
-
-        for (const int id : entry.enabled)
-            EXPECT_TRUE (BlockEnabled (id, context)) << entry.what << ": " << std::hex << id;
-        for (const int id : entry.disabled)
-            EXPECT_FALSE (BlockEnabled (id, context)) << entry.what << ": " << std::hex << id;
-        for (const int id : entry.ticked)
-            EXPECT_TRUE (BlockTicked (id, context)) << entry.what << ": " << std::hex << id;
-        for (const int id : entry.unticked)
-            EXPECT_FALSE (BlockTicked (id, context)) << entry.what << ": " << std::hex << id;
-    }
+    ExpectBlockCases (cases);
     ResetProgramGlobals();
+}
+
+// The transport and navigation commands are enabled only where they have
+// something to do, and the tool in use is ticked; the fixture's cursor
+// stands at the start of measure 2 on the first page, the view at its
+// corner, nothing to step to from it.
+TEST (BlockCommandsTest, TransportAndNavigationHaveSomethingToDo)
+{
+    constexpr int REWIND = 0x3000, PLAY_FROM_START = 0x3001, STOP = 0x3003, QUANTIZE = 0x3005;
+    constexpr int PREVIOUS_NOTE = 0x3700, NEXT_NOTE = 0x3701, NOTE_ABOVE = 0x3702, NOTE_BELOW = 0x3703;
+    constexpr int PREVIOUS_MEASURE = 0x3704, NEXT_MEASURE = 0x3705, START_OF_SCORE = 0x3706;
+    constexpr int PREVIOUS_PAGE = 0x3709, PREVIOUS_CLOCK = 0x370A, NEXT_CLOCK = 0x370B;
+    const std::vector<int> noteSteps { PREVIOUS_NOTE, NEXT_NOTE, NOTE_ABOVE, NOTE_BELOW };
+
+    const TBlockCase cases[] = {
+        { "the cursor in measure 2",
+          [] (TCommandContext&) {},
+          { REWIND, PLAY_FROM_START, QUANTIZE, PREVIOUS_MEASURE, NEXT_MEASURE, START_OF_SCORE, PREVIOUS_PAGE,
+            PREVIOUS_CLOCK },
+          [&] {
+              auto ids = noteSteps;
+              ids.push_back (STOP);
+              return ids;
+          }(),
+          { CMD_SELECTION_TOOL }, { CMD_PENCIL_TOOL, CMD_ERASER_TOOL, CMD_HAND_TOOL, CMD_SCALE_TOOL, CMD_ZOOM_TOOL } },
+        { "the cursor at the start of the score",
+          [] (TCommandContext& c) {
+              c.currentBar = 0;
+              c.currentBarLength = 1920;
+          },
+          { PLAY_FROM_START, QUANTIZE, NEXT_MEASURE, NEXT_CLOCK },
+          { REWIND, STOP, PREVIOUS_MEASURE, START_OF_SCORE, PREVIOUS_PAGE, PREVIOUS_CLOCK }, {}, {} },
+        { "the cursor at the start, the view scrolled away",
+          [] (TCommandContext& c) {
+              c.currentBar = 0;
+              c.viewAtOrigin = false;
+          },
+          { START_OF_SCORE, PREVIOUS_PAGE }, { REWIND, PREVIOUS_CLOCK }, {}, {} },
+        { "the cursor at the start on another track",
+          [] (TCommandContext& c) {
+              c.currentBar = 0;
+              c.currentTrack = 1;
+          },
+          { START_OF_SCORE, PREVIOUS_PAGE }, { REWIND }, {}, {} },
+        { "a pickup measure, the cursor before its gap",
+          [] (TCommandContext& c) {
+              c.currentBar = 0;
+              c.firstBarPickupGap = 480;
+          },
+          { REWIND }, { PREVIOUS_CLOCK }, {}, {} },
+        { "a pickup measure, the cursor after its gap",
+          [] (TCommandContext& c) {
+              c.currentBar = 0;
+              c.firstBarPickupGap = 480;
+              c.currentClock = 480;
+          },
+          { PREVIOUS_CLOCK }, { REWIND }, {}, {} },
+        { "the second page's first measure",
+          [] (TCommandContext& c) { c.currentPage = 1; },
+          { PREVIOUS_PAGE }, {}, {}, {} },
+        { "the last clock of the last measure",
+          [] (TCommandContext& c) {
+              c.currentBar = 7;
+              c.currentClock = 1919;
+              c.currentBarLength = 1920;
+          },
+          { PREVIOUS_MEASURE, PREVIOUS_CLOCK }, { NEXT_MEASURE, NEXT_CLOCK }, {}, {} },
+        { "a note with a neighbour before it and a head below it",
+          [] (TCommandContext& c) {
+              c.notePrevious = true;
+              c.noteBelow = true;
+          },
+          { PREVIOUS_NOTE, NOTE_BELOW }, { NEXT_NOTE, NOTE_ABOVE }, {}, {} },
+        { "playing at the start: every transport command stops",
+          [] (TCommandContext& c) {
+              c.playing = true;
+              c.playState = 1;
+              c.currentBar = 0;
+          },
+          { REWIND, STOP, QUANTIZE }, { PREVIOUS_MEASURE, NEXT_MEASURE, START_OF_SCORE }, {}, {} },
+        { "recording before the sequencer plays",
+          [] (TCommandContext& c) { c.playState = 2; },
+          { STOP }, {}, {}, {} },
+        { "a score without measures",
+          [] (TCommandContext& c) {
+              c.scoreBars = 0;
+              c.currentBar = -1;
+          },
+          {}, { REWIND, STOP, QUANTIZE, NEXT_MEASURE, NEXT_CLOCK }, {}, {} },
+        { "no score",
+          [] (TCommandContext& c) { c = TCommandContext {}; },
+          {}, { REWIND, STOP, QUANTIZE, START_OF_SCORE }, {}, {} },
+        { "the insert tool in use",
+          [] (TCommandContext& c) { c.tool = 1; },
+          {}, {}, { CMD_PENCIL_TOOL }, { CMD_SELECTION_TOOL } },
+    };
+
+    ExpectBlockCases (cases);
 }
 
 // Names built from the state: track sets, open scores, the application's
@@ -415,4 +525,40 @@ TEST_F (BlockContextTest, ContextReadsTheShownScore)
     keyboard.setVisible (false);
     EXPECT_FALSE (ReadCommandContext().keyboardVisible);
     EXPECT_TRUE (BlockTicked (CMD_BEAT_CHART, ReadCommandContext()));
+}
+
+// The record reads the transport, the tool, the cursor and where the note
+// steps would go from it: from the cursor while no note is current, from
+// the current note once one is.
+TEST_F (BlockContextTest, ContextReadsTheCursorSurroundings)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 1, 0, QUARTER_NOTE_INDEX, 74 } });
+    score.GetContext().m_pItem = nullptr;
+    score.SetCurClock (1, 240);
+    gPlayState = 2;
+    gToolState.m_tool = 4;
+
+    auto context = ReadCommandContext();
+    EXPECT_EQ (context.playState, 2);
+    EXPECT_EQ (context.tool, 4);
+    EXPECT_EQ (context.currentBar, 1);
+    EXPECT_EQ (context.currentClock, 240);
+    EXPECT_EQ (context.currentBarLength, 1920);
+    EXPECT_EQ (context.firstBarPickupGap, 0);
+    EXPECT_TRUE (context.notePrevious);
+    EXPECT_FALSE (context.noteAbove);
+    EXPECT_FALSE (context.noteBelow);
+
+    score.SetCurClock (0, 0);
+    context = ReadCommandContext();
+    EXPECT_FALSE (context.notePrevious);
+    EXPECT_TRUE (context.noteNext);
+
+    score.GetContext().m_pItem = TaskFixture::HeadAt (score, 0, 0, 0);
+    context = ReadCommandContext();
+    EXPECT_FALSE (context.notePrevious);
+    EXPECT_TRUE (context.noteNext);
+    EXPECT_FALSE (context.noteAbove);
+    EXPECT_TRUE (context.noteBelow);
 }

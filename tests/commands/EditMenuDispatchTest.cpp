@@ -313,3 +313,37 @@ TEST_F (EditMenuDispatchTest, VerticalStepsGoThroughTheChord)
     EXPECT_TRUE (chord->IsPartSelected (1));
     EXPECT_FALSE (chord->IsPartSelected (0));
 }
+
+// With no note or rest current, the steps in time start at the cursor:
+// next selects the first one at or after it, previous the last one before
+// it; the steps above and below, with no chord to step through, do
+// nothing, and so does previous at the start of the score.
+TEST_F (EditMenuDispatchTest, NoteStepsWithoutACurrentNoteStartAtTheCursor)
+{
+    const auto fromCursor = [this] (int measure, int clock) {
+        CSelect::Of (score).DeselectItems();
+        score.GetContext().m_pItem = nullptr;
+        score.SetCurClock (measure, clock);
+    };
+
+    fromCursor (0, 480);
+    DoNavigationCommand (0x3702);
+    DoNavigationCommand (0x3703);
+    EXPECT_EQ (score.GetContext().m_pItem, nullptr);
+    EXPECT_EQ (CSelect::Of (score).m_numSelected, 0);
+
+    DoNavigationCommand (0x3701);
+    EXPECT_EQ (score.GetContext().m_pItem, TaskFixture::HeadAt (score, 0, 0, 480));
+    EXPECT_TRUE (TaskFixture::HeadAt (score, 0, 0, 480)->IsSelected());
+
+    fromCursor (1, 0);
+    DoNavigationCommand (0x3700);
+    EXPECT_EQ (score.GetContext().m_measure, 0);
+    EXPECT_EQ (score.GetContext().m_pItem, TaskFixture::HeadAt (score, 0, 0, 960));
+    EXPECT_EQ (CSelect::Of (score).m_numSelected, 1);
+
+    fromCursor (0, 0);
+    DoNavigationCommand (0x3700);
+    EXPECT_EQ (score.GetContext().m_pItem, nullptr);
+    EXPECT_EQ (CSelect::Of (score).m_numSelected, 0);
+}

@@ -195,17 +195,7 @@ namespace
           "those tasks, or the Measures describer asking FindTaskMaker for the row's class" },
         { 0x2430, 0x2431, IN_ALL, "its task (CRebarTask, CMultiBarTask) is not built", "those tasks" },
         { 0x2433, 0x2433, IN_ALL, "its task (CJustifyTask) is not built", "the justify task" },
-        { 0x3000, 0x3000, IN_A, "the play position is at the start already; the describer does not read it", "the transport describer" },
-        { 0x3003, 0x3003, IN_ALL, "nothing plays; the describer does not read the transport state", "the transport describer" },
-        { 0x3005, 0x3005, IN_ALL, "the record quantize switch changes nothing the walk sees", "the transport describer" },
-        { 0x3080, 0x3080, IN_ALL, "the selection tool is the tool already, and the item is not ticked", "the tool items ticked" },
-        { 0x3700, 0x3701, IN_A | IN_C, "steps through raw heads (CScore::HitRawHead), and the score holds none",
-          "the raw heads counted in TCommandContext" },
-        { 0x3702, 0x3703, IN_A | IN_C, "no item is selected to step from (the two measures are only marked)",
-          "the navigation describer reading the selected items" },
-        { 0x3704, 0x3704, IN_A, "the cursor is in the first measure already", "the navigation describer reading the position" },
-        { 0x3706, 0x3706, IN_A, "the cursor is at the start already", "the navigation describer reading the position" },
-        { 0x3709, 0x370A, IN_A, "the first page and clock are current already", "the navigation describer reading the position" },};
+    };
 
     // The bit of a state in TKnownWalkFailure::states.
     unsigned StateBit (TWalkState state)

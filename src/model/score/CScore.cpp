@@ -576,8 +576,9 @@ namespace
     }
 }
 
-// The neighbour in time, or the next head of the chord, selected alone.
-void CScore::HitRawHead (bool forward, bool vertical, int)
+// The neighbour in time, or the next head of the chord; from the cursor
+// when no note or rest is current.
+CScore::TNoteStep CScore::FindNoteStep (bool forward, bool vertical)
 {
     // The context's item counts only while it is a live item of the track:
     // an edit that grew a measure's buffer has moved its items away from the
@@ -591,15 +592,15 @@ void CScore::HitRawHead (bool forward, bool vertical, int)
     if (current == nullptr && gSelectionLinks.firstSelectedNote != nullptr)
         current = gSelectionLinks.firstSelectedNote (*this, nullptr);
     const int track = m_context.m_track;
-    if (current == nullptr || GetTrack (track) == nullptr)
-        return;
+    if (GetTrack (track) == nullptr)
+        return {};
+    if (current == nullptr)
+        return vertical ? TNoteStep {} : FindNoteStepFromCursor (forward);
     const int svCode = current->GetSVCode();
     const std::vector<TVoiceHeadStep> steps = ScoreNotesOfVoice (*this, track, TItemSV { svCode / 8, svCode % 8 });
     const auto at = std::find_if (steps.begin(), steps.end(), [current] (const TVoiceHeadStep& s) { return s.item == current; });
     if (at == steps.end())
-        return;
-    int part = WHOLE_ITEM_PART;
-    TVoiceHeadStep target {};
+        return {};
     if (vertical && current->IsNote())
     {
         int selected = 0;
@@ -608,28 +609,48 @@ void CScore::HitRawHead (bool forward, bool vertical, int)
                 selected = p;
         const int next = selected + (forward ? 1 : -1);
         if (next >= 0 && next < current->GetNumParts())
-        {
-            target = *at;
-            part = next;
-        }
+            return { at->item, next, at->measure, at->trkBar };
     }
+    if (forward ? at + 1 == steps.end() : at == steps.begin())
+        return {};
+    const TVoiceHeadStep& target = forward ? *(at + 1) : *(at - 1);
+    int part = WHOLE_ITEM_PART;
+    if (vertical && target.item->IsNote())
+        part = forward ? 0 : target.item->GetNumParts() - 1;
+    return { target.item, part, target.measure, target.trkBar };
+}
+
+// Any staff and voice of the current track: the first note or rest at or
+// after the cursor's measure and clock, or the last one before them.
+CScore::TNoteStep CScore::FindNoteStepFromCursor (bool forward)
+{
+    const std::vector<TVoiceHeadStep> steps = ScoreNotesOfVoice (*this, m_context.m_track, TItemSV { -1, -1 });
+    const auto before = [this] (const TVoiceHeadStep& s) {
+        return s.measure < m_context.m_measure
+            || (s.measure == m_context.m_measure && s.item->GetClock() < m_context.m_clock);
+    };
+    const auto firstAtOrAfter = std::find_if_not (steps.begin(), steps.end(), before);
+    if (forward ? firstAtOrAfter == steps.end() : firstAtOrAfter == steps.begin())
+        return {};
+    const TVoiceHeadStep& target = forward ? *firstAtOrAfter : *(firstAtOrAfter - 1);
+    return { target.item, WHOLE_ITEM_PART, target.measure, target.trkBar };
+}
+
+// The step's note or rest selected alone, made current, the position moved to it.
+void CScore::HitRawHead (bool forward, bool vertical, int)
+{
+    const TNoteStep target = FindNoteStep (forward, vertical);
     if (target.item == nullptr)
-    {
-        if (forward ? at + 1 == steps.end() : at == steps.begin())
-            return;
-        target = forward ? *(at + 1) : *(at - 1);
-        if (vertical && target.item->IsNote())
-            part = forward ? 0 : target.item->GetNumParts() - 1;
-    }
+        return;
     if (gSelectionLinks.deselectAll != nullptr)
         gSelectionLinks.deselectAll();
     target.trkBar->LinkChain();
     if (gSelectionLinks.selectItem != nullptr)
-        gSelectionLinks.selectItem (*this, *target.item, part, *target.trkBar);
+        gSelectionLinks.selectItem (*this, *target.item, target.part, *target.trkBar);
     m_context.m_pItem = target.item;
     m_context.m_hPos = target.item->GetSlot();
     m_context.m_clock = target.item->GetClock();
-    SetCurPosition (track, -1, target.measure, -1);
+    SetCurPosition (m_context.m_track, -1, target.measure, -1);
 }
 
 // Soloed voices play while any is soloed, else every voice not muted.

@@ -3,6 +3,7 @@
 #include "items/TGroupName.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CBeatChartCache.h"
 #include "model/score/CLine.h"
@@ -302,11 +303,26 @@ public:
     // SelectAtCursor for a track and measure: the first note or rest of
     // the track-bar made current and selected in place of the selection.
     void SelectFirstNoteOfMeasure (int track, int measure) { SelectAtCursor (track, measure); }
-    // Moves the selection from the current note or rest (the context's
-    // item, else the first selected note) to its neighbour of the same
+    // Where a note step lands: the note or rest, the head part selected
+    // (WHOLE_ITEM_PART: the whole item), its measure and track-bar; no item
+    // when there is nowhere to step.
+    struct TNoteStep
+    {
+        CBarItem* item = nullptr;
+        int part = WHOLE_ITEM_PART;
+        int measure = -1;
+        CTrkBar* trkBar = nullptr;
+    };
+    // The neighbour a note step from the current note or rest (the
+    // context's item, else the first selected note) goes to, of the same
     // staff and voice: the next (forward) or previous one in time, or,
     // vertical, the head above (forward: below) in the chord and on to the
-    // neighbouring note past its last head. The neighbour becomes the
+    // neighbouring note past its last head. Without a current note or rest
+    // a step in time starts at the cursor: forward the first note or rest
+    // of the current track at or after it, backward the last one before it;
+    // a vertical step needs a current one. Nothing is changed.
+    TNoteStep FindNoteStep (bool forward, bool vertical);
+    // Selects the note or rest FindNoteStep finds, alone, and makes it the
     // current item and position. Nothing when there is no neighbour. The
     // callers' option (play the head, or keep MIDI pitch entry) is not read
     // here.
@@ -1058,6 +1074,8 @@ private:
     // The paper width and height as oriented (landscape swaps them).
     int GetOrientedWidth() const;
     int GetOrientedHeight() const;
+    // FindNoteStep's step in time without a current note or rest.
+    TNoteStep FindNoteStepFromCursor (bool forward);
 };
 
 // The score being shown and edited, and its main score.
