@@ -5,6 +5,9 @@
 #include "commands/CommandLinks.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FindCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/ScoreMenuDispatch.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 namespace
 {
@@ -12,11 +15,17 @@ namespace
     constexpr int DATA_FILTER_COMMAND = 0x2134;
     constexpr int FIND_ITEM_COMMAND = 0x2150;
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
+    constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
+    constexpr int SET_METER_COMMAND = 0x2421;
 }
 
-// The entry each of these commands runs; every other command is answered.
+// The entry each of these commands runs; the Score, Tracks and Measures
+// rows need their task's maker; every other command is answered.
 bool HasCommandAnswer (int id)
 {
+    if (! HasScoreMenuTask (id))
+        return false;
+
     switch (id)
     {
         case CMD_EXTRACT_PARTS: return static_cast<bool> (gDocumentLinks.runExtractDialog);
@@ -27,6 +36,8 @@ bool HasCommandAnswer (int id)
         case EXTEND_SLUR_COMMAND: return static_cast<bool> (gCommandLinks.extendSlur);
         case CMD_MIDI_SETTINGS: return static_cast<bool> (gAudioEngineLinks.runMidiSettingsDialog);
         case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
+        case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
+        case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         default: return true;
     }
 }

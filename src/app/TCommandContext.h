@@ -102,6 +102,10 @@ struct TCommandContext
     juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
     juce::String appName;
 
+    // The shown score's tracks as the Tracks menu reads them.
+    bool anyTrackSoloedOrMuted = false;  // a track's own solo or mute bit is on
+    bool anyTrackHidden = false;         // a track set hides a track
+
     // Nothing plays or records.
     bool IsStill() const { return ! playing; }
     // Still, and no score file or automatic save is being written.
