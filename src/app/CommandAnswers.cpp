@@ -6,6 +6,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/FindCommands.h"
 #include "model/score/CScoreNavigation.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/ScoreMenuDispatch.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 namespace
 {
@@ -13,11 +16,17 @@ namespace
     constexpr int DATA_FILTER_COMMAND = 0x2134;
     constexpr int FIND_ITEM_COMMAND = 0x2150;
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
+    constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
+    constexpr int SET_METER_COMMAND = 0x2421;
 }
 
-// The entry each of these commands runs; every other command is answered.
+// The entry each of these commands runs; the Score, Tracks and Measures
+// rows need their task's maker; every other command is answered.
 bool HasCommandAnswer (int id)
 {
+    if (! HasScoreMenuTask (id))
+        return false;
+
     switch (id)
     {
         case CMD_EXTRACT_PARTS: return static_cast<bool> (gDocumentLinks.runExtractDialog);
@@ -30,6 +39,8 @@ bool HasCommandAnswer (int id)
         case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
         // The layout stored is the tool panel's: nothing to store without it.
         case CMD_SAVE_TOOL_PALETTES: return static_cast<bool> (gToolPanelLinks.writeLayout);
+        case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
+        case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         default: return true;
     }
 }

@@ -42,7 +42,9 @@ void DescribeScoreCommand (int id, const TCommandContext& context, const juce::S
     info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1));
 }
 
-// The solo and mute ticks of the current track and the track-set names.
+// The solo and mute ticks of the current track, Clear All Solo and Mutes
+// while a track is soloed or muted, All Tracks ticked while no set hides a
+// track, and the track-set names.
 void DescribeTracksCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                            juce::ApplicationCommandInfo& info)
 {
@@ -69,17 +71,23 @@ void DescribeTracksCommand (int id, const TCommandContext& context, const juce::
         case CMD_EXPLODE_TRACK:
             info.setActive (trackOk && context.selectedTrackCount == 1);
             break;
+        case CMD_CLEAR_SOLO_AND_MUTES:
+            info.setActive (trackOk && context.anyTrackSoloedOrMuted);
+            break;
         default:
             info.setActive (trackOk);
             break;
     }
 
+    // All Tracks is the track-set choice in force while no set hides a track.
     info.setTicked ((id == CMD_SOLO_TRACK && trackOk && context.trackSoloed)
-                    || (id == CMD_MUTE_TRACK && trackOk && context.trackMuted));
+                    || (id == CMD_MUTE_TRACK && trackOk && context.trackMuted)
+                    || (id == CMD_ALL_TRACKS && context.hasScore && ! context.anyTrackHidden));
 }
 
 // Measure edits need a main score, layout commands take a part too; the
-// break items tick the current measure's break.
+// break items tick the current measure's break; the Breaks title is never
+// a command.
 void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                               juce::ApplicationCommandInfo& info)
 {
@@ -92,8 +100,11 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
 
     switch (id)
     {
-        case CMD_INCREASE_MEASURES:
         case CMD_BREAKS:
+            // Only the title of the Breaks sub-menu: nothing to perform.
+            info.setActive (false);
+            break;
+        case CMD_INCREASE_MEASURES:
         case CMD_MAKE_SYSTEM:
         case CMD_SYSTEM_BREAK:
         case CMD_PAGE_BREAK:

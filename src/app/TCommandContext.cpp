@@ -102,6 +102,19 @@ namespace
         context.voice = position.m_voice;
         ReadCursorSurroundings (score, context);
     }
+
+    // Whether any track has its solo or mute bit, and whether a track set
+    // hides any track.
+    void ReadTrackStates (CScore& score, TCommandContext& context)
+    {
+        for (int i = 0; i < score.GetNumTracks(); ++i)
+            if (const CTrack* track = score.GetTrack (i))
+            {
+                context.anyTrackSoloedOrMuted = context.anyTrackSoloedOrMuted
+                                                || (track->m_flags & (CTrack::SOLO | CTrack::MUTE)) != 0;
+                context.anyTrackHidden = context.anyTrackHidden || score.IsTrackHidden (i);
+            }
+    }
 }
 
 // Reads the globals, the shown score and the main score.
@@ -130,6 +143,7 @@ TCommandContext ReadCommandContext()
         context.scoreFilePath = gScore->GetFilePath().getFullPathName();
         context.scoreParts = GetPartsSummary (*gScore).parts;
         ReadShownScore (*gScore, context);
+        ReadTrackStates (*gScore, context);
     }
 
     if (gMainScore != nullptr)

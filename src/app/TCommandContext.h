@@ -118,6 +118,9 @@ struct TCommandContext
     bool noteNext = false;
     bool noteAbove = false;
     bool noteBelow = false;
+    // The shown score's tracks as the Tracks menu reads them.
+    bool anyTrackSoloedOrMuted = false;  // a track's own solo or mute bit is on
+    bool anyTrackHidden = false;         // a track set hides a track
 
     // Nothing plays or records.
     bool IsStill() const { return ! playing; }

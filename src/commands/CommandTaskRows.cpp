@@ -40,6 +40,12 @@ bool MeetsRowNeed (TRowNeed need)
     return selection.m_numNotes > 0 || selection.m_numTabNotes > 0;
 }
 
+// The maker table asked for the row's class.
+bool HasRowMaker (const TTaskRow* row)
+{
+    return row == nullptr || FindTaskMaker (row->className) != nullptr;
+}
+
 // Made through the maker table, begun as a command task.
 CCruise* BeginCommandTask (const juce::String& className, const juce::String& name, int cmd, int param)
 {

@@ -77,6 +77,12 @@ const TTaskRow* FindTaskRow (const TTaskRow (&rows)[N], int id)
 // Whether the selection of gScore meets a need (false without a score).
 bool MeetsRowNeed (TRowNeed need);
 
+// Whether a row's task class has a maker, so that the row can build its
+// task; true for no row (an id that builds no task by a row). A menu
+// command whose row answers false stays disabled until the module that
+// builds the class registers its maker.
+bool HasRowMaker (const TTaskRow* row);
+
 // The task of a class made and begun on gScore with a name, m_cmd and
 // m_param; null without a score, when the class has no maker yet, or when
 // the maker's task is not a selection task.

@@ -203,6 +203,20 @@ void DoMeasuresCommand (TOpenScoreList&, int id, int parameter)
         RunTaskRow (*row, id, parameter);
 }
 
+// The row of the three tables that holds the id, asked for its maker.
+bool HasScoreMenuTask (int id)
+{
+    const TTaskRow* row = FindTaskRow (kScoreRows, id);
+
+    if (row == nullptr)
+        row = FindTaskRow (kTracksRows, id);
+
+    if (row == nullptr)
+        row = FindTaskRow (kMeasuresRows, id);
+
+    return HasRowMaker (row);
+}
+
 // The chooser in insert mode at the current track, then the new track.
 void InsertTrackCommand()
 {

@@ -13,6 +13,12 @@ void DoScoreCommand (TOpenScoreList& list, int id, int parameter);
 void DoTracksCommand (TOpenScoreList& list, int id, int parameter);
 void DoMeasuresCommand (TOpenScoreList& list, int id, int parameter);
 
+// Whether the task a Score, Tracks or Measures id builds by its row has a
+// maker: false for a row whose class is not built yet, true for every id
+// that builds no task by a row (the track dialogs, the switches, Lock and
+// Unlock, the style files, the ids without a command).
+bool HasScoreMenuTask (int id);
+
 // The instrument chooser ("Insert Instrument") for the current track, then
 // the new track when a choice was made; nothing for a part score.
 void InsertTrackCommand();

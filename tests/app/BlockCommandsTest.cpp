@@ -13,11 +13,13 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/UiNameTables.h"
+#include "support/RecordingTaskMaker.h"
 #include "support/ScoreFixture.h"
 #include "support/TaskFixture.h"
 
@@ -131,10 +133,12 @@ namespace
 }
 
 // Each fixture enables, disables and ticks what the menus promise (with
-// the MIDI Settings dialog there, so that the states alone decide).
+// the MIDI Settings dialog there and a maker for every task class, so that
+// the states alone decide).
 TEST (BlockCommandsTest, StatesFollowTheProgram)
 {
     gAudioEngineLinks.runMidiSettingsDialog = [] {};
+    InstallRecordingMakers();
     const TBlockCase cases[] = {
         { "no score: Options disabled but its preference switches still ticked",
           [] (TCommandContext& c) {
@@ -167,12 +171,12 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.scoreSelectedItems = 3;
               c.selectedTrackCount = 1;
           },
-          { CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES, CMD_BREAKS, CMD_MAKE_SYSTEM, CMD_SYSTEM_BREAK,
+          { CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES, CMD_MAKE_SYSTEM, CMD_SYSTEM_BREAK,
             CMD_PAGE_BREAK, CMD_LOCK_MEASURES, CMD_UNLOCK_MEASURES, CMD_MEASURE_NUMBERS, CMD_HIDE_REDUNDANT_RESTS,
             CMD_FLIP_DIRECTION },
           [] {
               auto ids = RegisteredIds (0x2300, 0x23FF);
-              for (const int id : std::initializer_list<int> { 0x2400, 0x2401, 0x2402, 0x2403, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM, 0x2420,
+              for (const int id : std::initializer_list<int> { 0x2400, 0x2401, 0x2402, 0x2403, CMD_BREAKS, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM, 0x2420,
                                     0x2425, 0x2430, 0x2431, 0x2433, 0x2500, 0x2520, CMD_CHANNEL_DEFAULT })
                   ids.push_back (id);
               return ids;
@@ -180,6 +184,17 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
           {}, {} },
         { "a part shown with nothing selected", [] (TCommandContext& c) { c.scoreIsPart = true; },
           { CMD_MAKE_SYSTEM }, { CMD_HIDE_REDUNDANT_RESTS }, {}, {} },
+        { "no track soloed, muted or hidden: nothing to clear, All Tracks the choice in force, Breaks only a title",
+          [] (TCommandContext&) {},
+          { CMD_ALL_TRACKS, CMD_SOLO_TRACK, CMD_MUTE_TRACK },
+          { CMD_CLEAR_SOLO_AND_MUTES, CMD_BREAKS },
+          { CMD_ALL_TRACKS }, { CMD_SOLO_TRACK, CMD_MUTE_TRACK } },
+        { "a track muted and a track set hiding a track",
+          [] (TCommandContext& c) {
+              c.anyTrackSoloedOrMuted = true;
+              c.anyTrackHidden = true;
+          },
+          { CMD_CLEAR_SOLO_AND_MUTES, CMD_ALL_TRACKS }, { CMD_BREAKS }, {}, { CMD_ALL_TRACKS } },
         { "a main score with two track sets",
           [] (TCommandContext& c) { c.trackSetNames = { "Strings", "Winds" }; },
           { CMD_ALL_TRACKS, CMD_ALL_TRACKS + 1, CMD_ALL_TRACKS + 2 },
@@ -561,4 +576,39 @@ TEST_F (BlockContextTest, ContextReadsTheCursorSurroundings)
     EXPECT_TRUE (context.noteNext);
     EXPECT_FALSE (context.noteAbove);
     EXPECT_TRUE (context.noteBelow);
+}
+
+// A track's own solo or mute bit, not a voice's, is a solo or mute that
+// Clear All Solo and Mutes takes away; the hidden bit is a track set's.
+TEST_F (BlockContextTest, ContextReadsSoloMuteAndHiddenTracks)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (CScore&)> change;
+        bool soloedOrMuted;
+        bool hidden;
+    } cases[] = {
+        { "plain tracks", [] (CScore&) {}, false, false },
+        { "the second track muted", [] (CScore& s) { s.GetTrack (1)->m_flags |= CTrack::MUTE; }, true, false },
+        { "the first track soloed", [] (CScore& s) { s.GetTrack (0)->m_flags |= CTrack::SOLO; }, true, false },
+        { "a voice of the second track muted",
+          [] (CScore& s) { s.GetTrack (1)->m_voices[0].voiceSoloMute = 0xFF; }, false, false },
+        { "the second track hidden", [] (CScore& s) { s.GetTrack (1)->m_viewFlags |= CTrack::HIDDEN; }, false, true },
+    };
+
+    for (const auto& entry : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 2, 2, 2, 1);
+        entry.change (score);
+        gScore = &score;
+        gMainScore = &score;
+
+        const auto context = ReadCommandContext();
+        EXPECT_EQ (context.anyTrackSoloedOrMuted, entry.soloedOrMuted) << entry.what;
+        EXPECT_EQ (context.anyTrackHidden, entry.hidden) << entry.what;
+        gScore = nullptr;
+        gMainScore = nullptr;
+    }
 }

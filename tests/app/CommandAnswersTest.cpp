@@ -9,6 +9,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/FindCommands.h"
 #include "model/score/CScoreNavigation.h"
+#include "commands/MeterDialogLinks.h"
+#include "support/RecordingTaskMaker.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,68 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
 
     // Commands answered inside the commands stay as their menu says.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
+}
+
+// A Score, Tracks or Measures item whose row names a task class without a
+// maker is disabled after start-up, and enabled in the same state once the
+// class's maker is registered; a class still missing keeps its item
+// disabled. Items that build no task by a row, and rows of built classes,
+// are enabled throughout.
+TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+        bool builtAtStart;
+    } cases[] = {
+        { 0x2200, "Insert Page (CInsertPageTask)", false },
+        { 0x2201, "Delete Page (CDeletePageTask)", false },
+        { 0x2210, "Increase Systems (CWrapLineTask)", false },
+        { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
+        { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
+        { 0x2221, "Recalc Layout (CRecalcLayoutTask)", false },
+        { 0x2303, "Explode Track (CExplodeTask)", false },
+        { 0x2304, "Create Track Set (CTrackSetTask)", false },
+        { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
+        { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
+        { 0x2405, "Increase Measures (CWrapBarTask)", false },
+        { 0x2414, "System Break (CBreaksTask)", false },
+        { 0x2420, "Set Key Signature (CKeySigTask)", false },
+        { 0x2422, "Set Tempo (CTempoTask)", false },
+        { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
+        { 0x2424, "Measure Numbers (CBarNumberTask)", false },
+        { 0x2425, "Ossia (CToggleOssiaTask)", false },
+        { 0x2430, "Rebar (CRebarTask)", false },
+        { 0x2431, "Multi-Rest (CMultiBarTask)", false },
+        { 0x2433, "Justify (CJustifyTask)", false },
+        { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
+        { 0x2421, "Set Time Signature (CMeterTask)", true },
+        { 0x2432, "Fill in Rests (CFillRestTask)", true },
+        { 0x2434, "Hide Redundant Rests (CHideRedundantRestTask)", true },
+        { 0x2230, "Load Score Style (no row)", true },
+        { 0x2306, "Solo Track (no row)", true },
+        { 0x2416, "Lock (no row)", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.builtAtStart) << c.name;
+
+    InstallRecordingMakers (false, { "CKeySigTask" });
+
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420) << c.name << " with every maker but CKeySigTask's";
+}
+
+// A built task that asks its values in a dialog waits for that dialog too.
+TEST_F (CommandAnswersTest, BuiltTasksWaitForTheirDialogs)
+{
+    EXPECT_TRUE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
+    EXPECT_TRUE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
+
+    gTrackEditLinks.runRemapDialog = nullptr;
+    gMeterDialogLinks.runMeterDialog = nullptr;
+
+    EXPECT_FALSE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
+    EXPECT_FALSE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
 }

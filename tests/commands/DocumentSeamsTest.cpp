@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 
@@ -92,9 +93,11 @@ TEST_F (DocumentSeamsTest, SelectedNoteEnablesTheSelectionCommands)
     EXPECT_EQ (GetSelectionSummary (score).firstChannel, 0) << "the first selected note in score order";
 }
 
-// Explode Track wants the marked measures of exactly one track.
+// Explode Track wants the marked measures of exactly one track (its task
+// stood in for by the recording maker: the marks alone decide here).
 TEST_F (DocumentSeamsTest, MarkedMeasuresOfOneTrackEnableExplodeTrack)
 {
+    InstallRecordingMakers();
     EXPECT_FALSE (Enabled (CMD_EXPLODE_TRACK));
 
     CSelect::Of (score).SelectBars (1, CSelect::ALL_STAVES, 1, CSelect::ALL_STAVES, false);

@@ -141,8 +141,9 @@ namespace
     };
 
     // The choices of a group of which one is always taken (the view kind,
-    // the zoom level, the voice shown, the tool): the ticked one is the
-    // choice already made, and choosing it again changes nothing.
+    // the zoom level, the voice shown, the tool, the track set shown): the
+    // ticked one is the choice already made, and choosing it again changes
+    // nothing.
     struct TChoiceGroup
     {
         int first;
@@ -157,6 +158,7 @@ namespace
         { CMD_PLAY_AS_RECORDED, CMD_PLAY_AS_WRITTEN },
         { CMD_SCORE_FIRST, CMD_SCORE_LAST },
         { CMD_SELECTION_TOOL, CMD_ZOOM_TOOL },
+        { CMD_ALL_TRACKS, CMD_TRACK_SET_LAST },
     };
 
     // The states a known failure holds in.
@@ -178,23 +180,6 @@ namespace
     const TKnownWalkFailure kKnownWalkFailures[] = {
         { 0x2135, 0x2135, IN_B, "the one selected note is all the notes there are to select in the selection",
           "a count of the selected notes' neighbours in TCommandContext" },
-        { 0x2200, 0x2202, IN_ALL, "its task (CInsertPageTask, CDeletePageTask) is not built: no maker is registered",
-          "the page tasks, or the Score describer asking FindTaskMaker for the row's class" },
-        { 0x2210, 0x2221, IN_ALL, "its task (CWrapLineTask, COptimizeTask, CRespaceStavesTask, CRecalcLayoutTask) is not built",
-          "the layout tasks, or the Score describer asking FindTaskMaker for the row's class" },
-        { 0x2304, 0x2304, IN_ALL, "the track-set dialog is not built", "the track-set dialog" },
-        { 0x2308, 0x2308, IN_ALL, "no track is soloed or muted; the describer does not know whether any is",
-          "a flag for any soloed or muted track in TCommandContext" },
-        { 0x2320, 0x2320, IN_ALL, "all tracks are shown already, and the item is not ticked", "All Tracks ticked while no track set is shown" },
-        { 0x2400, 0x2406, IN_ALL, "its task (CInsertMeasureTask, CWrapBarTask) is not built",
-          "the measure tasks, or the Measures describer asking FindTaskMaker for the row's class" },
-        { 0x2410, 0x2415, IN_ALL, "its task (CBreaksTask) is not built; 2410 is only the Breaks sub-menu's title",
-          "the breaks task, or the Measures describer asking FindTaskMaker for the row's class" },
-        { 0x2420, 0x2420, IN_ALL, "its task (CKeySigTask) is not built", "the key signature task and dialog" },
-        { 0x2422, 0x2426, IN_ALL, "its task (CTempoTask, CBarNumberTask, CToggleOssiaTask, the coda marks) is not built",
-          "those tasks, or the Measures describer asking FindTaskMaker for the row's class" },
-        { 0x2430, 0x2431, IN_ALL, "its task (CRebarTask, CMultiBarTask) is not built", "those tasks" },
-        { 0x2433, 0x2433, IN_ALL, "its task (CJustifyTask) is not built", "the justify task" },
     };
 
     // The bit of a state in TKnownWalkFailure::states.
