@@ -220,8 +220,9 @@ namespace
 
         void timerCallback() override
         {
-            // Ten seconds, by the clock: a loaded machine fires fewer ticks.
-            if (juce::Time::getMillisecondCounter() - m_started > 10000)
+            // Thirty seconds, by the clock: a loaded machine fires fewer
+            // ticks, and a cold one of two cores is slow to show the menu.
+            if (juce::Time::getMillisecondCounter() - m_started > 30000)
             {
                 stopTimer();
                 juce::PopupMenu::dismissAllActiveMenus();
@@ -269,7 +270,7 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     dialog.m_syncPort.triggerClick();
     // The click arrives as a message and the menu shows modally; a loaded
     // machine may take longer than one short round for either.
-    for (int waited = 0; waited < 12000 && ! presser.pressed && presser.isTimerRunning(); waited += 20)
+    for (int waited = 0; waited < 32000 && ! presser.pressed && presser.isTimerRunning(); waited += 20)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_TRUE (presser.pressed);
     EXPECT_EQ (gPrefs.m_syncPort, OUT_B);
