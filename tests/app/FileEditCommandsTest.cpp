@@ -12,6 +12,7 @@
 #include "model/score/CScoreTask.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "support/RecordingTaskMaker.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,11 @@ namespace
 }
 
 // Each fixture enables and disables what the File and Edit menus promise
-// (with the dialogs of Extract Parts and Find Item there, so that the
-// states alone decide).
+// (with the dialogs of Extract Parts and Find Item and every task class
+// there, so that the states alone decide).
 TEST (FileEditCommandsTest, StatesFollowTheProgram)
 {
+    InstallRecordingMakers();
     gDocumentLinks.runExtractDialog = [] {};
     gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; };
     const TStateCase cases[] = {
