@@ -5,6 +5,10 @@
 
 namespace
 {
+    // The select-by-kind commands, Notes to Pedal Off.
+    constexpr int SELECT_BY_KIND_FIRST = 0x2135;
+    constexpr int SELECT_BY_KIND_LAST = 0x2143;
+
     // Main score, still, no part score: the ground of most Edit commands.
     bool CanEditMain (const TCommandContext& context)
     {
@@ -21,6 +25,10 @@ namespace
         // Select None has nothing to take away from an empty selection.
         if (id == CMD_SELECT_NONE)
             return full && context.selectedItems > 0;
+
+        // Select by kind: only where it would change the selection.
+        if (id >= SELECT_BY_KIND_FIRST && id <= SELECT_BY_KIND_LAST)
+            return full && (context.selectByKindEffects & (1u << (id - SELECT_BY_KIND_FIRST))) != 0;
 
         if (id >= CMD_SELECT_ALL && id <= CMD_FIND_NEXT)
             return full;
