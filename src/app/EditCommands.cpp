@@ -33,8 +33,14 @@ namespace
         if (id >= CMD_SELECT_ALL && id <= CMD_FIND_NEXT)
             return full;
 
+        // A nudge moves the selected items; with none (or while pitches
+        // are redone) it steps to the neighbouring note, where there is one.
         if (id >= CMD_NUDGE_LEFT && id <= CMD_NUDGE_DOWN)
-            return context.hasMainScore && context.IsStill();
+        {
+            const bool steps[] = { context.notePrevious, context.noteNext, context.noteAbove, context.noteBelow };
+            return context.hasMainScore && context.IsStill()
+                && ((context.scoreSelectedItems > 0 && ! context.redoPitches) || steps[id - CMD_NUDGE_LEFT]);
+        }
 
         switch (id)
         {

@@ -125,8 +125,27 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
               c.lastCommand = 0x2501;
           },
           { CMD_REPEAT_LAST }, {} },
-        { "a main score without measures", [] (TCommandContext& c) { c.mainBars = 0; },
+        { "a main score without measures, an item selected",
+          [] (TCommandContext& c) {
+              c.mainBars = 0;
+              c.scoreSelectedItems = 1;
+          },
           { CMD_NUDGE_DOWN }, { CMD_SELECT_ALL, 0x2150, CMD_FIND_NEXT, CMD_EDIT_MIDI_DATA } },
+        { "nothing selected, no note to step to", [] (TCommandContext&) {}, {},
+          { CMD_NUDGE_LEFT, 0x2191, 0x2192, CMD_NUDGE_DOWN } },
+        { "nothing selected, a next note and a head below to step to",
+          [] (TCommandContext& c) {
+              c.noteNext = true;
+              c.noteBelow = true;
+          },
+          { 0x2191, CMD_NUDGE_DOWN }, { CMD_NUDGE_LEFT, 0x2192 } },
+        { "an item selected while pitches are redone, the first note",
+          [] (TCommandContext& c) {
+              c.scoreSelectedItems = 1;
+              c.redoPitches = true;
+              c.noteNext = true;
+          },
+          { 0x2191 }, { CMD_NUDGE_LEFT, 0x2192, CMD_NUDGE_DOWN } },
         { "two open scores, the second shown, and one recent file",
           [] (TCommandContext& c) {
               c.openScores = 2;
