@@ -4,11 +4,13 @@
 #include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/DocumentLinks.h"
+#include "commands/EditMenuDispatch.h"
 #include "commands/FindCommands.h"
 #include "model/score/CScoreNavigation.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "commands/NotesMenuDispatch.h"
 
 namespace
 {
@@ -20,8 +22,9 @@ namespace
     constexpr int SET_METER_COMMAND = 0x2421;
 }
 
-// The entry each of these commands runs; the Score, Tracks and Measures
-// rows need their task's maker; every other command is answered.
+// The entry each of these commands runs; the Score, Tracks, Measures,
+// Edit and Notes rows need their task's maker; every other command is
+// answered.
 bool HasCommandAnswer (int id)
 {
     if (! HasScoreMenuTask (id))
@@ -41,6 +44,6 @@ bool HasCommandAnswer (int id)
         case CMD_SAVE_TOOL_PALETTES: return static_cast<bool> (gToolPanelLinks.writeLayout);
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
-        default: return true;
+        default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

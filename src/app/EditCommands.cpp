@@ -5,6 +5,10 @@
 
 namespace
 {
+    // The select-by-kind commands, Notes to Pedal Off.
+    constexpr int SELECT_BY_KIND_FIRST = 0x2135;
+    constexpr int SELECT_BY_KIND_LAST = 0x2143;
+
     // Main score, still, no part score: the ground of most Edit commands.
     bool CanEditMain (const TCommandContext& context)
     {
@@ -22,11 +26,21 @@ namespace
         if (id == CMD_SELECT_NONE)
             return full && context.selectedItems > 0;
 
+        // Select by kind: only where it would change the selection.
+        if (id >= SELECT_BY_KIND_FIRST && id <= SELECT_BY_KIND_LAST)
+            return full && (context.selectByKindEffects & (1u << (id - SELECT_BY_KIND_FIRST))) != 0;
+
         if (id >= CMD_SELECT_ALL && id <= CMD_FIND_NEXT)
             return full;
 
+        // A nudge moves the selected items; with none (or while pitches
+        // are redone) it steps to the neighbouring note, where there is one.
         if (id >= CMD_NUDGE_LEFT && id <= CMD_NUDGE_DOWN)
-            return context.hasMainScore && context.IsStill();
+        {
+            const bool steps[] = { context.notePrevious, context.noteNext, context.noteAbove, context.noteBelow };
+            return context.hasMainScore && context.IsStill()
+                && ((context.scoreSelectedItems > 0 && ! context.redoPitches) || steps[id - CMD_NUDGE_LEFT]);
+        }
 
         switch (id)
         {

@@ -13,12 +13,14 @@
 
 #include "commands/DocumentSeams.h"
 #include "commands/EditKeys.h"
+#include "commands/FindCommands.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "tasks/core/CSelect.h"
 
 namespace
 {
@@ -144,6 +146,7 @@ TCommandContext ReadCommandContext()
         context.scoreParts = GetPartsSummary (*gScore).parts;
         ReadShownScore (*gScore, context);
         ReadTrackStates (*gScore, context);
+        context.selectByKindEffects = SelectByKindEffects (CSelect::Of (*gScore));
     }
 
     if (gMainScore != nullptr)

@@ -121,6 +121,10 @@ struct TCommandContext
     // The shown score's tracks as the Tracks menu reads them.
     bool anyTrackSoloedOrMuted = false;  // a track's own solo or mute bit is on
     bool anyTrackHidden = false;         // a track set hides a track
+    // The Edit menu's select-by-kind commands (Notes 0x2135 to Pedal Off
+    // 0x2143) that would change the shown score's selection, one bit each
+    // from Notes (SelectByKindEffects).
+    unsigned selectByKindEffects = 0;
 
     // Nothing plays or records.
     bool IsStill() const { return ! playing; }

@@ -7,6 +7,7 @@
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "commands/ScoreAccessors.h"
+#include "commands/TaskMakers.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -289,6 +290,13 @@ void DoEditCommand (TOpenScoreList& list, int id, int parameter)
         CopySelection();
 
     RunTaskRow (*row, id, parameter);
+}
+
+// A row's class looked up among the makers.
+bool HasEditTask (int id)
+{
+    const TTaskRow* row = FindTaskRow (kEditRows, id);
+    return row == nullptr || FindTaskMaker (row->className) != nullptr;
 }
 
 // By the id; nothing without a score.

@@ -11,6 +11,11 @@ struct TOpenScoreList;
 
 void DoEditCommand (TOpenScoreList& list, int id, int parameter);
 
+// Whether the task an Edit command builds exists: false for a task row
+// whose class has no maker yet, true for every other id. The menu keeps
+// such a command disabled until its class is built.
+bool HasEditTask (int id);
+
 // Moves the selection or the cursor: previous, next, above and below note,
 // start of the previous or next measure, start or end of the score, next or
 // previous page, one clock back or forward. Other ids do nothing.

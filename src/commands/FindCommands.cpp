@@ -363,6 +363,54 @@ void SelectByKind (CSelect& selection, int id)
     RepaintEditViews();
 }
 
+// The same candidates as SelectByKind, each asked of every kind.
+unsigned SelectByKindEffects (CSelect& selection)
+{
+    if (selection.m_pScore == nullptr)
+        return 0;
+    CScore& score = *selection.m_pScore;
+    const bool whole = selection.m_numSelected == 0;
+    int firstTrack = 0;
+    int lastTrack = score.GetNumTracks() - 1;
+    int firstBar = 0;
+    int lastBar = score.GetNumBars() - 1;
+    if (! whole)
+    {
+        firstTrack = std::max (firstTrack, static_cast<int> (selection.m_firstTrack));
+        lastTrack = std::min (lastTrack, static_cast<int> (selection.m_lastTrack));
+        firstBar = std::max (firstBar, static_cast<int> (selection.m_firstBar));
+        lastBar = std::min (lastBar, static_cast<int> (selection.m_lastBar));
+    }
+    constexpr unsigned allKinds = (1u << (SELECT_PEDAL_OFF - SELECT_NOTES + 1)) - 1;
+    const int voice = VoiceFilter (score);
+    unsigned effects = 0;
+    for (int t = firstTrack; t <= lastTrack; ++t)
+        for (int b = firstBar; b <= lastBar; ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (const CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            {
+                const bool selected = item->IsSelected();
+                if (whole ? (selected || (voice >= 0 && item->GetVoice() != voice)) : ! selected)
+                    continue;
+                const bool someHeadsOnly = item->m_type == NOTE_OBJ
+                                           && static_cast<const CRawNote&> (*item).CountSelectedParts()
+                                                  < static_cast<const CRawNote&> (*item).m_numParts;
+                for (int id = SELECT_NOTES; id <= SELECT_PEDAL_OFF; ++id)
+                {
+                    const bool ofKind = IsOfKind (*item, id);
+                    if (whole ? ofKind : (! ofKind || someHeadsOnly))
+                        effects |= 1u << (id - SELECT_NOTES);
+                }
+                if (effects == allKinds)
+                    return effects;
+            }
+        }
+    return effects;
+}
+
 // The start, the search, and the question at the end of the score.
 void FindItem (CSelect& selection, int id)
 {

@@ -65,5 +65,12 @@ void ResetFindLinks();
 // The select-by-kind command of an id (8499-8515); others do nothing.
 void SelectByKind (CSelect& selection, int id);
 
+// The select-by-kind commands of the kinds (8501-8515) that would change
+// the selection, one bit each (1 << (id - SELECT_NOTES)): with nothing
+// selected those whose kind the score holds in the voice shown; with a
+// selection those that would drop a selected item of another kind or take
+// the rest of a note's heads. The menu disables the others.
+unsigned SelectByKindEffects (CSelect& selection);
+
 // "Find Item" (8528, the criteria asked first) or "Find Next" (8529).
 void FindItem (CSelect& selection, int id);

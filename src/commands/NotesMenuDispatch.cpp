@@ -227,6 +227,13 @@ void DoNotesCommand (TOpenScoreList&, int id, int parameter)
                 notateAs ? juce::String ("Notate As ") + kNotateAsWords[id - NOTES_MENU_NOTATE_AS_FIRST] : juce::String());
 }
 
+// A row's class looked up among the makers.
+bool HasNotesTask (int id)
+{
+    const TTaskRow* row = FindTaskRow (kNotesRows, id);
+    return row == nullptr || FindTaskMaker (row->className) != nullptr;
+}
+
 // On the marks only; the current voice as it was afterwards.
 void EditNoteMarks (CBarItem& item)
 {

@@ -14,6 +14,11 @@ struct TOpenScoreList;
 
 void DoNotesCommand (TOpenScoreList& list, int id, int parameter);
 
+// Whether the task a Notes command builds exists: false for a task row
+// whose class has no maker yet, true for every other id. The menu keeps
+// such a command disabled until its class is built.
+bool HasNotesTask (int id);
+
 struct CBarItem;
 
 // A double-click on the marks of a note or rest (the page view's last hit

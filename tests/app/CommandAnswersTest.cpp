@@ -157,3 +157,38 @@ TEST_F (CommandAnswersTest, BuiltTasksWaitForTheirDialogs)
     EXPECT_FALSE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
     EXPECT_FALSE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
 }
+
+// An Edit or Notes command whose task class has no maker is disabled, and
+// enabled in the same state once its class is built; the program's own
+// makers leave the built rows enabled and the others disabled.
+TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
+{
+    struct TCase
+    {
+        int id;
+        const char* className;
+    };
+    const TCase cases[] = {
+        { 0x2163, "CScaleItemTask" },  { 0x2172, "COffsetTimeTask" }, { 0x2173, "CModifyCtrlTask" },
+        { 0x2175, "CModifyHairpinsTask" }, { 0x2160, "CVisibleTask" }, { 0x2504, "CHumanizeTask" },
+        { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
+        { 0x25A3, "CMoveToStaffTask" }, { 0x25C2, "CTablatureTask" }, { 0x2570, "CAddTieTask" },
+    };
+    for (const TCase& c : cases)
+    {
+        InstallRecordingMakers (false, { c.className });
+        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.className;
+        InstallRecordingMakers();
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.className;
+    }
+
+    ResetProgramGlobals();
+    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x25D0 })
+        EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
+    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2573, 0x2575, 0x25A0, 0x25C3 })
+        EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
+
+    // Ids outside the task rows are not asked about.
+    InstallRecordingMakers (false, { "CVisibleTask" });
+    EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
+}

@@ -12,6 +12,7 @@
 #include "model/score/CScoreTask.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "support/RecordingTaskMaker.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,11 @@ namespace
 }
 
 // Each fixture enables and disables what the File and Edit menus promise
-// (with the dialogs of Extract Parts and Find Item there, so that the
-// states alone decide).
+// (with the dialogs of Extract Parts and Find Item and every task class
+// there, so that the states alone decide).
 TEST (FileEditCommandsTest, StatesFollowTheProgram)
 {
+    InstallRecordingMakers();
     gDocumentLinks.runExtractDialog = [] {};
     gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; };
     const TStateCase cases[] = {
@@ -123,8 +125,27 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
               c.lastCommand = 0x2501;
           },
           { CMD_REPEAT_LAST }, {} },
-        { "a main score without measures", [] (TCommandContext& c) { c.mainBars = 0; },
+        { "a main score without measures, an item selected",
+          [] (TCommandContext& c) {
+              c.mainBars = 0;
+              c.scoreSelectedItems = 1;
+          },
           { CMD_NUDGE_DOWN }, { CMD_SELECT_ALL, 0x2150, CMD_FIND_NEXT, CMD_EDIT_MIDI_DATA } },
+        { "nothing selected, no note to step to", [] (TCommandContext&) {}, {},
+          { CMD_NUDGE_LEFT, 0x2191, 0x2192, CMD_NUDGE_DOWN } },
+        { "nothing selected, a next note and a head below to step to",
+          [] (TCommandContext& c) {
+              c.noteNext = true;
+              c.noteBelow = true;
+          },
+          { 0x2191, CMD_NUDGE_DOWN }, { CMD_NUDGE_LEFT, 0x2192 } },
+        { "an item selected while pitches are redone, the first note",
+          [] (TCommandContext& c) {
+              c.scoreSelectedItems = 1;
+              c.redoPitches = true;
+              c.noteNext = true;
+          },
+          { 0x2191 }, { CMD_NUDGE_LEFT, 0x2192, CMD_NUDGE_DOWN } },
         { "two open scores, the second shown, and one recent file",
           [] (TCommandContext& c) {
               c.openScores = 2;
@@ -135,6 +156,10 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
           { CMD_APPEND_FIRST + 1, CMD_APPEND_FIRST + 2, CMD_APPEND_LAST, CMD_RECENT_FIRST + 1, CMD_RECENT_LAST } },
         { "a selection to take away", [] (TCommandContext& c) { c.selectedItems = 1; }, { 0x2132 }, {} },
         { "nothing selected", [] (TCommandContext&) {}, { CMD_SELECT_ALL }, { 0x2132 } },
+        { "select by kind would change Notes and Pedal Off alone",
+          [] (TCommandContext& c) { c.selectByKindEffects = 1u | (1u << (0x2143 - 0x2135)); },
+          { 0x2135, 0x2143, 0x2134 }, { 0x2136, 0x2140, 0x2142 } },
+        { "select by kind would change nothing", [] (TCommandContext&) {}, { 0x2134 }, { 0x2135, 0x2141 } },
         { "an automatic save", [] (TCommandContext& c) { c.autoSaving = true; },
           { CMD_SELECT_ALL },
           { CMD_CLOSE, CMD_QUIT, CMD_SAVE, CMD_NEW } },

@@ -266,3 +266,87 @@ TEST_F (FindCommandsTest, FilterDefaultsComeOnce)
     CSelect::Of (other);
     EXPECT_EQ (gNoteFilter.notes.pitchHigh, 90);
 }
+
+namespace
+{
+    // Every item's kind, clock and selected heads (all heads of an item
+    // that has none), in score order.
+    std::string SelectionPicture (CScore& score)
+    {
+        std::ostringstream text;
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            for (int b = 0; b < score.GetNumBars(); ++b)
+                for (CBarItem* item : score.GetTrkBar (t, b)->GetItems()->GetLiveRecords())
+                {
+                    text << static_cast<int> (item->m_type) << '@' << b << ':' << item->m_clock << '=';
+                    if (item->m_type == NOTE_OBJ)
+                        text << static_cast<CRawNote&> (*item).CountSelectedParts();
+                    else
+                        text << item->IsSelected();
+                    text << ' ';
+                }
+        return text.str();
+    }
+}
+
+// What the menu is told a select-by-kind command would change is what the
+// command then changes, kind by kind, with nothing selected (every voice or
+// one voice) and with selections of one kind, of two kinds and of some heads
+// of a chord.
+TEST_F (FindCommandsTest, EffectsForetellTheSelectionCommands)
+{
+    struct TCase
+    {
+        const char* what;
+        std::function<void (CScore&)> select;
+        unsigned expected;     // the bits of Notes and Rests
+        bool othersChange;     // the kinds the score does not hold
+    };
+    constexpr unsigned notes = 1u << (SELECT_NOTES - SELECT_NOTES);
+    constexpr unsigned rests = 1u << (SELECT_RESTS - SELECT_NOTES);
+    const TCase cases[] = {
+        { "nothing selected, every voice", [] (CScore&) {}, notes | rests, false },
+        { "nothing selected, voice 2 alone",
+          [] (CScore& score) {
+              score.GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] = 0;
+              score.GetContext().m_voice = 1;
+          },
+          rests, false },
+        { "one note", [] (CScore& score) { TaskFixture::Select (score, 0, 0, 480); }, rests, true },
+        { "a note and a rest",
+          [] (CScore& score) {
+              TaskFixture::Select (score, 0, 0, 480);
+              TaskFixture::Select (score, 0, 1, 480, 1);
+          },
+          notes | rests, true },
+        { "one head of the chord",
+          [] (CScore& score) {
+              CSelect::Of (score).AddItem (TaskFixture::HeadAt (score, 0, 0, 0), 1, score.GetTrkBar (0, 0), false);
+          },
+          notes | rests, true },
+    };
+
+    for (const TCase& c : cases)
+    {
+        unsigned foretold = 0;
+        for (int id = SELECT_NOTES; id <= SELECT_PEDAL_OFF; ++id)
+        {
+            CScore score;
+            TaskFixture::Build (score, 1, 2, { { 0, 0, 0, FQ, 60 }, { 0, 0, 0, FQ, 64, true }, { 0, 0, 480, FQ, 65 },
+                                               { 0, 1, 0, FQ, 67 }, { 0, 1, 480, FQ, 69, false, true, false, 1 } });
+            c.select (score);
+            CSelect::Of (score).CountItems();
+            const unsigned bit = 1u << (id - SELECT_NOTES);
+            const bool predicted = (SelectByKindEffects (CSelect::Of (score)) & bit) != 0;
+            foretold |= predicted ? bit : 0;
+            const std::string before = SelectionPicture (score);
+            RunEdit (id);
+            EXPECT_EQ (predicted, SelectionPicture (score) != before) << c.what << ", select-by-kind " << id;
+        }
+        // The score holds notes and rests only: the other kinds find
+        // nothing in it, and take every selected item away.
+        const unsigned others = ~(notes | rests) & ((1u << (SELECT_PEDAL_OFF - SELECT_NOTES + 1)) - 1);
+        EXPECT_EQ (foretold & (notes | rests), c.expected) << c.what;
+        EXPECT_EQ (foretold & others, c.othersChange ? others : 0u) << c.what;
+    }
+}

@@ -177,9 +177,7 @@ namespace
         const char* waitsOn;
     };
 
-    const TKnownWalkFailure kKnownWalkFailures[] = {
-        { 0x2135, 0x2135, IN_B, "the one selected note is all the notes there are to select in the selection",
-          "a count of the selected notes' neighbours in TCommandContext" },
+    const std::vector<TKnownWalkFailure> kKnownWalkFailures = {
     };
 
     // The bit of a state in TKnownWalkFailure::states.
