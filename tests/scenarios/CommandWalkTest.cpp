@@ -862,7 +862,14 @@ TEST_F (CommandWalkMenus, EditAndNotesMenusOfEachState)
             EXPECT_EQ (gMainWindow->GetLastOpenedMenu(), menu.menu);
             EXPECT_TRUE (RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 2000))
                 << "no menu window for " << menu.key << " with " << WalkStateName (state.state);
-            RunLoop (200);
+            // A loaded machine maps and paints the new window later than it
+            // lists it.
+            RunLoopUntil ([] {
+                auto& desktop = juce::Desktop::getInstance();
+                auto* top = desktop.getComponent (desktop.getNumComponents() - 1);
+                return top != nullptr && top->isShowing();
+            }, 2000);
+            RunLoop (500);
             TestEnvironment::WritePictureBesideProgram (
                 Screenshot(), juce::String ("walk-") + state.file + "-" + menu.file + ".png");
             juce::PopupMenu::dismissAllActiveMenus();
