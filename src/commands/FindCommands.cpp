@@ -36,6 +36,29 @@ namespace
     constexpr int NO_CLOCK = 0x7FFF;
     constexpr int NUM_PLAIN_VALUE_CHOICES = 7;
 
+    // The tracks and measures a select-by-kind looks through: the whole
+    // score while nothing is selected, else the selection's range.
+    struct TKindSearchSpan
+    {
+        int firstTrack;
+        int lastTrack;
+        int firstBar;
+        int lastBar;
+    };
+
+    TKindSearchSpan KindSearchSpan (const CScore& score, const CSelect& selection, bool whole)
+    {
+        TKindSearchSpan span { 0, score.GetNumTracks() - 1, 0, score.GetNumBars() - 1 };
+        if (! whole)
+        {
+            span.firstTrack = std::max (span.firstTrack, static_cast<int> (selection.m_firstTrack));
+            span.lastTrack = std::min (span.lastTrack, static_cast<int> (selection.m_lastTrack));
+            span.firstBar = std::max (span.firstBar, static_cast<int> (selection.m_firstBar));
+            span.lastBar = std::min (span.lastBar, static_cast<int> (selection.m_lastBar));
+        }
+        return span;
+    }
+
     // A score's voice filter for the commands: the current voice, or every
     // voice (-1) with the all-voices flag.
     int VoiceFilter (CScore& score)
@@ -323,17 +346,7 @@ void SelectByKind (CSelect& selection, int id)
         && (gFindLinks.runFindDialog == nullptr || ! gFindLinks.runFindDialog (gFindFilter, EFindForm::dataFilter)))
         return;
 
-    int firstTrack = 0;
-    int lastTrack = score.GetNumTracks() - 1;
-    int firstBar = 0;
-    int lastBar = score.GetNumBars() - 1;
-    if (! whole)
-    {
-        firstTrack = std::max (firstTrack, static_cast<int> (selection.m_firstTrack));
-        lastTrack = std::min (lastTrack, static_cast<int> (selection.m_lastTrack));
-        firstBar = std::max (firstBar, static_cast<int> (selection.m_firstBar));
-        lastBar = std::min (lastBar, static_cast<int> (selection.m_lastBar));
-    }
+    const auto [firstTrack, lastTrack, firstBar, lastBar] = KindSearchSpan (score, selection, whole);
     const int voice = VoiceFilter (score);
     for (int t = firstTrack; t <= lastTrack; ++t)
         for (int b = firstBar; b <= lastBar; ++b)
@@ -370,17 +383,7 @@ unsigned SelectByKindEffects (CSelect& selection)
         return 0;
     CScore& score = *selection.m_pScore;
     const bool whole = selection.m_numSelected == 0;
-    int firstTrack = 0;
-    int lastTrack = score.GetNumTracks() - 1;
-    int firstBar = 0;
-    int lastBar = score.GetNumBars() - 1;
-    if (! whole)
-    {
-        firstTrack = std::max (firstTrack, static_cast<int> (selection.m_firstTrack));
-        lastTrack = std::min (lastTrack, static_cast<int> (selection.m_lastTrack));
-        firstBar = std::max (firstBar, static_cast<int> (selection.m_firstBar));
-        lastBar = std::min (lastBar, static_cast<int> (selection.m_lastBar));
-    }
+    const auto [firstTrack, lastTrack, firstBar, lastBar] = KindSearchSpan (score, selection, whole);
     constexpr unsigned allKinds = (1u << (SELECT_PEDAL_OFF - SELECT_NOTES + 1)) - 1;
     const int voice = VoiceFilter (score);
     unsigned effects = 0;
