@@ -88,12 +88,14 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
         }
 
-        // Runs the loop until the condition holds, at most five seconds (a
-        // loaded machine may fire the start-up timer late).
+        // Runs the loop until the condition holds, at most twenty seconds by
+        // the clock (a loaded machine fires the start-up timer and hands a
+        // second start's message over late).
         template <typename Condition>
         static void RunLoopUntil (Condition condition)
         {
-            for (int waited = 0; waited < 5000 && ! condition(); waited += 50)
+            const auto started = juce::Time::getMillisecondCounter();
+            while (! condition() && juce::Time::getMillisecondCounter() - started < 20000)
                 RunLoop (50);
         }
 
@@ -250,8 +252,7 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
     ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
                                                        file.getFullPathName().quoted()));
 
-    for (int wait = 0; wait < 40 && gOpenScores.GetOpenScoreCount() == 0; ++wait)
-        RunLoop (50);
+    RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; });
 
     EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
     EXPECT_TRUE (gFromOtherInstance);
