@@ -31,7 +31,8 @@ namespace
     };
 
     // Inside a modal run: the action at the first tick, then, when the run
-    // is still going, the end with 7.
+    // is still going a second later by the clock (a press posts its click,
+    // which a loaded machine delivers late), the end with 7.
     class CModalScript : public juce::Timer
     {
     public:
@@ -39,9 +40,12 @@ namespace
 
         void timerCallback() override
         {
-            if (m_ticks++ == 0)
+            if (m_actedAt == 0)
+            {
+                m_actedAt = juce::Time::getMillisecondCounter();
                 m_action();
-            else
+            }
+            else if (juce::Time::getMillisecondCounter() - m_actedAt > 1000)
             {
                 stopTimer();
                 if (m_dialog.m_frame.isCurrentlyModal (false))
@@ -52,7 +56,7 @@ namespace
     private:
         CDialog& m_dialog;
         std::function<void()> m_action;
-        int m_ticks = 0;
+        juce::uint32 m_actedAt = 0;
     };
 
     // Runs the dialog modally with the action scripted inside the loop.
