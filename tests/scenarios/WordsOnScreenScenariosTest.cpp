@@ -1,6 +1,7 @@
 // The words the program shows a newcomer, read where the newcomer reads
-// them: the menus of the main window's menu bar, the Preferences dialog and
-// the Remap Playback table of an imported score.
+// them: the menus of the main window's menu bar, the Preferences dialog,
+// the Remap Playback table of an imported score and the tempo mark of a
+// new score.
 
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
@@ -186,8 +187,11 @@ TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
     EXPECT_EQ (instruments, juce::StringArray ({ "Violin", "Cello" }));
 }
 
-// The tempo mark of a new quartet: its note and its "= 96" in proportion.
-TEST_F (WordsOnScreenScenariosTest, QuartetTempoMarkInProportion)
+// A new quartet from its template with its tempo shown: the mark stands
+// above the first measure in the set's metronome font beside a note of the
+// mark's own music size, kept as a picture beside the test program
+// (words-quartet-tempo.png) for a look at its proportions.
+TEST_F (WordsOnScreenScenariosTest, QuartetTempoMarkShown)
 {
     AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
         dialog.ShowPage (0);
@@ -200,11 +204,15 @@ TEST_F (WordsOnScreenScenariosTest, QuartetTempoMarkInProportion)
     ASSERT_TRUE (Perform (CMD_NEW));
     ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
     RunLoop (300);
+
     const CTempo* tempo = nullptr;
     for (CBarItem* item : Score()->GetBar (0)->GetItems()->GetLiveRecords())
         if (item->m_type == TEMPO_OBJ)
             tempo = static_cast<const CTempo*> (item);
     ASSERT_NE (tempo, nullptr);
-    std::cout << "music " << (int) tempo->m_musicFontSize << " metro " << tempo->m_metroFont.m_size << " text " << tempo->m_font.m_size << " hidden " << tempo->IsHidden() << "\n";
+    EXPECT_FALSE (tempo->IsHidden());
+    EXPECT_EQ (tempo->m_displayedValue, 9600);
+    EXPECT_EQ (tempo->m_metroFont.m_size, Score()->GetActiveFont (TFontSet::METRONOME).m_size);
+    EXPECT_EQ (tempo->m_musicFontSize, 14);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "words-quartet-tempo.png");
 }
