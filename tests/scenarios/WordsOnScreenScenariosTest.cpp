@@ -5,6 +5,7 @@
 
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
 #include "items/CTempo.h"
 #include "model/items/CItemArray.h"
 #include "model/score/CBar.h"
@@ -20,6 +21,9 @@
 
 namespace
 {
+    constexpr int HELP_MENU = 9;
+    constexpr int REMAP_PLAYBACK = 0x2302; // Tracks > Remap Playback...
+
     class WordsOnScreenScenariosTest : public ProgramFixture
     {
     protected:
@@ -80,6 +84,29 @@ namespace
             return rows;
         }
 
+        // The file imported through File > Import..., then the Instrument
+        // column of Remap Playback, a row a track.
+        juce::StringArray ImportedInstruments (const juce::File& file)
+        {
+            AnswerFileChooser (file);
+            const int before = gOpenScores.GetOpenScoreCount();
+            if (! Perform (CMD_IMPORT) || ! RunLoopUntil ([before] { return gOpenScores.GetOpenScoreCount() == before + 1; }))
+                return { "not imported" };
+            const int tracks = Score()->GetNumTracks();
+            juce::StringArray instruments;
+            AnswerDialog<CSoundsDlg> ("Remap Playback", [&instruments, tracks] (CSoundsDlg& dialog) {
+                for (int row = 0; row < tracks; ++row)
+                {
+                    bool changed = false;
+                    instruments.add (dialog.CellText (row, CSoundsDlg::COLUMN_INSTRUMENT, changed));
+                }
+                dialog.EndDialog (0);
+            });
+            if (! Perform (REMAP_PLAYBACK))
+                return { "no Remap Playback" };
+            return instruments;
+        }
+
         // The texts of the labels inside a component, depth first.
         static void LabelTexts (juce::Component& parent, juce::StringArray& texts)
         {
@@ -91,9 +118,6 @@ namespace
             }
         }
     };
-
-    constexpr int HELP_MENU = 9;
-    constexpr int REMAP_PLAYBACK = 0x2302; // Tracks > Remap Playback...
 }
 
 // The Help menu offers the web help of the Chinese localisation only while
@@ -145,7 +169,7 @@ TEST_F (WordsOnScreenScenariosTest, PreferencesAskForARestart)
 
 // A MusicXML file whose two parts name their General MIDI programs (41
 // violin, 43 cello, counted from 1) is imported; Remap Playback lists each
-// track's instrument by that program's name.
+// track's instrument by its program's name.
 TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
 {
     const auto part = [] (const char* id, const char* name, int program, const char* clef, int line, const char* step) {
@@ -169,22 +193,7 @@ TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
     ASSERT_TRUE (source.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list>"
                                          + partList + "</part-list>" + parts + "</score-partwise>"));
 
-    AnswerFileChooser (source);
-    ASSERT_TRUE (Perform (CMD_IMPORT));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    ASSERT_EQ (Score()->GetNumTracks(), 2);
-
-    juce::StringArray instruments;
-    AnswerDialog<CSoundsDlg> ("Remap Playback", [&instruments] (CSoundsDlg& dialog) {
-        for (int row = 0; row < 2; ++row)
-        {
-            bool changed = false;
-            instruments.add (dialog.CellText (row, CSoundsDlg::COLUMN_INSTRUMENT, changed));
-        }
-        dialog.EndDialog (0);
-    });
-    ASSERT_TRUE (Perform (REMAP_PLAYBACK));
-    EXPECT_EQ (instruments, juce::StringArray ({ "Violin", "Cello" }));
+    EXPECT_EQ (ImportedInstruments (source).joinIntoString ("|"), "Violin|Cello");
 }
 
 // A new quartet from its template with its tempo shown: the mark stands
