@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "prefs/PreferencesStore.h"
 
 namespace
 {
@@ -50,13 +51,30 @@ namespace
         }
 
     private:
-        // A command item, or a separator for 0.
+        // A command item with its keys, or a separator for 0.
         void AddOne (juce::PopupMenu& menu, int id) const
         {
             if (id == SEPARATOR)
-                menu.addSeparator();
-            else
-                menu.addCommandItem (&m_manager, id);
+                return menu.addSeparator();
+
+            menu.addCommandItem (&m_manager, id);
+            juce::PopupMenu::Item* added = nullptr;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                added = &it.getItem();
+            if (added != nullptr && added->itemID == id)
+                added->shortcutKeyDescription = KeyText (id);
+        }
+
+        // The command's keys as the key descriptions alone, ", " between
+        // them: left to the framework, a key without modifiers would read
+        // "shortcut: 'I'" beside "ctrl + C".
+        juce::String KeyText (int id) const
+        {
+            juce::StringArray keys;
+            if (auto* mappings = m_manager.getKeyMappings())
+                for (const auto& key : mappings->getKeyPressesAssignedToCommand (id))
+                    keys.add (key.getTextDescriptionWithIcons());
+            return keys.joinIntoString (", ");
         }
 
         juce::ApplicationCommandManager& m_manager;
@@ -230,6 +248,15 @@ namespace
 
         return menu;
     }
+
+    // Help: the regional web help only where its localisation is in effect.
+    juce::PopupMenu HelpMenu (const CMenuBuilder& b, const TCommandContext& c)
+    {
+        juce::PopupMenu menu = b.Make ({ CMD_ABOUT, CMD_QUICK_HELP });
+        if (c.language == LANGUAGE_CHINESE_SIMPLIFIED)
+            b.Add (menu, { CMD_CHINA_HELP });
+        return menu;
+    }
 }
 
 // The menu of the index.
@@ -249,7 +276,7 @@ juce::PopupMenu BuildMainMenu (int index, juce::ApplicationCommandManager& manag
         case MENU_OPTIONS: return OptionsMenu (b, context);
         case MENU_AUDIO: return b.Make ({ CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER, CMD_EXPORT_AUDIO });
         case MENU_WINDOWS: return WindowsMenu (b, context);
-        case MENU_HELP: return b.Make ({ CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP });
+        case MENU_HELP: return HelpMenu (b, context);
         default: return {};
     }
 }

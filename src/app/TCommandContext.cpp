@@ -18,6 +18,7 @@
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
@@ -200,6 +201,7 @@ TCommandContext ReadCommandContext()
     context.addArticulation = gToolState.m_armedMark != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;
+    context.language = gLanguage;
     context.playState = gPlayState;
     context.tool = gToolState.m_tool;
     return context;

@@ -101,6 +101,7 @@ struct TCommandContext
     bool addArticulation = false; // step entry adds the armed articulation
     juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
     juce::String appName;
+    int language = 0;            // gLanguage: the interface language in effect
 
     // The transport, the mouse tool and the cursor's surroundings, as the
     // transport, tool and navigation commands need them.

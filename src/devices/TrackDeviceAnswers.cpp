@@ -4,6 +4,7 @@
 
 #include "devices/CPluginLoadTimer.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/DevicePatchLookups.h"
 #include "devices/DevicePlaybackRecords.h"
@@ -129,14 +130,21 @@ namespace
                 out.push_back ({ noteName.name.Text(), noteName.pitch, noteName.menuBreak != 0 });
     }
 
-    // The menu level's name of a patch's path; empty where it has none.
-    juce::String LevelName (const std::vector<TDevicePatch>& level, int index)
+    // The name of the group that holds the patch, else of its section, else
+    // of its sub-menu; each level's index counts inside its parent only.
+    juce::String HoldingLevelName (int port, int library, const TDevicePatch& patch)
     {
-        return index >= 0 && index < (int) level.size() ? level[(size_t) index].name.Text() : juce::String();
+        const int m = patch.menuIndex, s = patch.subMenuIndex, c = patch.sectionIndex;
+        auto name = GetGroupName (port, library, m, s, c, patch.groupIndex);
+        if (name.isEmpty())
+            name = GetSectionName (port, library, m, s, c);
+        if (name.isEmpty())
+            name = GetSubMenuName (port, library, m, s);
+        return name;
     }
 
     // A definition's patch in the form a track takes it.
-    void FillTrackPatch (const TDeviceDef* device, const TDevicePatch& from, TTrackPatch& out)
+    void FillTrackPatch (int port, int library, const TDevicePatch& from, TTrackPatch& out)
     {
         out = TTrackPatch {};
         out.name = from.name.Text();
@@ -156,15 +164,7 @@ namespace
         out.grandStaff = from.grandStaff != 0;
         std::copy (std::begin (from.soundId.values), std::end (from.soundId.values), out.soundId.begin());
         std::copy (from.articulations.begin(), from.articulations.end(), out.articulations.begin());
-
-        if (device != nullptr)
-        {
-            out.programName = LevelName (device->groups, from.groupIndex);
-            if (out.programName.isEmpty())
-                out.programName = LevelName (device->sections, from.sectionIndex);
-            if (out.programName.isEmpty())
-                out.programName = LevelName (device->subMenus, from.subMenuIndex);
-        }
+        out.programName = HoldingLevelName (port, library, from);
     }
 
     // The patch at an index, or (index -1) the first one of the name.
@@ -177,13 +177,13 @@ namespace
             TDevicePatch patch;
             if (! GetPatchByName (port, library, name, patch))
                 return false;
-            FillTrackPatch (device, patch, out);
+            FillTrackPatch (port, library, patch, out);
             return true;
         }
 
         if (device == nullptr || patchIndex < 0 || patchIndex >= (int) device->patches.size())
             return false;
-        FillTrackPatch (device, device->patches[(size_t) patchIndex], out);
+        FillTrackPatch (port, library, device->patches[(size_t) patchIndex], out);
         return true;
     }
 

@@ -14,7 +14,7 @@ std::function<void (juce::XmlElement&)> gPaletteLayoutWriter;
 namespace
 {
     constexpr int NUM_LANGUAGES = 10;
-    constexpr int CHINESE_SIMPLIFIED = 5;
+    constexpr int CHINESE_SIMPLIFIED = LANGUAGE_CHINESE_SIMPLIFIED;
 
     const char* const kLanguageNames[NUM_LANGUAGES] = { "English", "French", "Italian", "German", "Japanese",
                                                         "Chinese-Simplified", "Chinese-Traditional",

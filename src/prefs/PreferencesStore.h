@@ -21,6 +21,9 @@ extern std::unique_ptr<juce::PropertiesFile> gSettings;
 extern int gLanguage;
 // The same value under its older name.
 inline int& gLanguageIndex = gLanguage;
+// The language index of Chinese-Simplified, the one localisation with its
+// own regional help.
+constexpr int LANGUAGE_CHINESE_SIMPLIFIED = 5;
 // The interface font given to the look-and-feel: "Arial", or "SimSun" for
 // Chinese-Simplified.
 extern juce::String gInterfaceFontName;

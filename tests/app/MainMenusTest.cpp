@@ -9,6 +9,7 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "commands/DocumentLinks.h"
+#include "prefs/PreferencesStore.h"
 #include "support/RecordingTaskMaker.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ namespace
         "2671 2680",
         "2800 2801 2802 2803",
         "2920 2921 2929 2928 2922 292a 2923 292b 2925 2924 2927 2926 -",
-        "2940 2941 ba4",
+        "2940 2941",
     };
 }
 
@@ -134,7 +135,8 @@ TEST_F (MainMenusTest, MenusWithoutAScore)
 }
 
 // With a score of two tracks, two recent files and three open scores (the
-// first shown) the lists fill and the sub-menus are enabled.
+// first shown) the lists fill and the sub-menus are enabled; the Chinese
+// interface adds its regional help.
 TEST_F (MainMenusTest, MenusWithAScore)
 {
     auto& c = m_target.m_context;
@@ -146,6 +148,7 @@ TEST_F (MainMenusTest, MenusWithAScore)
     c.openScores = 3;
     c.openScoreNames = { "A", "B", "C" };
     c.currentScore = 0;
+    c.language = LANGUAGE_CHINESE_SIMPLIFIED;
 
     for (int index = 0; index < 10; ++index)
     {
@@ -155,6 +158,8 @@ TEST_F (MainMenusTest, MenusWithAScore)
             expected = expected.replace ("2001 Append Score{}", "2001 Recent Scores{2040 2041} Append Score{2008 2009}");
         else if (index == 8)
             expected += " 2900 2901 2902";
+        else if (index == 9)
+            expected += " ba4";
 
         EXPECT_EQ (MenuIds (Menu (index)), expected) << kMenuBarNames[index];
     }

@@ -281,6 +281,34 @@ TEST_F (TrackInstrumentTest, ProgramNamesForTheDeferredLoad)
     EXPECT_EQ (gInstrumentTestLoads, expected);
 }
 
+// Each level counts its entries inside its parent: the second section's
+// first group, a nameless group of the second section, a section of the
+// second sub-menu and a sub-menu's own instrument name their own holders,
+// not the entries of the same position elsewhere in the definition.
+TEST_F (TrackInstrumentTest, ProgramNamesFromTheLevelsThatHoldThePatch)
+{
+    Define ("levels", "Out B",
+            "<Instruments><Menu name=\"Orchestra\">"
+            "<SubMenu name=\"Solo\">"
+            "<Section name=\"Strings\"><Group name=\"Violins\"><Instrument name=\"Violin\"/></Group>"
+            "<Group name=\"Cellos\"><Instrument name=\"Cello\"/></Group></Section>"
+            "<Section name=\"Winds\"><Group name=\"Flutes\"><Instrument name=\"Flute\"/></Group>"
+            "<Group name=\"\"><Instrument name=\"Oboe\"/></Group></Section>"
+            "</SubMenu>"
+            "<SubMenu name=\"Tutti\"><Section name=\"Choir\"><Instrument name=\"Voices\"/></Section></SubMenu>"
+            "<SubMenu name=\"Keys\"><Instrument name=\"Piano\"/></SubMenu>"
+            "</Menu></Instruments>");
+    RecordLoads();
+    Track().SetVoicePluginIndexes (3);
+    for (int patch = 0; patch < 6; ++patch)
+        Track().LoadInstrument (kOutB, -1, patch, true, false);
+
+    const std::vector<std::pair<juce::String, juce::String>> expected = { { "Violin", "Violins" }, { "Cello", "Cellos" },
+                                                                          { "Flute", "Flutes" },   { "Oboe", "Winds" },
+                                                                          { "Voices", "Choir" },   { "Piano", "Keys" } };
+    EXPECT_EQ (gInstrumentTestLoads, expected);
+}
+
 // A load fires once after 100 ms and goes; one whose score closed first
 // does nothing when it fires.
 TEST_F (TrackInstrumentTest, DeferredLoadOutlivedByItsScore)

@@ -102,7 +102,7 @@ public:
     CTabPane m_general, m_playback, m_record, m_colors;
 
     // "General".
-    CLabel m_folderLabel, m_middleCLabel, m_noteTypeLabel, m_minutesLabel, m_languageLabel, m_rebootLabel;
+    CLabel m_folderLabel, m_middleCLabel, m_noteTypeLabel, m_minutesLabel, m_languageLabel, m_restartLabel;
     CEditBox m_folder, m_autoSaveFolder;
     CButton m_browse, m_browseAutoSave;
     std::array<CRadioBtn, 3> m_middleC;
