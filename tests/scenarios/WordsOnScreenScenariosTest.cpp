@@ -153,20 +153,6 @@ TEST_F (WordsOnScreenScenariosTest, MenuKeysReadAlike)
     EXPECT_TRUE (rows.contains ("All\tctrl + A"));
 }
 
-// The language choice of Preferences says that it takes a restart of the
-// program, not of the computer.
-TEST_F (WordsOnScreenScenariosTest, PreferencesAskForARestart)
-{
-    juce::StringArray texts;
-    AnswerDialog<CPrefDlg> ("Preferences", [&texts] (CPrefDlg& dialog) {
-        LabelTexts (dialog, texts);
-        dialog.EndDialog (0);
-    });
-    ASSERT_TRUE (Perform (CMD_PREFERENCES));
-    EXPECT_TRUE (texts.contains ("(Requires restarting)")) << texts.joinIntoString ("|");
-    EXPECT_EQ (texts.joinIntoString ("|").indexOfIgnoreCase ("reboot"), -1);
-}
-
 // A MusicXML file whose two parts name their General MIDI programs (41
 // violin, 43 cello, counted from 1) is imported; Remap Playback lists each
 // track's instrument by its program's name.

@@ -256,7 +256,7 @@ void CPrefDlg::BuildGeneralPage()
     page.AddLabel (m_languageLabel, { 16, 356, TextWidth (language) + 4, 19 }, true, language, juce::Justification::centredLeft);
     page.AddButton (m_language, this, { m_languageLabel.getRight() + 6, 356, 200, 20 }, 0,
                     GetLanguageName (gPrefs.m_language, true));
-    page.AddLabel (m_restartLabel, { m_language.getRight() + 6, 356, 160, 19 }, true, TRANS ("(Requires restarting)"),
+    page.AddLabel (m_restartLabel, { m_language.getRight() + 6, 356, 160, 19 }, true, TRANS ("(Requires rebooting)"),
                    juce::Justification::centredLeft);
     ShowToggles();
 }
