@@ -14,7 +14,6 @@
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
-#include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/CSoundsDlg.h"
 
 #include <gtest/gtest.h>
@@ -107,16 +106,6 @@ namespace
             return instruments;
         }
 
-        // The texts of the labels inside a component, depth first.
-        static void LabelTexts (juce::Component& parent, juce::StringArray& texts)
-        {
-            for (auto* child : parent.getChildren())
-            {
-                if (auto* label = dynamic_cast<juce::Label*> (child))
-                    texts.add (label->getText());
-                LabelTexts (*child, texts);
-            }
-        }
     };
 }
 
