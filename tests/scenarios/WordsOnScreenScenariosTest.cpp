@@ -105,7 +105,6 @@ namespace
                 return { "no Remap Playback" };
             return instruments;
         }
-
     };
 }
 
