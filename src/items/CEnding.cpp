@@ -53,6 +53,18 @@ namespace
         return gCurStaff != nullptr ? static_cast<int> (gCurStaff->Scale (static_cast<float> (value), 0) / 16.0f) : 0;
     }
 
+    // A page x as the end offset in score units from the right edge of a
+    // measure: the offset is measured from the ending's last measure, so a
+    // drag that changes the span measures it again from the new one.
+    int EndOffsetAt (int x, int bar)
+    {
+        const CBar* last = gChainScore != nullptr ? gChainScore->GetBar (bar) : nullptr;
+        const CPage* page = last != nullptr ? last->GetBarPage() : nullptr;
+        if (page == nullptr)
+            return 0;
+        return page->UnscaleSixteenths (x - last->GetRight());
+    }
+
     // The ending that starts in a measure, or null.
     const CEnding* EndingIn (CBar* bar)
     {
@@ -278,6 +290,15 @@ void CEnding::Ops::AddUpdateRect (CEnding& self)
     }
 }
 
+// A selected ending offers its handles and pieces, so that a press on its
+// end handle drags the end; elsewhere, and unselected, the whole box.
+bool CEnding::Ops::PointInside (CEnding& self, juce::Point<int> point)
+{
+    if (self.IsSelected() && HitTestPart (self, point))
+        return true;
+    return CJumper::Ops::PointInside (self, point);
+}
+
 // The line, the text, the line's start, the start hook's end, the line's
 // end, the end hook's end; on a later system the piece's line (5 + n).
 bool CEnding::Ops::HitTestPart (CEnding& self, juce::Point<int> point)
@@ -364,7 +385,7 @@ void CEnding::Ops::MoveTo (CEnding& self, const TDragInfo& step)
                 if (gItemLinks.barUnderPointer != nullptr && gItemLinks.barUnderPointer (step, bar, slot, offset) && bar >= own)
                 {
                     self.m_targetBar = static_cast<std::int16_t> (std::max (1, bar - own + 1));
-                    add (self.m_endHOffset, dh);
+                    self.m_endHOffset = static_cast<std::int16_t> (EndOffsetAt (step.curPt[0], own + self.m_targetBar - 1));
                 }
             }
             else

@@ -65,6 +65,7 @@ struct CEnding : CJumper
         static void EditAction (CEnding& self);
         static void GetBounds (const CEnding& self, juce::Rectangle<int>& bounds);
         static void AddUpdateRect (CEnding& self);
+        static bool PointInside (CEnding& self, juce::Point<int> point);
         static bool HitTestPart (CEnding& self, juce::Point<int> point);
         static int GetHOffset (const CEnding& self);
         static void SetHOffset (CEnding& self, int value);

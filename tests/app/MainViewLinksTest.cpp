@@ -235,7 +235,10 @@ TEST_F (MainViewLinksTest, TitleDragShowsThePositionBubble)
     task->MouseDown (press);
     task->MouseDrag (moved);
     ASSERT_NE (gDragBubble, nullptr);
-    const double inches = static_cast<double> (moved.x) / gScore->GetPageWidth() * gScore->GetPaperWidth (false) / 1200.0;
+    // The page's width stands for the whole sheet: 8.5 inches of Letter paper.
+    ASSERT_EQ (gScore->m_paper.width, 10200);
+    ASSERT_FALSE (gScore->m_settings.landScape);
+    const double inches = static_cast<double> (moved.x) / gScore->GetPageWidth() * 8.5;
     EXPECT_TRUE (gDragBubble->m_text.startsWith ("X = " + juce::String (inches, 2) + "\"")) << gDragBubble->m_text;
     EXPECT_TRUE (gDragBubble->getBounds().intersects (juce::Rectangle<int> (moved + pane->getPosition(), moved + pane->getPosition()).expanded (200)));
 

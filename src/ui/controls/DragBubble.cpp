@@ -45,7 +45,7 @@ void UpdateDragBubble (CScore& score, juce::Component* scoreView, juce::Point<in
     if (pageWidth <= 0 || pageHeight <= 0)
         return;
     const double across = fromLeft ? point.x : pageWidth - point.x;
-    const double x = across / pageWidth * score.GetPaperWidth (false) / UNITS_PER_INCH;
+    const double x = across / pageWidth * score.GetPaperWidth (true) / UNITS_PER_INCH;
     const double y = static_cast<double> (point.y) / pageHeight * score.GetPaperHeight (true) / UNITS_PER_INCH;
     gDragBubble->m_text = DragBubbleText (x, y);
     juce::Point<int> local = point;

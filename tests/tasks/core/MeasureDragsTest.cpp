@@ -11,6 +11,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarHitTest.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
@@ -98,6 +99,38 @@ TEST_F (MeasureDragsTest, EndingEndFollowsThePointerWhileDragged)
     ASSERT_NE (ending, nullptr);
     EXPECT_EQ (ending->m_targetBar, 3);
     task->MouseUp (At (3, 500));
+    EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+}
+
+// The dragged end lands under the pointer: its offset is measured from the
+// right edge of the measure the span now ends in, so crossing measures does
+// not carry their widths into the offset as well.
+TEST_F (MeasureDragsTest, EndingEndLandsUnderThePointerAcrossMeasures)
+{
+    const int lastOfSystem = m_score.GetLine (0)->m_firstBar + m_score.GetLine (0)->m_numBars - 1;
+    ASSERT_GE (lastOfSystem, 3) << "the fixture needs measures 1 to 3 on one system";
+    struct TStep
+    {
+        int bar, slot, span;
+    };
+    const TStep steps[] = { { 1, 600, 1 }, { 2, 500, 2 }, { 3, 300, 3 }, { 3, 900, 3 }, { 2, 200, 2 } };
+    auto* task = new CDragEndingTask (nullptr, CDragEndingTask::SECOND_ENDING_TOOL);
+    task->MouseDown (At (1, 100));
+    for (const TStep& step : steps)
+    {
+        const juce::Point<int> point = At (step.bar, step.slot);
+        task->MouseDrag (point);
+        const auto* ending = static_cast<const CEnding*> (m_score.GetBar (1)->FindEnding());
+        ASSERT_NE (ending, nullptr);
+        EXPECT_EQ (ending->m_targetBar, step.span) << "measure " << step.bar << " slot " << step.slot;
+        const CBar& last = *m_score.GetBar (step.bar);
+        const CPage& page = *last.GetBarPage();
+        const int end = last.GetRight() + page.XToView (ending->m_endHOffset) - page.XToView (0);
+        EXPECT_NEAR (end, point.x, 1) << "measure " << step.bar << " slot " << step.slot << ": offset "
+                                      << ending->m_endHOffset << " from a right edge at " << last.GetRight();
+        EXPECT_LT (end, last.GetRight()) << "the pointer lies inside the last measure";
+    }
+    task->MouseUp (At (2, 200));
     EXPECT_TRUE (CDragTask::FileReleasedTask (task));
 }
 
