@@ -1,8 +1,10 @@
 // The test program's entry: every test runs with a temporary home folder and
-// the framework's message manager, and never needs a sound card or a window.
+// the framework's message manager, never needs a sound card or a window, and
+// fails on a framework assertion.
 
 #include "app/ProgramGlobals.h"
 #include "render/CMeasureGraphics.h"
+#include "support/CAssertionLogger.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ int main (int argc, char** argv)
     // neither the home folder nor the framework.
     if (GTEST_FLAG_GET (list_tests))
         return RUN_ALL_TESTS();
+
+    // A framework assertion fails the test that makes it.
+    CAssertionLogger assertions;
 
     TestEnvironment::SetUpHome();
     InstallProgramLinks();

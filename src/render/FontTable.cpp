@@ -132,11 +132,15 @@ juce::Font MakeFont (const TFontInfo& info)
     return MakeArtistFont (info.m_id, static_cast<float> (info.m_size), info.m_style);
 }
 
-// Builds the framework font for an id, height in points and style bits.
+// Builds the framework font for an id, height in points and style bits;
+// with no name for the id or the fallback (the list not loaded yet, or the
+// fallback itself unknown) the system's sans-serif face draws, since the
+// framework has no typeface for an empty name.
 juce::Font MakeArtistFont (int id, float height, int style)
 {
     const int flags = style & (juce::Font::bold | juce::Font::italic);
-    return juce::Font (GetFontName (DrawableId (id)), height * 1.3f, flags);
+    const juce::String name = GetFontName (DrawableId (id));
+    return juce::Font (name.isNotEmpty() ? name : juce::Font::getDefaultSansSerifFontName(), height * 1.3f, flags);
 }
 
 // Writes "name,size,style"; an id outside the list leaves the name empty.

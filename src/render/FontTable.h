@@ -69,7 +69,8 @@ bool CopyFontName (int id, char* buffer, int capacity);
 bool IsMusicFont (int id);
 
 // The framework font of a record: the fallback typeface for an id outside
-// the list, the style bits as style flags, height 1.3 x size.
+// the list (the system's sans-serif face when the fallback has no name
+// either), the style bits as style flags, height 1.3 x size.
 juce::Font MakeFont (const TFontInfo& info);
 
 // MakeFont with a float height in points.

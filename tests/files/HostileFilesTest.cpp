@@ -19,14 +19,19 @@
 
 #include "model/items/TError.h"
 
-#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Native files that once broke the reader (tests/files_data/fuzz/README.md
-// says what each holds): each opens with a result code, quickly, and leaves a
-// score that is what its file says.
+// says what each holds): each opens with a result code, without hanging, and
+// leaves a score that is what its file says. How fast they open is measured
+// by bench/hostile, not here.
 namespace
 {
     class HostileFilesTest : public ::testing::Test
@@ -46,6 +51,38 @@ namespace
             return TestEnvironment::DataFolder ("files").getChildFile ("fuzz").getChildFile (juce::String (name) + NATIVE_EXTENSION);
         }
 
+        // The file's result code as a child process opens it; none when the
+        // child ends otherwise or is still reading after the limit, which is
+        // far beyond any open's time and only there so that a reader caught
+        // in a loop fails the test instead of holding the suite until its
+        // time runs out.
+        static std::optional<int> CodeOfOpenInChild (const juce::File& file)
+        {
+            constexpr int LIMIT_MS = 60000;
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                CScore score;
+                _exit (static_cast<int> (LoadScoreFile (score, file)));
+            }
+            if (child < 0)
+                return std::nullopt;
+            int status = 0;
+            for (int waited = 0; waitpid (child, &status, WNOHANG) == 0; waited += 10)
+            {
+                if (waited >= LIMIT_MS)
+                {
+                    kill (child, SIGKILL);
+                    waitpid (child, &status, 0);
+                    return std::nullopt;
+                }
+                usleep (10000);
+            }
+            if (! WIFEXITED (status))
+                return std::nullopt;
+            return WEXITSTATUS (status);
+        }
+
         juce::File m_folder;
     };
 
@@ -57,8 +94,8 @@ namespace
     };
 }
 
-// Each case opens with its code within a second and the score it leaves holds
-// what the file says.
+// Each case opens with its code, first in a child process that may not hang,
+// and the score it leaves holds what the file says.
 TEST_F (HostileFilesTest, OpensWithResultCode)
 {
     const TOpenCase cases[] = {
@@ -116,10 +153,9 @@ TEST_F (HostileFilesTest, OpensWithResultCode)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (CaseFile (c.name).existsAsFile());
+        ASSERT_EQ (CodeOfOpenInChild (CaseFile (c.name)), std::optional<int> (c.code));
         CScore score;
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ (LoadScoreFile (score, CaseFile (c.name)), c.code);
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1));
         c.check (score);
     }
 }

@@ -190,6 +190,22 @@ TEST (FontTableFonts, LoadFontNamesAndMakeFont)
     EXPECT_TRUE (MakeArtistFont (30000, 12.0f, 2).isItalic());
 }
 
+// Before the list is loaded, and with a fallback that names nothing, a font
+// still has a typeface to measure and draw with: the system's sans-serif.
+TEST (FontTableFonts, UnnamedIdsDrawInTheSansSerifFace)
+{
+    ResetProgramGlobals();
+    for (const int id : { 0, -1, 30000 })
+    {
+        SCOPED_TRACE (id);
+        const juce::Font font = MakeArtistFont (id, 10.0f, 1);
+        EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+        EXPECT_TRUE (font.isBold());
+        EXPECT_GT (font.getStringWidthFloat ("Violin"), 0.0f);
+    }
+    ResetProgramGlobals();
+}
+
 // Old font records map through a file's table with the fixed substitutions;
 // unknown names give the fallback, or -1 while gLeaveUnknownFonts is set.
 TEST_F (FontTableTest, MapFontNameTranslatesThroughTheFileTable)

@@ -105,7 +105,7 @@ TEST_F (CPluginWindowTest, ThePlaceIsKeptInTheNode)
 
 // A processor without an editor gets a generic one, named after it, and
 // every open makes a further window; closing all deletes them, and with
-// none it returns at once.
+// none it returns at once, running no message.
 TEST_F (CPluginWindowTest, GenericEditorsAndClosingAll)
 {
     const int node = gAudioEngine->AddNode (std::make_unique<COutputProcessor>());
@@ -121,9 +121,12 @@ TEST_F (CPluginWindowTest, GenericEditorsAndClosingAll)
     CloseAllPluginWindows();
     EXPECT_TRUE (gPluginWindows.isEmpty());
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    bool ran = false;
+    juce::MessageManager::callAsync ([&ran] { ran = true; });
     CloseAllPluginWindows();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20.0);
+    EXPECT_FALSE (ran);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (ran);
 }
 
 // A node the engine removes takes its editor windows with it, shown or

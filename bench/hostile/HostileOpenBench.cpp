@@ -1,0 +1,62 @@
+// Times the opening of the native files that once broke the reader
+// (tests/files_data/fuzz): each is opened several times with LoadScoreFile
+// and the least time is printed with the file's result code. The tests only
+// make sure none of them hangs; this says how fast they open.
+//
+// Usage: staverly_hostile_bench <source folder> [runs]
+
+#include "app/ProgramGlobals.h"
+#include "files/ScoreFileOpen.h"
+#include "model/score/CScore.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    // Opens the file the given number of times; prints the least time.
+    void Time (const juce::File& file, int runs)
+    {
+        double best = 1.0e30;
+        int result = -1;
+        for (int run = 0; run < runs; ++run)
+        {
+            ResetProgramGlobals();
+            CScore score;
+            const auto start = std::chrono::steady_clock::now();
+            result = LoadScoreFile (score, file);
+            best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        }
+        std::printf ("%-32s %9.1f KB  result %2d  %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
+                     static_cast<double> (file.getSize()) / 1024.0, result, best * 1000.0);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: %s <source folder> [runs]\n", argv[0]);
+        return 1;
+    }
+    const juce::File source (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const int runs = argc > 2 ? std::max (1, std::atoi (argv[2])) : 5;
+    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("staverly_hostile_bench", "");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    InstallProgramLinks();
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        auto files = source.getChildFile ("tests/files_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.stvx");
+        files.sort();
+        for (const juce::File& file : files)
+            Time (file, runs);
+        ResetProgramGlobals();
+    }
+    home.deleteRecursively();
+    return 0;
+}

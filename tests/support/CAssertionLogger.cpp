@@ -1,0 +1,76 @@
+#include "support/CAssertionLogger.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const char* const ASSERTION_PREFIX = "JUCE Assertion failure in ";
+
+    // The framework assertions some tests still make, each with what makes
+    // it; they are printed but do not fail a test. Every other one fails the
+    // test that makes it. Mend the cause and take its line off.
+    const char* const KNOWN_ASSERTIONS[] = {
+        // A command registered with an empty short name (MainMenusTest).
+        "juce_ApplicationCommandManager.cpp:55",
+        // A plug-in editor made while the processor still has an active one
+        // (CPluginWindowTest, ProgramGlobals).
+        "juce_AudioProcessorEditor.cpp:47",
+        // A component not on screen asked for its screen position or focus
+        // (CDialogTest, CMainViewTest, CTimePaneTest).
+        "juce_Component.cpp:2990",
+        // Hand-made drag events without a button down (CDragRectTest).
+        "juce_ComponentDragger.cpp:36",
+        "juce_ComponentDragger.cpp:46",
+        // A null listener added (CStemDlgTest, CTrackStateDlgTest).
+        "juce_ListenerList.h:96",
+        // A look and feel deleted while a component still refers to it
+        // (CMainWindowTest).
+        "juce_LookAndFeel.cpp:71",
+        // Text made from bytes that are not valid UTF-8 (PCScoreFileTest) or
+        // ASCII (ChordPictureTest).
+        "juce_String.cpp:2134",
+        "juce_String.cpp:315",
+        // A VST 2 plug-in whose entry point gives no effect (CScanDialogTest,
+        // DebianPluginsPlayTest, LoadAriaInstrumentTest, PluginMenusTest).
+        "juce_VSTPluginFormat.cpp:2161",
+        // A tag name compared with a namespace prefix (NativeReaderMutationTest).
+        "juce_XmlElement.cpp:476",
+    };
+}
+
+// Installs itself.
+CAssertionLogger::CAssertionLogger()
+{
+    juce::Logger::setCurrentLogger (this);
+}
+
+// Uninstalls itself, unless another logger took over meanwhile.
+CAssertionLogger::~CAssertionLogger()
+{
+    if (juce::Logger::getCurrentLogger() == this)
+        juce::Logger::setCurrentLogger (nullptr);
+}
+
+// Looks the place up in the list.
+bool CAssertionLogger::IsKnown (const juce::String& place)
+{
+    for (const char* known : KNOWN_ASSERTIONS)
+        if (place == known)
+            return true;
+    return false;
+}
+
+// Prints the message where the framework would have; an assertion not on the
+// list is also a failure of the running test (of the whole run when it comes
+// between tests). The framework may assert on any thread; the test framework
+// takes failures from any thread.
+void CAssertionLogger::logMessage (const juce::String& message)
+{
+    juce::Logger::outputDebugString (message);
+    if (! message.startsWith (ASSERTION_PREFIX))
+        return;
+    ++m_count;
+    const juce::String place = message.fromFirstOccurrenceOf (ASSERTION_PREFIX, false, false).trim();
+    if (! IsKnown (place))
+        ADD_FAILURE() << "the framework asserted in " << place;
+}
