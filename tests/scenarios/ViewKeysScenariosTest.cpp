@@ -1,15 +1,20 @@
 // The views and keys of the assembled program: the page keys walking the
-// pages of a score through the main window.
+// pages of a score through the main window, and the keyboard given back to
+// the score when a dialog the program ran ends.
 
 #include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CommandIds.h"
 #include "app/CPagePane.h"
 #include "commands/CurrentScore.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "ui/dialogs/CMeterDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace
 {
@@ -30,6 +35,23 @@ namespace
             const int maxX = viewed != nullptr ? std::max (0, viewed->getWidth() - viewport.getViewWidth()) : 0;
             const int maxY = viewed != nullptr ? std::max (0, viewed->getHeight() - viewport.getViewHeight()) : 0;
             return ViewPosition() == juce::Point<int> (std::min (corner.x, maxX), std::min (corner.y, maxY));
+        }
+
+        // The keys reach the score from where the window system sends them:
+        // the main window holds the input focus and the main view the
+        // keyboard focus within it.
+        static ::testing::AssertionResult KeysGoToTheScore()
+        {
+            auto* peer = gMainWindow != nullptr ? gMainWindow->getPeer() : nullptr;
+            if (peer == nullptr || ! peer->isFocused())
+                return ::testing::AssertionFailure() << "the main window does not have the input focus";
+            if (! gMainView->hasKeyboardFocus (true))
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                return ::testing::AssertionFailure() << "the keyboard focus is on "
+                                                     << (focused != nullptr ? focused->getName() + " (" + typeid (*focused).name() + ")" : juce::String ("nothing"));
+            }
+            return ::testing::AssertionSuccess();
         }
     };
 }
@@ -63,4 +85,40 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
         EXPECT_EQ (GetCurrentPage(), expected) << "Page Up to " << page;
         EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page;
     }
+}
+
+// Set Time Signature... from the menu, its dialog ended with Done: the main
+// window has the keyboard again, and Ctrl+Z typed next takes the new meter
+// back. The same after the New Score dialog, Set Meter's Cancel and the
+// Open file chooser closed.
+TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
+{
+    ASSERT_TRUE (KeysGoToTheScore()) << "at start-up";
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    EXPECT_TRUE (KeysGoToTheScore()) << "after the New Score dialog";
+    const auto before = UndoState();
+
+    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
+        dialog.m_top.setText ("3", juce::sendNotification);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (0x2421));
+    RunLoop (50);
+    ASSERT_EQ (UndoState().done, before.done + 1) << "Set Meter filed its edit";
+
+    EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Done";
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    EXPECT_EQ (UndoState().done, before.done) << "Ctrl+Z undid the meter";
+    const auto undone = UndoState();
+
+    AnswerModalWith ("Set Meter", 0);
+    ASSERT_TRUE (Perform (0x2421));
+    RunLoop (50);
+    EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Cancel";
+    EXPECT_EQ (UndoState(), undone) << "Cancel filed nothing";
+
+    AnswerModalWith ("Open", 0);
+    ASSERT_TRUE (Perform (CMD_OPEN));
+    RunLoop (50);
+    EXPECT_TRUE (KeysGoToTheScore()) << "after the Open file chooser was closed";
 }
