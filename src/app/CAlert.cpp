@@ -1,5 +1,6 @@
 #include "app/CAlert.h"
 
+#include "ui/controls/CModalFocus.h"
 #include "ui/controls/CYesNoCancel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -134,6 +135,7 @@ void CAlert::ShowModal (const juce::String& title)
         gRecordedAlerts.add (title);
         return;
     }
+    const CModalFocus focus;
     juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, title, {});
 }
 
@@ -151,6 +153,7 @@ void CAlert::ShowInFrontOf (juce::Component* window, const juce::String& title, 
     const bool wasOnTop = owner != nullptr && owner->isAlwaysOnTop();
     if (owner != nullptr)
         owner->setAlwaysOnTop (true);
+    const CModalFocus focus;
     juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message);
     if (owner != nullptr)
         owner->setAlwaysOnTop (wasOnTop);

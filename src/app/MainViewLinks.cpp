@@ -25,6 +25,7 @@
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
+#include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
 
 namespace
@@ -104,6 +105,10 @@ namespace
 // See the header.
 void InstallMainViewLinks()
 {
+    gDialogFocusMainView = [] {
+        if (gMainView != nullptr && gMainView->isShowing())
+            gMainView->grabKeyboardFocus();
+    };
     gColorListenerLinks.add = [] (CColorListener* listener) {
         if (gMainView != nullptr)
             gMainView->AddColorListener (listener);

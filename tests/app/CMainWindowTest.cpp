@@ -206,7 +206,7 @@ TEST_F (CMainWindowTest, SideBordersRunFromCoralToDarkRed)
 }
 
 // With the default keys the selection tool keeps "c", so no tool key moves
-// and Set Loop keeps Alt+l; Page Up moves to the next page; the shifted
+// and Set Loop keeps Alt+l; Page Down moves to the next page; the shifted
 // digits reach the intervals, the keypad and the digit the note values and
 // Shift+/ the staccato, through the key layer.
 TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
@@ -219,7 +219,8 @@ TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
     EXPECT_EQ (KeysOf (CMD_SELECTION_TOOL), juce::Array<juce::KeyPress> { juce::KeyPress ('c') });
     EXPECT_EQ (KeysOf (CMD_SET_LOOP), juce::Array<juce::KeyPress> { juce::KeyPress ('l', juce::ModifierKeys::altModifier, 0) });
     EXPECT_TRUE (KeysOf (0x3081).isEmpty());
-    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::pageUpKey)), 0x3708);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::pageDownKey)), 0x3708);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::pageUpKey)), 0x3709);
     EXPECT_EQ (KeysOf (0x2726), juce::Array<juce::KeyPress> { juce::KeyPress (juce::KeyPress::F10Key) });
     EXPECT_EQ (gCommandManager->getNameOfCommand (0x5063), "Toggle Rest");
     EXPECT_EQ (gCommandManager->getNameOfCommand (0x5001), "Whole Note");

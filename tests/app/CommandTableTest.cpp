@@ -147,13 +147,14 @@ TEST (CommandTableTest, KeyTextsReadAsKeyPresses)
 }
 
 // The Record key is the keypad Enter, the 100 % zoom item has F10, and
-// "Move to Next Page" answers Page Up.
+// "Move to Next Page" answers Page Down and "Move to Previous Page" Page Up.
 TEST (CommandTableTest, SpecialKeysSitOnTheirCommands)
 {
     EXPECT_EQ (GetDefaultKeyPresses (0x3004)[0].getKeyCode(), CKeyLayer::KEYPAD_ENTER);
     EXPECT_EQ (GetDefaultKeyPresses (0x2726)[0].getKeyCode(), juce::KeyPress::F10Key);
     EXPECT_TRUE (GetDefaultKeyPresses (0x2725).isEmpty());
-    EXPECT_EQ (GetDefaultKeyPresses (0x3708)[0].getKeyCode(), juce::KeyPress::pageUpKey);
+    EXPECT_EQ (GetDefaultKeyPresses (0x3708)[0].getKeyCode(), juce::KeyPress::pageDownKey);
+    EXPECT_EQ (GetDefaultKeyPresses (0x3709)[0].getKeyCode(), juce::KeyPress::pageUpKey);
 
     const auto quarter = GetDefaultKeyPresses (0x5003);
     ASSERT_EQ (quarter.size(), 2);

@@ -777,6 +777,7 @@ namespace
         LINK (gColorListenerLinks, remove),
 
         LINK_GLOBAL (gDialogMainWindow),
+        LINK_GLOBAL (gDialogFocusMainView),
 
         LINK (gTextInputLinks, lyricTyped),
         LINK (gTextInputLinks, chordTyped),

@@ -3,6 +3,7 @@
 #include "prefs/TPrefs.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/controls/ControlFonts.h"
+#include "ui/controls/CModalFocus.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ juce::Component* gKeyboardWindow = nullptr;
 juce::Component* gVideoWindow = nullptr;
 int gMainDisplayWidth = 0;
 juce::Component* (*gDialogMainWindow)() = nullptr;
+void (*gDialogFocusMainView)() = nullptr;
 
 namespace
 {
@@ -330,6 +332,7 @@ int CDialog::RunModal()
         m_frame.SetTarget (target, UserAreaAt (TargetCentre (target)));
     }
 
+    const CModalFocus focus;
     m_frame.setVisible (true);
     return m_frame.runModalLoop();
 }
@@ -385,4 +388,5 @@ void ResetDialogGlobals()
     gVideoWindow = nullptr;
     gMainDisplayWidth = 0;
     gDialogMainWindow = nullptr;
+    gDialogFocusMainView = nullptr;
 }

@@ -143,5 +143,10 @@ extern int gMainDisplayWidth;
 // by the application; null until then).
 extern juce::Component* (*gDialogMainWindow)();
 
+// Gives the keyboard focus to the main view, with its window's input focus,
+// when the last modal run ends (installed with the main view; null until
+// then).
+extern void (*gDialogFocusMainView)();
+
 // Forgets the open dialogs, the floating windows and the main display.
 void ResetDialogGlobals();

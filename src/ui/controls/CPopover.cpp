@@ -1,5 +1,7 @@
 #include "ui/controls/CPopover.h"
 
+#include "ui/controls/CModalFocus.h"
+
 // The component's screen bounds.
 int CPopover::ShowNearComponent (juce::Component* component)
 {
@@ -10,6 +12,7 @@ int CPopover::ShowNearComponent (juce::Component* component)
 // parent afterwards.
 int CPopover::ShowAtRect (juce::Rectangle<int> rect)
 {
+    const CModalFocus focus;
     juce::CallOutBox box (*this, rect, nullptr);
     m_pBox = &box;
     const int result = box.runModalLoop();

@@ -1,0 +1,124 @@
+// The views and keys of the assembled program: the page keys walking the
+// pages of a score through the main window, and the keyboard given back to
+// the score when a dialog the program ran ends.
+
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CommandIds.h"
+#include "app/CPagePane.h"
+#include "commands/CurrentScore.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+#include "ui/dialogs/CMeterDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace
+{
+    class ViewKeysScenariosTest : public ProgramFixture
+    {
+    protected:
+        // Whether the pane of the page is the one at the top left of the
+        // score view: its corner as close to the view's corner as the
+        // scroll range lets it come.
+        static bool PageAtTopLeft (int page)
+        {
+            auto* pane = PagePane (page);
+            if (pane == nullptr)
+                return false;
+            auto& viewport = gMainView->GetViewport();
+            const auto corner = pane->getBounds().getTopLeft();
+            const auto* viewed = viewport.getViewedComponent();
+            const int maxX = viewed != nullptr ? std::max (0, viewed->getWidth() - viewport.getViewWidth()) : 0;
+            const int maxY = viewed != nullptr ? std::max (0, viewed->getHeight() - viewport.getViewHeight()) : 0;
+            return ViewPosition() == juce::Point<int> (std::min (corner.x, maxX), std::min (corner.y, maxY));
+        }
+
+        // The keys reach the score from where the window system sends them:
+        // the main window holds the input focus and the main view the
+        // keyboard focus within it.
+        static ::testing::AssertionResult KeysGoToTheScore()
+        {
+            auto* peer = gMainWindow != nullptr ? gMainWindow->getPeer() : nullptr;
+            if (peer == nullptr || ! peer->isFocused())
+                return ::testing::AssertionFailure() << "the main window does not have the input focus";
+            if (! gMainView->hasKeyboardFocus (true))
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                return ::testing::AssertionFailure() << "the keyboard focus is on "
+                                                     << (focused != nullptr ? focused->getName() + " (" + typeid (*focused).name() + ")" : juce::String ("nothing"));
+            }
+            return ::testing::AssertionSuccess();
+        }
+    };
+}
+
+// Page Down brings the next page of the score to the top left of the view,
+// Page Up the one before, each stopping at the score's end (Page Up on the
+// first page, with the view at its start, has nothing to do).
+TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const int pages = Score()->GetNumPages();
+    ASSERT_GE (pages, 2);
+    ASSERT_EQ (GetCurrentPage(), 0);
+
+    for (int page = 1; page <= pages; ++page)
+    {
+        const bool taken = PressKey ("PageDown");
+        EXPECT_TRUE (taken || page == pages) << "Page Down " << page;
+        RunLoop (30);
+        const int expected = std::min (page, pages - 1);
+        EXPECT_EQ (GetCurrentPage(), expected) << "after " << page << " x Page Down";
+        EXPECT_TRUE (PageAtTopLeft (expected)) << "after " << page << " x Page Down";
+    }
+
+    for (int page = pages - 2; page >= -1; --page)
+    {
+        const bool taken = PressKey ("PageUp");
+        EXPECT_TRUE (taken || page < 0) << "Page Up to " << page;
+        RunLoop (30);
+        const int expected = std::max (page, 0);
+        EXPECT_EQ (GetCurrentPage(), expected) << "Page Up to " << page;
+        EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page;
+    }
+}
+
+// Set Time Signature... from the menu, its dialog ended with Done: the main
+// window has the keyboard again, and Ctrl+Z typed next takes the new meter
+// back. The same after the New Score dialog, Set Meter's Cancel and the
+// Open file chooser closed.
+TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
+{
+    ASSERT_TRUE (KeysGoToTheScore()) << "at start-up";
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    EXPECT_TRUE (KeysGoToTheScore()) << "after the New Score dialog";
+    const auto before = UndoState();
+
+    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
+        dialog.m_top.setText ("3", juce::sendNotification);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (0x2421));
+    RunLoop (50);
+    ASSERT_EQ (UndoState().done, before.done + 1) << "Set Meter filed its edit";
+
+    EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Done";
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    EXPECT_EQ (UndoState().done, before.done) << "Ctrl+Z undid the meter";
+    const auto undone = UndoState();
+
+    AnswerModalWith ("Set Meter", 0);
+    ASSERT_TRUE (Perform (0x2421));
+    RunLoop (50);
+    EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Cancel";
+    EXPECT_EQ (UndoState(), undone) << "Cancel filed nothing";
+
+    AnswerModalWith ("Open", 0);
+    ASSERT_TRUE (Perform (CMD_OPEN));
+    RunLoop (50);
+    EXPECT_TRUE (KeysGoToTheScore()) << "after the Open file chooser was closed";
+}
