@@ -27,6 +27,19 @@ namespace
             return FindText (menu, commandId);
         }
 
+        // The first component of type T inside the parent (itself
+        // included) that the test accepts.
+        template <typename T>
+        static T* Find (juce::Component& parent, const std::function<bool (T&)>& accept = {})
+        {
+            if (auto* found = dynamic_cast<T*> (&parent); found != nullptr && (! accept || accept (*found)))
+                return found;
+            for (auto* child : parent.getChildren())
+                if (auto* found = Find<T> (*child, accept))
+                    return found;
+            return nullptr;
+        }
+
     private:
         static juce::String FindText (const juce::PopupMenu& menu, int commandId)
         {
@@ -89,4 +102,70 @@ TEST_F (FileMenuScenariosTest, FourOpenScoresSayWhyNewOpenAndImportAreDisabled)
 
     EXPECT_FALSE (Perform (CMD_NEW));
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 4);
+}
+
+// File > Open shows a chooser titled "Load Score" whose name box takes a
+// typed or pasted path: the path and Return, then Return again, open the
+// score; the path box above the list can be typed into as well. Import's
+// chooser is titled after what it imports.
+TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::File target = m_root.getChildFile ("Typed Path").getChildFile ("Etude.stvx");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    AnswerFileChooser (target);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (target.existsAsFile());
+    ASSERT_TRUE (IsCommandEnabled (CMD_CLOSE));
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+
+    juce::String header, box;
+    bool pathBoxEditable = false, nameBoxShown = false;
+
+    AnswerModal ("Load Score chooser", [&] (juce::Component& modal) {
+        auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (&modal);
+        auto* browser = dialog != nullptr ? Find<juce::FileBrowserComponent> (*dialog) : nullptr;
+        if (browser == nullptr)
+        {
+            ADD_FAILURE() << "the chooser is " << Describe (modal);
+            modal.exitModalState (0);
+            return;
+        }
+        header = dialog->getName();
+        auto* pathBox = Find<juce::ComboBox> (*browser);
+        pathBoxEditable = pathBox != nullptr && pathBox->isTextEditable();
+        auto* nameBox = Find<juce::TextEditor> (*browser, [pathBox] (juce::TextEditor& editor) {
+            return pathBox == nullptr || ! pathBox->isParentOf (&editor);
+        });
+        nameBoxShown = nameBox != nullptr && nameBox->isShowing() && ! nameBox->isReadOnly();
+        if (! nameBoxShown)
+        {
+            modal.exitModalState (0);
+            return;
+        }
+        nameBox->grabKeyboardFocus();
+        nameBox->setText ({});
+        nameBox->insertTextAtCaret (target.getFullPathName());
+        dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    });
+
+    ASSERT_TRUE (Perform (CMD_OPEN));
+    RunLoop (50);
+    EXPECT_EQ (header, "Load Score");
+    EXPECT_TRUE (nameBoxShown);
+    EXPECT_TRUE (pathBoxEditable);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (Score()->GetFilePath(), target);
+
+    juce::String importTitle;
+    AnswerModal ("Import chooser", [&importTitle] (juce::Component& modal) {
+        importTitle = modal.getName();
+        modal.exitModalState (0);
+    });
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    RunLoop (50);
+    EXPECT_EQ (importTitle, "Import MIDI or MusicXML File");
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "a cancelled import opens nothing";
 }
