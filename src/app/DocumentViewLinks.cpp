@@ -18,12 +18,22 @@
 #include "interchange/CMusicXmlExport.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
+    // The browser's captions ("file:") in the dialogs' text colour.
+    void ShowCaptionsOnTheme (juce::FileBrowserComponent& browser)
+    {
+        const juce::Colour text = TTheme::C (gPrefs.m_theme.dlgTextC);
+        for (auto* child : browser.getChildren())
+            if (auto* caption = dynamic_cast<juce::Label*> (child))
+                caption->setColour (juce::Label::textColourId, text);
+    }
+
     // The main view's timer period.
     constexpr int MAIN_TIMER_MS = 100;
 
@@ -48,12 +58,33 @@ bool ReadPlayPosition (TPlayPosition& position)
     return true;
 }
 
-// The chooser on the choice's title, start and pattern.
+// The framework's file browser in a dialog box of our own rather than the
+// system's chooser: it shows the choice's title above the list on any
+// desktop, and its name box and path box take a typed or pasted path (a
+// path in the name box and Return go to its folder and file). The keyboard
+// focus goes back where it was (the main view when nothing had it) when the
+// box closes.
 juce::File RunFileChooser (const TFileChoice& choice)
 {
-    juce::FileChooser chooser (choice.title, choice.start, choice.pattern);
-    const bool chosen = choice.save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
-    return chosen ? chooser.getResult() : juce::File();
+    using Browser = juce::FileBrowserComponent;
+    const int flags = Browser::canSelectFiles
+                    | (choice.save ? Browser::saveMode | Browser::warnAboutOverwriting : Browser::openMode);
+    const juce::String pattern = choice.pattern.trim().isEmpty() ? juce::String ("*") : choice.pattern;
+    juce::WildcardFileFilter filter (pattern, {}, choice.title);
+    Browser browser (flags, choice.start, &filter, nullptr);
+    juce::FileChooserDialogBox box (choice.title, TRANS ("Type or paste a path into the file name box and press Return."),
+                                    browser, choice.save, TTheme::C (gPrefs.m_theme.dlgBackC).withAlpha (1.0f),
+                                    nullptr);
+    ShowCaptionsOnTheme (browser);
+
+    juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
+    if (focused == nullptr)
+        focused = gMainView;
+    const bool chosen = box.show();
+
+    if (focused != nullptr && focused->isShowing())
+        focused->grabKeyboardFocus();
+    return chosen ? browser.getSelectedFile (0) : juce::File();
 }
 
 // The entries that need no desktop.

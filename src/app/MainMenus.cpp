@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "commands/TOpenScoreList.h"
 #include "prefs/PreferencesStore.h"
 
 namespace
@@ -40,6 +41,13 @@ namespace
             item.subMenu = std::make_unique<juce::PopupMenu> (std::move (subMenu));
             item.isEnabled = enabled;
             menu.addItem (std::move (item));
+        }
+
+        // Adds the ids, each item's name followed by why it is disabled.
+        void AddSayingWhy (juce::PopupMenu& menu, std::initializer_list<int> ids, const juce::String& why) const
+        {
+            for (const int id : ids)
+                menu.addCommandItem (&m_manager, id, m_manager.getNameOfCommand (id) + " (" + why + ")");
         }
 
         // A sub-menu of the ids.
@@ -81,11 +89,22 @@ namespace
         juce::LookAndFeel* m_subMenuLook;
     };
 
+    // Adds the commands that open another score; with the list of open
+    // scores full their items say why they are disabled.
+    void AddOpeners (const CMenuBuilder& b, juce::PopupMenu& menu, const TCommandContext& c,
+                     std::initializer_list<int> ids)
+    {
+        if (c.openScores >= TOpenScoreList::MAX_OPEN_SCORES)
+            b.AddSayingWhy (menu, ids, TRANS ("at most four scores are open at a time"));
+        else
+            b.Add (menu, ids);
+    }
+
     // File: the recent scores when there are any, the scores to append.
     juce::PopupMenu FileMenu (const CMenuBuilder& b, const TCommandContext& c)
     {
         juce::PopupMenu menu;
-        b.Add (menu, { CMD_NEW, CMD_OPEN });
+        AddOpeners (b, menu, c, { CMD_NEW, CMD_OPEN });
 
         if (! c.recentFiles.isEmpty())
         {
@@ -104,8 +123,8 @@ namespace
                 b.Add (append, { CMD_APPEND_FIRST + i });
 
         b.AddSubMenu (menu, "Append Score", std::move (append), true);
-        b.Add (menu, { SEPARATOR, CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_EXTRACT_PARTS, CMD_REVERT, SEPARATOR,
-                       CMD_IMPORT });
+        b.Add (menu, { SEPARATOR, CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_EXTRACT_PARTS, CMD_REVERT, SEPARATOR });
+        AddOpeners (b, menu, c, { CMD_IMPORT });
         b.AddSubMenu (menu, "Export", b.Make ({ CMD_EXPORT_MIDI, CMD_EXPORT_MUSICXML }), true);
         b.Add (menu, { SEPARATOR, CMD_LOAD_IMAGE, CMD_SAVE_AS_IMAGE, SEPARATOR, CMD_PRINT, SEPARATOR, CMD_QUIT });
         return menu;

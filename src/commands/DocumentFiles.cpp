@@ -112,8 +112,8 @@ namespace
                 if (OpenScoreFile (gOpenScores, settings.file, false) && gScore != nullptr)
                 {
                     BuildNewScore (settings.choices);
-                    gScore->SetFilePath (juce::File());
-                    gScore->SetDocumentName ("Untitled" + juce::String (gUntitledCount + 1));
+                    gScore->SetFilePath (juce::File());   // empties the name too
+                    gScore->SetDocumentName (gScore->GetDocumentName (gUntitledCount));
                     ++gUntitledCount;
                     UpdateWindowTitle();
                     UseInterfaceFontForNames (*gScore);

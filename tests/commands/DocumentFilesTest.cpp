@@ -136,7 +136,7 @@ TEST_F (DocumentFilesTest, Revert)
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 }
 
-// New through the dialog: templates give "Untitled1", "Untitled2" without
+// New through the dialog: templates give "Untitled-1", "Untitled-2" without
 // a file; a cancelled dialog makes nothing; a failing recent file leaves
 // the recent files and the dialog comes back; the mode is kept.
 TEST_F (DocumentFilesTest, NewScoreDialogModes)
@@ -161,10 +161,10 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
     NewScore();
     NewScore();
     ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 2);
-    EXPECT_EQ (gOpenScores.m_scores[0]->GetDocumentName (-1), "Untitled1");
-    EXPECT_EQ (gScore->GetDocumentName (-1), "Untitled2");
+    EXPECT_EQ (gOpenScores.m_scores[0]->GetDocumentName (-1), "Untitled-1");
+    EXPECT_EQ (gScore->GetDocumentName (-1), "Untitled-2");
     EXPECT_EQ (gScore->GetFilePath(), juce::File());
-    EXPECT_EQ (m_title, "Staverly 5 - [Untitled2]");
+    EXPECT_EQ (m_title, "Staverly 5 - [Untitled-2]");
 
     EXPECT_FALSE (RunNewScoreDialog());
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 2);

@@ -168,9 +168,10 @@ juce::Button* CLookAndFeel::createFileBrowserGoUpButton()
     return new CArrowBtn();
 }
 
-// The framework's layout without the file name box (a chooser that saves
-// keeps it: a new file's name can be typed nowhere else), the path box
-// wider and not editable, the go-up button beside it.
+// The framework's layout. The program's own browser panels hide the file
+// name box (one that saves keeps it: a new file's name can be typed nowhere
+// else), show the path wider and not editable, the go-up button beside it;
+// in a chooser box both boxes take a typed path.
 void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser,
                                                juce::DirectoryContentsDisplayComponent* list,
                                                juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox,
@@ -186,14 +187,18 @@ void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& brows
 
     LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
 
-    if (filenameBox != nullptr && ! browser.isSaveMode())
-        filenameBox->setVisible (false);
+    // A browser inside a chooser box keeps both boxes open to a typed path.
+    const bool inChooser = browser.findParentComponentOfClass<juce::FileChooserDialogBox>() != nullptr;
 
+    if (filenameBox != nullptr)
+        filenameBox->setVisible (inChooser || browser.isSaveMode());
     if (currentPathBox != nullptr)
+        currentPathBox->setEditableText (inChooser);
+
+    if (currentPathBox != nullptr && ! inChooser)
     {
         const auto box = currentPathBox->getBounds();
         currentPathBox->setBounds (box.getX(), box.getY() - 2, box.getWidth() + 14, box.getHeight());
-        currentPathBox->setEditableText (false);
 
         if (goUpButton != nullptr)
             goUpButton->setBounds (currentPathBox->getRight() + 18, currentPathBox->getY() - 2,
@@ -340,10 +345,25 @@ void CLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, 
     g.fillRoundedRectangle (fill, 4.0f);
 }
 
-// Nothing: the content covers the window.
-void CLookAndFeel::fillResizableWindowBackground (juce::Graphics&, int, int, const juce::BorderSize<int>&,
-                                                  juce::ResizableWindow&)
+// Nothing where the content covers the window; a chooser box's content
+// paints only its header, so the box gets the dialogs' background.
+void CLookAndFeel::fillResizableWindowBackground (juce::Graphics& g, int, int, const juce::BorderSize<int>&,
+                                                  juce::ResizableWindow& window)
 {
+    if (dynamic_cast<juce::FileChooserDialogBox*> (&window) != nullptr)
+        g.fillAll (Theme (&TTheme::dlgBackC).withAlpha (1.0f));
+}
+
+// The chooser's title over its instructions, centred, in the dialogs' text
+// colour.
+juce::AttributedString CLookAndFeel::createFileChooserHeaderText (const juce::String& title,
+                                                                  const juce::String& instructions)
+{
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::centred);
+    text.append (title + "\n\n", juce::Font (17.0f, juce::Font::bold), Theme (&TTheme::dlgTextC));
+    text.append (instructions, juce::Font (14.0f), Theme (&TTheme::dlgTextC));
+    return text;
 }
 
 // No space around tab images.

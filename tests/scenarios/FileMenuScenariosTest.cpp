@@ -1,0 +1,171 @@
+// The File menu through the assembled program: the names of scores made
+// from templates, what the menu says when no more scores can be opened,
+// and the file chooser of Open and Import.
+
+#include "app/CMainWindow.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/MainMenus.h"
+#include "app/TCommandContext.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class FileMenuScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The text a menu of the menu bar shows for a command, searched
+        // through its sub-menus; empty when the menu has no such item.
+        static juce::String MenuText (int menuIndex, int commandId)
+        {
+            const juce::PopupMenu menu = BuildMainMenu (menuIndex, gMainWindow->GetCommandManager(),
+                                                        ReadCommandContext(), nullptr);
+            return FindText (menu, commandId);
+        }
+
+        // The first component of type T inside the parent (itself
+        // included) that the test accepts.
+        template <typename T>
+        static T* Find (juce::Component& parent, const std::function<bool (T&)>& accept = {})
+        {
+            if (auto* found = dynamic_cast<T*> (&parent); found != nullptr && (! accept || accept (*found)))
+                return found;
+            for (auto* child : parent.getChildren())
+                if (auto* found = Find<T> (*child, accept))
+                    return found;
+            return nullptr;
+        }
+
+    private:
+        static juce::String FindText (const juce::PopupMenu& menu, int commandId)
+        {
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            {
+                const auto& item = it.getItem();
+                if (item.commandManager != nullptr && item.itemID == commandId)
+                    return item.text;
+                if (item.subMenu != nullptr)
+                    if (const auto text = FindText (*item.subMenu, commandId); text.isNotEmpty())
+                        return text;
+            }
+            return {};
+        }
+    };
+}
+
+// Two scores made from templates through File > New are named by the
+// score's own naming, counted through the run: the window title and the
+// Windows menu's items say Untitled-1 and Untitled-2, never the template's
+// name.
+TEST_F (FileMenuScenariosTest, ScoresFromTemplatesAreNamedUntitledAndCounted)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    EXPECT_EQ (Score()->GetDocumentName (-1), "Untitled-1");
+    EXPECT_TRUE (gMainWindow->getName().endsWith ("- [Untitled-1]")) << gMainWindow->getName();
+
+    ASSERT_TRUE (NewScoreFromTemplate ("Guitar"));
+    EXPECT_EQ (Score()->GetDocumentName (-1), "Untitled-2");
+    EXPECT_TRUE (gMainWindow->getName().endsWith ("- [Untitled-2]")) << gMainWindow->getName();
+
+    EXPECT_EQ (MenuText (MENU_WINDOWS, CMD_SCORE_FIRST), "Untitled-1");
+    EXPECT_EQ (MenuText (MENU_WINDOWS, CMD_SCORE_FIRST + 1), "Untitled-2");
+}
+
+// With four scores open, New, Open... and Import... are disabled and their
+// menu items say why; with three open they are plain and enabled.
+TEST_F (FileMenuScenariosTest, FourOpenScoresSayWhyNewOpenAndImportAreDisabled)
+{
+    const juce::String reason = "at most four scores are open at a time";
+
+    for (const char* name : { "Piano", "Guitar", "Piano" })
+        ASSERT_TRUE (NewScoreFromTemplate (name));
+
+    for (const int id : { CMD_NEW, CMD_OPEN, CMD_IMPORT })
+    {
+        EXPECT_TRUE (IsCommandEnabled (id)) << id;
+        EXPECT_FALSE (MenuText (MENU_FILE, id).contains (reason)) << MenuText (MENU_FILE, id);
+    }
+
+    ASSERT_TRUE (NewScoreFromTemplate ("Guitar"));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 4);
+
+    for (const int id : { CMD_NEW, CMD_OPEN, CMD_IMPORT })
+    {
+        const juce::String text = MenuText (MENU_FILE, id);
+        EXPECT_FALSE (IsCommandEnabled (id)) << text;
+        EXPECT_TRUE (text.contains (reason)) << "the disabled item reads \"" << text << "\"";
+    }
+
+    EXPECT_FALSE (Perform (CMD_NEW));
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 4);
+}
+
+// File > Open shows a chooser titled "Load Score" whose name box takes a
+// typed or pasted path: the path and Return, then Return again, open the
+// score; the path box above the list can be typed into as well. Import's
+// chooser is titled after what it imports.
+TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::File target = m_root.getChildFile ("Typed Path").getChildFile ("Etude.stvx");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    AnswerFileChooser (target);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (target.existsAsFile());
+    ASSERT_TRUE (IsCommandEnabled (CMD_CLOSE));
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+
+    juce::String header, box;
+    bool pathBoxEditable = false, nameBoxShown = false;
+
+    AnswerModal ("Load Score chooser", [&] (juce::Component& modal) {
+        auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (&modal);
+        auto* browser = dialog != nullptr ? Find<juce::FileBrowserComponent> (*dialog) : nullptr;
+        if (browser == nullptr)
+        {
+            ADD_FAILURE() << "the chooser is " << Describe (modal);
+            modal.exitModalState (0);
+            return;
+        }
+        header = dialog->getName();
+        auto* pathBox = Find<juce::ComboBox> (*browser);
+        pathBoxEditable = pathBox != nullptr && pathBox->isTextEditable();
+        auto* nameBox = Find<juce::TextEditor> (*browser, [pathBox] (juce::TextEditor& editor) {
+            return pathBox == nullptr || ! pathBox->isParentOf (&editor);
+        });
+        nameBoxShown = nameBox != nullptr && nameBox->isShowing() && ! nameBox->isReadOnly();
+        if (! nameBoxShown)
+        {
+            modal.exitModalState (0);
+            return;
+        }
+        nameBox->grabKeyboardFocus();
+        nameBox->setText ({});
+        nameBox->insertTextAtCaret (target.getFullPathName());
+        dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    });
+
+    ASSERT_TRUE (Perform (CMD_OPEN));
+    RunLoop (50);
+    EXPECT_EQ (header, "Load Score");
+    EXPECT_TRUE (nameBoxShown);
+    EXPECT_TRUE (pathBoxEditable);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (Score()->GetFilePath(), target);
+
+    juce::String importTitle;
+    AnswerModal ("Import chooser", [&importTitle] (juce::Component& modal) {
+        importTitle = modal.getName();
+        modal.exitModalState (0);
+    });
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    RunLoop (50);
+    EXPECT_EQ (importTitle, "Import MIDI or MusicXML File");
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "a cancelled import opens nothing";
+}
