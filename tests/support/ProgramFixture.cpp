@@ -263,6 +263,12 @@ bool ProgramFixture::Perform (int commandId)
     if (gMainWindow == nullptr)
         return false;
 
+    // A person reaches the menu through the main window, which the window
+    // system activates; without one (under Xvfb) nothing may hold the
+    // keyboard after a dialog, and the command manager then finds no target.
+    if (juce::Component::getCurrentlyFocusedComponent() == nullptr && gMainView != nullptr && gMainView->isShowing())
+        gMainView->grabKeyboardFocus();
+
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
