@@ -22,6 +22,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/ScoreFixture.h"
 #include "support/TaskFixture.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@
 
 namespace
 {
-    const juce::StringArray kBlockMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                              "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kBlockMenuNames = MenuBarNames();
 
     // A shown main score of two tracks and eight measures in page view, on
     // a page of three systems, the cursor in measure 2 of a system holding

@@ -11,14 +11,14 @@
 #include "model/score/CScoreNavigation.h"
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
+#include "support/MenuBarNames.h"
 #include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::StringArray kAnswerMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                         "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kAnswerMenuNames = MenuBarNames();
 
     // A still program with an open main score of two tracks and four
     // measures, a note selected, as the menus read it.

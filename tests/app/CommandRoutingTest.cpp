@@ -25,13 +25,13 @@
 #include "support/RecordingRoutes.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::StringArray kRouteMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                              "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kRouteMenuNames = MenuBarNames();
 
     class CommandRoutingTest : public testing::Test
     {

@@ -4,6 +4,7 @@
 #include "app/CommandInfo.h"
 #include "app/CommandTable.h"
 #include "platform/CKeyLayer.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@
 
 namespace
 {
-    const juce::StringArray kMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                         "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kMenuNames = MenuBarNames();
 }
 
 // 402 ids, none twice, in registration order (the blocks interleave where

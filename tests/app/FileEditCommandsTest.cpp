@@ -14,6 +14,7 @@
 #include "render/CArtist.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/ScoreFixture.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@
 
 namespace
 {
-    const juce::StringArray kShellMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                         "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kShellMenuNames = MenuBarNames();
 
     // A shown and main score of two tracks and four measures, saved and
     // unchanged, nothing selected.

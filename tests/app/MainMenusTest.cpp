@@ -11,13 +11,13 @@
 #include "commands/DocumentLinks.h"
 #include "prefs/PreferencesStore.h"
 #include "support/RecordingTaskMaker.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::StringArray kMenuBarNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                            "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kMenuBarNames = MenuBarNames();
 
     // The command target the menus' items ask: every registered command,
     // described from a fixture.

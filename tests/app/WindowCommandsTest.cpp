@@ -5,13 +5,13 @@
 #include "app/CommandIds.h"
 #include "app/TCommandContext.h"
 #include "app/WindowCommands.h"
+#include "support/MenuBarNames.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::StringArray kWindowMenuNames { "File", "Edit", "Score", "Tracks", "Measures",
-                                               "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
+    const juce::StringArray& kWindowMenuNames = MenuBarNames();
 
     struct TWindowState
     {

@@ -857,23 +857,11 @@ TEST_F (CommandWalkMenus, EditAndNotesMenusOfEachState)
 
         for (const auto& menu : menus)
         {
-            const int windows = juce::Desktop::getInstance().getNumComponents();
-            EXPECT_TRUE (PressKey (menu.key));
-            EXPECT_EQ (gMainWindow->GetLastOpenedMenu(), menu.menu);
-            EXPECT_TRUE (RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 2000))
-                << "no menu window for " << menu.key << " with " << WalkStateName (state.state);
-            // A loaded machine maps and paints the new window later than it
-            // lists it.
-            RunLoopUntil ([] {
-                auto& desktop = juce::Desktop::getInstance();
-                auto* top = desktop.getComponent (desktop.getNumComponents() - 1);
-                return top != nullptr && top->isShowing();
-            }, 2000);
+            EXPECT_TRUE (OpenMenuByKey (menu.key, menu.menu)) << WalkStateName (state.state);
             RunLoop (500);
             TestEnvironment::WritePictureBesideProgram (
                 Screenshot(), juce::String ("walk-") + state.file + "-" + menu.file + ".png");
-            juce::PopupMenu::dismissAllActiveMenus();
-            RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() == windows; }, 2000);
+            CloseMenus();
         }
     }
 }

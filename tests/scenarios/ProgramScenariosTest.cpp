@@ -151,15 +151,10 @@ TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
 
     for (const auto& menu : menus)
     {
-        const int windows = juce::Desktop::getInstance().getNumComponents();
-        EXPECT_TRUE (PressKey (menu.key));
-        EXPECT_EQ (gMainWindow->GetLastOpenedMenu(), menu.menu);
-        EXPECT_TRUE (RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 2000))
-            << "no menu window for " << menu.key;
+        EXPECT_TRUE (OpenMenuByKey (menu.key, menu.menu));
         RunLoop (200);
         TestEnvironment::WritePictureBesideProgram (Screenshot(), menu.picture);
-        juce::PopupMenu::dismissAllActiveMenus();
-        RunLoopUntil ([windows] { return juce::Desktop::getInstance().getNumComponents() == windows; }, 2000);
+        CloseMenus();
     }
 }
 

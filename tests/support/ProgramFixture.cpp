@@ -263,6 +263,12 @@ bool ProgramFixture::Perform (int commandId)
     if (gMainWindow == nullptr)
         return false;
 
+    // A person reaches the menu through the main window, which the window
+    // system activates; without one (under Xvfb) nothing may hold the
+    // keyboard after a dialog, and the command manager then finds no target.
+    if (juce::Component::getCurrentlyFocusedComponent() == nullptr && gMainView != nullptr && gMainView->isShowing())
+        gMainView->grabKeyboardFocus();
+
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
@@ -299,6 +305,46 @@ bool ProgramFixture::PressKey (const juce::String& keyText)
     }
 
     return PressKey (key);
+}
+
+// Menus are modal windows of their own; the menu bar lets go of a closed
+// one through a posted message, so the loop runs a little after they go.
+testing::AssertionResult ProgramFixture::OpenMenuByKey (const juce::String& keyText, int menuIndex)
+{
+    constexpr int waitMs = 10000;
+    auto& desktop = juce::Desktop::getInstance();
+
+    if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, waitMs))
+        return testing::AssertionFailure() << "a modal window still stands before " << keyText;
+
+    const int windows = desktop.getNumComponents();
+
+    if (! PressKey (keyText))
+        return testing::AssertionFailure() << "nothing took " << keyText;
+
+    if (gMainWindow->GetLastOpenedMenu() != menuIndex)
+        return testing::AssertionFailure() << keyText << " opened menu " << gMainWindow->GetLastOpenedMenu()
+                                           << " instead of " << menuIndex;
+
+    const bool shown = RunLoopUntil ([&desktop, windows] {
+        auto* top = desktop.getNumComponents() > windows ? desktop.getComponent (desktop.getNumComponents() - 1) : nullptr;
+        return top != nullptr && top->isShowing();
+    }, waitMs);
+
+    if (! shown)
+        return testing::AssertionFailure() << "no menu window showing for " << keyText << " (" << desktop.getNumComponents()
+                                           << " windows, " << windows << " before)";
+
+    return testing::AssertionSuccess();
+}
+
+// Dismissed, then the loop until the modal list is empty.
+void ProgramFixture::CloseMenus()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 10000))
+        << "a menu stays open";
+    RunLoop (100);
 }
 
 // Press and release through the pane's own handlers.

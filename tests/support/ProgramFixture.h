@@ -116,6 +116,13 @@ protected:
     // The same for a key of the key text the command table uses ("Ctrl+c",
     // "PageDown", "4").
     bool PressKey (const juce::String& keyText);
+    // Opens a menu of the menu bar by its Alt key, as a person does: once the
+    // menus opened before are gone, the key, the menu the window opened and
+    // its window showing in front; the failure says which step failed.
+    testing::AssertionResult OpenMenuByKey (const juce::String& keyText, int menuIndex);
+    // Closes the open menus and waits until their windows are gone and the
+    // menu bar has let go of them.
+    void CloseMenus();
     // A click (press and release) at a point of a page pane, in the pane's
     // own pixels, with modifiers and a click count.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
