@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 namespace
 {
     const char* const ASSERTION_PREFIX = "JUCE Assertion failure in ";
@@ -38,6 +41,26 @@ namespace
     };
 }
 
+namespace
+{
+    std::mutex gExpectedLock;
+    std::vector<juce::String> gExpectedFiles;
+}
+
+// Adds the file to the expected ones.
+CAssertionLogger::Expect::Expect (const char* file)
+{
+    const std::lock_guard<std::mutex> lock (gExpectedLock);
+    gExpectedFiles.push_back (file);
+}
+
+// Takes the last one added off.
+CAssertionLogger::Expect::~Expect()
+{
+    const std::lock_guard<std::mutex> lock (gExpectedLock);
+    gExpectedFiles.pop_back();
+}
+
 // Installs itself.
 CAssertionLogger::CAssertionLogger()
 {
@@ -56,6 +79,10 @@ bool CAssertionLogger::IsKnown (const juce::String& place)
 {
     for (const char* known : KNOWN_ASSERTIONS)
         if (place == known)
+            return true;
+    const std::lock_guard<std::mutex> lock (gExpectedLock);
+    for (const auto& file : gExpectedFiles)
+        if (place.upToLastOccurrenceOf (":", false, false) == file)
             return true;
     return false;
 }

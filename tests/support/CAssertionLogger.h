@@ -21,6 +21,17 @@ public:
     // that do not fail a test.
     static bool IsKnown (const juce::String& place);
 
+    // While one lives, the assertions made in a file of ours ("CScoreTask.cpp")
+    // are expected: a test that drives a guarded fault on purpose.
+    class Expect
+    {
+    public:
+        explicit Expect (const char* file);
+        ~Expect();
+        Expect (const Expect&) = delete;
+        Expect& operator= (const Expect&) = delete;
+    };
+
     // The assertions heard so far, known ones included.
     int GetCount() const { return m_count.load(); }
 

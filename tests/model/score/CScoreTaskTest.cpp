@@ -9,6 +9,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
+#include "support/CAssertionLogger.h"
 #include "support/TaskFixture.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,8 @@ TEST_F (ScoreTaskTest, StructuralTaskSavesTheTail)
 // exactly, but the measure it brings back is never left without items.
 TEST_F (ScoreTaskTest, UnsavedTailKeepsTheScoreSound)
 {
+    // The score mends the fault and says so in a debug build.
+    const CAssertionLogger::Expect expected ("CScoreTask.cpp");
     auto* task = new CEditTask ([] (CEditTask& t) {
         t.SaveAll();
         t.GetScore()->DeleteBars (2, 1);
