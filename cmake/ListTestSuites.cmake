@@ -2,7 +2,9 @@
 # writes): lists the test program's suites, when the program is newer than the
 # last list, and registers one test per suite.
 #
-# In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT.
+# In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT,
+#      STAVERLY_SUITE_LAUNCHER (the command a suite runs through when its name
+#      matches STAVERLY_OWN_DISPLAY_SUITES).
 
 if(NOT EXISTS "${STAVERLY_TEST_PROGRAM}")
     message(FATAL_ERROR "The test program ${STAVERLY_TEST_PROGRAM} is not built.")
@@ -31,8 +33,12 @@ if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
     foreach(line IN LISTS lines)
         if(line MATCHES "^([^ #][^ #]*)\\.[ ]*(#.*)?$")
             set(suite "${CMAKE_MATCH_1}")
+            set(launcher "")
+            if(suite MATCHES "${STAVERLY_OWN_DISPLAY_SUITES}")
+                set(launcher "\"\${STAVERLY_SUITE_LAUNCHER}\" ")
+            endif()
             string(APPEND content
-                "add_test([==[${suite}]==] [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+                "add_test([==[${suite}]==] ${launcher}[==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
                 "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT})\n")
             math(EXPR count "${count} + 1")
         endif()

@@ -228,8 +228,9 @@ bool CAudioEngine::WaitForPackedBars()
 }
 
 // The device at the export rate (or the rate it accepts), the player off it
-// and on the render thread in the offline mode, and the master bus
-// recording. A file that cannot be written undoes all of it.
+// in the offline mode and the master bus recording; only then the render
+// thread starts, so that its first block is in the file. A file that cannot
+// be written undoes all of it.
 bool CAudioEngine::StartAudioExport (const juce::File& file)
 {
     if (gAudioExporting.load())
@@ -242,17 +243,13 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
 
     const double rate = m_deviceManager.getAudioDeviceSetup().sampleRate;
     m_sampleRate = (float) (int) rate;
+    m_offlineExport = gExportRenderMode.load() == RENDER_OFFLINE;
 
-    if (gExportRenderMode.load() == RENDER_OFFLINE)
+    if (m_offlineExport)
     {
         m_deviceManager.removeAudioCallback (&m_player);
         if (auto* device = m_deviceManager.getCurrentAudioDevice())
             m_player.audioDeviceAboutToStart (device);
-
-        if (isThreadRunning())
-            setPriority (juce::Thread::Priority::highest);
-        else
-            startThread (juce::Thread::Priority::highest);
     }
 
     gAudioExporting = true;
@@ -262,6 +259,14 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
     {
         StopAudioExport();
         return false;
+    }
+
+    if (m_offlineExport)
+    {
+        if (isThreadRunning())
+            setPriority (juce::Thread::Priority::highest);
+        else
+            startThread (juce::Thread::Priority::highest);
     }
 
     return true;
@@ -275,9 +280,7 @@ void CAudioEngine::StopAudioExport()
     if (! gAudioExporting.load())
         return;
 
-    const bool offline = isThreadRunning();
-
-    if (offline)
+    if (isThreadRunning())
     {
         signalThreadShouldExit();
         notify();
@@ -294,8 +297,9 @@ void CAudioEngine::StopAudioExport()
     m_savedSampleRate = 0.0f;
     gAudioExporting = false;
 
-    if (offline)
+    if (m_offlineExport)
     {
+        m_offlineExport = false;
         m_deviceManager.addAudioCallback (&m_player);
         if (auto* device = m_deviceManager.getCurrentAudioDevice())
             m_player.audioDeviceAboutToStart (device);

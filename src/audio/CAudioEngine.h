@@ -292,6 +292,8 @@ private:
     std::atomic<float> m_sampleRate { 0.0f };
     // The device's rate before the running export; 0 when none runs.
     float m_savedSampleRate = 0.0f;
+    // Whether the running export took the player off the device.
+    bool m_offlineExport = false;
     CAudioProcessorPlayer m_player;
     juce::AudioDeviceManager m_deviceManager;
     CAudioPlayHead m_playHead;

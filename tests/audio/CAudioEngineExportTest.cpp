@@ -103,8 +103,9 @@ namespace
         // first, so the file's time 0 is the score's, then the export; the
         // message loop runs (packing) until the end has played, then the
         // transport's stop ends the export. busyMs holds the message thread
-        // that long right after the start.
-        void Export (CAudioEngine& engine, const juce::File& file, int busyMs = 0)
+        // that long right after the start; pollMs is how often the loop looks
+        // for the end (1: the stop comes in the block the end was played in).
+        void Export (CAudioEngine& engine, const juce::File& file, int busyMs = 0, int pollMs = 10)
         {
             gPlayState = 1;
             gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
@@ -118,7 +119,7 @@ namespace
 
             const auto deadline = juce::Time::getMillisecondCounter() + 60000;
             while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
             EXPECT_TRUE (gScorePlayer.ended.load());
 
             gMidi->StopAndLocate();
@@ -253,7 +254,8 @@ TEST_F (CAudioEngineExportTest, AnOfflineWavExportHoldsTheScoresNotes)
 // the device's 44100 Hz (the device at 48000 meanwhile, at 44100 again
 // after), AIFF, MP3 decoded again, and a message thread busy for three
 // seconds while the notes lie in the third bar, which the packer has not
-// reached when the render starts (playback packs two bars at its start).
+// reached when the render starts (playback packs two bars at its start),
+// and a stop that comes as soon as the end has played.
 TEST_F (CAudioEngineExportTest, ExportsInOtherFormatsRatesAndWithABusyMessageThreadKeepTheNotes)
 {
     if (! TGMSoundsFolder::InstalledBank().existsAsFile())
@@ -262,13 +264,16 @@ TEST_F (CAudioEngineExportTest, ExportsInOtherFormatsRatesAndWithABusyMessageThr
     struct TCase
     {
         const char* name;
-        int format, rate, busyMs, noteBar;
+        int format, rate, busyMs, noteBar, pollMs;
     };
     const TCase cases[] = {
-        { "rate.wav", COutputProcessor::formatWav, 48000, 0, 0 },
-        { "notes.aiff", COutputProcessor::formatAiff, 44100, 0, 0 },
-        { "notes.mp3", COutputProcessor::formatMp3, 44100, 0, 0 },
-        { "busy.wav", COutputProcessor::formatWav, 44100, 3000, 2 },
+        { "rate.wav", COutputProcessor::formatWav, 48000, 0, 0, 10 },
+        { "notes.aiff", COutputProcessor::formatAiff, 44100, 0, 0, 10 },
+        { "notes.mp3", COutputProcessor::formatMp3, 44100, 0, 0, 10 },
+        { "busy.wav", COutputProcessor::formatWav, 44100, 3000, 2, 10 },
+        // The transport stops at once when the end has played: the file
+        // still holds the score to its end.
+        { "prompt.wav", COutputProcessor::formatWav, 44100, 0, 0, 1 },
     };
     TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
 
@@ -280,7 +285,7 @@ TEST_F (CAudioEngineExportTest, ExportsInOtherFormatsRatesAndWithABusyMessageThr
         gExportFormat = c.format;
         gExportSampleRate = c.rate;
         const auto file = m_root.getChildFile (c.name);
-        Export (engine, file, c.busyMs);
+        Export (engine, file, c.busyMs, c.pollMs);
 
         const auto sound = Read (file);
         EXPECT_EQ (sound.sampleRate, c.rate);
