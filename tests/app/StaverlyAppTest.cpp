@@ -90,13 +90,14 @@ namespace
 
         // Runs the loop until the condition holds, at most twenty seconds by
         // the clock (a loaded machine fires the start-up timer and hands a
-        // second start's message over late).
+        // second start's message over late); answers the condition.
         template <typename Condition>
-        static void RunLoopUntil (Condition condition)
+        static bool RunLoopUntil (Condition condition)
         {
             const auto started = juce::Time::getMillisecondCounter();
             while (! condition() && juce::Time::getMillisecondCounter() - started < 20000)
                 RunLoop (50);
+            return condition();
         }
 
         static juce::StringArray OpenScorePaths()
@@ -238,29 +239,35 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
 }
 
 // A second start's quoted path is opened and stops the new score; an empty
-// command line changes nothing.
+// command line changes nothing. The path reaches the program through the
+// instance link's answer (here before the start-up timer has had its turn,
+// so the order is not left to a race) and through the link itself, as a
+// second process sends it.
 TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
 {
     gPrefs.m_newDialog = true;
     Start ({});
     const auto file = ScoreFile ("with space.stvx");
+    const auto other = ScoreFile ("other.stvx");
 
     m_pApp->anotherInstanceStarted ({});
     m_pApp->anotherInstanceStarted ("   ");
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 
-    ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
-                                                       file.getFullPathName().quoted()));
-
-    RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; });
-
+    m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
     EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
     EXPECT_TRUE (gFromOtherInstance);
     RunLoop (200);
-    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "no new score after a handed-over file";
+    EXPECT_EQ (m_newScoreDialogs, 0);
+
+    ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
+                                                       other.getFullPathName().quoted()));
+    EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 1; }));
+    EXPECT_EQ (OpenScorePaths(), juce::StringArray ({ "with space.stvx", "other.stvx" }));
 
     m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
-    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 2);
     EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("File Open Error: with space.stvx is already open."));
 }
 

@@ -148,7 +148,12 @@ TEST_F (CNumericTest, WheelStepsWithinTheRange)
     EXPECT_EQ (field.getText(), "6");
     EXPECT_EQ (listener.count, 0);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    // The rest is a quarter of a second; a loaded machine fires the timer
+    // late, so the loop runs until the notification by the clock.
+    const auto started = juce::Time::getMillisecondCounter();
+    while (listener.count == 0 && juce::Time::getMillisecondCounter() - started < 10000)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (listener.count, 1);
 
     field.setEnabled (false);
