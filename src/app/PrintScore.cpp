@@ -9,18 +9,65 @@
 #include "ui/dialogs/CPrintDialog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
     // Score units (1/1200 inch) per device unit.
     constexpr int SCORE_UNITS_PER_DEVICE_UNIT = 1200 / CCairoPrintDevice::UNITS_PER_INCH;
-    // Hundredths of a millimetre per inch, for the destinations' margins.
-    constexpr double MARGIN_UNITS_PER_INCH = 2540.0;
+    // Hundredths of a millimetre per inch, the unit of the destinations' papers.
+    constexpr std::int64_t HUNDREDTHS_OF_MM_PER_INCH = 2540;
 
-    // A margin reported by a destination in device units.
-    int MarginToDevice (int hundredthsOfMm)
+    // A length a destination reports (hundredths of a millimetre) in device units.
+    int HundredthsToDevice (int hundredthsOfMm)
     {
-        return static_cast<int> (hundredthsOfMm * CCairoPrintDevice::UNITS_PER_INCH / MARGIN_UNITS_PER_INCH);
+        return static_cast<int> (static_cast<std::int64_t> (hundredthsOfMm) * CCairoPrintDevice::UNITS_PER_INCH
+                                 / HUNDREDTHS_OF_MM_PER_INCH);
+    }
+
+    // Where the page stands on the sheet, device units.
+    struct TPlacement
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // The page scaled by one factor to the largest size that fits the
+    // sheet whole, centred on it: a page of another shape or size than the
+    // paper is never cut off or distorted. A page without a size takes the
+    // whole sheet.
+    TPlacement FitPage (int pageWidth, int pageHeight, int sheetWidth, int sheetHeight)
+    {
+        if (pageWidth <= 0 || pageHeight <= 0)
+            return { 0, 0, sheetWidth, sheetHeight };
+        const double scale = std::min (static_cast<double> (sheetWidth) / pageWidth,
+                                       static_cast<double> (sheetHeight) / pageHeight);
+        const int width = std::min (sheetWidth, static_cast<int> (std::lround (pageWidth * scale)));
+        const int height = std::min (sheetHeight, static_cast<int> (std::lround (pageHeight * scale)));
+        return { (sheetWidth - width) / 2, (sheetHeight - height) / 2, width, height };
+    }
+
+    // The sheet in device units, turned to the orientation of the job: the
+    // paper's size, or, when the destination has no paper of its own (a
+    // file), the score's paper as it lies (the score is in page view).
+    juce::Point<int> SheetSize (const CScore* score, const TPrintSheet& sheet, bool landscape)
+    {
+        int width = 0, height = 0;
+        if (sheet.width > 0 && sheet.height > 0)
+        {
+            width = HundredthsToDevice (sheet.width);
+            height = HundredthsToDevice (sheet.height);
+        }
+        else if (score != nullptr)
+        {
+            width = score->GetPaperWidth (true) / SCORE_UNITS_PER_DEVICE_UNIT;
+            height = score->GetPaperHeight (true) / SCORE_UNITS_PER_DEVICE_UNIT;
+        }
+        const int shortSide = std::min (width, height), longSide = std::max (width, height);
+        return landscape ? juce::Point<int> { longSide, shortSide } : juce::Point<int> { shortSide, longSide };
     }
 
     // Puts the printing state back however the job ends: the artist, the
@@ -72,19 +119,18 @@ namespace
 
     // The job drawn into the file; false, with the reason (naming the
     // target), when the file could not be written.
-    bool RenderJob (CScore* score, const TPrintChoice& choice, const juce::String& title, const juce::File& pdf,
-                    const juce::File& target, juce::String& error)
+    bool RenderJob (CScore* score, const TPrintChoice& choice, const TPrintSheet& sheet, const juce::String& title,
+                    const juce::File& pdf, const juce::File& target, juce::String& error)
     {
         const CPrintingScope printing (score);
-        const bool landscape = choice.landscape;
-        const int paperWidth = score != nullptr ? (landscape ? score->m_paper.height : score->m_paper.width) : 0;
-        const int paperHeight = score != nullptr ? (landscape ? score->m_paper.width : score->m_paper.height) : 0;
-        const auto margins = CPrintDestinations::GetMargins (choice.destination);
-        const int offsetX = MarginToDevice (margins.left), offsetY = MarginToDevice (margins.top);
+        const auto size = SheetSize (score, sheet, choice.landscape);
+        const int offsetX = HundredthsToDevice (sheet.margins.left), offsetY = HundredthsToDevice (sheet.margins.top);
 
-        CCairoPrintDevice device (pdf, paperWidth / SCORE_UNITS_PER_DEVICE_UNIT, paperHeight / SCORE_UNITS_PER_DEVICE_UNIT,
-                                  offsetX, offsetY, title);
-        gPrintArtist.BeginPrinting (device, device.GetWidth(), device.GetHeight(), offsetX, offsetY);
+        CCairoPrintDevice device (pdf, size.x, size.y, offsetX, offsetY, title);
+        // The page as the printer artist draws it (view units while printing).
+        const auto place = score != nullptr ? FitPage (score->GetPageWidth(), score->GetPageHeight(), size.x, size.y)
+                                            : FitPage (0, 0, size.x, size.y);
+        gPrintArtist.BeginPrinting (device, place.width, place.height, offsetX - place.x, offsetY - place.y);
 
         // Pages the score does not have would come out blank.
         TPrintChoice range = choice;
@@ -115,8 +161,10 @@ bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, i
         return false;
 
     settings.SetPrinterName (choice.destination.name);
+    settings.paperSize = choice.paperCode;
     if (choice.destination.offersDuplex)
         settings.duplex = choice.duplex;
+    const TPrintSheet sheet = CPrintDestinations::GetSheet (choice.destination, choice.paperCode);
 
     const bool toFile = choice.destination.isFile;
     if (toFile && choice.file == juce::File())
@@ -131,7 +179,7 @@ bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, i
     const juce::File target = toFile ? choice.file : spool.getFile();
     juce::String error;
 
-    if (! RenderJob (gScore, choice, documentName, spool.getFile(), target, error))
+    if (! RenderJob (gScore, choice, sheet, documentName, spool.getFile(), target, error))
     {
         CAlert::Show (TRANS ("Print"), error);
         return false;
@@ -143,7 +191,9 @@ bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, i
         return false;
     }
 
-    if (! toFile && ! CPrintDestinations::Submit (choice.destination, spool.getFile(), documentName, choice.duplex, error))
+    if (! toFile
+        && ! CPrintDestinations::Submit (choice.destination, spool.getFile(), documentName, choice.duplex, error,
+                                         choice.paperCode != 0 ? sheet.media : juce::String()))
     {
         CAlert::Show (TRANS ("Print"), choice.destination.name + " " + TRANS ("did not take the job") + ": " + error);
         return false;

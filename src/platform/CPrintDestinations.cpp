@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 namespace
 {
     // Duplex codes of the print settings.
@@ -52,6 +54,17 @@ namespace
         cupsFreeDests (1, dest);
         return info != nullptr;
     }
+
+    // The printing system's paper codes for the papers a printer takes;
+    // the sizes are the papers' own, in hundredths of a millimetre.
+    const TPrintPaper kPapers[] = {
+        { 1, "Letter", 21590, 27940, "na_letter_8.5x11in" },
+        { 5, "Legal", 21590, 35560, "na_legal_8.5x14in" },
+        { 3, "Tabloid", 27940, 43180, "na_ledger_11x17in" },
+        { 8, "A3", 29700, 42000, "iso_a3_297x420mm" },
+        { 9, "A4", 21000, 29700, "iso_a4_210x297mm" },
+        { 11, "A5", 14800, 21000, "iso_a5_148x210mm" },
+    };
 
     // A file name in the folder for the title that no file has yet.
     juce::File FreeFileFor (const juce::File& folder, const juce::String& title)
@@ -120,28 +133,63 @@ bool CPrintDestinations::Find (const juce::String& name, TPrintDestination& out)
     return false;
 }
 
-// The default paper's left and top margins the scheduler reports.
-TPrintMargins CPrintDestinations::GetMargins (const TPrintDestination& destination)
+// The list of papers.
+std::span<const TPrintPaper> CPrintDestinations::Papers()
 {
-    TPrintMargins margins;
-
-    if (destination.isFile || Redirect().extra.contains (destination))
-        return margins;
-
-    WithDestInfo (destination.name, [&margins] (cups_dest_t& dest, cups_dinfo_t* info) {
-        cups_size_t size {};
-        if (cupsGetDestMediaDefault (CUPS_HTTP_DEFAULT, &dest, info, 0, &size) != 0)
-        {
-            margins.left = std::max (0, size.left);
-            margins.top = std::max (0, size.top);
-        }
-    });
-    return margins;
+    return kPapers;
 }
 
-// To the folder while redirected, else to the scheduler with the sides option.
+// Looks the code up in the list.
+const TPrintPaper* CPrintDestinations::FindPaper (int code)
+{
+    for (const auto& paper : kPapers)
+        if (paper.code == code)
+            return &paper;
+    return nullptr;
+}
+
+// The paper's size, a printer's margins and media for it; a printer's
+// default paper for code 0.
+TPrintSheet CPrintDestinations::GetSheet (const TPrintDestination& destination, int paperCode)
+{
+    TPrintSheet sheet;
+    const TPrintPaper* paper = FindPaper (paperCode);
+    if (paper != nullptr)
+    {
+        sheet.width = paper->width;
+        sheet.height = paper->height;
+        sheet.media = paper->media;
+    }
+
+    if (destination.isFile || Redirect().extra.contains (destination))
+        return sheet;
+
+    WithDestInfo (destination.name, [&sheet, paper] (cups_dest_t& dest, cups_dinfo_t* info) {
+        cups_size_t size {};
+        const bool found = paper != nullptr
+                               ? cupsGetDestMediaBySize (CUPS_HTTP_DEFAULT, &dest, info, paper->width, paper->height,
+                                                         CUPS_MEDIA_FLAGS_DEFAULT, &size)
+                                     != 0
+                               : cupsGetDestMediaDefault (CUPS_HTTP_DEFAULT, &dest, info, 0, &size) != 0;
+        if (! found)
+            return;
+        sheet.margins.left = std::max (0, size.left);
+        sheet.margins.top = std::max (0, size.top);
+        if (paper == nullptr)
+        {
+            sheet.width = std::min (size.width, size.length);
+            sheet.height = std::max (size.width, size.length);
+        }
+        else
+            sheet.media = juce::String::fromUTF8 (size.media);
+    });
+    return sheet;
+}
+
+// To the folder while redirected, else to the scheduler with the sides and
+// media options.
 bool CPrintDestinations::Submit (const TPrintDestination& destination, const juce::File& pdf,
-                                 const juce::String& title, int duplex, juce::String& error)
+                                 const juce::String& title, int duplex, juce::String& error, const juce::String& media)
 {
     if (const auto& folder = Redirect().folder; folder != juce::File())
     {
@@ -160,6 +208,8 @@ bool CPrintDestinations::Submit (const TPrintDestination& destination, const juc
                                                       : CUPS_SIDES_ONE_SIDED;
     if (destination.offersDuplex)
         numOptions = cupsAddOption (CUPS_SIDES, sides, numOptions, &options);
+    if (media.isNotEmpty())
+        numOptions = cupsAddOption (CUPS_MEDIA, media.toRawUTF8(), numOptions, &options);
 
     const auto slash = destination.name.indexOfChar ('/');
     const auto base = slash < 0 ? destination.name : destination.name.substring (0, slash);

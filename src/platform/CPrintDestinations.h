@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <span>
+
 // One place a print job can go.
 struct TPrintDestination
 {
@@ -19,6 +21,29 @@ struct TPrintMargins
 {
     int left = 0;
     int top = 0;
+};
+
+// A paper a job can be printed on: its code in the print settings, its name
+// in the dialog, its portrait size in hundredths of a millimetre and the
+// name a print scheduler knows it by.
+struct TPrintPaper
+{
+    int code;
+    const char* name;
+    int width;
+    int height;
+    const char* media;
+};
+
+// The sheet a job is printed on: its portrait size and margins in hundredths
+// of a millimetre, and the media name to ask the destination for (empty:
+// its own default). A size of 0 means the destination did not say.
+struct TPrintSheet
+{
+    int width = 0;
+    int height = 0;
+    TPrintMargins margins;
+    juce::String media;
 };
 
 // The machine's printers as the print job sees them: the destinations the
@@ -43,14 +68,24 @@ public:
     // The destination of a name from the list; false when there is none.
     static bool Find (const juce::String& name, TPrintDestination& out);
 
-    // The destination's margins for its default paper (0 when it reports none).
-    static TPrintMargins GetMargins (const TPrintDestination& destination);
+    // The papers a job can ask for by code; code 0 is none of them (the
+    // destination's own paper).
+    static std::span<const TPrintPaper> Papers();
+    // The paper of a code, or null for 0 and unknown codes.
+    static const TPrintPaper* FindPaper (int code);
+
+    // The sheet of a paper code on a destination: for code 0 a printer's
+    // default paper (nothing for the file destination, which has none);
+    // for a paper of the list its size, with the margins a printer reports
+    // for it and its media name.
+    static TPrintSheet GetSheet (const TPrintDestination& destination, int paperCode);
 
     // Hands a PDF file to a destination under a job title; duplex is 2 (long
-    // edge) or 3 (short edge) for two-sided printing, else one-sided. False,
-    // with the reason in error, when the scheduler refused the job.
+    // edge) or 3 (short edge) for two-sided printing, else one-sided; a
+    // media name asks for that paper. False, with the reason in error, when
+    // the scheduler refused the job.
     static bool Submit (const TPrintDestination& destination, const juce::File& pdf, const juce::String& title,
-                        int duplex, juce::String& error);
+                        int duplex, juce::String& error, const juce::String& media = {});
 
     // From now on jobs are copied into the folder as "<title>.pdf" (a number
     // added when the name is taken) instead of reaching the scheduler, and

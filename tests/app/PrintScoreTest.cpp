@@ -236,6 +236,63 @@ TEST_F (PrintScoreTest, LandscapeIsForTheJobOnly)
     EXPECT_EQ (settings.landscape, 0);
 }
 
+// Each page fits the chosen sheet whole, one scale across and down, centred:
+// the Letter page on A4 upright, on A4 lying wide (for the file and for a
+// printer), and on the destination's own paper (for a file and a printer
+// that reports none: the score's page). The footer, centred on the page,
+// stands at the sheet's middle and inside the page's fitted height; the
+// paper is kept in the settings.
+TEST_F (PrintScoreTest, PageFitsTheChosenPaper)
+{
+    constexpr double LETTER_W = 612.0, LETTER_H = 792.0, A4_W = 595.2, A4_H = 841.8;
+    struct TCase
+    {
+        const char* destination;
+        int paperCode;
+        bool landscape;
+        double sheetWidth, sheetHeight;
+    };
+    const TCase cases[] = {
+        { CPrintDestinations::FILE_DESTINATION, 0, false, LETTER_W, LETTER_H },
+        { CPrintDestinations::FILE_DESTINATION, 9, false, A4_W, A4_H },
+        { CPrintDestinations::FILE_DESTINATION, 9, true, A4_H, A4_W },
+        { "Office Laser", 9, true, A4_H, A4_W },
+        { "Office Laser", 0, false, LETTER_W, LETTER_H },
+    };
+    const auto spool = RedirectToPrinter();
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.destination) + " paper " + juce::String (c.paperCode) + (c.landscape ? " wide" : ""));
+        const auto pdf = m_folder.getChildFile ("fit" + juce::String (++n) + ".pdf");
+        TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+        const bool printed = Print (settings, 3, [&] (CPrintDialog& dialog) {
+            dialog.m_paper.setSelectedItemIndex (0, juce::dontSendNotification);
+            for (int i = 0; i < dialog.m_paper.getNumItems(); ++i)
+                if (c.paperCode == 9 && dialog.m_paper.getItemText (i) == "A4")
+                    dialog.m_paper.setSelectedItemIndex (i, juce::dontSendNotification);
+            PrintTo (c.destination, 1, 1, pdf, c.landscape) (dialog);
+        });
+        ASSERT_TRUE (printed);
+        const auto job = pdf.existsAsFile() ? pdf : spool.getChildFile ("Etude.pdf");
+        ASSERT_TRUE (job.existsAsFile());
+        EXPECT_EQ (settings.paperSize, c.paperCode);
+
+        const auto sheet = PdfTools::PageSize (job);
+        EXPECT_NEAR (sheet.x, c.sheetWidth, 0.5);
+        EXPECT_NEAR (sheet.y, c.sheetHeight, 0.5);
+        const double scale = std::min (c.sheetWidth / LETTER_W, c.sheetHeight / LETTER_H);
+        const double pageBottom = (c.sheetHeight + LETTER_H * scale) / 2.0;
+        const auto footer = PdfTools::WordBounds (job, 1, "Page").getUnion (PdfTools::WordBounds (job, 1, "of"));
+        ASSERT_FALSE (footer.isEmpty()) << PdfTools::PageText (job, 1);
+        EXPECT_NEAR (footer.getCentreX(), c.sheetWidth / 2.0, 8.0);
+        EXPECT_LT (footer.getBottom(), pageBottom);
+        EXPECT_GT (footer.getBottom(), pageBottom - 72.0 * scale);
+        job.deleteFile();
+    }
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
 // An empty stored printer takes the default destination's name before the
 // dialog opens, so a cancelled dialog keeps it too; nothing is printed and
 // the print state is untouched.

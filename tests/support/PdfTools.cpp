@@ -25,6 +25,41 @@ juce::String PdfTools::PageText (const juce::File& pdf, int page)
     return Run ({ "pdftotext", "-f", juce::String (page), "-l", juce::String (page), "-layout", pdf.getFullPathName(), "-" });
 }
 
+// pdfinfo of the one page: "Page    1 size: W x H pts".
+juce::Point<double> PdfTools::PageSize (const juce::File& pdf, int page)
+{
+    const auto number = juce::String (page);
+    for (const auto& line : juce::StringArray::fromLines (Run ({ "pdfinfo", "-f", number, "-l", number, pdf.getFullPathName() })))
+    {
+        if (! line.startsWith ("Page") || ! line.contains (" size:") || line.upToFirstOccurrenceOf (" size:", false, false).getTrailingIntValue() != page)
+            continue;
+        auto tokens = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf ("size:", false, false), " ", "");
+        tokens.removeEmptyStrings();
+        if (tokens.size() >= 3)
+            return { tokens[0].getDoubleValue(), tokens[2].getDoubleValue() };
+    }
+    return {};
+}
+
+// The word's line of pdftotext -bbox and its four coordinates.
+juce::Rectangle<double> PdfTools::WordBounds (const juce::File& pdf, int page, const juce::String& word)
+{
+    const auto number = juce::String (page);
+    const auto html = Run ({ "pdftotext", "-f", number, "-l", number, "-bbox", pdf.getFullPathName(), "-" });
+    for (const auto& line : juce::StringArray::fromLines (html))
+    {
+        if (! line.contains ("<word ") || ! line.contains (">" + word + "</word>"))
+            continue;
+        const auto value = [&line] (const char* name) {
+            return line.fromFirstOccurrenceOf (juce::String (name) + "=\"", false, false)
+                .upToFirstOccurrenceOf ("\"", false, false)
+                .getDoubleValue();
+        };
+        return juce::Rectangle<double>::leftTopRightBottom (value ("xMin"), value ("yMin"), value ("xMax"), value ("yMax"));
+    }
+    return {};
+}
+
 // pdfimages -list without its header.
 juce::StringArray PdfTools::Images (const juce::File& pdf)
 {

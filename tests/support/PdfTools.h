@@ -17,6 +17,15 @@ namespace PdfTools
     // The text of one page (counted from 1), laid out as on the page.
     juce::String PageText (const juce::File& pdf, int page);
 
+    // The size of a page's sheet in points (pdfinfo's "Page size" of that
+    // page); 0 x 0 when it cannot be read.
+    juce::Point<double> PageSize (const juce::File& pdf, int page = 1);
+
+    // The box of the first word of that text on a page, in points from the
+    // sheet's top left corner (pdftotext's word boxes); empty when the page
+    // has no such word.
+    juce::Rectangle<double> WordBounds (const juce::File& pdf, int page, const juce::String& word);
+
     // The pictures pdfimages lists: one line each, after its two header lines.
     juce::StringArray Images (const juce::File& pdf);
 }

@@ -15,11 +15,17 @@ void TPrinterSettings::SetPrinterName (const juce::String& name)
     StoreUtf8Field (printerName, PRINTER_NAME_SIZE, name);
 }
 
-// Copies the score's orientation and "Printer" values.
+// Copies the score's orientation and "Printer" values. The orientation is
+// the page's as it lies: a page wider than tall is landscape whether the
+// orientation flag turned it or its paper was given wide (as a MusicXML
+// page layout gives it).
 TPrinterSettings TPrinterSettings::FromScore (const CScore& score)
 {
     TPrinterSettings settings;
-    settings.landscape = score.m_settings.landScape ? 1 : 0;
+    const bool turned = score.m_settings.landScape;
+    const int width = turned ? score.m_paper.height : score.m_paper.width;
+    const int height = turned ? score.m_paper.width : score.m_paper.height;
+    settings.landscape = width > height ? 1 : 0;
     settings.duplex = score.m_printer.duplex;
     settings.paperSize = score.m_printer.sizeIndex;
     settings.scale = score.m_printer.scale;

@@ -25,7 +25,8 @@ struct TPrinterSettings
     // At most 31 bytes of whole characters, always terminated.
     void SetPrinterName (const juce::String& name);
 
-    // The score's stored settings: its landscape flag and its "Printer" values.
+    // The score's stored settings: its page's orientation (landscape when the
+    // page as it lies is wider than tall) and its "Printer" values.
     static TPrinterSettings FromScore (const CScore& score);
     // Stores the "Printer" values back into the score; the landscape flag
     // is the score's page layout and stays as it is.

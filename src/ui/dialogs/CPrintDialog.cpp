@@ -6,7 +6,7 @@ namespace
 {
     // The content's size; the buttons stand at the right of it.
     constexpr int DIALOG_WIDTH = 470;
-    constexpr int DIALOG_HEIGHT = 170;
+    constexpr int DIALOG_HEIGHT = 200;
     // The column of the controls and the height of a row.
     constexpr int LABEL_WIDTH = 90;
     constexpr int FIELD_X = 105;
@@ -16,12 +16,15 @@ namespace
     constexpr int ONE_SIDED = 1;
     constexpr int LONG_EDGE = 2;
     constexpr int SHORT_EDGE = 3;
+    // The paper box's first item is the destination's own paper; the named
+    // papers follow in the list's order.
+    constexpr int OWN_PAPER = 1;
 
     // The rows' tops.
     constexpr int rowTop (int row) { return 10 + row * 30; }
 }
 
-// Controls in five rows; Done becomes "Print".
+// Controls in six rows; Done becomes "Print".
 CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String& documentName, int pageCount)
     : CDialog ({}), m_destinations (CPrintDestinations::List()), m_pageCount (std::max (1, pageCount))
 {
@@ -49,19 +52,30 @@ CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String
                         .getFullPathName(),
                     juce::dontSendNotification);
 
-    AddLabel (m_pagesLabel, { 10, rowTop (2), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Pages"), left);
-    AddNumeric (m_from, this, { FIELD_X, rowTop (2), 50, ROW_HEIGHT }, true, 0);
-    AddLabel (m_toLabel, { FIELD_X + 55, rowTop (2), 25, ROW_HEIGHT }, true, TRANS ("to"), juce::Justification::centred);
-    AddNumeric (m_to, this, { FIELD_X + 85, rowTop (2), 50, ROW_HEIGHT }, true, 0);
-    AddLabel (m_ofLabel, { FIELD_X + 140, rowTop (2), 100, ROW_HEIGHT }, true,
+    AddLabel (m_paperLabel, { 10, rowTop (2), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Paper"), left);
+    AddComboBox (m_paper, this, { FIELD_X, rowTop (2), 240, ROW_HEIGHT }, true);
+    m_paper.addItem (TRANS ("Printer's paper"), OWN_PAPER);
+    const auto papers = CPrintDestinations::Papers();
+    for (std::size_t i = 0; i < papers.size(); ++i)
+        m_paper.addItem (TRANS (papers[i].name), OWN_PAPER + 1 + static_cast<int> (i));
+    m_paper.setSelectedId (OWN_PAPER, juce::dontSendNotification);
+    for (std::size_t i = 0; i < papers.size(); ++i)
+        if (papers[i].code == settings.paperSize)
+            m_paper.setSelectedId (OWN_PAPER + 1 + static_cast<int> (i), juce::dontSendNotification);
+
+    AddLabel (m_pagesLabel, { 10, rowTop (3), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Pages"), left);
+    AddNumeric (m_from, this, { FIELD_X, rowTop (3), 50, ROW_HEIGHT }, true, 0);
+    AddLabel (m_toLabel, { FIELD_X + 55, rowTop (3), 25, ROW_HEIGHT }, true, TRANS ("to"), juce::Justification::centred);
+    AddNumeric (m_to, this, { FIELD_X + 85, rowTop (3), 50, ROW_HEIGHT }, true, 0);
+    AddLabel (m_ofLabel, { FIELD_X + 140, rowTop (3), 100, ROW_HEIGHT }, true,
               TRANS ("of") + " " + juce::String (m_pageCount), left);
     m_from.SetRange (1, m_pageCount, 1);
     m_to.SetRange (1, m_pageCount, m_pageCount);
 
-    AddLabel (m_orientationLabel, { 10, rowTop (3), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Orientation"), left);
+    AddLabel (m_orientationLabel, { 10, rowTop (4), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Orientation"), left);
     // Radio buttons draw their circle and text for a height of 16.
-    AddButton (m_portrait, this, { FIELD_X, rowTop (3) + 3, 110, 16 }, 1, TRANS ("Portrait"));
-    AddButton (m_landscape, this, { FIELD_X + 120, rowTop (3) + 3, 110, 16 }, 1, TRANS ("Landscape"));
+    AddButton (m_portrait, this, { FIELD_X, rowTop (4) + 3, 110, 16 }, 1, TRANS ("Portrait"));
+    AddButton (m_landscape, this, { FIELD_X + 120, rowTop (4) + 3, 110, 16 }, 1, TRANS ("Landscape"));
     for (auto* radio : { &m_portrait, &m_landscape })
     {
         radio->m_bDlgStyle = true;
@@ -69,8 +83,8 @@ CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String
     }
     (settings.landscape != 0 ? m_landscape : m_portrait).setToggleState (true, juce::dontSendNotification);
 
-    AddLabel (m_duplexLabel, { 10, rowTop (4), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Two-sided"), left);
-    AddComboBox (m_duplex, this, { FIELD_X, rowTop (4), 160, ROW_HEIGHT }, true);
+    AddLabel (m_duplexLabel, { 10, rowTop (5), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Two-sided"), left);
+    AddComboBox (m_duplex, this, { FIELD_X, rowTop (5), 160, ROW_HEIGHT }, true);
     m_duplex.addItem (TRANS ("Off"), ONE_SIDED);
     m_duplex.addItem (TRANS ("Long edge"), LONG_EDGE);
     m_duplex.addItem (TRANS ("Short edge"), SHORT_EDGE);
@@ -125,6 +139,11 @@ void CPrintDialog::UpdateForDestination()
     const bool duplex = destination != nullptr && destination->offersDuplex;
     m_duplexLabel.setEnabled (duplex);
     m_duplex.setEnabled (duplex);
+    // A file has no paper of its own: its sheets are the score's pages.
+    const bool ownPaper = m_paper.getSelectedId() == OWN_PAPER;
+    m_paper.changeItemText (OWN_PAPER, file ? TRANS ("Page size of the score") : TRANS ("Printer's paper"));
+    if (ownPaper)
+        m_paper.setSelectedId (OWN_PAPER, juce::dontSendNotification);
 }
 
 // The controls' values, the range in order.
@@ -138,6 +157,11 @@ TPrintChoice CPrintDialog::GetChoice() const
     choice.firstPage = std::min (from, to);
     choice.lastPage = std::max (from, to);
     choice.landscape = m_landscape.getToggleState();
+    const auto papers = CPrintDestinations::Papers();
+    const int paperIndex = m_paper.getSelectedId() - OWN_PAPER - 1;
+    choice.paperCode = paperIndex >= 0 && paperIndex < static_cast<int> (papers.size())
+                           ? papers[static_cast<std::size_t> (paperIndex)].code
+                           : 0;
     choice.duplex = choice.destination.offersDuplex ? std::max (ONE_SIDED, m_duplex.getSelectedId()) : ONE_SIDED;
     choice.file = juce::File::isAbsolutePath (m_file.getText()) ? juce::File (m_file.getText()) : juce::File();
     return choice;

@@ -17,12 +17,14 @@ struct TPrintChoice
     int firstPage = 1;          // 1-based, within 1 ... the page count
     int lastPage = 1;           // not before firstPage
     bool landscape = false;
+    int paperCode = 0;          // a paper of CPrintDestinations::Papers; 0 the destination's own
     int duplex = 1;             // 1 one-sided, 2 long edge, 3 short edge
     juce::File file;            // the PDF file of the file destination
 };
 
 // The print dialog: the destination (the printers the system knows and
-// "PDF File", with the file for the latter), the range of pages, the
+// "PDF File", with the file for the latter), the paper (a printer's own or
+// the score's page for a file, or a named paper), the range of pages, the
 // orientation and, where the destination offers it, two-sided printing.
 // "Print" ends it with 1, "Cancel" and Escape with 0.
 class CPrintDialog : public CDialog
@@ -50,10 +52,11 @@ public:
     juce::Array<TPrintDestination> m_destinations;
     int m_pageCount = 1;
 
-    CLabel m_destinationLabel, m_fileLabel, m_pagesLabel, m_toLabel, m_ofLabel, m_orientationLabel, m_duplexLabel;
+    CLabel m_destinationLabel, m_fileLabel, m_paperLabel, m_pagesLabel, m_toLabel, m_ofLabel, m_orientationLabel, m_duplexLabel;
     CComboBox m_destination;
     CEditBox m_file;
     CButton m_choose;
+    CComboBox m_paper;
     CNumeric m_from, m_to;
     CRadioBtn m_portrait, m_landscape;
     CComboBox m_duplex;
@@ -61,7 +64,8 @@ public:
 private:
     // The destination shown in the combo box.
     const TPrintDestination* Current() const;
-    // The file row for the file destination, duplex where it is offered.
+    // The file row for the file destination, duplex where it is offered,
+    // the words of the destination's own paper.
     void UpdateForDestination();
 };
 

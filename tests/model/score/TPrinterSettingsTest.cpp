@@ -48,3 +48,31 @@ TEST (TPrinterSettingsTest, CopiesToAndFromTheScore)
     EXPECT_EQ (score.m_printer.duplex, 2);
     EXPECT_EQ (score.m_printer.name, "PDF File");
 }
+
+// The orientation is the page's as it lies: the orientation flag on a
+// portrait paper, or a paper given wider than tall with the flag off (as a
+// MusicXML page layout gives it), is landscape; a portrait page is not.
+TEST (TPrinterSettingsTest, OrientationIsThePageAsItLies)
+{
+    struct TCase
+    {
+        int width, height;
+        bool flag;
+        int landscape;
+    };
+    const TCase cases[] = {
+        { 10200, 13200, false, 0 },
+        { 10200, 13200, true, 1 },
+        { 13200, 10200, false, 1 },
+        { 13200, 10200, true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + (c.flag ? " turned" : ""));
+        CScore score;
+        score.m_paper.width = c.width;
+        score.m_paper.height = c.height;
+        score.m_settings.landScape = c.flag;
+        EXPECT_EQ (TPrinterSettings::FromScore (score).landscape, c.landscape);
+    }
+}

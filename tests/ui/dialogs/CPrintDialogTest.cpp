@@ -84,3 +84,27 @@ TEST_F (CPrintDialogTest, RangeAndFallback)
     EXPECT_EQ (choice.lastPage, 3);
     EXPECT_FALSE (choice.landscape);
 }
+
+// The paper row: the stored paper code is chosen; the first entry is the
+// destination's own paper, which for the file destination is the score's
+// page; an unknown code chooses it too.
+TEST_F (CPrintDialogTest, PaperFollowsTheSettings)
+{
+    TPrinterSettings settings;
+    settings.SetPrinterName ("Office Laser");
+    settings.paperSize = 9;
+    CPrintDialog dialog (settings, "Etude", 1);
+    EXPECT_EQ (dialog.m_paper.getText(), "A4");
+    EXPECT_EQ (dialog.GetChoice().paperCode, 9);
+
+    dialog.m_paper.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (dialog.m_paper.getText(), "Printer's paper");
+    EXPECT_EQ (dialog.GetChoice().paperCode, 0);
+    dialog.m_destination.setText ("PDF File", juce::sendNotificationSync);
+    EXPECT_EQ (dialog.m_paper.getText(), "Page size of the score");
+    EXPECT_EQ (dialog.GetChoice().paperCode, 0);
+
+    settings.paperSize = 4242;
+    CPrintDialog unknown (settings, "Etude", 1);
+    EXPECT_EQ (unknown.GetChoice().paperCode, 0);
+}

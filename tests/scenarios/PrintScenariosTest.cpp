@@ -1,0 +1,176 @@
+// Printing scenarios: a landscape score printed through File > Print on
+// paper of another size. The print dialog shows the score's orientation,
+// and each page comes out on the chosen paper scaled to fit it whole: the
+// PDF's sheet is the paper, and the page's marks (the title among them)
+// lie inside it, the page centred.
+
+#include "app/CommandIds.h"
+#include "model/score/CScore.h"
+#include "platform/CPrintDestinations.h"
+#include "support/PdfTools.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrintDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    // A4 in points, portrait.
+    constexpr double A4_WIDTH_PT = 595.3;
+    constexpr double A4_HEIGHT_PT = 841.9;
+    // The A4 paper's code among the dialog's papers.
+    constexpr int A4_CODE = 9;
+    // A rendering of the page at one pixel a point.
+    constexpr int RENDER_DPI = 72;
+
+    // A one-part score on Letter paper laid out wide (11 x 8.5 inches at
+    // the default scaling), with a work title.
+    const char* const kLandscapeScore = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.0">
+  <work><work-title>Landscape Etude</work-title></work>
+  <defaults>
+    <scaling><millimeters>6.35</millimeters><tenths>40</tenths></scaling>
+    <page-layout>
+      <page-height>1360</page-height>
+      <page-width>1760</page-width>
+      <page-margins type="both">
+        <left-margin>80</left-margin><right-margin>80</right-margin>
+        <top-margin>80</top-margin><bottom-margin>80</bottom-margin>
+      </page-margins>
+    </page-layout>
+  </defaults>
+  <part-list><score-part id="P1"><part-name>Flute</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>
+        <clef><sign>G</sign><line>2</line></clef></attributes>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+    // The smallest rectangle around the picture's dark pixels.
+    juce::Rectangle<int> InkBounds (const juce::Image& image)
+    {
+        int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.5f)
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y);
+                }
+        return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+    }
+
+    class PrintScenariosTest : public ProgramFixture
+    {
+    protected:
+        // File > Print (Ctrl+P): the dialog's orientation read and, when a
+        // picture name is given, the desktop kept with the dialog on it;
+        // then the pages printed to the PDF file on A4.
+        bool PrintOnA4 (const juce::File& pdf, bool& showedLandscape, const juce::String& picture = {})
+        {
+            AnswerDialog<CPrintDialog> ("Print", [&showedLandscape, pdf, picture] (CPrintDialog& dialog) {
+                showedLandscape = dialog.m_landscape.getToggleState() && ! dialog.m_portrait.getToggleState();
+                if (picture.isNotEmpty())
+                    TestEnvironment::WritePictureBesideProgram (Screenshot(), picture);
+                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+                for (int i = 0; i < dialog.m_paper.getNumItems(); ++i)
+                    if (dialog.m_paper.getItemText (i) == "A4")
+                        dialog.m_paper.setSelectedItemIndex (i, juce::sendNotificationSync);
+                EXPECT_EQ (dialog.GetChoice().paperCode, A4_CODE);
+                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+                dialog.buttonClicked (&dialog.m_done);
+            });
+            return PressKey ("Ctrl+p") && pdf.existsAsFile();
+        }
+
+        // The sheet is A4 lying wide (landscape), within a point.
+        static void ExpectA4Landscape (const juce::File& pdf)
+        {
+            const auto size = PdfTools::PageSize (pdf);
+            EXPECT_NEAR (size.x, A4_HEIGHT_PT, 1.0) << PdfTools::Info (pdf, "Page size");
+            EXPECT_NEAR (size.y, A4_WIDTH_PT, 1.0) << PdfTools::Info (pdf, "Page size");
+        }
+    };
+}
+
+// A Letter page laid out wide, imported from MusicXML, is a landscape score:
+// the print dialog shows Landscape, and printed on A4 the sheet is A4 lying
+// wide with the Letter page scaled to fit it: the title stands whole on the
+// sheet, centred across it, its ink there in the rendered page, and every
+// mark of the page lies inside the sheet.
+TEST_F (PrintScenariosTest, LetterLandscapeScoreFitsA4)
+{
+    const auto source = m_root.getChildFile ("Landscape Etude.xml");
+    ASSERT_TRUE (source.replaceWithText (kLandscapeScore));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    RunLoopUntil ([] { return Score() != nullptr; });
+    ASSERT_NE (Score(), nullptr);
+    ASSERT_GT (Score()->GetPaperWidth (true), Score()->GetPaperHeight (true));
+
+    const auto pdf = m_root.getChildFile ("Landscape Etude.pdf");
+    bool landscape = false;
+    ASSERT_TRUE (PrintOnA4 (pdf, landscape, "print-dialog-landscape.png"));
+    EXPECT_TRUE (landscape) << "the print dialog shows Portrait for a landscape score";
+    ExpectA4Landscape (pdf);
+
+    const auto sheet = PdfTools::PageSize (pdf);
+    const auto title = PdfTools::WordBounds (pdf, 1, "Landscape");
+    ASSERT_FALSE (title.isEmpty()) << PdfTools::PageText (pdf, 1);
+    EXPECT_GE (title.getY(), 0.0);
+    EXPECT_GE (title.getX(), 0.0);
+    EXPECT_LE (title.getRight(), sheet.x);
+    EXPECT_LE (title.getBottom(), sheet.y);
+
+    // The first page rendered as a picture: the ink within the sheet with
+    // room on every side (the page's own margins), the page's middle on the
+    // sheet's middle, and ink where the title's words stand.
+    const auto prefix = m_root.getChildFile ("page1");
+    ASSERT_TRUE (PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", juce::String (RENDER_DPI), "-png", "-singlefile",
+                                  pdf.getFullPathName(), prefix.getFullPathName() })
+                     .isEmpty());
+    const auto png = prefix.withFileExtension (".png");
+    const auto page = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
+    TestEnvironment::WritePictureBesideProgram (page, "print-a4-page1.png");
+    EXPECT_NEAR (page.getWidth(), A4_HEIGHT_PT, 2.0);
+    EXPECT_NEAR (page.getHeight(), A4_WIDTH_PT, 2.0);
+
+    const auto ink = InkBounds (page);
+    ASSERT_FALSE (ink.isEmpty());
+    EXPECT_GT (ink.getY(), 0);
+    EXPECT_GT (ink.getX(), 0);
+    EXPECT_LT (ink.getRight(), page.getWidth());
+    EXPECT_LT (ink.getBottom(), page.getHeight());
+    EXPECT_FALSE (InkBounds (page.getClippedImage (title.toNearestInt())).isEmpty()) << "no ink where the title stands";
+    // The title is centred on the page, so on the sheet when the page is.
+    const auto wholeTitle = title.getUnion (PdfTools::WordBounds (pdf, 1, "Etude"));
+    EXPECT_NEAR (wholeTitle.getCentreX(), sheet.x / 2.0, 3.0);
+}
+
+// A portrait score turned to landscape (the score's own orientation
+// operation, which the page set-up uses) shows Landscape in the dialog too,
+// and prints on A4 lying wide.
+TEST_F (PrintScenariosTest, TurnedScoreShowsLandscape)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    Score()->SetLandscape (true, true);
+
+    const auto pdf = m_root.getChildFile ("Piano.pdf");
+    bool landscape = false;
+    ASSERT_TRUE (PrintOnA4 (pdf, landscape));
+    EXPECT_TRUE (landscape);
+    ExpectA4Landscape (pdf);
+}
