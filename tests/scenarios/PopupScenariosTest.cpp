@@ -10,10 +10,10 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "support/XScreen.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 
 #include <gtest/gtest.h>
 
