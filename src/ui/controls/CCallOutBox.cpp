@@ -1,13 +1,17 @@
 #include "ui/controls/CCallOutBox.h"
 
+#include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
 #include "ui/controls/CComboBox.h"
 
-// The framework's box, and the timer for close requests.
+// The framework's box, and the timer for close requests; a box of its own
+// on the desktop hands out the waiting events once it has gone.
 CCallOutBox::CCallOutBox (juce::Component& content, juce::Rectangle<int> area, juce::Component* parent)
     : juce::CallOutBox (content, area, parent)
 {
     m_closeTimer.startTimer (50);
+    if (parent == nullptr)
+        CWindowEvents::WatchWindow (*this);
 }
 
 // The main window takes the keys again once the box is gone.

@@ -3,6 +3,7 @@
 #include "ui/controls/CArrowBtn.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "platform/CWindowEvents.h"
 #include "ui/controls/ControlFonts.h"
 #include "ui/controls/FacePainters.h"
 
@@ -210,6 +211,14 @@ void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& brows
 void CLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     FillPopupMenu (g, width, height, gPrefs.m_dialogOpacity * 1.15f, juce::Colour (0xffc0c0c0), 1.5f);
+}
+
+// A menu window, each sub-menu's too, hands out the events that wait once
+// it has gone, so that what lay under it is painted again at once.
+void CLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    CFontLookAndFeel::preparePopupMenuWindow (window);
+    CWindowEvents::WatchWindow (window);
 }
 
 // The fill at the opacity (limited to 0..1) and the outline.

@@ -1,5 +1,6 @@
 #include "ui/controls/CPopover.h"
 
+#include "platform/CWindowEvents.h"
 #include "ui/controls/CModalFocus.h"
 
 // The component's screen bounds.
@@ -9,11 +10,13 @@ int CPopover::ShowNearComponent (juce::Component* component)
 }
 
 // A call-out box on the desktop, run modally; the pane goes back to no
-// parent afterwards.
+// parent afterwards, and the events that wait once the box has gone are
+// handed out.
 int CPopover::ShowAtRect (juce::Rectangle<int> rect)
 {
     const CModalFocus focus;
     juce::CallOutBox box (*this, rect, nullptr);
+    CWindowEvents::WatchWindow (box);
     m_pBox = &box;
     const int result = box.runModalLoop();
     m_pBox = nullptr;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What lies under a window of the program that has gone, painted again at
+// once. The framework destroys a window and waits for the X server to
+// finish (XSync); the events the server sends meanwhile, among them the
+// Expose of the window that lay under the gone one, are read into the
+// client's queue then. The framework looks at that queue only when the
+// connection has more to read, so when the window went outside its X event
+// handler (a menu or a pop-over closed from a posted message or a modal
+// loop) the Expose waits for the next event from the server, the pointer's
+// next move, and the picture of the closed window stays on the screen until
+// then. So once a watched window has gone, the other windows of the program
+// repaint the area it covered, and a harmless message sent to one of them
+// gives the framework's handler something to read, with which it hands out
+// the events that waited.
+class CWindowEvents
+{
+public:
+    // Once the window (a top-level one of the program: a menu, a call-out
+    // box) is deleted, what it covered is painted again.
+    static void WatchWindow (juce::Component& window);
+
+    // Soon, after what runs now has returned: the showing windows of the
+    // program repaint their part of the screen area, and the events the
+    // framework has read and kept reach their windows.
+    static void AfterWindowGone (juce::Rectangle<int> screenArea);
+
+private:
+    // A message to a showing window of the program, sent now through a
+    // connection of its own; nothing without a display or a window.
+    static void SendWakeMessage();
+};

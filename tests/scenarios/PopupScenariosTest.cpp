@@ -1,0 +1,200 @@
+// Pop-ups of the assembled program closing as a person closes them: the
+// zoom box's menu, a page's context menu and the dynamics pop-over. Once
+// one has gone, the screen the X server shows must show the main window
+// again where the pop-up stood, without the pointer passing over it.
+
+#include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CTransport.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class PopupScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The program with a Piano score shown, the pointer resting on the
+        // empty dark side of the main window, away from every pop-up.
+        void SetUp() override
+        {
+            ProgramFixture::SetUp();
+            ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+            XScreen::MovePointer (gMainWindow->getScreenPosition() + juce::Point<int> (100, 500));
+            RunLoop (300);
+        }
+
+        // The front window of the program that is not the main window and
+        // shows, or null.
+        static juce::Component* PopupWindow()
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (auto* window = desktop.getComponent (i); window != nullptr && window != gMainWindow && window->isShowing())
+                    return window;
+            return nullptr;
+        }
+
+        // What the main window itself paints now over an area of the screen.
+        static juce::Image MainWindowPicture (juce::Rectangle<int> screenArea)
+        {
+            const auto local = screenArea - gMainWindow->getScreenPosition();
+            const auto snapshot = gMainWindow->createComponentSnapshot (local, true);
+            juce::Image picture (juce::Image::RGB, screenArea.getWidth(), screenArea.getHeight(), true);
+            juce::Graphics (picture).drawImageAt (snapshot, 0, 0);
+            return picture;
+        }
+
+        // The pop-up's place and the screen's pixels there while it shows.
+        struct TShown
+        {
+            juce::Rectangle<int> area;
+            juce::Image pixels;
+        };
+
+        // Waits for the pop-up's window to show and be drawn, then keeps its
+        // place and the screen there, and the whole screen as a picture.
+        static TShown WhileShown (const juce::String& picture)
+        {
+            TShown shown;
+            EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() != nullptr; })) << "no pop-up window for " << picture;
+            RunLoop (300);
+            if (auto* window = PopupWindow())
+            {
+                shown.area = window->getScreenBounds().getIntersection (gMainWindow->getScreenBounds());
+                shown.pixels = XScreen::Grab (shown.area);
+            }
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), picture);
+            return shown;
+        }
+
+        // A key typed into the pop-up's window, as the window system
+        // delivers it.
+        static void TypeIntoPopup (int keyCode)
+        {
+            auto* window = PopupWindow();
+            ASSERT_NE (window, nullptr);
+            ASSERT_NE (window->getPeer(), nullptr);
+            window->getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+        }
+
+        // The menu entry of that text in the open pop-up menus, chosen as a
+        // click on it chooses it (through the entry's own press action).
+        static void ChooseEntry (const juce::String& text)
+        {
+            std::function<juce::AccessibilityHandler* (juce::Component&)> find = [&find, &text] (juce::Component& parent) -> juce::AccessibilityHandler* {
+                for (auto* child : parent.getChildren())
+                {
+                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                        return handler;
+                    if (auto* handler = find (*child))
+                        return handler;
+                }
+                return nullptr;
+            };
+            juce::AccessibilityHandler* entry = nullptr;
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents() && entry == nullptr; ++i)
+                if (auto* window = desktop.getComponent (i); window != gMainWindow && window->isShowing())
+                    entry = find (*window);
+            ASSERT_NE (entry, nullptr) << "no entry " << text;
+            EXPECT_TRUE (entry->getActions().invoke (juce::AccessibilityActionType::press));
+        }
+
+        // Once the pop-up has gone and the loop has run a moment: the screen
+        // over the pop-up's place shows what the main window paints there,
+        // where it showed something else while the pop-up stood.
+        static void ExpectMainWindowShownAgain (const TShown& shown, const juce::String& picture)
+        {
+            ASSERT_FALSE (shown.area.isEmpty()) << picture;
+            EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() == nullptr; })) << "the pop-up still shows: " << picture;
+            RunLoop (300);
+            const auto screen = XScreen::Grab (shown.area);
+            const auto own = MainWindowPicture (shown.area);
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), picture);
+            EXPECT_GT (XScreen::DifferingShare (shown.pixels, own), 0.05) << "the pop-up was not on the screen: " << picture;
+            EXPECT_LT (XScreen::DifferingShare (screen, own), 0.01) << "the pop-up's picture stays: " << picture;
+        }
+
+        // A place on the first page's upper staff in measure 1, between
+        // notes, where the page menu opens.
+        static juce::Point<int> EmptyStaffPoint()
+        {
+            CScore& score = *Score();
+            CBar& measure = *score.GetBar (1);
+            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (960, true)), staff.PosToY (0, 0, 0) };
+        }
+
+        // A right-button press and release on a page, as the window system
+        // sends them; the press runs the page's menu.
+        static void RightClickPage (juce::Point<int> at)
+        {
+            auto* pane = PagePane (0);
+            ASSERT_NE (pane, nullptr);
+            const auto mods = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+            pane->mouseDown (MouseEvents::At (*pane, at, mods));
+            pane->mouseUp (MouseEvents::At (*pane, at, mods));
+            RunLoop (20);
+        }
+    };
+}
+
+// The zoom box's menu, opened by a press on the box, closed once with
+// Escape and once by choosing an entry.
+TEST_F (PopupScenariosTest, ZoomBoxMenuLeavesNoPicture)
+{
+    auto& box = gTransport->m_viewMenu;
+
+    for (const bool choose : { false, true })
+    {
+        const juce::String name = choose ? "chosen" : "dismissed";
+        juce::Component& pressed = box;
+        pressed.mouseDown (MouseEvents::At (box, box.getLocalBounds().getCentre()));
+        pressed.mouseUp (MouseEvents::At (box, box.getLocalBounds().getCentre()));
+        const auto shown = WhileShown ("popup-zoom-" + name + "-open.png");
+        if (choose)
+            ChooseEntry ("Vertical Pages");
+        else
+            TypeIntoPopup (juce::KeyPress::escapeKey);
+        ExpectMainWindowShownAgain (shown, "popup-zoom-" + name + "-closed.png");
+    }
+}
+
+// A page's context menu, opened with the right button on the staff and
+// closed with Escape.
+TEST_F (PopupScenariosTest, PageMenuLeavesNoPicture)
+{
+    TShown shown;
+    AnswerModal ("page menu", [&shown] (juce::Component&) {
+        shown = WhileShown ("popup-page-menu-open.png");
+        TypeIntoPopup (juce::KeyPress::escapeKey);
+    });
+    RightClickPage (EmptyStaffPoint());
+    ExpectMainWindowShownAgain (shown, "popup-page-menu-closed.png");
+}
+
+// The dynamics pop-over, chosen from the page menu's "Dynamic..." and
+// dismissed with Escape.
+TEST_F (PopupScenariosTest, DynamicsPopoverLeavesNoPicture)
+{
+    TShown shown;
+    AnswerModal ("page menu", [] (juce::Component&) {
+        WhileShown ("popup-dynamic-menu-open.png");
+        ChooseEntry ("Dynamic...");
+    });
+    AnswerModal ("dynamics pop-over", [&shown] (juce::Component&) {
+        shown = WhileShown ("popup-dynamics-open.png");
+        TypeIntoPopup (juce::KeyPress::escapeKey);
+    });
+    RightClickPage (EmptyStaffPoint());
+    ExpectMainWindowShownAgain (shown, "popup-dynamics-closed.png");
+}

@@ -1,0 +1,108 @@
+#include "support/XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace XScreen
+{
+    namespace
+    {
+        // The channel of a pixel value under a mask of the visual.
+        juce::uint8 Channel (unsigned long pixel, unsigned long mask)
+        {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            const unsigned long top = mask >> shift;
+            return static_cast<juce::uint8> (((pixel & mask) >> shift) * 255 / top);
+        }
+    }
+
+    // A connection of its own: XSync on it waits for the server, which has
+    // by then drawn what the program's connection sent before.
+    juce::Image Grab (juce::Rectangle<int> screenArea)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return {};
+
+        const int screen = DefaultScreen (display);
+        const juce::Rectangle<int> whole (0, 0, DisplayWidth (display, screen), DisplayHeight (display, screen));
+        const auto area = screenArea.getIntersection (whole);
+        juce::Image picture;
+
+        XSync (display, False);
+        if (! area.isEmpty())
+            if (XImage* image = XGetImage (display, RootWindow (display, screen), area.getX(), area.getY(),
+                                           static_cast<unsigned int> (area.getWidth()), static_cast<unsigned int> (area.getHeight()),
+                                           AllPlanes, ZPixmap))
+            {
+                picture = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+                const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+                for (int y = 0; y < area.getHeight(); ++y)
+                    for (int x = 0; x < area.getWidth(); ++x)
+                    {
+                        const unsigned long value = XGetPixel (image, x, y);
+                        pixels.setPixelColour (x, y, juce::Colour (Channel (value, image->red_mask), Channel (value, image->green_mask),
+                                                                   Channel (value, image->blue_mask)));
+                    }
+                XDestroyImage (image);
+            }
+
+        XCloseDisplay (display);
+        return picture;
+    }
+
+    // Warped on a connection of its own, which is then synchronised.
+    void MovePointer (juce::Point<int> screenPoint)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+        XWarpPointer (display, 0, DefaultRootWindow (display), 0, 0, 0, 0, screenPoint.x, screenPoint.y);
+        XSync (display, False);
+        XCloseDisplay (display);
+    }
+
+    // Pixel by pixel.
+    double DifferingShare (const juce::Image& a, const juce::Image& b, int tolerance)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return 1.0;
+
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                const int most = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                             std::abs (p.getBlue() - q.getBlue()) });
+                differing += most > tolerance ? 1 : 0;
+            }
+        return static_cast<double> (differing) / (a.getWidth() * a.getHeight());
+    }
+}
+
+// X11 names several of its constants and types as the framework and the
+// test library name theirs; the macros must not reach a later file compiled
+// in the same batch (no other file of the tests includes X11).
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always
+#undef Above
+#undef Below
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose

@@ -1,0 +1,26 @@
+#pragma once
+
+// The X server's own screen and pointer. The pixels are read back from the
+// server: what a person sees, whatever the program's components would paint
+// now. A window the program no longer shows but whose picture was never
+// painted over shows here, where a picture put together from the components
+// cannot show it.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace XScreen
+{
+    // An area of the screen (screen pixels, clipped to the screen) as an RGB
+    // picture, after the server has carried out every request sent to it so
+    // far; an empty picture when no display can be opened.
+    juce::Image Grab (juce::Rectangle<int> screenArea);
+
+    // Puts the X server's pointer at a point of the screen, as a person
+    // moving the mouse there.
+    void MovePointer (juce::Point<int> screenPoint);
+
+    // The share (0 to 1) of the pixels of two pictures of the same size whose
+    // colours differ by more than the tolerance in any channel; 1 when the
+    // sizes differ.
+    double DifferingShare (const juce::Image& a, const juce::Image& b, int tolerance = 8);
+}
