@@ -70,8 +70,9 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
     {
         const bool taken = PressKey ("PageDown");
         EXPECT_TRUE (taken || page == pages) << "Page Down " << page;
-        RunLoop (30);
         const int expected = std::min (page, pages - 1);
+        // The view scrolls through posted updates; a loaded machine runs them late.
+        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 5000);
         EXPECT_EQ (GetCurrentPage(), expected) << "after " << page << " x Page Down";
         EXPECT_TRUE (PageAtTopLeft (expected)) << "after " << page << " x Page Down";
     }
@@ -80,8 +81,8 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
     {
         const bool taken = PressKey ("PageUp");
         EXPECT_TRUE (taken || page < 0) << "Page Up to " << page;
-        RunLoop (30);
         const int expected = std::max (page, 0);
+        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 5000);
         EXPECT_EQ (GetCurrentPage(), expected) << "Page Up to " << page;
         EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page;
     }
