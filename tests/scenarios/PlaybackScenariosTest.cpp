@@ -10,8 +10,14 @@
 #include "commands/PlayFollower.h"
 #include "platform/CSilentAudioDevice.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CAudioSetupDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace
 {
@@ -20,6 +26,77 @@ namespace
     {
     protected:
         PlaybackScenariosTest() { m_withoutSoundCard = true; }
+    };
+
+    // The program as the other scenarios start it, and a look at the
+    // pixels of its windows.
+    class AudioSettingsScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The contrast ratio of two colours (1 to 21) by their relative
+        // luminance, as readability of text on a background is judged.
+        static double Contrast (juce::Colour a, juce::Colour b)
+        {
+            const auto luminance = [] (juce::Colour c) {
+                const auto channel = [] (juce::uint8 v) {
+                    const double s = v / 255.0;
+                    return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen())
+                     + 0.0722 * channel (c.getBlue());
+            };
+            const double la = luminance (a), lb = luminance (b);
+            return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+        }
+
+        // The colour most pixels of an area of a picture have: the ground
+        // the text of a label stands on.
+        static juce::Colour GroundOf (const juce::Image& picture, juce::Rectangle<int> area)
+        {
+            std::map<juce::uint32, int> counts;
+            area = area.getIntersection (picture.getBounds());
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    ++counts[picture.getPixelAt (x, y).getARGB()];
+
+            auto most = counts.begin();
+            for (auto it = counts.begin(); it != counts.end(); ++it)
+                if (it->second > most->second)
+                    most = it;
+
+            return most == counts.end() ? juce::Colour() : juce::Colour (most->first);
+        }
+
+        // The pixel of an area that stands out most from its ground: the
+        // ink of the text drawn there.
+        static juce::Colour InkOf (const juce::Image& picture, juce::Rectangle<int> area, juce::Colour ground)
+        {
+            juce::Colour ink = ground;
+            area = area.getIntersection (picture.getBounds());
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    if (const auto pixel = picture.getPixelAt (x, y); Contrast (pixel, ground) > Contrast (ink, ground))
+                        ink = pixel;
+
+            return ink;
+        }
+
+        // Every showing label with text under a component, but those that
+        // are the text of a combo box (drawn on the combo's own face).
+        static void CollectLabels (juce::Component& parent, juce::Array<juce::Label*>& labels)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isShowing()
+                                                                       && label->getText().isNotEmpty()
+                                                                       && dynamic_cast<juce::ComboBox*> (&parent) == nullptr)
+                    labels.add (label);
+
+                CollectLabels (*child, labels);
+            }
+        }
     };
 }
 
@@ -49,4 +126,33 @@ TEST_F (PlaybackScenariosTest, PlayMovesThePositionAndTheView)
 
     EXPECT_TRUE (Perform (CMD_STOP));
     EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+}
+
+// Audio/MIDI > Audio Settings... shows the device selector; in the picture
+// of the screen every label of it reads clearly on the ground it is drawn
+// on, as the labels of the program's other dialogs do (the picture is
+// written as audio-settings.png).
+TEST_F (AudioSettingsScenariosTest, LabelsReadOnTheDialogsGround)
+{
+    AnswerDialog<CAudioSetupDlg> ("Audio Settings", [] (CAudioSetupDlg& dialog) {
+        RunLoop (100);
+        const auto picture = Screenshot();
+        TestEnvironment::WritePictureBesideProgram (picture, "audio-settings.png");
+
+        juce::Array<juce::Label*> labels;
+        CollectLabels (*dialog.m_pSelector, labels);
+        EXPECT_FALSE (labels.isEmpty()) << "the device selector shows no label";
+
+        for (auto* label : labels)
+        {
+            const auto ground = GroundOf (picture, label->getScreenBounds());
+            const auto ink = InkOf (picture, label->getScreenBounds(), ground);
+            EXPECT_GE (Contrast (ink, ground), 4.5)
+                << "\"" << label->getText() << "\": text " << ink.toDisplayString (true) << " on "
+                << ground.toDisplayString (true);
+        }
+
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    EXPECT_TRUE (Perform (CMD_AUDIO_SETTINGS));
 }
