@@ -16,6 +16,8 @@
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
+#include "platform/CSilentAudioDevice.h"
+#include "platform/CSilentAudioDeviceType.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
@@ -333,9 +335,9 @@ void CAudioEngine::ReadPluginFolders()
         AddDefaultPluginFolder (false);
 }
 
-// The saved device, else the default one; an unreadable settings file
-// shows the set-up dialog and opens every MIDI input. The error text of a
-// failed open is not shown: the sequencer then simply does not run.
+// The saved device, else the default one, else the silent output; an
+// unreadable settings file shows the set-up dialog and opens every MIDI
+// input. The error text of a failed open is not shown.
 void CAudioEngine::OpenAudioDevice()
 {
     if (gAudioSystem.addDeviceTypes)
@@ -343,6 +345,7 @@ void CAudioEngine::OpenAudioDevice()
 
     const auto state = m_settings->getXmlValue ("audioDeviceState");
     m_deviceManager.initialise (NUM_INPUT_CHANNELS, NUM_OUTPUT_CHANNELS, state.get(), true);
+    OpenSilentOutputIfNone();
 
     if (! m_settings->isValidFile())
     {
@@ -388,6 +391,36 @@ void CAudioEngine::ListMidiOutputs()
     }
 }
 
+// The sequencer ticks in the device's callback, so with no device open
+// (no sound card, or none free) playback would stand still under a lit Play
+// button. The silent output then takes its place, keeping time itself: the
+// position moves and the view follows as with sound, MIDI ports play, and
+// Audio Settings still lists the machine's devices to choose. Its choice is
+// not kept as the saved device, so a sound card found later is opened.
+void CAudioEngine::OpenSilentOutputIfNone()
+{
+    if (m_deviceManager.getCurrentAudioDevice() != nullptr)
+        return;
+
+    const auto& types = m_deviceManager.getAvailableDeviceTypes();
+    const bool listed = std::any_of (types.begin(), types.end(), [] (const juce::AudioIODeviceType* type) {
+        return type->getTypeName() == CSilentAudioDevice::TYPE_NAME;
+    });
+
+    if (! listed)
+        m_deviceManager.addAudioDeviceType (std::make_unique<CSilentAudioDeviceType> (true));
+
+    m_deviceManager.setCurrentAudioDeviceType (CSilentAudioDevice::TYPE_NAME, false);
+
+    if (m_deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        auto setup = m_deviceManager.getAudioDeviceSetup();
+        setup.outputDeviceName = CSilentAudioDevice::DEVICE_NAME;
+        setup.inputDeviceName = {};
+        m_deviceManager.setAudioDeviceSetup (setup, false);
+    }
+}
+
 // The open device's rate; 0 with none.
 void CAudioEngine::ReadSampleRate()
 {
@@ -401,6 +434,8 @@ void CAudioEngine::ShowAudioSetupDialog()
 {
     if (gAudioEngineLinks.runAudioSetupDialog)
         gAudioEngineLinks.runAudioSetupDialog (m_deviceManager);
+
+    OpenSilentOutputIfNone();
 
     if (auto state = m_deviceManager.createStateXml())
         m_settings->setValue ("audioDeviceState", state.get());

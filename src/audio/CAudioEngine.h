@@ -276,6 +276,7 @@ private:
     void OpenSettings();
     void ReadPluginFolders();
     void OpenAudioDevice();
+    void OpenSilentOutputIfNone();
     void ListMidiOutputs();
     void ReadSampleRate();
     // Blocks the render thread while playback runs with too little packed

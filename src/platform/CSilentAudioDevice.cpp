@@ -32,8 +32,8 @@ private:
 };
 
 // Closed, at 44100 Hz and 512 samples until opened otherwise.
-CSilentAudioDevice::CSilentAudioDevice()
-    : juce::AudioIODevice (DEVICE_NAME, TYPE_NAME)
+CSilentAudioDevice::CSilentAudioDevice (bool keepsTime)
+    : juce::AudioIODevice (DEVICE_NAME, TYPE_NAME), m_keepsTime (keepsTime)
 {
 }
 
@@ -110,7 +110,8 @@ bool CSilentAudioDevice::isOpen()
     return m_isOpen;
 }
 
-// Tells the callback the device starts, then keeps it for the blocks to come.
+// Tells the callback the device starts, then keeps it for the blocks to come;
+// a device that keeps time runs its clock from here on.
 void CSilentAudioDevice::start (juce::AudioIODeviceCallback* callback)
 {
     if (! m_isOpen || callback == nullptr)
@@ -118,8 +119,14 @@ void CSilentAudioDevice::start (juce::AudioIODeviceCallback* callback)
 
     stop();
     callback->audioDeviceAboutToStart (this);
-    const juce::ScopedLock sl (m_callbackLock);
-    m_callback = callback;
+
+    {
+        const juce::ScopedLock sl (m_callbackLock);
+        m_callback = callback;
+    }
+
+    if (m_keepsTime)
+        StartClock();
 }
 
 // The clock stops and the callback is told, after no block runs any more.

@@ -8,14 +8,16 @@
 // size it is asked for, and its callback runs only when someone drives it,
 // a test through RenderBlocks or a plain thread of its own started with
 // StartClock (one block per block's worth of real time). Device set-up, rate
-// changes and the sequencer clock are thus tested with no sound card.
+// changes and the sequencer clock are thus tested with no sound card. A
+// device made to keep time itself starts that clock whenever it is started:
+// the program plays on it when the machine has no sound device that opens.
 class CSilentAudioDevice : public juce::AudioIODevice
 {
 public:
     static constexpr const char* DEVICE_NAME = "Silent Output";
     static constexpr const char* TYPE_NAME = "Silent";
 
-    CSilentAudioDevice();
+    explicit CSilentAudioDevice (bool keepsTime = false);
     ~CSilentAudioDevice() override;
 
     juce::StringArray getOutputChannelNames() override;
@@ -64,5 +66,6 @@ private:
     double m_sampleRate = 44100.0;
     int m_blockSize = 512;
     bool m_isOpen = false;
+    bool m_keepsTime = false;
     std::unique_ptr<CClockThread> m_clock;
 };

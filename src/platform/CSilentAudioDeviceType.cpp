@@ -3,8 +3,8 @@
 #include "platform/CSilentAudioDevice.h"
 
 // The type "Silent".
-CSilentAudioDeviceType::CSilentAudioDeviceType()
-    : juce::AudioIODeviceType (CSilentAudioDevice::TYPE_NAME)
+CSilentAudioDeviceType::CSilentAudioDeviceType (bool devicesKeepTime)
+    : juce::AudioIODeviceType (CSilentAudioDevice::TYPE_NAME), m_devicesKeepTime (devicesKeepTime)
 {
 }
 
@@ -46,5 +46,5 @@ juce::AudioIODevice* CSilentAudioDeviceType::createDevice (const juce::String& o
     if (outputDeviceName.isNotEmpty() && outputDeviceName != CSilentAudioDevice::DEVICE_NAME)
         return nullptr;
 
-    return new CSilentAudioDevice();
+    return new CSilentAudioDevice (m_devicesKeepTime);
 }

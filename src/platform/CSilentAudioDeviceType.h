@@ -4,11 +4,13 @@
 
 // The device type "Silent" with its one output, "Silent Output"
 // (CSilentAudioDevice). Tests give it to the audio engine's device manager
-// in place of the machine's types.
+// in place of the machine's types, with devices that they drive; the audio
+// engine adds one whose devices keep time themselves when no device of the
+// machine opens.
 class CSilentAudioDeviceType : public juce::AudioIODeviceType
 {
 public:
-    CSilentAudioDeviceType();
+    explicit CSilentAudioDeviceType (bool devicesKeepTime = false);
 
     void scanForDevices() override;
     juce::StringArray getDeviceNames (bool wantInputNames) const override;
@@ -17,4 +19,7 @@ public:
     bool hasSeparateInputsAndOutputs() const override;
     juce::AudioIODevice* createDevice (const juce::String& outputDeviceName,
                                        const juce::String& inputDeviceName) override;
+
+private:
+    bool m_devicesKeepTime = false;
 };

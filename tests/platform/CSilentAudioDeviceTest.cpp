@@ -101,3 +101,37 @@ TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
     juce::Thread::sleep (30);
     EXPECT_EQ (callback.blocks, blocks);
 }
+
+// A device of a type made to keep time runs its blocks as soon as the
+// device manager starts it, again after a change of rate reopens it, and
+// not after it is closed; a plain one stays still until driven.
+TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
+{
+    for (const bool keepsTime : { true, false })
+    {
+        juce::AudioDeviceManager manager;
+        manager.addAudioDeviceType (std::make_unique<CSilentAudioDeviceType> (keepsTime));
+        ASSERT_TRUE (manager.initialise (0, 2, nullptr, true).isEmpty());
+        CCountingCallback callback;
+        manager.addAudioCallback (&callback);
+
+        const auto runsWithin = [&callback] (int milliseconds) {
+            const int before = callback.blocks;
+            for (int waited = 0; waited < milliseconds && callback.blocks == before; waited += 10)
+                juce::Thread::sleep (10);
+            return callback.blocks > before;
+        };
+
+        EXPECT_EQ (runsWithin (200), keepsTime) << keepsTime;
+
+        auto setup = manager.getAudioDeviceSetup();
+        setup.sampleRate = 22050.0;
+        ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty());
+        EXPECT_EQ (runsWithin (200), keepsTime) << keepsTime;
+
+        manager.closeAudioDevice();
+        juce::Thread::sleep (30);
+        EXPECT_FALSE (runsWithin (100)) << keepsTime;
+        manager.removeAudioCallback (&callback);
+    }
+}

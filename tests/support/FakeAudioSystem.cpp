@@ -20,6 +20,20 @@ namespace
     private:
         FakeAudioSystem::TOutput& m_output;
     };
+
+    // A sound system with no device in it.
+    class CEmptyDeviceType : public juce::AudioIODeviceType
+    {
+    public:
+        CEmptyDeviceType() : juce::AudioIODeviceType ("No Sound Card") {}
+
+        void scanForDevices() override {}
+        juce::StringArray getDeviceNames (bool) const override { return {}; }
+        int getDefaultDeviceIndex (bool) const override { return -1; }
+        int getIndexOfDevice (juce::AudioIODevice*, bool) const override { return -1; }
+        bool hasSeparateInputsAndOutputs() const override { return true; }
+        juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return nullptr; }
+    };
 }
 
 // A copy taken under the output's lock.
@@ -77,4 +91,14 @@ FakeAudioSystem::TOutput* FakeAudioSystem::Output (const juce::String& name)
 bool FakeAudioSystem::IsOpened (const juce::String& name) const
 {
     return std::find (openedOutputs.begin(), openedOutputs.end(), name) != openedOutputs.end();
+}
+
+// The fake's ports, and a device type that finds nothing.
+void FakeAudioSystem::InstallWithoutSoundCard()
+{
+    Install();
+    gAudioSystem.addDeviceTypes = [] (juce::AudioDeviceManager& manager)
+    {
+        manager.addAudioDeviceType (std::make_unique<CEmptyDeviceType>());
+    };
 }

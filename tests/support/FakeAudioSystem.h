@@ -31,6 +31,10 @@ public:
 
     // Puts the fake in the program's table.
     void Install();
+    // The same on a machine without a sound card: its one device type
+    // finds no device (so that the framework does not go looking for the
+    // machine's own types either).
+    void InstallWithoutSoundCard();
 
     // The output that was listed under that name (null for an unknown one),
     // and whether the engine opened it.

@@ -171,7 +171,10 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
     CSystemFolders::PointAt (m_root);
 
     m_pAudioSystem = std::make_unique<FakeAudioSystem> (juce::StringArray(), juce::StringArray());
-    m_pAudioSystem->Install();
+    if (m_withoutSoundCard)
+        m_pAudioSystem->InstallWithoutSoundCard();
+    else
+        m_pAudioSystem->Install();
     m_pAnswerer = std::make_unique<CModalAnswerer> (*this);
 
     m_pApp = std::make_unique<CProgramApp>();

@@ -89,6 +89,11 @@ protected:
     // the command line, the splash gone. The main view has the focus after.
     void StartProgram (const juce::String& commandLine = {});
 
+    // Set before SetUp, the program starts on a machine without a sound
+    // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
+    // opens there.
+    bool m_withoutSoundCard = false;
+
     // The silent device's own clock: from now on it renders a block each
     // block's length of real time, as a sound card does, on its own thread
     // (playback moves only while it runs). False without an open device.

@@ -15,10 +15,13 @@ CAudioSetupDlg::~CAudioSetupDlg()
 }
 
 // Inputs 0 to 0, outputs 0 to 256, no MIDI input list, no MIDI output
-// selector, stereo pairs, advanced options in view.
+// selector, stereo pairs, advanced options in view. The selector's labels
+// stand on the dialog's dark ground, so they are white as every dialog
+// label is (the framework's own label colour is black).
 void CAudioSetupDlg::BuildControls()
 {
     SetDialogSize (WIDTH, HEIGHT);
+    m_selectorLook.setColour (juce::Label::textColourId, juce::Colours::white);
     m_pSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (m_deviceManager, 0, 0, 0, 256,
                                                                          false, false, true, false);
     m_pSelector->setLookAndFeel (&m_selectorLook);
