@@ -22,6 +22,10 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
+    // Whether the lanes hold a graphic data editor: the linear view opens
+    // the lower container under its strip only when there is data to show.
+    bool HasDataEditor() const { return m_lanes.getNumChildComponents() > 0; }
+
     // The graphic editor scrolled to a measure (comes with the editor).
     void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
 

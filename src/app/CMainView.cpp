@@ -377,7 +377,7 @@ void CMainView::LayoutMiddle (int, int)
     }
     else
     {
-        const bool lower = (linear && gPrefs.m_linearHasData) || gMixerShown;
+        const bool lower = LinearShowsData (linear) || gMixerShown;
         m_pGraphic->setVisible (lower && m_bScoreViewShown);
         m_pSplitter->setVisible (lower && m_bScoreViewShown);
 
@@ -678,7 +678,7 @@ void CMainView::SetViewMode (int mode)
 
         m_pScorePane->setVisible (true);
         m_pTrackView->setVisible (false);
-        m_pGraphic->setVisible ((linear && gPrefs.m_linearHasData) || gMixerShown);
+        m_pGraphic->setVisible (LinearShowsData (linear) || gMixerShown);
         m_pBarSlider->setVisible (! linear && ! gPreviewMode && m_pTransport->isVisible());
     }
     else
@@ -714,9 +714,17 @@ void CMainView::UpdateGraphicContainer()
     m_pGraphic->ShowMixerParts (gMixerShown);
     const bool linear = gScore != nullptr && gScore->IsLinearView();
     const bool shown = (m_bScoreViewShown || m_bDataViewShown)
-                       && ((linear && gPrefs.m_linearHasData) || m_bDataViewShown || gMixerShown);
+                       && (LinearShowsData (linear) || m_bDataViewShown || gMixerShown);
     m_pGraphic->setVisible (shown);
     m_pSplitter->setVisible (shown);
+}
+
+// The preference opens the graphic data under the strip; with no data
+// editor in the lower container it would open an empty pane over half the
+// score area, so the strip keeps the whole area then.
+bool CMainView::LinearShowsData (bool linear) const
+{
+    return linear && gPrefs.m_linearHasData && m_pGraphic->HasDataEditor();
 }
 
 // See the header; only with a shown score.

@@ -189,6 +189,8 @@ private:
     void LayoutScorePane();
     // The graphic container shows the mixer or the lanes and follows the mode.
     void UpdateGraphicContainer();
+    // Whether the lower container opens under the linear strip.
+    bool LinearShowsData (bool linear) const;
     // Whether a panel counts as open for the button states.
     bool IsLeftPanel (const CPane& panel) const;
     // The automatic save when it is due.

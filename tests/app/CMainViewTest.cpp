@@ -2,7 +2,9 @@
 // calls, the side panels' slide and hiding, the timer's automatic save, the
 // key chain and the window's drops.
 
+#include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
+#include "app/CMiddleContainer.h"
 #include "app/CommandIds.h"
 #include "app/CPreviewPane.h"
 #include "app/CScoreView.h"
@@ -532,6 +534,35 @@ TEST_F (CMainViewTest, SplitToggleCollapsesAndRestores)
     EXPECT_NEAR (m_view->GetScorePane().getHeight(), upper, 2);
     m_view->ShowMixer (false);
     EXPECT_FALSE (m_view->GetGraphicContainer().isVisible());
+}
+
+// With "open graphic data with linear view" on, the strip gets the lower
+// container under a splitter only when the container holds a data editor;
+// with nothing to show there, the score pane keeps the middle area whole.
+TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
+{
+    CScore& score = OpenNewScore();
+    gPrefs.m_linearHasData = true;
+    score.m_bLinearView = true;
+    auto& graphic = m_view->GetGraphicContainer();
+    const int whole = m_view->GetMiddleContainer().getHeight() - 4;
+
+    m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
+    EXPECT_FALSE (graphic.isVisible());
+    EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
+
+    juce::Component editor;
+    graphic.m_lanes.addAndMakeVisible (editor);
+    m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
+    EXPECT_TRUE (graphic.isVisible());
+    EXPECT_LT (m_view->GetScorePane().getHeight(), whole);
+
+    gPrefs.m_linearHasData = false;
+    m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
+    EXPECT_FALSE (graphic.isVisible());
+    EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
+    graphic.m_lanes.removeChildComponent (&editor);
+    score.m_bLinearView = false;
 }
 
 // The preview's fit zoom follows the main view's shorter side, and a paper

@@ -1,0 +1,294 @@
+// The linear view of the assembled program: a score in two sharps switched
+// to one strip and back to pages the ways a person does (the zoom box's
+// entries and the Windows menu's Linear View command), judged by the panes
+// and the layout of the score area and by what the screen shows.
+
+#include "app/CGraphicViewContainer.h"
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CMiddleContainer.h"
+#include "app/CPagePane.h"
+#include "app/CRuler.h"
+#include "app/CScoreView.h"
+#include "app/CSplitter.h"
+#include "app/CTransport.h"
+#include "app/CTransportMenus.h"
+#include "app/CommandIds.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/ProgramFixture.h"
+#include "support/ScreenPixels.h"
+#include "support/TestEnvironment.h"
+#include "ui/controls/CDialog.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+    // The key chooser's place of D major (two sharps).
+    constexpr int D_MAJOR_CHOICE = 10;
+
+    class LinearViewScenariosTest : public ProgramFixture
+    {
+    protected:
+        // File > New on a template with the New Score dialog's key button
+        // answered in its chooser; true when the score is shown.
+        bool NewScoreInKey (const juce::String& templateName, int keyChoice)
+        {
+            AnswerDialog<CNewScoreDlg> ("New Score", [templateName, keyChoice] (CNewScoreDlg& dialog) {
+                dialog.ShowPage (0);
+                int row = dialog.m_templateList.m_names.indexOf (templateName);
+
+                for (int folder = 0; row < 0 && folder < dialog.m_folderRows.size(); ++folder)
+                {
+                    dialog.ClickFolderRow (folder);
+                    row = dialog.m_templateList.m_names.indexOf (templateName);
+                }
+
+                if (row < 0)
+                {
+                    ADD_FAILURE() << "no template " << templateName;
+                    dialog.EndDialog (0);
+                    return;
+                }
+
+                dialog.SelectTemplate (row);
+                // The chooser runs inside this answer, so it is answered here.
+                juce::Timer::callAfterDelay (100, [keyChoice] {
+                    auto* chooser = gCurDlgFrame != nullptr ? dynamic_cast<CChooseKeyDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
+                    if (chooser == nullptr)
+                    {
+                        ADD_FAILURE() << "the key button ran no key chooser";
+                        return;
+                    }
+                    chooser->m_selected = keyChoice;
+                    chooser->buttonClicked (&chooser->m_done);
+                });
+                dialog.buttonClicked (&dialog.m_keyBtn);
+                dialog.PressDone();
+            });
+
+            if (! Perform (CMD_NEW))
+                return false;
+
+            RunLoop (50);
+            return gScore != nullptr && gMainView->GetShownScore() == gScore;
+        }
+
+        // The zoom box pressed, its menu walked with the arrow key to the
+        // entry of that text and taken with Return, as a person does from
+        // the keyboard once the menu is open.
+        testing::AssertionResult ChooseFromZoomBox (const juce::String& text)
+        {
+            int steps = 0;
+            bool found = false;
+
+            const juce::PopupMenu menu = CTransportMenus::BuildViewMenu();
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            {
+                const auto& item = it.getItem();
+
+                if (item.isSeparator || item.subMenu != nullptr || ! item.isEnabled)
+                    continue;
+
+                ++steps;
+
+                if (item.text == text)
+                {
+                    found = true;
+                    break;
+                }
+            }
+
+            if (! found)
+                return testing::AssertionFailure() << "the zoom box offers no " << text;
+
+            auto& desktop = juce::Desktop::getInstance();
+            const int windows = desktop.getNumComponents();
+            gMainView->GetTransport().m_viewMenu.triggerClick();
+
+            if (! RunLoopUntil ([&desktop, windows] {
+                    auto* top = desktop.getNumComponents() > windows ? desktop.getComponent (desktop.getNumComponents() - 1) : nullptr;
+                    return top != nullptr && top->isShowing();
+                }))
+                return testing::AssertionFailure() << "the zoom box's menu did not open";
+
+            for (int i = 0; i < steps; ++i)
+                PressKey (juce::KeyPress (juce::KeyPress::downKey));
+
+            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+
+            if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }))
+                return testing::AssertionFailure() << "the zoom box's menu stays open";
+
+            RunLoop (50);
+            return testing::AssertionSuccess();
+        }
+
+        // The page panes that are children of the score view and visible.
+        static int VisiblePanes()
+        {
+            int count = 0;
+
+            for (auto* child : gMainView->GetScoreView().getChildren())
+                if (dynamic_cast<CPagePane*> (child) != nullptr && child->isVisible())
+                    ++count;
+
+            return count;
+        }
+
+        // The screen over a component shows what the window paints there now:
+        // nothing of an earlier picture is left standing. On a difference both
+        // pictures are kept beside the program under the name.
+        static testing::AssertionResult ScreenShowsWhatIsPainted (juce::Component& component, const juce::String& name)
+        {
+            RunLoop (300);
+            auto& window = *gMainWindow;
+            const auto inWindow = window.getLocalArea (&component, component.getLocalBounds()).getIntersection (window.getLocalBounds());
+            const auto screen = ScreenPixels::Grab (window.localAreaToGlobal (inWindow));
+
+            if (! screen.isValid())
+                return testing::AssertionFailure() << "the screen cannot be read";
+
+            const auto painted = window.createComponentSnapshot (inWindow, true, 1.0f);
+            const int differing = ScreenPixels::CountDiffering (screen, painted, screen.getBounds());
+
+            if (differing * 200 <= inWindow.getWidth() * inWindow.getHeight())
+                return testing::AssertionSuccess();
+
+            TestEnvironment::WritePictureBesideProgram (screen, name + "-screen.png");
+            TestEnvironment::WritePictureBesideProgram (painted, name + "-painted.png");
+            return testing::AssertionFailure() << name << ": " << differing << " of " << inWindow.getWidth() * inWindow.getHeight()
+                                               << " pixels on the screen differ from what the window paints there";
+        }
+
+        // The score pane takes the whole middle container: no lower pane
+        // or splitter shares it.
+        static void ExpectScorePaneAlone()
+        {
+            auto& middle = gMainView->GetMiddleContainer();
+            EXPECT_FALSE (gMainView->GetGraphicContainer().isVisible()) << "a lower pane shows";
+            EXPECT_EQ (gMainView->GetScorePane().getHeight(), middle.getHeight() - 4);
+        }
+
+        // The runs of inked columns of the first staff's upper row in a
+        // picture of the pane, from x0 to x1: a column is inked when more of
+        // it is dark than the staff lines alone make dark.
+        static std::vector<juce::Range<int>> InkRuns (const juce::Image& picture, const CStaff& staff, int x0, int x1)
+        {
+            const int top = staff.GetTopLineY (0) - 12;
+            const int bottom = staff.GetBottomLineY (0) + 12;
+            const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+            std::vector<int> dark;
+
+            for (int x = x0; x < x1; ++x)
+            {
+                int count = 0;
+
+                for (int y = top; y <= bottom; ++y)
+                    if (pixels.getPixelColour (x, y).getPerceivedBrightness() < 0.5f)
+                        ++count;
+
+                dark.push_back (count);
+            }
+
+            const int lines = *std::min_element (dark.begin(), dark.end());
+            std::vector<juce::Range<int>> runs;
+
+            for (int i = 0; i < static_cast<int> (dark.size()); ++i)
+            {
+                if (dark[static_cast<size_t> (i)] <= lines + 1)
+                    continue;
+
+                if (! runs.empty() && runs.back().getEnd() == x0 + i)
+                    runs.back().setEnd (x0 + i + 1);
+                else
+                    runs.push_back ({ x0 + i, x0 + i + 1 });
+            }
+
+            return runs;
+        }
+
+        // The opening of the first staff: clef, key signature and meter
+        // stand apart, the meter clear of the key's last sharp.
+        static void ExpectOpeningApart (CPagePane& pane, const juce::String& view)
+        {
+            const auto picture = pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
+            const CBar& first = *Score()->GetBar (0);
+            const CLine& line = *first.GetLine();
+            const CStaff& staff = *line.GetStaff (0);
+            const int x0 = std::max (0, line.GetLeft() + 2);
+            const int x1 = std::min (picture.getWidth(), first.GetLeft() + first.GetWidth() / 3);
+            const auto runs = InkRuns (picture, staff, x0, x1);
+            juce::String seen;
+
+            for (const auto& run : runs)
+                seen << "[" << run.getStart() << "," << run.getEnd() << ") ";
+
+            ASSERT_GE (runs.size(), 3u) << view << ": clef, key and meter apart; inked runs " << seen;
+            EXPECT_GE (runs[2].getStart() - runs[1].getEnd(), 4) << view << ": room between the key and the meter; " << seen;
+        }
+    };
+}
+
+// The zoom box's Linear View shows the score as one strip in a score area of
+// its own, with nothing of the page left on the screen and the key clear of
+// the meter; its Page View brings the page back whole, at full height, with
+// the rulers drawn afresh.
+TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
+{
+    ASSERT_TRUE (NewScoreInKey ("Piano", D_MAJOR_CHOICE));
+    ASSERT_GE (Score()->GetNumPages(), 2);
+    ASSERT_EQ (Score()->GetLine (0)->GetStaff (0)->m_key, 9) << "D major";
+    ASSERT_NE (PagePane (0), nullptr);
+    ExpectOpeningApart (*PagePane (0), "page view");
+    RunLoop (200);
+
+    ASSERT_TRUE (ChooseFromZoomBox ("Linear View"));
+    ASSERT_TRUE (Score()->IsLinearView());
+    TestEnvironment::WritePictureBesideProgram (ScreenPixels::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "linear-view.png");
+    EXPECT_EQ (VisiblePanes(), 1) << "one strip";
+    ASSERT_NE (PagePane (0), nullptr);
+    EXPECT_EQ (PagePane (1), nullptr);
+    ExpectScorePaneAlone();
+    EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "linear-view"));
+    ExpectOpeningApart (*PagePane (0), "linear view");
+
+    ASSERT_TRUE (ChooseFromZoomBox ("Page View"));
+    ASSERT_FALSE (Score()->IsLinearView());
+    TestEnvironment::WritePictureBesideProgram (ScreenPixels::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "page-view-again.png");
+    EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
+    ExpectScorePaneAlone();
+    auto& viewport = gMainView->GetViewport();
+    EXPECT_EQ (PagePane (0)->getHeight(), Score()->GetPageHeight() + 2) << "the page at its full height";
+    EXPECT_EQ (viewport.getBottom(), gMainView->GetScorePane().getHeight() - 2) << "the viewport down to the pane's foot";
+    EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "page-view-again"));
+}
+
+// The Windows menu's Linear View command switches the same way, and again
+// back to pages.
+TEST_F (LinearViewScenariosTest, WindowsMenuLinearViewSwitchesBothWays)
+{
+    ASSERT_TRUE (NewScoreInKey ("Piano", D_MAJOR_CHOICE));
+    RunLoop (200);
+
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (Score()->IsLinearView());
+    EXPECT_EQ (VisiblePanes(), 1);
+    ExpectScorePaneAlone();
+    EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "windows-linear-view"));
+
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_FALSE (Score()->IsLinearView());
+    EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
+    EXPECT_EQ (PagePane (0)->getHeight(), Score()->GetPageHeight() + 2);
+    EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "windows-page-view-again"));
+}
