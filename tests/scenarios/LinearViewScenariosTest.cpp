@@ -19,7 +19,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "support/ProgramFixture.h"
-#include "support/ScreenPixels.h"
+#include "support/XScreen.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -153,21 +153,21 @@ namespace
             RunLoop (300);
             auto& window = *gMainWindow;
             const auto inWindow = window.getLocalArea (&component, component.getLocalBounds()).getIntersection (window.getLocalBounds());
-            const auto screen = ScreenPixels::Grab (window.localAreaToGlobal (inWindow));
+            const auto screen = XScreen::Grab (window.localAreaToGlobal (inWindow));
 
             if (! screen.isValid())
                 return testing::AssertionFailure() << "the screen cannot be read";
 
             const auto painted = window.createComponentSnapshot (inWindow, true, 1.0f);
-            const int differing = ScreenPixels::CountDiffering (screen, painted, screen.getBounds());
+            const double differing = XScreen::DifferingShare (screen, painted, 40);
 
-            if (differing * 200 <= inWindow.getWidth() * inWindow.getHeight())
+            if (differing <= 0.005)
                 return testing::AssertionSuccess();
 
             TestEnvironment::WritePictureBesideProgram (screen, name + "-screen.png");
             TestEnvironment::WritePictureBesideProgram (painted, name + "-painted.png");
-            return testing::AssertionFailure() << name << ": " << differing << " of " << inWindow.getWidth() * inWindow.getHeight()
-                                               << " pixels on the screen differ from what the window paints there";
+            return testing::AssertionFailure() << name << ": " << differing * 100.0
+                                               << "% of the pixels on the screen differ from what the window paints there";
         }
 
         // The score pane takes the whole middle container: no lower pane
@@ -254,7 +254,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
 
     ASSERT_TRUE (ChooseFromZoomBox ("Linear View"));
     ASSERT_TRUE (Score()->IsLinearView());
-    TestEnvironment::WritePictureBesideProgram (ScreenPixels::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "linear-view.png");
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "linear-view.png");
     EXPECT_EQ (VisiblePanes(), 1) << "one strip";
     ASSERT_NE (PagePane (0), nullptr);
     EXPECT_EQ (PagePane (1), nullptr);
@@ -264,7 +264,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
 
     ASSERT_TRUE (ChooseFromZoomBox ("Page View"));
     ASSERT_FALSE (Score()->IsLinearView());
-    TestEnvironment::WritePictureBesideProgram (ScreenPixels::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "page-view-again.png");
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "page-view-again.png");
     EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
     ExpectScorePaneAlone();
     auto& viewport = gMainView->GetViewport();
