@@ -241,31 +241,19 @@ void CDeleteTask::EndPass()
     if (m_bFound)
     {
         m_pTrkBar->LinkChain();
-        // The deleted records go first so that their clocks count as gaps.
+        // Deleted notes stay in the buffer, marked, while the gaps are
+        // filled: the notes after them keep their clocks and the rests take
+        // the deleted notes' time. A voice left with no note or rest gets
+        // none; its empty measure shows the whole rest the track draws.
+        if (! m_bNotesDeleted)
+            m_pTrkBar->RecalcClocks (nullptr, nullptr);
+        if (m_bNotesDeleted || m_bRestsDeleted)
+            for (int staff = 0; staff < NUM_VOICES; ++staff)
+                if (m_staffUsed[staff]
+                    && ! CTrkBarRests (*m_pTrkBar).FillRests (TItemSV { staff, m_voice }, CTrkBarRests::NO_CLOCK, false, false))
+                    ThrowMemoryError();
         m_pTrkBar->PurgeDeletedItems();
         m_pTrkBar->RecalcClocks (nullptr, nullptr);
-        if (m_bNotesDeleted || m_bRestsDeleted)
-        {
-            for (int staff = 0; staff < NUM_VOICES; ++staff)
-            {
-                if (! m_staffUsed[staff])
-                    continue;
-                const TItemSV sv { staff, m_voice };
-                CTrkBarRests rests (*m_pTrkBar);
-                // A voice whose every note went is a gap of the whole bar,
-                // which rest filling leaves alone in a voice never used.
-                CBarItem* head = nullptr;
-                if (! m_pTrkBar->GetNextHead (head, sv))
-                {
-                    TGapInfo info {};
-                    if (! rests.FillGap (sv, 0, m_pTrkBar->GetBarLength(), false, &info))
-                        ThrowMemoryError();
-                }
-                else if (! rests.FillRests (sv, CTrkBarRests::NO_CLOCK, false, false))
-                    ThrowMemoryError();
-            }
-            m_pTrkBar->RecalcClocks (nullptr, nullptr);
-        }
         CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
         m_pTrkBar->UpdateMarkedItems (0);
         RespaceSystemOfBar (*this, *m_pScore, m_bar);

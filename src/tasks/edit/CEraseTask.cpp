@@ -259,12 +259,11 @@ void CEraseTask::RemoveRest (CBarItem& rest)
         FillVoice (rest);
 }
 
-// The deleted records go first so that their clocks count as gaps.
+// The erased record stays in the buffer, marked, until the task ends: the
+// heads after it keep their clocks and the rests take its time.
 void CEraseTask::FillVoice (const CBarItem& item)
 {
     const TItemSV sv = item.GetItemSV();
-    m_pTrkBar->PurgeDeletedItems();
-    m_pTrkBar->RecalcClocks (nullptr, nullptr);
     if (! CTrkBarRests (*m_pTrkBar).FillRests (sv, CTrkBarRests::NO_CLOCK, false, false))
         ThrowMemoryError();
 }

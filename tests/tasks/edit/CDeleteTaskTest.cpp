@@ -55,14 +55,30 @@ namespace
     };
 }
 
-// Clearing notes of the voice in a bar leaves rests that fill the gaps:
-// the notes after the first, or every note of the bar. The clipboard is
-// left as it was.
+// Clearing notes of the voice in a bar (a quarter at 0 and 480, a half at
+// 960) leaves rests in their time and the other notes at their clocks: the
+// notes after the first give a quarter rest at 480 and a half rest at 960,
+// the middle note a quarter rest with the half note still at 960; a voice
+// left with no note gets no rest records (its empty measure shows the
+// track's whole rest). The next bar and the clipboard are left as they were.
 TEST_F (DeleteTaskTest, ClearFillsTheGapWithRests)
 {
-    for (const bool all : { false, true })
+    constexpr int N = static_cast<int> (NOTE_OBJ);
+    constexpr int R = static_cast<int> (REST_OBJ);
+    const struct
     {
-        SCOPED_TRACE (all ? "every note" : "the notes after the first");
+        const char* what;
+        std::vector<int> cleared;
+        std::vector<std::pair<int, int>> left;
+        std::vector<int> restValues;
+    } cases[] = {
+        { "the notes after the first", { 480, 960 }, { { N, 0 }, { R, 480 }, { R, 960 } }, { DEL_QUARTER, HALF_NOTE_INDEX } },
+        { "the middle note", { 480 }, { { N, 0 }, { R, 480 }, { N, 960 } }, { DEL_QUARTER } },
+        { "every note", { 0, 480, 960 }, {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
         ResetProgramGlobals();
         CScore score;
         TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
@@ -71,23 +87,17 @@ TEST_F (DeleteTaskTest, ClearFillsTheGapWithRests)
         ASSERT_TRUE (CopySelectionToClipboard());
         const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
         CSelect::Of (score).DeselectItems();
-        for (int clock : { 0, 480, 960 })
-            if (all || clock != 0)
-                TaskFixture::Select (score, 0, 0, clock);
+        for (int clock : c.cleared)
+            TaskFixture::Select (score, 0, 0, clock);
 
         TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
 
-        const auto heads = HeadsOf (score, 0);
-        ASSERT_FALSE (heads.empty());
-        int length = 0;
+        EXPECT_EQ (HeadsOf (score, 0), c.left);
+        std::vector<int> restValues;
         for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-            if (item->IsNoteOrRest() && item->GetVoice() == 0)
-            {
-                EXPECT_EQ (item->m_type, item->m_clock == 0 && ! all ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
-                EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
-                length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
-            }
-        EXPECT_EQ (length, 1920);
+            if (item->m_type == REST_OBJ)
+                restValues.push_back (reinterpret_cast<const CRawHead&> (*item).GetValueIndex());
+        EXPECT_EQ (restValues, c.restValues);
         EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
         EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
         EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)

@@ -179,6 +179,24 @@ TEST_F (EraseTasksTest, NoteHeads)
     EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_type, NOTE_OBJ);
 }
 
+// The whole chord on the first beat erased with "Rests" on: a quarter rest
+// takes its time and the note after it keeps its clock.
+TEST_F (EraseTasksTest, ErasedNoteLeavesLaterNotesInPlace)
+{
+    gPrefs.m_rests = true;
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        Erase (CEraseTask::CMD_ERASE_ITEMS, 0, 0, TaskFixture::HeadAt (m_score, 0, 0, 0), WHOLE_ITEM_PART, 0);
+    });
+    CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->m_type, REST_OBJ);
+    EXPECT_EQ (reinterpret_cast<const CRawHead&> (*first).GetValueIndex(), ERASE_Q);
+    CBarItem* second = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    ASSERT_NE (second, nullptr);
+    ASSERT_EQ (second->m_type, NOTE_OBJ);
+    EXPECT_EQ (reinterpret_cast<const CRawNote&> (*second).GetPart (0)->m_pitch, 74);
+}
+
 // The eraser pressed on a mark takes that mark and leaves the heads and
 // the other marks; a mark index the note lacks changes and files nothing.
 TEST_F (EraseTasksTest, MarkOfANote)
