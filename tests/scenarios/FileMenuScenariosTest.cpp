@@ -10,6 +10,7 @@
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,8 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
         nameBox->grabKeyboardFocus();
         nameBox->setText ({});
         nameBox->insertTextAtCaret (target.getFullPathName());
+        RunLoop (200);
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-open-chooser.png");
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     });
