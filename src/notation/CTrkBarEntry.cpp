@@ -109,11 +109,19 @@ namespace
     }
 }
 
+// The width of this measure's note area in view units; without one, that of
+// the measure being drawn, and without that a slot counts as a unit.
+int CTrkBarEntry::GetNoteAreaWidth() const
+{
+    if (const CBar* bar = m_trkBar.GetBar(); bar != nullptr && bar->GetNotesSpan() > 0)
+        return bar->GetNotesSpan();
+    return ! gChainView.bars.empty() && gChainView.bars.front().width > 0 ? gChainView.bars.front().width : 1024;
+}
+
 // The search tolerance in slots (see the header).
 int CTrkBarEntry::GetTolerance (bool rest, bool grace) const
 {
-    // The note area's width in view units; without one a slot counts as a unit.
-    const int w = ! gChainView.bars.empty() && gChainView.bars.front().width > 0 ? gChainView.bars.front().width : 1024;
+    const int w = GetNoteAreaWidth();
     const CStaff* staff = m_trkBar.GetStaff();
     if (rest)
     {
@@ -282,6 +290,30 @@ CBarItem* CTrkBarEntry::FindOccupant (TScoreContext& ctx, TItemSV sv, int tolera
     ctx.m_clock = occupant->m_clock;
     ctx.m_hPos = occupant->m_slot;
     return occupant;
+}
+
+// A head is drawn from its slot rightwards, one head (1.18 staff spaces at
+// the head's own scale) wide: the first head of the voice and grace state
+// whose drawing covers the slot.
+CBarItem* CTrkBarEntry::FindHeadUnderSlot (TItemSV sv, int slot, bool grace)
+{
+    const CStaff* staff = m_trkBar.GetStaff();
+    if (staff == nullptr || m_trkBar.GetItems() == nullptr)
+        return nullptr;
+    const int w = GetNoteAreaWidth();
+    const float space = staff->GetSpaceSize (std::max (sv.staff, 0));
+    CBarItem* head = nullptr;
+    while (m_trkBar.GetNextHead (head, sv))
+    {
+        if (head->GetStaff() != sv.staff || IsGraceHead (*head) != grace)
+            continue;
+        const int pct = head->m_scalePct != 0 ? head->m_scalePct : 100;
+        const int width = std::max (1, static_cast<int> (space * HEAD_WIDTH_IN_SPACES * static_cast<float> (pct) / 100.0f));
+        const int slots = (width * 1024 + w / 2 - 1) / w;
+        if (slot >= head->m_slot && slot <= head->m_slot + slots)
+            return head;
+    }
+    return nullptr;
 }
 
 // Whether the voice has no room for the note: a note of it sounds at the

@@ -61,6 +61,11 @@ public:
     // zoom and the staff's size, for rests from its music-font size; a
     // quarter of the note tolerance for grace notes.
     int GetTolerance (bool rest, bool grace) const;
+    // The width of a head in staff spaces, as notes draw it.
+    static constexpr float HEAD_WIDTH_IN_SPACES = 1.18f;
+    // The note or rest of a staff and voice, grace or not, whose head is
+    // drawn over a slot (a click on it), or null.
+    CBarItem* FindHeadUnderSlot (TItemSV sv, int slot, bool grace);
 
 private:
     // The request's voice and drum-map state from before an entry.
@@ -98,6 +103,8 @@ private:
     bool ChooseVoice (TScoreContext& ctx, bool grace, CBarItem*& occupant, bool& chord);
     // The head at the clicked slot that a note would replace or join.
     CBarItem* FindOccupant (TScoreContext& ctx, TItemSV sv, int tolerance, bool grace);
+    // The width of the track-bar's note area in view units.
+    int GetNoteAreaWidth() const;
     // Whether a voice has no room for the request's note.
     bool IsVoiceTaken (const TScoreContext& ctx, TItemSV sv, const CBarItem* occupant, bool grace);
     // Drops or refits the new note's beam; whether it had one.

@@ -9,6 +9,8 @@
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "prefs/TEngraverSettings.h"
@@ -193,15 +195,41 @@ TEST_F (TrkBarEntryTest, DrumMapDecidesTheVoice)
     EXPECT_EQ (Notes (0).size(), 1u);
 }
 
-// The search tolerance: notes from the zoom (100 % → 7, half of it in slots
-// over an unscaled note area), grace notes a quarter of it, rests from the
-// music-font size.
+// The search tolerance: notes from the zoom (100 % → 7, half of it, 3 view
+// units, in slots over this measure's note area, whatever measure was drawn
+// last), grace notes a quarter of it, rests from the music-font size.
 TEST_F (TrkBarEntryTest, Tolerances)
 {
     CTrkBarEntry entry (TrkBar (0, 0));
-    EXPECT_EQ (entry.GetTolerance (false, false), 3);
-    EXPECT_EQ (entry.GetTolerance (false, true), 0);
+    const int w = Bar().GetNotesSpan();
+    ASSERT_GT (w, 0);
+    gChainView.bars.assign (1, TChainBar { 0, 4 * w });
+    EXPECT_EQ (entry.GetTolerance (false, false), (w / 2 - 1 + 3 * 1024) / w);
+    EXPECT_EQ (entry.GetTolerance (false, true), (w / 2 - 1 + 3 * 1024) / w / 4);
     EXPECT_GE (entry.GetTolerance (true, false), 1);
+}
+
+// The head drawn over a slot: a head reaches from its slot 1.18 staff
+// spaces to the right, a grace head only for grace requests; slots left of
+// a head or past its right edge find none.
+TEST_F (TrkBarEntryTest, HeadUnderASlot)
+{
+    TScoreContext quarter = Request (3, 0, 480);
+    ASSERT_TRUE (InsertNote (quarter));
+    ASSERT_EQ (Notes (0).size(), 1u);
+    const int slot = Notes (0)[0]->m_slot;
+    const int w = Bar().GetNotesSpan();
+    const float space = TrkBar (0, 0).GetStaff()->GetSpaceSize (0);
+    const int reach = (static_cast<int> (space * 1.18f) * 1024 + w / 2 - 1) / w;
+    ASSERT_GT (reach, 1);
+
+    CTrkBarEntry entry (TrkBar (0, 0));
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 0 }, slot, false), Notes (0)[0]);
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 0 }, slot + reach, false), Notes (0)[0]);
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 0 }, slot + reach + 1, false), nullptr);
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 0 }, slot - 1, false), nullptr);
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 0 }, slot, true), nullptr) << "not a grace head";
+    EXPECT_EQ (entry.FindHeadUnderSlot ({ 0, 1 }, slot, false), nullptr) << "another voice";
 }
 
 // Rests: into an empty voice (the rest of the bar is filled after it), and

@@ -69,6 +69,12 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
     ctx.m_playLength = durations.played;
     ctx.m_filterStaff = ctx.m_staff;
     ctx.m_filterVoice = ctx.m_voice;
+    // A click on a head of the voice counts at the head's own slot: the
+    // entry joins or replaces it (or, with Ctrl, goes beside it in the
+    // other voice) instead of following it.
+    if (ctx.m_clickPos >= -CTrkBarEntry::CLICK_RANGE && ctx.m_clickPos <= CTrkBarEntry::CLICK_RANGE)
+        if (const CBarItem* head = CTrkBarEntry (*trkBar).FindHeadUnderSlot ({ ctx.m_staff, ctx.m_voice }, ctx.m_hPos, ctx.m_grace != 0))
+            ctx.m_hPos = head->m_slot;
     ctx.m_clock = CTrkBarServices (*trkBar).GetVoiceClockAtSlot ({ ctx.m_staff, ctx.m_voice }, ctx.m_hPos);
     if (! rest)
     {
