@@ -99,8 +99,9 @@ bool CInstanceLink::SendToRunningInstance (const juce::String& pipeName, const j
     return sent;
 }
 
-// "<maker>-<application>-<user>" without blanks.
+// "<maker>-<application>-<user>" without blanks, in the temporary folder.
 juce::String CInstanceLink::DefaultName (const juce::String& makerName, const juce::String& appName)
 {
-    return (makerName + "-" + appName + "-" + juce::SystemStats::getLogonName()).removeCharacters (" /");
+    const auto name = (makerName + "-" + appName + "-" + juce::SystemStats::getLogonName()).removeCharacters (" /");
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name).getFullPathName();
 }

@@ -25,7 +25,9 @@ public:
     // when none listens.
     static bool SendToRunningInstance (const juce::String& pipeName, const juce::String& commandLine);
 
-    // The pipe name of the program for this user.
+    // The pipe of the program for this user: a path in the temporary folder
+    // (TMPDIR when set), so that programs with temporary folders of their
+    // own do not hand files to each other.
     static juce::String DefaultName (const juce::String& makerName, const juce::String& appName);
 
 private:

@@ -148,7 +148,8 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
         nameBox->grabKeyboardFocus();
         nameBox->setText ({});
         nameBox->insertTextAtCaret (target.getFullPathName());
-        RunLoop (200);
+        // The picture is painted from the windows themselves: no loop runs
+        // between the typing and the Return.
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-open-chooser.png");
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
