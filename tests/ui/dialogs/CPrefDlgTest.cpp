@@ -265,7 +265,20 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     dialog.m_frame.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     dialog.m_frame.setVisible (true);
     dialog.m_frame.toFront (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // A menu closes itself while its program holds no window of the input
+    // focus; the window takes it once the server has mapped it, which a
+    // loaded machine does late (a person would click into it first).
+    const auto shown = juce::Time::getMillisecondCounter();
+    while (juce::Time::getMillisecondCounter() - shown < 10000)
+    {
+        auto* peer = dialog.m_frame.getPeer();
+        if (peer != nullptr && peer->isFocused())
+            break;
+        if (peer != nullptr)
+            peer->grabFocus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+    ASSERT_TRUE (dialog.m_frame.getPeer() != nullptr && dialog.m_frame.getPeer()->isFocused());
     CMenuItemPresser presser ("Out B");
     dialog.m_syncPort.triggerClick();
     // The click arrives as a message and the menu shows modally; a loaded
