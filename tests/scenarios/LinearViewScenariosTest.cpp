@@ -42,24 +42,7 @@ namespace
         // answered in its chooser; true when the score is shown.
         bool NewScoreInKey (const juce::String& templateName, int keyChoice)
         {
-            AnswerDialog<CNewScoreDlg> ("New Score", [templateName, keyChoice] (CNewScoreDlg& dialog) {
-                dialog.ShowPage (0);
-                int row = dialog.m_templateList.m_names.indexOf (templateName);
-
-                for (int folder = 0; row < 0 && folder < dialog.m_folderRows.size(); ++folder)
-                {
-                    dialog.ClickFolderRow (folder);
-                    row = dialog.m_templateList.m_names.indexOf (templateName);
-                }
-
-                if (row < 0)
-                {
-                    ADD_FAILURE() << "no template " << templateName;
-                    dialog.EndDialog (0);
-                    return;
-                }
-
-                dialog.SelectTemplate (row);
+            return NewScoreFromTemplate (templateName, [keyChoice] (CNewScoreDlg& dialog) {
                 // The chooser runs inside this answer, so it is answered here.
                 juce::Timer::callAfterDelay (100, [keyChoice] {
                     auto* chooser = gCurDlgFrame != nullptr ? dynamic_cast<CChooseKeyDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
@@ -72,14 +55,7 @@ namespace
                     chooser->buttonClicked (&chooser->m_done);
                 });
                 dialog.buttonClicked (&dialog.m_keyBtn);
-                dialog.PressDone();
             });
-
-            if (! Perform (CMD_NEW))
-                return false;
-
-            RunLoop (50);
-            return gScore != nullptr && gMainView->GetShownScore() == gScore;
         }
 
         // The zoom box pressed, its menu walked with the arrow key to the

@@ -114,18 +114,7 @@ TEST_F (PlaybackScenariosTest, PlayMovesThePositionAndTheView)
 
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
-    ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
-    ASSERT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, 3000)) << "playback did not start";
-
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 1; }, 8000))
-        << "the position stands still under a lit Play button";
-    const int lineX = GetPlayLine().getX();
-    EXPECT_TRUE (GetPlayLine().isShowing());
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, 8000));
-    EXPECT_GT (GetPlayLine().getX(), lineX) << "the play line follows the position";
-
-    EXPECT_TRUE (Perform (CMD_STOP));
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    PlayTwoMeasuresWithTheViewFollowing();
 }
 
 // Audio/MIDI > Audio Settings... shows the device selector; in the picture

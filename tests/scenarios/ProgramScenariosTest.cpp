@@ -344,17 +344,7 @@ TEST_F (ProgramScenariosTest, PlayedForTwoBars)
     EnterTwoMeasures();
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
     ASSERT_TRUE (StartAudioClock());
-    ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
-    ASSERT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, 3000)) << "playback did not start";
-
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 1; }, 8000));
-    const int lineX = GetPlayLine().getX();
-    EXPECT_TRUE (GetPlayLine().isShowing());
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, 8000));
-    EXPECT_GT (GetPlayLine().getX(), lineX) << "the play line follows the position";
-
-    EXPECT_TRUE (Perform (CMD_STOP));
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    PlayTwoMeasuresWithTheViewFollowing();
 }
 
 // Two scores open (Piano, then Guitar): the Windows menu's first score

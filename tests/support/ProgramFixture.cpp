@@ -7,7 +7,10 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/ProgramGlobals.h"
+#include "audio/TapeDeckSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "commands/PlayFollower.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
@@ -204,9 +207,9 @@ bool ProgramFixture::StartAudioClock()
 }
 
 // Done on the create page with the named template chosen.
-bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName)
+bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [templateName] (CNewScoreDlg& dialog) {
+    AnswerDialog<CNewScoreDlg> ("New Score", [templateName, beforeDone] (CNewScoreDlg& dialog) {
         dialog.ShowPage (0);
         int row = dialog.m_templateList.m_names.indexOf (templateName);
 
@@ -224,6 +227,8 @@ bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName)
         }
 
         dialog.SelectTemplate (row);
+        if (beforeDone)
+            beforeDone (dialog);
         dialog.PressDone();
     });
 
@@ -365,6 +370,23 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
 CPagePane* ProgramFixture::PagePane (int page)
 {
     return CScoreView::GetValidPagePane (page);
+}
+
+// Through the commands, the position and the play line read as the view shows them.
+void ProgramFixture::PlayTwoMeasuresWithTheViewFollowing()
+{
+    ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
+    ASSERT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, 3000)) << "playback did not start";
+
+    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 1; }, 8000))
+        << "the position stands still under a lit Play button";
+    const int lineX = GetPlayLine().getX();
+    EXPECT_TRUE (GetPlayLine().isShowing());
+    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, 8000));
+    EXPECT_GT (GetPlayLine().getX(), lineX) << "the play line follows the position";
+
+    EXPECT_TRUE (Perform (CMD_STOP));
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
 }
 
 // The framework's loop for a while.

@@ -36,6 +36,7 @@
 #include <memory>
 
 class CDialog;
+class CNewScoreDlg;
 class CPagePane;
 class CScore;
 class CSelect;
@@ -104,7 +105,9 @@ protected:
     // program's own) answered on its create page with the template of that
     // name (looked for in every folder of the template tree) and Done.
     // True when a score was made and is shown.
-    bool NewScoreFromTemplate (const juce::String& templateName);
+    // beforeDone, when given, works on the dialog after the template is
+    // chosen and before Done.
+    bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
 
@@ -133,6 +136,11 @@ protected:
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
+
+    // Play from the start (the selection tool chosen first): the position
+    // reaches the second and third measures, the play line shows and moves
+    // right with it, and Stop ends it.
+    void PlayTwoMeasuresWithTheViewFollowing();
 
     // --- Running the message loop ---
     static void RunLoop (int milliseconds);
