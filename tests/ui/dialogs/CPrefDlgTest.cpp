@@ -220,9 +220,9 @@ namespace
 
         void timerCallback() override
         {
-            // Thirty seconds, by the clock: a loaded machine fires fewer
+            // Fifty seconds, by the clock: a loaded machine fires fewer
             // ticks, and a cold one of two cores is slow to show the menu.
-            if (juce::Time::getMillisecondCounter() - m_started > 30000)
+            if (juce::Time::getMillisecondCounter() - m_started > 50000)
             {
                 stopTimer();
                 juce::PopupMenu::dismissAllActiveMenus();
@@ -280,11 +280,24 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     }
     ASSERT_TRUE (dialog.m_frame.getPeer() != nullptr && dialog.m_frame.getPeer()->isFocused());
     CMenuItemPresser presser ("Out B");
-    dialog.m_syncPort.triggerClick();
     // The click arrives as a message and the menu shows modally; a loaded
-    // machine may take longer than one short round for either.
-    for (int waited = 0; waited < 32000 && ! presser.pressed && presser.isTimerRunning(); waited += 20)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // machine may take longer than one short round for either, and a menu
+    // that closed itself unanswered (the window lost the input focus a
+    // moment) is opened again, as a person would click again.
+    for (int attempt = 0; attempt < 4 && ! presser.pressed && presser.isTimerRunning(); ++attempt)
+    {
+        dialog.m_syncPort.triggerClick();
+        const auto clicked = juce::Time::getMillisecondCounter();
+        bool seen = false;
+        while (! presser.pressed && juce::Time::getMillisecondCounter() - clicked < 12000)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            const bool open = juce::Component::getCurrentlyModalComponent() != nullptr;
+            if (seen && ! open)
+                break;
+            seen = seen || open;
+        }
+    }
     EXPECT_TRUE (presser.pressed);
     EXPECT_EQ (gPrefs.m_syncPort, OUT_B);
     EXPECT_EQ (gPrefs.m_syncDevice, "Out B");
