@@ -154,9 +154,9 @@ TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
              + juce::String (line) + "|" + step;
     };
     juce::String partList, parts;
-    for (const auto& spec : { part ("P1", "Violin", 41, "G", 2, "A"), part ("P2", "Cello", 43, "F", 4, "C") })
+    for (const auto& described : { part ("P1", "Violin", 41, "G", 2, "A"), part ("P2", "Cello", 43, "F", 4, "C") })
     {
-        const auto fields = juce::StringArray::fromTokens (spec, "|", "");
+        const auto fields = juce::StringArray::fromTokens (described, "|", "");
         partList << fields[0];
         parts << "<part id=\"" << fields[1] << "\"><measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
               << "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>" << fields[2] << "</sign><line>" << fields[3]
