@@ -41,23 +41,35 @@ juce::Point<double> PdfTools::PageSize (const juce::File& pdf, int page)
     return {};
 }
 
-// The word's line of pdftotext -bbox and its four coordinates.
+// The first of the page's words with that text.
 juce::Rectangle<double> PdfTools::WordBounds (const juce::File& pdf, int page, const juce::String& word)
+{
+    for (const auto& found : Words (pdf, page))
+        if (found.text == word)
+            return found.box;
+    return {};
+}
+
+// The word lines of pdftotext -bbox: each word's text and four coordinates.
+std::vector<PdfTools::TWord> PdfTools::Words (const juce::File& pdf, int page)
 {
     const auto number = juce::String (page);
     const auto html = Run ({ "pdftotext", "-f", number, "-l", number, "-bbox", pdf.getFullPathName(), "-" });
+    std::vector<TWord> words;
     for (const auto& line : juce::StringArray::fromLines (html))
     {
-        if (! line.contains ("<word ") || ! line.contains (">" + word + "</word>"))
+        if (! line.contains ("<word "))
             continue;
         const auto value = [&line] (const char* name) {
             return line.fromFirstOccurrenceOf (juce::String (name) + "=\"", false, false)
                 .upToFirstOccurrenceOf ("\"", false, false)
                 .getDoubleValue();
         };
-        return juce::Rectangle<double>::leftTopRightBottom (value ("xMin"), value ("yMin"), value ("xMax"), value ("yMax"));
+        const auto text = line.fromFirstOccurrenceOf (">", false, false).upToLastOccurrenceOf ("</word>", false, false);
+        words.push_back ({ text.replace ("&lt;", "<").replace ("&gt;", ">").replace ("&quot;", "\"").replace ("&#39;", "'").replace ("&amp;", "&"),
+                           juce::Rectangle<double>::leftTopRightBottom (value ("xMin"), value ("yMin"), value ("xMax"), value ("yMax")) });
     }
-    return {};
+    return words;
 }
 
 // pdfimages -list without its header.

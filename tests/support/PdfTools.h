@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // Reading PDF files in tests through poppler's command-line tools, which the
 // set-up installs (pdfinfo, pdftotext, pdfimages).
 namespace PdfTools
@@ -25,6 +27,15 @@ namespace PdfTools
     // sheet's top left corner (pdftotext's word boxes); empty when the page
     // has no such word.
     juce::Rectangle<double> WordBounds (const juce::File& pdf, int page, const juce::String& word);
+
+    // One word of a page as pdftotext reads it, with its box in points.
+    struct TWord
+    {
+        juce::String text;
+        juce::Rectangle<double> box;
+    };
+    // Every word of a page, in pdftotext's reading order.
+    std::vector<TWord> Words (const juce::File& pdf, int page);
 
     // The pictures pdfimages lists: one line each, after its two header lines.
     juce::StringArray Images (const juce::File& pdf);

@@ -1,0 +1,251 @@
+// A string quartet written by another notation program, brought in through
+// File > Import and printed to a PDF file, read back from the PDF as a
+// player would read the page: one title, the copyright on every page, the
+// page breaks the file asks for, the tempo mark on one line, measure
+// numbers and short names on later systems, and every part's dynamics
+// under its own staff.
+
+#include "app/CommandIds.h"
+#include "model/score/CScore.h"
+#include "platform/CPrintDestinations.h"
+#include "support/PdfTools.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrintDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+    // The page rendered at this many pixels an inch, to be looked at and
+    // read.
+    constexpr int RENDER_DPI = 100;
+    // Points in a pixel of the rendering.
+    constexpr double PT_PER_PX = 72.0 / RENDER_DPI;
+
+    bool Dark (const juce::Image& image, int x, int y)
+    {
+        return image.getPixelAt (x, y).getBrightness() < 0.5f;
+    }
+
+    // A staff as the rendered page shows it: the rows of its top and bottom
+    // lines and the space between two lines, in pixels.
+    struct TStaffRows
+    {
+        int top = 0;
+        int bottom = 0;
+        double space = 0.0;
+    };
+
+    // The staves of a rendered page, top to bottom: rows dark across most of
+    // the page's width are staff lines, and five lines close together one
+    // staff.
+    std::vector<TStaffRows> FindStaves (const juce::Image& image)
+    {
+        std::vector<int> lines;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            int dark = 0;
+            for (int x = 0; x < image.getWidth(); ++x)
+                dark += Dark (image, x, y) ? 1 : 0;
+            if (dark > image.getWidth() / 2 && (lines.empty() || lines.back() < y - 1))
+                lines.push_back (y);
+        }
+        std::vector<TStaffRows> staves;
+        for (size_t i = 0; i + 4 < lines.size();)
+        {
+            const int space = lines[i + 1] - lines[i];
+            bool even = true;
+            for (size_t k = 1; k < 5; ++k)
+                even = even && std::abs (lines[i + k] - lines[i + k - 1] - space) <= 1;
+            if (! even)
+            {
+                ++i;
+                continue;
+            }
+            staves.push_back ({ lines[i], lines[i + 4], (lines[i + 4] - lines[i]) / 4.0 });
+            i += 5;
+        }
+        return staves;
+    }
+
+    // The columns of the staff's bar lines, left to right: columns dark from
+    // its top line to its bottom line (a stem is shorter than the staff).
+    std::vector<int> FindBarLines (const juce::Image& image, const TStaffRows& staff)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            bool through = true;
+            for (int y = staff.top; y <= staff.bottom && through; ++y)
+                through = Dark (image, x, y);
+            if (through && (columns.empty() || columns.back() < x - 2))
+                columns.push_back (x);
+        }
+        return columns;
+    }
+
+    // The dark pixels in a band under the staff, from and to so many spaces
+    // below its bottom line, across the columns given.
+    int InkUnder (const juce::Image& image, const TStaffRows& staff, int left, int right, double fromSpaces, double toSpaces)
+    {
+        int ink = 0;
+        const int top = staff.bottom + juce::roundToInt (fromSpaces * staff.space);
+        const int bottom = std::min (image.getHeight(), staff.bottom + juce::roundToInt (toSpaces * staff.space));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                ink += Dark (image, x, y) ? 1 : 0;
+        return ink;
+    }
+
+    class ImportScenariosTest : public ProgramFixture
+    {
+    protected:
+        // File > Import with the file chosen in the chooser; true when the
+        // imported score is the current one.
+        bool Import (const juce::File& source)
+        {
+            AnswerFileChooser (source);
+            if (! Perform (CMD_IMPORT))
+                return false;
+            RunLoopUntil ([] { return Score() != nullptr; });
+            return Score() != nullptr;
+        }
+
+        // File > Print (Ctrl+P) to a PDF file on the paper the dialog
+        // offers first for a file (the score's own page).
+        bool PrintToFile (const juce::File& pdf)
+        {
+            AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
+                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+                dialog.buttonClicked (&dialog.m_done);
+            });
+            return PressKey ("Ctrl+p") && pdf.existsAsFile();
+        }
+
+        // A page of the PDF rendered, and written beside the program to be
+        // looked at.
+        juce::Image RenderPage (const juce::File& pdf, int page, const juce::String& name)
+        {
+            const auto prefix = m_root.getChildFile ("page" + juce::String (page));
+            PdfTools::Run ({ "pdftoppm", "-f", juce::String (page), "-l", juce::String (page), "-r", juce::String (RENDER_DPI),
+                             "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
+            const auto image = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+            if (image.isValid())
+                TestEnvironment::WritePictureBesideProgram (image, name);
+            return image;
+        }
+
+        // The page's words with that text, top to bottom.
+        static std::vector<juce::Rectangle<double>> Boxes (const std::vector<PdfTools::TWord>& words, const juce::String& text)
+        {
+            std::vector<juce::Rectangle<double>> boxes;
+            for (const auto& word : words)
+                if (word.text == text)
+                    boxes.push_back (word.box);
+            std::sort (boxes.begin(), boxes.end(), [] (const auto& a, const auto& b) { return a.getY() < b.getY(); });
+            return boxes;
+        }
+
+        // The page's words, for messages.
+        static juce::String List (const std::vector<PdfTools::TWord>& words)
+        {
+            juce::String text;
+            for (const auto& word : words)
+                if (word.text.isNotEmpty())
+                    text << word.text << " @" << juce::String (word.box.getX(), 1) << "," << juce::String (word.box.getY(), 1) << "  ";
+            return text;
+        }
+    };
+}
+
+// The quartet's twelve measures come out as the file lays them out, the
+// printed pages read back from the PDF: one title, the copyright at the foot
+// of each page, the file's system and page breaks, a page number on the
+// second page, measure numbers and short names at the later systems'
+// starts, and the tempo's word and metronome mark on one line.
+TEST_F (ImportScenariosTest, QuartetPrintsAsTheFileLaysItOut)
+{
+    const auto source = m_root.getChildFile ("Quartet Sketch.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-quartet-window.png");
+
+    const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    RenderPage (pdf, 1, "import-quartet-page1.png");
+    RenderPage (pdf, 2, "import-quartet-page2.png");
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2")) << "measures 5 and 9 begin a system and a page";
+
+    const auto page1 = PdfTools::Words (pdf, 1);
+    const auto page2 = PdfTools::Words (pdf, 2);
+    EXPECT_EQ (Boxes (page1, "Quartet").size(), 1u) << List (page1);
+    EXPECT_EQ (Boxes (page1, "Copyright").size(), 1u) << List (page1);
+    EXPECT_EQ (Boxes (page2, "Copyright").size(), 1u) << List (page2);
+    EXPECT_EQ (Boxes (page2, "2").size(), 1u) << "the second page's number: " << List (page2);
+
+    // The systems after the first begin with their measure's number and
+    // name each part by its short name.
+    EXPECT_EQ (Boxes (page1, "5").size(), 1u) << List (page1);
+    EXPECT_EQ (Boxes (page2, "9").size(), 1u) << List (page2);
+    EXPECT_EQ (Boxes (page1, "Vln.").size(), 2u) << List (page1);
+    EXPECT_EQ (Boxes (page1, "Vc.").size(), 1u) << List (page1);
+    EXPECT_EQ (Boxes (page2, "Vla.").size(), 1u) << List (page2);
+
+    // "Allegretto (♩ = 84)": the word first, then the mark, on one line.
+    const auto word = PdfTools::WordBounds (pdf, 1, "Allegretto");
+    const auto opening = PdfTools::WordBounds (pdf, 1, "(");
+    const auto beats = PdfTools::WordBounds (pdf, 1, "84");
+    ASSERT_FALSE (word.isEmpty() || opening.isEmpty() || beats.isEmpty()) << List (page1);
+    EXPECT_LT (word.getRight(), opening.getX()) << List (page1);
+    EXPECT_NEAR (word.getBottom(), beats.getBottom(), 2.0) << List (page1);
+}
+
+// Every part's dynamics and hairpins stand under its own staff, at the
+// rendered page: the ink under each staff of the first system in the first
+// measure (a dynamic at its first beat in every part) and in the third (a
+// hairpin in the second and fourth parts), and none far below the last
+// staff, where a mark of the last part would fall onto the next system.
+TEST_F (ImportScenariosTest, QuartetDynamicsStandUnderTheirOwnStaves)
+{
+    const auto source = m_root.getChildFile ("Quartet Sketch.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    const auto page = RenderPage (pdf, 1, "import-quartet-dynamics.png");
+    ASSERT_TRUE (page.isValid());
+
+    const auto staves = FindStaves (page);
+    ASSERT_GE (staves.size(), 4u);
+    const auto bars = FindBarLines (page, staves[0]);
+    ASSERT_GE (bars.size(), 4u) << "the system's start and the ends of measures 1 to 3";
+    // Measure 1 from a little after the system's start (past its bracket
+    // and the clef's tail), measure 3 between its bar lines.
+    const int firstLeft = bars[0] + juce::roundToInt (3 * staves[0].space);
+    const int firstRight = bars[1];
+    const int thirdLeft = bars[2] + 2;
+    const int thirdRight = bars[3] - 2;
+    // A dynamic's glyph at this size leaves this many dark pixels and more;
+    // a stem reaching into the band leaves a handful.
+    constexpr int MARK_INK = 25;
+    const char* const parts[] = { "Violin I", "Violin II", "Viola", "Violoncello" };
+    for (size_t part = 0; part < 4; ++part)
+    {
+        SCOPED_TRACE (parts[part]);
+        const auto& staff = staves[part];
+        // Under the staff, above the next one: from one and a half spaces
+        // under the bottom line to five (the next staff stands six and a
+        // half spaces away).
+        EXPECT_GE (InkUnder (page, staff, firstLeft, firstRight, 1.5, 5.0), MARK_INK) << "no dynamic under the staff";
+        if (part == 1 || part == 3)
+        {
+            EXPECT_GE (InkUnder (page, staff, thirdLeft, thirdRight, 1.0, 5.0), thirdRight - thirdLeft) << "no hairpin under the staff";
+        }
+    }
+    // Nothing of the last part's marks far under its staff.
+    EXPECT_EQ (InkUnder (page, staves[3], firstLeft, thirdRight, 6.0, 14.0), 0);
+}
