@@ -466,6 +466,7 @@ public:
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
     int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
@@ -475,6 +476,9 @@ public:
     bool AddTempo (const TXmlText& request);
     bool AddHairpin (const TXmlWedge& request);
     bool AddDynamic (const TXmlDynamic& request);
+    // A dynamic whose name no mark has ("other-dynamics" words such as
+    // "sempre p"): its words as an italic text at the mark's place.
+    bool AddUnknownDynamic (const TXmlDynamic& request);
     bool AddPedal (const TXmlPedal& request);
     bool AddPedalSymbol (const TXmlPedalSymbol& request);
     bool AddOttava (const TXmlOctave& request);
