@@ -2,7 +2,8 @@
 // through a recording artist: each mark under its own part's staff, at the
 // beat it belongs to, clear of the next staff and of the next system; every
 // kind of MusicXML dynamics read and written back as itself; two marks at
-// one spot drawn side by side.
+// one spot drawn side by side. musicxml-dynamics.png, beside the test
+// program, shows the quartet's first page for a person to look at.
 
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
@@ -16,6 +17,7 @@
 #include "support/CRecordingArtist.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <algorithm>
 
@@ -323,4 +325,21 @@ TEST_F (MusicXmlDynamicsPlacementTest, TwoDynamicsAtOneSpotStandSideBySide)
         EXPECT_GT (second[0].m_args[0], first[0].m_args[0] + width) << m_artist.Dump();
         EXPECT_EQ (second[0].m_args[1], first[0].m_args[1]);
     }
+}
+
+// The quartet's first page painted for a person to look at: under the second
+// and fourth staves a p at beat 3 of measure 1 and a crescendo through
+// measure 2, each just under its own staff.
+TEST_F (MusicXmlDynamicsPlacementTest, TheQuartetPageIsWrittenBesideTheProgram)
+{
+    ImportQuartet (8);
+    CScore& score = *m_score;
+    gScore = &score;
+    score.m_zoom = 100;
+    CPage& page = *score.GetPage (0);
+    page.Relayout();
+    gExportingImage = true;
+    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
+    gExportingImage = false;
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-dynamics.png"));
 }
