@@ -1374,7 +1374,7 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
         if (! add (tick, dynamic.m_value))
             return false;
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
-        if ((dynamic.m_index == 14 || dynamic.m_index == 15) && volume >= 0)
+        if (CDynamic::FallsBackToSoft (dynamic.m_index) && volume >= 0)
             add (tick + 130, volume);
         return true;
     });

@@ -1782,6 +1782,19 @@ int CMusicXmlExport::WriteExpressionWords (juce::XmlElement& measure, CBarItem& 
     return 0;
 }
 
+namespace
+{
+    // The dynamics element's child of a mark: MusicXML 3.0 has no element
+    // for n, pf and sfzp, so those are written as other-dynamics text.
+    void AddDynamicsMark (juce::XmlElement& dynamics, const juce::String& name)
+    {
+        if (name == "n" || name == "pf" || name == "sfzp")
+            dynamics.createNewChildElement ("other-dynamics")->addTextElement (name);
+        else
+            dynamics.createNewChildElement (name);
+    }
+}
+
 // A dynamic mark with its sound value, at its own clock.
 int CMusicXmlExport::WriteDynamics (juce::XmlElement& measure, CBarItem& item)
 {
@@ -1805,7 +1818,7 @@ int CMusicXmlExport::WriteDynamics (juce::XmlElement& measure, CBarItem& item)
     dynamics->setAttribute ("halign", "left");
     dynamics->setAttribute ("default-y", (v * 10 + 49) / 100);
     dynamics->setAttribute ("relative-x", x / 10);
-    dynamics->createNewChildElement (gXmlDynamicNames[static_cast<std::size_t> (dynamic.m_index)]);
+    AddDynamicsMark (*dynamics, gXmlDynamicNames[static_cast<std::size_t> (dynamic.m_index)]);
     AddTextChild (*direction, "staff", juce::String (item.GetStaff() + 1));
     direction->createNewChildElement ("sound")->setAttribute ("dynamics", std::max (0, static_cast<int> (dynamic.m_value)));
     WriteBackupOrForward (measure, -a);

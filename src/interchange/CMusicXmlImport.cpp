@@ -1979,13 +1979,63 @@ namespace
     }
 
     // The dynamic kind a MusicXML dynamics element names, -1 for a name
-    // outside the 16.
+    // outside the table.
     int DynamicIndexOf (const juce::String& name)
     {
         for (std::size_t i = 0; i < gXmlDynamicNames.size(); ++i)
             if (name == gXmlDynamicNames[i])
                 return static_cast<int> (i);
         return -1;
+    }
+
+    // The name a child of "dynamics" gives its mark: the element's own name,
+    // or for "other-dynamics" the words it holds.
+    juce::String DynamicsChildName (const juce::XmlElement& mark)
+    {
+        return mark.hasTagName ("other-dynamics") ? mark.getAllSubText().trim() : mark.getTagName();
+    }
+
+    // Offsets of imported dynamics and hairpins from the staff's dynamics
+    // row: below the staff a mark stands on the row (the row the score's
+    // settings give every dynamic of the staff), above it as far above the
+    // top line as the row lies below the bottom line; a hairpin's middle is
+    // level with the middle of the marks beside it. The file's default-y and
+    // relative-y are another program's page and are not taken over.
+    constexpr int DYNAMIC_BELOW_OFFSET = 0;
+    constexpr int DYNAMIC_ABOVE_OFFSET = -750;
+    constexpr int HAIRPIN_BELOW_OFFSET = -25;
+    constexpr int HAIRPIN_ABOVE_OFFSET = -775;
+
+    // How far right of a dynamic another one at the same spot stands: the
+    // two names' widths with a letter's room between them.
+    int BesideDynamicOffset (int firstLetters, int secondLetters)
+    {
+        return (firstLetters + secondLetters) * 60 + 60;
+    }
+
+    // A dynamic already standing at a spot: its horizontal offset and the
+    // letters of its name.
+    struct TDynamicAtSpot
+    {
+        int hOffset = 0;
+        int letters = 0;
+    };
+
+    // The rightmost live dynamic of a staff at a clock of the track-bar.
+    std::optional<TDynamicAtSpot> RightmostDynamicAt (CTrkBar& trkBar, int clock, int staff)
+    {
+        std::optional<TDynamicAtSpot> found;
+        for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        {
+            if (cursor->IsDeleted() || cursor->m_clock != clock || cursor->GetStaff() != staff)
+                continue;
+            const auto& dynamic = static_cast<const CDynamic&> (*cursor);
+            if (found && found->hOffset >= dynamic.m_hOffset)
+                continue;
+            const CDynamic::TMark* mark = CDynamic::GetMark (dynamic.m_index);
+            found = TDynamicAtSpot { dynamic.m_hOffset, mark != nullptr ? static_cast<int> (std::strlen (mark->name)) : 2 };
+        }
+        return found;
     }
 
     // Tenths into the items' offset unit: x 100 / 10 in integers.
@@ -2181,6 +2231,7 @@ int CMusicXmlImport::ReadWedge (const juce::XmlElement& element, const TXmlDirec
     if (m_lastDirectionKind == "dynamics")
         x += 20;
     TXmlWedge wedge;
+    wedge.above = direction.above;
     wedge.startMeasure = m_measureIndex;
     wedge.startClock = DirectionClock (direction);
     wedge.startPlaybackOffset = direction.playbackOffset;
@@ -2208,19 +2259,33 @@ int CMusicXmlImport::ReadDynamics (const juce::XmlElement& element, const TXmlDi
         relativeX += 100;
     y = y * -10 - (direction.above ? 600 : 300);
     y += y + 400 < 0 ? -150 : 150;
-    const auto* mark = element.getFirstChildElement();
-    if (mark == nullptr)
-        return 0;
+    // Every child is a mark of its own; the later ones stand beside the
+    // first (AddDynamic).
+    int result = 0;
+    for (const auto* mark : element.getChildIterator())
+        if (ReadDynamicsMark (*mark, direction, x, y, relativeX) != 0)
+            result = ERROR_OUT_OF_MEMORY;
+    return result;
+}
+
+// One mark of a dynamics element: a dynamic, or the words of one no mark has.
+int CMusicXmlImport::ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y,
+                                       int relativeX)
+{
     TXmlDynamic dynamic;
     dynamic.above = direction.above;
     dynamic.staff = direction.staff;
     dynamic.measure = m_measureIndex;
-    dynamic.clock = std::max (0, m_clock - m_graceOffset);
+    // At the direction's own beat: an offset that does not sound moves only
+    // the mark, and its playback offset takes the sound back to the note.
+    dynamic.clock = DirectionClock (direction);
     dynamic.playbackOffset = direction.playbackOffset;
     dynamic.x = x;
     dynamic.y = y;
     dynamic.relativeX = relativeX;
-    dynamic.dynamic = mark->getTagName();
+    dynamic.dynamic = DynamicsChildName (mark);
+    if (DynamicIndexOf (dynamic.dynamic) < 0)
+        return AddUnknownDynamic (dynamic) ? 0 : ERROR_OUT_OF_MEMORY;
     return AddDynamic (dynamic) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
@@ -2535,7 +2600,7 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
     item->SetStaff (request.staff);
     auto& hairpin = static_cast<CHairpin&> (*item);
     hairpin.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
-    hairpin.m_vOffset = Clamp16 (request.y);
+    hairpin.m_vOffset = static_cast<std::int16_t> (request.above ? HAIRPIN_ABOVE_OFFSET : HAIRPIN_BELOW_OFFSET);
     hairpin.m_topVOffset = 50;
     hairpin.m_botVOffset = 50;
     hairpin.m_font = gFallbackFont;
@@ -2549,9 +2614,8 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
         hairpin.TurnOver (false);
         hairpin.SetText (gDecrescendoText);
     }
-    int slot = 0;
-    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
-        hairpin.SetSlot (slot);
+    // The slot is the one of its clock: a direction's default-x is measured
+    // from the note it stands at, not from the measure's start.
     hairpin.m_startHOffset = Clamp16 (request.relativeX);
     for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
         if (cursor->m_clock == hairpin.m_clock)
@@ -2572,11 +2636,13 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
     return true;
 }
 
-// The default velocities of the 16 marks, pppp to sfp.
+// The default velocities of the marks, pppp to sfp, then sfpp, rfz, rf, n,
+// pf, sfzp, ppppp, pppppp, fffff and ffffff.
 int CMusicXmlImport::DefaultDynamicValue (int index)
 {
-    static constexpr int VALUES[16] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112, 120, 96, 100 };
-    return index >= 0 && index < 16 ? VALUES[index] : 80;
+    static constexpr int VALUES[CDynamic::NUM_MARKS] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112,
+                                                         120, 96, 100, 100, 112, 112, 1, 64, 112, 10, 5, 127, 127 };
+    return index >= 0 && index < CDynamic::NUM_MARKS ? VALUES[index] : 80;
 }
 
 // A dynamic mark with the default value of its name; longer names stand further right.
@@ -2584,21 +2650,21 @@ bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
 {
     CBar* bar = nullptr;
     CTrkBar* trkBar = nullptr;
-    const int clock = std::max (0, request.clock - m_graceOffset);
-    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+    // The reader's clock already lies before the grace notes; the slot is
+    // the one of that clock (a direction's default-x is measured from the
+    // note it stands at, not from the measure's start).
+    const int clock = std::max (0, request.clock);
+    if (! PlaceAt (request.measure, clock, request.staff, bar, trkBar))
         return false;
-    m_insert.clock = clock;
+    const std::optional<TDynamicAtSpot> before = RightmostDynamicAt (*trkBar, clock, request.staff);
     CBarItem* item = trkBar->CreateItem (DYNAMIC_OBJ, clock);
     if (item == nullptr)
         return false;
     item->IBarItem (0, clock, m_insert.slot);
     item->SetStaff (request.staff);
     auto& dynamic = static_cast<CDynamic&> (*item);
-    int slot = 0;
-    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
-        dynamic.SetSlot (slot);
     int hOffset = request.relativeX;
-    dynamic.m_vOffset = Clamp16 (request.y);
+    dynamic.m_vOffset = static_cast<std::int16_t> (request.above ? DYNAMIC_ABOVE_OFFSET : DYNAMIC_BELOW_OFFSET);
     dynamic.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
     const int index = DynamicIndexOf (request.dynamic);
     if (index >= 0)
@@ -2608,11 +2674,33 @@ bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
         if (n >= 3)
             hOffset += (n - 2) * 50;
     }
+    // A second mark at the same spot ("fp" then "ppp") stands beside the
+    // first, not on it.
+    if (before)
+        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->letters, request.dynamic.length()));
     dynamic.m_hOffset = Clamp16 (hOffset);
     dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
     dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;
     dynamic.m_value = static_cast<std::int16_t> (request.value != 0 ? request.value : DefaultDynamicValue (dynamic.m_index));
     return true;
+}
+
+// The words stand where words of a direction without default-y would stand:
+// above the staff, or 80 tenths down below it.
+bool CMusicXmlImport::AddUnknownDynamic (const TXmlDynamic& request)
+{
+    if (request.dynamic.isEmpty())
+        return true;
+    TXmlText text;
+    text.above = request.above;
+    text.measure = request.measure;
+    text.clock = std::max (0, request.clock);
+    text.staff = request.staff;
+    text.font = m_wordFont;
+    text.font.m_style = 2;
+    text.y = request.above ? 0 : 80;
+    text.text = request.dynamic;
+    return AddText (text);
 }
 
 // A pedal line for a "line" pedal, else the down and up signs.

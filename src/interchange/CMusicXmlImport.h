@@ -66,7 +66,7 @@ struct TXmlText
 // A hairpin, open in the part's wedge list until its stop.
 struct TXmlWedge
 {
-    bool above = false;                 // hairpins made from words only
+    bool above = false;                 // the direction's placement
     std::int32_t startMeasure = 0;
     std::int32_t startClock = 0;
     std::int32_t startPlaybackOffset = 0;
@@ -75,7 +75,7 @@ struct TXmlWedge
     std::int32_t endPlaybackOffset = 0;
     std::int32_t staff = 0;
     std::int32_t x = 0;                 // start "default-x", tenths
-    std::int32_t y = 0;                 // words: tenths; wedges: the item's offset already
+    std::int32_t y = 0;                 // words: tenths; wedges: the file's offset (the row places the item)
     std::int32_t relativeX = 0;
     std::int32_t endX = 0;
     std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
@@ -92,8 +92,8 @@ struct TXmlDynamic
     std::int32_t playbackOffset = 0;
     std::int32_t staff = 0;
     std::int32_t voice = 0;
-    std::int32_t x = 0;                 // the item's offset unit (tenths x 10)
-    std::int32_t y = 0;
+    std::int32_t x = 0;                 // the file's default-x x 10 (the clock places the item)
+    std::int32_t y = 0;                 // the file's offset (the row places the item)
     std::int32_t relativeX = 0;
     std::int32_t value = 0;             // 0: the default of the mark
     juce::String dynamic;               // "p", "mf", "sfz" ...
@@ -466,6 +466,7 @@ public:
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
     int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
@@ -475,6 +476,9 @@ public:
     bool AddTempo (const TXmlText& request);
     bool AddHairpin (const TXmlWedge& request);
     bool AddDynamic (const TXmlDynamic& request);
+    // A dynamic whose name no mark has ("other-dynamics" words such as
+    // "sempre p"): its words as an italic text at the mark's place.
+    bool AddUnknownDynamic (const TXmlDynamic& request);
     bool AddPedal (const TXmlPedal& request);
     bool AddPedalSymbol (const TXmlPedalSymbol& request);
     bool AddOttava (const TXmlOctave& request);

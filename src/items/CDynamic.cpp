@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -34,6 +35,11 @@ namespace
         { "ffff", U'\uE531', 17, 7 }, { "sf", U'\uE536', 17, 7 },  { "fz", U'\uE535', 17, 7 },
         { "sfz", U'\uE539', 17, 7 },  { "sffz", U'\uE53B', 17, 7 }, { "fp", U'\uE534', 17, 7 },
         { "sfp", U'\uE537', 17, 7 },
+        // Marks that files of other programs carry beyond the first sixteen.
+        { "sfpp", U'\uE538', 17, 7 }, { "rfz", U'\uE53D', 17, 7 },  { "rf", U'\uE53C', 17, 7 },
+        { "n", U'\uE526', 11, 7 },    { "pf", U'\uE52E', 17, 7 },   { "sfzp", U'\uE53A', 17, 7 },
+        { "ppppp", U'\uE528', 11, 7 }, { "pppppp", U'\uE527', 11, 7 }, { "fffff", U'\uE532', 17, 7 },
+        { "ffffff", U'\uE533', 17, 7 },
     };
 
     // Parenthesis glyphs of the music font.
@@ -83,6 +89,16 @@ bool CDynamic::BeginsWithF (int index)
     return mark != nullptr && mark->name[0] == 'f';
 }
 
+// fp, sfp, sfpp and sfzp: an accent that falls back at once to a soft level.
+bool CDynamic::FallsBackToSoft (int index)
+{
+    const TMark* mark = GetMark (index);
+    if (mark == nullptr)
+        return false;
+    const std::string_view name = mark->name;
+    return name == "fp" || name == "sfp" || name == "sfpp" || name == "sfzp";
+}
+
 // The slot's x and the staff's dynamics row, moved by the offsets.
 juce::Point<int> CDynamic::GetMarkPosition() const
 {
@@ -99,7 +115,9 @@ juce::Point<int> CDynamic::GetMarkPosition() const
     }
     else if (IsDragged())
         h += gDragDisplacementH;
-    const float f = staff->GetMusicFontSize (row);
+    // Offsets are hundredths of the staff's music-font size (one staff
+    // space), not of the three times larger size the artist's font is given.
+    const float f = staff->GetFontSize (row);
     const int term = static_cast<int> (static_cast<float> (v + m_repelVOffset) * f / 100.0f);
     const int y = staff->GetTop (row) + term + (term > 0 && f > 6.0f ? 1 : 0);
     int x = ChainSlotToX (m_slot);
@@ -241,7 +259,7 @@ void CDynamic::Ops::Draw (CDynamic& self)
     if (altered)
     {
         const int mainX = ChainSlotToX (self.m_slot) + (self.m_hOffset != 0 ? DynamicSixteenths (*staff, row, self.m_hOffset) : 0);
-        const float f = staff->GetMusicFontSize (row);
+        const float f = staff->GetFontSize (row);
         const int mainY = staff->GetTop (row)
                           + static_cast<int> (static_cast<float> (staff->m_dynamicOffsets[row & 3] + self.m_vOffset) * f / 100.0f);
         gArtist->DrawStyledLine (static_cast<float> (mainX), static_cast<float> (mainY), static_cast<float> (at.x),

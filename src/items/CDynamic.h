@@ -1,7 +1,9 @@
 #pragma once
 
 // A dynamic marking (type 20, 46 bytes) in a track-bar: one glyph of the
-// music font from a table of 16 marks (pppp ... sfp), optionally in
+// music font from a table of marks (the 16 of old files, pppp ... sfp, then
+// sfpp, rfz, rf, n, pf, sfzp and the five- and six-letter p and f marks that
+// MusicXML files carry), optionally in
 // parentheses and on an opaque background, with its playback meaning: a
 // velocity for the notes that follow in its voice (or all voices), or a
 // controller value sent on the track's channels. A move made in a part
@@ -16,7 +18,10 @@ struct CTrack;
 struct CDynamic : CBarItem
 {
     static constexpr int RECORD_LENGTH = 46;
-    static constexpr int NUM_MARKS = 16;
+    static constexpr int NUM_MARKS = 26;
+    // The first marks, pppp ... sfp: the ones old files and a hairpin's own
+    // start, middle and end dynamics choose from.
+    static constexpr int NUM_CLASSIC_MARKS = 16;
     // The controller a dynamic sends when it sends one and none is named.
     static constexpr int DEFAULT_CONTROLLER = 7;
     // How a dynamic plays.
@@ -36,17 +41,19 @@ struct CDynamic : CBarItem
         int above;
         int below;
     };
-    // The mark of an index 0-15; null outside the table.
+    // The mark of an index of the table; null outside it.
     static const TMark* GetMark (int index);
     // Whether a mark's glyph begins with an f (it gets extra room on the left).
     static bool BeginsWithF (int index);
+    // Whether a mark plays an accent that falls back to the track's volume.
+    static bool FallsBackToSoft (int index);
 
     std::uint8_t m_allVoices;       // 20: plays in every voice of the track
     std::uint8_t m_opaque;          // 21: the box is cleared before drawing
     std::uint8_t m_centred;         // 22: 0 drawn 50/16 units right of the slot
     std::uint8_t m_enclosure;       // 23: 1 in parentheses
     std::int16_t m_playType;        // 24: PLAY_VELOCITY or PLAY_CONTROLLER
-    std::int16_t m_index;           // 26: the mark, 0-15
+    std::int16_t m_index;           // 26: the mark, an index of the table
     std::int16_t m_value;           // 28: velocity or controller value, 0-127
     std::int16_t m_vOffset;         // 30: hundredths of the staff's music-font size
     std::int16_t m_hOffset;         // 32: sixteenths of a scaled unit

@@ -250,7 +250,7 @@ void CHairpin::CopyChildOffset (const CHairpin* other)
 // The dynamic mark table's glyph of index code - 1.
 std::uint16_t CHairpin::DynamicGlyph (int code)
 {
-    const CDynamic::TMark* mark = CDynamic::GetMark (code - 1);
+    const CDynamic::TMark* mark = code >= 1 && code <= CDynamic::NUM_CLASSIC_MARKS ? CDynamic::GetMark (code - 1) : nullptr;
     return mark != nullptr ? static_cast<std::uint16_t> (mark->glyph) : 0;
 }
 

@@ -60,8 +60,9 @@ constinit const std::array<const char*, 16> gPrefDynamicNames {
     "pppp", "ppp", "pp", "p", "mp", "mf", "f", "ff", "fff", "ffff", "sf", "fz", "sfz", "sffz", "fp", "sfp",
 };
 
-constinit const std::array<const char*, 16> gXmlDynamicNames {
+constinit const std::array<const char*, 26> gXmlDynamicNames {
     "pppp", "ppp", "pp", "p", "mp", "mf", "f", "ff", "fff", "ffff", "sf", "fz", "sfz", "sffz", "fp", "sfp",
+    "sfpp", "rfz", "rf", "n", "pf", "sfzp", "ppppp", "pppppp", "fffff", "ffffff",
 };
 
 constinit const std::array<const char*, 17> gFontRoleNames {

@@ -63,10 +63,11 @@ extern const std::array<const char*, 7> gSharpNoteNames;
 bool HasNoteNameWithAccidental (const juce::String& text);
 
 // The 16 dynamics "pppp" ... "sfp": the attribute names of the preferences'
-// "Dynamics" element, and, as a table of its own, the MusicXML dynamics
-// element names.
+// "Dynamics" element.
 extern const std::array<const char*, 16> gPrefDynamicNames;
-extern const std::array<const char*, 16> gXmlDynamicNames;
+// The MusicXML names go by the dynamic's kind: the 16 of old files, then
+// sfpp, rfz, rf, n, pf, sfzp, ppppp, pppppp, fffff and ffffff.
+extern const std::array<const char*, 26> gXmlDynamicNames;
 
 // The 17 text-font roles of the preferences' "FontNames" element
 // ("BarText" ... "GuitarFret").

@@ -84,7 +84,7 @@ TEST_F (MusicXmlExportFaultsTest, OctaveShiftsOfTwoOctavesAreWrittenWithSizeFift
 TEST_F (MusicXmlExportFaultsTest, ADynamicOfAnUnknownKindWritesNoDirection)
 {
     const juce::String p = "<direction placement=\"below\"><direction-type><dynamics><p/></dynamics></direction-type></direction>";
-    for (const int kind : { 3, 15, 16, 20, -1 })
+    for (const int kind : { 3, 15, CDynamic::NUM_MARKS, 40, -1 })
     {
         ASSERT_EQ (ImportMeasures ("<measure number=\"1\">" + START + p + QuarterWith ("C", {}) + QuarterWith ("D", {})
                                    + QuarterWith ("E", {}) + QuarterWith ("F", {}) + "</measure>"),
@@ -94,7 +94,7 @@ TEST_F (MusicXmlExportFaultsTest, ADynamicOfAnUnknownKindWritesNoDirection)
         static_cast<CDynamic&> (*dynamics[0]).m_index = static_cast<std::int16_t> (kind);
         const auto root = Export();
         const auto written = Descendants (*root, "dynamics");
-        const bool known = kind >= 0 && kind <= 15;
+        const bool known = kind >= 0 && kind < CDynamic::NUM_MARKS;
         ASSERT_EQ (written.size(), known ? 1u : 0u) << kind;
         if (known)
         {

@@ -40,13 +40,14 @@ TEST (DynamicTest, MarkTable)
     EXPECT_EQ (CDynamic::GetMark (5)->above, 17);
     EXPECT_EQ (CDynamic::GetMark (15)->glyph, U'\uE537');
     EXPECT_EQ (CDynamic::GetMark (15)->below, 7);
-    for (int index : { -1, 16, 20 })
+    EXPECT_EQ (CDynamic::GetMark (16)->glyph, U'\uE538');   // sfpp
+    for (int index : { -1, CDynamic::NUM_MARKS, 40 })
         EXPECT_EQ (CDynamic::GetMark (index), nullptr) << index;
 
     int fMarks = 0;
     for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
         fMarks += CDynamic::BeginsWithF (i) ? 1 : 0;
-    EXPECT_EQ (fMarks, 6);
+    EXPECT_EQ (fMarks, 8);   // f, ff, fff, ffff, fz, fp, fffff, ffffff
     EXPECT_TRUE (CDynamic::BeginsWithF (14));   // fp
     EXPECT_FALSE (CDynamic::BeginsWithF (5));   // mf
     EXPECT_FALSE (CDynamic::BeginsWithF (20));
@@ -197,7 +198,7 @@ namespace
 TEST_F (DynamicDrawingTest, MarkOutsideTheTableDrawsNothing)
 {
     TDynamicRecord record;
-    record.Item().m_index = 20;
+    record.Item().m_index = CDynamic::NUM_MARKS;
     record.Item().m_opaque = 1;
     m_artist.Clear();
     record.Item().Draw();
