@@ -693,7 +693,7 @@ int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
             block = 3;
             startLine = m_rights.isNotEmpty() ? 1 : 0;
         }
-        if (block < 0)
+        if (block < 0 || RepeatsHeaderText (block, text))
             continue;
 
         TTextBlock copy;
@@ -712,6 +712,22 @@ int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
         m_pScore->SetTitleText (block, copy);
     }
     return 0;
+}
+
+// The title block holds the work or movement title and the work number,
+// the others the composer, the lyricist and the rights.
+bool CMusicXmlImport::RepeatsHeaderText (int block, const juce::String& text) const
+{
+    const juce::String words = text.trim();
+    const auto same = [&words] (const juce::String& header) { return header.isNotEmpty() && header.trim() == words; };
+    switch (block)
+    {
+        case 0: return same (m_workTitle.isNotEmpty() ? m_workTitle : m_movementTitle) || same (m_workNumber);
+        case 1: return same (m_lyricist);
+        case 2: return same (m_composer);
+        case 3: return same (m_rights);
+        default: return false;
+    }
 }
 
 // --- Part list
@@ -2069,6 +2085,7 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         else if (tag == "sound")
             direction.soundTempo = child->hasAttribute ("tempo") ? LeadingInt (child->getStringAttribute ("tempo")) : 96;
     }
+    CollectTempoWords (element, direction);
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
         const auto* first = type->getFirstChildElement();
@@ -2077,6 +2094,9 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         const juce::String name = first->getTagName();
         if (name == "wedge")
             ReadWedge (*first, direction);
+        // Words that are the metronome mark's tempo text come in with it.
+        else if (name == "words" && direction.tempoWords.isNotEmpty() && ! IsHairpinWords (GetElementText (*first)))
+            ;
         else if (name == "words")
             ReadWords (*first, direction);
         else if (name == "dynamics")
@@ -2096,6 +2116,45 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         m_lastDirectionKind = name;
     }
     return 0;
+}
+
+// "Allegretto" and "(quarter = 84)" written as two direction types of one
+// direction are one mark in print: the words lead, the metronome follows on
+// their baseline. The words' font is the tempo font with the file's
+// attributes; words that name no weight or style keep the tempo font's.
+void CMusicXmlImport::CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const
+{
+    bool metronome = false;
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+        if (const auto* first = type->getFirstChildElement(); first != nullptr && first->hasTagName ("metronome"))
+            metronome = true;
+    if (! metronome)
+        return;
+    juce::StringArray words;
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+    {
+        const auto* first = type->getFirstChildElement();
+        if (first == nullptr || ! first->hasTagName ("words"))
+            continue;
+        const juce::String text = GetElementText (*first).trim();
+        if (text.isEmpty() || IsHairpinWords (text))
+            continue;
+        if (words.isEmpty())
+        {
+            direction.tempoWordsFont = m_tempoFont;
+            ReadFontAttributes (*first, direction.tempoWordsFont);
+            if (! first->hasAttribute ("font-weight") && ! first->hasAttribute ("font-style"))
+                direction.tempoWordsFont.m_style = m_tempoFont.m_style;
+        }
+        words.add (text);
+    }
+    direction.tempoWords = words.joinIntoString (" ");
+}
+
+// See the header.
+bool CMusicXmlImport::IsHairpinWords (const juce::String& text)
+{
+    return text.contains ("cresc") || text.contains ("diminuendo");
 }
 
 // Clock less grace offset, plus the direction's offset.
@@ -2122,7 +2181,7 @@ int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirec
     else if (! direction.above)
         text.y = std::abs (text.y);
 
-    if (text.text.contains ("cresc") || text.text.contains ("diminuendo"))
+    if (IsHairpinWords (text.text))
     {
         TXmlWedge wedge;
         wedge.above = direction.above;
@@ -2140,6 +2199,8 @@ int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirec
     {
         text.beatUnit = 3;
         text.tempo = direction.soundTempo;
+        text.text = text.text.trim();
+        text.textFont = text.font;
         return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     return AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
@@ -2255,6 +2316,8 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     }
     text.above = direction.above;
     text.y = IntAttribute (element, "default-y", 0);
+    text.text = direction.tempoWords;
+    text.textFont = direction.tempoWordsFont;
     return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
@@ -2502,7 +2565,12 @@ bool CMusicXmlImport::AddTempo (const TXmlText& request)
     tempo.SetClock (std::max (0, request.clock));
     tempo.SetSlot (m_insert.slot);
     tempo.SetFlag2 (CTempo::IS_REAL, true);
-    tempo.m_metroHOffset = -25;
+    // Text and metronome part stand on one baseline, a new mark's gap apart;
+    // the text in its own font (the file's weight and size).
+    if (request.text.isNotEmpty() && request.textFont.m_size != 0)
+        tempo.m_font = request.textFont;
+    else
+        tempo.m_metroHOffset = -25;
     tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
     tempo.m_vOffset = Clamp16 (request.above ? -16 * size - y10 - 200 : 16 * size + y10 + 200);
     tempo.m_metroFont.m_style = request.font.m_style;

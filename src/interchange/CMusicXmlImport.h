@@ -42,6 +42,10 @@ struct TXmlDirection
     std::int32_t soundTempo = 0;        // "sound" "tempo"; 96 without it; 0 without "sound"
     std::int32_t offset = 0;            // clocks
     std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
+    // The words beside a metronome mark of the same direction, which become
+    // that mark's tempo text (empty when there are none), and their font.
+    juce::String tempoWords;
+    TFontInfo tempoWordsFont {};
 };
 
 // A text, tempo text or metronome request.
@@ -61,6 +65,7 @@ struct TXmlText
     std::int32_t tempo = 0;             // beats per minute
     TFontInfo font {};
     juce::String text;
+    TFontInfo textFont {};              // the font of text on a tempo mark
 };
 
 // A hairpin, open in the part's wedge list until its stop.
@@ -437,6 +442,9 @@ public:
     int ReadStaffLayout (const juce::XmlElement& element);
     void ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const;
     int ReadCredit (const juce::XmlElement& element);
+    // Whether a credit's text is the header's own text of that block (the
+    // same words placed on the page), which the block already shows.
+    bool RepeatsHeaderText (int block, const juce::String& text) const;
 
     // --- Part list
     int ReadPartList (const juce::XmlElement& element);
@@ -464,6 +472,11 @@ public:
     // --- Directions (each reader: 0, or 2 when its builder failed)
     int ReadDirection (const juce::XmlElement& element);
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The words of a direction that also holds a metronome mark, joined into
+    // the direction's tempo words (hairpin words stay apart).
+    void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
+    // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
+    static bool IsHairpinWords (const juce::String& text);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
