@@ -366,6 +366,10 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_leftMargin = m_rightMargin = m_topMargin = m_bottomMargin = 600;
     m_systemDistance = 1200;
     m_topSystemDistance = 2400;
+    m_defaultStaffGap = m_defaultSystemGap = m_defaultTopSystemGap = -1;
+    m_printedSystemGaps.clear();
+    m_printedStaffGaps.clear();
+    m_printedPageBreak = false;
     m_implicitSeen = false;
     m_insert = {};
     m_pScore = &score;
@@ -400,7 +404,9 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (! CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).BuildBeatCharts())
         return ERROR_OUT_OF_MEMORY;
     ClearLostBeamFlags();
+    ApplyPrintedDistances();
     score.ReflowBars (false, true, 0, nullptr);
+    KeepPrintedPages();
     score.AlignJumpMarks();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
@@ -443,6 +449,126 @@ void CMusicXmlImport::FillTitlePage()
         PutBlockText (block, 0, *text);
         m_pScore->SetTitleText (index, block);
     }
+}
+
+// A gap the file does not give keeps what the layout made.
+void CMusicXmlImport::ApplyPrintedDistances()
+{
+    CScore& score = *m_pScore;
+    if (score.IsLinearView())
+        return;
+    const auto printed = [] (const std::vector<std::int32_t>& gaps, int index) {
+        return index < static_cast<int> (gaps.size()) ? gaps[static_cast<std::size_t> (index)] : -1;
+    };
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        CLine* line = score.GetLine (l);
+        if (line == nullptr)
+            continue;
+        int systemGap = printed (m_printedSystemGaps, l);
+        if (systemGap < 0)
+            systemGap = l == 0 ? m_defaultTopSystemGap : m_defaultSystemGap;
+        if (systemGap >= 0)
+            line->m_vOffset = systemGap;
+        const std::vector<std::int32_t> none;
+        const auto& staffGaps = l < static_cast<int> (m_printedStaffGaps.size()) ? m_printedStaffGaps[static_cast<std::size_t> (l)] : none;
+        for (int s = 1; s < line->m_numStaves; ++s)
+        {
+            CStaff* staff = line->GetStaff (s);
+            int gap = printed (staffGaps, s);
+            if (gap < 0)
+                gap = m_defaultStaffGap;
+            if (staff != nullptr && gap >= 0)
+                staff->m_vOffset = static_cast<std::int32_t> (staff->ScaleValue (static_cast<float> (gap)));
+        }
+        line->SpaceStaves();
+    }
+}
+
+// See the header.
+void CMusicXmlImport::KeepPrintedPages()
+{
+    CScore& score = *m_pScore;
+    if (! m_printedPageBreak || score.IsLinearView() || score.GetNumLines() == 0)
+        return;
+    constexpr std::uint8_t PAGE_BREAK = 1;
+    std::vector<int> tops;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        const CLine* line = score.GetLine (l);
+        const CBar* before = line != nullptr ? score.GetBar (line->m_firstBar - 1) : nullptr;
+        if (l == 0 || (before != nullptr && before->m_lineBreak == PAGE_BREAK))
+            tops.push_back (l);
+    }
+    const int numPages = static_cast<int> (tops.size());
+    // Blank pages of the score stay as the pagination left them.
+    for (int p = 0; p < score.GetNumPages(); ++p)
+        if (score.GetPage (p)->m_isBlank != 0)
+            return;
+    while (score.GetNumPages() < numPages)
+        if (score.InsertPage (score.GetNumPages()) == nullptr)
+            return;
+    const std::vector<std::pair<int, int>> paginated = [&score] {
+        std::vector<std::pair<int, int>> pages;
+        for (int p = 0; p < score.GetNumPages(); ++p)
+            pages.emplace_back (score.GetPage (p)->m_topLine, score.GetPage (p)->m_numLines);
+        return pages;
+    }();
+    const int pagesBefore = score.GetNumPages();
+    bool fits = true;
+    for (int p = 0; p < numPages && fits; ++p)
+    {
+        CPage& page = *score.GetPage (p);
+        const int top = tops[static_cast<std::size_t> (p)];
+        const int end = p + 1 < numPages ? tops[static_cast<std::size_t> (p) + 1] : score.GetNumLines();
+        page.m_topLine = static_cast<std::int16_t> (top);
+        page.m_numLines = static_cast<std::int16_t> (end - top);
+        for (int l = top; l < end; ++l)
+        {
+            score.GetLine (l)->m_firstOnPage = l == top ? 1 : 0;
+            score.GetLine (l)->m_lastOnPage = l == end - 1 ? 1 : 0;
+            score.GetLine (l)->m_pageNumber = p;
+        }
+        page.Relayout();
+        fits = score.GetLine (end - 1)->GetBottomExtent (false) <= page.GetUsableHeight();
+    }
+    if (! fits)
+    {
+        for (int p = 0; p < pagesBefore && p < static_cast<int> (paginated.size()); ++p)
+        {
+            score.GetPage (p)->m_topLine = static_cast<std::int16_t> (paginated[static_cast<std::size_t> (p)].first);
+            score.GetPage (p)->m_numLines = static_cast<std::int16_t> (paginated[static_cast<std::size_t> (p)].second);
+        }
+        score.ReflowBars (false, true, 0, nullptr);
+        return;
+    }
+    // The pages past the file's last one hold no systems now.
+    while (score.GetNumPages() > numPages)
+        score.m_pPages->Remove (score.GetNumPages() - 1);
+    score.RelinkAll (false);
+    score.RelayoutAllPages();
+}
+
+// See the header.
+void CMusicXmlImport::KeepPrintedGap (int system, int staff, int gap)
+{
+    // More systems than the score can hold are not kept.
+    if (system < 0 || system >= 4096 || staff >= 256)
+        return;
+    const auto size = static_cast<std::size_t> (system) + 1;
+    if (staff < 0)
+    {
+        if (m_printedSystemGaps.size() < size)
+            m_printedSystemGaps.resize (size, -1);
+        m_printedSystemGaps[size - 1] = gap;
+        return;
+    }
+    if (m_printedStaffGaps.size() < size)
+        m_printedStaffGaps.resize (size);
+    auto& gaps = m_printedStaffGaps[size - 1];
+    if (gaps.size() <= static_cast<std::size_t> (staff))
+        gaps.resize (static_cast<std::size_t> (staff) + 1, -1);
+    gaps[static_cast<std::size_t> (staff)] = gap;
 }
 
 // The systems the "print" elements made, or automatic ones for a long
@@ -623,9 +749,15 @@ int CMusicXmlImport::ReadSystemLayout (const juce::XmlElement& element)
     for (const auto* child : element.getChildIterator())
     {
         if (child->hasTagName ("system-distance"))
+        {
             m_systemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+            m_defaultSystemGap = TenthsToGap (*child);
+        }
         else if (child->hasTagName ("top-system-distance"))
+        {
             m_topSystemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+            m_defaultTopSystemGap = TenthsToGap (*child);
+        }
     }
     return 0;
 }
@@ -635,7 +767,10 @@ int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
         if (child->hasTagName ("staff-distance"))
+        {
             m_staffDistance = std::clamp (GetElementInt (*child), -12000, 12000) * 100 / 10;
+            m_defaultStaffGap = TenthsToGap (*child);
+        }
     return 0;
 }
 
@@ -654,6 +789,13 @@ void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFont
         font.m_style = 1;
     if (element.getStringAttribute ("font-style") == "italic")
         font.m_style = 2;
+}
+
+// A staff or system gap of the file in staff page units: tenths x 10, none
+// below 0 or beyond a page.
+int CMusicXmlImport::TenthsToGap (const juce::XmlElement& element)
+{
+    return std::clamp (GetElementInt (element), 0, 2000) * 10;
 }
 
 // The credits of page 1 into the title page's blocks by their alignment.
@@ -1051,6 +1193,7 @@ int CMusicXmlImport::StartPrintedSystem (bool newPage, bool newSystem)
     CScore& score = *m_pScore;
     if (newPage)
     {
+        m_printedPageBreak = true;
         ++m_pageIndex;
         CPage* page = score.InsertPage (m_pageIndex);
         if (page == nullptr)
@@ -1104,7 +1247,10 @@ void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
                         line->m_endHOffset = m_systemRightMargin = TenthsToHundredths (static_cast<float> (GetElementInt (*right)));
                 }
                 else if (value->hasTagName ("top-system-distance") || value->hasTagName ("system-distance"))
-                    line->m_vOffset = TenthsToUnits (static_cast<float> (GetElementInt (*value)));
+                {
+                    line->m_vOffset = TenthsToGap (*value);
+                    KeepPrintedGap (score.IsLinearView() ? 0 : m_systemIndex, -1, line->m_vOffset);
+                }
             }
         }
         else if (child->hasTagName ("staff-layout"))
@@ -1120,7 +1266,10 @@ void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
             {
                 const int v = TenthsToUnits (static_cast<float> (GetElementInt (*distance))) + 500;
                 if (number <= 1)
-                    staff->m_vOffset = v;
+                {
+                    staff->m_vOffset = TenthsToGap (*distance);
+                    KeepPrintedGap (bar->m_lineIndex, m_partIndex, staff->m_vOffset);
+                }
                 // Inner distances 2-9 are the eight the staff keeps; others are left out.
                 else if (number <= CStaff::NUM_ROWS + 1)
                     staff->m_distance[number - 2] = v;

@@ -445,6 +445,8 @@ public:
     // Whether a credit's text is the header's own text of that block (the
     // same words placed on the page), which the block already shows.
     bool RepeatsHeaderText (int block, const juce::String& text) const;
+    // A staff or system distance of the layout as a gap in staff page units.
+    static int TenthsToGap (const juce::XmlElement& element);
 
     // --- Part list
     int ReadPartList (const juce::XmlElement& element);
@@ -549,6 +551,17 @@ public:
     float m_millimeters = 6.35f;
     std::int32_t m_tenths = 40;
     std::int32_t m_staffDistance = 800;
+    // The gaps the file's layout gives, in staff page units (a staff space
+    // is 100 at the normal staff size; tenths x 10): bottom line to top line
+    // between staves and between systems, the top one's from the top margin;
+    // -1 where the file says nothing. The defaults', then each system's from
+    // its "print" (by system index, and system and track).
+    bool m_printedPageBreak = false;    // some "print" of the file starts a new page
+    std::int32_t m_defaultStaffGap = -1;
+    std::int32_t m_defaultSystemGap = -1;
+    std::int32_t m_defaultTopSystemGap = -1;
+    std::vector<std::int32_t> m_printedSystemGaps;
+    std::vector<std::vector<std::int32_t>> m_printedStaffGaps;
     std::int32_t m_pageWidth = 10200;
     std::int32_t m_pageHeight = 13200;
     std::int32_t m_leftMargin = 600;
@@ -614,6 +627,16 @@ private:
     bool Progress (const juce::String& text, double fraction);
     // The title page's blocks from the identification.
     void FillTitlePage();
+    // The staff and system gaps of the file's layout put back on the
+    // systems, which the post-import layout gave the program's defaults.
+    void ApplyPrintedDistances();
+    // Remembers a gap of the file's layout for a system (staff -1: the gap
+    // above the system, else the gap above that staff).
+    void KeepPrintedGap (int system, int staff, int gap);
+    // The pages the file's "print new-page" breaks made, when each page's
+    // staves fit on it: the pagination's room under the last system is for
+    // the next system and does not count at the foot of a page.
+    void KeepPrintedPages();
     // Systems: kept from "print" elements or broken automatically.
     void FormatSystems();
     // Notes whose beam flag names no beam lose it.

@@ -178,3 +178,27 @@ TEST_F (MusicXmlPageFurnitureTest, TempoWordAndMetronomeAreOneMark)
     EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (ExportText()), "");
 }
 
+// Two systems on each of two pages, as the print breaks say, with the
+// staves 65 tenths apart bottom to top (10.5 spaces top to top).
+TEST_F (MusicXmlPageFurnitureTest, PrintBreaksAndDistancesGiveTheSystemsAndPages)
+{
+    ASSERT_EQ (ImportParts (PART_LIST, Parts(), HEADER), 0);
+    CScore& score = *m_score;
+    ASSERT_EQ (score.GetNumLines(), 4);
+    ASSERT_EQ (score.GetNumPages(), 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ (score.GetPage (p)->m_numLines, 2) << p;
+    for (int l = 0; l < 4; ++l)
+    {
+        CLine& line = *score.GetLine (l);
+        EXPECT_EQ (line.m_firstBar, 2 * l) << l;
+        EXPECT_EQ (line.m_numBars, 2) << l;
+        for (int s = 1; s < 4; ++s)
+        {
+            const CStaff& above = *line.GetStaff (s - 1);
+            const CStaff& staff = *line.GetStaff (s);
+            const float spaces = static_cast<float> (staff.GetTop (0) - above.GetTop (0)) / staff.GetSpaceSize (0);
+            EXPECT_NEAR (spaces, 10.5f, 0.3f) << "system " << l << " staff " << s;
+        }
+    }
+}
