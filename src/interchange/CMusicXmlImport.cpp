@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/THeaderFooter.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TTextBlock.h"
@@ -49,6 +50,7 @@
 #include "items/CPedal.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
+#include "notation/CBarNumber.h"
 #include "items/CText.h"
 #include "items/CTextJumper.h"
 #include "items/HairpinTexts.h"
@@ -386,6 +388,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
+    AddPageFurniture();
     if (Progress ("Formatting Score", 0.0))
         return ERROR_CANCELLED;
 
@@ -569,6 +572,54 @@ void CMusicXmlImport::KeepPrintedGap (int system, int staff, int gap)
     if (gaps.size() <= static_cast<std::size_t> (staff))
         gaps.resize (static_cast<std::size_t> (staff) + 1, -1);
     gaps[static_cast<std::size_t> (staff)] = gap;
+}
+
+// A score that has its own bar numbers, headers or footers keeps them.
+void CMusicXmlImport::AddPageFurniture()
+{
+    CScore& score = *m_pScore;
+    if (CBar* first = score.GetBar (0); first != nullptr && first->GetBarNumberItem (true) == nullptr)
+    {
+        CBarNumber numbers {};
+        std::memset (static_cast<void*> (&numbers), 0, sizeof (numbers));
+        numbers.Init (BARNUMBER_OBJ, CBarNumber::RECORD_LENGTH);
+        numbers.InitDefaults (score.GetActiveFont (TFontSet::BAR_NUM));
+        if (first->AddBarItem (numbers) == nullptr)
+            m_memoryFailed = true;
+        score.RecalcBars();
+    }
+
+    bool headed = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        THeaderFooter record;
+        score.GetHeaderFooter (i, record);
+        headed = headed || record.m_text[0] != 0;
+    }
+    if (! headed)
+    {
+        // Right on odd pages, left on even ones, from the second page on.
+        constexpr int RIGHT = 2;
+        THeaderFooter pageNumber;
+        score.GetHeaderFooter (0, pageNumber);
+        pageNumber.SetText ("#P");
+        pageNumber.m_justification = RIGHT;
+        pageNumber.m_startingPage = 1;
+        pageNumber.m_allPages = 1;
+        score.SetHeaderFooter (0, pageNumber);
+    }
+
+    TTextBlock copyright;
+    score.GetTitleText (3, copyright);
+    if (copyright.m_lines[0][0] != 0)
+    {
+        copyright.m_allPages = 1;
+        score.SetTitleText (3, copyright);
+    }
+
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        if (CTrack* track = score.GetTrack (t); track != nullptr && (track->m_flags & CTrack::SHOW_NAME) != 0 && track->m_abbr[0] != 0)
+            track->m_flags |= CTrack::SHOW_ABBR;
 }
 
 // The systems the "print" elements made, or automatic ones for a long

@@ -627,6 +627,11 @@ private:
     bool Progress (const juce::String& text, double fraction);
     // The title page's blocks from the identification.
     void FillTitlePage();
+    // What the printed pages of the file show beside the music and the
+    // score does not yet: measure numbers at the systems' starts, a page
+    // number on the pages after the first, the copyright on every page and
+    // the short names on the later systems.
+    void AddPageFurniture();
     // The staff and system gaps of the file's layout put back on the
     // systems, which the post-import layout gave the program's defaults.
     void ApplyPrintedDistances();

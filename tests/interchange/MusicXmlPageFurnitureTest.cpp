@@ -12,7 +12,11 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TTextBlock.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/CRecordingArtist.h"
 #include "support/MusicXmlExportFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <vector>
 
@@ -201,4 +205,109 @@ TEST_F (MusicXmlPageFurnitureTest, PrintBreaksAndDistancesGiveTheSystemsAndPages
             EXPECT_NEAR (spaces, 10.5f, 0.3f) << "system " << l << " staff " << s;
         }
     }
+}
+
+namespace
+{
+    // The texts a page draws through the recording artist, each with the
+    // style of the font set before it, its call and its place.
+    struct TDrawnText
+    {
+        juce::String text;
+        std::string call;
+        double x = 0.0;
+        double y = 0.0;
+        int style = 0;
+    };
+
+    std::vector<TDrawnText> DrawnTexts (CScore& score, int page)
+    {
+        CRecordingArtist artist;
+        CArtist* const before = gArtist;
+        gArtist = &artist;
+        gScore = gChainScore = &score;
+        score.GetPage (page)->Draw();
+        gArtist = before;
+        gScore = gChainScore = nullptr;
+        std::vector<TDrawnText> texts;
+        int style = 0;
+        for (const auto& call : artist.m_calls)
+        {
+            if (call.m_name == "SetFont" && call.m_args.size() >= 3)
+                style = static_cast<int> (call.m_args[2]);
+            if (call.m_text.isNotEmpty() && call.m_args.size() >= 2
+                && (call.m_name == "TextLeft" || call.m_name == "TextRight" || call.m_name == "TextCentred"))
+                texts.push_back ({ call.m_text, call.m_name, call.m_args[0], call.m_args[1], style });
+        }
+        return texts;
+    }
+
+    // The drawn texts equal to a text.
+    std::vector<TDrawnText> Drawn (const std::vector<TDrawnText>& texts, const juce::String& text)
+    {
+        std::vector<TDrawnText> found;
+        for (const auto& drawn : texts)
+            if (drawn.text == text)
+                found.push_back (drawn);
+        return found;
+    }
+}
+
+// The pages as printed (the first written beside the test program as
+// musicxml-quartet-page1.png): the title once; the copyright at the foot of every
+// page; the page number from the second page on; a measure number at the
+// start of each system; full names on the first system and short ones on
+// the later; "Allegretto" in bold, left of "(", "=" and "84" on one
+// baseline.
+TEST_F (MusicXmlPageFurnitureTest, PagesShowTheirFurniture)
+{
+    ASSERT_EQ (ImportParts (PART_LIST, Parts(), HEADER), 0);
+    CScore& score = *m_score;
+    ASSERT_EQ (score.GetNumPages(), 2);
+    const auto first = DrawnTexts (score, 0);
+    const auto second = DrawnTexts (score, 1);
+
+    EXPECT_EQ (Drawn (first, "Quartet in G").size(), 1u);
+    EXPECT_TRUE (Drawn (second, "Quartet in G").empty());
+    EXPECT_EQ (Drawn (first, "Copyright 2026 Someone").size(), 1u);
+    EXPECT_EQ (Drawn (second, "Copyright 2026 Someone").size(), 1u);
+    EXPECT_TRUE (Drawn (first, "1").size() <= 1u);
+    EXPECT_EQ (Drawn (second, "2").size(), 1u);
+
+    // Measures 3, 5 and 7 start the later systems.
+    EXPECT_EQ (Drawn (first, "3").size(), 1u);
+    EXPECT_EQ (Drawn (second, "5").size(), 1u);
+    EXPECT_EQ (Drawn (second, "7").size(), 1u);
+
+    for (const char* name : { "Violin I", "Violin II", "Viola", "Violoncello" })
+    {
+        EXPECT_EQ (Drawn (first, name).size(), 1u) << name;
+        EXPECT_TRUE (Drawn (second, name).empty()) << name;
+    }
+    for (const char* name : { "Vln. I", "Vln. II", "Vla.", "Vc." })
+    {
+        EXPECT_EQ (Drawn (first, name).size(), 1u) << name;
+        EXPECT_EQ (Drawn (second, name).size(), 2u) << name;
+    }
+
+    const auto word = Drawn (first, "Allegretto");
+    const auto paren = Drawn (first, "(");
+    const auto number = Drawn (first, "84");
+    ASSERT_EQ (word.size(), 1u);
+    ASSERT_EQ (paren.size(), 1u);
+    ASSERT_EQ (number.size(), 1u);
+    EXPECT_EQ (word[0].style & 1, 1);
+    EXPECT_LT (word[0].x, paren[0].x);
+    EXPECT_EQ (word[0].y, number[0].y);
+    EXPECT_NEAR (paren[0].y, word[0].y, 3.0);
+
+    // For a person to look at: the first page of the quartet.
+    gScore = &score;
+    score.m_zoom = 100;
+    gExportingImage = true;
+    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(),
+                                                             [&score] { score.GetPage (0)->Draw(); });
+    gExportingImage = false;
+    gScore = nullptr;
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-quartet-page1.png"));
 }
