@@ -471,8 +471,9 @@ void CMusicXmlImport::ApplyPrintedDistances()
         int systemGap = printed (m_printedSystemGaps, l);
         if (systemGap < 0)
             systemGap = l == 0 ? m_defaultTopSystemGap : m_defaultSystemGap;
-        if (systemGap >= 0)
-            line->m_vOffset = systemGap;
+        // Tenths are staff spaces of the file: the gap grows with the staff.
+        if (const CStaff* first = line->GetStaff (0); systemGap >= 0 && first != nullptr)
+            line->m_vOffset = static_cast<std::int32_t> (first->ScaleValue (static_cast<float> (systemGap)));
         const std::vector<std::int32_t> none;
         const auto& staffGaps = l < static_cast<int> (m_printedStaffGaps.size()) ? m_printedStaffGaps[static_cast<std::size_t> (l)] : none;
         for (int s = 1; s < line->m_numStaves; ++s)
@@ -829,10 +830,7 @@ int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
 void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const
 {
     if (element.hasAttribute ("font-family"))
-    {
-        const int id = GetFontId (element.getStringAttribute ("font-family"), false);
-        font.m_id = static_cast<std::int16_t> (id >= 0 ? id : gTextFont.m_id);
-    }
+        font.m_id = static_cast<std::int16_t> (TextFontIdOf (element.getStringAttribute ("font-family")));
     if (element.hasAttribute ("font-size"))
         font.m_size = static_cast<std::int16_t> (std::clamp (LeadingInt (element.getStringAttribute ("font-size")), 0, 32767));
     font.m_style = 0;
@@ -847,6 +845,33 @@ void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFont
 int CMusicXmlImport::TenthsToGap (const juce::XmlElement& element)
 {
     return std::clamp (GetElementInt (element), 0, 2000) * 10;
+}
+
+// MusicXML names a list of families ("Edwin, Times New Roman, serif"): the
+// first installed one; else a serif look is the serif text font (a title
+// asked in a serif face does not come out sans), any other the text font.
+int CMusicXmlImport::TextFontIdOf (const juce::String& families)
+{
+    juce::StringArray names;
+    names.addTokens (families, ",", "\"'");
+    names.trim();
+    names.removeEmptyStrings();
+    for (const auto& name : names)
+        if (const int id = GetFontId (name.unquoted(), false); id >= 0)
+            return id;
+    static const char* const serifLooks[] = { "serif", "times", "georgia", "palatino", "garamond", "cambria", "antiqua",
+                                              "century", "edwin", "baskerville", "bodoni", "caslon", "didot", "minion",
+                                              "charter", "roman", "bookman", "schoolbook", "academico" };
+    for (const auto& name : names)
+    {
+        const juce::String lower = name.toLowerCase();
+        if (lower.contains ("sans"))
+            return gTextFont.m_id;
+        for (const char* look : serifLooks)
+            if (lower.contains (look))
+                return gFallbackFont.m_id >= 0 ? gFallbackFont.m_id : gTextFont.m_id;
+    }
+    return gTextFont.m_id;
 }
 
 // The credits of page 1 into the title page's blocks by their alignment.
@@ -886,8 +911,17 @@ int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
             block = 3;
             startLine = m_rights.isNotEmpty() ? 1 : 0;
         }
-        if (block < 0 || RepeatsHeaderText (block, text))
+        if (block < 0)
             continue;
+        // A credit of the header's own words gives their line its font only.
+        if (RepeatsHeaderText (block, text))
+        {
+            TTextBlock header;
+            m_pScore->GetTitleText (block, header);
+            ReadFontAttributes (*words, header.m_fonts[0]);
+            m_pScore->SetTitleText (block, header);
+            continue;
+        }
 
         TTextBlock copy;
         m_pScore->GetTitleText (block, copy);
@@ -2518,6 +2552,9 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     text.y = IntAttribute (element, "default-y", 0);
     text.text = direction.tempoWords;
     text.textFont = direction.tempoWordsFont;
+    // Beside words, "= 84" is set as the words are unless the mark says.
+    if (text.text.isNotEmpty() && ! element.hasAttribute ("font-size"))
+        text.font.m_size = direction.tempoWordsFont.m_size;
     return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
@@ -2750,6 +2787,8 @@ bool CMusicXmlImport::AddText (const TXmlText& request)
 // A tempo mark of the whole system in the measure's bar-level list.
 bool CMusicXmlImport::AddTempo (const TXmlText& request)
 {
+    // Between the words and the metronome part: about a word space, in staff sixteenths.
+    constexpr std::int16_t WORD_GAP = 100;
     CBar* bar = nullptr;
     CTrkBar* trkBar = nullptr;
     if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
@@ -2768,7 +2807,10 @@ bool CMusicXmlImport::AddTempo (const TXmlText& request)
     // Text and metronome part stand on one baseline, a new mark's gap apart;
     // the text in its own font (the file's weight and size).
     if (request.text.isNotEmpty() && request.textFont.m_size != 0)
+    {
         tempo.m_font = request.textFont;
+        tempo.m_metroHOffset = WORD_GAP;
+    }
     else
         tempo.m_metroHOffset = -25;
     tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));

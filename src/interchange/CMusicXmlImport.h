@@ -447,6 +447,8 @@ public:
     bool RepeatsHeaderText (int block, const juce::String& text) const;
     // A staff or system distance of the layout as a gap in staff page units.
     static int TenthsToGap (const juce::XmlElement& element);
+    // The font id of a "font-family" value.
+    static int TextFontIdOf (const juce::String& families);
 
     // --- Part list
     int ReadPartList (const juce::XmlElement& element);

@@ -13,6 +13,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/TTextBlock.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"
 #include "support/MusicXmlExportFixture.h"
@@ -41,7 +42,7 @@ namespace
         "<staff-layout><staff-distance>65</staff-distance></staff-layout>"
         "<word-font font-family=\"FreeSerif\" font-size=\"10\"/></defaults>"
         "<credit page=\"1\"><credit-words default-x=\"842\" default-y=\"1100\" justify=\"center\" valign=\"top\" "
-        "font-size=\"22\">Quartet in G</credit-words></credit>"
+        "font-family=\"FreeSerif\" font-size=\"22\" font-weight=\"bold\">Quartet in G</credit-words></credit>"
         "<credit page=\"1\"><credit-words default-x=\"1600\" default-y=\"1050\" justify=\"right\" valign=\"bottom\" "
         "halign=\"right\">A. Composer</credit-words></credit>"
         "<credit page=\"1\"><credit-words default-x=\"842\" default-y=\"40\" justify=\"center\" valign=\"bottom\" "
@@ -76,7 +77,7 @@ namespace
                 text << "<attributes><divisions>1</divisions><key><fifths>1</fifths></key><time><beats>4</beats>"
                         "<beat-type>4</beat-type></time><clef>" << clef << "</clef></attributes>";
                 if (index == 0)
-                    text << "<direction placement=\"above\"><direction-type><words font-weight=\"bold\" font-size=\"12\">"
+                    text << "<direction placement=\"above\"><direction-type><words font-family=\"Edwin, serif\" font-weight=\"bold\" font-size=\"12\">"
                             "Allegretto</words></direction-type><direction-type><metronome parentheses=\"yes\">"
                             "<beat-unit>quarter</beat-unit><per-minute>84</per-minute></metronome></direction-type>"
                             "<sound tempo=\"84\"/></direction>";
@@ -136,11 +137,18 @@ namespace
 }
 
 // A credit that repeats the work title, the composer or the rights is the
-// same text placed on the page: each title stays one line.
+// same text placed on the page: each title stays one line, in the credit's
+// font (a serif family the system lacks is the serif text font).
 TEST_F (MusicXmlPageFurnitureTest, CreditsRepeatingTheHeaderAreOneLine)
 {
     ASSERT_EQ (ImportParts (PART_LIST, Parts(), HEADER), 0);
     EXPECT_EQ (BlockLines (*m_score, 0), juce::StringArray ("Quartet in G"));
+    TTextBlock title {};
+    m_score->GetTitleText (0, title);
+    EXPECT_EQ (title.m_fonts[0].m_size, 22);
+    EXPECT_EQ (title.m_fonts[0].m_style, 1);
+    EXPECT_EQ (title.m_fonts[0].m_id, gFallbackFont.m_id);
+    EXPECT_NE (gFallbackFont.m_id, gTextFont.m_id);
     EXPECT_EQ (BlockLines (*m_score, 2), juce::StringArray ("A. Composer"));
     EXPECT_EQ (BlockLines (*m_score, 3), juce::StringArray ("Copyright 2026 Someone"));
 
@@ -165,6 +173,8 @@ TEST_F (MusicXmlPageFurnitureTest, TempoWordAndMetronomeAreOneMark)
     EXPECT_TRUE (tempo.HasFlag1 (CTempo::HAS_PAREN));
     EXPECT_EQ (tempo.m_font.m_style, 1);
     EXPECT_EQ (tempo.m_font.m_size, 12);
+    EXPECT_EQ (tempo.m_font.m_id, gFallbackFont.m_id);
+    EXPECT_EQ (tempo.m_metroFont.m_size, 12);
     EXPECT_EQ (tempo.m_metroVOffset, 0);
     EXPECT_GT (tempo.m_metroHOffset, 0);
     EXPECT_EQ (tempo.GetQuarterTempo(), 8400);
@@ -310,4 +320,23 @@ TEST_F (MusicXmlPageFurnitureTest, PagesShowTheirFurniture)
     gExportingImage = false;
     gScore = nullptr;
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-quartet-page1.png"));
+}
+
+// The suite's layout files break their systems and pages where their
+// "print" elements say (a "new-page" on the first measure starts no page).
+TEST_F (MusicXmlPageFurnitureTest, SuiteLayoutFilesFollowTheirPrintBreaks)
+{
+    const struct { const char* file; std::vector<int> systemsPerPage; } cases[] = {
+        { "52a-PageLayout.xml", { 2, 1 } },
+        { "52b-Breaks.xml", { 2, 1 } },
+        { "41k-PartName-Print.xml", { 2 } },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (Import (SuiteFile (c.file)), 0) << c.file;
+        std::vector<int> systems;
+        for (int p = 0; p < m_score->GetNumPages(); ++p)
+            systems.push_back (m_score->GetPage (p)->m_numLines);
+        EXPECT_EQ (systems, c.systemsPerPage) << c.file;
+    }
 }
