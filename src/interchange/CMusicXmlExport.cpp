@@ -1714,12 +1714,22 @@ int CMusicXmlExport::ClockOfSlot (CTrkBar& trkBar, int staff, int voice, int slo
     return bar != nullptr ? bar->GetLength() : 0;
 }
 
-// A tempo mark as a metronome direction at the measure's start.
+// A tempo mark as a direction at the measure's start: its words ("Adagio")
+// when it shows them, then its metronome part unless only the words show.
 int CMusicXmlExport::WriteMetronome (juce::XmlElement& measure, CBarItem& item)
 {
     const auto& tempo = static_cast<const CTempo&> (item);
     auto* direction = measure.createNewChildElement ("direction");
     direction->setAttribute ("placement", "above");
+    const juce::String words = tempo.HasFlag1 (CTempo::SHOW_TEXT) ? tempo.GetMetroText().trim() : juce::String();
+    if (words.isNotEmpty())
+        WriteTempoWords (*direction, tempo, words);
+    if (words.isNotEmpty() && ! tempo.HasFlag1 (CTempo::SHOW_METRO))
+    {
+        AddTextChild (*direction, "staff", "1");
+        direction->createNewChildElement ("sound")->setAttribute ("tempo", TempoText (tempo.GetQuarterTempo()));
+        return 0;
+    }
     auto* metronome = direction->createNewChildElement ("direction-type")->createNewChildElement ("metronome");
     metronome->setAttribute ("default-y", LengthToTenths (tempo.m_vOffset + 500, true));
     metronome->setAttribute ("font-family", GetFontName (tempo.m_font.m_id));
@@ -1735,6 +1745,20 @@ int CMusicXmlExport::WriteMetronome (juce::XmlElement& measure, CBarItem& item)
     AddTextChild (*direction, "staff", "1");
     direction->createNewChildElement ("sound")->setAttribute ("tempo", perMinute);
     return 0;
+}
+
+// The words of a tempo mark in their font, above the staff as the mark.
+void CMusicXmlExport::WriteTempoWords (juce::XmlElement& direction, const CTempo& tempo, const juce::String& text)
+{
+    auto* words = direction.createNewChildElement ("direction-type")->createNewChildElement ("words");
+    words->setAttribute ("default-y", LengthToTenths (tempo.m_vOffset + 500, true));
+    words->setAttribute ("font-family", GetFontName (tempo.m_font.m_id));
+    words->setAttribute ("font-size", static_cast<int> (tempo.m_font.m_size));
+    if ((tempo.m_font.m_style & 1) != 0)
+        words->setAttribute ("font-weight", "bold");
+    if ((tempo.m_font.m_style & 2) != 0)
+        words->setAttribute ("font-style", "italic");
+    words->addTextElement (text);
 }
 
 // A text in one font as words or a rehearsal mark.

@@ -14,6 +14,7 @@ struct CBar;
 struct CBarItem;
 struct CLine;
 struct CStaff;
+struct CTempo;
 struct CTrack;
 struct CTrkBar;
 
@@ -172,6 +173,7 @@ public:
 
     // --- Directions
     int WriteMetronome (juce::XmlElement& measure, CBarItem& tempo);
+    void WriteTempoWords (juce::XmlElement& direction, const CTempo& tempo, const juce::String& text);
     int WriteTextDirection (juce::XmlElement& measure, CBarItem& text);
     int WriteExpressionWords (juce::XmlElement& measure, CBarItem& expression);
     int WriteDynamics (juce::XmlElement& measure, CBarItem& dynamic);

@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/THeaderFooter.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TTextBlock.h"
@@ -49,6 +50,7 @@
 #include "items/CPedal.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
+#include "notation/CBarNumber.h"
 #include "items/CText.h"
 #include "items/CTextJumper.h"
 #include "items/HairpinTexts.h"
@@ -366,6 +368,10 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_leftMargin = m_rightMargin = m_topMargin = m_bottomMargin = 600;
     m_systemDistance = 1200;
     m_topSystemDistance = 2400;
+    m_defaultStaffGap = m_defaultSystemGap = m_defaultTopSystemGap = -1;
+    m_printedSystemGaps.clear();
+    m_printedStaffGaps.clear();
+    m_printedPageBreak = false;
     m_implicitSeen = false;
     m_insert = {};
     m_pScore = &score;
@@ -382,6 +388,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
+    AddPageFurniture();
     if (Progress ("Formatting Score", 0.0))
         return ERROR_CANCELLED;
 
@@ -400,7 +407,9 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (! CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).BuildBeatCharts())
         return ERROR_OUT_OF_MEMORY;
     ClearLostBeamFlags();
+    ApplyPrintedDistances();
     score.ReflowBars (false, true, 0, nullptr);
+    KeepPrintedPages();
     score.AlignJumpMarks();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
@@ -443,6 +452,175 @@ void CMusicXmlImport::FillTitlePage()
         PutBlockText (block, 0, *text);
         m_pScore->SetTitleText (index, block);
     }
+}
+
+// A gap the file does not give keeps what the layout made.
+void CMusicXmlImport::ApplyPrintedDistances()
+{
+    CScore& score = *m_pScore;
+    if (score.IsLinearView())
+        return;
+    const auto printed = [] (const std::vector<std::int32_t>& gaps, int index) {
+        return index < static_cast<int> (gaps.size()) ? gaps[static_cast<std::size_t> (index)] : -1;
+    };
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        CLine* line = score.GetLine (l);
+        if (line == nullptr)
+            continue;
+        int systemGap = printed (m_printedSystemGaps, l);
+        if (systemGap < 0)
+            systemGap = l == 0 ? m_defaultTopSystemGap : m_defaultSystemGap;
+        // Tenths are staff spaces of the file: the gap grows with the staff.
+        if (const CStaff* first = line->GetStaff (0); systemGap >= 0 && first != nullptr)
+            line->m_vOffset = static_cast<std::int32_t> (first->ScaleValue (static_cast<float> (systemGap)));
+        const std::vector<std::int32_t> none;
+        const auto& staffGaps = l < static_cast<int> (m_printedStaffGaps.size()) ? m_printedStaffGaps[static_cast<std::size_t> (l)] : none;
+        for (int s = 1; s < line->m_numStaves; ++s)
+        {
+            CStaff* staff = line->GetStaff (s);
+            int gap = printed (staffGaps, s);
+            if (gap < 0)
+                gap = m_defaultStaffGap;
+            if (staff != nullptr && gap >= 0)
+                staff->m_vOffset = static_cast<std::int32_t> (staff->ScaleValue (static_cast<float> (gap)));
+        }
+        line->SpaceStaves();
+    }
+}
+
+// See the header.
+void CMusicXmlImport::KeepPrintedPages()
+{
+    CScore& score = *m_pScore;
+    if (! m_printedPageBreak || score.IsLinearView() || score.GetNumLines() == 0)
+        return;
+    constexpr std::uint8_t PAGE_BREAK = 1;
+    std::vector<int> tops;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        const CLine* line = score.GetLine (l);
+        const CBar* before = line != nullptr ? score.GetBar (line->m_firstBar - 1) : nullptr;
+        if (l == 0 || (before != nullptr && before->m_lineBreak == PAGE_BREAK))
+            tops.push_back (l);
+    }
+    const int numPages = static_cast<int> (tops.size());
+    // Blank pages of the score stay as the pagination left them.
+    for (int p = 0; p < score.GetNumPages(); ++p)
+        if (score.GetPage (p)->m_isBlank != 0)
+            return;
+    while (score.GetNumPages() < numPages)
+        if (score.InsertPage (score.GetNumPages()) == nullptr)
+            return;
+    const std::vector<std::pair<int, int>> paginated = [&score] {
+        std::vector<std::pair<int, int>> pages;
+        for (int p = 0; p < score.GetNumPages(); ++p)
+            pages.emplace_back (score.GetPage (p)->m_topLine, score.GetPage (p)->m_numLines);
+        return pages;
+    }();
+    const int pagesBefore = score.GetNumPages();
+    bool fits = true;
+    for (int p = 0; p < numPages && fits; ++p)
+    {
+        CPage& page = *score.GetPage (p);
+        const int top = tops[static_cast<std::size_t> (p)];
+        const int end = p + 1 < numPages ? tops[static_cast<std::size_t> (p) + 1] : score.GetNumLines();
+        page.m_topLine = static_cast<std::int16_t> (top);
+        page.m_numLines = static_cast<std::int16_t> (end - top);
+        for (int l = top; l < end; ++l)
+        {
+            score.GetLine (l)->m_firstOnPage = l == top ? 1 : 0;
+            score.GetLine (l)->m_lastOnPage = l == end - 1 ? 1 : 0;
+            score.GetLine (l)->m_pageNumber = p;
+        }
+        page.Relayout();
+        fits = score.GetLine (end - 1)->GetBottomExtent (false) <= page.GetUsableHeight();
+    }
+    if (! fits)
+    {
+        for (int p = 0; p < pagesBefore && p < static_cast<int> (paginated.size()); ++p)
+        {
+            score.GetPage (p)->m_topLine = static_cast<std::int16_t> (paginated[static_cast<std::size_t> (p)].first);
+            score.GetPage (p)->m_numLines = static_cast<std::int16_t> (paginated[static_cast<std::size_t> (p)].second);
+        }
+        score.ReflowBars (false, true, 0, nullptr);
+        return;
+    }
+    // The pages past the file's last one hold no systems now.
+    while (score.GetNumPages() > numPages)
+        score.m_pPages->Remove (score.GetNumPages() - 1);
+    score.RelinkAll (false);
+    score.RelayoutAllPages();
+}
+
+// See the header.
+void CMusicXmlImport::KeepPrintedGap (int system, int staff, int gap)
+{
+    // More systems than the score can hold are not kept.
+    if (system < 0 || system >= 4096 || staff >= 256)
+        return;
+    const auto size = static_cast<std::size_t> (system) + 1;
+    if (staff < 0)
+    {
+        if (m_printedSystemGaps.size() < size)
+            m_printedSystemGaps.resize (size, -1);
+        m_printedSystemGaps[size - 1] = gap;
+        return;
+    }
+    if (m_printedStaffGaps.size() < size)
+        m_printedStaffGaps.resize (size);
+    auto& gaps = m_printedStaffGaps[size - 1];
+    if (gaps.size() <= static_cast<std::size_t> (staff))
+        gaps.resize (static_cast<std::size_t> (staff) + 1, -1);
+    gaps[static_cast<std::size_t> (staff)] = gap;
+}
+
+// A score that has its own bar numbers, headers or footers keeps them.
+void CMusicXmlImport::AddPageFurniture()
+{
+    CScore& score = *m_pScore;
+    if (CBar* first = score.GetBar (0); first != nullptr && first->GetBarNumberItem (true) == nullptr)
+    {
+        CBarNumber numbers {};
+        std::memset (static_cast<void*> (&numbers), 0, sizeof (numbers));
+        numbers.Init (BARNUMBER_OBJ, CBarNumber::RECORD_LENGTH);
+        numbers.InitDefaults (score.GetActiveFont (TFontSet::BAR_NUM));
+        if (first->AddBarItem (numbers) == nullptr)
+            m_memoryFailed = true;
+        score.RecalcBars();
+    }
+
+    bool headed = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        THeaderFooter record;
+        score.GetHeaderFooter (i, record);
+        headed = headed || record.m_text[0] != 0;
+    }
+    if (! headed)
+    {
+        // Right on odd pages, left on even ones, from the second page on.
+        constexpr int RIGHT = 2;
+        THeaderFooter pageNumber;
+        score.GetHeaderFooter (0, pageNumber);
+        pageNumber.SetText ("#P");
+        pageNumber.m_justification = RIGHT;
+        pageNumber.m_startingPage = 1;
+        pageNumber.m_allPages = 1;
+        score.SetHeaderFooter (0, pageNumber);
+    }
+
+    TTextBlock copyright;
+    score.GetTitleText (3, copyright);
+    if (copyright.m_lines[0][0] != 0)
+    {
+        copyright.m_allPages = 1;
+        score.SetTitleText (3, copyright);
+    }
+
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        if (CTrack* track = score.GetTrack (t); track != nullptr && (track->m_flags & CTrack::SHOW_NAME) != 0 && track->m_abbr[0] != 0)
+            track->m_flags |= CTrack::SHOW_ABBR;
 }
 
 // The systems the "print" elements made, or automatic ones for a long
@@ -623,9 +801,15 @@ int CMusicXmlImport::ReadSystemLayout (const juce::XmlElement& element)
     for (const auto* child : element.getChildIterator())
     {
         if (child->hasTagName ("system-distance"))
+        {
             m_systemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+            m_defaultSystemGap = TenthsToGap (*child);
+        }
         else if (child->hasTagName ("top-system-distance"))
+        {
             m_topSystemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+            m_defaultTopSystemGap = TenthsToGap (*child);
+        }
     }
     return 0;
 }
@@ -635,7 +819,10 @@ int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
         if (child->hasTagName ("staff-distance"))
+        {
             m_staffDistance = std::clamp (GetElementInt (*child), -12000, 12000) * 100 / 10;
+            m_defaultStaffGap = TenthsToGap (*child);
+        }
     return 0;
 }
 
@@ -643,10 +830,7 @@ int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
 void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const
 {
     if (element.hasAttribute ("font-family"))
-    {
-        const int id = GetFontId (element.getStringAttribute ("font-family"), false);
-        font.m_id = static_cast<std::int16_t> (id >= 0 ? id : gTextFont.m_id);
-    }
+        font.m_id = static_cast<std::int16_t> (TextFontIdOf (element.getStringAttribute ("font-family")));
     if (element.hasAttribute ("font-size"))
         font.m_size = static_cast<std::int16_t> (std::clamp (LeadingInt (element.getStringAttribute ("font-size")), 0, 32767));
     font.m_style = 0;
@@ -654,6 +838,40 @@ void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFont
         font.m_style = 1;
     if (element.getStringAttribute ("font-style") == "italic")
         font.m_style = 2;
+}
+
+// A staff or system gap of the file in staff page units: tenths x 10, none
+// below 0 or beyond a page.
+int CMusicXmlImport::TenthsToGap (const juce::XmlElement& element)
+{
+    return std::clamp (GetElementInt (element), 0, 2000) * 10;
+}
+
+// MusicXML names a list of families ("Edwin, Times New Roman, serif"): the
+// first installed one; else a serif look is the serif text font (a title
+// asked in a serif face does not come out sans), any other the text font.
+int CMusicXmlImport::TextFontIdOf (const juce::String& families)
+{
+    juce::StringArray names;
+    names.addTokens (families, ",", "\"'");
+    names.trim();
+    names.removeEmptyStrings();
+    for (const auto& name : names)
+        if (const int id = GetFontId (name.unquoted(), false); id >= 0)
+            return id;
+    static const char* const serifLooks[] = { "serif", "times", "georgia", "palatino", "garamond", "cambria", "antiqua",
+                                              "century", "edwin", "baskerville", "bodoni", "caslon", "didot", "minion",
+                                              "charter", "roman", "bookman", "schoolbook", "academico" };
+    for (const auto& name : names)
+    {
+        const juce::String lower = name.toLowerCase();
+        if (lower.contains ("sans"))
+            return gTextFont.m_id;
+        for (const char* look : serifLooks)
+            if (lower.contains (look))
+                return gFallbackFont.m_id >= 0 ? gFallbackFont.m_id : gTextFont.m_id;
+    }
+    return gTextFont.m_id;
 }
 
 // The credits of page 1 into the title page's blocks by their alignment.
@@ -695,6 +913,15 @@ int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
         }
         if (block < 0)
             continue;
+        // A credit of the header's own words gives their line its font only.
+        if (RepeatsHeaderText (block, text))
+        {
+            TTextBlock header;
+            m_pScore->GetTitleText (block, header);
+            ReadFontAttributes (*words, header.m_fonts[0]);
+            m_pScore->SetTitleText (block, header);
+            continue;
+        }
 
         TTextBlock copy;
         m_pScore->GetTitleText (block, copy);
@@ -712,6 +939,22 @@ int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
         m_pScore->SetTitleText (block, copy);
     }
     return 0;
+}
+
+// The title block holds the work or movement title and the work number,
+// the others the composer, the lyricist and the rights.
+bool CMusicXmlImport::RepeatsHeaderText (int block, const juce::String& text) const
+{
+    const juce::String words = text.trim();
+    const auto same = [&words] (const juce::String& header) { return header.isNotEmpty() && header.trim() == words; };
+    switch (block)
+    {
+        case 0: return same (m_workTitle.isNotEmpty() ? m_workTitle : m_movementTitle) || same (m_workNumber);
+        case 1: return same (m_lyricist);
+        case 2: return same (m_composer);
+        case 3: return same (m_rights);
+        default: return false;
+    }
 }
 
 // --- Part list
@@ -1035,6 +1278,7 @@ int CMusicXmlImport::StartPrintedSystem (bool newPage, bool newSystem)
     CScore& score = *m_pScore;
     if (newPage)
     {
+        m_printedPageBreak = true;
         ++m_pageIndex;
         CPage* page = score.InsertPage (m_pageIndex);
         if (page == nullptr)
@@ -1088,7 +1332,10 @@ void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
                         line->m_endHOffset = m_systemRightMargin = TenthsToHundredths (static_cast<float> (GetElementInt (*right)));
                 }
                 else if (value->hasTagName ("top-system-distance") || value->hasTagName ("system-distance"))
-                    line->m_vOffset = TenthsToUnits (static_cast<float> (GetElementInt (*value)));
+                {
+                    line->m_vOffset = TenthsToGap (*value);
+                    KeepPrintedGap (score.IsLinearView() ? 0 : m_systemIndex, -1, line->m_vOffset);
+                }
             }
         }
         else if (child->hasTagName ("staff-layout"))
@@ -1104,7 +1351,10 @@ void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
             {
                 const int v = TenthsToUnits (static_cast<float> (GetElementInt (*distance))) + 500;
                 if (number <= 1)
-                    staff->m_vOffset = v;
+                {
+                    staff->m_vOffset = TenthsToGap (*distance);
+                    KeepPrintedGap (bar->m_lineIndex, m_partIndex, staff->m_vOffset);
+                }
                 // Inner distances 2-9 are the eight the staff keeps; others are left out.
                 else if (number <= CStaff::NUM_ROWS + 1)
                     staff->m_distance[number - 2] = v;
@@ -2119,6 +2369,7 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         else if (tag == "sound")
             direction.soundTempo = child->hasAttribute ("tempo") ? LeadingInt (child->getStringAttribute ("tempo")) : 96;
     }
+    CollectTempoWords (element, direction);
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
         const auto* first = type->getFirstChildElement();
@@ -2127,6 +2378,9 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         const juce::String name = first->getTagName();
         if (name == "wedge")
             ReadWedge (*first, direction);
+        // Words that are the metronome mark's tempo text come in with it.
+        else if (name == "words" && direction.tempoWords.isNotEmpty() && ! IsHairpinWords (GetElementText (*first)))
+            ;
         else if (name == "words")
             ReadWords (*first, direction);
         else if (name == "dynamics")
@@ -2146,6 +2400,45 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
         m_lastDirectionKind = name;
     }
     return 0;
+}
+
+// "Allegretto" and "(quarter = 84)" written as two direction types of one
+// direction are one mark in print: the words lead, the metronome follows on
+// their baseline. The words' font is the tempo font with the file's
+// attributes; words that name no weight or style keep the tempo font's.
+void CMusicXmlImport::CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const
+{
+    bool metronome = false;
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+        if (const auto* first = type->getFirstChildElement(); first != nullptr && first->hasTagName ("metronome"))
+            metronome = true;
+    if (! metronome)
+        return;
+    juce::StringArray words;
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+    {
+        const auto* first = type->getFirstChildElement();
+        if (first == nullptr || ! first->hasTagName ("words"))
+            continue;
+        const juce::String text = GetElementText (*first).trim();
+        if (text.isEmpty() || IsHairpinWords (text))
+            continue;
+        if (words.isEmpty())
+        {
+            direction.tempoWordsFont = m_tempoFont;
+            ReadFontAttributes (*first, direction.tempoWordsFont);
+            if (! first->hasAttribute ("font-weight") && ! first->hasAttribute ("font-style"))
+                direction.tempoWordsFont.m_style = m_tempoFont.m_style;
+        }
+        words.add (text);
+    }
+    direction.tempoWords = words.joinIntoString (" ");
+}
+
+// See the header.
+bool CMusicXmlImport::IsHairpinWords (const juce::String& text)
+{
+    return text.contains ("cresc") || text.contains ("diminuendo");
 }
 
 // Clock less grace offset, plus the direction's offset.
@@ -2172,7 +2465,7 @@ int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirec
     else if (! direction.above)
         text.y = std::abs (text.y);
 
-    if (text.text.contains ("cresc") || text.text.contains ("diminuendo"))
+    if (IsHairpinWords (text.text))
     {
         TXmlWedge wedge;
         wedge.above = direction.above;
@@ -2190,6 +2483,8 @@ int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirec
     {
         text.beatUnit = 3;
         text.tempo = direction.soundTempo;
+        text.text = text.text.trim();
+        text.textFont = text.font;
         return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     return AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
@@ -2320,6 +2615,11 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     }
     text.above = direction.above;
     text.y = IntAttribute (element, "default-y", 0);
+    text.text = direction.tempoWords;
+    text.textFont = direction.tempoWordsFont;
+    // Beside words, "= 84" is set as the words are unless the mark says.
+    if (text.text.isNotEmpty() && ! element.hasAttribute ("font-size"))
+        text.font.m_size = direction.tempoWordsFont.m_size;
     return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
@@ -2552,6 +2852,8 @@ bool CMusicXmlImport::AddText (const TXmlText& request)
 // A tempo mark of the whole system in the measure's bar-level list.
 bool CMusicXmlImport::AddTempo (const TXmlText& request)
 {
+    // Between the words and the metronome part: about a word space, in staff sixteenths.
+    constexpr std::int16_t WORD_GAP = 100;
     CBar* bar = nullptr;
     CTrkBar* trkBar = nullptr;
     if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
@@ -2567,7 +2869,15 @@ bool CMusicXmlImport::AddTempo (const TXmlText& request)
     tempo.SetClock (std::max (0, request.clock));
     tempo.SetSlot (m_insert.slot);
     tempo.SetFlag2 (CTempo::IS_REAL, true);
-    tempo.m_metroHOffset = -25;
+    // Text and metronome part stand on one baseline, a new mark's gap apart;
+    // the text in its own font (the file's weight and size).
+    if (request.text.isNotEmpty() && request.textFont.m_size != 0)
+    {
+        tempo.m_font = request.textFont;
+        tempo.m_metroHOffset = WORD_GAP;
+    }
+    else
+        tempo.m_metroHOffset = -25;
     tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
     tempo.m_vOffset = Clamp16 (request.above ? -16 * size - y10 - 200 : 16 * size + y10 + 200);
     tempo.m_metroFont.m_style = request.font.m_style;

@@ -42,6 +42,10 @@ struct TXmlDirection
     std::int32_t soundTempo = 0;        // "sound" "tempo"; 96 without it; 0 without "sound"
     std::int32_t offset = 0;            // clocks
     std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
+    // The words beside a metronome mark of the same direction, which become
+    // that mark's tempo text (empty when there are none), and their font.
+    juce::String tempoWords;
+    TFontInfo tempoWordsFont {};
 };
 
 // A text, tempo text or metronome request.
@@ -61,6 +65,7 @@ struct TXmlText
     std::int32_t tempo = 0;             // beats per minute
     TFontInfo font {};
     juce::String text;
+    TFontInfo textFont {};              // the font of text on a tempo mark
 };
 
 // A hairpin, open in the part's wedge list until its stop.
@@ -437,6 +442,13 @@ public:
     int ReadStaffLayout (const juce::XmlElement& element);
     void ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const;
     int ReadCredit (const juce::XmlElement& element);
+    // Whether a credit's text is the header's own text of that block (the
+    // same words placed on the page), which the block already shows.
+    bool RepeatsHeaderText (int block, const juce::String& text) const;
+    // A staff or system distance of the layout as a gap in staff page units.
+    static int TenthsToGap (const juce::XmlElement& element);
+    // The font id of a "font-family" value.
+    static int TextFontIdOf (const juce::String& families);
 
     // --- Part list
     int ReadPartList (const juce::XmlElement& element);
@@ -464,6 +476,11 @@ public:
     // --- Directions (each reader: 0, or 2 when its builder failed)
     int ReadDirection (const juce::XmlElement& element);
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The words of a direction that also holds a metronome mark, joined into
+    // the direction's tempo words (hairpin words stay apart).
+    void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
+    // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
+    static bool IsHairpinWords (const juce::String& text);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
@@ -540,6 +557,17 @@ public:
     float m_millimeters = 6.35f;
     std::int32_t m_tenths = 40;
     std::int32_t m_staffDistance = 800;
+    // The gaps the file's layout gives, in staff page units (a staff space
+    // is 100 at the normal staff size; tenths x 10): bottom line to top line
+    // between staves and between systems, the top one's from the top margin;
+    // -1 where the file says nothing. The defaults', then each system's from
+    // its "print" (by system index, and system and track).
+    bool m_printedPageBreak = false;    // some "print" of the file starts a new page
+    std::int32_t m_defaultStaffGap = -1;
+    std::int32_t m_defaultSystemGap = -1;
+    std::int32_t m_defaultTopSystemGap = -1;
+    std::vector<std::int32_t> m_printedSystemGaps;
+    std::vector<std::vector<std::int32_t>> m_printedStaffGaps;
     std::int32_t m_pageWidth = 10200;
     std::int32_t m_pageHeight = 13200;
     std::int32_t m_leftMargin = 600;
@@ -605,6 +633,21 @@ private:
     bool Progress (const juce::String& text, double fraction);
     // The title page's blocks from the identification.
     void FillTitlePage();
+    // What the printed pages of the file show beside the music and the
+    // score does not yet: measure numbers at the systems' starts, a page
+    // number on the pages after the first, the copyright on every page and
+    // the short names on the later systems.
+    void AddPageFurniture();
+    // The staff and system gaps of the file's layout put back on the
+    // systems, which the post-import layout gave the program's defaults.
+    void ApplyPrintedDistances();
+    // Remembers a gap of the file's layout for a system (staff -1: the gap
+    // above the system, else the gap above that staff).
+    void KeepPrintedGap (int system, int staff, int gap);
+    // The pages the file's "print new-page" breaks made, when each page's
+    // staves fit on it: the pagination's room under the last system is for
+    // the next system and does not count at the foot of a page.
+    void KeepPrintedPages();
     // Systems: kept from "print" elements or broken automatically.
     void FormatSystems();
     // Notes whose beam flag names no beam lose it.
