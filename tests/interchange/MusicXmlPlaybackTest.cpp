@@ -13,8 +13,9 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "support/MusicXmlFixture.h"
+#include "support/MusicXmlExportFixture.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ namespace
     // What a written file holds, read back by our reader.
     struct TWritten
     {
-        TPairs notes;              // per music track: note-on tick, pitch
+        TPairs notes;              // of the music tracks: note-on tick, pitch, in order
         TPairs tempos;             // conductor: tick, hundredths of a quarter per minute
         std::vector<int> ends;     // tick of each track's end, the conductor first
     };
@@ -80,26 +81,28 @@ namespace
             }
             written.ends.push_back (event.tick);
         }
+        std::sort (written.notes.begin(), written.notes.end());
         return written;
     }
 
-    class MusicXmlPlaybackTest : public MusicXmlFixture::Test
+    class MusicXmlPlaybackTest : public MusicXmlExportFixture::Test
     {
     protected:
         // Imports one part of measures.
         void Load (const juce::String& measures) { ASSERT_EQ (ImportMeasures (measures), 0); }
 
-        // The notes of a measure: clock, pitch.
+        // The notes of a measure: clock, pitch, in order.
         TPairs Notes (int bar)
         {
             TPairs notes;
             for (CBarItem* item : MusicXmlFixture::Items (*m_score->GetTrkBar (0, bar), NOTE_OBJ))
                 notes.emplace_back (item->GetClock(), static_cast<CRawNote&> (*item).GetPart (0)->m_pitch);
+            std::sort (notes.begin(), notes.end());
             return notes;
         }
 
-        // The file written with repeats played.
-        TWritten Export()
+        // The MIDI file written with repeats played.
+        TWritten ExportMidi()
         {
             m_score->m_settings.playRepeats = true;
             const juce::File target = m_folder.getChildFile ("played.mid");
@@ -143,13 +146,13 @@ TEST_F (MusicXmlPlaybackTest, RepeatWithFirstAndSecondEndings)
     EXPECT_EQ (Notes (1), (TPairs { { 0, 62 } }));
     EXPECT_EQ (Notes (2), (TPairs { { 0, 64 } }));
 
-    const TWritten written = Export();
+    const TWritten written = ExportMidi();
     EXPECT_EQ (written.notes, Wholes ({ 60, 62, 60, 64 }));
     ASSERT_EQ (written.ends.size(), 2u);
     EXPECT_EQ (written.ends[0], 4 * 1920);
     EXPECT_EQ (written.ends[1], written.ends[0]);
     // Written twice, the file is the same: the first writing leaves no pass counted.
-    EXPECT_EQ (Export().notes, written.notes);
+    EXPECT_EQ (ExportMidi().notes, written.notes);
 }
 
 // D.S. al Coda (segno, To Coda, coda) and D.C. al Fine as their sounds say
@@ -170,13 +173,13 @@ TEST_F (MusicXmlPlaybackTest, DalSegnoAlCodaAndDaCapoAlFine)
     EXPECT_TRUE (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 3), TEXT_OBJ).empty());
     for (int b = 0; b < 5; ++b)
         EXPECT_EQ (Notes (b).size(), 1u);
-    EXPECT_EQ (Export().notes, Wholes ({ 60, 62, 64, 65, 62, 64, 67 }));
+    EXPECT_EQ (ExportMidi().notes, Wholes ({ 60, 62, 64, 65, 62, 64, 67 }));
 
     Load (PlayMeasure ("1", PLAY_HEAD + PlayNote ("C", 4)) + PlayMeasure ("2", PlayNote ("D", 4) + Jump ("Fine", "fine=\"yes\""))
           + PlayMeasure ("3", PlayNote ("E", 4) + Jump ("D.C. al Fine", "dacapo=\"yes\"")));
     EXPECT_EQ (JumpKinds (1), std::vector<int> { CJumper::FINE });
     EXPECT_EQ (JumpKinds (2), std::vector<int> { CJumper::DC_AL_FINE });
-    EXPECT_EQ (Export().notes, Wholes ({ 60, 62, 64, 60, 62 }));
+    EXPECT_EQ (ExportMidi().notes, Wholes ({ 60, 62, 64, 60, 62 }));
 }
 
 // A pickup of one quarter in 4/4: its note lies at the end of the measure
@@ -191,7 +194,7 @@ TEST_F (MusicXmlPlaybackTest, APickupPlaysOnlyItsOwnBeats)
     EXPECT_EQ (Notes (0), (TPairs { { 1440, 67 } }));
     EXPECT_TRUE (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), REST_OBJ).empty());
     EXPECT_EQ (Notes (1), (TPairs { { 0, 72 }, { 1440, 71 } }));
-    EXPECT_EQ (Export().notes, (TPairs { { 0, 67 }, { 480, 72 }, { 1920, 71 } }));
+    EXPECT_EQ (ExportMidi().notes, (TPairs { { 0, 67 }, { 480, 72 }, { 1920, 71 } }));
 }
 
 // Which measures are pickups: one marked implicit, a short one numbered 0;
@@ -222,7 +225,7 @@ TEST_F (MusicXmlPlaybackTest, OnlyAShortOrImplicitMeasureIsAPickup)
         ASSERT_EQ (m_score->GetNumBars(), static_cast<int> (c.pickups.size())) << c.name;
         for (int b = 0; b < m_score->GetNumBars(); ++b)
             EXPECT_EQ (m_score->GetBar (b)->IsPickup(), c.pickups[static_cast<size_t> (b)]) << c.name << " measure " << b;
-        EXPECT_EQ (Export().notes, c.played) << c.name;
+        EXPECT_EQ (ExportMidi().notes, c.played) << c.name;
     }
 }
 
@@ -242,7 +245,7 @@ TEST_F (MusicXmlPlaybackTest, DecimalTemposAndSoundsWithoutTempo)
     EXPECT_FALSE (m_score->GetBar (1)->FindItemAt (cursor, TEMPO_OBJ));
     EXPECT_EQ (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 1), TEXT_OBJ).size(), 1u);
 
-    const TWritten written = Export();
+    const TWritten written = ExportMidi();
     EXPECT_EQ (written.tempos, (TPairs { { 0, 7100 } }));
     EXPECT_EQ (written.notes, Wholes ({ 60, 62 }));
 }
@@ -256,5 +259,50 @@ TEST_F (MusicXmlPlaybackTest, AMetronomeMarkCountsItsBeatUnit)
     CBarItem* cursor = nullptr;
     ASSERT_TRUE (m_score->GetBar (0)->FindItemAt (cursor, TEMPO_OBJ));
     EXPECT_EQ (static_cast<CTempo&> (*cursor).m_displayedValue, 6000);
-    EXPECT_EQ (Export().tempos, (TPairs { { 0, 12000 } }));
+    EXPECT_EQ (ExportMidi().tempos, (TPairs { { 0, 12000 } }));
+}
+
+// Written back to MusicXML and read again, a pickup keeps its content at the
+// measure's start (no forward over the beats it lacks) and its place at the
+// barline, and the jump marks keep their kinds, texts and order of play.
+TEST_F (MusicXmlPlaybackTest, PickupsAndJumpsComeBackFromTheirExport)
+{
+    const juce::String piano = "<direction placement=\"below\"><direction-type><dynamics><p/></dynamics></direction-type></direction>";
+    const juce::String lower = "<backup><duration>1</duration></backup>" + PlayNote ("E", 4, 1).replace ("</duration>", "</duration><voice>2</voice>");
+    Load (PlayMeasure ("0", PLAY_HEAD + piano + PlayNote ("G", 4, 1) + lower, " implicit=\"yes\"") + PlayMeasure ("1", PlayNote ("C", 4))
+          + PlayMeasure ("2", Jump ({}, "segno=\"s\"", "segno") + PlayNote ("D", 4))
+          + PlayMeasure ("3", PlayNote ("E", 4) + Jump ("To Coda", "tocoda=\"c\"", "coda"))
+          + PlayMeasure ("4", PlayNote ("F", 4) + Jump ("D.S. al Coda", "dalsegno=\"s\""))
+          + PlayMeasure ("5", Jump ({}, "coda=\"c\"", "coda") + PlayNote ("A", 4)));
+    const TPairs played { { 0, 64 }, { 0, 67 }, { 480, 60 }, { 2400, 62 }, { 4320, 64 }, { 6240, 65 }, { 8160, 62 }, { 10080, 64 }, { 12000, 69 } };
+    ASSERT_EQ (ExportMidi().notes, played);
+
+    const juce::String text = ExportText();
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (text), "");
+    const auto root = juce::XmlDocument::parse (text);
+    ASSERT_NE (root, nullptr);
+    // The pickup's voices and its dynamic stay within its one beat.
+    int divisions = 1, position = 0, lowest = 0, highest = 0;
+    for (auto* child : MusicXmlExportFixture::PartMeasure (*root, "P1", 1)->getChildIterator())
+    {
+        const int duration = child->getChildElementAllSubText ("duration", "0").getIntValue();
+        if (child->hasTagName ("attributes") && child->getChildByName ("divisions") != nullptr)
+            divisions = child->getChildElementAllSubText ("divisions", "1").getIntValue();
+        else if (child->hasTagName ("backup"))
+            position -= duration;
+        else if (child->hasTagName ("forward") || (child->hasTagName ("note") && child->getChildByName ("chord") == nullptr))
+            position += duration;
+        lowest = std::min (lowest, position);
+        highest = std::max (highest, position);
+    }
+    EXPECT_EQ (lowest, 0);
+    EXPECT_EQ (highest, divisions);
+
+    ASSERT_EQ (Import (WriteFile ("again.xml", text)), 0);
+    EXPECT_TRUE (m_score->GetBar (0)->IsPickup());
+    EXPECT_EQ (Notes (0), (TPairs { { 1440, 64 }, { 1440, 67 } }));
+    EXPECT_EQ (JumpKinds (3), std::vector<int> { CJumper::TO_CODA });
+    EXPECT_EQ (JumpKinds (4), std::vector<int> { CJumper::DS_AL_CODA });
+    EXPECT_EQ (static_cast<CTextJumper&> (*m_score->GetBar (3)->GetJump (0)).GetText(), "To Coda #2");
+    EXPECT_EQ (ExportMidi().notes, played);
 }
