@@ -195,6 +195,21 @@ TEST_F (MusicXmlPlaybackTest, APickupPlaysOnlyItsOwnBeats)
     EXPECT_TRUE (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), REST_OBJ).empty());
     EXPECT_EQ (Notes (1), (TPairs { { 0, 72 }, { 1440, 71 } }));
     EXPECT_EQ (ExportMidi().notes, (TPairs { { 0, 67 }, { 480, 72 }, { 1920, 71 } }));
+
+    // A second part that rests in the pickup (by a quarter rest, or by a
+    // whole-measure rest as some programs write it) comes in with the first.
+    for (const juce::String rest : { "<note><rest/><duration>1</duration><type>quarter</type></note>",
+                                     "<note><rest measure=\"yes\"/><duration>4</duration></note>" })
+    {
+        const juce::String list = "<score-part id=\"P1\"><part-name>One</part-name></score-part>"
+                                  "<score-part id=\"P2\"><part-name>Two</part-name></score-part>";
+        const juce::String upper = PlayMeasure ("0", PLAY_HEAD + PlayNote ("G", 4, 1), " implicit=\"yes\"") + PlayMeasure ("1", PlayNote ("C", 5));
+        const juce::String lower = PlayMeasure ("0", PLAY_HEAD + rest, " implicit=\"yes\"") + PlayMeasure ("1", PlayNote ("E", 3));
+        ASSERT_EQ (ImportParts (list, "<part id=\"P1\">" + upper + "</part><part id=\"P2\">" + lower + "</part>"), 0);
+        EXPECT_TRUE (m_score->GetBar (0)->IsPickup()) << rest;
+        EXPECT_EQ (m_score->GetBar (0)->m_actualLength, 480) << rest;
+        EXPECT_EQ (ExportMidi().notes, (TPairs { { 0, 67 }, { 480, 52 }, { 480, 72 } })) << rest;
+    }
 }
 
 // Which measures are pickups: one marked implicit, a short one numbered 0;
