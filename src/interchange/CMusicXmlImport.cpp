@@ -2923,16 +2923,16 @@ void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
         m_memoryFailed = true;
 }
 
-// A segno sign.
+// A segno sign; its text is the sign, which a marker without text would not draw.
 int CMusicXmlImport::AddSegno (const juce::XmlElement& element)
 {
-    return AddTextJumper (element, CJumper::SEGNO);
+    return AddTextJumper (element, CJumper::SEGNO, "#1");
 }
 
-// A coda sign.
+// A coda sign, drawn as its text like the segno.
 int CMusicXmlImport::AddCoda (const juce::XmlElement& element)
 {
-    return AddTextJumper (element, CJumper::CODA);
+    return AddTextJumper (element, CJumper::CODA, "#2");
 }
 
 // The jump a sound's attributes name, the direction's words and signs its

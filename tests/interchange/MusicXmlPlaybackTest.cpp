@@ -10,9 +10,12 @@
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
 #include "support/MusicXmlExportFixture.h"
 
 #include <algorithm>
@@ -169,6 +172,20 @@ TEST_F (MusicXmlPlaybackTest, DalSegnoAlCodaAndDaCapoAlFine)
     EXPECT_EQ (JumpKinds (3), std::vector<int> { CJumper::DS_AL_CODA });
     EXPECT_EQ (JumpKinds (4), std::vector<int> { CJumper::CODA });
     EXPECT_EQ (static_cast<CTextJumper&> (*m_score->GetBar (2)->GetJump (0)).GetText(), "To Coda #2");
+    // The signs are drawn: a marker draws its text, and "#1" is the segno.
+    {
+        CRecordingArtist artist;
+        CArtist* const shown = gArtist;
+        gArtist = &artist;
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 1);
+        trkBar.LinkChain();
+        gCurStaff = trkBar.GetStaff();
+        static_cast<CTextJumper&> (*m_score->GetBar (1)->GetJump (0)).DrawBody (false);
+        gArtist = shown;
+        const auto glyphs = artist.Named ("DrawGlyph");
+        ASSERT_EQ (glyphs.size(), 1u) << artist.Dump();
+        EXPECT_EQ (glyphs[0].m_args[2], CTextJumper::SEGNO_GLYPH);
+    }
     // The words went into the marks, not into texts beside them.
     EXPECT_TRUE (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 3), TEXT_OBJ).empty());
     for (int b = 0; b < 5; ++b)
