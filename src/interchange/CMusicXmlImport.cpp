@@ -1047,9 +1047,9 @@ int CMusicXmlImport::MeasureContentClocks (const juce::XmlElement& measure) cons
 
 // A measure is a pickup when the file says so ("implicit"), or when it is
 // shorter than its meter and numbered 0 or not at all; the first part
-// decides for the bar. A pickup's content ends at the
-// barline, as the rest of the model (timing, rest filling, playback) keeps
-// it; a full measure numbered 0 is an ordinary measure.
+// decides for the bar. A pickup's content ends at the barline, as the rest
+// of the model (timing, rest filling, playback) keeps it; a full measure
+// numbered 0 is an ordinary measure.
 void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info)
 {
     CBar* bar = m_pScore->GetBar (m_measureIndex);
