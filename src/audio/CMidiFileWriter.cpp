@@ -30,13 +30,22 @@ namespace
     // Bars walked at most in play order: jumps that loop for ever end here.
     constexpr int MAX_PLAYED_BARS = 100000;
 
-    // The real interpreter over one track, its set-up sent.
+    // Where the file's tick 0 lies in the first bar: after a pickup's gap,
+    // on the interpreter's step of 120 ticks, as a run started there plays.
+    int FirstBarStart (CScore& score)
+    {
+        const CBar* first = score.GetBar (0);
+        return first != nullptr ? first->GetPickupGap() / 120 * 120 : 0;
+    }
+
+    // The real interpreter over one track, its set-up sent; a pickup's
+    // notes come at once, not after the beats it lacks.
     void StartScorePlayer (CScore& score, int track)
     {
         TPlayerRange range;
         range.firstTrack = track;
         range.lastTrack = track;
-        gScorePlayer.StartAt (&score, range, 0, 0, 0, false, true);
+        gScorePlayer.StartAt (&score, range, 0, FirstBarStart (score), 0, false, true);
     }
 
     bool ScorePlayerAtEnd (CScore& score)
@@ -289,6 +298,10 @@ void CMidiFileWriter::WriteMidiConductor()
     for (int b = 0; b >= 0 && b < m_score.GetNumBars() && walked < MAX_PLAYED_BARS && tick < INT32_MAX / 2; ++walked)
     {
         CBar* bar = m_score.GetBar (b);
+        // A pickup bar sounds without the beats it lacks (the interpreter
+        // skips them at its bar marker); the first bar as the tracks start it.
+        const int gap = walked == 0 ? FirstBarStart (m_score) : bar->GetPickupGap();
+        const auto atClock = [&] (std::int64_t clock) { return static_cast<int> (tick + std::max<std::int64_t> (0, clock - gap)); };
         const int barTempo = std::clamp<int> (bar->m_tempo, CTempo::MIN_VALUE, CTempo::MAX_VALUE);
         if (! tempos.InsertTempoChange (b, static_cast<int> (tick), TempoToQuarterBpm (barTempo, noteValue, dotted), barTempo))
             ThrowMemoryError();
@@ -301,7 +314,7 @@ void CMidiFileWriter::WriteMidiConductor()
                 noteValue = mark.GetNoteHead();
                 dotted = mark.HasFlag1 (CTempo::HAS_DOT);
                 const int value = std::clamp<int> (mark.m_displayedValue, CTempo::MIN_VALUE, CTempo::MAX_VALUE);
-                if (! tempos.InsertTempoChange (b, static_cast<int> (tick) + std::max<int> (0, mark.m_clock),
+                if (! tempos.InsertTempoChange (b, atClock (mark.m_clock),
                                                 TempoToQuarterBpm (value, noteValue, dotted), value))
                     ThrowMemoryError();
             }
@@ -316,13 +329,14 @@ void CMidiFileWriter::WriteMidiConductor()
                 if (! expression.AddTempoChanges (changes, m_score, b, noteValue, dotted))
                     ThrowMemoryError();
                 for (const TTempoEntry& entry : changes.m_entries)
-                    if (! tempos.InsertTempoChange (b, static_cast<int> (entry.clock - bar->m_scoreTime + tick), entry.quarterTempo, entry.value))
+                    if (! tempos.InsertTempoChange (b, atClock (entry.clock - bar->m_scoreTime), entry.quarterTempo, entry.value))
                         ThrowMemoryError();
             }
         }
-        tick += bar->GetLength();
+        tick += std::max (0, bar->GetLength() - gap);
         b = gScorePlayer.GetNextBar (b);
     }
+    const int end = static_cast<int> (tick);
 
     int lastNumerator = 0, lastDenominator = 0, lastTempo = -1;
     for (const TTempoEntry& entry : tempos.m_entries)
@@ -342,6 +356,8 @@ void CMidiFileWriter::WriteMidiConductor()
             WriteMidiTempo (entry.quarterTempo);
         }
     }
+    // The conductor lasts as long as the music it leads.
+    m_currentTick = std::max (m_currentTick, end);
     EndMidiTrack();
 }
 

@@ -210,6 +210,11 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     playBar = startBar;
     runStartBar = startBar;
     m_barPlayCounts.assign (static_cast<size_t> (std::max (0, score->GetNumBars())), 0);
+    // Every run begins with the jumps unplayed: a run that ended between an
+    // ending and its repeat, or a walk of the bars before it (the MIDI
+    // file's conductor track), would otherwise leave a pass counter that
+    // sends this run past its first ending. Chase counts from here.
+    score->ResetJumps();
     tickInBar = inBar;
     recordStaff = recordAllStaves ? -1 : score->m_context.m_staff;
     now = inBar - leadIn;

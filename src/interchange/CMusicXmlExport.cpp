@@ -479,6 +479,8 @@ int CMusicXmlExport::WriteMeasure (juce::XmlElement& part)
             WriteMetronome (*measure, *cursor);
     }
     WriteVoices (*measure);
+    if (m_partIndex == 0)
+        WriteJumpDirections (*measure);
 
     // The schema wants a measure's barlines after its notes and the right
     // one last; the left one was made first to keep the writers simple.
@@ -644,6 +646,53 @@ int CMusicXmlExport::WriteCodaSegno (juce::XmlElement& measure, CBarItem& jumper
                      ->createNewChildElement (record.m_kind == 1 ? "coda" : "segno");
     sign->setAttribute ("relative-x", LengthToTenths (hOffset - 100, true));
     sign->setAttribute ("relative-y", LengthToTenths (vOffset, true));
+    return 0;
+}
+
+// "#1" and "#2" in a mark's text are the segno and coda signs; the rest is
+// words. The sound tells other programs (and our import) which jump it is.
+int CMusicXmlExport::WriteJumpDirections (juce::XmlElement& measure)
+{
+    CBarItem* cursor = nullptr;
+    while (m_pBar->FindItemAt (cursor, TEXTJUMPER_OBJ))
+    {
+        const auto& jumper = static_cast<const CTextJumper&> (*cursor);
+        const int kind = jumper.m_kind;
+        if (kind < CJumper::TO_CODA || kind > CJumper::FINE)
+            continue;
+        auto* direction = measure.createNewChildElement ("direction");
+        direction->setAttribute ("placement", "above");
+        const juce::String text = jumper.GetText();
+        juce::String words;
+        const auto addWords = [&] {
+            if (words.trim().isNotEmpty())
+                direction->createNewChildElement ("direction-type")->createNewChildElement ("words")->addTextElement (words.trim());
+            words.clear();
+        };
+        for (int i = 0; i < text.length(); ++i)
+        {
+            if (text[i] == '#' && (text[i + 1] == '1' || text[i + 1] == '2'))
+            {
+                addWords();
+                direction->createNewChildElement ("direction-type")->createNewChildElement (text[i + 1] == '1' ? "segno" : "coda");
+                ++i;
+            }
+            else
+                words += juce::String::charToString (text[i]);
+        }
+        addWords();
+        if (direction->getChildByName ("direction-type") == nullptr)
+            direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
+        auto* sound = direction->createNewChildElement ("sound");
+        if (kind == CJumper::TO_CODA)
+            sound->setAttribute ("tocoda", "coda");
+        else if (kind == CJumper::DS_AL_CODA || kind == CJumper::DS_AL_FINE)
+            sound->setAttribute ("dalsegno", "segno");
+        else if (kind == CJumper::DC_AL_CODA || kind == CJumper::DC_AL_FINE)
+            sound->setAttribute ("dacapo", "yes");
+        else
+            sound->setAttribute ("fine", "yes");
+    }
     return 0;
 }
 
@@ -1041,26 +1090,29 @@ void CMusicXmlExport::CloseOctaveShifts (juce::XmlElement& measure, int staff)
 // by voice, each voice from the measure's start.
 int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
 {
-    m_position = 0;
-    m_chordStart = 0;
+    // A pickup's content starts after the beats it lacks; the file's
+    // measure starts with that content.
+    const int start = m_pBar->GetPickupGap();
+    m_position = start;
+    m_chordStart = start;
     const int staves = m_pTrack->GetNumStaves();
     for (int s = 0; s < staves; ++s)
     {
-        if (m_position != 0)
+        if (m_position != start)
         {
-            WriteBackupOrForward (measure, -m_position);
-            m_position = 0;
-            m_chordStart = 0;
+            WriteBackupOrForward (measure, start - m_position);
+            m_position = start;
+            m_chordStart = start;
         }
         bool present[8] = { true, false, false, false, false, false, false, false };
         for (int v = 0; v < 8; ++v)
         {
             if (! present[v])
                 continue;
-            if (m_position != 0)
+            if (m_position != start)
             {
-                WriteBackupOrForward (measure, -m_position);
-                m_position = 0;
+                WriteBackupOrForward (measure, start - m_position);
+                m_position = start;
             }
             CBarItem* cursor = nullptr;
             while (m_pTrkBar->GetNextItem (cursor, { -1, -1 }))

@@ -145,6 +145,9 @@ public:
     int WriteEnding (juce::XmlElement& measure, bool start);
     int WriteRepeatBarline (juce::XmlElement& measure, bool left);
     int WriteCodaSegno (juce::XmlElement& measure, CBarItem& jumper);
+    // The measure's D.S., D.C., To Coda and Fine marks as directions whose
+    // sound names the jump, their text as words and signs.
+    int WriteJumpDirections (juce::XmlElement& measure);
     int WriteAttributes (juce::XmlElement& measure);
 
     // --- Voices and the spanners they register

@@ -372,7 +372,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedSystemGaps.clear();
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
-    m_implicitSeen = false;
+    m_measureStart = 0;
     m_insert = {};
     m_pScore = &score;
     gChainScore = &score;
@@ -1156,9 +1156,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 // The measure made sure of, "print" first, the children in order, the end repairs.
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
-    m_clock = m_graceOffset = m_previousClock = 0;
-    if (! element.hasAttribute ("number") || LeadingInt (element.getStringAttribute ("number")) == 0)
-        m_implicitSeen = true;
+    m_clock = m_graceOffset = m_previousClock = m_measureStart = 0;
 
     TXmlPart& part = Part();
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
@@ -1171,7 +1169,6 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         info.key = before.key;
         info.mode = before.mode;
     }
-    info.implicit = m_implicitSeen || element.getStringAttribute ("implicit") == "yes";
     info.width = LeadingInt (element.getStringAttribute ("width"));
 
     CScore& score = *m_pScore;
@@ -1187,6 +1184,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         if (score.AppendBar() == nullptr)
             return ERROR_OUT_OF_MEMORY;
 
+    PlacePickup (element, info);
+    m_clock = m_previousClock = m_measureStart;
     m_insert.measure = m_measureIndex;
     m_insert.clock = 0;
     m_lastDirectionKind.clear();
@@ -1199,10 +1198,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         else if (tag == "backup")
         {
             for (const auto* duration : child->getChildWithTagNameIterator ("duration"))
-                if (m_clock != 0)
+                if (m_clock > m_measureStart)
                 {
                     // A backup past the measure's start stops at the start.
-                    m_clock = std::max (0, m_clock - DurationToClocks (*duration));
+                    m_clock = std::max (m_measureStart, m_clock - DurationToClocks (*duration));
                     m_previousClock = m_clock;
                 }
         }
@@ -1225,12 +1224,104 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             ReadBarline (*child);
         else if (tag == "harmony")
             ReadHarmony (*child);
+        else if (tag == "sound")
+            ReadSoundJump (*child, nullptr);
     }
 
     const bool built = FinishMeasureSpanners();
+    // The rest filling of a pickup starts where its content does.
+    if (CBar* bar = score.GetBar (m_measureIndex); bar != nullptr && bar->IsPickup())
+        bar->Recalc();
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
         FinishMeasureRests (*trkBar);
     return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
+}
+
+// Durations in the file's divisions as they change inside the measure.
+int CMusicXmlImport::MeasureContentClocks (const juce::XmlElement& measure) const
+{
+    std::int64_t divisions = std::max (1, m_divisions);
+    std::int64_t clock = 0, longest = 0;
+    const auto clocksOf = [&divisions] (const juce::XmlElement* duration) {
+        return duration != nullptr ? std::clamp<std::int64_t> (GetElementInt (*duration), 0, MAX_FILE_INT) * 480 / divisions : 0;
+    };
+    for (const auto* child : measure.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "attributes")
+        {
+            if (const auto* value = child->getChildByName ("divisions"); value != nullptr && GetElementInt (*value) > 0)
+                divisions = GetElementInt (*value);
+        }
+        else if (tag == "backup")
+            clock = std::max<std::int64_t> (0, clock - clocksOf (child->getChildByName ("duration")));
+        else if (tag == "forward")
+            clock += clocksOf (child->getChildByName ("duration"));
+        else if (tag == "note" && child->getChildByName ("chord") == nullptr && child->getChildByName ("grace") == nullptr)
+        {
+            std::int64_t length = clocksOf (child->getChildByName ("duration"));
+            if (const auto* type = child->getChildByName ("type"))
+                for (int i = 0; i < 8; ++i)
+                    if (GetElementText (*type).trim() == gXmlNoteTypes[static_cast<std::size_t> (i)])
+                    {
+                        double nominal = gNoteDurations[i];
+                        for (double addition = nominal / 2.0; const auto* dot : child->getChildWithTagNameIterator ("dot"))
+                        {
+                            (void) dot;
+                            nominal += addition;
+                            addition /= 2.0;
+                        }
+                        if (const auto* modification = child->getChildByName ("time-modification"))
+                        {
+                            const auto* actual = modification->getChildByName ("actual-notes");
+                            const auto* normal = modification->getChildByName ("normal-notes");
+                            if (actual != nullptr && normal != nullptr && GetElementInt (*actual) > 0)
+                                nominal = nominal * GetElementInt (*normal) / GetElementInt (*actual);
+                        }
+                        length = static_cast<std::int64_t> (nominal);
+                    }
+            clock += length;
+        }
+        clock = std::min<std::int64_t> (clock, MAX_MEASURE_CLOCK);
+        longest = std::max (longest, clock);
+    }
+    return static_cast<int> (longest);
+}
+
+// A measure is a pickup when the file says so ("implicit"), or when it is
+// shorter than its meter and numbered 0 or not at all; the first part
+// decides for the bar. A pickup's content ends at the barline, as the rest
+// of the model (timing, rest filling, playback) keeps it; a full measure
+// numbered 0 is an ordinary measure.
+void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info)
+{
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (bar == nullptr)
+        return;
+    int meter = m_partIndex == 0 && m_measureIndex > 0 ? m_pScore->GetBar (m_measureIndex - 1)->m_meter.m_barClocks
+                                                        : bar->m_meter.m_barClocks;
+    if (m_partIndex == 0)
+        for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
+            if (const auto* time = attributes->getChildByName ("time"))
+            {
+                const auto* beats = time->getChildByName ("beats");
+                const auto* beatType = time->getChildByName ("beat-type");
+                if (beats != nullptr && beatType != nullptr && GetElementInt (*beats) > 0 && GetElementInt (*beatType) > 0)
+                    meter = static_cast<int> (std::min<std::int64_t> (static_cast<std::int64_t> (GetElementInt (*beats)) * CLOCKS_PER_WHOLE
+                                                                          / GetElementInt (*beatType),
+                                                                      MAX_MEASURE_CLOCK));
+            }
+    const int length = MeasureContentClocks (measure);
+    const bool shortOne = length > 0 && length < meter;
+    if (m_partIndex == 0)
+    {
+        const bool unnumbered = ! measure.hasAttribute ("number") || LeadingInt (measure.getStringAttribute ("number")) == 0;
+        info.implicit = measure.getStringAttribute ("implicit") == "yes" || (shortOne && unnumbered);
+        bar->m_flags = static_cast<std::uint8_t> (info.implicit ? (bar->m_flags | CBar::PICKUP) : (bar->m_flags & ~CBar::PICKUP));
+    }
+    else
+        info.implicit = bar->IsPickup();
+    m_measureStart = info.implicit && shortOne ? meter - length : 0;
 }
 
 // Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
@@ -1476,7 +1567,7 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
         else if (child->hasTagName ("beat-type"))
             info.beatType = GetElementInt (*child);
     }
-    if (m_partIndex != 0 || m_clock != 0)
+    if (m_partIndex != 0 || m_clock != m_measureStart)
         return 0;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)
@@ -1537,7 +1628,7 @@ int CMusicXmlImport::ReadClef (const juce::XmlElement& element)
         clef = 3;
     Part().clefPerStaff[static_cast<std::size_t> (staff)] = index;
 
-    if (m_measureIndex != 0 || m_clock != 0)
+    if (m_measureIndex != 0 || m_clock != m_measureStart)
     {
         if (staff < StaffCount())
             AddClef ({ m_measureIndex, m_clock, staff, clef });
@@ -2343,6 +2434,16 @@ namespace
     constexpr int PIZZICATO_TEXT_BYTES = 256;
     // The ottava's flags: dashed, "va" shown, brackets shown, no courtesy sign.
     constexpr int OTTAVA_FLAGS = 0x07;
+
+    // A tempo of a file ("70.9998") in hundredths, rounded; 0 for no
+    // number, and never more than a tempo mark can hold many times over.
+    int TempoHundredths (const juce::String& text)
+    {
+        const double value = text.trim().getDoubleValue();
+        if (! std::isfinite (value) || value <= 0.0)
+            return 0;
+        return static_cast<int> (std::lround (std::min (value, 100000.0) * 100.0));
+    }
 }
 
 // Shared settings first, then the first child of each "direction-type".
@@ -2367,16 +2468,23 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
             direction.playbackOffset = child->getStringAttribute ("sound") == "no" ? -direction.offset : 0;
         }
         else if (tag == "sound")
-            direction.soundTempo = child->hasAttribute ("tempo") ? LeadingInt (child->getStringAttribute ("tempo")) : 96;
+            // A sound without a tempo (a jump's, a sign's, a dynamic's) leaves the tempo alone.
+            direction.soundTempo = TempoHundredths (child->getStringAttribute ("tempo"));
     }
     CollectTempoWords (element, direction);
+    // A jump's words and signs are the jump mark's own text.
+    const auto* sound = element.getChildByName ("sound");
+    const bool jumped = sound != nullptr && ReadSoundJump (*sound, &element);
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
         const auto* first = type->getFirstChildElement();
         if (first == nullptr)
             continue;
         const juce::String name = first->getTagName();
-        if (name == "wedge")
+        if (jumped && (name == "words" || name == "segno" || name == "coda"))
+        {
+        }
+        else if (name == "wedge")
             ReadWedge (*first, direction);
         // Words that are the metronome mark's tempo text come in with it.
         else if (name == "words" && direction.tempoWords.isNotEmpty() && ! IsHairpinWords (GetElementText (*first)))
@@ -2598,6 +2706,7 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     text.font = PreferenceFont (gPrefs.m_fonts[PREF_FONT_METRONOME], 0);
     ReadFontAttributes (element, text.font);
     text.tempo = direction.soundTempo;
+    std::int64_t perMinute = 0;
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -2611,7 +2720,15 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
         else if (tag == "beat-unit-dot")
             text.dotted = true;
         else if (tag == "per-minute")
-            text.tempo = GetElementInt (*child);
+            perMinute = TempoHundredths (GetElementText (*child));
+    }
+    // The number counts the beat unit; the tempo counts quarter notes.
+    if (perMinute > 0)
+    {
+        std::int64_t beat = gNoteDurations[text.beatUnit != 0 ? std::clamp (text.beatUnit, 0, 7) : QUARTER_NOTE_INDEX];
+        if (text.dotted)
+            beat += beat / 2;
+        text.tempo = static_cast<int> (std::min<std::int64_t> ((perMinute * beat + 240) / 480, INT32_MAX));
     }
     text.above = direction.above;
     text.y = IntAttribute (element, "default-y", 0);
@@ -2858,10 +2975,9 @@ bool CMusicXmlImport::AddTempo (const TXmlText& request)
     CTrkBar* trkBar = nullptr;
     if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
         return false;
-    const int e = static_cast<int> (std::clamp<std::int64_t> (static_cast<std::int64_t> (request.tempo) * 100, CTempo::MIN_VALUE,
-                                                              CTempo::MAX_VALUE));
+    const int e = std::clamp (request.tempo, CTempo::MIN_VALUE, CTempo::MAX_VALUE);
     CTempo tempo {};
-    tempo.InitTempo (static_cast<std::uint16_t> (static_cast<std::int64_t> (request.tempo) * 100), std::clamp (request.beatUnit, 0, 7), request.dotted);
+    tempo.InitTempo (static_cast<std::uint16_t> (e), std::clamp (request.beatUnit, 0, 7), request.dotted);
     const int size = request.font.m_size;
     const int y10 = TenthsTimesTen (request.y);
     tempo.SetFlag1 (CTempo::SHOW_TEXT, true);
@@ -3205,20 +3321,79 @@ void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
         m_memoryFailed = true;
 }
 
-// A segno sign.
+// A segno sign; its text is the sign, which a marker without text would not draw.
 int CMusicXmlImport::AddSegno (const juce::XmlElement& element)
 {
-    return AddTextJumper (element, CJumper::SEGNO);
+    return AddTextJumper (element, CJumper::SEGNO, "#1");
 }
 
-// A coda sign.
+// A coda sign, drawn as its text like the segno.
 int CMusicXmlImport::AddCoda (const juce::XmlElement& element)
 {
-    return AddTextJumper (element, CJumper::CODA);
+    return AddTextJumper (element, CJumper::CODA, "#2");
+}
+
+// The jump a sound's attributes name, the direction's words and signs its
+// text ("#1" the segno, "#2" the coda sign), else the usual text of its kind.
+// D.S. and D.C. go on to the coda unless their words, or a Fine before
+// them, say they end at the Fine.
+bool CMusicXmlImport::ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction)
+{
+    static const char* const DEFAULT_TEXTS[] = { "#1", "#2", "To Coda #2", "D.S. al Coda", "D.S. al Fine",
+                                                 "D.C. al Coda", "D.C. al Fine", "Fine" };
+    juce::String text;
+    bool hasSegno = false, hasCoda = false;
+    if (direction != nullptr)
+        for (const auto* type : direction->getChildWithTagNameIterator ("direction-type"))
+            for (const auto* child : type->getChildIterator())
+            {
+                const juce::String name = child->getTagName();
+                if (name == "words")
+                    text += (text.isEmpty() || text.endsWithChar (' ') ? "" : " ") + GetElementText (*child).trim();
+                else if (name == "segno" || name == "coda")
+                {
+                    text += text.isEmpty() || text.endsWithChar (' ') ? "" : " ";
+                    text += name == "segno" ? "#1" : "#2";
+                    (name == "segno" ? hasSegno : hasCoda) = true;
+                }
+            }
+    const bool toFine = text.containsIgnoreCase ("fine")
+                     || (! text.containsIgnoreCase ("coda") && [this] {
+                            for (int b = 0; b <= m_measureIndex; ++b)
+                                if (CBar* bar = m_pScore->GetBar (b))
+                                    for (int n = 0; const CBarItem* jump = bar->GetJump (n); ++n)
+                                        if (jump->m_type == TEXTJUMPER_OBJ && static_cast<const CJumper&> (*jump).m_kind == CJumper::FINE)
+                                            return true;
+                            return false;
+                        }());
+    int kind = -1;
+    if (sound.hasAttribute ("dalsegno"))
+        kind = toFine ? CJumper::DS_AL_FINE : CJumper::DS_AL_CODA;
+    else if (sound.hasAttribute ("dacapo") && sound.getStringAttribute ("dacapo") != "no")
+        kind = toFine ? CJumper::DC_AL_FINE : CJumper::DC_AL_CODA;
+    else if (sound.hasAttribute ("tocoda"))
+        kind = CJumper::TO_CODA;
+    else if (sound.hasAttribute ("fine"))
+        kind = CJumper::FINE;
+    else if (sound.hasAttribute ("segno") && ! hasSegno)
+        kind = CJumper::SEGNO;
+    else if (sound.hasAttribute ("coda") && ! hasCoda)
+        kind = CJumper::CODA;
+    if (kind < 0)
+        return false;
+    m_insert.measure = m_measureIndex;
+    // The words of a target stay a text of their own; its mark is the sign.
+    if (kind == CJumper::SEGNO || kind == CJumper::CODA)
+    {
+        AddTextJumper (sound, kind, DEFAULT_TEXTS[kind]);
+        return false;
+    }
+    AddTextJumper (sound, kind, text.isNotEmpty() ? text : juce::String (DEFAULT_TEXTS[kind]));
+    return true;
 }
 
 // The sign replaces one of its kind in the measure; its offset is kept within 16 bits.
-int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind)
+int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text)
 {
     CBar* bar = m_pScore->GetBar (m_insert.measure);
     if (bar == nullptr)
@@ -3228,6 +3403,8 @@ int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind)
     jumper.Init (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH);
     jumper.InitType (kind);
     jumper.m_textHOffset = Clamp16 (static_cast<std::int64_t> (IntAttribute (element, "relative-x", 0)) * 1000);
+    if (text.isNotEmpty())
+        jumper.SetText (text);
     for (int n = 0; CBarItem* old = bar->GetJump (n); ++n)
         if (old->m_type == TEXTJUMPER_OBJ && static_cast<const CJumper&> (*old).m_kind == kind)
         {

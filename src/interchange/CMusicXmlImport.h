@@ -39,7 +39,7 @@ struct TXmlDirection
 {
     bool above = true;                  // "placement" neither "below" nor "under"
     std::int32_t staff = 0;             // zero-based
-    std::int32_t soundTempo = 0;        // "sound" "tempo"; 96 without it; 0 without "sound"
+    std::int32_t soundTempo = 0;        // "sound" "tempo" in hundredths of quarters per minute; 0 none
     std::int32_t offset = 0;            // clocks
     std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
     // The words beside a metronome mark of the same direction, which become
@@ -62,7 +62,7 @@ struct TXmlText
     bool dotted = false;
     bool parentheses = false;
     std::int32_t beatUnit = 0;          // 1 whole .. 7 64th; 0 none
-    std::int32_t tempo = 0;             // beats per minute
+    std::int32_t tempo = 0;             // hundredths of quarter notes per minute
     TFontInfo font {};
     juce::String text;
     TFontInfo textFont {};              // the font of text on a tempo mark
@@ -278,7 +278,7 @@ struct TXmlBeam
 // One measure of a part as the import has read it.
 struct TXmlMeasure
 {
-    bool implicit = false;       // numbered 0 or unnumbered (or after such a measure), or "implicit"
+    bool implicit = false;       // a pickup: "implicit", or short and numbered 0 or unnumbered
     std::int32_t timeSymbol = 0; // 0 none, 1 cut, 2 common
     std::int32_t key = 0;        // key code 0-14
     std::int32_t mode = 0;       // 1 major, -1 another mode
@@ -506,6 +506,10 @@ public:
     int ReadBarline (const juce::XmlElement& element);
     int AddSegno (const juce::XmlElement& element);
     int AddCoda (const juce::XmlElement& element);
+    // The jump a "sound" asks for (D.S., D.C., To Coda, Fine, or a segno or
+    // coda target without its sign) into the current measure, its text from
+    // the words and signs of the direction; true when it made one.
+    bool ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction);
 
     // --- Ties, slurs, glissandi, slides, tuplets
     void ReadTied (TXmlNote& note, const juce::XmlElement& element);
@@ -574,7 +578,9 @@ public:
     std::int32_t m_rightMargin = 600;
     std::int32_t m_topMargin = 600;
     std::int32_t m_bottomMargin = 600;
-    bool m_implicitSeen = false;
+    // The clock at which the measure's content starts: a pickup's content
+    // ends at the barline, after the beats it lacks (0 in other measures).
+    std::int32_t m_measureStart = 0;
     juce::String m_lastDirectionKind;
     CScore* m_pScore = nullptr;
     juce::String m_workTitle, m_workNumber, m_composer, m_lyricist, m_rights, m_movementNumber, m_movementTitle;
@@ -620,8 +626,8 @@ private:
     // The staff position of a step and octave under the clef in effect at a
     // slot of a staff; the clef's code too.
     int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
-    // A segno or coda into the current measure.
-    int AddTextJumper (const juce::XmlElement& element, int kind);
+    // A navigation marker of a kind into the current measure, with its text.
+    int AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text = {});
     // The ending that the part's ending start began, closed at this measure.
     void AddEnding (const juce::XmlElement& element, CBar& bar);
     // The current part's track, its track-bar in a measure; null outside the score.
@@ -654,6 +660,12 @@ private:
     void ClearLostBeamFlags();
     // The end-of-measure rests of empty staves, rest filling and stems.
     void FinishMeasureRests (CTrkBar& trkBar);
+    // The clocks a measure's content lasts, walked as the reader walks it
+    // (a note by its type where it has one, else its duration; chords and
+    // grace notes take no time; backup and forward).
+    int MeasureContentClocks (const juce::XmlElement& measure) const;
+    // Whether the measure is a pickup, and where its content starts.
+    void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // A new system (and page) asked for by "print" in the first part.
     int StartPrintedSystem (bool newPage, bool newSystem);
     // "print"'s "system-layout" and "staff-layout" children.

@@ -416,3 +416,39 @@ namespace
         EXPECT_EQ (gScorePlayer.GetBarPlayCount (0), 0);
     }
 }
+
+namespace
+{
+    // A second Play after a run through first and second endings plays the
+    // same bars as the first: the run before left the first ending's pass
+    // counter at 1, which sent the next run past it.
+    TEST_F (CScorePlayerOrderTest, ASecondRunPlaysTheEndingsAsTheFirst)
+    {
+        Build (6);
+        AddJump (3, CBar::JUMP_END_REPEAT, 0, 1);
+        Score().GetBar (3)->SetRightType (3);
+        AddJump (3, CBar::JUMP_ENDING_1, 1, 1);
+        AddJump (4, CBar::JUMP_ENDING_2, 1, 2);
+        CCaptureMidi hub;
+        const auto run = [this] {
+            gScorePlayer.StartAt (&Score(), range, 0, 0, 0, true, true);
+            std::vector<int> heard { gScorePlayer.playBar.load() };
+            for (int tick = 0; tick < 20 * 1920 && ! gScorePlayer.ended.load(); ++tick)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+                if (gScorePlayer.playBar.load() != heard.back() && ! gScorePlayer.ended.load())
+                    heard.push_back (gScorePlayer.playBar.load());
+            }
+            gScorePlayer.Reset();
+            return heard;
+        };
+        const auto expected = Join ({ Span (0, 3), Span (0, 2), Span (4, 5) });
+        EXPECT_EQ (run(), expected);
+        EXPECT_EQ (run(), expected);
+        // The walk alone, as the MIDI file's conductor track makes it, leaves
+        // the next run whole too.
+        EXPECT_EQ (Order(), expected);
+        EXPECT_EQ (run(), expected);
+    }
+}

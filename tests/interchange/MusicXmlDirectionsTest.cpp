@@ -260,13 +260,13 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_EQ (tempos[0]->m_metroFont.m_size, 10);
               EXPECT_TRUE (DirectionItems (score, TEXT_OBJ).empty());
           } },
-        { "a metronome of a half note at 120 shows 6000",
+        { "a metronome of a half note at 120 shows 12000 (its number counts halves)",
           DirectionMeasure (1, DirectionOf ("<metronome parentheses=\"yes\"><beat-unit>half</beat-unit><per-minute>120</per-minute></metronome>") + DirectionQuarters()),
           [] (CScore& score) {
               const auto tempos = DirectionTempos (score, 0);
               ASSERT_EQ (tempos.size(), 1u);
               EXPECT_EQ (tempos[0]->GetNoteHead(), 2);
-              EXPECT_EQ (tempos[0]->m_displayedValue, 6000);
+              EXPECT_EQ (tempos[0]->m_displayedValue, 12000);
               EXPECT_TRUE (tempos[0]->HasFlag1 (CTempo::HAS_PAREN));
               EXPECT_TRUE (tempos[0]->HasFlag1 (CTempo::SHOW_METRO));
           } },

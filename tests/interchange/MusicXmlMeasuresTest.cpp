@@ -170,7 +170,9 @@ TEST_F (MusicXmlMeasuresTest, BackupAtTheStartChangesNothing)
     EXPECT_EQ (notes[1]->GetClock(), 0);
 }
 
-TEST_F (MusicXmlMeasuresTest, MeasureZeroMakesItAndEveryLaterMeasureImplicit)
+// Numbered 0 but full, a measure is no pickup, nor are the ones after it
+// (a short one would be: see MusicXmlPlaybackTest).
+TEST_F (MusicXmlMeasuresTest, AFullMeasureNumberedZeroIsNoPickup)
 {
     int result = -1;
     const auto context = RunContext (Document ("<score-part id=\"P1\"/>",
@@ -181,9 +183,9 @@ TEST_F (MusicXmlMeasuresTest, MeasureZeroMakesItAndEveryLaterMeasureImplicit)
     const auto& measures = context->m_parts[0].measures;
     ASSERT_EQ (measures.size(), 3u);
     EXPECT_FALSE (measures[0].implicit);
-    EXPECT_TRUE (measures[1].implicit);
-    EXPECT_TRUE (measures[2].implicit);
-    EXPECT_TRUE (m_score->GetBar (1)->IsPickup());
+    EXPECT_FALSE (measures[1].implicit);
+    EXPECT_FALSE (measures[2].implicit);
+    EXPECT_FALSE (m_score->GetBar (1)->IsPickup());
 }
 
 TEST_F (MusicXmlMeasuresTest, LongerSecondPartLengthensTheScoreIntoItsLastSystem)

@@ -275,7 +275,7 @@ TEST_F (MusicXmlNotesTest, TwoVoiceStavesShowEveryAccidentalButNotInPickups)
     EXPECT_EQ (shown (*m_score->GetTrkBar (0, 0)), (std::vector<bool> { true, true }));
 
     // A pickup measure is left to the usual rule: the repeated sharp is not shown again.
-    ASSERT_EQ (ImportMeasures (Bar (twoVoices).replace ("number=\"1\"", "number=\"0\"")), 0);
+    ASSERT_EQ (ImportMeasures (Bar (twoVoices).replace ("number=\"1\"", "number=\"0\" implicit=\"yes\"")), 0);
     ASSERT_TRUE (m_score->GetBar (0)->IsPickup());
     EXPECT_EQ (shown (*m_score->GetTrkBar (0, 0)), (std::vector<bool> { true, false }));
 }
