@@ -25,9 +25,10 @@ namespace
     // Points in a pixel of the rendering.
     constexpr double PT_PER_PX = 72.0 / RENDER_DPI;
 
+    // Ink, the grey of a thin line's smoothed edge included.
     bool Dark (const juce::Image& image, int x, int y)
     {
-        return image.getPixelAt (x, y).getBrightness() < 0.5f;
+        return image.getPixelAt (x, y).getBrightness() < 0.75f;
     }
 
     // A staff as the rendered page shows it: the rows of its top and bottom
@@ -72,7 +73,8 @@ namespace
     }
 
     // The columns of the staff's bar lines, left to right: columns dark from
-    // its top line to its bottom line (a stem is shorter than the staff).
+    // its top line to its bottom line (a stem is shorter than the staff;
+    // some clefs are not).
     std::vector<int> FindBarLines (const juce::Image& image, const TStaffRows& staff)
     {
         std::vector<int> columns;
@@ -221,14 +223,21 @@ TEST_F (ImportScenariosTest, QuartetDynamicsStandUnderTheirOwnStaves)
 
     const auto staves = FindStaves (page);
     ASSERT_GE (staves.size(), 4u);
-    const auto bars = FindBarLines (page, staves[0]);
-    ASSERT_GE (bars.size(), 4u) << "the system's start and the ends of measures 1 to 3";
+    // The system starts where its staff lines do; the bar lines after it
+    // are the bass staff's (a treble or alto clef's upright stroke would
+    // pass for one).
+    int systemLeft = 0;
+    while (systemLeft < page.getWidth() && ! Dark (page, systemLeft, staves[3].top))
+        ++systemLeft;
+    auto bars = FindBarLines (page, staves[3]);
+    bars.erase (std::remove_if (bars.begin(), bars.end(), [&] (int x) { return x < systemLeft + 2 * staves[3].space; }), bars.end());
+    ASSERT_GE (bars.size(), 3u) << "the ends of measures 1 to 3";
     // Measure 1 from a little after the system's start (past its bracket
     // and the clef's tail), measure 3 between its bar lines.
-    const int firstLeft = bars[0] + juce::roundToInt (3 * staves[0].space);
-    const int firstRight = bars[1];
-    const int thirdLeft = bars[2] + 2;
-    const int thirdRight = bars[3] - 2;
+    const int firstLeft = systemLeft + juce::roundToInt (3 * staves[3].space);
+    const int firstRight = bars[0];
+    const int thirdLeft = bars[1] + 2;
+    const int thirdRight = bars[2] - 2;
     // A dynamic's glyph at this size leaves this many dark pixels and more;
     // a stem reaching into the band leaves a handful.
     constexpr int MARK_INK = 25;
@@ -246,6 +255,10 @@ TEST_F (ImportScenariosTest, QuartetDynamicsStandUnderTheirOwnStaves)
             EXPECT_GE (InkUnder (page, staff, thirdLeft, thirdRight, 1.0, 5.0), thirdRight - thirdLeft) << "no hairpin under the staff";
         }
     }
-    // Nothing of the last part's marks far under its staff.
-    EXPECT_EQ (InkUnder (page, staves[3], firstLeft, thirdRight, 6.0, 14.0), 0);
+    // Nothing of the last part's marks far under its staff, down to the
+    // next system's measure number (three spaces over its top line), or the
+    // page's foot.
+    const auto& last = staves[3];
+    const double room = staves.size() > 4 ? (staves[4].top - last.bottom) / last.space - 3.0 : 14.0;
+    EXPECT_EQ (InkUnder (page, last, firstLeft, thirdRight, 6.0, room), 0);
 }
