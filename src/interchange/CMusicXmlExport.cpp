@@ -1037,8 +1037,34 @@ void CMusicXmlExport::CloseOctaveShifts (juce::XmlElement& measure, int staff)
     }
 }
 
+namespace
+{
+    // Whether a staff of the measure holds a note or rest of any voice.
+    bool StaffHasNotesOrRests (CTrkBar& trkBar, int staff)
+    {
+        CBarItem* cursor = nullptr;
+        return trkBar.GetNextHead (cursor, { staff, -1 });
+    }
+
+    // The rest an empty staff shows, written out: a whole-measure rest of
+    // the measure's full length (a pickup's own length) in the first voice;
+    // readers that find no note in a measure show it empty. Its length.
+    int WriteMeasureRest (juce::XmlElement& measure, CBar& bar, int staff, int staves)
+    {
+        const int length = std::max (1, bar.GetLength() - bar.GetPickupGap());
+        auto* note = measure.createNewChildElement ("note");
+        note->createNewChildElement ("rest")->setAttribute ("measure", "yes");
+        AddTextChild (*note, "duration", juce::String (length));
+        AddTextChild (*note, "voice", "1");
+        if (staves > 1)
+            AddTextChild (*note, "staff", juce::String (staff + 1));
+        return length;
+    }
+}
+
 // The notes, rests and directions of the measure, staff by staff and voice
-// by voice, each voice from the measure's start.
+// by voice, each voice from the measure's start; a staff with neither notes
+// nor rests writes its whole-measure rest.
 int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
 {
     m_position = 0;
@@ -1094,6 +1120,12 @@ int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
                     present[item.GetVoice() & 7] = true;
             }
             CloseWedgesAndPedals (measure, s, v, true);
+        }
+        if (! StaffHasNotesOrRests (*m_pTrkBar, s))
+        {
+            WriteBackupOrForward (measure, -m_position);
+            m_position = WriteMeasureRest (measure, *m_pBar, s, staves);
+            m_chordStart = 0;
         }
         CloseOctaveShifts (measure, s);
     }
