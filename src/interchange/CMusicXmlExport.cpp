@@ -1283,8 +1283,30 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
     return 0;
 }
 
-// The syllables of every verse at the note, or the stops of extenders.
-void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note)
+namespace
+{
+    // Whether a note or rest of the syllable's staff and voice stands at its place.
+    bool HasOwnHead (CTrkBar& trkBar, const CBarItem& lyric)
+    {
+        for (CBarItem* cursor = nullptr; trkBar.GetNextHead (cursor, { lyric.GetStaff(), lyric.GetVoice() });)
+            if (cursor->GetSlot() == lyric.GetSlot())
+                return true;
+        return false;
+    }
+
+    // The syllable of a verse at the note's place in its own staff and voice.
+    CBarItem* OwnLyric (CTrkBar& trkBar, const CBarItem& note, int verse)
+    {
+        for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, LYRIC_OBJ, { note.GetStaff(), note.GetVoice() });)
+            if (cursor->GetSlot() == note.GetSlot() && static_cast<const CLyric&> (*cursor).m_verse == verse)
+                return cursor;
+        return nullptr;
+    }
+}
+
+// The syllables of every verse at the note, or the stops of extenders
+// (syllablesOnly, for a rest: only a syllable standing at it).
+void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note, bool syllablesOnly)
 {
     CScore& score = *m_pScore;
     int verses = 0;
@@ -1297,12 +1319,22 @@ void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note
     verses = std::min (verses, CLyric::NUM_VERSES);
     for (int v = 0; v < verses; ++v)
     {
-        CBarItem* lyric = CTrkBarSearch (*m_pTrkBar).FindNearestLyric ({ -1, -1 }, note.GetSlot(), v);
+        // A syllable goes with the note or rest of its own staff and voice
+        // at its place; with any note there when it has none.
+        CBarItem* lyric = OwnLyric (*m_pTrkBar, note, v);
+        if (lyric == nullptr && ! syllablesOnly)
+        {
+            lyric = CTrkBarSearch (*m_pTrkBar).FindNearestLyric ({ -1, -1 }, note.GetSlot(), v);
+            if (lyric != nullptr && HasOwnHead (*m_pTrkBar, *lyric))
+                lyric = nullptr;
+        }
         if (lyric != nullptr && lyric->GetSlot() == note.GetSlot())
         {
             WriteLyric (noteElement, *lyric, false);
             continue;
         }
+        if (syllablesOnly)
+            continue;
         int measure = 0;
         CBarItem* previous = FindPreviousLyric (score, m_partIndex, m_measureIndex, note.GetSlot(), v, measure);
         if (previous != nullptr && (static_cast<const CLyric&> (*previous).m_lyricFlags & CLyric::HAS_UNDERLINE) != 0
@@ -1337,6 +1369,9 @@ int CMusicXmlExport::WriteRest (juce::XmlElement& measure, CBarItem& item)
         m_pCurBeam = nullptr;
         m_pCurGraceBeam = nullptr;
     }
+    // A syllable that stands at a rest (files put them there) is written
+    // with it rather than lost; extender lines do not run through rests.
+    WriteLyrics (*element, item, true);
     m_chordStart = m_position;
     m_position += static_cast<int> (length);
     return 0;
@@ -1428,9 +1463,13 @@ int CMusicXmlExport::WriteTuplet (juce::XmlElement& noteElement, int index, bool
     if (entry.tuplet != nullptr)
     {
         const auto& record = static_cast<const CTuplet&> (*entry.tuplet);
+        // "3:2" is the number shown for both counts; the note types are
+        // never shown. A curve is a bracket of its own shape.
         if ((record.m_tupletFlags & CTuplet::SHOW_SECOND) != 0)
-            tuplet->setAttribute ("show-type", "both");
+            tuplet->setAttribute ("show-number", "both");
         tuplet->setAttribute ("bracket", (record.m_tupletFlags & (CTuplet::HAS_BRACKET | CTuplet::HAS_SLUR)) != 0 ? "yes" : "no");
+        if ((record.m_tupletFlags & CTuplet::HAS_SLUR) != 0)
+            tuplet->setAttribute ("line-shape", "curved");
         tuplet->setAttribute ("placement", (record.m_spanFlags & CTieType::ABOVE) != 0 ? "above" : "below");
     }
     else if (entry.beam != nullptr)

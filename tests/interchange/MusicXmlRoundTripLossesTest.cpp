@@ -5,6 +5,7 @@
 
 #include "items/CLyric.h"
 #include "items/CTie.h"
+#include "items/CTuplet.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -194,4 +195,58 @@ TEST_F (MusicXmlRoundTripLossesTest, GraceChordsStayChordsWithTheirTie)
 
     ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
     EXPECT_EQ (heads(), "1, grace 2, grace 2, 1 ties 1");
+}
+
+// Tuplets of every style of the suite's styles file (brackets, none, curves,
+// numbers shown as "3" or "3:2") come back with their numbers and style.
+TEST_F (MusicXmlRoundTripLossesTest, TupletsKeepTheirNumbersAndBrackets)
+{
+    const auto tuplets = [this] {
+        juce::StringArray styles;
+        for (CBarItem* item : TrackItems (*m_score, TUPLET_OBJ))
+        {
+            const auto& tuplet = static_cast<CTuplet&> (*item);
+            styles.add (juce::String (tuplet.m_tupletTop) + ":" + juce::String (tuplet.m_tupletBot)
+                        + (tuplet.HasFlag (CTuplet::HAS_BRACKET) ? " bracket" : "") + (tuplet.HasFlag (CTuplet::HAS_SLUR) ? " curve" : "")
+                        + (tuplet.HasFlag (CTuplet::SHOW_SECOND) ? " both" : ""));
+        }
+        return styles.joinIntoString (", ");
+    };
+    ASSERT_EQ (Import (SuiteFile ("23b-Tuplets-Styles.xml")), 0);
+    const juce::String first = tuplets();
+    // Both kinds are there: with a bracket and without one.
+    EXPECT_TRUE (first.contains ("3:2 bracket")) << first;
+    EXPECT_TRUE (first.contains ("3:2,") || first.endsWith ("3:2")) << first;
+    ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
+    EXPECT_EQ (tuplets(), first);
+}
+
+// A syllable that the file puts on a rest is written with the rest, once;
+// a note of another voice at the same place writes its own syllable, not
+// the rest's.
+TEST_F (MusicXmlRoundTripLossesTest, ASyllableOnARestIsWrittenWithIt)
+{
+    const juce::String measure = juce::String ("<measure number=\"1\">") + kAttributes
+                                 + "<note><rest/><duration>2</duration><voice>1</voice><type>half</type>"
+                                   "<lyric number=\"1\"><syllabic>single</syllabic><text>rest</text></lyric></note>"
+                                 + "<note><pitch><step>G</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice><type>half</type>"
+                                   "<lyric number=\"1\"><syllabic>single</syllabic><text>note</text></lyric></note>"
+                                 + "<backup><duration>4</duration></backup>"
+                                 + "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><voice>2</voice><type>whole</type>"
+                                   "<lyric number=\"1\"><syllabic>single</syllabic><text>low</text></lyric></note>"
+                                 + "</measure>";
+    ASSERT_EQ (ImportMeasures (measure), 0);
+    const auto syllables = [this] {
+        juce::StringArray texts;
+        for (CBarItem* item : TrackItems (*m_score, LYRIC_OBJ))
+            texts.add ("v" + juce::String (item->GetVoice()) + ":" + static_cast<CLyric&> (*item).GetText());
+        texts.sort (false);
+        return texts.joinIntoString (" ");
+    };
+    const juce::String first = syllables();
+    EXPECT_EQ (first, "v0:note v0:rest v1:low");
+    const juce::String text = ExportText();
+    EXPECT_EQ (SchemaErrors (text), "");
+    ASSERT_EQ (Import (WriteFile ("again.xml", text)), 0);
+    EXPECT_EQ (syllables(), first);
 }
