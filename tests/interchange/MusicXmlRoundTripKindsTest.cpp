@@ -169,7 +169,7 @@ namespace
                 const auto it = counts.find (kind);
                 return it == counts.end() ? 0 : it->second;
             };
-            rows << file.paddedRight (' ', 44) << kind.paddedRight (' ', 10) << juce::String (at (own)).paddedLeft (' ', 6)
+            rows << file.paddedRight (' ', 52) << kind.paddedRight (' ', 10) << juce::String (at (own)).paddedLeft (' ', 6)
                  << juce::String (at (first)).paddedLeft (' ', 6) << juce::String (at (again)).paddedLeft (' ', 6)
                  << (at (first) != at (again) ? "  LOSS" : at (own) != at (first) ? "  differs" : "") << "\n";
         }
@@ -182,7 +182,7 @@ TEST_F (MusicXmlRoundTripKindsTest, EverySuiteFileKeepsItsCountsByKindThroughExp
     auto files = SuiteFile ("").findChildFiles (juce::File::findFiles, false, "*.xml");
     files.sort();
     ASSERT_GT (files.size(), 100);
-    juce::String table = juce::String ("file").paddedRight (' ', 44) + juce::String ("kind").paddedRight (' ', 10)
+    juce::String table = juce::String ("file").paddedRight (' ', 52) + juce::String ("kind").paddedRight (' ', 10)
                          + "  file import again\n";
     juce::StringArray losses;
     juce::StringArray known;
