@@ -1086,8 +1086,34 @@ void CMusicXmlExport::CloseOctaveShifts (juce::XmlElement& measure, int staff)
     }
 }
 
+namespace
+{
+    // Whether a staff of the measure holds a note or rest of any voice.
+    bool StaffHasNotesOrRests (CTrkBar& trkBar, int staff)
+    {
+        CBarItem* cursor = nullptr;
+        return trkBar.GetNextHead (cursor, { staff, -1 });
+    }
+
+    // The rest an empty staff shows, written out: a whole-measure rest of
+    // the measure's full length (a pickup's own length) in the first voice;
+    // readers that find no note in a measure show it empty. Its length.
+    int WriteMeasureRest (juce::XmlElement& measure, CBar& bar, int staff, int staves)
+    {
+        const int length = std::max (1, bar.GetLength() - bar.GetPickupGap());
+        auto* note = measure.createNewChildElement ("note");
+        note->createNewChildElement ("rest")->setAttribute ("measure", "yes");
+        AddTextChild (*note, "duration", juce::String (length));
+        AddTextChild (*note, "voice", "1");
+        if (staves > 1)
+            AddTextChild (*note, "staff", juce::String (staff + 1));
+        return length;
+    }
+}
+
 // The notes, rests and directions of the measure, staff by staff and voice
-// by voice, each voice from the measure's start.
+// by voice, each voice from the measure's start; a staff with neither notes
+// nor rests writes its whole-measure rest.
 int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
 {
     // A pickup's content starts after the beats it lacks; the file's
@@ -1146,6 +1172,12 @@ int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
                     present[item.GetVoice() & 7] = true;
             }
             CloseWedgesAndPedals (measure, s, v, true);
+        }
+        if (! StaffHasNotesOrRests (*m_pTrkBar, s))
+        {
+            WriteBackupOrForward (measure, -m_position);
+            m_position = WriteMeasureRest (measure, *m_pBar, s, staves);
+            m_chordStart = 0;
         }
         CloseOctaveShifts (measure, s);
     }
@@ -1303,8 +1335,30 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
     return 0;
 }
 
-// The syllables of every verse at the note, or the stops of extenders.
-void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note)
+namespace
+{
+    // Whether a note or rest of the syllable's staff and voice stands at its place.
+    bool HasOwnHead (CTrkBar& trkBar, const CBarItem& lyric)
+    {
+        for (CBarItem* cursor = nullptr; trkBar.GetNextHead (cursor, { lyric.GetStaff(), lyric.GetVoice() });)
+            if (cursor->GetSlot() == lyric.GetSlot())
+                return true;
+        return false;
+    }
+
+    // The syllable of a verse at the note's place in its own staff and voice.
+    CBarItem* OwnLyric (CTrkBar& trkBar, const CBarItem& note, int verse)
+    {
+        for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, LYRIC_OBJ, { note.GetStaff(), note.GetVoice() });)
+            if (cursor->GetSlot() == note.GetSlot() && static_cast<const CLyric&> (*cursor).m_verse == verse)
+                return cursor;
+        return nullptr;
+    }
+}
+
+// The syllables of every verse at the note, or the stops of extenders
+// (syllablesOnly, for a rest: only a syllable standing at it).
+void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note, bool syllablesOnly)
 {
     CScore& score = *m_pScore;
     int verses = 0;
@@ -1317,12 +1371,22 @@ void CMusicXmlExport::WriteLyrics (juce::XmlElement& noteElement, CBarItem& note
     verses = std::min (verses, CLyric::NUM_VERSES);
     for (int v = 0; v < verses; ++v)
     {
-        CBarItem* lyric = CTrkBarSearch (*m_pTrkBar).FindNearestLyric ({ -1, -1 }, note.GetSlot(), v);
+        // A syllable goes with the note or rest of its own staff and voice
+        // at its place; with any note there when it has none.
+        CBarItem* lyric = OwnLyric (*m_pTrkBar, note, v);
+        if (lyric == nullptr && ! syllablesOnly)
+        {
+            lyric = CTrkBarSearch (*m_pTrkBar).FindNearestLyric ({ -1, -1 }, note.GetSlot(), v);
+            if (lyric != nullptr && HasOwnHead (*m_pTrkBar, *lyric))
+                lyric = nullptr;
+        }
         if (lyric != nullptr && lyric->GetSlot() == note.GetSlot())
         {
             WriteLyric (noteElement, *lyric, false);
             continue;
         }
+        if (syllablesOnly)
+            continue;
         int measure = 0;
         CBarItem* previous = FindPreviousLyric (score, m_partIndex, m_measureIndex, note.GetSlot(), v, measure);
         if (previous != nullptr && (static_cast<const CLyric&> (*previous).m_lyricFlags & CLyric::HAS_UNDERLINE) != 0
@@ -1357,6 +1421,9 @@ int CMusicXmlExport::WriteRest (juce::XmlElement& measure, CBarItem& item)
         m_pCurBeam = nullptr;
         m_pCurGraceBeam = nullptr;
     }
+    // A syllable that stands at a rest (files put them there) is written
+    // with it rather than lost; extender lines do not run through rests.
+    WriteLyrics (*element, item, true);
     m_chordStart = m_position;
     m_position += static_cast<int> (length);
     return 0;
@@ -1448,9 +1515,13 @@ int CMusicXmlExport::WriteTuplet (juce::XmlElement& noteElement, int index, bool
     if (entry.tuplet != nullptr)
     {
         const auto& record = static_cast<const CTuplet&> (*entry.tuplet);
+        // "3:2" is the number shown for both counts; the note types are
+        // never shown. A curve is a bracket of its own shape.
         if ((record.m_tupletFlags & CTuplet::SHOW_SECOND) != 0)
-            tuplet->setAttribute ("show-type", "both");
+            tuplet->setAttribute ("show-number", "both");
         tuplet->setAttribute ("bracket", (record.m_tupletFlags & (CTuplet::HAS_BRACKET | CTuplet::HAS_SLUR)) != 0 ? "yes" : "no");
+        if ((record.m_tupletFlags & CTuplet::HAS_SLUR) != 0)
+            tuplet->setAttribute ("line-shape", "curved");
         tuplet->setAttribute ("placement", (record.m_spanFlags & CTieType::ABOVE) != 0 ? "above" : "below");
     }
     else if (entry.beam != nullptr)

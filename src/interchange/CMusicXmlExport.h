@@ -237,5 +237,5 @@ private:
     void CloseWedgesAndPedals (juce::XmlElement& measure, int staff, int voice, bool afterWalk);
     void CloseOctaveShifts (juce::XmlElement& measure, int staff);
     void RegisterWedgeStop (CBarItem& hairpin, int endMeasure, int endClock, bool twoWay);
-    void WriteLyrics (juce::XmlElement& noteElement, CBarItem& note);
+    void WriteLyrics (juce::XmlElement& noteElement, CBarItem& note, bool syllablesOnly = false);
 };

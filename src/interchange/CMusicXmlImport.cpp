@@ -1111,6 +1111,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.voiceBeams.fill ({});
     part.voiceGraceBeams.fill ({});
     part.verseOffsets.fill (0);
+    part.lyricLines.clear();
     m_insert.track = index;
     m_pageIndex = m_systemIndex = m_measureIndex = 0;
     m_divisions = std::max (1, m_divisions);
@@ -1147,6 +1148,8 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
             m_memoryFailed = true;
         ++m_measureIndex;
     }
+    if (! FinishOpenTies())
+        m_memoryFailed = true;
     if (part.showName)
         if (CTrack* track = Track())
             track->m_flags |= CTrack::SHOW_NAME;
@@ -1780,6 +1783,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
         trkBar->LinkChain();
     TXmlNote note;
     note.measure = m_measureIndex;
+    note.serial = ++m_noteSerial;
 
     for (const auto* child : element.getChildIterator())
         ReadNoteChild (note, *child, element);
@@ -1912,7 +1916,9 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 continue;
             if (sibling->getChildByName ("grace") == nullptr)
                 break;
-            ++count;
+            // The other notes of a grace chord share its place.
+            if (sibling->getChildByName ("chord") == nullptr)
+                ++count;
         }
         m_graceOffset = 10 * count;
     }
@@ -3479,6 +3485,8 @@ void CMusicXmlImport::ReadTied (TXmlNote& note, const juce::XmlElement& element)
         tie.string = note.string;
         tie.fret = note.fret;
         tie.side = SideOf (element);
+        tie.startNote = note.serial;
+        tie.grace = note.grace;
         Part().ties.push_back (tie);
     }
     else if (type == "stop")
@@ -3683,17 +3691,25 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
             m_insert = saved;
         }
     if (note.tieIn)
-        if (auto tie = TakeFirst (part.ties, [&note] (const TXmlTie& t) {
-                return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
-                       && t.alter == note.alter;
-            }))
+    {
+        // A stop ends the latest tie of its pitch opened before this note (a
+        // note in a tied chain opens one too): a start left without its stop
+        // keeps waiting rather than taking this one.
+        const auto latest = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note] (const TXmlTie& t) {
+            return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
+                   && t.alter == note.alter && t.startNote != note.serial;
+        });
+        if (latest != part.ties.rend())
         {
-            tie->endMeasure = note.measure;
-            tie->endClock = clock;
+            TXmlTie tie = *latest;
+            part.ties.erase (std::next (latest).base());
+            tie.endMeasure = note.measure;
+            tie.endClock = clock;
             const TInsertion saved = m_insert;
-            built = AddTie (*tie) && built;
+            built = AddTie (tie) && built;
             m_insert = saved;
         }
+    }
     // Tuplets are built in list order and dropped whatever the result.
     for (std::size_t i = 0; i < part.tuplets.size();)
     {
@@ -3762,18 +3778,33 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
     if (! PlaceAt (tie.startMeasure, tie.startClock, tie.staff, bar, trkBar))
         return true;
     m_insert.voice = tie.voice;
-    const int slot = m_insert.slot;
+    int slot = m_insert.slot;
     CBar* endBar = m_pScore->GetBar (tie.endMeasure);
     if (endBar == nullptr)
         return true;
-    const int endSlot = std::clamp (endBar->ClockToPos (tie.endClock, false), 0, MAX_SLOT);
+    int endSlot = std::clamp (endBar->ClockToPos (tie.endClock, false), 0, MAX_SLOT);
     const int startPos = StaffPosition (*trkBar, slot, tie.staff, tie.step, tie.octave);
     const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
 
     // The next note of the voice must be the one the tie ends on.
     const TItemSV sv { tie.staff, tie.voice };
-    CBarItem* start = CTrkBarSearch (*trkBar).FindHeadAtClock (sv, tie.startClock, false);
-    if (start != nullptr && start->m_type == NOTE_OBJ)
+    CBarItem* start = CTrkBarSearch (*trkBar).FindHeadAtClock (sv, tie.startClock, tie.grace);
+    if (start != nullptr && start->m_type == NOTE_OBJ && tie.grace)
+    {
+        // Grace notes share their clock with the note after them until the
+        // measure's places are laid out: the end is the first note after
+        // the start (in the buffer) at the end clock.
+        CBarItem* end = FindNoteAfter (tie, *start);
+        if (end == nullptr)
+            return true;
+        slot = start->m_slot;
+        endSlot = end->m_slot;
+        auto& note = static_cast<CRawNote&> (*start);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == PitchOf (tie.step, tie.octave, tie.alter))
+                head->SetLinkBits (THeadPart::TIE_OUT, true);
+    }
+    else if (start != nullptr && start->m_type == NOTE_OBJ)
     {
         int measure = tie.startMeasure;
         CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
@@ -3806,6 +3837,7 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             made.SetStartSPos (positions[tie.string]);
     }
     const int madeSPos = made.m_startSPos;
+    MarkTieEnd (tie, endSlot, pitch);
     if (tie.side != 0)
         return true;
     // The note that owns the tie places its ties when the side is automatic;
@@ -3822,6 +3854,101 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
     if (owner != nullptr)
         PlaceOwnedTies (*ownerBar, static_cast<CNote&> (*owner));
     return true;
+}
+
+// The note a tie from a grace note ends on: the first note of its staff and
+// voice after the start in the end measure's buffer at the tie's end clock;
+// null when there is none.
+CBarItem* CMusicXmlImport::FindNoteAfter (const TXmlTie& tie, CBarItem& start)
+{
+    CTrkBar* endTrkBar = TrkBar (tie.endMeasure);
+    if (endTrkBar == nullptr)
+        return nullptr;
+    endTrkBar->LinkChain();
+    bool passed = tie.endMeasure != tie.startMeasure;
+    CBarItem* found = nullptr;
+    for (CBarItem* cursor = nullptr; found == nullptr && endTrkBar->GetNextNote (cursor, { tie.staff, tie.voice });)
+    {
+        if (cursor == &start)
+            passed = true;
+        else if (passed && cursor->m_clock == tie.endClock)
+            found = cursor;
+    }
+    if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure))
+        startTrkBar->LinkChain();
+    return found;
+}
+
+// The head a tie ends on is tied in, as the score keeps it for every tie,
+// also where the file's note said nothing of the tie's end: the note at the
+// tie's end clock (else the first at its end slot) with a head of its pitch.
+void CMusicXmlImport::MarkTieEnd (const TXmlTie& tie, int endSlot, int pitch)
+{
+    CTrkBar* endTrkBar = TrkBar (tie.endMeasure);
+    if (endTrkBar == nullptr)
+        return;
+    endTrkBar->LinkChain();
+    THeadPart* atSlot = nullptr;
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, { tie.staff, tie.voice });)
+    {
+        if (cursor->m_slot != endSlot)
+            continue;
+        auto& note = static_cast<CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts; ++h)
+        {
+            THeadPart* head = note.GetPart (h);
+            if (head == nullptr || head->m_pitch != pitch)
+                continue;
+            if (cursor->m_clock == tie.endClock)
+            {
+                head->SetLinkBits (THeadPart::TIE_IN, true);
+                return;
+            }
+            if (atSlot == nullptr)
+                atSlot = head;
+        }
+    }
+    if (atSlot != nullptr)
+        atSlot->SetLinkBits (THeadPart::TIE_IN, true);
+}
+
+// Ties whose stop never came, at the part's end: each ends on the next note
+// of its voice when that note has the tie's pitch, as a player reads it.
+bool CMusicXmlImport::FinishOpenTies()
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    const std::vector<TXmlTie> open = std::move (part.ties);
+    part.ties.clear();
+    for (TXmlTie tie : open)
+    {
+        CTrkBar* trkBar = TrkBar (tie.startMeasure);
+        if (trkBar == nullptr)
+            continue;
+        trkBar->LinkChain();
+        const TItemSV sv { tie.staff, tie.voice };
+        CBarItem* start = CTrkBarSearch (*trkBar).FindHeadAtClock (sv, tie.startClock, tie.grace);
+        if (start == nullptr || start->m_type != NOTE_OBJ)
+            continue;
+        int measure = tie.startMeasure;
+        CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
+        if (next == nullptr)
+            continue;
+        const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
+        const auto& note = static_cast<const CRawNote&> (*next);
+        bool samePitch = false;
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (const THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
+                samePitch = true;
+        if (! samePitch)
+            continue;
+        tie.endMeasure = measure;
+        tie.endClock = next->m_clock;
+        const TInsertion saved = m_insert;
+        built = AddTie (tie) && built;
+        m_insert = saved;
+    }
+    return built;
 }
 
 // The note of the staff and voice at the slot with a head at the staff
@@ -4140,6 +4267,66 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
 
 // --- Lyrics and chord symbols
 
+namespace
+{
+    // The row a lyric line already took: the same number and name, or, when
+    // the lyric leaves one of them out, the first line of the other; -1 none.
+    int KnownLyricRow (const TXmlPart& part, const juce::String& number, const juce::String& name, int occurrence)
+    {
+        for (const TXmlLyricLine& line : part.lyricLines)
+            if (line.occurrence == occurrence && line.number == number && line.name == name)
+                return line.row;
+        for (const TXmlLyricLine& line : part.lyricLines)
+            if (line.occurrence == occurrence
+                && ((name.isEmpty() && line.number == number) || (number.isEmpty() && line.name == name)))
+                return line.row;
+        return -1;
+    }
+
+    // A new line takes the row of its number when that row is free (number
+    // "2" the second row), else the first free row; with every row taken, the last.
+    int ClaimLyricRow (TXmlPart& part, const juce::String& number, const juce::String& name, int occurrence)
+    {
+        std::uint32_t taken = 0;
+        for (const TXmlLyricLine& line : part.lyricLines)
+            taken |= 1u << line.row;
+        int row = number.containsOnly ("0123456789") && number.isNotEmpty() ? LeadingInt (number) - 1 : -1;
+        if (row < 0 || row >= CLyric::NUM_VERSES || (taken & (1u << row)) != 0)
+        {
+            row = CLyric::NUM_VERSES - 1;
+            for (int r = 0; r < CLyric::NUM_VERSES; ++r)
+                if ((taken & (1u << r)) == 0)
+                {
+                    row = r;
+                    break;
+                }
+        }
+        part.lyricLines.push_back ({ number, name, occurrence, row });
+        return row;
+    }
+
+    // The verse row of a lyric line. A line is known by its "number" and
+    // "name" together: a number that is no row ("iij"), and lines of one
+    // number told apart by their names, take free rows of their own; a
+    // second lyric of the same line on one note is a line of its own too, so
+    // no syllable of a note covers another.
+    int LyricRow (TXmlPart& part, TXmlNote& note, const juce::String& number, const juce::String& name)
+    {
+        const juce::String lineNumber = number.isEmpty() && name.isEmpty() ? juce::String ("1") : number;
+        int row = 0;
+        for (int occurrence = 0; occurrence < CLyric::NUM_VERSES; ++occurrence)
+        {
+            row = KnownLyricRow (part, lineNumber, name, occurrence);
+            if (row < 0)
+                row = ClaimLyricRow (part, lineNumber, name, occurrence);
+            if ((note.lyricRows & (1u << row)) == 0)
+                break;
+        }
+        note.lyricRows |= 1u << row;
+        return row;
+    }
+}
+
 // Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
 // none for a lyric that only carries an extender on.
 void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
@@ -4155,9 +4342,7 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     lyric.defaultY = IntAttribute (element, "default-y", 0);
     if (lyric.defaultY == 0)
         lyric.defaultY = 40;
-    // Verses outside the eight rows ("0", or a name such as "iij") go to
-    // the nearest row rather than being lost.
-    lyric.verse = std::clamp (LeadingInt (element.getStringAttribute ("number")) - 1, 0, CLyric::NUM_VERSES - 1);
+    lyric.verse = LyricRow (Part(), note, element.getStringAttribute ("number").trim(), element.getStringAttribute ("name").trim());
     bool hasText = false;
     for (const auto* child : element.getChildIterator())
     {

@@ -177,6 +177,8 @@ struct TXmlTie
     std::int32_t fret = -1;
     std::int32_t side = 0;              // 1 above, -1 below, 0 automatic
     std::int32_t heightFactor = 3;
+    std::int32_t startNote = 0;         // the serial of the note that opened it
+    bool grace = false;                 // it starts on a grace note
 };
 
 // A slur from its start note to its end note.
@@ -287,6 +289,16 @@ struct TXmlMeasure
     std::int32_t width = 0;      // "width" in tenths; 0 when absent
 };
 
+// A lyric line of a part: the "number" and "name" that name it, the how
+// many-th lyric of that naming on one note it is, and its verse row.
+struct TXmlLyricLine
+{
+    juce::String number;
+    juce::String name;
+    std::int32_t occurrence = 0;
+    std::int32_t row = 0;
+};
+
 // One "score-part" and what its "part" collects while it is read.
 struct TXmlPart
 {
@@ -301,6 +313,7 @@ struct TXmlPart
     std::int32_t midiProgram = 0;                  // 1-based; 0 none
     std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
     std::array<std::int32_t, 8> verseOffsets {};
+    std::vector<TXmlLyricLine> lyricLines;         // the verse rows the part's lyric lines took
     bool showName = false;
     std::array<TXmlBeam, 8> voiceBeams {};         // normal beams of the eight voices
     std::array<TXmlBeam, 8> voiceGraceBeams {};
@@ -368,6 +381,8 @@ struct TXmlNote
     std::int32_t tupletActual = 0;
     std::int32_t tupletNormal = 0;
     std::int32_t slurNumber = 0;
+    std::uint32_t lyricRows = 0;      // bit per verse row a lyric of the note took
+    std::int32_t serial = 0;          // the note's place among the notes read
     double clock = 0.0;
     bool grace = false;
     bool chord = false;
@@ -518,6 +533,12 @@ public:
     void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
     void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
     bool AddTie (const TXmlTie& request);
+    // The note a tie from a grace note ends on; null when none.
+    CBarItem* FindNoteAfter (const TXmlTie& tie, CBarItem& start);
+    // Sets the tie-in bit of the head a built tie ends on.
+    void MarkTieEnd (const TXmlTie& tie, int endSlot, int pitch);
+    // Builds the part's ties left without a stop, to the next note of their pitch.
+    bool FinishOpenTies();
     // The note at the slot of the staff and voice whose head at the staff
     // position starts a tie; null when none.
     static CBarItem* FindTieOwner (CTrkBar& trkBar, TItemSV sv, int slot, int sPos);
@@ -550,6 +571,7 @@ public:
     std::int32_t m_groupCount = 0;
     std::int32_t m_clock = 0;
     std::int32_t m_graceOffset = 0;
+    std::int32_t m_noteSerial = 0;      // counts the notes read, to tell them apart
     std::int32_t m_previousClock = 0;
     std::int32_t m_divisions = 1;
     std::int32_t m_lastDuration = 0;

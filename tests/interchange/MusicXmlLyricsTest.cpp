@@ -169,14 +169,14 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               ASSERT_EQ (lyrics.size(), 1u);
               EXPECT_EQ (lyrics[0]->GetVoice(), 1);
           } },
-        { "verses outside the eight rows keep their syllables",
+        { "verses outside the eight rows keep their syllables, each line in a free row of its own",
           LyricMeasure (1, LyricNote (Lyric (" number=\"0\"", "<text>zero</text>")) + LyricNote (Lyric (" number=\"iij\"", "<text>three</text>"))
                                + LyricNote (Lyric (" number=\"12\"", "<text>twelve</text>")) + LyricNote()),
           [] (CScore& score) {
               std::vector<int> verses;
               for (CBarItem* item : LyricItems (score, LYRIC_OBJ))
                   verses.push_back (static_cast<CLyric&> (*item).m_verse);
-              EXPECT_EQ (verses, (std::vector<int> { 0, 0, 7 }));
+              EXPECT_EQ (verses, (std::vector<int> { 0, 1, 2 }));
           } },
         { "a syllable longer than a record holds is cut on a character boundary",
           LyricMeasure (1, LyricNote (Lyric ({}, "<text>" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac"), 200) + "</text>"))

@@ -1,0 +1,224 @@
+// Every file of the MusicXML conformance suite, imported, exported and
+// imported again, keeps the count of every kind of thing it holds: notes,
+// rests, grace notes, ties, slurs, tuplets, lyrics, chord symbols, beams,
+// words, hairpins, octave lines, pedals, tempo marks, jumps, endings and
+// dynamics by kind. The test prints a table of the file's own count (read
+// from its XML), the import's and the re-import's, and lists every loss.
+
+#include "interchange/CMusicXmlExport.h"
+#include "items/CDynamic.h"
+#include "model/items/CBarItem.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "support/MusicXmlExportFixture.h"
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+    using MusicXmlRoundTripKindsTest = MusicXmlExportFixture::Test;
+    using Counts = std::map<juce::String, int>;
+
+    const char* const kDynamicNames[] = {
+        "pppp", "ppp", "pp", "p", "mp", "mf", "f", "ff", "fff", "ffff", "sf", "fz", "sfz", "sffz", "fp", "sfp",
+    };
+
+    // The kind a score item is counted as; empty for kinds the table leaves out.
+    juce::String ItemKind (const CBarItem& item)
+    {
+        switch (item.GetType())
+        {
+            case REST_OBJ: return "rest";
+            case TIE_OBJ: return "tie";
+            case SLUR_OBJ: return "slur";
+            case TUPLET_OBJ: return "tuplet";
+            case LYRIC_OBJ: return "lyric";
+            case GUITARFRAME_OBJ: return "harmony";
+            case BEAM_OBJ: return "beam";
+            case TEXT_OBJ:
+            case EXPRESSION_OBJ: return "words";
+            case HAIRPIN_OBJ: return "wedge";
+            case OTTAVA_OBJ: return "octave";
+            case PEDAL_OBJ: return "pedal";
+            case GLISSANDO_OBJ: return "gliss";
+            case TEMPO_OBJ: return "tempo";
+            case JUMPER_OBJ:
+            case TEXTJUMPER_OBJ: return "jump";
+            case ENDING_OBJ: return "ending";
+            case DYNAMIC_OBJ:
+            {
+                const int index = static_cast<const CDynamic&> (item).m_index;
+                return index >= 0 && index < 16 ? juce::String ("dyn ") + kDynamicNames[index] : juce::String ("dyn ?");
+            }
+            default: return {};
+        }
+    }
+
+    // What the imported score holds, by kind.
+    Counts ScoreCounts (CScore& score)
+    {
+        Counts counts;
+        for (int m = 0; m < score.GetNumBars(); ++m)
+        {
+            CBarItem* cursor = nullptr;
+            while (score.GetBar (m)->FindItemAt (cursor, ANY_ITEM_TYPE))
+                if (const juce::String kind = ItemKind (*cursor); kind.isNotEmpty())
+                    ++counts[kind];
+            for (int t = 0; t < score.GetNumTracks(); ++t)
+            {
+                CTrkBar& trkBar = *score.GetTrkBar (t, m);
+                cursor = nullptr;
+                while (trkBar.GetNextItem (cursor, { -1, -1 }))
+                {
+                    if (cursor->GetType() == NOTE_OBJ)
+                        counts[cursor->IsGrace() ? "grace" : "note"] += static_cast<CRawNote&> (*cursor).m_numParts;
+                    else if (const juce::String kind = ItemKind (*cursor); kind.isNotEmpty())
+                        ++counts[kind];
+                }
+            }
+        }
+        return counts;
+    }
+
+    // The file's own count of each kind, read from its elements.
+    void CountElements (const juce::XmlElement& element, Counts& counts)
+    {
+        for (const auto* child : element.getChildIterator())
+        {
+            if (child->isTextElement())
+                continue;
+            const juce::String tag = child->getTagName();
+            const juce::String type = child->getStringAttribute ("type");
+            if (tag == "note")
+                ++counts[child->getChildByName ("rest") != nullptr    ? "rest"
+                         : child->getChildByName ("grace") != nullptr ? "grace"
+                                                                      : "note"];
+            else if ((tag == "tied" || tag == "slur" || tag == "tuplet" || tag == "glissando") && type == "start")
+                ++counts[tag == "tied" ? "tie" : tag == "glissando" ? "gliss" : tag];
+            else if (tag == "lyric" && child->getChildByName ("text") != nullptr)
+                ++counts["lyric"];
+            else if (tag == "harmony")
+                ++counts["harmony"];
+            else if (tag == "beam" && child->getIntAttribute ("number", 1) == 1 && child->getAllSubText().trim() == "begin")
+                ++counts["beam"];
+            else if (tag == "words" && child->getAllSubText().trim().isNotEmpty())
+                ++counts["words"];
+            else if (tag == "wedge" && (type == "crescendo" || type == "diminuendo"))
+                ++counts["wedge"];
+            else if (tag == "octave-shift" && (type == "up" || type == "down"))
+                ++counts["octave"];
+            else if (tag == "pedal" && type == "start")
+                ++counts["pedal"];
+            else if (tag == "metronome")
+                ++counts["tempo"];
+            else if ((tag == "segno" || tag == "coda") && element.getTagName() == "direction-type")
+                ++counts["jump"];
+            else if (tag == "ending" && type == "start")
+                ++counts["ending"];
+            else if (tag == "dynamics")
+            {
+                for (const auto* mark : child->getChildIterator())
+                    if (! mark->isTextElement())
+                        ++counts["dyn " + mark->getTagName()];
+                continue;
+            }
+            CountElements (*child, counts);
+        }
+    }
+
+    // Losses known and not mended yet, by file and kind, with their cause.
+    // A loss outside this list fails the test; one of the list that is gone
+    // is only reported, so that mends elsewhere need not touch it.
+    const std::map<juce::String, const char*> kKnownLosses {
+        { "03a-Rhythm-Durations.xml rest", "note types outside the tables (maxima, long, 256th-1024th) move the clock by type, not by duration" },
+        { "11c-TimeSignatures-Complex.xml beam", "a composite meter (3+2/8) is read as 3/8: the second beam group lies past the measure's end" },
+        { "23d-Tuplets-Nested.xml beam", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
+        { "23d-Tuplets-Nested.xml rest", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
+        { "23d-Tuplets-Nested.xml tuplet", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
+        { "23e-Tuplets-Tremolo.xml beam", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
+        { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
+        { "23e-Tuplets-Tremolo.xml tuplet", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
+        { "23f-Tuplets-DurationButNoBracket.xml tuplet", "a gain: the number a beam shows is written as a tuplet without bracket, read back as a tuplet" },
+        { "24a-GraceNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
+        { "24b-ChordAsGraceNote.xml tie", "a tie from a grace note to its main note is placed at the main note's place when the measure is laid out" },
+        { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
+        { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
+        { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
+        { "33c-Spanners-Slurs.xml slur", "a slur starting on a second-voice note is written without its start" },
+        { "33g-Slur-ChordedNotes.xml slur", "a slur ending on a chord is written without its stop" },
+        { "33k-Tie-Types.xml tie", "cross-voice and arpeggio ties: one of the two tie items read is written back" },
+        { "34b-Colors.xml beam", "a beam running over a rest loses its begin when written back" },
+        { "45f-Repeats-InvalidEndings.xml ending", "endings that overlap (invalid in the file) are read back as one fewer" },
+        { "61f-Lyrics-GracedNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
+    };
+
+    // One row per kind: the file's count, the import's and the re-import's.
+    juce::String TableRows (const juce::String& file, const Counts& own, const Counts& first, const Counts& again)
+    {
+        std::map<juce::String, bool> kinds;
+        for (const Counts* counts : { &own, &first, &again })
+            for (const auto& [kind, n] : *counts)
+                kinds[kind] = true;
+        juce::String rows;
+        for (const auto& [kind, unused] : kinds)
+        {
+            const auto at = [&kind] (const Counts& counts) {
+                const auto it = counts.find (kind);
+                return it == counts.end() ? 0 : it->second;
+            };
+            rows << file.paddedRight (' ', 52) << kind.paddedRight (' ', 10) << juce::String (at (own)).paddedLeft (' ', 6)
+                 << juce::String (at (first)).paddedLeft (' ', 6) << juce::String (at (again)).paddedLeft (' ', 6)
+                 << (at (first) != at (again) ? "  LOSS" : at (own) != at (first) ? "  differs" : "") << "\n";
+        }
+        return rows;
+    }
+}
+
+TEST_F (MusicXmlRoundTripKindsTest, EverySuiteFileKeepsItsCountsByKindThroughExportAndImport)
+{
+    auto files = SuiteFile ("").findChildFiles (juce::File::findFiles, false, "*.xml");
+    files.sort();
+    ASSERT_GT (files.size(), 100);
+    juce::String table = juce::String ("file").paddedRight (' ', 52) + juce::String ("kind").paddedRight (' ', 10)
+                         + "  file import again\n";
+    juce::StringArray losses;
+    juce::StringArray known;
+    int readBack = 0;
+    const auto loss = [&losses, &known] (const juce::String& file, const juce::String& kind, int before, int after) {
+        const juce::String line = file + " " + kind + ": " + juce::String (before) + " -> " + juce::String (after);
+        const auto reason = kKnownLosses.find (file + " " + kind);
+        if (reason == kKnownLosses.end())
+            losses.add (line);
+        else
+            known.add (line + " (" + reason->second + ")");
+    };
+    for (const juce::File& file : files)
+    {
+        const auto document = juce::XmlDocument::parse (file);
+        if (document == nullptr || Import (file) != 0)
+            continue;
+        Counts own;
+        CountElements (*document, own);
+        const Counts first = ScoreCounts (*m_score);
+        if (Import (WriteFile ("again.xml", ExportText())) != 0)
+        {
+            losses.add (file.getFileName() + ": not read back");
+            continue;
+        }
+        ++readBack;
+        const Counts again = ScoreCounts (*m_score);
+        table << TableRows (file.getFileName(), own, first, again);
+        for (const auto& [kind, n] : first)
+            if (again.count (kind) == 0 || again.at (kind) != n)
+                loss (file.getFileName(), kind, n, again.count (kind) == 0 ? 0 : again.at (kind));
+        for (const auto& [kind, n] : again)
+            if (first.count (kind) == 0)
+                loss (file.getFileName(), kind, 0, n);
+    }
+    std::cout << table << "\nKnown losses:\n" << known.joinIntoString ("\n") << "\n" << std::flush;
+    EXPECT_GT (readBack, 100);
+    EXPECT_TRUE (losses.isEmpty()) << losses.size() << " kinds changed:\n" << losses.joinIntoString ("\n");
+}
