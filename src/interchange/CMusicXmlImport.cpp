@@ -166,6 +166,14 @@ namespace
         return LeadingInt (GetElementText (element));
     }
 
+    // The staff (zero-based, 0-3) whose octave shift a note's pitch is read
+    // under: its "staff" child, which follows the pitch in the note.
+    int ShiftStaffOf (const juce::XmlElement& note)
+    {
+        const auto* staff = note.getChildByName ("staff");
+        return staff != nullptr ? std::clamp (GetElementInt (*staff) - 1, 0, 3) : 0;
+    }
+
     // The first child of a name compared without letter case.
     const juce::XmlElement* FindChildIgnoringCase (const juce::XmlElement& element, const char* name)
     {
@@ -777,7 +785,7 @@ void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
     part.id = element.getStringAttribute ("id");
     m_partIndex = m_partCount;
     part.showName = true;
-    part.octaveShift = 0;
+    part.octaveShifts = {};
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -894,7 +902,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.octaves.clear();
     part.pedal = {};
     part.pedalStyle = -1;
-    part.octaveShift = 0;
+    part.octaveShifts = {};
     part.endingStart = 0;
     part.endingHeight = 30;
 
@@ -990,30 +998,46 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
 }
 
-// Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
+// The voices are filled with rests; stems of shared staves.
 void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
 {
     trkBar.LinkChain();
-    // A staff without notes loses its rests: an empty staff shows the
-    // measure's rest by itself.
-    for (int s = 0; s < 8; ++s)
-    {
-        CBarItem* cursor = nullptr;
-        if (trkBar.GetNextNote (cursor, { s, -1 }))
-            continue;
-        cursor = nullptr;
-        while (trkBar.GetNextItemOfType (cursor, REST_OBJ, { s, -1 }))
-            cursor->MarkDeleted();
-    }
+    // The rests read from the file stay, also on a staff that holds only
+    // rests; only the gaps between the notes are filled.
     for (int j = 0; j < StaffCount(); ++j)
     {
         TVoiceRanges ranges;
         const int n = CTrkBarVoices (trkBar).GetVoiceRanges (j, ranges, false);
-        // The rests read from the file stay; only the gaps between the notes are filled.
         for (int k = 0; k < n; ++k)
             CTrkBarRests (trkBar).FillRests ({ j, k }, CTrkBarRests::NO_CLOCK, false, false);
         if (n > 1)
-            CTrkBarVoices (trkBar).SetStemDirections (j, false);
+            SetStemsKeepingOpenTies (trkBar, j);
+    }
+}
+
+// The stem pass of a shared staff drops the tie marks whose tie it does not
+// find; a tie over the bar line is made only when its stop note is read in
+// a later measure, so the marks the file gave are put back after the pass.
+void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
+{
+    std::vector<std::vector<bool>> tieOut;
+    for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, { staff, -1 });)
+    {
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        std::vector<bool>& heads = tieOut.emplace_back();
+        for (int h = 0; h < note.m_numParts; ++h)
+            heads.push_back (note.GetPart (h) != nullptr && (note.GetPart (h)->m_links & THeadPart::TIE_OUT) != 0);
+    }
+    CTrkBarVoices (trkBar).SetStemDirections (staff, false);
+    trkBar.LinkChain();
+    std::size_t n = 0;
+    for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, { staff, -1 }) && n < tieOut.size(); ++n)
+    {
+        auto& note = static_cast<CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts && h < static_cast<int> (tieOut[n].size()); ++h)
+            if (tieOut[n][static_cast<std::size_t> (h)])
+                if (THeadPart* head = note.GetPart (h))
+                    head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
 }
 
@@ -1431,8 +1455,6 @@ bool CMusicXmlImport::AddClef (const TXmlClef& request)
 // The note's children into a TXmlNote, the item, then the clock moves on.
 int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
 {
-    if (element.getStringAttribute ("print-object") == "no" && element.getChildByName ("rest") == nullptr)
-        return 0;
     m_graceOffset = 0;
     m_insert.staff = 0;
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
@@ -1447,6 +1469,12 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     note.staff = std::clamp (note.staff, 0, StaffCount() - 1);
 
     note.clock = std::max (0, m_clock - m_graceOffset);
+    // An invisible note is a hidden one: it sounds and keeps its ties and lyrics.
+    note.hidden = element.getStringAttribute ("print-object") == "no";
+    // A note type the table lacks, or none, takes its value from the duration.
+    const bool byDuration = ! note.typeKnown && note.durationRead && note.duration > 0 && ! note.grace;
+    if (byDuration)
+        ValueOfDuration (note);
     const int typeClocks = gNoteDurations[note.typeIndex];
     if (note.duration <= 0)
         note.duration = note.grace ? typeClocks / 3 : typeClocks;
@@ -1459,7 +1487,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     }
     if (note.tupletActual != 0)
         nominal = nominal * note.tupletNormal / note.tupletActual;
-    const int nominalClocks = static_cast<int> (nominal);
+    const int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
     m_lastDuration = nominalClocks;
     m_lastVoice = note.voice;
 
@@ -1473,6 +1501,39 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     return 0;
 }
 
+// The value of a note without a known type from its duration: a rest of the
+// whole measure is the measure's rest (a whole rest, a breve rest in measures
+// longer than a whole), another length the longest value that fits, dotted
+// when the dots make the length exactly.
+void CMusicXmlImport::ValueOfDuration (TXmlNote& note) const
+{
+    const CBar* bar = m_pScore->GetBar (m_measureIndex);
+    const int barClocks = bar != nullptr ? static_cast<int> (bar->m_meter.m_barClocks) : CLOCKS_PER_WHOLE;
+    if (note.rest && (note.wholeMeasure || note.duration >= barClocks))
+    {
+        note.typeIndex = barClocks > CLOCKS_PER_WHOLE ? DOUBLE_WHOLE_NOTE_INDEX : WHOLE_NOTE_INDEX;
+        note.dots = 0;
+        return;
+    }
+    note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
+    for (int i = 0; i < HUNDRED_TWENTY_EIGHTH_NOTE_INDEX; ++i)
+        if (gNoteDurations[i] <= note.duration)
+        {
+            note.typeIndex = i;
+            break;
+        }
+    if (note.tupletActual != 0 || note.dots != 0)
+        return;
+    int total = gNoteDurations[note.typeIndex];
+    int addition = total / 2;
+    for (int dots = 1; dots <= 3 && addition > 0; ++dots, addition /= 2)
+    {
+        total += addition;
+        if (total == note.duration)
+            note.dots = dots;
+    }
+}
+
 // One child of a note.
 void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element)
 {
@@ -1480,6 +1541,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     if (tag == "rest")
     {
         note.rest = true;
+        note.wholeMeasure = child.getStringAttribute ("measure") == "yes";
         if (element.getStringAttribute ("print-object") == "no")
             note.hiddenRest = true;
         if (const auto* step = child.getChildByName ("display-step"))
@@ -1497,7 +1559,10 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
             note.octave = GetElementInt (*octave);
     }
     else if (tag == "duration")
+    {
         note.duration = DurationToClocks (child);
+        note.durationRead = true;
+    }
     else if (tag == "voice")
         // Voices 1-8 are all there is room for.
         note.voice = std::clamp (GetElementInt (child) - 1, 0, 7);
@@ -1509,9 +1574,13 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         else
         {
             note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
+            note.typeKnown = text == "128th";
             for (int i = 0; i < 8; ++i)
                 if (text == gXmlNoteTypes[static_cast<std::size_t> (i)])
+                {
                     note.typeIndex = i;
+                    note.typeKnown = true;
+                }
         }
     }
     else if (tag == "staff")
@@ -1550,7 +1619,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 // Alterations beyond an octave are no pitch a staff can show.
                 note.alter = static_cast<int> (std::lround (std::clamp (text.getDoubleValue(), -12.0, 12.0)));
             else if (name == "octave" || (! pitched && name == "display-octave"))
-                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShift) : 0);
+                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShifts[static_cast<std::size_t> (ShiftStaffOf (element))]) : 0);
         }
         if (! pitched)
             if (CTrack* track = Track(); track != nullptr && track->m_lineMap == ONE_LINE)
@@ -1841,6 +1910,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
         created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
         created.SetStemDir (note.stem, false);
         created.SetNoteFlag (CRawNote::RECORDED, true);
+        if (note.hidden)
+            created.SetHidden (true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
         if (! note.grace)
@@ -2043,6 +2114,8 @@ namespace
     constexpr int PIZZICATO_TEXT_BYTES = 256;
     // The ottava's flags: dashed, "va" shown, brackets shown, no courtesy sign.
     constexpr int OTTAVA_FLAGS = 0x07;
+    // The offset of an ottava below its staff (hundredths of the staff's size).
+    constexpr int OTTAVA_BELOW_OFFSET = 500;
 }
 
 // Shared settings first, then the first child of each "direction-type".
@@ -2352,8 +2425,10 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
     const juce::String type = element.getStringAttribute ("type");
     if (type == "stop")
     {
-        part.octaveShift = 0;
+        // A shift belongs to its own staff: the stop ends the shift of the
+        // staff it opened on.
         auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
+        part.octaveShifts[static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3))] = 0;
         if (! open)
             return 0;
         TXmlOctave octave = *open;
@@ -2372,7 +2447,7 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
     if (octave.up)
         octave.size = -octave.size;
     part.octaves.push_back (octave);
-    part.octaveShift = octave.size;
+    part.octaveShifts[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = octave.size;
     return 0;
 }
 
@@ -2701,7 +2776,9 @@ bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
     const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
     const bool twoOctaves = std::abs (request.size) >= 15;
     const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
-    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, -300, kind, OTTAVA_FLAGS,
+    // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
+    const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
+    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
                          request.staff);
     return true;
 }

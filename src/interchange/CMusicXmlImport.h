@@ -291,7 +291,7 @@ struct TXmlPart
     juce::String scoreInstrumentId;
     juce::String instrumentName;
     juce::String midiInstrumentId;
-    std::int32_t octaveShift = 0;                  // size of the open octave shift; 0 none
+    std::array<std::int32_t, 4> octaveShifts {};   // size of the open octave shift of each staff; 0 none
     std::int32_t midiChannel = 0;                  // 1-based; 0 none
     std::int32_t midiProgram = 0;                  // 1-based; 0 none
     std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
@@ -382,6 +382,10 @@ struct TXmlNote
     bool hiddenRest = false;
     bool slideIn = false;
     bool slideOut = false;
+    bool hidden = false;              // "print-object" "no": drawn nowhere, played and kept
+    bool typeKnown = false;           // a "type" of the table was read
+    bool durationRead = false;        // a "duration" was read
+    bool wholeMeasure = false;        // a rest with "measure" "yes"
     std::array<TMark, 4> marks {};
 };
 
@@ -607,6 +611,8 @@ private:
     void ClearLostBeamFlags();
     // The end-of-measure rests of empty staves, rest filling and stems.
     void FinishMeasureRests (CTrkBar& trkBar);
+    // The stem pass of a staff shared by voices, the file's tie marks kept.
+    void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
     // A new system (and page) asked for by "print" in the first part.
     int StartPrintedSystem (bool newPage, bool newSystem);
     // "print"'s "system-layout" and "staff-layout" children.
@@ -617,6 +623,8 @@ private:
     void ReadTranspose (const juce::XmlElement& element);
     // "staves" 1-3.
     void ReadStaves (const juce::XmlElement& element);
+    // Value index and dots of a note whose type the table lacks, from its duration.
+    void ValueOfDuration (TXmlNote& note) const;
     // One child of "note" (not "notations").
     void ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element);
     // The children of "notations".
