@@ -1,6 +1,7 @@
 #include "interchange/CMusicXmlImport.h"
 
 #include "interchange/CMusicXmlLayout.h"
+#include "interchange/MusicXmlChordKinds.h"
 
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -3642,6 +3643,42 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
 
 // --- Lyrics and chord symbols
 
+// A new frame of the chord tables' type for a harmony's kind and degrees,
+// with the root and bass spelled as the file spells them; false when the
+// tables have no type of the kind or the root is no note name.
+bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
+                                         const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter)
+{
+    // The pitch class of a step and alteration, -1 for no note name; and
+    // whether the second spelling column (flats, doubles) writes it.
+    const auto classOf = [] (const juce::String& step, int alter, bool& second) {
+        static const int SEMITONES[] = { 9, 11, 0, 2, 4, 5, 7 };
+        static const char FIRST_LETTERS[] = "CCDDEFFGGAAB";
+        const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step.isNotEmpty() ? step[0] : 0);
+        if (letter < 'A' || letter > 'G')
+            return -1;
+        const int pitchClass = ((SEMITONES[letter - 'A'] + alter) % 12 + 12) % 12;
+        second = FIRST_LETTERS[pitchClass] != letter;
+        return pitchClass;
+    };
+    const int type = ChordTypeOfHarmony (kind, degrees);
+    bool rootSecond = false;
+    bool bassSecond = false;
+    const int rootClass = classOf (root, rootAlter, rootSecond);
+    const int bassClass = bass.isEmpty() ? rootClass : classOf (bass, bassAlter, bassSecond);
+    if (type < 0 || rootClass < 0 || bassClass < 0)
+        return false;
+    std::memset (static_cast<void*> (&frame), 0, sizeof (frame));
+    frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    frame.InitNew();
+    frame.m_root = static_cast<std::uint8_t> (rootClass);
+    frame.m_bass = static_cast<std::uint8_t> (bassClass);
+    frame.m_chordType = static_cast<std::uint8_t> (type);
+    frame.m_enharmonic = rootSecond ? 1 : 0;
+    frame.m_bassEnharmonic = bassSecond ? 1 : 0;
+    return true;
+}
+
 // Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
 // none for a lyric that only carries an extender on.
 void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
@@ -3722,6 +3759,8 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     juce::String root;
     juce::String suffix;
     juce::String bass;
+    juce::String kindValue;
+    std::vector<TXmlDegree> degrees;
     int rootAlter = 0;
     int bassAlter = 0;
     for (const auto* child : element.getChildIterator())
@@ -3735,7 +3774,21 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
                 rootAlter = GetElementInt (*alter);
         }
         else if (tag == "kind")
+        {
             suffix = child->getStringAttribute ("text");
+            kindValue = GetElementText (*child).trim();
+        }
+        else if (tag == "degree")
+        {
+            TXmlDegree degree;
+            if (const auto* value = child->getChildByName ("degree-value"))
+                degree.value = GetElementInt (*value);
+            if (const auto* alter = child->getChildByName ("degree-alter"))
+                degree.alter = GetElementInt (*alter);
+            if (const auto* type = child->getChildByName ("degree-type"))
+                degree.type = GetElementText (*type).trim();
+            degrees.push_back (degree);
+        }
         else if (tag == "bass")
         {
             if (const auto* step = child->getChildByName ("bass-step"))
@@ -3757,10 +3810,14 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     const int index = gCurrentChordIndex;
     gCurrentChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
-    if (library == nullptr)
+    CGuitarFrame frame;
+    if (library != nullptr)
+        frame = *library;
+    // Without a chord library the chord is built from the chord tables by
+    // its root, kind, degrees and bass.
+    else if (gGuitarLib.GetNumRecords() > 0 || ! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
         return 0;
 
-    CGuitarFrame frame = *library;
     const int clock = std::max (0, m_clock);
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     CTrkBar* trkBar = TrkBar (m_measureIndex);

@@ -11,7 +11,9 @@
 class CScore;
 struct CBar;
 struct CBarItem;
+struct CGuitarFrame;
 struct CNote;
+struct TXmlDegree;
 struct CTrack;
 struct CTrkBar;
 struct TItemSV;
@@ -515,6 +517,9 @@ public:
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
     int ReadHarmony (const juce::XmlElement& element);
+    // A chord frame of the chord tables for a harmony; false when none fits.
+    static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
+                                   const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);
 
     // --- Layout of the imported score
     bool LayoutImportedScore();

@@ -259,3 +259,164 @@ TEST_F (NotesAsMeantTest, NoteTypesBeyondTheTableMoveTheClockByTheirDuration)
     }
 }
 }
+
+namespace NotesAsMeant
+{
+    // The pitch class of a step and alteration.
+    int MeantPitchClass (const juce::String& step, int alter)
+    {
+        static const int SEMITONES[] = { 9, 11, 0, 2, 4, 5, 7 };
+        const int letter = step.isNotEmpty() ? std::clamp (static_cast<int> (step[0]) - 'A', 0, 6) : 2;
+        return ((SEMITONES[letter] + alter) % 12 + 12) % 12;
+    }
+
+    // The kind of a harmony as the schema names it, with the spellings of the
+    // chord tables taken to the schema's.
+    juce::String SchemaKindOf (const juce::String& kind)
+    {
+        if (kind == "minor-eleventh")
+            return "minor-11th";
+        if (kind == "major-thirteenth")
+            return "major-13th";
+        if (kind == "aug-seventh")
+            return "augmented-seventh";
+        return kind;
+    }
+
+    // What a harmony says: root, kind, bass (the root's class without one).
+    struct THarmony
+    {
+        int root = 0;
+        juce::String kind;
+        int bass = 0;
+
+        bool operator< (const THarmony& other) const
+        {
+            return std::tie (root, kind, bass) < std::tie (other.root, other.kind, other.bass);
+        }
+    };
+
+    // The harmonies in one order, whatever order the parts and staves gave them.
+    std::vector<THarmony> Sorted (std::vector<THarmony> harmonies)
+    {
+        std::sort (harmonies.begin(), harmonies.end());
+        return harmonies;
+    }
+
+    THarmony MeantHarmony (juce::XmlElement& harmony)
+    {
+        THarmony h;
+        h.root = MeantPitchClass (TextAt (harmony, "root/root-step"), TextAt (harmony, "root/root-alter").getIntValue());
+        h.kind = TextAt (harmony, "kind").trim();
+        h.bass = TextAt (harmony, "bass/bass-step").isEmpty()
+                     ? h.root
+                     : MeantPitchClass (TextAt (harmony, "bass/bass-step"), TextAt (harmony, "bass/bass-alter").getIntValue());
+        return h;
+    }
+
+    // The kinds of the schema our chord vocabulary has no suffix for: the
+    // augmented sixths, the Neapolitan, the Tristan chord, a pedal, no chord
+    // and another, and the major eleventh.
+    bool OutsideTheVocabulary (const juce::String& kind)
+    {
+        return juce::StringArray { "Neapolitan", "Italian", "French", "German", "pedal", "Tristan", "none", "other", "major-11th" }
+            .contains (kind);
+    }
+
+TEST_F (NotesAsMeantTest, ChordSymbolsOfTheSuiteComeInWithTheirKindAndGoBackOut)
+{
+    for (const char* name : { "71a-Chordnames.xml", "71b-Chordnames-Kinds.xml", "71c-ChordsFrets.xml", "71d-ChordsFrets-Multistaff.xml",
+                              "71f-AllChordTypes.xml", "71g-MultipleChordnames.xml" })
+    {
+        SCOPED_TRACE (name);
+        const auto file = juce::XmlDocument::parse (SuiteFile (name));
+        ASSERT_NE (file, nullptr);
+        std::vector<THarmony> expected;
+        for (auto* harmony : Descendants (*file, "harmony"))
+            if (! OutsideTheVocabulary (TextAt (*harmony, "kind").trim()))
+                expected.push_back (MeantHarmony (*harmony));
+
+        ASSERT_EQ (Import (SuiteFile (name)), 0);
+        std::vector<THarmony> imported;
+        for (int t = 0; t < m_score->GetNumTracks(); ++t)
+            for (int b = 0; b < m_score->GetNumBars(); ++b)
+                for (CBarItem* item : Items (*m_score->GetTrkBar (t, b), GUITARFRAME_OBJ))
+                {
+                    const auto& frame = static_cast<CGuitarFrame&> (*item);
+                    const int type = std::clamp (static_cast<int> (frame.m_chordType), 0, NUM_CHORD_SUFFIXES - 1);
+                    imported.push_back ({ frame.m_root, SchemaKindOf (gChordXmlKinds[static_cast<std::size_t> (type)].kind), frame.m_bass });
+                }
+        // Frames of several parts and staves come in their parts' order.
+        expected = Sorted (expected);
+        imported = Sorted (imported);
+        ASSERT_EQ (imported.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE (expected[i].kind);
+            EXPECT_EQ (imported[i].root, expected[i].root);
+            EXPECT_EQ (imported[i].kind, expected[i].kind);
+            EXPECT_EQ (imported[i].bass, expected[i].bass);
+        }
+
+        const auto root = Export();
+        ASSERT_NE (root, nullptr);
+        std::vector<THarmony> written;
+        for (auto* harmony : Descendants (*root, "harmony"))
+            written.push_back (MeantHarmony (*harmony));
+        written = Sorted (written);
+        ASSERT_EQ (written.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ (written[i].kind, expected[i].kind);
+            EXPECT_EQ (written[i].root, expected[i].root);
+            EXPECT_EQ (written[i].bass, expected[i].bass);
+        }
+    }
+}
+
+TEST_F (NotesAsMeantTest, ChordSymbolsOfOtherProgramsAreRecognisedByKindAndDegrees)
+{
+    struct TCase
+    {
+        const char* what;
+        const char* harmony;     // the kind and degrees of a harmony on D
+        const char* suffix;      // the suffix of the chord tables it becomes
+        const char* kind;        // the kind written back
+    };
+    const auto degree = [] (int value, int alter, const char* type) {
+        return "<degree><degree-value>" + juce::String (value) + "</degree-value><degree-alter>" + juce::String (alter)
+               + "</degree-alter><degree-type>" + type + "</degree-type></degree>";
+    };
+    const juce::String sevenSus = "<kind text=\"7sus\">suspended-fourth</kind>" + degree (7, -1, "add");
+    const juce::String nineSus = "<kind text=\"9sus\">suspended-fourth</kind>" + degree (7, -1, "add") + degree (9, 0, "add");
+    const juce::String minorSevenFlatFive = "<kind text=\"mi7b5\">minor-seventh</kind>" + degree (5, -1, "alter");
+    const TCase cases[] = {
+        { "mi7", "<kind text=\"mi7\">minor-seventh</kind>", "minor7", "minor-seventh" },
+        { "mi7b5", minorSevenFlatFive.toRawUTF8(), "minor7 b5", "minor-seventh" },
+        { "half-diminished", "<kind text=\"mi7b5\">half-diminished</kind>", "half-dim", "half-diminished" },
+        { "7sus", sevenSus.toRawUTF8(), "7 sus4", "dominant" },
+        { "9sus", nineSus.toRawUTF8(), "9 sus4", "dominant-ninth" },
+        { "7(#9)", "<kind text=\"7(#9)\">dominant</kind><degree><degree-value>9</degree-value><degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
+          "7 #9", "dominant" },
+        { "maj9", "<kind>major-ninth</kind>", "major9", "major-ninth" },
+        { "m13", "<kind>minor-13th</kind>", "minor13", "minor-13th" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::String measure = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+                                     "<harmony><root><root-step>D</root-step></root>" + juce::String (c.harmony) + "</harmony>"
+                                     "<note><pitch><step>D</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure>";
+        ASSERT_EQ (ImportMeasures (measure), 0);
+        const auto frames = Items (*m_score->GetTrkBar (0, 0), GUITARFRAME_OBJ);
+        ASSERT_EQ (frames.size(), 1u);
+        const auto& frame = static_cast<CGuitarFrame&> (*frames[0]);
+        EXPECT_EQ (frame.m_root, 2);
+        EXPECT_EQ (frame.m_bass, 2);
+        EXPECT_EQ (GetChordSuffixName (frame.m_chordType), c.suffix);
+        const auto root = Export();
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (TextAt (*root, "part/measure/harmony/kind"), c.kind);
+    }
+}
+}
