@@ -923,6 +923,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = 0;
+    m_voiceRuns = {};
     if (! element.hasAttribute ("number") || LeadingInt (element.getStringAttribute ("number")) == 0)
         m_implicitSeen = true;
 
@@ -1497,9 +1498,48 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     if (! CompleteSpanners (note))
         return ERROR_OUT_OF_MEMORY;
     m_previousClock = m_clock;
+    m_lastItemStaff = note.staff;
     if (! note.grace)
+    {
+        TVoiceRun& run = m_voiceRuns[static_cast<std::size_t> (note.voice)];
+        if (note.staff == run.staff)
+            run.end = std::max (run.end, static_cast<int> (note.clock) + nominalClocks);
         m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
+    }
     return 0;
+}
+
+// A voice that goes on from its own staff onto another staff of the part
+// (its next note starts where its run ended) stays one run: the note is an
+// item of the voice's staff whose head stands on the other staff. A voice
+// that starts again on another staff (after a backup) is a run of that
+// staff. A chord's next head goes where its note is.
+void CMusicXmlImport::PlaceOnVoiceStaff (TXmlNote& note)
+{
+    TVoiceRun& run = m_voiceRuns[static_cast<std::size_t> (std::clamp (note.voice, 0, 7))];
+    const int fileStaff = note.staff;
+    if (note.chord)
+    {
+        note.staff = m_lastItemStaff;
+        note.headStaff = fileStaff;
+        return;
+    }
+    if (run.staff < 0)
+    {
+        run.staff = fileStaff;
+        return;
+    }
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    const std::uint8_t bit = static_cast<std::uint8_t> (1u << std::clamp (fileStaff, 0, 7));
+    if (fileStaff == run.staff || (run.ownRuns & bit) != 0 || clock < run.end)
+    {
+        if (fileStaff != run.staff)
+            run.ownRuns = static_cast<std::uint8_t> (run.ownRuns | bit);
+        return;
+    }
+    note.staff = run.staff;
+    if (! note.rest)
+        note.headStaff = fileStaff;
 }
 
 // The value of a note without a known type from its duration: a rest of the
@@ -1585,7 +1625,10 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         }
     }
     else if (tag == "staff")
+    {
         note.staff = std::clamp (GetElementInt (child) - 1, 0, StaffCount() - 1);
+        PlaceOnVoiceStaff (note);
+    }
     else if (tag == "dot")
         ++note.dots;
     else if (tag == "chord")
@@ -1769,10 +1812,12 @@ bool CMusicXmlImport::AddNoteOrRest (TXmlNote& note)
     m_insert.staff = note.staff;
     m_insert.slot = std::clamp (bar->ClockToPos (static_cast<int> (note.clock), false), 0, 1023);
 
-    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::min (note.staff, 3))];
+    // A head standing on another staff than its note's is placed under that staff's clef.
+    const int clefStaff = note.headStaff >= 0 ? note.headStaff : note.staff;
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::min (clefStaff, 3))];
     int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
     int key = 0;
-    CTrkBarKeys (*trkBar).GetClefAndKey (m_insert.slot, std::min (note.staff, 2), clef, key, nullptr);
+    CTrkBarKeys (*trkBar).GetClefAndKey (m_insert.slot, std::min (clefStaff, 2), clef, key, nullptr);
 
     if (note.rest)
         return AddRest (note, clef);
@@ -1929,7 +1974,7 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
     head->SetLinkBits (THeadPart::GLISS_OUT, note.glissOut);
     head->SetLinkBits (THeadPart::TIE_IN, note.tieIn);
     head->SetLinkBits (THeadPart::TIE_OUT, note.tieOut);
-    head->m_slide = static_cast<std::uint8_t> (((note.staff & 7) << THeadPart::STAFF_SHIFT)
+    head->m_slide = static_cast<std::uint8_t> ((((note.headStaff >= 0 ? note.headStaff : note.staff) & 7) << THeadPart::STAFF_SHIFT)
                                                | (note.slideIn ? THeadPart::SLIDE_IN : 0)
                                                | (note.slideOut ? THeadPart::SLIDE_OUT : 0));
     head->m_accFlags = 0;

@@ -384,6 +384,7 @@ struct TXmlNote
     bool hiddenRest = false;
     bool slideIn = false;
     bool slideOut = false;
+    std::int32_t headStaff = -1;      // the staff the head stands on when not the note's; -1 the note's
     bool hidden = false;              // "print-object" "no": drawn nowhere, played and kept
     bool typeKnown = false;           // a "type" of the table was read
     bool durationRead = false;        // a "duration" was read
@@ -564,6 +565,17 @@ public:
     // answers 2 at its end.
     bool m_memoryFailed = false;
 
+    // Each voice's run in the measure being read: the staff it began on, the
+    // clock its notes there reach, the other staves it began runs of its own on.
+    struct TVoiceRun
+    {
+        std::int32_t staff = -1;
+        std::int32_t end = 0;
+        std::uint8_t ownRuns = 0;
+    };
+    std::array<TVoiceRun, 8> m_voiceRuns {};
+    std::int32_t m_lastItemStaff = 0;        // the staff of the last note's item
+
     // The insertion position: track (the part), measure, clock, slot,
     // voice, staff. Objects are looked up from the indexes when needed.
     struct TInsertion
@@ -630,6 +642,8 @@ private:
     void ReadStaves (const juce::XmlElement& element);
     // Value index and dots of a note whose type the table lacks, from its duration.
     void ValueOfDuration (TXmlNote& note) const;
+    // A note of a voice crossing to another staff joins the voice's run.
+    void PlaceOnVoiceStaff (TXmlNote& note);
     // One child of "note" (not "notations").
     void ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element);
     // The children of "notations".

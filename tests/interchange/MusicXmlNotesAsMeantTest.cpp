@@ -102,6 +102,49 @@ namespace NotesAsMeant
 {
 using NotesAsMeantTest = Test;
 
+TEST_F (NotesAsMeantTest, AVoiceCrossingToTheOtherStaffGoesOnInTime)
+{
+    // Voice 1 plays two quarters in the treble staff and two in the bass
+    // staff without a backup; voice 5 holds a whole note in the bass.
+    ASSERT_EQ (ImportPiano (MeantMeasure (1, juce::String (PIANO) + MeantNote ("C", 5, 1, "quarter", 1, 1) + MeantNote ("D", 5, 1, "quarter", 1, 1)
+                                            + MeantNote ("E", 3, 1, "quarter", 1, 2) + MeantNote ("F", 3, 1, "quarter", 1, 2) + MeantBackup (4)
+                                            + MeantNote ("C", 3, 4, "whole", 5, 2))),
+               0);
+    std::vector<std::tuple<int, int, int, int>> voiceOne;
+    for (const auto& note : Notes (0))
+        if (std::get<3> (note) == 0)
+            voiceOne.push_back (note);
+    // One run of four quarters; the last two heads stand on the bass staff.
+    EXPECT_EQ (voiceOne, (std::vector<std::tuple<int, int, int, int>> { { 0, 72, 0, 0 }, { 480, 74, 0, 0 }, { 960, 52, 1, 0 }, { 1440, 53, 1, 0 } }));
+    // It needs no rests to fill it, on neither staff.
+    for (CBarItem* rest : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))
+        EXPECT_NE (rest->GetVoice(), 0);
+
+    // The export writes the crossing notes on the bass staff at their time.
+    const auto root = Export();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray written;
+    for (auto* note : Descendants (*PartMeasure (*root, "P1", 1), "note"))
+        if (TextAt (*note, "voice") == "1")
+            written.add (TextAt (*note, "pitch/step") + TextAt (*note, "staff"));
+    EXPECT_EQ (written.joinIntoString (" "), "C1 D1 E2 F2");
+}
+
+TEST_F (NotesAsMeantTest, AVoiceStartingAgainOnTheOtherStaffIsARunOfThatStaff)
+{
+    // Voice 1 fills the treble staff, then after a backup the bass staff:
+    // two runs at the same time, each on its own staff.
+    ASSERT_EQ (ImportPiano (MeantMeasure (1, juce::String (PIANO) + MeantNote ("C", 5, 2, "half", 1, 1) + MeantNote ("D", 5, 2, "half", 1, 1)
+                                                 + MeantBackup (4) + MeantNote ("C", 3, 2, "half", 1, 2) + MeantNote ("D", 3, 2, "half", 1, 2))),
+               0);
+    std::vector<std::pair<int, int>> staves;
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+        staves.emplace_back (item->GetStaff(), static_cast<CRawNote&> (*item).m_firstPart.GetStaff());
+    std::sort (staves.begin(), staves.end());
+    EXPECT_EQ (staves, (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 0 }, { 1, 1 }, { 1, 1 } }));
+    EXPECT_EQ (Notes (0), (std::vector<std::tuple<int, int, int, int>> { { 0, 48, 1, 0 }, { 0, 72, 0, 0 }, { 960, 50, 1, 0 }, { 960, 74, 0, 0 } }));
+}
+
 TEST_F (NotesAsMeantTest, ATieOverTheBarLineBesideAnotherVoiceKeepsItsMarks)
 {
     const juce::String tieStart = "<notations><tied type=\"start\"/></notations>";
