@@ -8,11 +8,15 @@
 #include "items/COttava.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 #include "notation/PitchTables.h"
 #include "render/ChordTables.h"
+#include "model/score/CPage.h"
+#include "render/PageViewGlobals.h"
 #include "support/MusicXmlExportFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <algorithm>
 #include <tuple>
@@ -119,6 +123,12 @@ TEST_F (NotesAsMeantTest, AVoiceCrossingToTheOtherStaffGoesOnInTime)
     // It needs no rests to fill it, on neither staff.
     for (CBarItem* rest : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))
         EXPECT_NE (rest->GetVoice(), 0);
+    // The crossing notes' stems stand on the staff of their heads.
+    std::vector<int> stemRows;
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+        if (item->GetVoice() == 0)
+            stemRows.push_back (static_cast<CNote&> (*item).GetStemRow());
+    EXPECT_EQ (stemRows, (std::vector<int> { 0, 0, 1, 1 }));
 
     // The export writes the crossing notes on the bass staff at their time.
     const auto root = Export();
@@ -461,5 +471,32 @@ TEST_F (NotesAsMeantTest, ChordSymbolsOfOtherProgramsAreRecognisedByKindAndDegre
         ASSERT_NE (root, nullptr);
         EXPECT_EQ (TextAt (*root, "part/measure/harmony/kind"), c.kind);
     }
+}
+
+// The page of a piano part drawn and written beside the test program for a
+// person to look at (musicxml-notes-as-meant.png): in measure 1 voice 1 goes
+// from two treble quarters down to two bass quarters, a whole rest in no
+// voice; in measure 2 a "Dm7" over a hidden treble note and an 8vb line under
+// the bass staff's notes, the treble staff's D5 unshifted.
+TEST_F (NotesAsMeantTest, APianoPageOfCrossingVoiceAndBassOttavaIsDrawn)
+{
+    const juce::String first = MeantMeasure (1, juce::String (PIANO) + MeantNote ("C", 5, 1, "quarter", 1, 1) + MeantNote ("D", 5, 1, "quarter", 1, 1)
+                                                    + MeantNote ("E", 3, 1, "quarter", 1, 2) + MeantNote ("F", 3, 1, "quarter", 1, 2) + MeantBackup (4)
+                                                    + MeantNote ("C", 3, 4, "whole", 5, 2));
+    const juce::String second = MeantMeasure (2, "<harmony><root><root-step>D</root-step></root><kind text=\"m7\">minor-seventh</kind></harmony>"
+                                                     + MeantNote ("D", 5, 2, "half", 1, 1) + MeantNote ("E", 5, 2, "half", 1, 1, {}, " print-object=\"no\"")
+                                                     + MeantBackup (4) + MeantShift ("up", 2) + MeantNote ("D", 2, 4, "whole", 5, 2)
+                                                     + MeantShift ("stop", 2));
+    ASSERT_EQ (ImportPiano (first + second), 0);
+    CScore& score = *m_score;
+    gScore = &score;
+    score.m_zoom = 100;
+    CPage& page = *score.GetPage (0);
+    page.Relayout();
+    gExportingImage = true;
+    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
+    gExportingImage = false;
+    gScore = nullptr;
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-notes-as-meant.png"));
 }
 }
