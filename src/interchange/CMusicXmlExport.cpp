@@ -1229,6 +1229,9 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         parts.octave -= m_octaveShift[shiftStaff];
 
         auto* element = measure.createNewChildElement ("note");
+        // A hidden note is written, and plays, as an invisible one.
+        if (item.IsHidden())
+            element->setAttribute ("print-object", "no");
         // The schema keeps "grace" or "cue" first, also on the chord's other heads.
         if (grace)
             element->createNewChildElement ("grace");

@@ -1,6 +1,7 @@
 #include "interchange/CMusicXmlImport.h"
 
 #include "interchange/CMusicXmlLayout.h"
+#include "interchange/MusicXmlChordKinds.h"
 
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -166,6 +167,14 @@ namespace
     int GetElementInt (const juce::XmlElement& element)
     {
         return LeadingInt (GetElementText (element));
+    }
+
+    // The staff (zero-based, 0-3) whose octave shift a note's pitch is read
+    // under: its "staff" child, which follows the pitch in the note.
+    int ShiftStaffOf (const juce::XmlElement& note)
+    {
+        const auto* staff = note.getChildByName ("staff");
+        return staff != nullptr ? std::clamp (GetElementInt (*staff) - 1, 0, 3) : 0;
     }
 
     // The first child of a name compared without letter case.
@@ -1020,7 +1029,7 @@ void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
     part.id = element.getStringAttribute ("id");
     m_partIndex = m_partCount;
     part.showName = true;
-    part.octaveShift = 0;
+    part.octaveShifts = {};
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -1138,7 +1147,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.octaves.clear();
     part.pedal = {};
     part.pedalStyle = -1;
-    part.octaveShift = 0;
+    part.octaveShifts = {};
     part.endingStart = 0;
     part.endingHeight = 30;
 
@@ -1160,6 +1169,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = m_measureStart = 0;
+    m_voiceRuns = {};
 
     TXmlPart& part = Part();
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
@@ -1327,30 +1337,46 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
     m_measureStart = info.implicit && shortOne ? meter - length : 0;
 }
 
-// Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
+// The voices are filled with rests; stems of shared staves.
 void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
 {
     trkBar.LinkChain();
-    // A staff without notes loses its rests: an empty staff shows the
-    // measure's rest by itself.
-    for (int s = 0; s < 8; ++s)
-    {
-        CBarItem* cursor = nullptr;
-        if (trkBar.GetNextNote (cursor, { s, -1 }))
-            continue;
-        cursor = nullptr;
-        while (trkBar.GetNextItemOfType (cursor, REST_OBJ, { s, -1 }))
-            cursor->MarkDeleted();
-    }
+    // The rests read from the file stay, also on a staff that holds only
+    // rests; only the gaps between the notes are filled.
     for (int j = 0; j < StaffCount(); ++j)
     {
         TVoiceRanges ranges;
         const int n = CTrkBarVoices (trkBar).GetVoiceRanges (j, ranges, false);
-        // The rests read from the file stay; only the gaps between the notes are filled.
         for (int k = 0; k < n; ++k)
             CTrkBarRests (trkBar).FillRests ({ j, k }, CTrkBarRests::NO_CLOCK, false, false);
         if (n > 1)
-            CTrkBarVoices (trkBar).SetStemDirections (j, false);
+            SetStemsKeepingOpenTies (trkBar, j);
+    }
+}
+
+// The stem pass of a shared staff drops the tie marks whose tie it does not
+// find; a tie over the bar line is made only when its stop note is read in
+// a later measure, so the marks the file gave are put back after the pass.
+void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
+{
+    std::vector<std::vector<bool>> tieOut;
+    for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, { staff, -1 });)
+    {
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        std::vector<bool>& heads = tieOut.emplace_back();
+        for (int h = 0; h < note.m_numParts; ++h)
+            heads.push_back (note.GetPart (h) != nullptr && (note.GetPart (h)->m_links & THeadPart::TIE_OUT) != 0);
+    }
+    CTrkBarVoices (trkBar).SetStemDirections (staff, false);
+    trkBar.LinkChain();
+    std::size_t n = 0;
+    for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, { staff, -1 }) && n < tieOut.size(); ++n)
+    {
+        auto& note = static_cast<CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts && h < static_cast<int> (tieOut[n].size()); ++h)
+            if (tieOut[n][static_cast<std::size_t> (h)])
+                if (THeadPart* head = note.GetPart (h))
+                    head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
 }
 
@@ -1775,8 +1801,6 @@ bool CMusicXmlImport::AddClef (const TXmlClef& request)
 // The note's children into a TXmlNote, the item, then the clock moves on.
 int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
 {
-    if (element.getStringAttribute ("print-object") == "no" && element.getChildByName ("rest") == nullptr)
-        return 0;
     m_graceOffset = 0;
     m_insert.staff = 0;
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
@@ -1792,6 +1816,12 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     note.staff = std::clamp (note.staff, 0, StaffCount() - 1);
 
     note.clock = std::max (0, m_clock - m_graceOffset);
+    // An invisible note is a hidden one: it sounds and keeps its ties and lyrics.
+    note.hidden = element.getStringAttribute ("print-object") == "no";
+    // A note type the table lacks, or none, takes its value from the duration.
+    const bool byDuration = ! note.typeKnown && note.durationRead && note.duration > 0 && ! note.grace;
+    if (byDuration)
+        ValueOfDuration (note);
     const int typeClocks = gNoteDurations[note.typeIndex];
     if (note.duration <= 0)
         note.duration = note.grace ? typeClocks / 3 : typeClocks;
@@ -1804,7 +1834,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     }
     if (note.tupletActual != 0)
         nominal = nominal * note.tupletNormal / note.tupletActual;
-    const int nominalClocks = static_cast<int> (nominal);
+    const int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
     m_lastDuration = nominalClocks;
     m_lastVoice = note.voice;
 
@@ -1813,9 +1843,81 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     if (! CompleteSpanners (note))
         return ERROR_OUT_OF_MEMORY;
     m_previousClock = m_clock;
+    m_lastItemStaff = note.staff;
     if (! note.grace)
+    {
+        TVoiceRun& run = m_voiceRuns[static_cast<std::size_t> (note.voice)];
+        if (note.staff == run.staff)
+            run.end = std::max (run.end, static_cast<int> (note.clock) + nominalClocks);
         m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
+    }
     return 0;
+}
+
+// A voice that goes on from its own staff onto another staff of the part
+// (its next note starts where its run ended) stays one run: the note is an
+// item of the voice's staff whose head stands on the other staff. A voice
+// that starts again on another staff (after a backup) is a run of that
+// staff. A chord's next head goes where its note is.
+void CMusicXmlImport::PlaceOnVoiceStaff (TXmlNote& note)
+{
+    TVoiceRun& run = m_voiceRuns[static_cast<std::size_t> (std::clamp (note.voice, 0, 7))];
+    const int fileStaff = note.staff;
+    if (note.chord)
+    {
+        note.staff = m_lastItemStaff;
+        note.headStaff = fileStaff;
+        return;
+    }
+    if (run.staff < 0)
+    {
+        run.staff = fileStaff;
+        return;
+    }
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    const std::uint8_t bit = static_cast<std::uint8_t> (1u << std::clamp (fileStaff, 0, 7));
+    if (fileStaff == run.staff || (run.ownRuns & bit) != 0 || clock < run.end)
+    {
+        if (fileStaff != run.staff)
+            run.ownRuns = static_cast<std::uint8_t> (run.ownRuns | bit);
+        return;
+    }
+    note.staff = run.staff;
+    if (! note.rest)
+        note.headStaff = fileStaff;
+}
+
+// The value of a note without a known type from its duration: a rest of the
+// whole measure is the measure's rest (a whole rest, a breve rest in measures
+// longer than a whole), another length the longest value that fits, dotted
+// when the dots make the length exactly.
+void CMusicXmlImport::ValueOfDuration (TXmlNote& note) const
+{
+    const CBar* bar = m_pScore->GetBar (m_measureIndex);
+    const int barClocks = bar != nullptr ? static_cast<int> (bar->m_meter.m_barClocks) : CLOCKS_PER_WHOLE;
+    if (note.rest && (note.wholeMeasure || note.duration >= barClocks))
+    {
+        note.typeIndex = barClocks > CLOCKS_PER_WHOLE ? DOUBLE_WHOLE_NOTE_INDEX : WHOLE_NOTE_INDEX;
+        note.dots = 0;
+        return;
+    }
+    note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
+    for (int i = 0; i < HUNDRED_TWENTY_EIGHTH_NOTE_INDEX; ++i)
+        if (gNoteDurations[i] <= note.duration)
+        {
+            note.typeIndex = i;
+            break;
+        }
+    if (note.tupletActual != 0 || note.dots != 0)
+        return;
+    int total = gNoteDurations[note.typeIndex];
+    int addition = total / 2;
+    for (int dots = 1; dots <= 3 && addition > 0; ++dots, addition /= 2)
+    {
+        total += addition;
+        if (total == note.duration)
+            note.dots = dots;
+    }
 }
 
 // One child of a note.
@@ -1825,6 +1927,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     if (tag == "rest")
     {
         note.rest = true;
+        note.wholeMeasure = child.getStringAttribute ("measure") == "yes";
         if (element.getStringAttribute ("print-object") == "no")
             note.hiddenRest = true;
         if (const auto* step = child.getChildByName ("display-step"))
@@ -1842,7 +1945,10 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
             note.octave = GetElementInt (*octave);
     }
     else if (tag == "duration")
+    {
         note.duration = DurationToClocks (child);
+        note.durationRead = true;
+    }
     else if (tag == "voice")
         // Voices 1-8 are all there is room for.
         note.voice = std::clamp (GetElementInt (child) - 1, 0, 7);
@@ -1854,13 +1960,20 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         else
         {
             note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
+            note.typeKnown = text == "128th";
             for (int i = 0; i < 8; ++i)
                 if (text == gXmlNoteTypes[static_cast<std::size_t> (i)])
+                {
                     note.typeIndex = i;
+                    note.typeKnown = true;
+                }
         }
     }
     else if (tag == "staff")
+    {
         note.staff = std::clamp (GetElementInt (child) - 1, 0, StaffCount() - 1);
+        PlaceOnVoiceStaff (note);
+    }
     else if (tag == "dot")
         ++note.dots;
     else if (tag == "chord")
@@ -1895,7 +2008,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 // Alterations beyond an octave are no pitch a staff can show.
                 note.alter = static_cast<int> (std::lround (std::clamp (text.getDoubleValue(), -12.0, 12.0)));
             else if (name == "octave" || (! pitched && name == "display-octave"))
-                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShift) : 0);
+                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShifts[static_cast<std::size_t> (ShiftStaffOf (element))]) : 0);
         }
         if (! pitched)
             if (CTrack* track = Track(); track != nullptr && track->m_lineMap == ONE_LINE)
@@ -2046,10 +2159,12 @@ bool CMusicXmlImport::AddNoteOrRest (TXmlNote& note)
     m_insert.staff = note.staff;
     m_insert.slot = std::clamp (bar->ClockToPos (static_cast<int> (note.clock), false), 0, 1023);
 
-    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::min (note.staff, 3))];
+    // A head standing on another staff than its note's is placed under that staff's clef.
+    const int clefStaff = note.headStaff >= 0 ? note.headStaff : note.staff;
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::min (clefStaff, 3))];
     int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
     int key = 0;
-    CTrkBarKeys (*trkBar).GetClefAndKey (m_insert.slot, std::min (note.staff, 2), clef, key, nullptr);
+    CTrkBarKeys (*trkBar).GetClefAndKey (m_insert.slot, std::min (clefStaff, 2), clef, key, nullptr);
 
     if (note.rest)
         return AddRest (note, clef);
@@ -2188,6 +2303,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
         created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
         created.SetStemDir (note.stem, false);
         created.SetNoteFlag (CRawNote::RECORDED, true);
+        if (note.hidden)
+            created.SetHidden (true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
         if (! note.grace)
@@ -2204,7 +2321,7 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
     head->SetLinkBits (THeadPart::GLISS_OUT, note.glissOut);
     head->SetLinkBits (THeadPart::TIE_IN, note.tieIn);
     head->SetLinkBits (THeadPart::TIE_OUT, note.tieOut);
-    head->m_slide = static_cast<std::uint8_t> (((note.staff & 7) << THeadPart::STAFF_SHIFT)
+    head->m_slide = static_cast<std::uint8_t> ((((note.headStaff >= 0 ? note.headStaff : note.staff) & 7) << THeadPart::STAFF_SHIFT)
                                                | (note.slideIn ? THeadPart::SLIDE_IN : 0)
                                                | (note.slideOut ? THeadPart::SLIDE_OUT : 0));
     head->m_accFlags = 0;
@@ -2450,6 +2567,8 @@ namespace
             return 0;
         return static_cast<int> (std::lround (std::min (value, 100000.0) * 100.0));
     }
+    // The offset of an ottava below its staff (hundredths of the staff's size).
+    constexpr int OTTAVA_BELOW_OFFSET = 500;
 }
 
 // Shared settings first, then the first child of each "direction-type".
@@ -2840,8 +2959,10 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
     const juce::String type = element.getStringAttribute ("type");
     if (type == "stop")
     {
-        part.octaveShift = 0;
+        // A shift belongs to its own staff: the stop ends the shift of the
+        // staff it opened on.
         auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
+        part.octaveShifts[static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3))] = 0;
         if (! open)
             return 0;
         TXmlOctave octave = *open;
@@ -2860,7 +2981,7 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
     if (octave.up)
         octave.size = -octave.size;
     part.octaves.push_back (octave);
-    part.octaveShift = octave.size;
+    part.octaveShifts[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = octave.size;
     return 0;
 }
 
@@ -3221,7 +3342,9 @@ bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
     const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
     const bool twoOctaves = std::abs (request.size) >= 15;
     const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
-    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, -300, kind, OTTAVA_FLAGS,
+    // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
+    const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
+    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
                          request.staff);
     return true;
 }
@@ -4325,6 +4448,40 @@ namespace
         note.lyricRows |= 1u << row;
         return row;
     }
+// A new frame of the chord tables' type for a harmony's kind and degrees,
+// with the root and bass spelled as the file spells them; false when the
+// tables have no type of the kind or the root is no note name.
+bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
+                                         const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter)
+{
+    // The pitch class of a step and alteration, -1 for no note name; and
+    // whether the second spelling column (flats, doubles) writes it.
+    const auto classOf = [] (const juce::String& step, int alter, bool& second) {
+        static const int SEMITONES[] = { 9, 11, 0, 2, 4, 5, 7 };
+        static const char FIRST_LETTERS[] = "CCDDEFFGGAAB";
+        const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step.isNotEmpty() ? step[0] : 0);
+        if (letter < 'A' || letter > 'G')
+            return -1;
+        const int pitchClass = ((SEMITONES[letter - 'A'] + alter) % 12 + 12) % 12;
+        second = FIRST_LETTERS[pitchClass] != letter;
+        return pitchClass;
+    };
+    const int type = ChordTypeOfHarmony (kind, degrees);
+    bool rootSecond = false;
+    bool bassSecond = false;
+    const int rootClass = classOf (root, rootAlter, rootSecond);
+    const int bassClass = bass.isEmpty() ? rootClass : classOf (bass, bassAlter, bassSecond);
+    if (type < 0 || rootClass < 0 || bassClass < 0)
+        return false;
+    std::memset (static_cast<void*> (&frame), 0, sizeof (frame));
+    frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    frame.InitNew();
+    frame.m_root = static_cast<std::uint8_t> (rootClass);
+    frame.m_bass = static_cast<std::uint8_t> (bassClass);
+    frame.m_chordType = static_cast<std::uint8_t> (type);
+    frame.m_enharmonic = rootSecond ? 1 : 0;
+    frame.m_bassEnharmonic = bassSecond ? 1 : 0;
+    return true;
 }
 
 // Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
@@ -4405,6 +4562,8 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     juce::String root;
     juce::String suffix;
     juce::String bass;
+    juce::String kindValue;
+    std::vector<TXmlDegree> degrees;
     int rootAlter = 0;
     int bassAlter = 0;
     for (const auto* child : element.getChildIterator())
@@ -4418,7 +4577,21 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
                 rootAlter = GetElementInt (*alter);
         }
         else if (tag == "kind")
+        {
             suffix = child->getStringAttribute ("text");
+            kindValue = GetElementText (*child).trim();
+        }
+        else if (tag == "degree")
+        {
+            TXmlDegree degree;
+            if (const auto* value = child->getChildByName ("degree-value"))
+                degree.value = GetElementInt (*value);
+            if (const auto* alter = child->getChildByName ("degree-alter"))
+                degree.alter = GetElementInt (*alter);
+            if (const auto* type = child->getChildByName ("degree-type"))
+                degree.type = GetElementText (*type).trim();
+            degrees.push_back (degree);
+        }
         else if (tag == "bass")
         {
             if (const auto* step = child->getChildByName ("bass-step"))
@@ -4440,10 +4613,14 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     const int index = gCurrentChordIndex;
     gCurrentChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
-    if (library == nullptr)
+    CGuitarFrame frame;
+    if (library != nullptr)
+        frame = *library;
+    // Without a chord library the chord is built from the chord tables by
+    // its root, kind, degrees and bass.
+    else if (gGuitarLib.GetNumRecords() > 0 || ! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
         return 0;
 
-    CGuitarFrame frame = *library;
     const int clock = std::max (0, m_clock);
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     CTrkBar* trkBar = TrkBar (m_measureIndex);

@@ -11,7 +11,9 @@
 class CScore;
 struct CBar;
 struct CBarItem;
+struct CGuitarFrame;
 struct CNote;
+struct TXmlDegree;
 struct CTrack;
 struct CTrkBar;
 struct TItemSV;
@@ -308,7 +310,7 @@ struct TXmlPart
     juce::String scoreInstrumentId;
     juce::String instrumentName;
     juce::String midiInstrumentId;
-    std::int32_t octaveShift = 0;                  // size of the open octave shift; 0 none
+    std::array<std::int32_t, 4> octaveShifts {};   // size of the open octave shift of each staff; 0 none
     std::int32_t midiChannel = 0;                  // 1-based; 0 none
     std::int32_t midiProgram = 0;                  // 1-based; 0 none
     std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
@@ -402,6 +404,11 @@ struct TXmlNote
     bool hiddenRest = false;
     bool slideIn = false;
     bool slideOut = false;
+    std::int32_t headStaff = -1;      // the staff the head stands on when not the note's; -1 the note's
+    bool hidden = false;              // "print-object" "no": drawn nowhere, played and kept
+    bool typeKnown = false;           // a "type" of the table was read
+    bool durationRead = false;        // a "duration" was read
+    bool wholeMeasure = false;        // a rest with "measure" "yes"
     std::array<TMark, 4> marks {};
 };
 
@@ -557,6 +564,9 @@ public:
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
     int ReadHarmony (const juce::XmlElement& element);
+    // A chord frame of the chord tables for a harmony; false when none fits.
+    static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
+                                   const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);
 
     // --- Layout of the imported score
     bool LayoutImportedScore();
@@ -614,6 +624,17 @@ public:
     // A reader below the measure ran out of memory: the import goes on and
     // answers 2 at its end.
     bool m_memoryFailed = false;
+
+    // Each voice's run in the measure being read: the staff it began on, the
+    // clock its notes there reach, the other staves it began runs of its own on.
+    struct TVoiceRun
+    {
+        std::int32_t staff = -1;
+        std::int32_t end = 0;
+        std::uint8_t ownRuns = 0;
+    };
+    std::array<TVoiceRun, 8> m_voiceRuns {};
+    std::int32_t m_lastItemStaff = 0;        // the staff of the last note's item
 
     // The insertion position: track (the part), measure, clock, slot,
     // voice, staff. Objects are looked up from the indexes when needed.
@@ -688,6 +709,8 @@ private:
     int MeasureContentClocks (const juce::XmlElement& measure) const;
     // Whether the measure is a pickup, and where its content starts.
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The stem pass of a staff shared by voices, the file's tie marks kept.
+    void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
     // A new system (and page) asked for by "print" in the first part.
     int StartPrintedSystem (bool newPage, bool newSystem);
     // "print"'s "system-layout" and "staff-layout" children.
@@ -698,6 +721,10 @@ private:
     void ReadTranspose (const juce::XmlElement& element);
     // "staves" 1-3.
     void ReadStaves (const juce::XmlElement& element);
+    // Value index and dots of a note whose type the table lacks, from its duration.
+    void ValueOfDuration (TXmlNote& note) const;
+    // A note of a voice crossing to another staff joins the voice's run.
+    void PlaceOnVoiceStaff (TXmlNote& note);
     // One child of "note" (not "notations").
     void ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element);
     // The children of "notations".

@@ -873,13 +873,25 @@ void CNote::DrawHeadParens (float hx, int y, float headWidth)
     gArtist->DrawGlyph (hx + headWidth, static_cast<float> (y), GLYPH_HEAD_PAREN_RIGHT);
 }
 
+// Head 0's staff when all the heads share it and it is not the note's.
+int CNote::GetStemRow() const
+{
+    const THeadPart* first = GetPart (0);
+    if (first == nullptr || first->GetStaff() == GetStaff())
+        return GetStaff();
+    for (int n = 1; n < m_numParts; ++n)
+        if (const THeadPart* h = GetPart (n); h != nullptr && h->GetStaff() != first->GetStaff())
+            return GetStaff();
+    return first->GetStaff();
+}
+
 // The y of the stem tip: the base head moved by the stem length.
 int CNote::GetStemTipY() const
 {
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return 0;
-    const int row = GetStaff();
+    const int row = GetStemRow();
     const int base = staff->PosToY (GetBasePos(), row, 0);
     const float length = staff->GetSpaceSize (row) * static_cast<float> (GetStemLength (false)) / 4.0f;
     return StemIsUp() ? base - static_cast<int> (length) : base + static_cast<int> (length);
@@ -893,7 +905,7 @@ void CNote::DrawStem (float x, float headWidth)
     const CStaff* staff = gCurStaff;
     if (staff == nullptr || GetValueIndex() <= WHOLE_NOTE_INDEX || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
         return;
-    const int row = GetStaff();
+    const int row = GetStemRow();
     const bool up = StemIsUp();
     int far = GetBasePos();
     for (int n = 0; n < m_numParts; ++n)

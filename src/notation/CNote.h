@@ -150,6 +150,10 @@ struct CNote : CRawNote
     float GetHeadX() const;
     // The y of the stem tip (view units).
     int GetStemTipY() const;
+    // The staff row the stem is drawn on: the heads' own staff when every
+    // head stands on another staff than the note's (a voice crossing to the
+    // other staff of its part), else the note's.
+    int GetStemRow() const;
     // The rectangle of head n's shown accidental (view units); empty without one.
     juce::Rectangle<int> GetAccidentalBounds (int n) const;
     // The stem handle: a square of three staff-line thicknesses on the tip.

@@ -193,15 +193,18 @@ TEST_F (MusicXmlNotesTest, NoteCases)
               EXPECT_EQ (note.GetValueIndex(), HUNDRED_TWENTY_EIGHTH_NOTE_INDEX);
               EXPECT_EQ (note.m_firstPart.m_clocks, 15);
           } },
-        { "an invisible note makes nothing and keeps the clock",
+        { "an invisible note is a hidden one and moves the clock on",
           "<note print-object=\"no\"><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>quarter</type></note>"
               + Note ("D", 5, "quarter", 4),
           4,
           [] (CTrkBar& t) {
               const auto notes = Items (t, NOTE_OBJ);
-              ASSERT_EQ (notes.size(), 1u);
-              EXPECT_EQ (notes[0]->GetClock(), 0);
-              EXPECT_EQ (AsNote (notes[0]).m_firstPart.m_pitch, 74);
+              ASSERT_EQ (notes.size(), 2u);
+              EXPECT_TRUE (notes[0]->IsHidden());
+              EXPECT_EQ (AsNote (notes[0]).m_firstPart.m_pitch, 72);
+              EXPECT_FALSE (notes[1]->IsHidden());
+              EXPECT_EQ (notes[1]->GetClock(), 480);
+              EXPECT_EQ (AsNote (notes[1]).m_firstPart.m_pitch, 74);
           } },
         { "a chord note becomes the second head of its note",
           Note ("C", 5, "half", 8) + Note ("E", 5, "half", 8, "<chord/>|<notations><articulations><accent/></articulations></notations>"),
@@ -214,11 +217,15 @@ TEST_F (MusicXmlNotesTest, NoteCases)
               EXPECT_EQ (note.GetPart (0)->m_pitch + note.GetPart (1)->m_pitch, 72 + 76);
               EXPECT_EQ (note.GetNumMarks(), 0);
           } },
-        { "a chord note whose first note was invisible is a note of its own",
+        { "a chord note whose first note is invisible joins the hidden note",
           "<note print-object=\"no\"><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>half</type></note>"
               + Note ("E", 5, "half", 8, "<chord/>|"),
           4,
-          [] (CTrkBar& t) { EXPECT_EQ (Items (t, NOTE_OBJ).size(), 1u); } },
+          [] (CTrkBar& t) {
+              const auto notes = Items (t, NOTE_OBJ);
+              ASSERT_EQ (notes.size(), 1u);
+              EXPECT_EQ (AsNote (notes[0]).m_numParts, 2);
+          } },
         { "accent then staccato gives mark 17",
           Note ("C", 5, "quarter", 4, "|<notations><articulations><accent/><staccato/><tenuto placement=\"below\"/></articulations></notations>"),
           4,
@@ -299,11 +306,14 @@ TEST_F (MusicXmlNotesTest, RefusedAllocationBelowTheMeasureIsRememberedAndTheMea
     EXPECT_EQ (context->m_clock, 0);
 }
 
-TEST_F (MusicXmlNotesTest, StaffOfRestsOnlyIsEmptiedAndRestsBesideNotesStay)
+TEST_F (MusicXmlNotesTest, StaffOfRestsOnlyKeepsThemAndRestsBesideNotesStay)
 {
     const juce::String rest = "<note><rest/><duration>4</duration><type>quarter</type></note>";
     ASSERT_EQ (ImportMeasures (Bar (rest + rest + "<note><rest/><duration>8</duration><type>half</type></note>")), 0);
-    EXPECT_TRUE (Items (*m_score->GetTrkBar (0, 0), REST_OBJ).empty());
+    std::vector<int> restClocks;
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))
+        restClocks.push_back (item->GetClock());
+    EXPECT_EQ (restClocks, (std::vector<int> { 0, 480, 960 }));
 
     // Beside notes the rests read stay, and the gap at the end is filled.
     ASSERT_EQ (ImportMeasures (Bar (rest + Note ("C", 5, "quarter", 4))), 0);
