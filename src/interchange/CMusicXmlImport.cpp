@@ -4448,6 +4448,8 @@ namespace
         note.lyricRows |= 1u << row;
         return row;
     }
+}
+
 // A new frame of the chord tables' type for a harmony's kind and degrees,
 // with the root and bass spelled as the file spells them; false when the
 // tables have no type of the kind or the root is no note name.
