@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "render/MusicNameTables.h"
 #include "support/MusicXmlExportFixture.h"
 
 #include <iostream>
@@ -21,10 +22,6 @@ namespace
 {
     using MusicXmlRoundTripKindsTest = MusicXmlExportFixture::Test;
     using Counts = std::map<juce::String, int>;
-
-    const char* const kDynamicNames[] = {
-        "pppp", "ppp", "pp", "p", "mp", "mf", "f", "ff", "fff", "ffff", "sf", "fz", "sfz", "sffz", "fp", "sfp",
-    };
 
     // The kind a score item is counted as; empty for kinds the table leaves out.
     juce::String ItemKind (const CBarItem& item)
@@ -51,13 +48,16 @@ namespace
             case DYNAMIC_OBJ:
             {
                 const int index = static_cast<const CDynamic&> (item).m_index;
-                return index >= 0 && index < 16 ? juce::String ("dyn ") + kDynamicNames[index] : juce::String ("dyn ?");
+                return index >= 0 && index < static_cast<int> (gXmlDynamicNames.size()) ? juce::String ("dyn ") + gXmlDynamicNames[static_cast<std::size_t> (index)]
+                                                                                        : juce::String ("dyn ?");
             }
             default: return {};
         }
     }
 
-    // What the imported score holds, by kind.
+    // What the imported score holds, by kind. A staff of a measure with
+    // neither notes nor rests shows the measure's rest, as one whose only
+    // rest lasts to the bar line does: both count as a "measure rest".
     Counts ScoreCounts (CScore& score)
     {
         Counts counts;
@@ -70,13 +70,32 @@ namespace
             for (int t = 0; t < score.GetNumTracks(); ++t)
             {
                 CTrkBar& trkBar = *score.GetTrkBar (t, m);
+                const int barClocks = static_cast<int> (score.GetBar (m)->m_meter.m_barClocks);
+                std::map<int, int> notesOfStaff;
+                std::map<int, std::vector<const CBarItem*>> restsOfStaff;
                 cursor = nullptr;
                 while (trkBar.GetNextItem (cursor, { -1, -1 }))
                 {
                     if (cursor->GetType() == NOTE_OBJ)
+                    {
                         counts[cursor->IsGrace() ? "grace" : "note"] += static_cast<CRawNote&> (*cursor).m_numParts;
+                        ++notesOfStaff[cursor->GetStaff()];
+                    }
+                    else if (cursor->GetType() == REST_OBJ)
+                        restsOfStaff[cursor->GetStaff()].push_back (cursor);
                     else if (const juce::String kind = ItemKind (*cursor); kind.isNotEmpty())
                         ++counts[kind];
+                }
+                for (int staff = 0; staff < score.GetTrack (t)->GetNumStaves(); ++staff)
+                {
+                    const auto& rests = restsOfStaff[staff];
+                    // (A pickup's content ends at the bar line.)
+                    const bool wholeRest = rests.size() == 1
+                                           && rests.front()->GetClock() + static_cast<const CRawHead&> (*rests.front()).GetDuration() >= barClocks;
+                    if (notesOfStaff[staff] == 0 && (rests.empty() || wholeRest))
+                        ++counts["measure rest"];
+                    else
+                        counts["rest"] += static_cast<int> (rests.size());
                 }
             }
         }

@@ -82,7 +82,7 @@ namespace
 
 // An empty measure is written with a whole-measure rest of its full length
 // on every staff (readers show a measure with no note at all as empty), the
-// document stays valid, and it reads back as an empty measure again.
+// document stays valid, and it reads back as the measure's rest again.
 TEST_F (MusicXmlRoundTripLossesTest, EmptyMeasuresWriteAWholeMeasureRestPerStaff)
 {
     const juce::String part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
@@ -114,9 +114,13 @@ TEST_F (MusicXmlRoundTripLossesTest, EmptyMeasuresWriteAWholeMeasureRestPerStaff
     CTrkBar& second = *m_score->GetTrkBar (0, 1);
     EXPECT_TRUE (Items (second, NOTE_OBJ).empty());
     // However the reader keeps it, the measure holds at most one rest per
-    // staff, and that one lasts the whole measure.
+    // staff, and that one is the measure's rest: a whole rest at its start,
+    // whatever the meter.
     for (CBarItem* rest : Items (second, REST_OBJ))
-        EXPECT_EQ (static_cast<CRawHead&> (*rest).GetDuration(), 1440.0);
+    {
+        EXPECT_EQ (rest->GetClock(), 0);
+        EXPECT_EQ (static_cast<CRawHead&> (*rest).GetDuration(), 1920.0);
+    }
     EXPECT_LE (Items (second, REST_OBJ).size(), 2u);
 }
 
