@@ -914,6 +914,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = 0;
+    m_unplacedRests.clear();
     if (! element.hasAttribute ("number") || LeadingInt (element.getStringAttribute ("number")) == 0)
         m_implicitSeen = true;
 
@@ -986,7 +987,11 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 
     const bool built = FinishMeasureSpanners();
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
+    {
         FinishMeasureRests (*trkBar);
+        PlaceUnplacedRests (*trkBar);
+    }
+    m_unplacedRests.clear();
     return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
 }
 
@@ -1014,6 +1019,27 @@ void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
             CTrkBarRests (trkBar).FillRests ({ j, k }, CTrkBarRests::NO_CLOCK, false, false);
         if (n > 1)
             CTrkBarVoices (trkBar).SetStemDirections (j, false);
+    }
+}
+
+// The reader's first guess (above the middle for the first voice, below it
+// for the second) knows nothing of the other voices and puts a lone voice's
+// rests on the top line: with every voice of the measure read, each such rest
+// takes the place an entered rest takes, the middle line when its staff has
+// one voice, clear of the other voice when it has more.
+void CMusicXmlImport::PlaceUnplacedRests (CTrkBar& trkBar)
+{
+    if (m_unplacedRests.empty())
+        return;
+    trkBar.LinkChain();
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextItemOfType (cursor, REST_OBJ, { -1, -1 }))
+    {
+        const auto unplaced = std::find_if (m_unplacedRests.begin(), m_unplacedRests.end(), [cursor] (const TUnplacedRest& r) {
+            return r.staff == cursor->GetStaff() && r.voice == cursor->GetVoice() && r.clock == cursor->GetClock();
+        });
+        if (unplaced != m_unplacedRests.end())
+            CTrkBarVoices (trkBar).PositionRest (*cursor);
     }
 }
 
@@ -1751,6 +1777,8 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
     auto& rest = static_cast<CRest&> (*item);
     rest.InitFromPlacement (placement);
     rest.SetRhythmFlag (CRawHead::GRACE, note.grace);
+    if (note.step < 0)
+        m_unplacedRests.push_back ({ note.staff, note.voice, static_cast<std::int32_t> (note.clock) });
     CTrack* track = Track();
     if (note.hiddenRest || (track != nullptr && track->IsTablature()))
         rest.SetHidden (true);
@@ -3543,8 +3571,13 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
             if (CBar* endBar = m_pScore->GetBar (line.endMeasure))
                 endSlot = std::clamp (endBar->ClockToPos (line.endClock, false), 0, MAX_SLOT);
         record->m_endSlot = static_cast<std::int16_t> (std::max (0, endSlot));
-        record->m_startVOffset = static_cast<std::int16_t> (line.leftUp ? 0 : -25);
-        record->m_endVOffset = static_cast<std::int16_t> (line.rightUp ? 0 : -25);
+        // Only the primary takes the ends' starting offsets, which the beam's
+        // placement then replaces. The beam update keeps a secondary level's
+        // offsets, and the drawing adds them to the level's step from the
+        // primary: any offset there pulls the level off its primary.
+        const bool primary = i == 0;
+        record->m_startVOffset = static_cast<std::int16_t> (primary && ! line.leftUp ? -25 : 0);
+        record->m_endVOffset = static_cast<std::int16_t> (primary && ! line.rightUp ? -25 : 0);
     }
     trkBar->LinkChain();
     // Grace notes join their beam at their main note's clock, which the

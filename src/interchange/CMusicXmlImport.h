@@ -554,6 +554,15 @@ public:
     // A reader below the measure ran out of memory: the import goes on and
     // answers 2 at its end.
     bool m_memoryFailed = false;
+    // The rests of the measure being read that carry no display step, by
+    // staff, voice and clock: their place waits for every voice of the measure.
+    struct TUnplacedRest
+    {
+        std::int32_t staff = 0;
+        std::int32_t voice = 0;
+        std::int32_t clock = 0;
+    };
+    std::vector<TUnplacedRest> m_unplacedRests;
 
     // The insertion position: track (the part), measure, clock, slot,
     // voice, staff. Objects are looked up from the indexes when needed.
@@ -607,6 +616,9 @@ private:
     void ClearLostBeamFlags();
     // The end-of-measure rests of empty staves, rest filling and stems.
     void FinishMeasureRests (CTrkBar& trkBar);
+    // The measure's rests read without a display step, placed among the
+    // voices of their staff as entered rests are; the list emptied.
+    void PlaceUnplacedRests (CTrkBar& trkBar);
     // A new system (and page) asked for by "print" in the first part.
     int StartPrintedSystem (bool newPage, bool newSystem);
     // "print"'s "system-layout" and "staff-layout" children.

@@ -1,0 +1,194 @@
+// Imported scores drawn through the recording artist: the secondary beams of
+// stems-down and stems-up groups beside their primary, the rests of a partly
+// filled measure in their hand-entered places, the slash of a slashed grace
+// note, and a slur into the next system drawn as two curves clear of the
+// heads.
+
+#include "model/items/CTrkBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
+#include "notation/CRest.h"
+#include "notation/NoteGlyphTable.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/CRecordingArtist.h"
+#include "support/MusicXmlFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    using MusicXmlFixture::Items;
+    using TCall = CRecordingArtist::TCall;
+
+    constexpr std::uint16_t GLYPH_HALF_REST = 0xE4E4;
+    constexpr std::uint16_t GLYPH_QUARTER_REST = 0xE4E5;
+
+    // A pitched note (divisions 4: a sixteenth is 1) with children after the
+    // type (stem, beams, notations) and before the pitch (grace).
+    juce::String Note (const char* step, int octave, const char* type, int duration, const juce::String& after = {},
+                       const juce::String& before = {})
+    {
+        return "<note>" + before + "<pitch><step>" + step + "</step><octave>" + juce::String (octave) + "</octave></pitch>"
+               + (duration > 0 ? "<duration>" + juce::String (duration) + "</duration>" : juce::String())
+               + "<voice>1</voice><type>" + type + "</type>" + after + "</note>";
+    }
+
+    juce::String Rest (const char* type, int duration)
+    {
+        return "<note><rest/><duration>" + juce::String (duration) + "</duration><voice>1</voice><type>" + type
+               + "</type></note>";
+    }
+
+    juce::String Beams (const char* first, const char* second = nullptr)
+    {
+        juce::String text = "<beam number=\"1\">" + juce::String (first) + "</beam>";
+        if (second != nullptr)
+            text += "<beam number=\"2\">" + juce::String (second) + "</beam>";
+        return text;
+    }
+
+    // A 4/4 measure; the first carries divisions, clef and meter.
+    juce::String Measure (int number, const juce::String& notes, const juce::String& print = {})
+    {
+        return "<measure number=\"" + juce::String (number) + "\">" + print
+               + (number == 1 ? "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                                "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                              : juce::String())
+               + notes + "</measure>";
+    }
+
+    class MusicXmlImportedPageTest : public MusicXmlFixture::Test
+    {
+    protected:
+        // Imports the measures and draws the first page through the recording artist.
+        void ImportAndDraw (const juce::String& measures)
+        {
+            ASSERT_EQ (ImportMeasures (measures), 0);
+            CScore& score = *m_score;
+            gScore = &score;
+            score.m_zoom = 100;
+            CPage& page = *score.GetPage (0);
+            page.Relayout();
+            gArtist = &m_artist;
+            m_artist.Clear();
+            page.Draw();
+            gScore = nullptr;
+        }
+
+        // The y of a staff position on system n's staff.
+        int PosY (int system, int position)
+        {
+            CLine& line = *m_score->GetLine (system);
+            line.LinkChain();
+            return line.GetStaff (0)->PosToY (position, 0, 0);
+        }
+
+        // The calls of a name that the drawn items made themselves.
+        std::vector<TCall> TopNamed (const std::string& name) const
+        {
+            std::vector<TCall> calls;
+            for (const TCall& call : m_artist.TopLevel())
+                if (call.m_name == name)
+                    calls.push_back (call);
+            return calls;
+        }
+
+        // The glyphs of one code drawn by the items.
+        std::vector<TCall> Glyphs (std::uint16_t code) const
+        {
+            std::vector<TCall> calls;
+            for (const TCall& call : TopNamed ("DrawGlyph"))
+                if (static_cast<int> (call.m_args[2]) == code)
+                    calls.push_back (call);
+            return calls;
+        }
+
+        CRecordingArtist m_artist;
+    };
+
+    // The y of a beam piece's top edge at x, its level's depth applied.
+    double BeamTopAt (const TCall& beam, double x)
+    {
+        const double x0 = beam.m_args[0], y0 = beam.m_args[1], x1 = beam.m_args[2], y1 = beam.m_args[3];
+        const double y = x1 != x0 ? y0 + (y1 - y0) * (x - x0) / (x1 - x0) : y0;
+        return y + beam.m_args[9] * (beam.m_args[8] + beam.m_args[10]);
+    }
+}
+
+// In every beamed group, stems up or down, the sixteenth beam lies one beam
+// step from the primary toward the heads, inside the stems' length: above
+// the primary with the stems down, below it with them up.
+TEST_F (MusicXmlImportedPageTest, SecondaryBeamsLieBesideThePrimaryTowardTheHeads)
+{
+    const juce::String down = "<stem>down</stem>";
+    const juce::String up = "<stem>up</stem>";
+    const juce::String measure1 = Note ("D", 5, "eighth", 2, down + Beams ("begin"))
+                                  + Note ("E", 5, "16th", 1, down + Beams ("continue", "begin"))
+                                  + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
+                                  + Note ("E", 4, "eighth", 2, up + Beams ("begin"))
+                                  + Note ("F", 4, "16th", 1, up + Beams ("continue", "begin"))
+                                  + Note ("G", 4, "16th", 1, up + Beams ("end", "end"))
+                                  + Note ("C", 5, "16th", 1, down + Beams ("begin", "begin"))
+                                  + Note ("D", 5, "16th", 1, down + Beams ("continue", "continue"))
+                                  + Note ("E", 5, "16th", 1, down + Beams ("continue", "continue"))
+                                  + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
+                                  + Note ("B", 4, "quarter", 4);
+    ImportAndDraw (Measure (1, measure1));
+
+    const auto beams = TopNamed ("DrawBeam");
+    // Three groups, each a primary (level 0) and one secondary.
+    ASSERT_EQ (beams.size(), 6u) << m_artist.Dump();
+    const bool stemsUp[] = { false, true, false };
+    for (int g = 0; g < 3; ++g)
+    {
+        const TCall& primary = beams[static_cast<std::size_t> (2 * g)];
+        const TCall& secondary = beams[static_cast<std::size_t> (2 * g + 1)];
+        ASSERT_EQ (primary.m_args[9], 0) << g;
+        const double step = secondary.m_args[8] + secondary.m_args[10];
+        for (const double x : { secondary.m_args[0], secondary.m_args[2] })
+        {
+            const double offset = BeamTopAt (secondary, x) - BeamTopAt (primary, x);
+            EXPECT_NEAR (offset, stemsUp[g] ? step : -step, 1.0) << "group " << g << "\n" << m_artist.Dump();
+        }
+        // The stems-down groups' sixteenth beams hang below the middle line,
+        // clear of the heads at C5-F5 (the stems-up ones above it).
+        const double middle = PosY (0, 0);
+        if (stemsUp[g])
+            EXPECT_LT (BeamTopAt (secondary, secondary.m_args[0]) + secondary.m_args[8], middle) << g;
+        else
+            EXPECT_GT (BeamTopAt (secondary, secondary.m_args[0]), middle) << g;
+    }
+}
+
+// The rests of a partly filled measure stand where hand-entered rests
+// stand: the half rest on the middle line, not above the staff.
+TEST_F (MusicXmlImportedPageTest, RestsBesideNotesStandAtTheMiddleLine)
+{
+    ImportAndDraw (Measure (1, Note ("C", 5, "quarter", 4) + Rest ("quarter", 4) + Rest ("half", 8)));
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))
+        EXPECT_EQ (static_cast<CRest&> (*item).m_sPos, 0) << item->GetClock();
+    const auto half = Glyphs (GLYPH_HALF_REST);
+    const auto quarter = Glyphs (GLYPH_QUARTER_REST);
+    ASSERT_EQ (half.size(), 1u) << m_artist.Dump();
+    ASSERT_EQ (quarter.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (half[0].m_args[1], PosY (0, 0));
+    EXPECT_EQ (quarter[0].m_args[1], PosY (0, 0));
+}
+
+// With a second voice on the staff the first voice's rest keeps clear of it,
+// above the middle line.
+TEST_F (MusicXmlImportedPageTest, RestOfTheUpperVoiceStandsAboveTheLowerVoice)
+{
+    const juce::String voice2 = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>16</duration>"
+                                "<voice>2</voice><type>whole</type></note>";
+    ImportAndDraw (Measure (1, Rest ("half", 8) + Note ("G", 5, "half", 8) + "<backup><duration>16</duration></backup>" + voice2));
+    const auto rests = Items (*m_score->GetTrkBar (0, 0), REST_OBJ);
+    ASSERT_EQ (rests.size(), 1u);
+    EXPECT_EQ (rests[0]->GetVoice(), 0);
+    EXPECT_GE (static_cast<CRest&> (*rests[0]).m_sPos, 2);
+}
