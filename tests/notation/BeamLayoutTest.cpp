@@ -214,6 +214,40 @@ TEST_F (BeamLayoutTest, ThicknessAndGapFromTheEngraverSettings)
     EXPECT_NEAR (wide, space / 2, 1.0);
 }
 
+// Entered groups high and low on the staff: the secondary level lies one
+// beam step from the primary toward the heads, above it with the stems down
+// and below it with them up.
+TEST_F (BeamLayoutTest, SecondaryLevelLiesBesideThePrimaryTowardTheHeads)
+{
+    const struct
+    {
+        const char* tokens;
+        bool stemsUp;
+    } cases[] = {
+        { "e:6 s:7 s:8 q h", false },
+        { "s:5 s:6 s:7 s:8 q h", false },
+        { "e:-6 s:-5 s:-4 q h", true },
+        { "s:-6 s:-5 s:-4 s:-3 q h", true },
+    };
+    for (const auto& c : cases)
+    {
+        CBeamScore score (1);
+        BeamAndLink (score, c.tokens);
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr) << c.tokens;
+        m_artist.Clear();
+        beam->Draw();
+        const auto pieces = Beams();
+        ASSERT_EQ (pieces.size(), 2u) << c.tokens;
+        const auto& primary = pieces[0].m_args;
+        const auto& secondary = pieces[1].m_args;
+        const double step = secondary[8] + secondary[10];
+        const double drawnStart = secondary[1] + secondary[9] * step;
+        const double primaryThere = primary[1] + (primary[3] - primary[1]) * (secondary[0] - primary[0]) / (primary[2] - primary[0]);
+        EXPECT_NEAR (drawnStart - primaryThere, c.stemsUp ? step : -step, 1.0) << c.tokens;
+    }
+}
+
 TEST_F (BeamLayoutTest, LevelsWhoseEndsMatchNoMemberAreNotDrawn)
 {
     CBeamScore score (1);
