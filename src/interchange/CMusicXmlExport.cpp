@@ -1147,7 +1147,11 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         auto* element = measure.createNewChildElement ("note");
         // The schema keeps "grace" or "cue" first, also on the chord's other heads.
         if (grace)
-            element->createNewChildElement ("grace");
+        {
+            auto* graceElement = element->createNewChildElement ("grace");
+            if (! note.HasNoteFlag (CRawNote::HIDE_SLASH))
+                graceElement->setAttribute ("slash", "yes");
+        }
         else if (cue)
             element->createNewChildElement ("cue");
         if (h > 0)

@@ -1590,6 +1590,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     else if (tag == "grace")
     {
         note.grace = true;
+        note.graceSlash = child.getStringAttribute ("slash") == "yes";
         int count = 1;
         for (const auto* sibling = element.getNextElement(); sibling != nullptr; sibling = sibling->getNextElement())
         {
@@ -1866,6 +1867,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
             created.SetScale (75);
         if (note.grace)
             created.SetScale (60);
+        // A grace note without its slash is an appoggiatura.
+        created.SetNoteFlag (CRawNote::HIDE_SLASH, note.grace && ! note.graceSlash);
         created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
         created.SetStemDir (note.stem, false);
         created.SetNoteFlag (CRawNote::RECORDED, true);

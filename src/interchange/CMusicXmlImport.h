@@ -365,6 +365,7 @@ struct TXmlNote
     std::int32_t slurNumber = 0;
     double clock = 0.0;
     bool grace = false;
+    bool graceSlash = false;        // "grace" with slash="yes": a slashed grace note
     bool chord = false;
     bool cue = false;
     bool glissIn = false;

@@ -15,6 +15,7 @@
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ namespace
                + notes + "</measure>";
     }
 
-    class MusicXmlImportedPageTest : public MusicXmlFixture::Test
+    class MusicXmlImportedPageTest : public MusicXmlExportFixture::Test
     {
     protected:
         // Imports the measures and draws the first page through the recording artist.
@@ -110,6 +111,18 @@ namespace
 
         CRecordingArtist m_artist;
     };
+
+    // Whether a stroke crosses a stem: the stem's x lies inside the stroke's x
+    // range, and the stroke's y there inside the stem.
+    bool Crosses (const TCall& stroke, const TCall& stem)
+    {
+        const double sx = stem.m_args[0];
+        const double x0 = stroke.m_args[0], y0 = stroke.m_args[1], x1 = stroke.m_args[2], y1 = stroke.m_args[3];
+        if (sx <= std::min (x0, x1) || sx >= std::max (x0, x1))
+            return false;
+        const double y = y0 + (y1 - y0) * (sx - x0) / (x1 - x0);
+        return y > std::min (stem.m_args[1], stem.m_args[2]) && y < std::max (stem.m_args[1], stem.m_args[2]);
+    }
 
     // The y of a beam piece's top edge at x, its level's depth applied.
     double BeamTopAt (const TCall& beam, double x)
@@ -191,4 +204,45 @@ TEST_F (MusicXmlImportedPageTest, RestOfTheUpperVoiceStandsAboveTheLowerVoice)
     ASSERT_EQ (rests.size(), 1u);
     EXPECT_EQ (rests[0]->GetVoice(), 0);
     EXPECT_GE (static_cast<CRest&> (*rests[0]).m_sPos, 2);
+}
+
+// A grace note with slash="yes" is drawn with a stroke across its stem, an
+// unslashed one without; the export writes the slash back and leaves the
+// appoggiatura without one.
+TEST_F (MusicXmlImportedPageTest, SlashedGraceNotesShowAndKeepTheirSlash)
+{
+    const juce::String slashed = "<grace slash=\"yes\"/>";
+    const juce::String plain = "<grace/>";
+    const juce::String measure = Note ("D", 5, "eighth", 0, {}, slashed) + Note ("C", 5, "quarter", 4)
+                                 + Note ("E", 5, "eighth", 0, {}, plain) + Note ("C", 5, "quarter", 4)
+                                 + Note ("F", 5, "16th", 0, {}, slashed) + Note ("A", 4, "half", 8);
+    ImportAndDraw (Measure (1, measure));
+
+    std::vector<bool> hidden;
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+        if (static_cast<CRawNote&> (*item).HasFlag (CRawHead::GRACE))
+            hidden.push_back (static_cast<CRawNote&> (*item).HasNoteFlag (CRawNote::HIDE_SLASH));
+    EXPECT_EQ (hidden, (std::vector<bool> { false, true, false }));
+
+    const auto strokes = TopNamed ("DrawThickLine");
+    const auto stems = TopNamed ("DrawStem");
+    ASSERT_EQ (strokes.size(), 2u) << m_artist.Dump();
+    for (const TCall& stroke : strokes)
+    {
+        const auto crossed = std::count_if (stems.begin(), stems.end(), [&] (const TCall& stem) { return Crosses (stroke, stem); });
+        EXPECT_EQ (crossed, 1) << stroke.ToString();
+        // Grace stems point up; the slash rises to the right across them.
+        EXPECT_LT (stroke.m_args[3], stroke.m_args[1]);
+    }
+    // The strokes belong to the D5 and F5 grace notes, not to the E5 between them.
+    const double graceE = Glyphs (GLYPH_BLACK_NOTEHEAD).at (2).m_args[0];
+    EXPECT_LT (strokes[0].m_args[0], graceE);
+    EXPECT_GT (strokes[1].m_args[0], graceE);
+
+    const auto root = Export();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray slashes;
+    for (auto* grace : MusicXmlExportFixture::Descendants (*root, "grace"))
+        slashes.add (grace->getStringAttribute ("slash", "-"));
+    EXPECT_EQ (slashes.joinIntoString (" "), "yes - yes");
 }
