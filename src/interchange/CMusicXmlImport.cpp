@@ -1960,7 +1960,7 @@ void CMusicXmlImport::AddNoteMarks (CBarItem* note, const TXmlNote& xml)
 // The layout helper's steps over the score and the part groups read.
 bool CMusicXmlImport::LayoutImportedScore()
 {
-    return CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).Run();
+    return CMusicXmlLayout (*m_pScore, m_groups, m_groupCount, m_autoSlurPlacement).Run();
 }
 
 // --- Lookups

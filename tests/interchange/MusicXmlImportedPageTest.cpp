@@ -246,3 +246,65 @@ TEST_F (MusicXmlImportedPageTest, SlashedGraceNotesShowAndKeepTheirSlash)
         slashes.add (grace->getStringAttribute ("slash", "-"));
     EXPECT_EQ (slashes.joinIntoString (" "), "yes - yes");
 }
+
+// A slur from the last notes of a measure into the next system is drawn as
+// two curves: the first from its start note to the end of the system, the
+// second from the next system's start to its end note, both arched above the
+// heads and clear of them.
+TEST_F (MusicXmlImportedPageTest, SlurIntoTheNextSystemIsDrawnAsTwoCurvesAboveTheHeads)
+{
+    const juce::String start = "<notations><slur number=\"1\" type=\"start\" placement=\"above\"/></notations>";
+    const juce::String stop = "<notations><slur number=\"1\" type=\"stop\"/></notations>";
+    const juce::String measures = Measure (1, Note ("C", 5, "quarter", 4) + Note ("D", 5, "quarter", 4)
+                                                  + Note ("E", 5, "quarter", 4, start) + Note ("F", 5, "quarter", 4))
+                                  + Measure (2, Note ("G", 5, "quarter", 4, stop) + Note ("A", 5, "quarter", 4)
+                                                    + Note ("G", 5, "half", 8),
+                                             "<print new-system=\"yes\"/>");
+    ImportAndDraw (measures);
+    ASSERT_GE (m_score->GetNumLines(), 2);
+    ASSERT_EQ (m_score->GetBar (1)->GetLine()->m_number, 1);
+
+    const auto curves = TopNamed ("DrawCurve");
+    ASSERT_EQ (curves.size(), 2u) << m_artist.Dump();
+    const double space = PosY (0, 0) - PosY (0, 2);
+    const auto heads = Glyphs (GLYPH_BLACK_NOTEHEAD);
+    for (int half = 0; half < 2; ++half)
+    {
+        const auto& c = curves[static_cast<std::size_t> (half)].m_args;
+        const std::string shown = curves[static_cast<std::size_t> (half)].ToString();
+        const double x0 = c[0], y0 = c[1], x3 = c[6], y3 = c[7];
+        CLine& line = *m_score->GetLine (half);
+        EXPECT_LT (x0, x3) << shown;
+        EXPECT_GE (x0, line.GetStartX()) << shown;
+        EXPECT_LE (x3, line.GetRight()) << shown;
+        // Arched upward: both inner points above both ends.
+        EXPECT_LT (std::max (c[3], c[5]), std::min (y0, y3)) << shown;
+        // Over every head of its system within its reach, the curve passes
+        // above the head's top.
+        int passed = 0;
+        for (const TCall& head : heads)
+        {
+            const double hx = head.m_args[0], hy = head.m_args[1];
+            const bool onThisSystem = hy < PosY (half, -8) && hy > PosY (half, 10);
+            if (! onThisSystem || hx + space < x0 || hx > x3)
+                continue;
+            ++passed;
+            double nearest = 1e9, y = 0.0;
+            for (int k = 0; k <= 200; ++k)
+            {
+                const double t = k / 200.0, u = 1.0 - t;
+                const double x = u * u * u * x0 + 3 * u * u * t * c[2] + 3 * u * t * t * c[4] + t * t * t * x3;
+                if (std::abs (x - std::clamp (hx + space / 2, x0, x3)) < nearest)
+                {
+                    nearest = std::abs (x - std::clamp (hx + space / 2, x0, x3));
+                    y = u * u * u * y0 + 3 * u * u * t * c[3] + 3 * u * t * t * c[5] + t * t * t * y3;
+                }
+            }
+            EXPECT_LT (y, hy - space / 2) << shown << " over the head at " << hx;
+        }
+        // E5 and F5 under the first half, G5 under the second.
+        EXPECT_EQ (passed, half == 0 ? 2 : 1) << shown;
+    }
+    // The first half reaches past the last note to the system's end.
+    EXPECT_GT (curves[0].m_args[6], m_score->GetLine (0)->GetRight() - 2 * space);
+}
