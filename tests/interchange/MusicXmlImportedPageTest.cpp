@@ -308,3 +308,38 @@ TEST_F (MusicXmlImportedPageTest, SlurIntoTheNextSystemIsDrawnAsTwoCurvesAboveTh
     // The first half reaches past the last note to the system's end.
     EXPECT_GT (curves[0].m_args[6], m_score->GetLine (0)->GetRight() - 2 * space);
 }
+
+// A picture for a person to look at, written beside the test program as
+// musicxml-notes-page.png: system 1 holds stems-down and stems-up groups of
+// an eighth and two sixteenths, four sixteenths with their stems down, a
+// slashed grace note before a quarter, a quarter rest and a half rest on the
+// middle line; a slur from the last two notes of measure 2 arches to the
+// system's end and goes on over the first note of system 2.
+TEST_F (MusicXmlImportedPageTest, PictureOfImportedNotesBeamsRestsGraceNotesAndSlur)
+{
+    const juce::String down = "<stem>down</stem>";
+    const juce::String up = "<stem>up</stem>";
+    const juce::String start = "<notations><slur number=\"1\" type=\"start\" placement=\"above\"/></notations>";
+    const juce::String stop = "<notations><slur number=\"1\" type=\"stop\"/></notations>";
+    const juce::String measures
+        = Measure (1, Note ("D", 5, "eighth", 2, down + Beams ("begin")) + Note ("E", 5, "16th", 1, down + Beams ("continue", "begin"))
+                          + Note ("F", 5, "16th", 1, down + Beams ("end", "end")) + Note ("E", 4, "eighth", 2, up + Beams ("begin"))
+                          + Note ("F", 4, "16th", 1, up + Beams ("continue", "begin")) + Note ("G", 4, "16th", 1, up + Beams ("end", "end"))
+                          + Note ("C", 5, "16th", 1, down + Beams ("begin", "begin")) + Note ("D", 5, "16th", 1, down + Beams ("continue", "continue"))
+                          + Note ("E", 5, "16th", 1, down + Beams ("continue", "continue")) + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
+                          + Note ("D", 5, "eighth", 0, {}, "<grace slash=\"yes\"/>") + Note ("C", 5, "quarter", 4))
+          + Measure (2, Note ("C", 5, "quarter", 4) + Rest ("quarter", 4) + Note ("E", 5, "quarter", 4, start) + Note ("F", 5, "quarter", 4))
+          + Measure (3, Note ("G", 5, "quarter", 4, stop) + Rest ("quarter", 4) + Rest ("half", 8), "<print new-system=\"yes\"/>");
+    ASSERT_EQ (ImportMeasures (measures), 0);
+    CScore& score = *m_score;
+    gScore = &score;
+    score.m_zoom = 100;
+    CPage& page = *score.GetPage (0);
+    page.Relayout();
+    gExportingImage = true;
+    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
+    gExportingImage = false;
+    gScore = nullptr;
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-notes-page.png"));
+    EXPECT_EQ (image.getWidth(), score.GetPageWidth());
+}
