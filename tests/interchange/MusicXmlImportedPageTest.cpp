@@ -31,7 +31,7 @@ namespace
 
     // A pitched note (divisions 4: a sixteenth is 1) with children after the
     // type (stem, beams, notations) and before the pitch (grace).
-    juce::String Note (const char* step, int octave, const char* type, int duration, const juce::String& after = {},
+    juce::String DrawnNote (const char* step, int octave, const char* type, int duration, const juce::String& after = {},
                        const juce::String& before = {})
     {
         return "<note>" + before + "<pitch><step>" + step + "</step><octave>" + juce::String (octave) + "</octave></pitch>"
@@ -39,13 +39,13 @@ namespace
                + "<voice>1</voice><type>" + type + "</type>" + after + "</note>";
     }
 
-    juce::String Rest (const char* type, int duration)
+    juce::String DrawnRest (const char* type, int duration)
     {
         return "<note><rest/><duration>" + juce::String (duration) + "</duration><voice>1</voice><type>" + type
                + "</type></note>";
     }
 
-    juce::String Beams (const char* first, const char* second = nullptr)
+    juce::String BeamLines (const char* first, const char* second = nullptr)
     {
         juce::String text = "<beam number=\"1\">" + juce::String (first) + "</beam>";
         if (second != nullptr)
@@ -54,7 +54,7 @@ namespace
     }
 
     // A 4/4 measure; the first carries divisions, clef and meter.
-    juce::String Measure (int number, const juce::String& notes, const juce::String& print = {})
+    juce::String DrawnMeasure (int number, const juce::String& notes, const juce::String& print = {})
     {
         return "<measure number=\"" + juce::String (number) + "\">" + print
                + (number == 1 ? "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
@@ -140,18 +140,18 @@ TEST_F (MusicXmlImportedPageTest, SecondaryBeamsLieBesideThePrimaryTowardTheHead
 {
     const juce::String down = "<stem>down</stem>";
     const juce::String up = "<stem>up</stem>";
-    const juce::String measure1 = Note ("D", 5, "eighth", 2, down + Beams ("begin"))
-                                  + Note ("E", 5, "16th", 1, down + Beams ("continue", "begin"))
-                                  + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
-                                  + Note ("E", 4, "eighth", 2, up + Beams ("begin"))
-                                  + Note ("F", 4, "16th", 1, up + Beams ("continue", "begin"))
-                                  + Note ("G", 4, "16th", 1, up + Beams ("end", "end"))
-                                  + Note ("C", 5, "16th", 1, down + Beams ("begin", "begin"))
-                                  + Note ("D", 5, "16th", 1, down + Beams ("continue", "continue"))
-                                  + Note ("E", 5, "16th", 1, down + Beams ("continue", "continue"))
-                                  + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
-                                  + Note ("B", 4, "quarter", 4);
-    ImportAndDraw (Measure (1, measure1));
+    const juce::String measure1 = DrawnNote ("D", 5, "eighth", 2, down + BeamLines ("begin"))
+                                  + DrawnNote ("E", 5, "16th", 1, down + BeamLines ("continue", "begin"))
+                                  + DrawnNote ("F", 5, "16th", 1, down + BeamLines ("end", "end"))
+                                  + DrawnNote ("E", 4, "eighth", 2, up + BeamLines ("begin"))
+                                  + DrawnNote ("F", 4, "16th", 1, up + BeamLines ("continue", "begin"))
+                                  + DrawnNote ("G", 4, "16th", 1, up + BeamLines ("end", "end"))
+                                  + DrawnNote ("C", 5, "16th", 1, down + BeamLines ("begin", "begin"))
+                                  + DrawnNote ("D", 5, "16th", 1, down + BeamLines ("continue", "continue"))
+                                  + DrawnNote ("E", 5, "16th", 1, down + BeamLines ("continue", "continue"))
+                                  + DrawnNote ("F", 5, "16th", 1, down + BeamLines ("end", "end"))
+                                  + DrawnNote ("B", 4, "quarter", 4);
+    ImportAndDraw (DrawnMeasure (1, measure1));
 
     const auto beams = TopNamed ("DrawBeam");
     // Three groups, each a primary (level 0) and one secondary.
@@ -182,7 +182,7 @@ TEST_F (MusicXmlImportedPageTest, SecondaryBeamsLieBesideThePrimaryTowardTheHead
 // stand: the half rest on the middle line, not above the staff.
 TEST_F (MusicXmlImportedPageTest, RestsBesideNotesStandAtTheMiddleLine)
 {
-    ImportAndDraw (Measure (1, Note ("C", 5, "quarter", 4) + Rest ("quarter", 4) + Rest ("half", 8)));
+    ImportAndDraw (DrawnMeasure (1, DrawnNote ("C", 5, "quarter", 4) + DrawnRest ("quarter", 4) + DrawnRest ("half", 8)));
     for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))
         EXPECT_EQ (static_cast<CRest&> (*item).m_sPos, 0) << item->GetClock();
     const auto half = Glyphs (GLYPH_HALF_REST);
@@ -199,7 +199,7 @@ TEST_F (MusicXmlImportedPageTest, RestOfTheUpperVoiceStandsAboveTheLowerVoice)
 {
     const juce::String voice2 = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>16</duration>"
                                 "<voice>2</voice><type>whole</type></note>";
-    ImportAndDraw (Measure (1, Rest ("half", 8) + Note ("G", 5, "half", 8) + "<backup><duration>16</duration></backup>" + voice2));
+    ImportAndDraw (DrawnMeasure (1, DrawnRest ("half", 8) + DrawnNote ("G", 5, "half", 8) + "<backup><duration>16</duration></backup>" + voice2));
     const auto rests = Items (*m_score->GetTrkBar (0, 0), REST_OBJ);
     ASSERT_EQ (rests.size(), 1u);
     EXPECT_EQ (rests[0]->GetVoice(), 0);
@@ -213,10 +213,10 @@ TEST_F (MusicXmlImportedPageTest, SlashedGraceNotesShowAndKeepTheirSlash)
 {
     const juce::String slashed = "<grace slash=\"yes\"/>";
     const juce::String plain = "<grace/>";
-    const juce::String measure = Note ("D", 5, "eighth", 0, {}, slashed) + Note ("C", 5, "quarter", 4)
-                                 + Note ("E", 5, "eighth", 0, {}, plain) + Note ("C", 5, "quarter", 4)
-                                 + Note ("F", 5, "16th", 0, {}, slashed) + Note ("A", 4, "half", 8);
-    ImportAndDraw (Measure (1, measure));
+    const juce::String measure = DrawnNote ("D", 5, "eighth", 0, {}, slashed) + DrawnNote ("C", 5, "quarter", 4)
+                                 + DrawnNote ("E", 5, "eighth", 0, {}, plain) + DrawnNote ("C", 5, "quarter", 4)
+                                 + DrawnNote ("F", 5, "16th", 0, {}, slashed) + DrawnNote ("A", 4, "half", 8);
+    ImportAndDraw (DrawnMeasure (1, measure));
 
     std::vector<bool> hidden;
     for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
@@ -255,10 +255,10 @@ TEST_F (MusicXmlImportedPageTest, SlurIntoTheNextSystemIsDrawnAsTwoCurvesAboveTh
 {
     const juce::String start = "<notations><slur number=\"1\" type=\"start\" placement=\"above\"/></notations>";
     const juce::String stop = "<notations><slur number=\"1\" type=\"stop\"/></notations>";
-    const juce::String measures = Measure (1, Note ("C", 5, "quarter", 4) + Note ("D", 5, "quarter", 4)
-                                                  + Note ("E", 5, "quarter", 4, start) + Note ("F", 5, "quarter", 4))
-                                  + Measure (2, Note ("G", 5, "quarter", 4, stop) + Note ("A", 5, "quarter", 4)
-                                                    + Note ("G", 5, "half", 8),
+    const juce::String measures = DrawnMeasure (1, DrawnNote ("C", 5, "quarter", 4) + DrawnNote ("D", 5, "quarter", 4)
+                                                  + DrawnNote ("E", 5, "quarter", 4, start) + DrawnNote ("F", 5, "quarter", 4))
+                                  + DrawnMeasure (2, DrawnNote ("G", 5, "quarter", 4, stop) + DrawnNote ("A", 5, "quarter", 4)
+                                                    + DrawnNote ("G", 5, "half", 8),
                                              "<print new-system=\"yes\"/>");
     ImportAndDraw (measures);
     ASSERT_GE (m_score->GetNumLines(), 2);
@@ -322,14 +322,14 @@ TEST_F (MusicXmlImportedPageTest, PictureOfImportedNotesBeamsRestsGraceNotesAndS
     const juce::String start = "<notations><slur number=\"1\" type=\"start\" placement=\"above\"/></notations>";
     const juce::String stop = "<notations><slur number=\"1\" type=\"stop\"/></notations>";
     const juce::String measures
-        = Measure (1, Note ("D", 5, "eighth", 2, down + Beams ("begin")) + Note ("E", 5, "16th", 1, down + Beams ("continue", "begin"))
-                          + Note ("F", 5, "16th", 1, down + Beams ("end", "end")) + Note ("E", 4, "eighth", 2, up + Beams ("begin"))
-                          + Note ("F", 4, "16th", 1, up + Beams ("continue", "begin")) + Note ("G", 4, "16th", 1, up + Beams ("end", "end"))
-                          + Note ("C", 5, "16th", 1, down + Beams ("begin", "begin")) + Note ("D", 5, "16th", 1, down + Beams ("continue", "continue"))
-                          + Note ("E", 5, "16th", 1, down + Beams ("continue", "continue")) + Note ("F", 5, "16th", 1, down + Beams ("end", "end"))
-                          + Note ("D", 5, "eighth", 0, {}, "<grace slash=\"yes\"/>") + Note ("C", 5, "quarter", 4))
-          + Measure (2, Note ("C", 5, "quarter", 4) + Rest ("quarter", 4) + Note ("E", 5, "quarter", 4, start) + Note ("F", 5, "quarter", 4))
-          + Measure (3, Note ("G", 5, "quarter", 4, stop) + Rest ("quarter", 4) + Rest ("half", 8), "<print new-system=\"yes\"/>");
+        = DrawnMeasure (1, DrawnNote ("D", 5, "eighth", 2, down + BeamLines ("begin")) + DrawnNote ("E", 5, "16th", 1, down + BeamLines ("continue", "begin"))
+                          + DrawnNote ("F", 5, "16th", 1, down + BeamLines ("end", "end")) + DrawnNote ("E", 4, "eighth", 2, up + BeamLines ("begin"))
+                          + DrawnNote ("F", 4, "16th", 1, up + BeamLines ("continue", "begin")) + DrawnNote ("G", 4, "16th", 1, up + BeamLines ("end", "end"))
+                          + DrawnNote ("C", 5, "16th", 1, down + BeamLines ("begin", "begin")) + DrawnNote ("D", 5, "16th", 1, down + BeamLines ("continue", "continue"))
+                          + DrawnNote ("E", 5, "16th", 1, down + BeamLines ("continue", "continue")) + DrawnNote ("F", 5, "16th", 1, down + BeamLines ("end", "end"))
+                          + DrawnNote ("D", 5, "eighth", 0, {}, "<grace slash=\"yes\"/>") + DrawnNote ("C", 5, "quarter", 4))
+          + DrawnMeasure (2, DrawnNote ("C", 5, "quarter", 4) + DrawnRest ("quarter", 4) + DrawnNote ("E", 5, "quarter", 4, start) + DrawnNote ("F", 5, "quarter", 4))
+          + DrawnMeasure (3, DrawnNote ("G", 5, "quarter", 4, stop) + DrawnRest ("quarter", 4) + DrawnRest ("half", 8), "<print new-system=\"yes\"/>");
     ASSERT_EQ (ImportMeasures (measures), 0);
     CScore& score = *m_score;
     gScore = &score;
