@@ -84,7 +84,7 @@ namespace
     // item's measures are then moved in front of it, gContinuation > 0) from
     // the start of the system's notes to its end. Each cut end takes the
     // height of the end that stays, so each half arches over its own notes.
-    // Whether an end was cut.
+    // True when an end was cut.
     bool CutToCurrentSystem (int barSpan, juce::Point<int>& p0, juce::Point<int>& p3)
     {
         const CLine* line = gCurLine;
