@@ -1234,7 +1234,11 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
             element->setAttribute ("print-object", "no");
         // The schema keeps "grace" or "cue" first, also on the chord's other heads.
         if (grace)
-            element->createNewChildElement ("grace");
+        {
+            auto* graceElement = element->createNewChildElement ("grace");
+            if (! note.HasNoteFlag (CRawNote::HIDE_SLASH))
+                graceElement->setAttribute ("slash", "yes");
+        }
         else if (cue)
             element->createNewChildElement ("cue");
         if (h > 0)

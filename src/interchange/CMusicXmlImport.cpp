@@ -1170,6 +1170,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = m_measureStart = 0;
     m_voiceRuns = {};
+    m_unplacedRests.clear();
 
     TXmlPart& part = Part();
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
@@ -1246,7 +1247,11 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     if (CBar* bar = score.GetBar (m_measureIndex); bar != nullptr && bar->IsPickup())
         bar->Recalc();
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
+    {
         FinishMeasureRests (*trkBar);
+        PlaceUnplacedRests (*trkBar);
+    }
+    m_unplacedRests.clear();
     return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
 }
 
@@ -1377,6 +1382,27 @@ void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
             if (tieOut[n][static_cast<std::size_t> (h)])
                 if (THeadPart* head = note.GetPart (h))
                     head->SetLinkBits (THeadPart::TIE_OUT, true);
+    }
+}
+
+// The reader's first guess (above the middle for the first voice, below it
+// for the second) knows nothing of the other voices and puts a lone voice's
+// rests on the top line: with every voice of the measure read, each such rest
+// takes the place an entered rest takes, the middle line when its staff has
+// one voice, clear of the other voice when it has more.
+void CMusicXmlImport::PlaceUnplacedRests (CTrkBar& trkBar)
+{
+    if (m_unplacedRests.empty())
+        return;
+    trkBar.LinkChain();
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextItemOfType (cursor, REST_OBJ, { -1, -1 }))
+    {
+        const auto unplaced = std::find_if (m_unplacedRests.begin(), m_unplacedRests.end(), [cursor] (const TUnplacedRest& r) {
+            return r.staff == cursor->GetStaff() && r.voice == cursor->GetVoice() && r.clock == cursor->GetClock();
+        });
+        if (unplaced != m_unplacedRests.end())
+            CTrkBarVoices (trkBar).PositionRest (*cursor);
     }
 }
 
@@ -2022,6 +2048,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     else if (tag == "grace")
     {
         note.grace = true;
+        note.graceSlash = child.getStringAttribute ("slash") == "yes";
         int count = 1;
         for (const auto* sibling = element.getNextElement(); sibling != nullptr; sibling = sibling->getNextElement())
         {
@@ -2213,6 +2240,8 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
     auto& rest = static_cast<CRest&> (*item);
     rest.InitFromPlacement (placement);
     rest.SetRhythmFlag (CRawHead::GRACE, note.grace);
+    if (note.step < 0)
+        m_unplacedRests.push_back ({ note.staff, note.voice, static_cast<std::int32_t> (note.clock) });
     CTrack* track = Track();
     if (note.hiddenRest || (track != nullptr && track->IsTablature()))
         rest.SetHidden (true);
@@ -2300,6 +2329,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
             created.SetScale (75);
         if (note.grace)
             created.SetScale (60);
+        // A grace note without its slash is an appoggiatura.
+        created.SetNoteFlag (CRawNote::HIDE_SLASH, note.grace && ! note.graceSlash);
         created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
         created.SetStemDir (note.stem, false);
         created.SetNoteFlag (CRawNote::RECORDED, true);
@@ -2393,7 +2424,7 @@ void CMusicXmlImport::AddNoteMarks (CBarItem* note, const TXmlNote& xml)
 // The layout helper's steps over the score and the part groups read.
 bool CMusicXmlImport::LayoutImportedScore()
 {
-    return CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).Run();
+    return CMusicXmlLayout (*m_pScore, m_groups, m_groupCount, m_autoSlurPlacement).Run();
 }
 
 // --- Lookups
@@ -4368,8 +4399,13 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
             if (CBar* endBar = m_pScore->GetBar (line.endMeasure))
                 endSlot = std::clamp (endBar->ClockToPos (line.endClock, false), 0, MAX_SLOT);
         record->m_endSlot = static_cast<std::int16_t> (std::max (0, endSlot));
-        record->m_startVOffset = static_cast<std::int16_t> (line.leftUp ? 0 : -25);
-        record->m_endVOffset = static_cast<std::int16_t> (line.rightUp ? 0 : -25);
+        // Only the primary takes the ends' starting offsets, which the beam's
+        // placement then replaces. The beam update keeps a secondary level's
+        // offsets, and the drawing adds them to the level's step from the
+        // primary: any offset there pulls the level off its primary.
+        const bool primary = i == 0;
+        record->m_startVOffset = static_cast<std::int16_t> (primary && ! line.leftUp ? -25 : 0);
+        record->m_endVOffset = static_cast<std::int16_t> (primary && ! line.rightUp ? -25 : 0);
     }
     trkBar->LinkChain();
     // Grace notes join their beam at their main note's clock, which the

@@ -387,6 +387,7 @@ struct TXmlNote
     std::int32_t serial = 0;          // the note's place among the notes read
     double clock = 0.0;
     bool grace = false;
+    bool graceSlash = false;        // "grace" with slash="yes": a slashed grace note
     bool chord = false;
     bool cue = false;
     bool glissIn = false;
@@ -624,6 +625,15 @@ public:
     // A reader below the measure ran out of memory: the import goes on and
     // answers 2 at its end.
     bool m_memoryFailed = false;
+    // The rests of the measure being read that carry no display step, by
+    // staff, voice and clock: their place waits for every voice of the measure.
+    struct TUnplacedRest
+    {
+        std::int32_t staff = 0;
+        std::int32_t voice = 0;
+        std::int32_t clock = 0;
+    };
+    std::vector<TUnplacedRest> m_unplacedRests;
 
     // Each voice's run in the measure being read: the staff it began on, the
     // clock its notes there reach, the other staves it began runs of its own on.
@@ -711,6 +721,9 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // The stem pass of a staff shared by voices, the file's tie marks kept.
     void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
+    // The measure's rests read without a display step, placed among the
+    // voices of their staff as entered rests are; the list emptied.
+    void PlaceUnplacedRests (CTrkBar& trkBar);
     // A new system (and page) asked for by "print" in the first part.
     int StartPrintedSystem (bool newPage, bool newSystem);
     // "print"'s "system-layout" and "staff-layout" children.

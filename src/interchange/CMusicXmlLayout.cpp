@@ -1,7 +1,9 @@
 #include "interchange/CMusicXmlLayout.h"
 
+#include "items/CSlur.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/TError.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
@@ -58,8 +60,9 @@ namespace
 }
 
 // The layout of a score with the part groups its import read.
-CMusicXmlLayout::CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount)
-    : m_score (score), m_groups (groups), m_groupCount (groupCount)
+CMusicXmlLayout::CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount,
+                                  bool autoSlurPlacement)
+    : m_score (score), m_groups (groups), m_groupCount (groupCount), m_autoSlurPlacement (autoSlurPlacement)
 {
 }
 
@@ -126,10 +129,43 @@ bool CMusicXmlLayout::Run()
                 {
                     trkBar->LinkChain();
                     SettleAccidentals (*trkBar, *score.GetTrack (t));
+                    FitSlurs (*trkBar);
                 }
     }
     ApplyPartGroups();
     return score.Paginate (false, false, nullptr);
+}
+
+// A slur the file placed keeps its side; an unplaced one goes to the side
+// away from the stems of a lone voice, or to the side of its last note's
+// stem among several voices. Every slur is fitted: as read, its ends lie on
+// its heads and its curve is flat, a line through the heads.
+void CMusicXmlLayout::FitSlurs (CTrkBar& trkBar)
+{
+    for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, SLUR_OBJ, { -1, -1 });)
+    {
+        auto& slur = static_cast<CSlur&> (*cursor);
+        trkBar.LinkChain();
+        if (m_autoSlurPlacement)
+        {
+            CTrkBarSearch search (trkBar);
+            CBarItem* first = search.FindStartNote (slur);
+            CBarItem* last = search.FindEndNote (slur);
+            CTrkBar* endTrkBar = last != nullptr && gFoundTrkBar != nullptr ? gFoundTrkBar : &trkBar;
+            TVoiceRanges ranges;
+            const int voices = CTrkBarVoices (*endTrkBar).GetVoiceRanges (slur.GetStaff(), ranges, true);
+            trkBar.LinkChain();
+            const auto stemUp = [] (CBarItem* note) { return static_cast<CRawNote&> (*note).StemIsUp(); };
+            if (voices < 2)
+            {
+                if (first != nullptr && last != nullptr && first->IsNote() && last->IsNote() && stemUp (first) == stemUp (last))
+                    slur.SetAbove (! stemUp (first));
+            }
+            else if (last != nullptr && last->IsNote())
+                slur.SetAbove (stemUp (last));
+        }
+        slur.FitToNotes (true, false);
+    }
 }
 
 // Each marked grace beam in turn (records move as a beam is rebuilt).

@@ -17,7 +17,9 @@ struct CTrkBar;
 class CMusicXmlLayout
 {
 public:
-    CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount);
+    // autoSlurPlacement: no slur of the file gave its side, the layout chooses it.
+    CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount,
+                     bool autoSlurPlacement = false);
 
     // Every step; false when a beat chart cannot be stored.
     bool Run();
@@ -35,10 +37,15 @@ private:
     bool UpdateGraceBeams (CTrkBar& trkBar);
     // Accidentals worked out, then shown throughout staves of several voices.
     void SettleAccidentals (CTrkBar& trkBar, CTrack& track);
+    // The slurs starting in the track-bar fitted to their notes: their ends
+    // off the heads and stems, their height from the notes (the side chosen
+    // first when the file gave none).
+    void FitSlurs (CTrkBar& trkBar);
     // Groups from the highest slot down on every system.
     void ApplyPartGroups();
 
     CScore& m_score;
     const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& m_groups;
     int m_groupCount;
+    bool m_autoSlurPlacement;
 };

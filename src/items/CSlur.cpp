@@ -11,6 +11,7 @@
 #include "model/items/TPlaybackRequest.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
@@ -75,6 +76,49 @@ namespace
     void AddToSlurField (std::int16_t& field, int delta)
     {
         field = static_cast<std::int16_t> (field + delta);
+    }
+
+    // A slur that runs on into a later system is drawn on each of its
+    // systems as a curve of its own: on a system it does not end on, it
+    // runs from its start to the end of the staff; on a later system (the
+    // item's measures are then moved in front of it, gContinuation > 0) from
+    // the start of the system's notes to its end. Each cut end takes the
+    // height of the end that stays, so each half arches over its own notes.
+    // True when an end was cut.
+    bool CutToCurrentSystem (int barSpan, juce::Point<int>& p0, juce::Point<int>& p3)
+    {
+        const CLine* line = gCurLine;
+        const CBar* bar = gCurBar;
+        const CStaff* staff = gCurStaff;
+        if (line == nullptr || bar == nullptr || staff == nullptr || barSpan <= 0)
+            return false;
+        const int space = static_cast<int> (staff->GetSpaceSize (0));
+        const bool continued = gContinuation > 0;
+        const bool endsHere = bar->m_number + barSpan < line->m_firstBar + line->m_numBars;
+        if (! endsHere)
+        {
+            p3.x = std::max (p0.x + space, line->GetRight() - space / 2);
+            p3.y = p0.y;
+        }
+        if (continued && line->GetScore() != nullptr)
+            if (const CBar* opening = line->GetScore()->GetBar (line->m_firstBar))
+            {
+                p0.x = std::max (line->GetStartX(), std::min (opening->PosToX (0) - space, p3.x - space));
+                p0.y = p3.y;
+            }
+        return ! endsHere || continued;
+    }
+
+    // A cut half keeps its curve's height unless it is short: then at most
+    // a third of its length (at least half a space), so that a short piece
+    // is a flat arc and not a spike.
+    void FlattenShortHalf (juce::Point<int>* points, int space)
+    {
+        const int length = std::abs (points[3].x - points[0].x);
+        const int limit = std::max (space / 2, length / 3);
+        const int middle = (points[0].y + points[3].y) / 2;
+        for (int n = 1; n <= 2; ++n)
+            points[n].y = std::clamp (points[n].y, middle - limit, middle + limit);
     }
 }
 
@@ -209,6 +253,8 @@ int CSlur::GetShapePoints (juce::Point<int>* points, int capacity)
         }
     }
 
+    const bool cut = CutToCurrentSystem (GetBarSpan(), p0, p3);
+
     const int row = GetStaff();
     const int ctrlX[2] = { m_ctrlX0 + (part ? m_childOffsets[CHILD_CTRL_X0] : 0),
                            m_ctrlX1 + (part ? m_childOffsets[CHILD_CTRL_X1] : 0) };
@@ -221,6 +267,8 @@ int CSlur::GetShapePoints (juce::Point<int>* points, int capacity)
         points[n + 1].y = p0.y + ScaledSixteenths (*staff, static_cast<float> (ctrlY[n]), row, true) + v (m_repelVOffsets[n]);
     }
     points[3] = p3;
+    if (cut)
+        FlattenShortHalf (points, static_cast<int> (staff->GetSpaceSize (row)));
     return 4;
 }
 

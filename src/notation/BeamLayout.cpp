@@ -8,6 +8,7 @@
 #include "model/score/TChainView.h"
 #include "notation/BeamPlacement.h"
 #include "notation/CBeam.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 #include "notation/NoteGlyphTable.h"
@@ -374,6 +375,11 @@ void DrawBeam (CBeam& beam)
                 continue;
             const bool up = member.endY < member.attachY;
             gArtist->DrawStem (static_cast<float> (member.x), member.attachY, member.endY, up, m.stemThickness);
+            // A slashed group of grace notes shows one slash, on its first stem.
+            if (i == 0 && member.item != nullptr && member.item->GetType() == TItemType::NOTE_OBJ
+                && static_cast<const CNote&> (*member.item).HasGraceSlash())
+                CNote::DrawGraceSlash (static_cast<float> (member.x), member.endY, up, static_cast<float> (m.headWidth),
+                                       m.stemThickness);
             if (member.hasOpposite)
             {
                 const int past = static_cast<int> (staff->Scale (2.0f, m.row));

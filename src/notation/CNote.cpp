@@ -922,6 +922,25 @@ void CNote::DrawStem (float x, float headWidth)
         const auto glyph = static_cast<std::uint16_t> (GLYPH_FLAG_8TH_UP + 2 * (GetNumFlags() - 1) + (up ? 0 : 1));
         gArtist->DrawGlyph (sx - thickness / 2.0f, static_cast<float> (tip), glyph);
     }
+    if (HasGraceSlash())
+        DrawGraceSlash (sx, tip, up, headWidth, thickness);
+}
+
+// Grace notes are slashed unless the slash was taken away.
+bool CNote::HasGraceSlash() const
+{
+    return IsGrace() && ! HasNoteFlag (HIDE_SLASH);
+}
+
+// Centred on the stem a little more than a head's width in from the tip,
+// where it crosses the flag, and one and a half heads wide.
+void CNote::DrawGraceSlash (float stemX, int tipY, bool up, float headWidth, float thickness)
+{
+    const float centreY = static_cast<float> (tipY) + (up ? 1.1f : -1.1f) * headWidth;
+    const float dx = 0.75f * headWidth;
+    const float dy = 0.55f * headWidth;
+    const float rise = up ? dy : -dy;
+    gArtist->DrawThickLine (stemX - dx, centreY + rise, stemX + dx, centreY - rise, std::max (1.0f, thickness));
 }
 
 // One dot per dot count behind the column (a head further right when the

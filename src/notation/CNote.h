@@ -141,6 +141,12 @@ struct CNote : CRawNote
     // Drawing steps (view units; the current staff is the chain's).
     void DrawHead (int n, float x, float headWidth);
     void DrawStem (float x, float headWidth);
+    // A grace note that shows its slash (not an appoggiatura).
+    bool HasGraceSlash() const;
+    // The grace slash: a stroke across the stem near its tip, rising to the
+    // right with the stem up, falling with it down (view units; stemX the
+    // stem's middle, headWidth the grace head's width).
+    static void DrawGraceSlash (float stemX, int tipY, bool up, float headWidth, float thickness);
     // Head n's accidental left of the column at x (view units).
     void DrawAccidental (float x, int n);
     // Parentheses around a head drawn at hx.

@@ -143,7 +143,13 @@ TEST_F (MusicXmlSpannersTest, TieSlurGlissandoAndTupletCases)
                   spans.push_back ({ slur.m_clock, slur.m_endSlot });
                   EXPECT_EQ (slur.m_ctrlX0, 256);
                   EXPECT_EQ (slur.m_ctrlX1, 768);
-                  EXPECT_EQ (slur.m_ctrlY0, slur.IsAbove() ? -100 : 100);
+                  // Read at a height of 100 toward its side, then fitted to
+                  // its notes: at least as high, still toward its side.
+                  if (slur.IsAbove())
+                      EXPECT_LE (slur.m_ctrlY0, -100);
+                  else
+                      EXPECT_GE (slur.m_ctrlY0, 100);
+                  EXPECT_EQ (slur.m_ctrlY1, slur.m_ctrlY0);
               }
               std::sort (spans.begin(), spans.end());
               EXPECT_EQ (spans, (std::vector<std::pair<int, int>> { { 0, NoteSlot (score, 0, 960) }, { 480, NoteSlot (score, 0, 1440) } }));
@@ -178,8 +184,10 @@ TEST_F (MusicXmlSpannersTest, TieSlurGlissandoAndTupletCases)
               EXPECT_EQ (slurs[0].first, 0);
               EXPECT_EQ (slur.m_endBar, 1);
               EXPECT_EQ (slur.m_style, 1);
-              // G5 on the treble staff: position 5.
-              EXPECT_EQ (slur.m_endSPos, 5);
+              // G5 on the treble staff is position 5; the slur, fitted
+              // above the unstemmed whole note, ends a step over it.
+              EXPECT_TRUE (slur.IsAbove());
+              EXPECT_EQ (slur.m_endSPos, 6);
           } },
         { "a slur stopped in voice 1 before its start in voice 2 (after a backup) is built",
           SpanMeasure (1, SpanNote ("C", 5, "half", 4, {}, "<voice>1</voice>")

@@ -214,6 +214,90 @@ TEST_F (BeamLayoutTest, ThicknessAndGapFromTheEngraverSettings)
     EXPECT_NEAR (wide, space / 2, 1.0);
 }
 
+// Entered groups high and low on the staff: the secondary level lies one
+// beam step from the primary toward the heads, above it with the stems down
+// and below it with them up.
+TEST_F (BeamLayoutTest, SecondaryLevelLiesBesideThePrimaryTowardTheHeads)
+{
+    const struct
+    {
+        const char* tokens;
+        bool stemsUp;
+    } cases[] = {
+        { "e:6 s:7 s:8 q h", false },
+        { "s:5 s:6 s:7 s:8 q h", false },
+        { "e:-6 s:-5 s:-4 q h", true },
+        { "s:-6 s:-5 s:-4 s:-3 q h", true },
+    };
+    for (const auto& c : cases)
+    {
+        CBeamScore score (1);
+        BeamAndLink (score, c.tokens);
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr) << c.tokens;
+        m_artist.Clear();
+        beam->Draw();
+        const auto pieces = Beams();
+        ASSERT_EQ (pieces.size(), 2u) << c.tokens;
+        const auto& primary = pieces[0].m_args;
+        const auto& secondary = pieces[1].m_args;
+        const double step = secondary[8] + secondary[10];
+        const double drawnStart = secondary[1] + secondary[9] * step;
+        const double primaryThere = primary[1] + (primary[3] - primary[1]) * (secondary[0] - primary[0]) / (primary[2] - primary[0]);
+        EXPECT_NEAR (drawnStart - primaryThere, c.stemsUp ? step : -step, 1.0) << c.tokens;
+    }
+}
+
+// A beamed group of slashed grace notes shows one slash, across its first
+// stem; a group of appoggiaturas none.
+TEST_F (BeamLayoutTest, SlashedGraceGroupShowsOneSlashOnItsFirstStem)
+{
+    for (const bool appoggiatura : { false, true })
+    {
+        CBeamScore score (1);
+        score.FillBar (0, "gs:-3 gs:-2 q q h");
+        score.AutoBeamBar (0);
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        ASSERT_TRUE (beam->Has (CBeam::GRACE));
+        // The beat chart gives each grace note a column of its own: the
+        // second one and the beam's end stand 60 slots on.
+        int graces = 0;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::GRACE))
+            {
+                item->m_slot = static_cast<std::int16_t> (60 * graces++);
+                static_cast<CRawNote*> (item)->SetNoteFlag (CRawNote::HIDE_SLASH, appoggiatura);
+            }
+        for (int n = 0; n < beam->GetLevelCount(); ++n)
+            beam->GetLevels()[n].m_endSlot = 60;
+        Link (score);
+        m_artist.Clear();
+        beam->Draw();
+        std::vector<CRecordingArtist::TCall> stems, strokes;
+        for (const auto& call : m_artist.TopLevel())
+            (call.m_name == "DrawStem" ? stems : strokes).push_back (call);
+        strokes.erase (std::remove_if (strokes.begin(), strokes.end(), [] (const auto& c) { return c.m_name != "DrawThickLine"; }),
+                       strokes.end());
+        ASSERT_EQ (stems.size(), 2u) << m_artist.Dump();
+        if (appoggiatura)
+        {
+            EXPECT_TRUE (strokes.empty()) << m_artist.Dump();
+            continue;
+        }
+        ASSERT_EQ (strokes.size(), 1u) << m_artist.Dump();
+        // Across the first stem: its x inside the stroke, the stroke's middle within the stem.
+        const auto& s = strokes[0].m_args;
+        const double stemX = stems[0].m_args[0];
+        EXPECT_LT (s[0], stemX);
+        EXPECT_GT (s[2], stemX);
+        EXPECT_LT (s[2], stems[1].m_args[0]);
+        const double middleY = (s[1] + s[3]) / 2;
+        EXPECT_GT (middleY, std::min (stems[0].m_args[1], stems[0].m_args[2]));
+        EXPECT_LT (middleY, std::max (stems[0].m_args[1], stems[0].m_args[2]));
+    }
+}
+
 TEST_F (BeamLayoutTest, LevelsWhoseEndsMatchNoMemberAreNotDrawn)
 {
     CBeamScore score (1);
