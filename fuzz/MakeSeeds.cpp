@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 
 #include "files/BuildNewScore.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "support/ReferenceScore.h"

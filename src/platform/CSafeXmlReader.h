@@ -8,7 +8,9 @@
 
 struct _xmlParserCtxt;
 
-// Parses the text of a score file, which may come from anyone, with libxml2's
+// Parses XML text that may come from anyone (score files, imported MusicXML
+// and the entries of its containers, style, library, device and setting
+// files, plug-in states) with libxml2's
 // event (SAX) parser into the framework's elements (elements, attributes in file order,
 // text that is not only white space). The text is refused when it is not
 // well-formed, is not valid UTF-8, declares a document type or nests deeper
@@ -30,6 +32,18 @@ public:
 
     // The root element of the text, or null when the text is refused.
     static std::unique_ptr<juce::XmlElement> Parse (const juce::MemoryBlock& text);
+    // The same for text the program holds as a string (its UTF-8 bytes).
+    static std::unique_ptr<juce::XmlElement> Parse (const juce::String& text);
+    // The root element of the text a stream gives, read as it is parsed;
+    // null when the text is refused or longer than maxBytes.
+    static std::unique_ptr<juce::XmlElement> Parse (juce::InputStream& input, juce::int64 maxBytes);
+    // The root element of a file's text; null when the file cannot be
+    // opened or its text is refused.
+    static std::unique_ptr<juce::XmlElement> ParseFile (const juce::File& file);
+    // The root element of a processor's state as the framework stores XML
+    // in binary (copyXmlToBinary: a magic number, the text's length, the
+    // text); null when the bytes hold no such text or it is refused.
+    static std::unique_ptr<juce::XmlElement> ParseBinaryState (const void* data, int sizeInBytes);
 
     // A reader of the text the stream gives; a text longer than maxBytes is
     // refused. The stream must outlive the reader.

@@ -1,4 +1,4 @@
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 
 #include <gtest/gtest.h>
 

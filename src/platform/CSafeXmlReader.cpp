@@ -1,6 +1,6 @@
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -892,11 +892,54 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     if (text.getSize() == 0)
         return nullptr;
     juce::MemoryInputStream input (text, false);
-    CSafeXmlReader reader (input, static_cast<juce::int64> (text.getSize()));
+    return Parse (input, static_cast<juce::int64> (text.getSize()));
+}
+
+// The string's UTF-8 bytes, not copied.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::String& text)
+{
+    const auto size = text.getNumBytesAsUTF8();
+    if (size == 0)
+        return nullptr;
+    juce::MemoryInputStream input (text.toRawUTF8(), size, false);
+    return Parse (input, static_cast<juce::int64> (size));
+}
+
+// One root element, taken whole, then nothing but the end of the text.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (juce::InputStream& input, juce::int64 maxBytes)
+{
+    CSafeXmlReader reader (input, maxBytes);
     if (! reader.NextChild() || reader.Current().isTextElement())
         return nullptr;
     std::unique_ptr<juce::XmlElement> root = reader.TakeCurrent();
     if (root == nullptr || ! reader.Finish())
         return nullptr;
     return root;
+}
+
+// Streamed from the file, which is at most as long as it was when opened.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseFile (const juce::File& file)
+{
+    juce::FileInputStream input (file);
+    if (! input.openedOk() || input.getTotalLength() <= 0)
+        return nullptr;
+    return Parse (input, input.getTotalLength());
+}
+
+// The text's stated length is trusted only as far as the bytes go; the
+// text may end at its terminating zero.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseBinaryState (const void* data, int sizeInBytes)
+{
+    static constexpr juce::uint32 XML_STATE_MAGIC = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != XML_STATE_MAGIC)
+        return nullptr;
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto stated = static_cast<std::size_t> (juce::ByteOrder::littleEndianInt (text - 4));
+    std::size_t length = std::min (stated, static_cast<std::size_t> (sizeInBytes - 8));
+    if (const void* zero = std::memchr (text, 0, length))
+        length = static_cast<std::size_t> (static_cast<const char*> (zero) - text);
+    if (length == 0)
+        return nullptr;
+    juce::MemoryInputStream input (text, length, false);
+    return Parse (input, static_cast<juce::int64> (length));
 }
