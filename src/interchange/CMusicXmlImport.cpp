@@ -275,7 +275,7 @@ namespace
         std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
         if (stream == nullptr)
             return nullptr;
-        auto root = CSafeXmlReader::Parse (*stream, MAX_CONTAINER_ENTRY_BYTES);
+        auto root = CSafeXmlReader::Parse (*stream, MAX_CONTAINER_ENTRY_BYTES, CSafeXmlReader::TDocumentType::NAMED);
         if (root == nullptr && stream->getPosition() > MAX_CONTAINER_ENTRY_BYTES)
             throw TError { ERROR_CORRUPTED_FILE };
         return root;
