@@ -45,7 +45,8 @@ endif
 # The fuzzing harnesses (fuzz/README.md): clang with libFuzzer, run by hand.
 build-fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAVERLY_FUZZ=ON -DSTAVERLY_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_native_open fuzz_inflated_text fuzz_record_readers fuzz_make_seeds
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_native_open fuzz_inflated_text fuzz_record_readers fuzz_make_seeds \
+		fuzz_musicxml_import fuzz_mxl_import
 
 clean:
 	rm -rf build

@@ -4,7 +4,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "model/score/CScore.h"
 #include "support/ReferenceScore.h"
 

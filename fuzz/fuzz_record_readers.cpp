@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"

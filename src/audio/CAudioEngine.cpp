@@ -16,6 +16,7 @@
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
+#include "platform/CSafeXmlReader.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "platform/DataFolders.h"
@@ -1503,7 +1504,7 @@ bool CAudioEngine::SavePatchFile (const juce::File& file, int portId, int nodeId
     std::unique_ptr<juce::XmlElement> root;
     if (file.existsAsFile())
     {
-        root = juce::parseXML (file);
+        root = CSafeXmlReader::ParseFile (file);
         if (root == nullptr)
             return false;
     }
@@ -1565,7 +1566,7 @@ bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int n
 // "FILTER" with "STATE", else refused.
 bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
 {
-    const auto root = juce::parseXML (file);
+    const auto root = CSafeXmlReader::ParseFile (file);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
         return false;
     const auto* state = root->getChildByName ("STATE");

@@ -2,6 +2,7 @@
 
 #include "audio/COutputParameter.h"
 #include "audio/EffectEditorLinks.h"
+#include "platform/CSafeXmlReader.h"
 
 #include <cmath>
 
@@ -108,7 +109,7 @@ void CEQProcessor::getStateInformation (juce::MemoryBlock& destData)
 // anything else changes nothing.
 void CEQProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto state = getXmlFromBinary (data, sizeInBytes);
+    const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
     if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("EQSettings"))
         return;
 

@@ -2,6 +2,7 @@
 
 #include "audio/COutputParameter.h"
 #include "model/items/AlertLinks.h"
+#include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 
 #include <cmath>
@@ -174,7 +175,7 @@ void COutputProcessor::getStateInformation (juce::MemoryBlock& destData)
 // value takes its default; anything else changes nothing.
 void COutputProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto state = getXmlFromBinary (data, sizeInBytes);
+    const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
 
     if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("OutputSettings"))
         return;

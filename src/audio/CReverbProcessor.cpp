@@ -2,6 +2,7 @@
 
 #include "audio/COutputParameter.h"
 #include "audio/EffectEditorLinks.h"
+#include "platform/CSafeXmlReader.h"
 
 namespace
 {
@@ -110,7 +111,7 @@ void CReverbProcessor::getStateInformation (juce::MemoryBlock& destData)
 // restore default, the freeze mode kept; anything else changes nothing.
 void CReverbProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto state = getXmlFromBinary (data, sizeInBytes);
+    const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
     if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("ReverbSettings"))
         return;
 

@@ -8,6 +8,7 @@
 #include "model/score/TFontSet.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
+#include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
@@ -225,7 +226,7 @@ void LoadScoreStyle()
         return;
 
     // A file that does not parse changes nothing and files no undo step.
-    const auto root = juce::XmlDocument::parse (file);
+    const auto root = CSafeXmlReader::ParseFile (file);
     if (root == nullptr)
         return;
 

@@ -16,6 +16,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "platform/CSafeXmlReader.h"
 #include "tasks/edit/CChangeTrackDeviceTask.h"
 #include "tasks/edit/CDeleteTrackTask.h"
 #include "tasks/edit/CInsertTrackTask.h"
@@ -445,7 +446,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     CScore* mainPtr = gMainScore;
     if (mainPtr == nullptr || ! gTrackTaskLinks.makeRemapSoundsTask || ! gTrackTaskLinks.loadPatch)
         return false;
-    std::unique_ptr<juce::XmlElement> patches = juce::parseXML (text);
+    std::unique_ptr<juce::XmlElement> patches = CSafeXmlReader::Parse (text);
     if (patches == nullptr || ! patches->hasTagName ("Patches") || patches->getNumChildElements() == 0)
         return false;
     CScore& main = *mainPtr;

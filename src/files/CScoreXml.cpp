@@ -2,7 +2,7 @@
 
 #include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/CScoreSettingsXml.h"
 #include "files/CXmlSink.h"
 #include "files/CXmlTreeSink.h"
@@ -10,7 +10,7 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/CXmlSink.h"
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 
 #include <memory>
 #include <vector>

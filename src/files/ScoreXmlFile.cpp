@@ -1,7 +1,7 @@
 #include "files/ScoreXmlFile.h"
 
 #include "model/items/AlertLinks.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
 #include "files/CStreamPipe.h"
 #include "files/CXmlTextWriter.h"

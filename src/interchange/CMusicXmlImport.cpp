@@ -27,6 +27,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TPlacement.h"
+#include "platform/CSafeXmlReader.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
@@ -267,11 +268,28 @@ namespace
         TSpaceGuard& operator= (const TSpaceGuard&) = delete;
     };
 
-    // Reads a zip entry completely as text; empty when it cannot be read.
-    juce::String ReadZipEntry (juce::ZipFile& zip, int index)
+    // The largest text an ".mxl" entry may inflate to: several times the
+    // largest real scores, so that a few bytes that claim gigabytes are
+    // refused before anything is inflated.
+    constexpr juce::int64 MAX_CONTAINER_ENTRY_BYTES = 64 * 1024 * 1024;
+
+    // A zip entry parsed as it is inflated: null when it is not well-formed
+    // XML; an entry larger than the limit (as its header says, or once
+    // inflated when the header understates it) is damaged.
+    std::unique_ptr<juce::XmlElement> ParseZipEntry (juce::ZipFile& zip, int index)
     {
+        const juce::ZipFile::ZipEntry* entry = zip.getEntry (index);
+        if (entry == nullptr)
+            return nullptr;
+        if (entry->uncompressedSize > MAX_CONTAINER_ENTRY_BYTES)
+            throw TError { ERROR_CORRUPTED_FILE };
         std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
-        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+        if (stream == nullptr)
+            return nullptr;
+        auto root = CSafeXmlReader::Parse (*stream, MAX_CONTAINER_ENTRY_BYTES, CSafeXmlReader::TDocumentType::NAMED);
+        if (root == nullptr && stream->getPosition() > MAX_CONTAINER_ENTRY_BYTES)
+            throw TError { ERROR_CORRUPTED_FILE };
+        return root;
     }
 
     // The score document of an ".mxl" container, or null (refused).
@@ -283,7 +301,7 @@ namespace
         const int containerIndex = zip.getIndexOfFileName ("META-INF/container.xml", false);
         if (containerIndex < 0)
             return nullptr;
-        const auto container = juce::XmlDocument::parse (ReadZipEntry (zip, containerIndex));
+        const auto container = ParseZipEntry (zip, containerIndex);
         if (container == nullptr)
             return nullptr;
         const auto* rootFiles = container->getChildByName ("rootfiles");
@@ -296,7 +314,7 @@ namespace
         const int scoreIndex = zip.getIndexOfFileName (path, false);
         if (scoreIndex < 0)
             return nullptr;
-        return juce::XmlDocument::parse (ReadZipEntry (zip, scoreIndex));
+        return ParseZipEntry (zip, scoreIndex);
     }
 }
 
@@ -307,12 +325,23 @@ int ImportMusicXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension().trimCharactersAtStart (".").toLowerCase();
     std::unique_ptr<juce::XmlElement> root;
-    if (extension == "mxl")
-        root = OpenContainer (file);
-    else if (extension == "xml" || extension == "musicxml")
-        root = juce::XmlDocument::parse (file);
-
     int result = ERROR_INVALID_FILE;
+    try
+    {
+        if (extension == "mxl")
+            root = OpenContainer (file);
+        else if (extension == "xml" || extension == "musicxml")
+            root = CSafeXmlReader::ParseFile (file);
+    }
+    catch (const TError& error)
+    {
+        result = error.m_code != ERROR_NONE ? error.m_code : ERROR_CORRUPTED_FILE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        result = ERROR_OUT_OF_MEMORY;
+    }
+
     if (root != nullptr)
     {
         try

@@ -1,5 +1,7 @@
 #include "prefs/SettingFiles.h"
 
+#include "platform/CSafeXmlReader.h"
+
 // The whole text goes to a temporary file beside the target, then one move replaces it.
 bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
 {
@@ -20,7 +22,7 @@ bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
 // Parses the file and keeps it only when its root has the wanted name.
 std::unique_ptr<juce::XmlElement> ReadSettingFile (const juce::File& file, const juce::String& rootName)
 {
-    auto root = juce::parseXML (file);
+    auto root = CSafeXmlReader::ParseFile (file);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootName))
         return nullptr;
     return root;

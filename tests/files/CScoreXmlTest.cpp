@@ -1,5 +1,5 @@
 #include "app/ProgramGlobals.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/CScoreListsXml.h"
 #include "files/CScoreXml.h"
 #include "files/ScoreXmlFile.h"

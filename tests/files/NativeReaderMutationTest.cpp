@@ -10,7 +10,7 @@
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"

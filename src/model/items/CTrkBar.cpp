@@ -4,7 +4,7 @@
 #include "model/items/COwnedItems.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CurrentChain.h"
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFactory.h"

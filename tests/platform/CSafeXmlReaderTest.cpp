@@ -1,4 +1,4 @@
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +317,43 @@ TEST (CSafeXmlReaderTest, NamesSharingASlotStayApart)
     ASSERT_NE (second, nullptr);
     EXPECT_EQ (second->getTagName(), "maxMulti");
     EXPECT_EQ (second->getIntAttribute ("maxBarsPerSystem"), 7);
+}
+
+// Text from other programs may name the definition it follows: a document
+// type that only names one is passed over (nothing fetched) where the
+// reader lets named types through, and refused where it does not (the
+// program's own files); one that declares anything itself is refused by both.
+TEST (CSafeXmlReaderTest, DocumentTypesThatOnlyNameTheirDefinitionPassWhereAllowed)
+{
+    using TDocumentType = CSafeXmlReader::TDocumentType;
+    const std::string partwise = "<score-partwise><part-list/></score-partwise>";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool named;     // accepted where named types pass
+    } cases[] = {
+        { "public and system names",
+          "<?xml version=\"1.0\"?><!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.0 Partwise//EN\" "
+          "\"http://www.musicxml.org/dtds/partwise.dtd\">" + partwise, true },
+        { "a system name on this machine", "<!DOCTYPE score-partwise SYSTEM \"file:///etc/passwd\">" + partwise, true },
+        { "an empty declaration list", "<!DOCTYPE score-partwise []>" + partwise, true },
+        { "an entity of its own", "<!DOCTYPE score-partwise [<!ENTITY e \"x\">]><score-partwise>&e;</score-partwise>", false },
+        { "an outside entity", "<!DOCTYPE score-partwise [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><score-partwise>&e;</score-partwise>", false },
+        { "an entity of the named definition", "<!DOCTYPE score-partwise SYSTEM \"partwise.dtd\"><score-partwise>&e;</score-partwise>", false },
+        { "an element declaration", "<!DOCTYPE score-partwise [<!ELEMENT score-partwise ANY>]>" + partwise, false },
+        { "a default attribute", "<!DOCTYPE score-partwise [<!ATTLIST score-partwise version (1|2) \"1\">]>" + partwise, false },
+        { "a notation", "<!DOCTYPE score-partwise [<!NOTATION n SYSTEM \"x\">]>" + partwise, false },
+    };
+    for (const auto& c : cases)
+        for (const TDocumentType type : { TDocumentType::REFUSED, TDocumentType::NAMED })
+        {
+            juce::MemoryInputStream input (c.text.data(), c.text.size(), false);
+            const auto root = CSafeXmlReader::Parse (input, static_cast<juce::int64> (c.text.size()), type);
+            EXPECT_EQ (root != nullptr, type == TDocumentType::NAMED && c.named) << c.name << (type == TDocumentType::NAMED ? " (named)" : "");
+            if (root != nullptr)
+            {
+                EXPECT_TRUE (root->hasTagName ("score-partwise")) << c.name;
+            }
+        }
 }

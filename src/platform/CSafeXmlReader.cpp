@@ -1,6 +1,6 @@
-#include "files/CSafeXmlReader.h"
+#include "platform/CSafeXmlReader.h"
 
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -378,7 +378,7 @@ public:
         std::unique_ptr<juce::XmlElement> node;
     };
 
-    explicit CEvents (CStrings& strings) : m_strings (strings) {}
+    CEvents (CStrings& strings, bool namedTypeAccepted) : m_strings (strings), m_namedTypeAccepted (namedTypeAccepted) {}
 
     // The handlers of the events above, in a handler table of libxml2's.
     static void Install (xmlSAXHandler& sax)
@@ -394,6 +394,11 @@ public:
         sax.internalSubset = DocumentType;
         sax.externalSubset = DocumentType;
         sax.reference = Reference;
+        sax.entityDecl = EntityDeclaration;
+        sax.unparsedEntityDecl = UnparsedEntityDeclaration;
+        sax.elementDecl = ElementDeclaration;
+        sax.attributeDecl = AttributeDeclaration;
+        sax.notationDecl = NotationDeclaration;
         sax.serror = Error;
     }
 
@@ -623,7 +628,28 @@ private:
     static void CharacterData (void* context, const xmlChar* text, int length) { Of (context).AddText (text, length, true); }
     static void Comment (void* context, const xmlChar*) { Of (context).FlushText(); }
     static void Instruction (void* context, const xmlChar*, const xmlChar*) { Of (context).FlushText(); }
-    static void DocumentType (void* context, const xmlChar*, const xmlChar*, const xmlChar*) { Of (context).Refuse(); }
+    // A document type is refused, unless the reader lets one through that
+    // only names an outside definition (which is never fetched): any
+    // declaration of its own refuses the text then.
+    static void DocumentType (void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        if (! Of (context).m_namedTypeAccepted)
+            Of (context).Refuse();
+    }
+    static void EntityDeclaration (void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { Of (context).Refuse(); }
+    static void UnparsedEntityDeclaration (void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        Of (context).Refuse();
+    }
+    static void ElementDeclaration (void* context, const xmlChar*, int, xmlElementContentPtr) { Of (context).Refuse(); }
+    static void AttributeDeclaration (void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*, xmlEnumerationPtr tree)
+    {
+        // The handler owns the list of values it is given.
+        if (tree != nullptr)
+            xmlFreeEnumeration (tree);
+        Of (context).Refuse();
+    }
+    static void NotationDeclaration (void* context, const xmlChar*, const xmlChar*, const xmlChar*) { Of (context).Refuse(); }
     static void Reference (void* context, const xmlChar*) { Of (context).Refuse(); }
 
     // Errors refuse the text, warnings leave it acceptable.
@@ -634,6 +660,7 @@ private:
     }
 
     CStrings& m_strings;
+    const bool m_namedTypeAccepted;     // a document type naming an outside definition
     xmlParserCtxt* m_parser = nullptr;
     std::vector<TEvent> m_queue;
     std::size_t m_next = 0;
@@ -670,10 +697,10 @@ private:
 // The parser set up as a reader of libxml2 would set it up: the first bytes
 // tell the encoding, then UTF-8 is imposed; nothing is fetched from a
 // network, and text of white space alone is never handed over.
-CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
+CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes, TDocumentType documentType)
     : m_input (std::make_unique<CInput> (input, maxBytes)),
       m_strings (std::make_unique<CStrings>()),
-      m_events (std::make_unique<CEvents> (*m_strings))
+      m_events (std::make_unique<CEvents> (*m_strings, documentType == TDocumentType::NAMED))
 {
     char head[4];
     const int got = CInput::Read (m_input.get(), head, static_cast<int> (sizeof (head)));
@@ -700,11 +727,16 @@ CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
         m_events->Refuse();
 }
 
-// The parser goes.
+// The parser goes, with what it kept.
 CSafeXmlReader::~CSafeXmlReader()
 {
-    if (m_parser != nullptr)
-        xmlFreeParserCtxt (m_parser);
+    if (m_parser == nullptr)
+        return;
+    // A declaration of an entity makes the parser keep it in a document of
+    // its own, which it leaves to its caller.
+    if (m_parser->myDoc != nullptr)
+        xmlFreeDoc (m_parser->myDoc);
+    xmlFreeParserCtxt (m_parser);
 }
 
 // One piece of the text to the parser, the last one telling it the text
@@ -892,11 +924,54 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     if (text.getSize() == 0)
         return nullptr;
     juce::MemoryInputStream input (text, false);
-    CSafeXmlReader reader (input, static_cast<juce::int64> (text.getSize()));
+    return Parse (input, static_cast<juce::int64> (text.getSize()), TDocumentType::REFUSED);
+}
+
+// The string's UTF-8 bytes, not copied.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::String& text)
+{
+    const auto size = text.getNumBytesAsUTF8();
+    if (size == 0)
+        return nullptr;
+    juce::MemoryInputStream input (text.toRawUTF8(), size, false);
+    return Parse (input, static_cast<juce::int64> (size), TDocumentType::NAMED);
+}
+
+// One root element, taken whole, then nothing but the end of the text.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (juce::InputStream& input, juce::int64 maxBytes, TDocumentType documentType)
+{
+    CSafeXmlReader reader (input, maxBytes, documentType);
     if (! reader.NextChild() || reader.Current().isTextElement())
         return nullptr;
     std::unique_ptr<juce::XmlElement> root = reader.TakeCurrent();
     if (root == nullptr || ! reader.Finish())
         return nullptr;
     return root;
+}
+
+// Streamed from the file, which is at most as long as it was when opened.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseFile (const juce::File& file)
+{
+    juce::FileInputStream input (file);
+    if (! input.openedOk() || input.getTotalLength() <= 0)
+        return nullptr;
+    return Parse (input, input.getTotalLength(), TDocumentType::NAMED);
+}
+
+// The text's stated length is trusted only as far as the bytes go; the
+// text may end at its terminating zero.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseBinaryState (const void* data, int sizeInBytes)
+{
+    static constexpr juce::uint32 XML_STATE_MAGIC = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != XML_STATE_MAGIC)
+        return nullptr;
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto stated = static_cast<std::size_t> (juce::ByteOrder::littleEndianInt (text - 4));
+    std::size_t length = std::min (stated, static_cast<std::size_t> (sizeInBytes - 8));
+    if (const void* zero = std::memchr (text, 0, length))
+        length = static_cast<std::size_t> (static_cast<const char*> (zero) - text);
+    if (length == 0)
+        return nullptr;
+    juce::MemoryInputStream input (text, length, false);
+    return Parse (input, static_cast<juce::int64> (length), TDocumentType::NAMED);
 }

@@ -1,4 +1,4 @@
-#include "model/items/CXmlAppender.h"
+#include "platform/CXmlAppender.h"
 
 // A new child held until the flush.
 juce::XmlElement& CXmlAppender::Add (const juce::String& name)

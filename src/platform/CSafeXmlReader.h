@@ -8,11 +8,14 @@
 
 struct _xmlParserCtxt;
 
-// Parses the text of a score file, which may come from anyone, with libxml2's
+// Parses XML text that may come from anyone (score files, imported MusicXML
+// and the entries of its containers, style, library, device and setting
+// files, plug-in states) with libxml2's
 // event (SAX) parser into the framework's elements (elements, attributes in file order,
 // text that is not only white space). The text is refused when it is not
-// well-formed, is not valid UTF-8, declares a document type or nests deeper
-// than MAX_DEPTH; nothing is expanded but the predefined entities and
+// well-formed, is not valid UTF-8, declares a document type (the text of
+// other programs may name one, see TDocumentType) or nests deeper than
+// MAX_DEPTH; processing instructions and comments are skipped; nothing is expanded but the predefined entities and
 // character references, nothing is fetched. Elements are built in a loop
 // over the parser's events, without recursion.
 //
@@ -28,12 +31,38 @@ public:
     // the program writes nest a few levels deep; libxml2 itself stops at 256.
     static constexpr int MAX_DEPTH = 200;
 
+    // What a document type declaration does to the text: the program's own
+    // files have none (REFUSED); the files of other programs may name the
+    // outside definition they follow (NAMED: a declaration that only names
+    // one is passed over, one that declares anything itself refuses the
+    // text). Nothing is ever fetched.
+    enum class TDocumentType
+    {
+        REFUSED,
+        NAMED
+    };
+
     // The root element of the text, or null when the text is refused.
     static std::unique_ptr<juce::XmlElement> Parse (const juce::MemoryBlock& text);
+    // The same for text from outside held as a string (its UTF-8 bytes); a
+    // named document type is passed over.
+    static std::unique_ptr<juce::XmlElement> Parse (const juce::String& text);
+    // The root element of the text a stream gives, read as it is parsed;
+    // null when the text is refused or longer than maxBytes.
+    static std::unique_ptr<juce::XmlElement> Parse (juce::InputStream& input, juce::int64 maxBytes, TDocumentType documentType);
+    // The root element of the text of a file from outside; null when the
+    // file cannot be opened or its text is refused. A named document type
+    // is passed over.
+    static std::unique_ptr<juce::XmlElement> ParseFile (const juce::File& file);
+    // The root element of a processor's state as the framework stores XML
+    // in binary (copyXmlToBinary: a magic number, the text's length, the
+    // text); null when the bytes hold no such text or it is refused. A
+    // named document type is passed over.
+    static std::unique_ptr<juce::XmlElement> ParseBinaryState (const void* data, int sizeInBytes);
 
     // A reader of the text the stream gives; a text longer than maxBytes is
     // refused. The stream must outlive the reader.
-    CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes);
+    CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes, TDocumentType documentType = TDocumentType::REFUSED);
     ~CSafeXmlReader();
 
     CSafeXmlReader (const CSafeXmlReader&) = delete;
