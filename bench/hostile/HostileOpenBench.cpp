@@ -5,7 +5,8 @@
 //
 // The files from other programs that broke the MIDI import and the old
 // binary readers (tests/files_data/fuzz-import) are timed after them; the
-// import dialog takes what the first pass proposes. With a file as third
+// import dialog takes what the first pass proposes, and
+// the question about far MIDI events is answered No. With a file as third
 // argument only that file is opened, once (for a measure of its memory).
 //
 // Usage: staverly_hostile_bench <source folder> [runs] [file]
@@ -13,6 +14,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/ScoreFileOpen.h"
 #include "interchange/MidiFileImport.h"
+#include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,6 +35,8 @@ namespace
         {
             ResetProgramGlobals();
             gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
+            // Far events are not imported: the answer a careful user gives.
+            gAlertLinks.askYesNo = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
             CScore score;
             const auto start = std::chrono::steady_clock::now();
             result = LoadScoreFile (score, file);
