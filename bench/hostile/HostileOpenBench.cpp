@@ -3,10 +3,18 @@
 // and the least time is printed with the file's result code. The tests only
 // make sure none of them hangs; this says how fast they open.
 //
-// Usage: staverly_hostile_bench <source folder> [runs]
+// The files from other programs that broke the MIDI import and the old
+// binary readers (tests/files_data/fuzz-import) are timed after them; the
+// import dialog takes what the first pass proposes, and
+// the question about far MIDI events is answered No. With a file as third
+// argument only that file is opened, once (for a measure of its memory).
+//
+// Usage: staverly_hostile_bench <source folder> [runs] [file]
 
 #include "app/ProgramGlobals.h"
 #include "files/ScoreFileOpen.h"
+#include "interchange/MidiFileImport.h"
+#include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,12 +34,15 @@ namespace
         for (int run = 0; run < runs; ++run)
         {
             ResetProgramGlobals();
+            gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
+            // Far events are not imported: the answer a careful user gives.
+            gAlertLinks.askYesNo = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
             CScore score;
             const auto start = std::chrono::steady_clock::now();
             result = LoadScoreFile (score, file);
             best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
         }
-        std::printf ("%-32s %9.1f KB  result %2d  %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
+        std::printf ("%-48s %9.1f KB  result %2d  %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
                      static_cast<double> (file.getSize()) / 1024.0, result, best * 1000.0);
     }
 }
@@ -53,6 +64,11 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI framework;
         auto files = source.getChildFile ("tests/files_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.stvx");
         files.sort();
+        auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv");
+        imports.sort();
+        files.addArray (imports);
+        if (argc > 3)
+            files = { juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]) };
         for (const juce::File& file : files)
             Time (file, runs);
         ResetProgramGlobals();

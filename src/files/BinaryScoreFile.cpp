@@ -1,4 +1,5 @@
 #include "files/BinaryScoreFile.h"
+#include "model/items/FieldCast.h"
 
 #include "files/BinaryScoreFixups.h"
 #include "files/BinaryScoreRecords.h"
@@ -93,7 +94,7 @@ namespace
         std::int64_t v = value;
         if (gFileVersion < FILE_VERSION_4_0)
             v = (v * printPct * 20 + 199) / 400;
-        return static_cast<std::int32_t> (v * 100 / 120);
+        return ClampToField<std::int32_t> (static_cast<double> (v * 100 / 120));
     }
 
     // The header's element counts: none may be negative, tracks at most 128.

@@ -6,6 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
 #include "model/score/CScore.h"
+#include "model/items/FieldCast.h"
 
 #include <algorithm>
 
@@ -177,7 +178,7 @@ namespace
             if (first->m_pointSize != CStaff::NORMAL_POINT_SIZE)
                 z = z * static_cast<float> (first->m_pointSize) / CStaff::NORMAL_POINT_SIZE;
             const float drop = static_cast<float> (last->m_staffY) - (static_cast<float> (first->m_staffY) - 2.0f * z);
-            line.m_vOffset -= static_cast<int> (drop);
+            line.m_vOffset = ClampToField<std::int32_t> (static_cast<double> (line.m_vOffset) - drop);
         }
     }
 }
@@ -205,15 +206,14 @@ void ConvertOldSpacing (CScore& score)
                 continue;
             int lift = staff->m_scalePct != 0 ? staff->m_scalePct * OLD_STAFF_STEP / 100 : OLD_STAFF_STEP;
             if (staff->m_pointSize != CStaff::NORMAL_POINT_SIZE)
-                lift = static_cast<int> (static_cast<float> (staff->m_pointSize) * static_cast<float> (lift) / CStaff::NORMAL_POINT_SIZE);
-            staff->m_vOffset -= lift;
+                lift = ClampToField<int> (static_cast<double> (staff->m_pointSize) * lift / CStaff::NORMAL_POINT_SIZE);
+            staff->m_vOffset = ClampToField<std::int32_t> (static_cast<double> (staff->m_vOffset) - lift);
             staff->m_scalePct = 0;
         }
 
-        const int d = static_cast<int> (static_cast<float> (line.m_vOffset)
-                                        - static_cast<float> (printPct - 15) / 100.0f * 100.0f);
+        const int d = ClampToField<int> (static_cast<double> (line.m_vOffset) - static_cast<float> (printPct - 15) / 100.0f * 100.0f);
         const int amount = l == 0 ? FIRST_SYSTEM_DROP : line.m_firstOnPage != 0 ? 0 : previousDrop;
-        line.m_vOffset = d - amount;
+        line.m_vOffset = ClampToField<std::int32_t> (static_cast<double> (d) - amount);
         if (l > 0 && d == amount && line.m_pageNumber == (*score.m_pLines)[l - 1].m_pageNumber)
             line.m_split = 1;
         previousDrop = d;

@@ -10,6 +10,7 @@
 #include "prefs/TNoteSpacing.h"
 #include "model/score/CScore.h"
 #include "render/TextHelpers.h"
+#include "model/items/FieldCast.h"
 
 #include <algorithm>
 #include <optional>
@@ -373,6 +374,6 @@ void ReadNoteSpacingChunk (TNoteSpacing& spacing, CBinStream& stream)
         for (auto& row : spacing.m_widths)
             for (std::int16_t& width : row)
                 if (! stream.IsChunkExhausted())
-                    width = static_cast<std::int16_t> (stream.ReadShort() * 5);
+                    width = ClampToField<std::int16_t> (stream.ReadShort() * 5);
     stream.EndChunk();
 }

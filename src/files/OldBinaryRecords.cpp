@@ -11,6 +11,7 @@
 #include "notation/TNoteMark.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/TextHelpers.h"
+#include "model/items/FieldCast.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,8 +74,8 @@ bool ReadMacEngraver (TEngraverSettings& settings, CBinStream& stream)
     s.tupletAvoidStaff = 1;
     s.dynamicAlign = 1;
     s.dynamicHOffset = 0;
-    s.clefToNote = static_cast<std::int16_t> (s.clefToNote - 275);
-    s.clefToOther = static_cast<std::int16_t> (s.clefToOther - 275);
+    s.clefToNote = ClampToField<std::int16_t> (s.clefToNote - 275);
+    s.clefToOther = ClampToField<std::int16_t> (s.clefToOther - 275);
     stream.EndChunk();
     for (std::int16_t* thickness : { &s.slurThickness, &s.tieThickness, &s.hairpinThickness })
         if (*thickness == 0)
@@ -113,7 +114,7 @@ void ReadMacTitleBlock (TTextBlock& block, CBinStream& stream)
         AnsiToUtf8 (text, TTextBlock::LINE_SIZE);
         TFontInfo& font = block.m_fonts[line];
         stream.ReadFontRecord (font);
-        font.m_size = static_cast<std::int16_t> (font.m_size * 1.1);
+        font.m_size = ClampToField<std::int16_t> (font.m_size * 1.1);
     }
     stream.EndChunk();
     if (gFileVersion < 1024)
@@ -173,8 +174,8 @@ void ConvertOldFingerings (CRawHead& item)
             else
                 v = static_cast<int> (-v - 30.0);
         }
-        mark->m_hOffset = static_cast<std::int16_t> (h);
-        mark->m_vOffset = static_cast<std::int16_t> (v);
+        mark->m_hOffset = ClampToField<std::int16_t> (h);
+        mark->m_vOffset = ClampToField<std::int16_t> (v);
     }
 }
 

@@ -55,6 +55,15 @@ namespace
         return gScoreFileLinks.askYesCancel (TRANS ("Warning"), line, line2);
     }
 
+    // A score read from an old binary file without a track, a measure or a
+    // page is no score: the file is damaged, whatever its reader made of it.
+    TErrorCode RefuseEmptyScore (const CScore& score, TErrorCode code)
+    {
+        if (code == ERROR_NONE && (score.GetNumTracks() == 0 || score.GetNumBars() == 0 || score.GetNumPages() == 0))
+            return ERROR_CORRUPTED_FILE;
+        return code;
+    }
+
     // The steps every opened score takes.
     void FinishOpenedScore (CScore& score, const juce::File& file)
     {
@@ -175,6 +184,7 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         if (magic == "STSC")
         {
             code = RunScoreReader ([&] { return ReadBinaryScore (score, file); });
+            code = RefuseEmptyScore (score, code);
             if (code == ERROR_NONE)
                 ClearCopiedOffsets (score);
         }
@@ -184,6 +194,7 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
                                        TRANS ("Do you wish to continue?")))
                 return ERROR_CANCELLED;
             code = RunScoreReader ([&] { return ReadMacScore (score, file); });
+            code = RefuseEmptyScore (score, code);
             if (code == ERROR_NONE)
                 ClearCopiedOffsets (score);
         }
@@ -192,6 +203,7 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
             if (! AcceptPartialReader (TRANS ("Opening old version 2 files is not complete and only basic symbols can be read."), {}))
                 return ERROR_CANCELLED;
             code = RunScoreReader ([&] { return ReadPCScore (score, file); });
+            code = RefuseEmptyScore (score, code);
             if (code == ERROR_NONE)
                 ClearCopiedOffsets (score);
         }

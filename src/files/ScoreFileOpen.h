@@ -21,8 +21,9 @@ class CScore;
 // the question box titled "Warning" whether to go on, not while
 // previewing: "Cancel" answers 1 and reads nothing, "Yes" answers 3 while
 // they have no reader); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
-// is remembered as "ImportInputFolder"); ".mid" (not yet part of this
-// program: 3); anything else 3. A path that is empty, a folder
+// is remembered as "ImportInputFolder"); ".mid" the MIDI import (the
+// folder remembered too); anything else 3. An old binary file read into a score
+// without a track, a measure or a page answers 10. A path that is empty, a folder
 // or nothing gives 8. An opened score gets its native file path, its next
 // track id, its layout and the first track and measure as its position.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);

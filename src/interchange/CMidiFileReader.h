@@ -91,6 +91,8 @@ public:
     static constexpr int TICKS_PER_QUARTER = 480;
     // Ticks past this end their track: bars are counted in 16 bits.
     static constexpr std::int32_t MAX_TICK = 0x3fffffff;
+    // The most measures a file makes: bar indices are 16-bit.
+    static constexpr int MAX_BARS = 0x7FFF;
 
     // Empties the reader (no data, zeroed state) and binds it to the score.
     void InitMidiReader (CScore* score);
@@ -129,6 +131,10 @@ public:
     int m_runningStatus = 0;          // for the tracks of one file
     bool m_overrun = false;           // the last read ran out of data
     TMidiTrackState m_track;          // the conversion's per-track state
+    // The conversion's measures: it appends none past the limit (events
+    // beyond it are left out) and notes the last one an event reached.
+    int m_barLimit = MAX_BARS;
+    int m_furthestBar = 0;
 
 private:
     // Turns the record into the end-of-track event that ends a cut track.

@@ -2,6 +2,7 @@
 
 #include "interchange/MidiTrackConversion.h"
 #include "model/items/CTrack.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -169,6 +170,30 @@ namespace
         }
     }
 
+    // Events far beyond the rest of the music (a late note, a stray event
+    // at a huge delta time) would make thousands of empty measures: the
+    // user is asked whether to import them; without an answer (no alert,
+    // a preview) the import ends with the music. The conversion then makes
+    // no measure past the count.
+    void LimitToMusic (TMidiImport& import)
+    {
+        import.reader->m_barLimit = CMidiFileReader::MAX_BARS;
+        const int music = import.MusicBarCount();
+        if (import.barCount <= music)
+            return;
+        const bool all = ! gTemplatePreview && gAlertLinks.askYesNo != nullptr
+                         && gAlertLinks.askYesNo (TRANS ("Import MIDI File"),
+                                                  TRANS ("Events of this file lie as far as measure NUM, long after the rest of its music.")
+                                                      .replace ("NUM", juce::String (import.barCount)),
+                                                  TRANS ("Import all NUM measures? With No the import ends after measure LAST.")
+                                                      .replace ("NUM", juce::String (import.barCount))
+                                                      .replace ("LAST", juce::String (music)));
+        if (all)
+            return;
+        import.barCount = music;
+        import.reader->m_barLimit = music;
+    }
+
     // The slots the dialog left marked, in order; the first alone when none is.
     void KeepImportedSlots (TMidiImport& import)
     {
@@ -294,12 +319,13 @@ bool BuildMidiScore (TMidiImport& import)
             }
         for (int l = 0; l < score.GetNumLines(); ++l)
             if (CLine* line = score.GetLine (l))
-            {
                 if (CStaff* staff = line->GetStaff (i))
                     staff->SetKey (slot.key);
-                line->UpdateLayout();
-            }
     }
+    // The systems are laid out once, with every track's clefs and keys set.
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        if (CLine* line = score.GetLine (l))
+            line->UpdateLayout();
     if (! gTemplatePreview && gMidiImportLinks.attachScore != nullptr)
         gMidiImportLinks.attachScore (score);
     return true;
@@ -366,6 +392,7 @@ int ImportMidiFile (TMidiImport& import, CMidiFileReader& reader, const juce::St
     if (const int result = BeginMidiImport (import, reader); result != 0)
         return result;
     import.score = reader.m_score;
+    LimitToMusic (import);
     path.copyToUTF8 (import.fileName, sizeof (import.fileName));
     if (showDialog && gMidiImportLinks.runDialog != nullptr && ! gMidiImportLinks.runDialog (import, "Importing " + path))
         return ERROR_CANCELLED;

@@ -45,29 +45,46 @@ namespace
     constexpr int MIDI_LAST_BAR_INDEX = 0x7FFE;
     constexpr int MIDI_DOUBLE_BARLINE = 1;
 
+    // Where AdvanceToEventBar leaves an event.
+    enum class EBarOfEvent { inBar, beyondLimit, failed };
+
     // The bar the event lies in: later bars are appended as the event
     // passes them (an end of track or note-off on a barline opens none); the conductor
     // pass hands each new bar the meter and tempo of the one before.
-    bool AdvanceToEventBar (CScore& score, TMIDIEvent& event, bool conductor, int tempo)
+    // Missing measures come in one structural edit each time the score runs
+    // out (at least half as many again as it holds, so that a track of many
+    // short measures costs a few edits, not one per measure); the
+    // conversion removes the ones no event reached afterwards. An event past
+    // the reader's measure limit lies beyond the score.
+    EBarOfEvent AdvanceToEventBar (CMidiFileReader& reader, TMIDIEvent& event, bool conductor, int tempo)
     {
+        CScore& score = *reader.m_score;
+        const int limit = std::clamp (reader.m_barLimit, 1, MIDI_LAST_BAR_INDEX + 1);
         for (;;)
         {
             CBar* bar = score.GetBar (event.bar);
             const int length = bar != nullptr ? std::max<int> (1, bar->m_meter.m_barClocks) : 1920;
             event.barLength = static_cast<std::int16_t> (length);
-            if (event.tick < event.barStart + length || event.bar >= MIDI_LAST_BAR_INDEX)
-                return true;
+            if (event.tick < event.barStart + length)
+                break;
             if (event.OnlyEnds() && event.tick == event.barStart + length)
-                return true;
+                break;
+            if (event.bar + 1 >= limit)
+                return event.bar >= MIDI_LAST_BAR_INDEX ? EBarOfEvent::inBar : EBarOfEvent::beyondLimit;
             event.barStart += length;
             ++event.bar;
             CBar* next = score.GetBar (event.bar);
             if (next == nullptr)
             {
-                next = score.AppendBar();
-                if (next == nullptr)
-                    return false;
+                const int have = score.GetNumBars();
+                const std::int64_t reach = (static_cast<std::int64_t> (event.tick) - event.barStart) / length + 1;
+                const int count = static_cast<int> (std::clamp<std::int64_t> (std::max<std::int64_t> (reach, have / 2), 1, limit - have));
+                if (score.AddBars (have, count) == nullptr)
+                    return EBarOfEvent::failed;
+                next = score.GetBar (event.bar);
                 bar = score.GetBar (event.bar - 1);
+                if (next == nullptr)
+                    return EBarOfEvent::failed;
             }
             if (conductor && bar != nullptr)
             {
@@ -78,6 +95,18 @@ namespace
                 next->m_flags = static_cast<std::uint8_t> (next->m_flags & ~CBar::SHOW_METER);
             }
         }
+        reader.m_furthestBar = std::max (reader.m_furthestBar, static_cast<int> (event.bar));
+        return EBarOfEvent::inBar;
+    }
+
+    // The measures appended ahead of the events that no event reached go
+    // again, in one edit; the measures the first pass counted stay.
+    void TrimUnreachedBars (TMidiImport& import)
+    {
+        CScore& score = *import.score;
+        const int keep = std::max ({ 1, import.barCount, import.reader->m_furthestBar + 1 });
+        if (score.GetNumBars() > keep)
+            score.DeleteBars (keep, score.GetNumBars() - keep);
     }
 
     // A text item of a kind at the clock, 600 units above the staff.
@@ -627,8 +656,11 @@ int ReadConductorTrack (CMidiFileReader& reader, juce::String& title, juce::Stri
     for (;;)
     {
         const bool more = reader.ReadMidiEvent (event);
-        if (! AdvanceToEventBar (score, event, true, tempo))
+        const EBarOfEvent place = AdvanceToEventBar (reader, event, true, tempo);
+        if (place == EBarOfEvent::failed)
             return 2;
+        if (place == EBarOfEvent::beyondLimit)
+            break;
         const int clock = event.tick - event.barStart;
         if (event.status == 0xFF)
             switch (event.metaType)
@@ -686,8 +718,11 @@ int ReadMidiTrackEvents (CMidiFileReader& reader, int sourceTrack, int scoreTrac
     for (;;)
     {
         const bool more = reader.ReadMidiEvent (event);
-        if (! AdvanceToEventBar (score, event, false, 0))
+        const EBarOfEvent place = AdvanceToEventBar (reader, event, false, 0);
+        if (place == EBarOfEvent::failed)
             return 2;
+        if (place == EBarOfEvent::beyondLimit)
+            break;
         state.clock = event.tick - event.barStart;
         CTrkBar* trkBar = score.GetTrkBar (scoreTrack, event.bar);
         CBar* bar = score.GetBar (event.bar);
@@ -762,8 +797,10 @@ int ConvertMidiTracks (TMidiImport& import)
     CScore& score = *import.score;
     juce::String title;
     juce::String copyright;
+    reader.m_furthestBar = 0;
     if (const int result = ReadConductorTrack (reader, title, copyright); result != 0)
         throw TError { static_cast<TErrorCode> (result) };
+    TrimUnreachedBars (import);
 
     TTextBlock block;
     score.GetTitleText (0, block);
@@ -795,6 +832,7 @@ int ConvertMidiTracks (TMidiImport& import)
                                                     slot.volumeFromModWheel != 0);
             result != 0)
             throw TError { static_cast<TErrorCode> (result) };
+        TrimUnreachedBars (import);
         const bool drums = track->m_trackType == CTrack::TYPE_DRUM;
         if (drums && slot.voices == 0)
             track->ApplyDrumMap();

@@ -191,6 +191,7 @@ namespace
         const int listStart = import.noteList.GetCount();
         TMIDIEvent event;
         event.Reset (1920);
+        int lastBar = -1;
         for (;;)
         {
             const bool more = reader.ReadMidiEvent (event);
@@ -204,6 +205,11 @@ namespace
             }
             event.barLength = static_cast<std::int16_t> (length);
             import.barCount = std::max<std::int32_t> (import.barCount, event.bar + 1);
+            if (! event.IsEndOfTrack() && lastBar != event.bar)
+            {
+                import.eventBars.push_back (event.bar);
+                lastBar = event.bar;
+            }
             if (event.status == 0xFF)
                 ReadFirstPassMeta (import, track, event, meter, event);
             else if (event.status >= 0x80 && event.status <= 0xEF && track.slot != nullptr)
@@ -338,6 +344,22 @@ void TMidiImport::ClearPassFields()
     pitchClassCounts = {};
     slots = {};
     noteList.SetCount (0);
+    eventBars.clear();
+}
+
+// The bars sorted; the count grows while the next one lies near enough.
+int TMidiImport::MusicBarCount() const
+{
+    std::vector<std::int32_t> bars = eventBars;
+    std::sort (bars.begin(), bars.end());
+    int count = 1;
+    for (const std::int32_t bar : bars)
+    {
+        if (bar - (count - 1) > FAR_GAP_BARS)
+            break;
+        count = std::max (count, bar + 1);
+    }
+    return count;
 }
 
 // Flats give 1-7, sharps 8-14, none 0.

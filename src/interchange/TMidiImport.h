@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // What one MIDI channel of a track slot does.
 struct TMidiChannelStats
@@ -85,9 +86,19 @@ struct TMidiImport
     std::array<std::int32_t, 12> pitchClassCounts {};
     std::array<TMidiImportTrack, MAX_SLOTS> slots {};
     TMidiNoteList noteList;
+    // The measures (0-based) in which the tracks' events lie, end of track
+    // left out: each bar once per run of events in it, in track order.
+    std::vector<std::int32_t> eventBars;
+
+    // More empty measures than this between two events of the music part
+    // what follows from the music.
+    static constexpr int FAR_GAP_BARS = 500;
 
     // Sets every field from the file name on to its start value.
     void ClearPassFields();
+    // The measures the music needs: up to the last event before the first
+    // run of more than FAR_GAP_BARS measures without any (at least 1).
+    int MusicBarCount() const;
 };
 
 // The first pass over the file whose header is in the context: 0, or 3 for

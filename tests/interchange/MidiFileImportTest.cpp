@@ -2,6 +2,7 @@
 // key changes, lyrics, instruments, brackets, grand staves, the slots the
 // dialog keeps, title lines and the notes themselves.
 
+#include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "devices/DeviceDefinitionLoader.h"
 #include "interchange/MidiFileImport.h"
@@ -11,6 +12,7 @@
 #include "items/CLyric.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -444,4 +446,77 @@ TEST_F (MidiFileImportTest, HideEmptyStavesHidesSilentTracks)
             EXPECT_EQ ((line->GetStaff (1)->m_flagsA & CStaff::FLAGA_VISIBLE) != 0, ! hide) << l;
         }
     }
+}
+
+// A note far beyond the rest of the music makes its empty measures only when
+// the user says so; music whose events lie near each other is not asked
+// about, and without an alert to ask through the import ends with the music.
+TEST_F (MidiFileImportTest, FarEventsAreImportedOnlyWhenTheUserSaysSo)
+{
+    // Two measures of music, then one note in measure 701 (index 700).
+    TMidiTrackBytes far = TwoNotes();
+    far.NoteOn (698 * 1920, 0, 67).NoteOff (480, 0, 67).End();
+    // Notes every 400 measures: no gap counts as far.
+    TMidiTrackBytes spread = TwoNotes();
+    spread.NoteOn (398 * 1920, 0, 64).NoteOff (480, 0, 64).NoteOn (399 * 1920 + 1440, 0, 65).NoteOff (480, 0, 65).End();
+    struct TCase
+    {
+        const char* what;
+        const TMidiTrackBytes& music;
+        bool alert;
+        int answer;   // the recorded answer: 1 Yes, 0 No
+        int bars;
+        int questions;
+    };
+    const TCase cases[] = {
+        { "yes", far, true, 1, 701, 1 },
+        { "no", far, true, 0, 2, 1 },
+        { "nobody to ask", far, false, 1, 2, 0 },
+        { "near events", spread, true, 0, 801, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ResetProgramGlobals();
+        SetUp();
+        CAlert::StartRecording();
+        CAlert::SetRecordedAnswer (c.answer);
+        if (! c.alert)
+            gAlertLinks.askYesNo = nullptr;
+        ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), c.music })), 0);
+        EXPECT_EQ (m_score->GetNumBars(), c.bars);
+        ASSERT_EQ (CAlert::GetRecorded().size(), c.questions) << CAlert::GetRecorded().joinIntoString ("\n");
+        if (c.questions > 0)
+        {
+            EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("measure 701")) << CAlert::GetRecorded()[0];
+        }
+        EXPECT_EQ (Items (0, 1, NOTE_OBJ).size(), 1u);
+        if (&c.music == &far && c.bars > 700)
+        {
+            EXPECT_EQ (Items (0, 700, NOTE_OBJ).size(), 1u);
+        }
+    }
+}
+
+// When the conductor's meters make more measures than the first pass
+// counted (it counts the music with the last meter), the conversion adds
+// them and keeps exactly those the events reach: 400 measures of 2/4, then
+// 4/4 for ten measures whose last note ends on the final barline.
+TEST_F (MidiFileImportTest, MeasuresBeyondTheFirstCountAreAddedAndNoMore)
+{
+    const std::uint32_t changeAt = 400 * 960;
+    TMidiTrackBytes conductor;
+    conductor.Meta (0, 0x58, { 2, 2, 24, 8 }).Meta (changeAt, 0x58, { 4, 2, 24, 8 }).End();
+    TMidiTrackBytes music;
+    music.NoteOn (0, 0, 60).NoteOff (960, 0, 60).NoteOn (changeAt - 960 + 9 * 1920, 0, 62).NoteOff (1920, 0, 62).End();
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { conductor, music })), 0);
+    ASSERT_EQ (m_score->GetNumBars(), 410);
+    EXPECT_EQ (m_score->GetBar (399)->m_meter.m_barClocks, 960);
+    EXPECT_EQ (m_score->GetBar (409)->m_meter.m_barClocks, 1920);
+    EXPECT_EQ (Items (0, 0, NOTE_OBJ).size(), 1u);
+    EXPECT_EQ (Items (0, 409, NOTE_OBJ).size(), 1u);
+    int lineBars = 0;
+    for (int l = 0; l < m_score->GetNumLines(); ++l)
+        lineBars += m_score->GetLine (l)->m_numBars;
+    EXPECT_EQ (lineBars, 410);
 }

@@ -34,6 +34,7 @@
 #include "model/score/DocumentEditLinks.h"
 #include "model/score/CScoreNavigation.h"
 #include "model/items/TError.h"
+#include "model/items/FieldCast.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -904,7 +905,7 @@ int CScore::MarginToView (int margin) const
     const float v = gPrinting ? static_cast<float> (margin) * 4.0f * 0.0625f
                               : static_cast<float> (GetZoom() + 25) * static_cast<float> (margin) / 1600.0f;
     const int scale = m_pageScale > 0 ? m_pageScale : 100;
-    return static_cast<int> (v * 100.0f / static_cast<float> (scale));
+    return ClampToField<int> (v * 100.0f / static_cast<float> (scale));
 }
 
 // The top margin in view units.
