@@ -1379,10 +1379,13 @@ void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
     // rests; only the gaps between the notes are filled.
     for (int j = 0; j < StaffCount(); ++j)
     {
+        // Only the voices the staff uses: a voice with no notes or rests
+        // gets none.
         TVoiceRanges ranges;
         const int n = CTrkBarVoices (trkBar).GetVoiceRanges (j, ranges, false);
-        for (int k = 0; k < n; ++k)
-            CTrkBarRests (trkBar).FillRests ({ j, k }, CTrkBarRests::NO_CLOCK, false, false);
+        for (int v = 0; v < CTrkBarVoices::NUM_VOICES; ++v)
+            if (ranges.voices[static_cast<std::size_t> (v)].count > 0)
+                CTrkBarRests (trkBar).FillRests ({ j, v }, CTrkBarRests::NO_CLOCK, false, false);
         if (n > 1)
             SetStemsKeepingOpenTies (trkBar, j);
     }

@@ -258,9 +258,10 @@ TEST_F (MusicXmlExportMeasuresTest, StavesAreWrittenOneAfterTheOtherWithABackup)
         else if (child->hasTagName ("backup") || child->hasTagName ("forward"))
             sequence.add (child->getTagName() + TextAt (*child, "duration"));
     }
-    EXPECT_EQ (sequence.joinIntoString (" "), "note1 note1 backup1920 note2 note2");
+    // The second staff's voice is filled with rests to the bar line.
+    EXPECT_EQ (sequence.joinIntoString (" "), "note1 note1 backup1920 note2 note2 note2 note2");
     const auto notes = NotesOf (*root, 1);
-    ASSERT_EQ (notes.size(), 4u);
+    ASSERT_EQ (notes.size(), 6u);
     // A dotted eighth on the second staff: three sixteenths of 120 clocks.
     EXPECT_EQ (TextAt (*notes[2], "duration"), "360");
     EXPECT_EQ (Children (*notes[2], "dot").size(), 1u);

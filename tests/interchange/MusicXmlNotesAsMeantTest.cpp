@@ -216,13 +216,14 @@ TEST_F (NotesAsMeantTest, AStaffOfOnlyRestsKeepsThemAndWritesThem)
 
 TEST_F (NotesAsMeantTest, TypelessRestsOfTheSuiteAreRead)
 {
-    // The pickup's bass staff holds a quarter rest without a type.
+    // The pickup's bass staff holds a quarter rest without a type, at the
+    // pickup's one beat before the bar line.
     ASSERT_EQ (Import (SuiteFile ("02e-Rests-NoType.xml")), 0);
     std::vector<std::tuple<int, int, int>> bass;
     for (const auto& rest : Rests (0))
         if (std::get<0> (rest) == 1)
             bass.push_back (rest);
-    EXPECT_EQ (bass, (std::vector<std::tuple<int, int, int>> { { 1, 0, QUARTER_NOTE_INDEX } }));
+    EXPECT_EQ (bass, (std::vector<std::tuple<int, int, int>> { { 1, 1440, QUARTER_NOTE_INDEX } }));
     // The second measure's voice 2 note without a staff stands in the treble staff.
     EXPECT_EQ (Notes (1), (std::vector<std::tuple<int, int, int, int>> { { 0, 52, 0, 1 }, { 0, 69, 0, 0 } }));
 }

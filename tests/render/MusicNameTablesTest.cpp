@@ -108,7 +108,7 @@ TEST (MusicNameTablesTest, IndexedNames)
     EXPECT_STREQ (gFontRoleNames[2], "RehearsalText");
     EXPECT_STREQ (gFontRoleNames[16], "GuitarFret");
     EXPECT_STREQ (gPrefDynamicNames[13], "sffz");
-    for (std::size_t i = 0; i < gXmlDynamicNames.size(); ++i)
+    for (std::size_t i = 0; i < gPrefDynamicNames.size(); ++i)
         EXPECT_STREQ (gXmlDynamicNames[i], gPrefDynamicNames[i]) << i;
     EXPECT_STREQ (gXmlNoteTypes[0], "breve");
     EXPECT_STREQ (gXmlNoteTypes[5], "16th");

@@ -21,9 +21,7 @@ namespace
 {
     // The page rendered at this many pixels an inch, to be looked at and
     // read.
-    constexpr int RENDER_DPI = 100;
-    // Points in a pixel of the rendering.
-    constexpr double PT_PER_PX = 72.0 / RENDER_DPI;
+    constexpr int QUARTET_DPI = 100;
 
     // Ink, the grey of a thin line's smoothed edge included.
     bool Dark (const juce::Image& image, int x, int y)
@@ -133,7 +131,7 @@ namespace
         juce::Image RenderPage (const juce::File& pdf, int page, const juce::String& name)
         {
             const auto prefix = m_root.getChildFile ("page" + juce::String (page));
-            PdfTools::Run ({ "pdftoppm", "-f", juce::String (page), "-l", juce::String (page), "-r", juce::String (RENDER_DPI),
+            PdfTools::Run ({ "pdftoppm", "-f", juce::String (page), "-l", juce::String (page), "-r", juce::String (QUARTET_DPI),
                              "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
             const auto image = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
             if (image.isValid())
