@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "prefs/TEngraverSettings.h"
+#include "support/ChildOpen.h"
 #include "support/NativeFileText.h"
 #include "support/TestEnvironment.h"
 
@@ -49,38 +50,6 @@ namespace
         static juce::File CaseFile (const char* name)
         {
             return TestEnvironment::DataFolder ("files").getChildFile ("fuzz").getChildFile (juce::String (name) + NATIVE_EXTENSION);
-        }
-
-        // The file's result code as a child process opens it; none when the
-        // child ends otherwise or is still reading after the limit, which is
-        // far beyond any open's time and only there so that a reader caught
-        // in a loop fails the test instead of holding the suite until its
-        // time runs out.
-        static std::optional<int> CodeOfOpenInChild (const juce::File& file)
-        {
-            constexpr int LIMIT_MS = 60000;
-            const pid_t child = fork();
-            if (child == 0)
-            {
-                CScore score;
-                _exit (static_cast<int> (LoadScoreFile (score, file)));
-            }
-            if (child < 0)
-                return std::nullopt;
-            int status = 0;
-            for (int waited = 0; waitpid (child, &status, WNOHANG) == 0; waited += 10)
-            {
-                if (waited >= LIMIT_MS)
-                {
-                    kill (child, SIGKILL);
-                    waitpid (child, &status, 0);
-                    return std::nullopt;
-                }
-                usleep (10000);
-            }
-            if (! WIFEXITED (status))
-                return std::nullopt;
-            return WEXITSTATUS (status);
         }
 
         juce::File m_folder;
@@ -153,7 +122,7 @@ TEST_F (HostileFilesTest, OpensWithResultCode)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (CaseFile (c.name).existsAsFile());
-        ASSERT_EQ (CodeOfOpenInChild (CaseFile (c.name)), std::optional<int> (c.code));
+        ASSERT_EQ (ChildOpen::CodeOfOpen (CaseFile (c.name)), std::optional<int> (c.code));
         CScore score;
         ASSERT_EQ (LoadScoreFile (score, CaseFile (c.name)), c.code);
         c.check (score);

@@ -4,6 +4,7 @@
 #include "interchange/MidiFileImport.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "support/ChildOpen.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -80,25 +81,14 @@ namespace
                 }
                 _exit (0);
             }
-            if (child < 0)
-                return std::nullopt;
-            int status = 0;
-            for (int waited = 0; waitpid (child, &status, WNOHANG) == 0; waited += 10)
-            {
-                if (waited >= LIMIT_MS)
-                {
-                    kill (child, SIGKILL);
-                    waitpid (child, &status, 0);
-                    return std::nullopt;
-                }
-                usleep (10000);
-            }
+            const std::optional<int> status = ChildOpen::WaitForExit (child, LIMIT_MS);
             TChildOpen open;
             open.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
             open.stderrText = errors.loadFileAsString();
-            if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+            if (status != std::optional<int> (0))
             {
-                ADD_FAILURE() << "the child ended with status " << status << ":\n" << open.stderrText;
+                ADD_FAILURE() << "the child did not end well (" << (status ? juce::String (*status) : juce::String ("a signal or the limit"))
+                              << "):\n" << open.stderrText;
                 return std::nullopt;
             }
             const juce::StringArray fields = juce::StringArray::fromTokens (result.loadFileAsString(), " \n", {});

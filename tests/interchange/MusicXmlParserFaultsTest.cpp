@@ -6,6 +6,7 @@
 #include "files/ScoreFileOpen.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "support/ChildOpen.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -19,37 +20,6 @@
 namespace
 {
     using MusicXmlParserFaultsTest = MusicXmlFixture::Test;
-
-    // The file's result code as a child process opens it; none when the
-    // child ends otherwise (a crash, a sanitizer's report) or still reads
-    // after a limit far beyond any open's time, so that a parser caught in
-    // a loop fails the test instead of holding the suite.
-    std::optional<int> CodeOfOpenInChild (const juce::File& file)
-    {
-        constexpr int LIMIT_MS = 60000;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            CScore score;
-            _exit (static_cast<int> (LoadScoreFile (score, file)));
-        }
-        if (child < 0)
-            return std::nullopt;
-        int status = 0;
-        for (int waited = 0; waitpid (child, &status, WNOHANG) == 0; waited += 10)
-        {
-            if (waited >= LIMIT_MS)
-            {
-                kill (child, SIGKILL);
-                waitpid (child, &status, 0);
-                return std::nullopt;
-            }
-            usleep (10000);
-        }
-        if (! WIFEXITED (status))
-            return std::nullopt;
-        return WEXITSTATUS (status);
-    }
 
     // Writes a zip archive of the named entries.
     juce::File WriteContainer (const juce::File& file, const std::vector<std::pair<juce::String, juce::String>>& entries)
@@ -105,7 +75,7 @@ TEST_F (MusicXmlParserFaultsTest, FilesThatBrokeTheParserAreRefused)
     {
         const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("fuzz-musicxml").getChildFile (c.name);
         ASSERT_TRUE (file.existsAsFile()) << c.name;
-        EXPECT_EQ (CodeOfOpenInChild (file), std::optional<int> (c.code)) << c.name;
+        EXPECT_EQ (ChildOpen::CodeOfOpen (file), std::optional<int> (c.code)) << c.name;
     }
 
     // The same faults in the container's own description.
@@ -115,7 +85,7 @@ TEST_F (MusicXmlParserFaultsTest, FilesThatBrokeTheParserAreRefused)
     {
         const juce::File file = WriteContainer (m_folder.getChildFile ("described.mxl"), { { "META-INF/container.xml", container },
                                                                                     { "score.xml", document } });
-        EXPECT_EQ (CodeOfOpenInChild (file), std::optional<int> (ERROR_INVALID_FILE)) << container.substring (0, 20);
+        EXPECT_EQ (ChildOpen::CodeOfOpen (file), std::optional<int> (ERROR_INVALID_FILE)) << container.substring (0, 20);
     }
 }
 
