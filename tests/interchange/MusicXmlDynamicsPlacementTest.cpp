@@ -334,12 +334,6 @@ TEST_F (MusicXmlDynamicsPlacementTest, TheQuartetPageIsWrittenBesideTheProgram)
 {
     ImportQuartet (8);
     CScore& score = *m_score;
-    gScore = &score;
-    score.m_zoom = 100;
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    gExportingImage = true;
-    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
-    gExportingImage = false;
+    const juce::Image image = PaintFirstPage (score);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-dynamics.png"));
 }

@@ -333,14 +333,7 @@ TEST_F (MusicXmlImportedPageTest, PictureOfImportedNotesBeamsRestsGraceNotesAndS
           + DrawnMeasure (3, DrawnNote ("G", 5, "quarter", 4, stop) + DrawnRest ("quarter", 4) + DrawnRest ("half", 8), "<print new-system=\"yes\"/>");
     ASSERT_EQ (ImportMeasures (measures), 0);
     CScore& score = *m_score;
-    gScore = &score;
-    score.m_zoom = 100;
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    gExportingImage = true;
-    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
-    gExportingImage = false;
-    gScore = nullptr;
+    const juce::Image image = PaintFirstPage (score);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-notes-page.png"));
     EXPECT_EQ (image.getWidth(), score.GetPageWidth());
 }

@@ -490,14 +490,7 @@ TEST_F (NotesAsMeantTest, APianoPageOfCrossingVoiceAndBassOttavaIsDrawn)
                                                      + MeantShift ("stop", 2));
     ASSERT_EQ (ImportPiano (first + second), 0);
     CScore& score = *m_score;
-    gScore = &score;
-    score.m_zoom = 100;
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    gExportingImage = true;
-    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
-    gExportingImage = false;
-    gScore = nullptr;
+    const juce::Image image = PaintFirstPage (score);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-notes-as-meant.png"));
 }
 }

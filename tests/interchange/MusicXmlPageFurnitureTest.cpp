@@ -312,13 +312,7 @@ TEST_F (MusicXmlPageFurnitureTest, PagesShowTheirFurniture)
     EXPECT_NEAR (paren[0].y, word[0].y, 3.0);
 
     // For a person to look at: the first page of the quartet.
-    gScore = &score;
-    score.m_zoom = 100;
-    gExportingImage = true;
-    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(),
-                                                             [&score] { score.GetPage (0)->Draw(); });
-    gExportingImage = false;
-    gScore = nullptr;
+    const juce::Image image = PaintFirstPage (score);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "musicxml-quartet-page1.png"));
 }
 

@@ -64,14 +64,8 @@ TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
     {
         ASSERT_EQ (Import (SuiteFile (file)), 0) << file;
         CScore& score = *m_score;
-        gScore = &score;
-        score.m_zoom = 100;
+        const juce::Image image = PaintFirstPage (score);
         CPage& page = *score.GetPage (0);
-        page.Relayout();
-        gExportingImage = true;
-        const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
-        gExportingImage = false;
-        gScore = nullptr;
         EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, picture)) << file;
         CLine& line = *score.GetLine (page.m_topLine);
         line.LinkChain();

@@ -3,7 +3,10 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "render/CArtist.h"
 #include "render/InstrumentList.h"
 #include "support/TestEnvironment.h"
 
@@ -77,6 +80,20 @@ namespace MusicXmlFixture
     juce::File Test::SuiteFile (const juce::String& name)
     {
         return TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile (name);
+    }
+
+    // Drawn as a page image is exported: no selection, no screen marks.
+    juce::Image Test::PaintFirstPage (CScore& score)
+    {
+        gScore = &score;
+        score.m_zoom = 100;
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        gExportingImage = true;
+        const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&page] { page.Draw(); });
+        gExportingImage = false;
+        gScore = nullptr;
+        return image;
     }
 
     std::vector<CBarItem*> Heads (CTrkBar& trkBar)

@@ -46,6 +46,10 @@ namespace MusicXmlFixture
         static juce::String Document (const juce::String& partList, const juce::String& parts, const juce::String& header = {});
         // A suite file of the conformance suite.
         static juce::File SuiteFile (const juce::String& name);
+        // The score's first page laid out again and painted at 100 % as a
+        // page picture is, for a person to look at; the score is the
+        // current one only while it paints.
+        static juce::Image PaintFirstPage (CScore& score);
 
         std::unique_ptr<CScore> m_score;
         juce::File m_folder;
