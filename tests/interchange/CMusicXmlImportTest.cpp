@@ -20,19 +20,6 @@ namespace
                                     "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>"
                                     "</measure></part>";
 
-    // Writes a zip archive of the named entries.
-    juce::File WriteZip (const juce::File& file, const std::vector<std::pair<juce::String, juce::String>>& entries)
-    {
-        juce::ZipFile::Builder builder;
-        for (const auto& [name, text] : entries)
-            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name,
-                              juce::Time::getCurrentTime());
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        builder.writeToStream (out, nullptr);
-        return file;
-    }
-
     juce::String Container (const juce::String& path)
     {
         return "<?xml version=\"1.0\"?><container><rootfiles><rootfile full-path=\"" + path + "\"/></rootfiles></container>";
@@ -57,15 +44,15 @@ TEST_F (MusicXmlImportTest, ContainersAndDocumentsThatAreRefusedLeaveTheScoreEmp
     };
     const TCase cases[] = {
         { "an archive of the container only",
-          WriteZip (m_folder.getChildFile ("only.mxl"), { { "META-INF/container.xml", Container ("score.xml") } }) },
+          MusicXmlFixture::WriteZip (m_folder.getChildFile ("only.mxl"), { { "META-INF/container.xml", Container ("score.xml") } }) },
         { "a container naming a missing entry",
-          WriteZip (m_folder.getChildFile ("missing.mxl"),
+          MusicXmlFixture::WriteZip (m_folder.getChildFile ("missing.mxl"),
                     { { "META-INF/container.xml", Container ("other.xml") }, { "score.xml", document } }) },
         { "a container with an empty path",
-          WriteZip (m_folder.getChildFile ("empty.mxl"),
+          MusicXmlFixture::WriteZip (m_folder.getChildFile ("empty.mxl"),
                     { { "META-INF/container.xml", Container ("") }, { "score.xml", document } }) },
         { "an archive without a container",
-          WriteZip (m_folder.getChildFile ("none.mxl"), { { "a.xml", document }, { "score.xml", document } }) },
+          MusicXmlFixture::WriteZip (m_folder.getChildFile ("none.mxl"), { { "a.xml", document }, { "score.xml", document } }) },
         { "a timewise document", WriteFile ("timewise.xml", "<score-timewise><part-list/></score-timewise>") },
         { "text that is not XML", WriteFile ("broken.musicxml", "<score-partwise><part-list>") },
         { "a part the part list lacks", WriteFile ("unknown.xml", Document (ONE_PART_LIST, "<part id=\"P9\"/>")) },
@@ -83,7 +70,7 @@ TEST_F (MusicXmlImportTest, ContainersAndDocumentsThatAreRefusedLeaveTheScoreEmp
 
 TEST_F (MusicXmlImportTest, CompressedFileOpensThroughItsContainerInAnyLetterCase)
 {
-    const juce::File file = WriteZip (m_folder.getChildFile ("Packed.MXL"),
+    const juce::File file = MusicXmlFixture::WriteZip (m_folder.getChildFile ("Packed.MXL"),
                                       { { "META-INF/container.xml", Container ("inner/score.xml") },
                                         { "inner/score.xml", Document (ONE_PART_LIST, ONE_MEASURE) } });
     EXPECT_EQ (Import (file), 0);

@@ -21,19 +21,6 @@ namespace
 {
     using MusicXmlParserFaultsTest = MusicXmlFixture::Test;
 
-    // Writes a zip archive of the named entries.
-    juce::File WriteContainer (const juce::File& file, const std::vector<std::pair<juce::String, juce::String>>& entries)
-    {
-        juce::ZipFile::Builder builder;
-        for (const auto& [name, text] : entries)
-            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name,
-                              juce::Time::getCurrentTime());
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        builder.writeToStream (out, nullptr);
-        return file;
-    }
-
     // Makes the central directory of a zip archive state another inflated
     // size for the named entry; false when the entry is not found.
     bool StateInflatedSize (const juce::File& file, const juce::String& name, juce::uint32 size)
@@ -83,7 +70,7 @@ TEST_F (MusicXmlParserFaultsTest, FilesThatBrokeTheParserAreRefused)
     const juce::String document = Document ("<score-part id=\"P1\"/>", NOTE_MEASURE);
     for (const juce::String& container : { "<container>" + deep + "</container>", juce::String ("<container><?x?>w</container>") })
     {
-        const juce::File file = WriteContainer (m_folder.getChildFile ("described.mxl"), { { "META-INF/container.xml", container },
+        const juce::File file = MusicXmlFixture::WriteZip (m_folder.getChildFile ("described.mxl"), { { "META-INF/container.xml", container },
                                                                                     { "score.xml", document } });
         EXPECT_EQ (ChildOpen::CodeOfOpen (file), std::optional<int> (ERROR_INVALID_FILE)) << container.substring (0, 20);
     }
@@ -95,7 +82,7 @@ TEST_F (MusicXmlParserFaultsTest, ContainerEntriesStatedTooLargeAreCorruptedBefo
     const juce::File file = m_folder.getChildFile ("stated.mxl");
     for (const char* entry : { "META-INF/container.xml", "score.xml" })
     {
-        WriteContainer (file, { { "META-INF/container.xml", CONTAINER }, { "score.xml", document } });
+        MusicXmlFixture::WriteZip (file, { { "META-INF/container.xml", CONTAINER }, { "score.xml", document } });
         EXPECT_EQ (Import (file), ERROR_NONE) << entry;
         ASSERT_TRUE (StateInflatedSize (file, entry, 0xfffffff0u)) << entry;
         EXPECT_EQ (Import (file), ERROR_CORRUPTED_FILE) << entry;

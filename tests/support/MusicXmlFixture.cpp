@@ -82,6 +82,19 @@ namespace MusicXmlFixture
         return TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile (name);
     }
 
+    // Each entry at the highest compression, dated now.
+    juce::File WriteZip (const juce::File& file, const std::vector<std::pair<juce::String, juce::String>>& entries)
+    {
+        juce::ZipFile::Builder builder;
+        for (const auto& [name, text] : entries)
+            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name,
+                              juce::Time::getCurrentTime());
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        builder.writeToStream (out, nullptr);
+        return file;
+    }
+
     // Drawn as a page image is exported: no selection, no screen marks.
     juce::Image Test::PaintFirstPage (CScore& score)
     {

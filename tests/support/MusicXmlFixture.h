@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct CBarItem;
@@ -58,6 +59,9 @@ namespace MusicXmlFixture
         std::unique_ptr<CFontTestSetup> m_fonts;
     };
 
+    // Writes a zip archive of the named entries (a compressed MusicXML
+    // file's container, or anything else in one).
+    juce::File WriteZip (const juce::File& file, const std::vector<std::pair<juce::String, juce::String>>& entries);
     // The live notes and rests of a track-bar, in buffer order.
     std::vector<CBarItem*> Heads (CTrkBar& trkBar);
     // The live items of a type in a track-bar.
