@@ -51,6 +51,9 @@ namespace
     constexpr int VERSION_READ_FOR_5_0 = 0x0420;
     constexpr int MAX_TRACKS = 128;
     constexpr int MAX_LIST_COUNT = 32767;
+    // Every record of the lists, every measure's contents and every
+    // track-bar starts with a four-byte tag (or as many bytes of fields).
+    constexpr int MIN_RECORD_BYTES = 4;
     constexpr int MULTI_REST_PCT_ABSENT = 90;
     constexpr std::uint8_t MAC_FILE_BIT = 0x10;
 
@@ -159,13 +162,19 @@ namespace
         h.bottomGap = stream.ReadShort();
     }
 
-    // The four structure lists, each checked by its tag and its count.
+    // The four structure lists, each checked by its tag and its count; then
+    // the measures' contents and the track-bars that the counts promise must
+    // fit in the rest of the file, or a few bytes would make thousands of
+    // empty measures.
     void ReadStructureLists (CScore& score, CBinStream& stream)
     {
-        score.m_pTracks->ReadLegacy (&score, stream, TAG_TRACKS, MAX_TRACKS);
-        score.m_pPages->ReadLegacy (&score, stream, TAG_PAGES, MAX_LIST_COUNT);
-        score.m_pLines->ReadLegacy (&score, stream, TAG_SYSTEMS, MAX_LIST_COUNT);
-        score.m_pBars->ReadLegacy (&score, stream, TAG_BARS, MAX_LIST_COUNT);
+        score.m_pTracks->ReadLegacy (&score, stream, TAG_TRACKS, MAX_TRACKS, MIN_RECORD_BYTES);
+        score.m_pPages->ReadLegacy (&score, stream, TAG_PAGES, MAX_LIST_COUNT, MIN_RECORD_BYTES);
+        score.m_pLines->ReadLegacy (&score, stream, TAG_SYSTEMS, MAX_LIST_COUNT, MIN_RECORD_BYTES);
+        score.m_pBars->ReadLegacy (&score, stream, TAG_BARS, MAX_LIST_COUNT, MIN_RECORD_BYTES);
+        const std::int64_t records = static_cast<std::int64_t> (score.m_pBars->GetCount()) * (score.m_pTracks->GetCount() + 1);
+        if (records * MIN_RECORD_BYTES > stream.GetBytesLeft())
+            Fail (ERROR_CORRUPTED_FILE);
     }
 
     // Every track gets one track-bar per measure read, each filled from its

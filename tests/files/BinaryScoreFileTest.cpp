@@ -419,8 +419,8 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
 }
 
 // Damaged files fail with 3 or 10 or open what they hold, and never crash:
-// every cut of the file, damaged list counts, and a file that ends where
-// its chunks should.
+// every cut of the file, damaged list counts (also counts of more records
+// than the file holds), and a file that ends where its chunks should.
 TEST_F (BinaryScoreFileTest, DamagedFiles)
 {
     TBigEndianBytes whole = Header ({});
@@ -448,6 +448,10 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
         { "track count -1", Body (-1), ERROR_CORRUPTED_FILE },
         { "track count 30000", Body (30000), ERROR_CORRUPTED_FILE },
         { "bar count -1", Body (1, -1), ERROR_CORRUPTED_FILE },
+        // Counts whose records, measure contents and track-bars the rest of
+        // the file cannot hold: a few bytes never make thousands of measures.
+        { "bar count 30000", Body (1, 30000), ERROR_CORRUPTED_FILE },
+        { "bar count 100", Body (1, 100), ERROR_CORRUPTED_FILE },
         { "wrong list tag", wrongTag, ERROR_INVALID_FILE },
         { "no end tag", noEnd, ERROR_NONE },
         { "chunk length past the end", WithChunkLength ("ZZZZ", 0x7FFFFFFF), ERROR_NONE },

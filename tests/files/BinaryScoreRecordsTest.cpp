@@ -185,6 +185,27 @@ TEST_F (BinaryScoreRecordsTest, TitleChunk)
     EXPECT_EQ (m_score.m_footers[0].m_font.m_size, 10);
 }
 
+// A title font grows by a tenth as it is read, and a stored size whose
+// tenth more leaves the 16-bit field keeps to the field's nearest end.
+TEST_F (BinaryScoreRecordsTest, TitleFontSizesKeepToTheirField)
+{
+    struct TCase { int stored; int read; };
+    const TCase cases[] = { { 20, 22 }, { 29788, 32766 }, { 32000, 32767 }, { -32000, -32768 }, { 32767, 32767 } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        CScore score;
+        BeginBinaryRead (0x0420, 0, false);
+        TBigEndianBytes bytes;
+        for (int block = 0; block < 4; ++block)
+            bytes.Append (StoredTitleBlock ("Sonata", c.stored));
+        auto stream = bytes.MakeStream();
+        ReadTitleChunk (score, *stream);
+        EXPECT_EQ (score.m_titles[0].m_fonts[0].m_size, c.read);
+        EXPECT_EQ (score.m_titles[3].m_fonts[0].m_size, c.read);
+    }
+}
+
 // The lines of a block end ordered from the largest font down; empty lines
 // stay where they are.
 TEST_F (BinaryScoreRecordsTest, SortLinesBySize)

@@ -122,9 +122,10 @@ TEST_F (HostileImportsTest, OpensWithResultCode)
         { "midi-late-event-32767-measures-64tracks.mid", ERROR_NONE, 2 },
         { "midi-fuzzer-32767-measures-2tracks.mid", ERROR_NONE, 6 },
         { "midi-conversion-appends-bars-quadratic.mid", ERROR_NONE, 2000 },
-        { "binary-title-font-size-float-cast-overflow.stv", ERROR_NONE, 21577 },   // as many as it asks for
+        // Lists of thousands of measures in a few bytes: damaged files.
+        { "binary-title-font-size-float-cast-overflow.stv", ERROR_CORRUPTED_FILE, 0 },
         { "binary-margin-float-cast-overflow.stv", ERROR_CORRUPTED_FILE, 0 },
-        { "binary-bar-count-16640-measures.stv", ERROR_NONE, 16640 },
+        { "binary-bar-count-16640-measures.stv", ERROR_CORRUPTED_FILE, 0 },
     };
     for (const TImportCase& c : cases)
     {

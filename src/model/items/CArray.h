@@ -217,16 +217,19 @@ public:
     // bytes), a big-endian int16 count (0 when the chunk is exhausted), then
     // each element by its own ReadMac, numbered by its index; an element
     // read through the item operations gets its own size as the room it may
-    // fill. A wrong tag throws TError 3, a negative count or one above
-    // maxCount throws TError 10 (a corrupted file); in both cases the array
-    // is left as it was.
+    // fill. A wrong tag throws TError 3; a negative count, one above
+    // maxCount or one whose records cannot all be in the rest of the stream
+    // (each takes at least minRecordBytes) throws TError 10 (a corrupted
+    // file); in these cases the array is left as it was. So a few bytes
+    // never claim thousands of records.
     template <class TScore, class TStream>
-    void ReadLegacy (TScore* score, TStream& stream, std::uint32_t expectedTag, int maxCount)
+    void ReadLegacy (TScore* score, TStream& stream, std::uint32_t expectedTag, int maxCount, int minRecordBytes = 1)
     {
         if (stream.ReadTag() != expectedTag)
             throw TError { ERROR_INVALID_FILE };
         const int count = stream.ReadShort();
-        if (count < 0 || count > maxCount)
+        if (count < 0 || count > maxCount
+            || static_cast<std::int64_t> (count) * minRecordBytes > stream.GetBytesLeft())
             throw TError { ERROR_CORRUPTED_FILE };
         Resize (count);
         for (int i = 0; i < count; ++i)

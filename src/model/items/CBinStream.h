@@ -154,4 +154,7 @@ private:
     std::int32_t m_available = 0;   // unread bytes of the loaded block
     bool m_bounded = false;         // reads stop at the end of the loaded chunk
     std::int32_t m_chunkLength = 0;
+    // The file's length, asked once: the file does not change while it is
+    // read, and a read past its end then costs no system call.
+    std::int64_t m_totalLength = 0;   // -1: not known
 };

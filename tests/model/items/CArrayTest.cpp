@@ -57,6 +57,7 @@ namespace
 
         std::uint32_t ReadTag() { return tag; }
         int ReadShort() { return next < shorts.size() ? shorts[next++] : 0; }
+        std::int64_t GetBytesLeft() const { return static_cast<std::int64_t> (2 * (shorts.size() - next)); }
     };
 
     constexpr std::uint32_t TAG_TRKL = 0x4C4B5254;   // "TRKL" as raw bytes
@@ -173,13 +174,15 @@ TEST_F (CArrayTest, ElementsAreCopiedMovedAndDestroyedAsObjects)
                                                       "delete 10", "delete 12", "delete 5" }));
 }
 
-// The legacy reader numbers elements by index; a wrong tag or a count out of
-// bounds throws and leaves the array as it was; an exhausted chunk is empty.
+// The legacy reader numbers elements by index; a wrong tag, a count out of
+// bounds or one whose records the stream cannot hold throws and leaves the
+// array as it was; an exhausted chunk is empty.
 TEST_F (CArrayTest, ReadLegacyChecksTagAndCount)
 {
+    constexpr int PROBE_RECORD_BYTES = 2;   // a probe element reads one short
     CArray<CProbeElement> array;
     TFakeStream stream { TAG_TRKL, { 3, 7, 8, 9 } };
-    array.ReadLegacy (static_cast<void*> (nullptr), stream, TAG_TRKL, 128);
+    array.ReadLegacy (static_cast<void*> (nullptr), stream, TAG_TRKL, 128, PROBE_RECORD_BYTES);
     ASSERT_EQ (array.GetCount(), 3);
     for (int i = 0; i < 3; ++i)
     {
@@ -192,13 +195,15 @@ TEST_F (CArrayTest, ReadLegacyChecksTagAndCount)
         { "wrong tag", { 0x4C474150, { 1, 1 } }, ERROR_INVALID_FILE },
         { "negative count", { TAG_TRKL, { -4 } }, ERROR_CORRUPTED_FILE },
         { "count above the bound", { TAG_TRKL, { 32767 } }, ERROR_CORRUPTED_FILE },
+        { "more records than bytes left", { TAG_TRKL, { 3, 7, 8 } }, ERROR_CORRUPTED_FILE },
+        { "a few bytes asking for the most records", { TAG_TRKL, { 128, 1 } }, ERROR_CORRUPTED_FILE },
     };
     for (auto c : cases)
     {
         SCOPED_TRACE (c.what);
         try
         {
-            array.ReadLegacy (static_cast<void*> (nullptr), c.stream, TAG_TRKL, 128);
+            array.ReadLegacy (static_cast<void*> (nullptr), c.stream, TAG_TRKL, 128, PROBE_RECORD_BYTES);
             ADD_FAILURE() << "no error thrown";
         }
         catch (const TError& error)
