@@ -44,7 +44,10 @@ CBar* CScoreStructure::InsertBar (int index)
             oldFirst.m_meter.SetShowComp (false);
         }
     }
-    for (int b = 0; b < m_score.GetNumBars(); ++b)
+    // The measures before the new one keep their numbers; the one just
+    // before it may lose its last-measure mark. So appending costs the same
+    // however many measures the score holds.
+    for (int b = std::max (0, index - 1); b < m_score.GetNumBars(); ++b)
     {
         (*m_score.m_pBars)[b].m_number = static_cast<std::int16_t> (b);
         (*m_score.m_pBars)[b].SetLastElement (b == m_score.GetNumBars() - 1);
@@ -63,8 +66,12 @@ CBar* CScoreStructure::AddBars (int index, int count)
         index = 0;
     }
     index = std::clamp (index, 0, m_score.GetNumBars());
+    // Each new measure copies the one before it, so after the first they
+    // go in one behind the other rather than each at the index, which would
+    // move every measure already added once per measure. Before the first
+    // measure each goes in at the front, as the first copies the second.
     for (int i = 0; i < count; ++i)
-        InsertBar (index);
+        InsertBar (index > 0 ? index + i : 0);
 
     const int perLine = std::max<int> (1, gEngraver.barsPerLine);
     int lineIndex = m_score.m_pLines->GetCount() - 1;
@@ -292,6 +299,22 @@ void CScoreStructure::DeletePage (int index)
 {
     if (m_score.m_bLinearView || m_score.m_pPages->GetCount() <= 1 || index < 0 || index >= m_score.m_pPages->GetCount())
         return;
+    const auto [hOffset, vOffset, nameOffset] = DropPage (index);
+    m_score.RelinkAll (false);
+    if (index == 0 && m_score.GetNumBars() > 0 && ! (*m_score.m_pPages)[0].m_isBlank && (*m_score.m_pPages)[0].m_numLines > 0)
+        if (CLine* first = m_score.GetLine ((*m_score.m_pPages)[0].m_topLine))
+        {
+            first->m_hOffset = hOffset;
+            first->m_vOffset = vOffset;
+            first->m_nameOffset = nameOffset;
+            first->Relayout();
+            (*m_score.m_pPages)[0].Relayout();
+        }
+}
+
+// The page's items, systems and measures, then the page itself.
+std::array<std::int32_t, 3> CScoreStructure::DropPage (int index)
+{
     CPage& page = (*m_score.m_pPages)[index];
     std::int32_t hOffset = 0, vOffset = 0, nameOffset = 0;
     if (const CLine* first = m_score.GetLine (page.m_topLine); first != nullptr && page.m_numLines > 0)
@@ -325,16 +348,7 @@ void CScoreStructure::DeletePage (int index)
             DeleteLine (top, true);
     }
     m_score.m_pPages->Remove (index);
-    m_score.RelinkAll (false);
-    if (index == 0 && m_score.GetNumBars() > 0 && ! (*m_score.m_pPages)[0].m_isBlank && (*m_score.m_pPages)[0].m_numLines > 0)
-        if (CLine* first = m_score.GetLine ((*m_score.m_pPages)[0].m_topLine))
-        {
-            first->m_hOffset = hOffset;
-            first->m_vOffset = vOffset;
-            first->m_nameOffset = nameOffset;
-            first->Relayout();
-            (*m_score.m_pPages)[0].Relayout();
-        }
+    return { hOffset, vOffset, nameOffset };
 }
 
 // A track with a staff in every system and the others' key signatures.
@@ -465,36 +479,44 @@ void CScoreStructure::NewTrackId (int track)
         t->m_uniqueId = m_score.m_nextTrackId++;
 }
 
-// One measure at a time from the end of the last system.
+// One measure at a time from the end of the last system. The measures of
+// the range go from its end backwards, so that none moves more than once,
+// and the score is relinked once they are gone: deleting many measures
+// costs in proportion to their number.
 void CScoreStructure::DeleteBars (int index, int count)
 {
-    for (int i = 0; i < count && index >= 0 && index < m_score.GetNumBars(); ++i)
+    if (index < 0 || index >= m_score.GetNumBars())
+        count = 0;
+    count = std::clamp (count, 0, std::max (0, m_score.GetNumBars() - index));
+    for (int i = count - 1; i >= 0; --i)
     {
-        m_score.m_pBars->Remove (index);
+        m_score.m_pBars->Remove (index + i);
         for (int t = 0; t < m_score.GetNumTracks(); ++t)
-            (*m_score.m_pTracks)[t].RemoveTrkBar (index);
+            (*m_score.m_pTracks)[t].RemoveTrkBar (index + i);
         if (m_score.m_pLines->GetCount() == 0)
             continue;
         const int lastLine = m_score.m_pLines->GetCount() - 1;
         CLine& last = (*m_score.m_pLines)[lastLine];
         if (--last.m_numBars > 0)
-        {
-            m_score.RelinkAll (false);
             continue;
-        }
         const int pageIndex = last.m_pageNumber;
         m_score.m_pLines->Remove (lastLine);
         if (CPage* page = m_score.GetPage (pageIndex))
             if (--page->m_numLines <= 0 && m_score.m_pPages->GetCount() > 1)
             {
-                // The page goes with its own page items.
+                // The page goes with its own page items; the score is
+                // relinked once at the end, unless the first page goes,
+                // whose successor takes over its first system's place.
                 if (m_score.m_bLinearView)
                     m_score.m_pPages->Remove (pageIndex);
-                else
+                else if (pageIndex == 0)
                     DeletePage (pageIndex);
+                else
+                    DropPage (pageIndex);
             }
-        m_score.RelinkAll (false);
     }
+    if (count > 0)
+        m_score.RelinkAll (false);
     if (m_score.GetNumBars() > 0)
     {
         m_score.Paginate (true, false, nullptr);

@@ -5,6 +5,8 @@
 // staff-group names that follow them, and the renumbering of the layout
 // (UpdateLayout). It keeps nothing of its own.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class CScore;
@@ -95,6 +97,10 @@ private:
     // one (a group that held it shrinks, one of that track alone goes,
     // groups below move up).
     void ShiftGroupNames (int track, bool inserted);
+    // The page goes with its own page items and its systems and measures,
+    // the later pages' items move one page back; not relinked. Answers the
+    // offsets of the page's first system (all 0 without one).
+    std::array<std::int32_t, 3> DropPage (int index);
 
     CScore& m_score;
 };
