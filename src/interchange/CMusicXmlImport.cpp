@@ -2534,18 +2534,19 @@ namespace
     constexpr int HAIRPIN_ABOVE_OFFSET = -775;
 
     // How far right of a dynamic another one at the same spot stands: the
-    // two names' widths with a letter's room between them.
-    int BesideDynamicOffset (int firstLetters, int secondLetters)
+    // marks are drawn centred, so half of each glyph's advance with a word
+    // gap between them.
+    int BesideDynamicOffset (int firstIndex, int secondIndex)
     {
-        return (firstLetters + secondLetters) * 60 + 60;
+        return (CDynamic::GetMarkWidth (firstIndex) + 1) / 2 + CDynamic::WORD_GAP + (CDynamic::GetMarkWidth (secondIndex) + 1) / 2;
     }
 
-    // A dynamic already standing at a spot: its horizontal offset and the
-    // letters of its name.
+    // A dynamic already standing at a spot: its horizontal offset and its
+    // mark.
     struct TDynamicAtSpot
     {
         int hOffset = 0;
-        int letters = 0;
+        int index = -1;
     };
 
     // The rightmost live dynamic of a staff at a clock of the track-bar.
@@ -2559,8 +2560,7 @@ namespace
             const auto& dynamic = static_cast<const CDynamic&> (*cursor);
             if (found && found->hOffset >= dynamic.m_hOffset)
                 continue;
-            const CDynamic::TMark* mark = CDynamic::GetMark (dynamic.m_index);
-            found = TDynamicAtSpot { dynamic.m_hOffset, mark != nullptr ? static_cast<int> (std::strlen (mark->name)) : 2 };
+            found = TDynamicAtSpot { dynamic.m_hOffset, dynamic.m_index };
         }
         return found;
     }
@@ -3293,7 +3293,7 @@ bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
     // A second mark at the same spot ("fp" then "ppp") stands beside the
     // first, not on it.
     if (before)
-        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->letters, request.dynamic.length()));
+        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->index, dynamic.m_index));
     dynamic.m_hOffset = Clamp16 (hOffset);
     dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
     dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;
