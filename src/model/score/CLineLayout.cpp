@@ -576,6 +576,12 @@ int CLineLayout::GetMeterX() const
            + ToViewUnits (m_line.m_xPos + m_line.m_startGap + m_line.m_clefWidth + m_line.m_keyWidth);
 }
 
+// The key signature's accidentals without the gap after them.
+int CLineLayout::GetKeyEndX() const
+{
+    return GetKeyX() + ToViewUnits (KEY_ACCIDENTAL_WIDTH * std::max (0, static_cast<int> (m_line.m_keyAccidentals)));
+}
+
 // The system's right edge.
 int CLineLayout::GetRight() const { return GetPageMargin() + ToViewUnits (m_line.m_xPos + m_line.m_width); }
 

@@ -39,6 +39,7 @@ public:
     int GetStartX() const;
     int GetKeyX() const;
     int GetMeterX() const;
+    int GetKeyEndX() const;
     int GetRight() const;
     int GetNameX (int kind) const;
     int GetTop() const;
