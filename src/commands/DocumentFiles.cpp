@@ -113,7 +113,9 @@ namespace
                 if (OpenScoreFile (gOpenScores, settings.file, false) && gScore != nullptr)
                 {
                     BuildNewScore (settings.choices);
+                    // The short names it turns on widen the later systems' name columns.
                     AddPageFurniture (*gScore);
+                    gScore->UpdateLayout();
                     gScore->SetFilePath (juce::File());   // empties the name too
                     gScore->SetDocumentName (gScore->GetDocumentName (gUntitledCount));
                     ++gUntitledCount;

@@ -428,6 +428,7 @@ bool OpenDefaultScore (TOpenScoreList& list)
     gMainScore = made;
     BuildNewScore (NewScoreChoices {});
     AddPageFurniture (*made);
+    made->UpdateLayout();
     SetCurrentScore (*made);
     return true;
 }
