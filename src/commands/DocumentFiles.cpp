@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TPrinterSettings.h"
+#include "notation/PageFurniture.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
@@ -112,6 +113,9 @@ namespace
                 if (OpenScoreFile (gOpenScores, settings.file, false) && gScore != nullptr)
                 {
                     BuildNewScore (settings.choices);
+                    // The short names it turns on widen the later systems' name columns.
+                    AddPageFurniture (*gScore);
+                    gScore->UpdateLayout();
                     gScore->SetFilePath (juce::File());   // empties the name too
                     gScore->SetDocumentName (gScore->GetDocumentName (gUntitledCount));
                     ++gUntitledCount;

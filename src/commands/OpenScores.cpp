@@ -16,6 +16,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "notation/PageFurniture.h"
 #include "platform/DataFolders.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
@@ -426,6 +427,8 @@ bool OpenDefaultScore (TOpenScoreList& list)
     gScore = made;
     gMainScore = made;
     BuildNewScore (NewScoreChoices {});
+    AddPageFurniture (*made);
+    made->UpdateLayout();
     SetCurrentScore (*made);
     return true;
 }

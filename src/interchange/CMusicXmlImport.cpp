@@ -53,6 +53,7 @@
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "notation/CBarNumber.h"
+#include "notation/PageFurniture.h"
 #include "items/CText.h"
 #include "items/CTextJumper.h"
 #include "items/HairpinTexts.h"
@@ -410,6 +411,8 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedSystemGaps.clear();
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
+    m_partNameFontGiven = false;
+    m_wordFontFamily = -1;
     m_measureStart = 0;
     m_insert = {};
     m_pScore = &score;
@@ -426,6 +429,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
+    ApplyPartNameFont();
     AddPageFurniture();
     if (Progress ("Formatting Score", 0.0))
         return ERROR_CANCELLED;
@@ -459,6 +463,35 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
 bool CMusicXmlImport::Progress (const juce::String& text, double fraction)
 {
     return gMusicXmlLinks.updateProgress != nullptr && gMusicXmlLinks.updateProgress (text, fraction);
+}
+
+// The first part name whose element names a font sets it.
+void CMusicXmlImport::ReadPartNameFont (const juce::XmlElement& element)
+{
+    if (m_partNameFontGiven)
+        return;
+    if (! element.hasAttribute ("font-family") && ! element.hasAttribute ("font-size") && ! element.hasAttribute ("font-weight")
+        && ! element.hasAttribute ("font-style"))
+        return;
+    m_partNameFont = m_pScore->GetActiveFont (TFontSet::TRACK_NUM);
+    ReadFontAttributes (element, m_partNameFont);
+    m_partNameFontGiven = true;
+}
+
+// Into the active set's instrument-name slot, as a title takes its credit's
+// font: a serif family the system lacks comes out in the serif text font.
+void CMusicXmlImport::ApplyPartNameFont()
+{
+    TFontInfo font = m_pScore->GetActiveFont (TFontSet::TRACK_NUM);
+    if (m_partNameFontGiven)
+        font = m_partNameFont;
+    else if (m_wordFontFamily >= 0)
+        font.m_id = static_cast<std::int16_t> (m_wordFontFamily);
+    else
+        return;
+    // Only the slot changes: setting the whole sets would give the tempo
+    // marks and bar numbers read so far the set's fonts again.
+    m_pScore->m_fontSets[m_pScore->m_fontType].m_fonts[TFontSet::TRACK_NUM] = font;
 }
 
 // Title from the work or movement title and the work number's first three
@@ -616,49 +649,8 @@ void CMusicXmlImport::KeepPrintedGap (int system, int staff, int gap)
 // A score that has its own bar numbers, headers or footers keeps them.
 void CMusicXmlImport::AddPageFurniture()
 {
-    CScore& score = *m_pScore;
-    if (CBar* first = score.GetBar (0); first != nullptr && first->GetBarNumberItem (true) == nullptr)
-    {
-        CBarNumber numbers {};
-        std::memset (static_cast<void*> (&numbers), 0, sizeof (numbers));
-        numbers.Init (BARNUMBER_OBJ, CBarNumber::RECORD_LENGTH);
-        numbers.InitDefaults (score.GetActiveFont (TFontSet::BAR_NUM));
-        if (first->AddBarItem (numbers) == nullptr)
-            m_memoryFailed = true;
-        score.RecalcBars();
-    }
-
-    bool headed = false;
-    for (int i = 0; i < 4; ++i)
-    {
-        THeaderFooter record;
-        score.GetHeaderFooter (i, record);
-        headed = headed || record.m_text[0] != 0;
-    }
-    if (! headed)
-    {
-        // Right on odd pages, left on even ones, from the second page on.
-        constexpr int RIGHT = 2;
-        THeaderFooter pageNumber;
-        score.GetHeaderFooter (0, pageNumber);
-        pageNumber.SetText ("#P");
-        pageNumber.m_justification = RIGHT;
-        pageNumber.m_startingPage = 1;
-        pageNumber.m_allPages = 1;
-        score.SetHeaderFooter (0, pageNumber);
-    }
-
-    TTextBlock copyright;
-    score.GetTitleText (3, copyright);
-    if (copyright.m_lines[0][0] != 0)
-    {
-        copyright.m_allPages = 1;
-        score.SetTitleText (3, copyright);
-    }
-
-    for (int t = 0; t < score.GetNumTracks(); ++t)
-        if (CTrack* track = score.GetTrack (t); track != nullptr && (track->m_flags & CTrack::SHOW_NAME) != 0 && track->m_abbr[0] != 0)
-            track->m_flags |= CTrack::SHOW_ABBR;
+    if (! ::AddPageFurniture (*m_pScore))
+        m_memoryFailed = true;
 }
 
 // The systems the "print" elements made, or automatic ones for a long
@@ -800,7 +792,11 @@ int CMusicXmlImport::ReadDefaults (const juce::XmlElement& element)
         else if (tag == "staff-layout")
             ReadStaffLayout (*child);
         else if (tag == "word-font")
+        {
             ReadFontAttributes (*child, m_wordFont);
+            if (child->hasAttribute ("font-family"))
+                m_wordFontFamily = m_wordFont.m_id;
+        }
         else if (tag == "lyric-font")
             ReadFontAttributes (*child, m_lyricFont);
     }
@@ -1063,11 +1059,18 @@ void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
     {
         const juce::String tag = child->getTagName();
         if (tag == "part-name")
+        {
             part.partName = GetElementText (*child);
+            ReadPartNameFont (*child);
+        }
         else if (tag == "part-abbreviation")
             part.partAbbreviation = GetElementText (*child);
         else if (tag == "part-name-display")
+        {
             part.showName = true;
+            for (const auto* text : child->getChildWithTagNameIterator ("display-text"))
+                ReadPartNameFont (*text);
+        }
         else if (tag == "score-instrument")
         {
             part.scoreInstrumentId = child->getStringAttribute ("id");
@@ -2534,18 +2537,19 @@ namespace
     constexpr int HAIRPIN_ABOVE_OFFSET = -775;
 
     // How far right of a dynamic another one at the same spot stands: the
-    // two names' widths with a letter's room between them.
-    int BesideDynamicOffset (int firstLetters, int secondLetters)
+    // marks are drawn centred, so half of each glyph's advance with a word
+    // gap between them.
+    int BesideDynamicOffset (int firstIndex, int secondIndex)
     {
-        return (firstLetters + secondLetters) * 60 + 60;
+        return (CDynamic::GetMarkWidth (firstIndex) + 1) / 2 + CDynamic::WORD_GAP + (CDynamic::GetMarkWidth (secondIndex) + 1) / 2;
     }
 
-    // A dynamic already standing at a spot: its horizontal offset and the
-    // letters of its name.
+    // A dynamic already standing at a spot: its horizontal offset and its
+    // mark.
     struct TDynamicAtSpot
     {
         int hOffset = 0;
-        int letters = 0;
+        int index = -1;
     };
 
     // The rightmost live dynamic of a staff at a clock of the track-bar.
@@ -2559,8 +2563,7 @@ namespace
             const auto& dynamic = static_cast<const CDynamic&> (*cursor);
             if (found && found->hOffset >= dynamic.m_hOffset)
                 continue;
-            const CDynamic::TMark* mark = CDynamic::GetMark (dynamic.m_index);
-            found = TDynamicAtSpot { dynamic.m_hOffset, mark != nullptr ? static_cast<int> (std::strlen (mark->name)) : 2 };
+            found = TDynamicAtSpot { dynamic.m_hOffset, dynamic.m_index };
         }
         return found;
     }
@@ -3293,7 +3296,7 @@ bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
     // A second mark at the same spot ("fp" then "ppp") stands beside the
     // first, not on it.
     if (before)
-        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->letters, request.dynamic.length()));
+        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->index, dynamic.m_index));
     dynamic.m_hOffset = Clamp16 (hOffset);
     dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
     dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;

@@ -622,6 +622,12 @@ public:
     std::array<TXmlGroup, MAX_GROUPS> m_groups {};
     juce::StringArray m_skippedPartIds;      // ids of the "score-part"s past the table's room
     TFontInfo m_wordFont {}, m_lyricFont {}, m_tempoFont {};
+    // The font the file gives its part names (the first part name or its
+    // display text with font attributes), and whether one was given; else
+    // the family of the file's word font (-1: none).
+    TFontInfo m_partNameFont {};
+    bool m_partNameFontGiven = false;
+    int m_wordFontFamily = -1;
     // A reader below the measure ran out of memory: the import goes on and
     // answers 2 at its end.
     bool m_memoryFailed = false;
@@ -692,6 +698,13 @@ private:
     bool Progress (const juce::String& text, double fraction);
     // The title page's blocks from the identification.
     void FillTitlePage();
+    // The score's instrument-name font from the file's part names, or the
+    // family of its word font, the size of the score's set kept unless the
+    // part name gives one.
+    void ApplyPartNameFont();
+    // The font attributes of a part name (or its display text) kept when
+    // they are the first the file gives.
+    void ReadPartNameFont (const juce::XmlElement& element);
     // What the printed pages of the file show beside the music and the
     // score does not yet: measure numbers at the systems' starts, a page
     // number on the pages after the first, the copyright on every page and

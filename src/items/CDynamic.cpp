@@ -6,6 +6,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "render/CMeasureGraphics.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -97,6 +98,23 @@ bool CDynamic::FallsBackToSoft (int index)
         return false;
     const std::string_view name = mark->name;
     return name == "fp" || name == "sfp" || name == "sfpp" || name == "sfzp";
+}
+
+// The glyph is drawn at three times the staff's font size, so at a music
+// size of 300 its advance in view units is its width in hundredths of the
+// font size, whatever the zoom.
+int CDynamic::GetMarkWidth (int index)
+{
+    const TMark* mark = GetMark (index);
+    if (mark == nullptr || gArtist == nullptr)
+        return 0;
+    constexpr float MEASURING_SIZE = 300.0f;
+    CMeasureGraphics::Scope measuring;
+    gArtist->PushFont();
+    gArtist->SetMusicFont (MEASURING_SIZE, 0);
+    const int width = gArtist->GetGlyphWidth (static_cast<std::uint16_t> (mark->glyph));
+    gArtist->PopFont();
+    return width;
 }
 
 // The slot's x and the staff's dynamics row, moved by the offsets.

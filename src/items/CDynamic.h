@@ -47,6 +47,14 @@ struct CDynamic : CBarItem
     static bool BeginsWithF (int index);
     // Whether a mark plays an accent that falls back to the track's volume.
     static bool FallsBackToSoft (int index);
+    // The mark's glyph advance in hundredths of the staff's font size (one
+    // staff space, the unit of the offsets), measured in the music font;
+    // 0 for a mark outside the table.
+    static int GetMarkWidth (int index);
+    // The gap between two marks standing side by side at one spot: a word
+    // space of the music font at the marks' size, in hundredths of the
+    // staff's font size.
+    static constexpr int WORD_GAP = 75;
 
     std::uint8_t m_allVoices;       // 20: plays in every voice of the track
     std::uint8_t m_opaque;          // 21: the box is cleared before drawing

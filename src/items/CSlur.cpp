@@ -100,25 +100,35 @@ namespace
             p3.x = std::max (p0.x + space, line->GetRight() - space / 2);
             p3.y = p0.y;
         }
-        if (continued && line->GetScore() != nullptr)
-            if (const CBar* opening = line->GetScore()->GetBar (line->m_firstBar))
-            {
-                p0.x = std::max (line->GetStartX(), std::min (opening->PosToX (0) - space, p3.x - space));
-                p0.y = p3.y;
-            }
+        // The half on a later system is a slur of its own from the
+        // system's start, half a space after the opening clef and key
+        // signature, to the end note. Begun where the first measure's room
+        // begins it was a sliver on a first note that stands there.
+        if (continued)
+        {
+            const int openingEnd = std::min (line->GetStartX(), line->GetKeyEndX());
+            p0.x = std::max (openingEnd, std::min ({ line->GetStartX(), line->GetKeyEndX() + space / 2, p3.x - space }));
+            p0.y = p3.y;
+        }
         return ! endsHere || continued;
     }
 
     // A cut half keeps its curve's height unless it is short: then at most
     // a third of its length (at least half a space), so that a short piece
-    // is a flat arc and not a spike.
-    void FlattenShortHalf (juce::Point<int>* points, int space)
+    // is a flat arc and not a spike. It still bows by half a space to its
+    // side: a flatter piece between a system's start and a first note was
+    // a sliver lost among the heads.
+    void FlattenShortHalf (juce::Point<int>* points, int space, bool above)
     {
         const int length = std::abs (points[3].x - points[0].x);
         const int limit = std::max (space / 2, length / 3);
         const int middle = (points[0].y + points[3].y) / 2;
         for (int n = 1; n <= 2; ++n)
+        {
             points[n].y = std::clamp (points[n].y, middle - limit, middle + limit);
+            points[n].y = above ? std::min (points[n].y, std::min (points[0].y, points[3].y) - space / 2)
+                                : std::max (points[n].y, std::max (points[0].y, points[3].y) + space / 2);
+        }
     }
 }
 
@@ -268,7 +278,7 @@ int CSlur::GetShapePoints (juce::Point<int>* points, int capacity)
     }
     points[3] = p3;
     if (cut)
-        FlattenShortHalf (points, static_cast<int> (staff->GetSpaceSize (row)));
+        FlattenShortHalf (points, static_cast<int> (staff->GetSpaceSize (row)), above);
     return 4;
 }
 

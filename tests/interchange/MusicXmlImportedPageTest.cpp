@@ -276,7 +276,7 @@ TEST_F (MusicXmlImportedPageTest, SlurIntoTheNextSystemIsDrawnAsTwoCurvesAboveTh
         const double x0 = c[0], y0 = c[1], x3 = c[6], y3 = c[7];
         CLine& line = *m_score->GetLine (half);
         EXPECT_LT (x0, x3) << shown;
-        EXPECT_GE (x0, line.GetStartX()) << shown;
+        EXPECT_GE (x0, half == 0 ? line.GetStartX() : std::min (line.GetStartX(), line.GetKeyEndX())) << shown;
         EXPECT_LE (x3, line.GetRight()) << shown;
         // Arched upward: both inner points above both ends.
         EXPECT_LT (std::max (c[3], c[5]), std::min (y0, y3)) << shown;

@@ -6,11 +6,14 @@
 // under its own staff.
 
 #include "app/CommandIds.h"
+#include "model/items/CTrack.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "platform/CPrintDestinations.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrintDialog.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +262,123 @@ TEST_F (ImportScenariosTest, QuartetDynamicsStandUnderTheirOwnStaves)
     const auto& last = staves[3];
     const double room = staves.size() > 4 ? (staves[4].top - last.bottom) / last.space - 3.0 : 14.0;
     EXPECT_EQ (InkUnder (page, last, firstLeft, thirdRight, 6.0, room), 0);
+}
+
+// The quartet's first page after its dynamics and names are set: "fp" and
+// "ppp" at one spot read as two words, and every instrument name of the
+// first system lies right of the page's left margin and ends a visible gap
+// left of where the system's staves begin (its left line). The page is
+// kept beside the program as import-quartet-names.png.
+TEST_F (ImportScenariosTest, QuartetNamesAndTwoDynamicsReadApart)
+{
+    const auto source = m_root.getChildFile ("Quartet Sketch.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    const auto page = RenderPage (pdf, 1, "import-quartet-names.png");
+    ASSERT_TRUE (page.isValid());
+    const auto words = PdfTools::Words (pdf, 1);
+
+    // Under the second violin's staff of the second system, in measure 6:
+    // the ink of "fp" and of "ppp" in two runs of columns with blank columns
+    // between them (the music font's glyphs have no letters pdftotext could
+    // read; the slant of the italic marks narrows the gap their advances
+    // leave).
+    {
+        const auto staves = FindStaves (page);
+        ASSERT_GE (staves.size(), 6u);
+        const auto& staff = staves[5];
+        auto bars = FindBarLines (page, staff);
+        ASSERT_GE (bars.size(), 3u);
+        const int top = staff.bottom + juce::roundToInt (1.0 * staff.space);
+        const int bottom = staff.bottom + juce::roundToInt (5.0 * staff.space);
+        std::vector<int> runs;
+        int lastInk = -1000;
+        for (int x = bars[bars.size() - 4] + 2; x < bars[bars.size() - 3] - 2; ++x)
+        {
+            bool ink = false;
+            for (int y = top; y < bottom && ! ink; ++y)
+                ink = Dark (page, x, y);
+            if (! ink)
+                continue;
+            if (x - lastInk > 2)
+                runs.push_back (x);
+            lastInk = x;
+        }
+        juce::String found;
+        for (int x : bars)
+            found << " bar " << x;
+        for (int x : runs)
+            found << " run " << x;
+        EXPECT_EQ (runs.size(), 2u) << "fp and ppp apart:" << found;
+    }
+
+    // Points to the rendered page's pixels and back.
+    const double pixelsPerPoint = QUARTET_DPI / 72.0;
+    // The file's left margin: 80 tenths of 7.05556 mm per 40.
+    const double marginPoints = 80.0 * 7.05556 / 40.0 / 25.4 * 72.0;
+    const auto staves = FindStaves (page);
+    ASSERT_GE (staves.size(), 4u);
+    const char* const names[] = { "Violin", "Violin", "Viola", "Violoncello" };
+    for (size_t part = 0; part < 4; ++part)
+    {
+        SCOPED_TRACE (names[part]);
+        const auto& staff = staves[part];
+        int systemLeft = 0;
+        while (systemLeft < page.getWidth() && ! Dark (page, systemLeft, staff.top))
+            ++systemLeft;
+        // The name whose box stands at this staff's height.
+        const double middle = (staff.top + staff.bottom) / 2.0 / pixelsPerPoint;
+        juce::Rectangle<double> name;
+        for (const auto& box : Boxes (words, names[part]))
+            if (std::abs (box.getCentreY() - middle) < 2.0 * staff.space / pixelsPerPoint)
+                name = box;
+        ASSERT_FALSE (name.isEmpty()) << List (words);
+        EXPECT_GE (name.getX(), marginPoints - 0.5);
+        // A visible gap between the name and the staves' left line.
+        EXPECT_LE (name.getRight(), systemLeft / pixelsPerPoint - 1.0);
+    }
+}
+
+// File > New, a string quartet from its template with a copyright, printed:
+// the furniture an imported score gets comes with it: the short names on
+// the later systems, the page number from the second page and the
+// copyright on every page. The first page is kept
+// beside the program as new-quartet-page1.png.
+TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
+{
+    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
+        dialog.ShowPage (0);
+        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
+            dialog.ClickFolderRow (folder);
+        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
+        dialog.m_textBoxes[0].setText ("New Quartet", juce::sendNotification);
+        dialog.m_textBoxes[2].setText ("Copyright 2026 Tester", juce::sendNotification);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_NEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
+    RunLoop (300);
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumPages(), 2) << "the template's measures fill more than a page";
+
+    const auto pdf = m_root.getChildFile ("New Quartet.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    RenderPage (pdf, 1, "new-quartet-page1.png");
+    const auto page1 = PdfTools::Words (pdf, 1);
+    const auto page2 = PdfTools::Words (pdf, 2);
+    EXPECT_EQ (Boxes (page1, "Copyright").size(), 1u) << List (page1);
+    EXPECT_EQ (Boxes (page2, "Copyright").size(), 1u) << List (page2);
+    EXPECT_EQ (Boxes (page2, "2").size(), 1u) << "the second page's number: " << List (page2);
+    // The second system names every part by its short name.
+    const CLine& second = *score.GetLine (1);
+    const auto& secondPage = second.m_pageNumber == 0 ? page1 : page2;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        const CTrack& track = *score.GetTrack (t);
+        const juce::String abbreviation = juce::String::fromUTF8 (track.m_abbr).upToFirstOccurrenceOf (" ", false, false);
+        ASSERT_TRUE (abbreviation.isNotEmpty()) << t;
+        EXPECT_GE (Boxes (secondPage, abbreviation).size(), 1u) << abbreviation << ": " << List (secondPage);
+    }
 }

@@ -218,15 +218,17 @@ CBarItem* CBarItemPlacement::PlaceAt (TScoreContext& start, TScoreContext& end, 
     const int vOffset = start.m_hitValues[2];
 
     // The end's measure: the widths of the measures from the start's on,
-    // as if they stood in one row.
+    // as if they stood in one row. A width is the measure's span on the
+    // page (its width rounded alone can miss the next measure's left edge
+    // by a pixel, which moved an end in the start's own system).
     CBar* endBar = startBar;
     int x = endPoint.x - endBar->GetLeft();
-    while (x > endBar->GetWidth() && ! endBar->IsLastElement())
+    while (x > endBar->GetRight() - endBar->GetLeft() && ! endBar->IsLastElement())
     {
         CBar* next = score->GetBar (endBar->m_number + 1);
         if (next == nullptr)
             break;
-        x -= endBar->GetWidth();
+        x -= endBar->GetRight() - endBar->GetLeft();
         endBar = next;
     }
     x += endBar->GetLeft();

@@ -801,6 +801,8 @@ int CLine::GetStartX() const { return LayoutOf (*this).GetStartX(); }
 int CLine::GetKeyX() const { return LayoutOf (*this).GetKeyX(); }
 // Where the opening meter starts.
 int CLine::GetMeterX() const { return LayoutOf (*this).GetMeterX(); }
+// Where the opening key signature's accidentals end.
+int CLine::GetKeyEndX() const { return LayoutOf (*this).GetKeyEndX(); }
 // The right edge of the staves.
 int CLine::GetRight() const { return LayoutOf (*this).GetRight(); }
 // The names' anchor.

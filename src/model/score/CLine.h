@@ -228,6 +228,9 @@ struct CLine : CArrayItem
     int GetStartX() const;
     int GetKeyX() const;
     int GetMeterX() const;
+    // Where the opening key signature's accidentals end (where the clef's
+    // room ends when the system opens without one).
+    int GetKeyEndX() const;
     int GetRight() const;
     // The names' anchor (their right edge when right-justified, else their
     // centre); kind 2 (group members) measures from the bracket column.

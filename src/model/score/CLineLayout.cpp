@@ -306,6 +306,16 @@ int CLineLayout::ViewToScore (int width) const
     return page != nullptr ? page->UnscaleSixteenths (width) : width;
 }
 
+// A name's width in score units, measured in the name font at the printed
+// size (the caller has set it). The screen's sizes are rounded down to
+// whole points, so a column measured there is too narrow for the printed
+// names, which then reach into the bracket and past the page's margin.
+int CLineLayout::NameWidth (const juce::String& text) const
+{
+    const float width = static_cast<float> (gArtist->GetStringWidth (text));
+    return static_cast<int> (std::ceil (CScoreItem::UnscaleForView (width, 0, true) * 16.0f));
+}
+
 // The first group name covering the staff while group names show here.
 bool CLineLayout::FindGroupName (int staff, int& index) const
 {
@@ -337,7 +347,7 @@ int CLineLayout::MeasureGroupNames (bool& measured)
     for (const TGroupName& group : score->m_groupNames)
     {
         const juce::String text = firstSystem || group.abbr.isEmpty() ? group.name : group.abbr;
-        int width = ViewToScore (gArtist->GetStringWidth (text));
+        int width = NameWidth (text);
         const int offset = firstSystem ? group.nameHOffset : group.abbrHOffset;
         if (offset < 0)
             width += repeats * -offset;
@@ -409,8 +419,7 @@ int CLineLayout::MeasureTrackNames()
             text = text.upToFirstOccurrenceOf ("[", false, false).trimEnd();
         int width = 0;
         for (const juce::String& line : juce::StringArray::fromTokens (text, "\\", ""))
-            width = std::max (width, gArtist->GetStringWidth (line));
-        width = ViewToScore (width);
+            width = std::max (width, NameWidth (line));
         const CTrack* track = l.GetTrack (i);
         const int offset = track->GetNameHOffset (l.m_number == 0);
         if (offset < 0)
@@ -435,7 +444,10 @@ void CLineLayout::UpdateLayout()
     l.m_bracketWidth = 0;
 
     gArtist->PushFont();
-    gArtist->SetFontInfo (CTrackNameLayout::GetNameFont (*score));
+    TFontInfo nameFont {};
+    score->GetTrackNumFont (nameFont);
+    nameFont.m_size = static_cast<std::int16_t> (CScoreItem::ScaleForView (nameFont.m_size, 0, true));
+    gArtist->SetFontInfo (nameFont);
     bool groupMeasured = false;
     int names = MeasureGroupNames (groupMeasured);
     MeasureBrackets();
@@ -562,6 +574,12 @@ int CLineLayout::GetMeterX() const
 {
     return GetPageMargin()
            + ToViewUnits (m_line.m_xPos + m_line.m_startGap + m_line.m_clefWidth + m_line.m_keyWidth);
+}
+
+// The key signature's accidentals without the gap after them.
+int CLineLayout::GetKeyEndX() const
+{
+    return GetKeyX() + ToViewUnits (KEY_ACCIDENTAL_WIDTH * std::max (0, static_cast<int> (m_line.m_keyAccidentals)));
 }
 
 // The system's right edge.

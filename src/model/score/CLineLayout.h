@@ -39,6 +39,7 @@ public:
     int GetStartX() const;
     int GetKeyX() const;
     int GetMeterX() const;
+    int GetKeyEndX() const;
     int GetRight() const;
     int GetNameX (int kind) const;
     int GetTop() const;
@@ -67,6 +68,9 @@ private:
     bool IsEvenMode() const;
     // A width in view units as score units through the system's page.
     int ViewToScore (int width) const;
+    // A text's width in score units, measured in the font set (at the
+    // printed size of the names).
+    int NameWidth (const juce::String& text) const;
     // The widest group name in score units (with its negative offset); 0
     // when no group name shows on this system.
     int MeasureGroupNames (bool& measured);

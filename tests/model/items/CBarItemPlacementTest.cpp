@@ -177,10 +177,10 @@ TEST_F (PlaceAtTest, StartAndEndFromPagePoints)
         if (end.GetLine() != m_score.GetBar (2)->GetLine())
         {
             // The measures from the start's on stand in one row, each as
-            // wide as it is.
+            // wide as it spans on the page.
             int x = m_score.GetBar (2)->GetLeft();
             for (int b = 2; b < c.endBar; ++b)
-                x += m_score.GetBar (b)->GetWidth();
+                x += m_score.GetBar (b)->GetRight() - m_score.GetBar (b)->GetLeft();
             endPoint.x = x + endPoint.x - end.GetLeft();
         }
         TScoreContext start = At (startPoint);
