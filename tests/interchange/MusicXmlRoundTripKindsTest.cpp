@@ -154,9 +154,7 @@ namespace
     const std::map<juce::String, const char*> kKnownLosses {
         { "03a-Rhythm-Durations.xml rest", "note types outside the tables (maxima, long, 256th-1024th) move the clock by type, not by duration" },
         { "11c-TimeSignatures-Complex.xml beam", "a composite meter (3+2/8) is read as 3/8: the second beam group lies past the measure's end" },
-        { "23d-Tuplets-Nested.xml beam", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
-        { "23d-Tuplets-Nested.xml rest", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
-        { "23d-Tuplets-Nested.xml tuplet", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
+        { "23d-Tuplets-Nested.xml beam", "not analysed yet: the beam of the two eighths after the inner group of the first measure keeps its slots from before the layout and is written without its beam" },
         { "23e-Tuplets-Tremolo.xml beam", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml tuplet", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
