@@ -162,7 +162,6 @@ namespace
         { "24a-GraceNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24e-GraceNote-StaffChange.xml measure rest", "not analysed yet: the staff's measure rest comes back as two rests" },
         { "24e-GraceNote-StaffChange.xml rest", "not analysed yet: the staff's measure rest comes back as two rests" },
-        { "24b-ChordAsGraceNote.xml tie", "a tie from a grace note to its main note is placed at the main note's place when the measure is laid out" },
         { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },

@@ -153,3 +153,60 @@ TEST_F (MusicXmlTupletsAndGracesTest, NestedTupletsKeepTheProductOfTheirRatiosTh
     ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
     expectRecords ("read back");
 }
+
+// A grace chord tied to the next grace chord, whose lower note is tied to
+// the main note: both ties stand from their grace heads' places (the
+// second one from the grace note, not from the main note's place), are
+// written back from the grace notes and read back.
+TEST_F (MusicXmlTupletsAndGracesTest, ATieFromAGraceNoteToItsMainNoteIsKeptAndWrittenBack)
+{
+    const auto grace = [] (const char* step, int octave, bool chord, const juce::String& tie) {
+        juce::String text = "<note><grace/>";
+        text << (chord ? "<chord/>" : "") << "<pitch><step>" << step << "</step><octave>" << octave
+             << "</octave></pitch><voice>1</voice><type>16th</type>" << tie << "</note>";
+        return text;
+    };
+    const juce::String start = "<notations><tied type=\"start\"/></notations>";
+    const juce::String stop = "<notations><tied type=\"stop\"/></notations>";
+    juce::String m1 = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time>"
+                      "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    m1 << PitchedNote ("C", 1, "quarter") << grace ("B", 4, false, {}) << grace ("D", 5, true, start) << grace ("G", 4, false, start)
+       << grace ("D", 5, true, stop)
+       << "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type>" << stop
+       << "</note></measure>";
+
+    const auto expectTies = [this] (const char* when) {
+        SCOPED_TRACE (when);
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+        std::vector<int> graceSlots;
+        int mainSlot = -1;
+        for (CBarItem* head : Heads (trkBar))
+            if (head->IsGrace())
+                graceSlots.push_back (head->m_slot);
+            else if (head->GetClock() > 0)
+                mainSlot = head->m_slot;
+        ASSERT_EQ (graceSlots.size(), 2u);
+        juce::StringArray ties;
+        for (CBarItem* tie : Items (trkBar, TIE_OBJ))
+            ties.add (juce::String (tie->m_slot == graceSlots[0] ? "first grace" : tie->m_slot == graceSlots[1] ? "second grace" : "elsewhere")
+                      + " to "
+                      + (tie->GetEndSlot() == graceSlots[1] ? "second grace" : tie->GetEndSlot() == mainSlot ? "main note" : "elsewhere"));
+        ties.sort (false);
+        EXPECT_EQ (ties.joinIntoString (", "), juce::String ("first grace to second grace, second grace to main note"));
+    };
+
+    ASSERT_EQ (ImportMeasures (m1), 0);
+    expectTies ("imported");
+
+    const auto root = Export();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray tied;
+    for (auto* note : Children (*PartMeasure (*root, "P1", 1), "note"))
+        for (auto* written : Descendants (*note, "tied"))
+            tied.add ((note->getChildByName ("grace") != nullptr ? "grace " : "") + note->getChildElementAllSubText ("pitch", {}).removeCharacters ("\n ")
+                      + " " + written->getStringAttribute ("type"));
+    EXPECT_EQ (tied.joinIntoString (", "), juce::String ("grace D5 start, grace G4 start, grace D5 stop, G4 stop"));
+
+    ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
+    expectTies ("read back");
+}
