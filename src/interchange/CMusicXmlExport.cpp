@@ -41,6 +41,7 @@
 #include "render/MusicNameTables.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1213,7 +1214,7 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
     const bool grace = note.HasFlag (CRawHead::GRACE);
     const bool cue = ! grace && item.IsCue();
     m_position = item.GetClock();
-    const int duration = static_cast<int> (note.GetDuration());
+    const int duration = static_cast<int> (note.GetDuration() * OuterTupletScale (item));
     const int heads = std::max (1, static_cast<int> (note.m_numParts));
     const bool tablature = note.HasNoteFlag (CRawNote::TABLATURE);
     const int staves = m_pTrack->GetNumStaves();
@@ -1273,9 +1274,12 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         }
         if (note.m_tupletTop != 0)
         {
+            int actual = 0;
+            int normal = 0;
+            TimeRatio (item, actual, normal);
             auto* modification = element->createNewChildElement ("time-modification");
-            AddTextChild (*modification, "actual-notes", juce::String (note.m_tupletTop));
-            AddTextChild (*modification, "normal-notes", juce::String (std::max (1, static_cast<int> (note.m_tupletBot))));
+            AddTextChild (*modification, "actual-notes", juce::String (actual));
+            AddTextChild (*modification, "normal-notes", juce::String (normal));
         }
         auto* stem = AddTextChild (*element, "stem", note.StemIsUp() ? "up" : "down");
         if (h == 0)
@@ -1302,14 +1306,7 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         }
         if (h == 0)
         {
-            for (int j = 0; j < static_cast<int> (m_tuplets.size()); ++j)
-            {
-                const TXmlTupletEntry& entry = m_tuplets[static_cast<std::size_t> (j)];
-                if (entry.first == &item)
-                    WriteTuplet (*element, j, true);
-                else if (entry.last == &item)
-                    WriteTuplet (*element, j, false);
-            }
+            WriteTupletEnds (*element, item);
             for (int j = static_cast<int> (m_tuplets.size()) - 1; j >= 0; --j)
                 if (m_tuplets[static_cast<std::size_t> (j)].stopped)
                     TakeTupletEntry (j);
@@ -1413,7 +1410,7 @@ int CMusicXmlExport::WriteRest (juce::XmlElement& measure, CBarItem& item)
     auto* restElement = element->createNewChildElement ("rest");
     AddTextChild (*restElement, "display-step", parts.letter);
     AddTextChild (*restElement, "display-octave", juce::String (parts.octave));
-    const double length = rest.GetDuration();
+    const double length = rest.GetDuration() * OuterTupletScale (item);
     AddTextChild (*element, "duration", juce::String (static_cast<int> (length)));
     AddTextChild (*element, "voice", juce::String (item.GetVoice() + 1));
     AddTextChild (*element, "type", NoteTypeName (rest.GetValueIndex()));
@@ -1455,9 +1452,12 @@ int CMusicXmlExport::RegisterBeam (CBarItem& item)
             entry.beam = &item;
             entry.first = table[static_cast<std::size_t> (i)].front();
             entry.last = table[static_cast<std::size_t> (i)].back();
-            // A group that a tuplet item (or another level) already holds is written once.
+            // A group that a tuplet item (or another level) already holds is
+            // written once; a number over part of a tuplet item's group is
+            // that tuplet's, not one of its own.
             const bool known = std::any_of (m_tuplets.begin(), m_tuplets.end(), [&entry] (const TXmlTupletEntry& e)
-                                            { return e.first == entry.first && e.last == entry.last; });
+                                            { return e.first == entry.first && e.last == entry.last; })
+                               || HasTupletItemOver (*entry.first, *entry.last);
             if (known)
                 continue;
             entry.number = NextSpannerNumber (false);
@@ -1503,6 +1503,112 @@ int CMusicXmlExport::WriteBeams (juce::XmlElement& noteElement, CBarItem& item)
 // ---------------------------------------------------------------------------
 // Notations and lyrics
 
+// The tuplets of a note or rest that lie around its innermost one: their
+// numbers multiplied (1:1 when there are none). The record keeps the
+// innermost ratio only; the clocks scale it by these.
+void CMusicXmlExport::OuterTupletRatio (CBarItem& head, int& actual, int& normal) const
+{
+    actual = 1;
+    normal = 1;
+    if (head.IsGrace())
+        return;
+    const CTuplet* innermost = nullptr;
+    std::vector<const CTuplet*> around;
+    CBarItem* cursor = nullptr;
+    while (m_pTrkBar->GetNextItemOfType (cursor, TUPLET_OBJ, head.GetItemSV()))
+    {
+        const auto& tuplet = static_cast<const CTuplet&> (*cursor);
+        if (tuplet.IsMarkedDeleted() || tuplet.m_tupletTop == 0
+            || ! tuplet.IsMember (head, tuplet.m_endSlot, tuplet.GroupsGraceNotes (*m_pTrkBar, tuplet.m_endSlot)))
+            continue;
+        around.push_back (&tuplet);
+        if (innermost == nullptr || tuplet.m_endSlot - tuplet.m_slot < innermost->m_endSlot - innermost->m_slot)
+            innermost = &tuplet;
+    }
+    long long top = 1;
+    long long bottom = 1;
+    for (const CTuplet* tuplet : around)
+        if (tuplet != innermost)
+        {
+            top *= tuplet->m_tupletTop;
+            bottom *= std::max (1, static_cast<int> (tuplet->m_tupletBot));
+        }
+    const long long common = std::gcd (top, bottom);
+    actual = static_cast<int> (top / common);
+    normal = static_cast<int> (bottom / common);
+}
+
+// Whether a tuplet item of the heads' staff and voice holds both heads but
+// is not the group from the one to the other.
+bool CMusicXmlExport::HasTupletItemOver (CBarItem& first, CBarItem& last) const
+{
+    CBarItem* cursor = nullptr;
+    while (m_pTrkBar->GetNextItemOfType (cursor, TUPLET_OBJ, first.GetItemSV()))
+    {
+        const auto& tuplet = static_cast<const CTuplet&> (*cursor);
+        const bool grace = tuplet.GroupsGraceNotes (*m_pTrkBar, tuplet.m_endSlot);
+        if (! tuplet.IsMarkedDeleted() && tuplet.IsMember (first, tuplet.m_endSlot, grace) && tuplet.IsMember (last, tuplet.m_endSlot, grace)
+            && (tuplet.m_slot != first.m_slot || tuplet.m_endSlot != last.m_slot))
+            return true;
+    }
+    return false;
+}
+
+// The factor the tuplets around a head's innermost one put on its length.
+double CMusicXmlExport::OuterTupletScale (CBarItem& head) const
+{
+    int actual = 1;
+    int normal = 1;
+    OuterTupletRatio (head, actual, normal);
+    return static_cast<double> (normal) / actual;
+}
+
+// The ratio a note or rest is played in: its own (its innermost tuplet's)
+// times those of the tuplets around that one.
+void CMusicXmlExport::TimeRatio (CBarItem& head, int& actual, int& normal) const
+{
+    const auto& rhythm = static_cast<const CRawHead&> (head);
+    OuterTupletRatio (head, actual, normal);
+    long long top = static_cast<long long> (actual) * std::max (1, static_cast<int> (rhythm.m_tupletTop));
+    long long bottom = static_cast<long long> (normal) * std::max (1, static_cast<int> (rhythm.m_tupletBot));
+    // An outer ratio is reduced with the note's; a plain one stays as written (6:4 is not 3:2 to a reader).
+    if (actual != 1 || normal != 1)
+    {
+        const long long common = std::gcd (top, bottom);
+        top /= common;
+        bottom /= common;
+    }
+    actual = static_cast<int> (top);
+    normal = static_cast<int> (bottom);
+}
+
+// The tuplet starts and stops at a note: the starts widest first, the stops
+// narrowest first, so that a tuplet inside another opens after it and
+// closes before it.
+void CMusicXmlExport::WriteTupletEnds (juce::XmlElement& noteElement, CBarItem& item)
+{
+    const auto span = [this] (int j) {
+        const TXmlTupletEntry& entry = m_tuplets[static_cast<std::size_t> (j)];
+        return entry.last->m_slot - entry.first->m_slot;
+    };
+    std::vector<int> starts;
+    std::vector<int> stops;
+    for (int j = 0; j < static_cast<int> (m_tuplets.size()); ++j)
+    {
+        const TXmlTupletEntry& entry = m_tuplets[static_cast<std::size_t> (j)];
+        if (entry.first == &item)
+            starts.push_back (j);
+        else if (entry.last == &item)
+            stops.push_back (j);
+    }
+    std::stable_sort (starts.begin(), starts.end(), [&span] (int a, int b) { return span (a) > span (b); });
+    std::stable_sort (stops.begin(), stops.end(), [&span] (int a, int b) { return span (a) < span (b); });
+    for (const int j : starts)
+        WriteTuplet (noteElement, j, true);
+    for (const int j : stops)
+        WriteTuplet (noteElement, j, false);
+}
+
 // A tuplet's start or stop under the entry's own number.
 int CMusicXmlExport::WriteTuplet (juce::XmlElement& noteElement, int index, bool start)
 {
@@ -1530,6 +1636,18 @@ int CMusicXmlExport::WriteTuplet (juce::XmlElement& noteElement, int index, bool
         if ((record.m_tupletFlags & CTuplet::HAS_SLUR) != 0)
             tuplet->setAttribute ("line-shape", "curved");
         tuplet->setAttribute ("placement", (record.m_spanFlags & CTieType::ABOVE) != 0 ? "above" : "below");
+        // A tuplet inside another shows numbers that are not its notes'
+        // ratio: they are written out.
+        int actual = 0;
+        int normal = 0;
+        if (entry.first != nullptr && record.m_tupletTop != 0)
+            TimeRatio (*entry.first, actual, normal);
+        if (actual != 0 && (actual != record.m_tupletTop || normal != record.m_tupletBot))
+        {
+            AddTextChild (*tuplet->createNewChildElement ("tuplet-actual"), "tuplet-number", juce::String (record.m_tupletTop));
+            AddTextChild (*tuplet->createNewChildElement ("tuplet-normal"), "tuplet-number",
+                          juce::String (std::max (1, static_cast<int> (record.m_tupletBot))));
+        }
     }
     else if (entry.beam != nullptr)
     {

@@ -167,6 +167,11 @@ public:
 
     // --- Notations and lyrics
     int WriteTuplet (juce::XmlElement& noteElement, int index, bool start);
+    void WriteTupletEnds (juce::XmlElement& noteElement, CBarItem& item);
+    void OuterTupletRatio (CBarItem& head, int& actual, int& normal) const;
+    bool HasTupletItemOver (CBarItem& first, CBarItem& last) const;
+    double OuterTupletScale (CBarItem& head) const;
+    void TimeRatio (CBarItem& head, int& actual, int& normal) const;
     int WriteTied (juce::XmlElement& noteElement, CBarItem& note, int head);
     int WriteSlurs (juce::XmlElement& noteElement, CBarItem& note);
     int WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& note, int head);

@@ -62,6 +62,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <optional>
 
 TMusicXmlLinks gMusicXmlLinks;
@@ -1893,8 +1894,11 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
         nominal += addition;
         addition /= 2.0;
     }
-    if (note.tupletActual != 0)
-        nominal = nominal * note.tupletNormal / note.tupletActual;
+    int timeActual = 0;
+    int timeNormal = 0;
+    NestedTupletRatio (note, timeActual, timeNormal);
+    if (timeActual != 0)
+        nominal = nominal * timeNormal / timeActual;
     const int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
     m_lastDuration = nominalClocks;
     m_lastVoice = note.voice;
@@ -3838,17 +3842,89 @@ void CMusicXmlImport::ReadTuplet (TXmlNote& note, const juce::XmlElement& elemen
         tuplet.numberDisplay = shown == "actual" ? 1 : (shown == "both" ? 2 : 0);
         tuplet.actual = note.tupletActual;
         tuplet.normal = note.tupletNormal;
+        tuplet.startNote = note.serial;
+        const auto* shownActual = element.getChildByName ("tuplet-actual");
+        const auto* shownNormal = element.getChildByName ("tuplet-normal");
+        if (shownActual != nullptr && shownNormal != nullptr)
+        {
+            tuplet.shownActual = std::clamp (shownActual->getChildElementAllSubText ("tuplet-number", {}).getIntValue(), 0, 255);
+            tuplet.shownNormal = std::clamp (shownNormal->getChildElementAllSubText ("tuplet-number", {}).getIntValue(), 0, 255);
+        }
         tuplet.started = true;
         part.tuplets.push_back (tuplet);
     }
     else if (type == "stop")
+        // (One stopped already waits for the tuplet around it.)
         for (TXmlTuplet& open : part.tuplets)
-            if (open.number == number && open.voice == note.voice)
+            if (open.number == number && open.voice == note.voice && ! open.stopped)
             {
                 open.stopped = true;
+                open.stopNote = note.serial;
                 open.endMeasure = note.measure;
                 open.endClock = std::max (0, m_clock);
             }
+}
+
+// See the header: tuplets of the measure only, as the measure's clocks
+// know only those.
+std::vector<TXmlTuplet*> CMusicXmlImport::OpenTupletsAt (const TXmlNote& note)
+{
+    std::vector<TXmlTuplet*> open;
+    for (TXmlTuplet& tuplet : Part().tuplets)
+        if (tuplet.started && tuplet.voice == note.voice && tuplet.startMeasure == note.measure
+            && (! tuplet.stopped || tuplet.stopNote == note.serial))
+            open.push_back (&tuplet);
+    return open;
+}
+
+// See the header. A tuplet that starts inside others takes the numbers it
+// shows, else the note's ratio divided by the ratios around it (a note of a
+// 3:2 inside a 3:2 says 9:4). A tuplet inside none keeps the note's ratio,
+// whatever numbers it shows.
+void CMusicXmlImport::NestedTupletRatio (TXmlNote& note, int& actual, int& normal)
+{
+    actual = note.tupletActual;
+    normal = note.tupletNormal;
+    const auto open = OpenTupletsAt (note);
+    if (open.size() < 2 || note.tupletActual <= 0 || note.tupletNormal <= 0)
+        return;
+    long long top = 1;
+    long long bottom = 1;
+    for (TXmlTuplet* tuplet : open)
+    {
+        if (tuplet->startNote == note.serial)
+        {
+            if (tuplet->shownActual > 0 && tuplet->shownNormal > 0)
+            {
+                tuplet->actual = tuplet->shownActual;
+                tuplet->normal = tuplet->shownNormal;
+            }
+            else if (tuplet != open.front())
+            {
+                const long long ownTop = static_cast<long long> (note.tupletActual) * bottom;
+                const long long ownBottom = static_cast<long long> (note.tupletNormal) * top;
+                const long long common = std::gcd (ownTop, ownBottom);
+                if (ownTop / common <= 255 && ownBottom / common <= 255)
+                {
+                    tuplet->actual = static_cast<int> (ownTop / common);
+                    tuplet->normal = static_cast<int> (ownBottom / common);
+                }
+            }
+        }
+        if (tuplet->actual <= 0 || tuplet->normal <= 0)
+            return;
+        top *= tuplet->actual;
+        bottom *= tuplet->normal;
+    }
+    const long long common = std::gcd (top, bottom);
+    actual = static_cast<int> (std::min (top / common, 0xFFFFLL));
+    normal = static_cast<int> (std::min (bottom / common, 0xFFFFLL));
+    // Until its tuplets stand, the record holds the whole time where it
+    // fits, so that the measure's clocks are right meanwhile; building the
+    // tuplets gives it the innermost ratio.
+    const bool fits = actual <= 255 && normal <= 255;
+    note.tupletActual = fits ? actual : open.back()->actual;
+    note.tupletNormal = fits ? normal : open.back()->normal;
 }
 
 // The beam, glissando, tie, slur and tuplets that end on the note just made.
@@ -3899,11 +3975,31 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
             m_insert = saved;
         }
     }
-    // Tuplets are built in list order and dropped whatever the result.
+    // Tuplets are built in list order and dropped whatever the result. One
+    // inside another waits for the outer one, so that the members' clocks
+    // never pass through the inner ratio alone (a note made meanwhile
+    // would land among them).
+    const bool enclosed = std::any_of (part.tuplets.begin(), part.tuplets.end(), [&note] (const TXmlTuplet& t) {
+        return t.voice == note.voice && t.started && ! t.stopped && t.startMeasure == note.measure;
+    });
+    const auto ready = [&note, enclosed] (const TXmlTuplet& t) {
+        return t.voice == note.voice && t.started && t.stopped && ! (enclosed && t.startMeasure == note.measure);
+    };
+    for (TXmlTuplet& tuplet : part.tuplets)
+        if (ready (tuplet))
+        {
+            CBar* startBar = m_pScore->GetBar (tuplet.startMeasure);
+            CBar* endBar = m_pScore->GetBar (tuplet.startMeasure + std::max (0, tuplet.endMeasure - tuplet.startMeasure));
+            if (startBar != nullptr && endBar != nullptr)
+            {
+                tuplet.startSlot = std::clamp (startBar->ClockToPos (std::max (0, tuplet.startClock), false), 0, MAX_SLOT);
+                tuplet.endSlot = endBar->ClockToPos (tuplet.endClock, false);
+            }
+        }
     for (std::size_t i = 0; i < part.tuplets.size();)
     {
         const TXmlTuplet tuplet = part.tuplets[i];
-        if (tuplet.voice == note.voice && tuplet.started && tuplet.stopped)
+        if (ready (tuplet))
         {
             part.tuplets.erase (part.tuplets.begin() + static_cast<std::ptrdiff_t> (i));
             const TInsertion saved = m_insert;
@@ -4258,6 +4354,8 @@ bool CMusicXmlImport::AddTuplet (const TXmlTuplet& request)
     if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
         return true;
     m_insert.voice = request.voice;
+    if (request.startSlot >= 0)
+        m_insert.slot = request.startSlot;
     const int startSlot = m_insert.slot;
     TTupletInfo info;
     info.kind = request.shape == 1 ? TTupletInfo::CURVE : (request.shape == -1 ? TTupletInfo::NUMBER_ONLY : TTupletInfo::BROKEN_BRACKET);
@@ -4272,7 +4370,7 @@ bool CMusicXmlImport::AddTuplet (const TXmlTuplet& request)
     const int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
     info.startSPos = ClefInfo (clef).posOffset + std::clamp (request.step, 0, 6) + 7 * (request.octave - 4);
     CBar* endBar = m_pScore->GetBar (request.startMeasure + std::max (0, request.endMeasure - request.startMeasure));
-    const int endSlot = endBar != nullptr ? endBar->ClockToPos (request.endClock, false) : MAX_SLOT;
+    const int endSlot = request.endSlot >= 0 ? request.endSlot : endBar != nullptr ? endBar->ClockToPos (request.endClock, false) : MAX_SLOT;
 
     std::array<CBarItem*, MAX_TUPLET_MEMBERS> members {};
     int count = 0;

@@ -246,6 +246,15 @@ struct TXmlTuplet
     std::int32_t numberDisplay = 0;     // 0 the actual number, 1 "actual", 2 "both"
     std::int32_t actual = 0;
     std::int32_t normal = 0;
+    // Slots of the start and end, taken before the tuplets of a nested
+    // group are built (their clocks move meanwhile); -1 until then.
+    std::int32_t startSlot = -1;
+    std::int32_t endSlot = -1;
+    // The numbers the start shows ("tuplet-actual", "tuplet-normal"); 0 when not given.
+    std::int32_t shownActual = 0;
+    std::int32_t shownNormal = 0;
+    std::int32_t startNote = 0;         // serial of the start note
+    std::int32_t stopNote = 0;          // serial of the stop note
 };
 
 // One line of a pending beam.
@@ -540,6 +549,15 @@ public:
     void ReadGlissando (TXmlNote& note, const juce::XmlElement& element);
     void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
     void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
+    // The tuplets of the note's voice and measure that are open at the
+    // note, outermost first.
+    std::vector<TXmlTuplet*> OpenTupletsAt (const TXmlNote& note);
+    // A note inside nested tuplets: the tuplets that start on it get their
+    // own numbers, and its time is the product of the ratios, answered in
+    // actual and normal (the note's own ratio otherwise). Once the tuplets
+    // are built its record keeps the innermost ratio, which the clock
+    // computation scales by the outer one.
+    void NestedTupletRatio (TXmlNote& note, int& actual, int& normal);
     bool AddTie (const TXmlTie& request);
     // The note a tie from a grace note ends on; null when none.
     CBarItem* FindNoteAfter (const TXmlTie& tie, CBarItem& start);

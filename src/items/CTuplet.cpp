@@ -111,11 +111,32 @@ void CTuplet::UpdateMembers (CTrkBar& trkBar)
         if (IsMember (*head, endSlot, graceTuplet))
         {
             auto& h = static_cast<CRawHead&> (*head);
+            const CTuplet& innermost = InnermostOver (trkBar, *head);
             h.SetRhythmFlag (CRawHead::HAS_TUPLET, true);
-            h.m_tupletTop = static_cast<std::uint8_t> (top);
-            h.m_tupletBot = static_cast<std::uint8_t> (bottom);
+            h.m_tupletTop = static_cast<std::uint8_t> (&innermost == this ? top : innermost.m_tupletTop);
+            h.m_tupletBot = static_cast<std::uint8_t> (&innermost == this ? bottom : innermost.m_tupletBot);
         }
     trkBar.RecalcClocks (nullptr, nullptr);
+}
+
+// A member of nested tuplets carries the ratio of the innermost one: the
+// clock computation scales it by the tuplet around that one, so that the
+// member lasts the product of both.
+const CTuplet& CTuplet::InnermostOver (CTrkBar& trkBar, const CBarItem& head) const
+{
+    const CTuplet* innermost = this;
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, GetItemSV()))
+    {
+        const auto& other = static_cast<const CTuplet&> (*cursor);
+        if (&other == this || other.IsMarkedDeleted() || other.m_tupletTop == 0)
+            continue;
+        const bool inside = other.m_slot >= innermost->m_slot && other.m_endSlot <= innermost->m_endSlot
+                            && other.m_endSlot - other.m_slot < innermost->m_endSlot - innermost->m_slot;
+        if (inside && other.IsMember (head, other.m_endSlot, other.GroupsGraceNotes (trkBar, other.m_endSlot)))
+            innermost = &other;
+    }
+    return *innermost;
 }
 
 // A grace note in the range of a tuplet over other notes is not one of its

@@ -73,6 +73,9 @@ struct CTuplet : CTieType
     // Whether a head of the tuplet's staff and voice is a member: in the
     // slot range up to endSlot and of the tuplet's grace kind.
     bool IsMember (const CBarItem& head, int endSlot, bool graceTuplet) const;
+    // The narrowest live tuplet of the staff and voice lying within this
+    // one whose member the head is; this one when there is none.
+    const CTuplet& InnermostOver (CTrkBar& trkBar, const CBarItem& head) const;
     // Places the tuplet against its members with a side mode (KEEP_SIDE,
     // AUTOMATIC, AGAINST_STEMS, ABOVE_NOTES, BELOW_NOTES); a tuplet without
     // members deletes itself. Its track-bar must be current.

@@ -832,10 +832,18 @@ void CTrkBarLayout::RemapAttachedItems (const TArrangeWork& work)
         }
         else if (item.IsTieType() && ! item.IsSlur())
         {
+            // A tie from a grace note to its main note has one end of each
+            // kind: an end that no head of the collecting note's kind left
+            // follows the head of the other kind that did.
+            const auto remapEnd = [&] (int slot) {
+                const TSlotRemap* own = FindSlotRemap (table, item, slot, grace);
+                const TSlotRemap* other = own == nullptr ? FindSlotRemap (table, item, slot, ! grace) : nullptr;
+                return static_cast<std::int16_t> (own != nullptr ? own->newSlot : other != nullptr ? other->newSlot : slot);
+            };
             if (startsHere)
-                item.m_slot = remap (item.m_slot);
+                item.m_slot = remapEnd (item.m_slot);
             if (itemBar + item.GetBarSpan() == here)
-                item.SetEndSlot (remap (item.GetEndSlot()));
+                item.SetEndSlot (remapEnd (item.GetEndSlot()));
         }
         else if (item.IsHairpin() && ! grace)
         {

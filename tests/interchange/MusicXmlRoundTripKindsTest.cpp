@@ -154,9 +154,7 @@ namespace
     const std::map<juce::String, const char*> kKnownLosses {
         { "03a-Rhythm-Durations.xml rest", "note types outside the tables (maxima, long, 256th-1024th) move the clock by type, not by duration" },
         { "11c-TimeSignatures-Complex.xml beam", "a composite meter (3+2/8) is read as 3/8: the second beam group lies past the measure's end" },
-        { "23d-Tuplets-Nested.xml beam", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
-        { "23d-Tuplets-Nested.xml rest", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
-        { "23d-Tuplets-Nested.xml tuplet", "nested tuplets: a note keeps one tuplet ratio, the last tuplet built over it" },
+        { "23d-Tuplets-Nested.xml beam", "not analysed yet: the beam of the two eighths after the inner group of the first measure keeps its slots from before the layout and is written without its beam" },
         { "23e-Tuplets-Tremolo.xml beam", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml tuplet", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
@@ -164,7 +162,6 @@ namespace
         { "24a-GraceNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24e-GraceNote-StaffChange.xml measure rest", "not analysed yet: the staff's measure rest comes back as two rests" },
         { "24e-GraceNote-StaffChange.xml rest", "not analysed yet: the staff's measure rest comes back as two rests" },
-        { "24b-ChordAsGraceNote.xml tie", "a tie from a grace note to its main note is placed at the main note's place when the measure is laid out" },
         { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },

@@ -3,7 +3,7 @@
 #include "model/items/CBarItem.h"
 
 // The voice's own entry first, then any voice's.
-int RemapSlot (std::span<const TSlotRemap> table, const CBarItem& item, int slot, bool grace)
+const TSlotRemap* FindSlotRemap (std::span<const TSlotRemap> table, const CBarItem& item, int slot, bool grace)
 {
     const int voice = item.GetVoice();
     const TSlotRemap* anyVoice = nullptr;
@@ -14,9 +14,16 @@ int RemapSlot (std::span<const TSlotRemap> table, const CBarItem& item, int slot
         if (entry.oldSlot != slot || (entry.grace != 0) != grace)
             continue;
         if (entry.voice == voice)
-            return entry.newSlot;
+            return &entry;
         if (anyVoice == nullptr)
             anyVoice = &entry;
     }
-    return anyVoice != nullptr ? anyVoice->newSlot : slot;
+    return anyVoice;
+}
+
+// See the header.
+int RemapSlot (std::span<const TSlotRemap> table, const CBarItem& item, int slot, bool grace)
+{
+    const TSlotRemap* entry = FindSlotRemap (table, item, slot, grace);
+    return entry != nullptr ? entry->newSlot : slot;
 }

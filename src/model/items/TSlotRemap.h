@@ -27,3 +27,6 @@ struct TSlotRemap
 // state; the slot itself when none. The table ends at an entry of old slot
 // END_OF_TABLE or at its last entry.
 int RemapSlot (std::span<const TSlotRemap> table, const CBarItem& item, int slot, bool grace);
+
+// The entry RemapSlot reads for an old slot; null when there is none.
+const TSlotRemap* FindSlotRemap (std::span<const TSlotRemap> table, const CBarItem& item, int slot, bool grace);
