@@ -4536,7 +4536,7 @@ bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String
         second = FIRST_LETTERS[pitchClass] != letter;
         return pitchClass;
     };
-    const int type = ChordTypeOfHarmony (kind, degrees);
+    const int type = ChordOfHarmony (kind, degrees).type;
     bool rootSecond = false;
     bool bassSecond = false;
     const int rootClass = classOf (root, rootAlter, rootSecond);
@@ -4552,6 +4552,19 @@ bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String
     frame.m_enharmonic = rootSecond ? 1 : 0;
     frame.m_bassEnharmonic = bassSecond ? 1 : 0;
     return true;
+}
+
+// A chord whose type only stands in for its kind shows the name the file
+// gives it: root, its text (or the kind's usual symbol) and bass; "none"
+// shows its text or "N.C." without root and bass.
+void CMusicXmlImport::ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
+                                       const juce::String& bass)
+{
+    if (kind == "none")
+        frame.SetName (suffix.containsNonWhitespaceChars() ? suffix.trim() : juce::String ("N.C."));
+    else
+        frame.SetName (root + suffix + bass);
+    frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
 }
 
 // Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
@@ -4633,6 +4646,7 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     juce::String suffix;
     juce::String bass;
     juce::String kindValue;
+    bool hasText = false;
     std::vector<TXmlDegree> degrees;
     int rootAlter = 0;
     int bassAlter = 0;
@@ -4649,6 +4663,7 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
         else if (tag == "kind")
         {
             suffix = child->getStringAttribute ("text");
+            hasText = child->hasAttribute ("text");
             kindValue = GetElementText (*child).trim();
         }
         else if (tag == "degree")
@@ -4673,9 +4688,9 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     if (root.isEmpty())
         return 0;
     const auto accidental = [] (int alter) { return alter == 1 ? "#" : (alter == -1 ? "b" : ""); };
-    juce::String name = root + accidental (rootAlter) + suffix;
-    if (bass.isNotEmpty())
-        name += "/" + bass + accidental (bassAlter);
+    const juce::String rootText = root + accidental (rootAlter);
+    const juce::String bassText = bass.isEmpty() ? juce::String() : "/" + bass + accidental (bassAlter);
+    const juce::String name = rootText + suffix + bassText;
 
     // The panel's own choice stays as it was.
     const int selected = gCurrentChordIndex;
@@ -4683,12 +4698,17 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     const int index = gCurrentChordIndex;
     gCurrentChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
+    // The kind is what the file means: a library chord of the name but of
+    // another type (a text the library reads otherwise) is not taken.
+    const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
+    if (library != nullptr && chord.type >= 0 && library->m_chordType != chord.type)
+        library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)
         frame = *library;
-    // Without a chord library the chord is built from the chord tables by
+    // A chord the library does not hold is built from the chord tables by
     // its root, kind, degrees and bass.
-    else if (gGuitarLib.GetNumRecords() > 0 || ! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
+    else if (! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
         return 0;
 
     const int clock = std::max (0, m_clock);
@@ -4717,6 +4737,9 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     frame.m_velocity = CGuitarFrame::NEW_VELOCITY;
     if (name.startsWith ("/") && name.length() >= 2)
         frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags | CGuitarFrame::FLAG_BASS_ONLY);
+    RememberHarmonyKind (frame, chord);
+    if (chord.standIn)
+        ShowHarmonyText (frame, kindValue, hasText ? suffix : StandInSymbol (kindValue), rootText, bassText);
     frame.SetMute (true);
     CBarItem* room = trkBar->GetItems() != nullptr ? trkBar->GetItems()->InsertSpace (clock, CGuitarFrame::RECORD_LENGTH, false) : nullptr;
     if (room == nullptr)

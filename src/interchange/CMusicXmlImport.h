@@ -565,6 +565,9 @@ public:
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
     int ReadHarmony (const juce::XmlElement& element);
+    // The stored name a stand-in chord shows.
+    static void ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
+                                 const juce::String& bass);
     // A chord frame of the chord tables for a harmony; false when none fits.
     static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
                                    const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);
