@@ -16,6 +16,7 @@
 #include "model/score/THeaderFooter.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TTempoMap.h"
 #include "model/score/TTextBlock.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
@@ -423,6 +424,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (result != ERROR_NONE)
         return result;
 
+    SetOpeningTempo();
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
@@ -453,6 +455,18 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
     return m_memoryFailed ? ERROR_OUT_OF_MEMORY : ERROR_NONE;
+}
+
+// A file plays at a quarter of 120 until a tempo of its own says otherwise
+// (a tempo mark at the start replaces this when the bars are timed).
+void CMusicXmlImport::SetOpeningTempo()
+{
+    if (CBar* first = m_pScore->GetBar (0))
+    {
+        first->m_tempo = OPENING_TEMPO;
+        first->m_tempoNoteHead = QUARTER_NOTE_VALUE;
+        first->m_tempoNoteDot = 0;
+    }
 }
 
 // Progress through the link; cancelled when the link says so.
@@ -1268,7 +1282,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         else if (tag == "harmony")
             ReadHarmony (*child);
         else if (tag == "sound")
+        {
             ReadSoundJump (*child, nullptr);
+            ReadSoundTempo (*child);
+        }
     }
 
     const bool built = FinishMeasureSpanners();
@@ -1575,10 +1592,12 @@ int CMusicXmlImport::ReadAttributes (const juce::XmlElement& element)
 void CMusicXmlImport::ReadTranspose (const juce::XmlElement& element)
 {
     const auto* chromatic = element.getChildByName ("chromatic");
+    const auto* octaves = element.getChildByName ("octave-change");
     CTrack* track = Track();
-    if (chromatic == nullptr || track == nullptr)
+    if ((chromatic == nullptr && octaves == nullptr) || track == nullptr)
         return;
-    const int c = std::clamp (GetElementInt (*chromatic), -48, 48);
+    // The octaves sound as much as the semitones do (a tenor's or a piccolo's written octave).
+    const int c = std::clamp ((chromatic != nullptr ? GetElementInt (*chromatic) : 0) + 12 * (octaves != nullptr ? GetElementInt (*octaves) : 0), -48, 48);
     track->m_transposeSteps = -c;
     track->m_flags |= CTrack::TRANSPOSED;
     m_pScore->m_settings.transposed = true;
@@ -2634,6 +2653,23 @@ namespace
     constexpr int OTTAVA_BELOW_OFFSET = 500;
 }
 
+// A tempo that a sound of the measure sets, outside any direction: a
+// tempo mark that shows nothing and plays from its place.
+bool CMusicXmlImport::ReadSoundTempo (const juce::XmlElement& sound)
+{
+    const int tempo = TempoHundredths (sound.getStringAttribute ("tempo"));
+    if (tempo == 0)
+        return true;
+    TXmlText text;
+    text.above = true;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock);
+    text.beatUnit = 3;
+    text.tempo = tempo;
+    text.font = m_tempoFont;
+    return AddTempo (text);
+}
+
 // Shared settings first, then the first child of each "direction-type".
 int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
 {
@@ -2908,7 +2944,11 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
         else if (tag == "beat-unit-dot")
             text.dotted = true;
         else if (tag == "per-minute")
-            perMinute = TempoHundredths (GetElementText (*child));
+        {
+            // An approximate number ("c. 100") counts from its first digit.
+            const juce::String number = GetElementText (*child);
+            perMinute = TempoHundredths (number.substring (std::max (0, number.indexOfAnyOf ("0123456789"))));
+        }
     }
     // The number counts the beat unit; the tempo counts quarter notes.
     if (perMinute > 0)
@@ -2918,6 +2958,9 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
             beat += beat / 2;
         text.tempo = static_cast<int> (std::min<std::int64_t> ((perMinute * beat + 240) / 480, INT32_MAX));
     }
+    // A mark without a number (a metric modulation) keeps the tempo in force.
+    if (text.tempo <= 0)
+        text.tempo = TempoInForce (m_measureIndex, text.clock);
     text.above = direction.above;
     text.y = IntAttribute (element, "default-y", 0);
     text.text = direction.tempoWords;
@@ -2926,6 +2969,28 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     if (text.text.isNotEmpty() && ! element.hasAttribute ("font-size"))
         text.font.m_size = direction.tempoWordsFont.m_size;
     return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// The last tempo mark up to a measure and clock, in hundredths of a
+// quarter per minute; the opening tempo before any.
+int CMusicXmlImport::TempoInForce (int measure, int clock) const
+{
+    int tempo = OPENING_TEMPO;
+    for (int b = 0; b <= measure && b < m_pScore->GetNumBars(); ++b)
+    {
+        CBarItem* cursor = nullptr;
+        int latest = -1;
+        while (m_pScore->GetBar (b)->FindItemAt (cursor, TEMPO_OBJ))
+        {
+            const auto& mark = static_cast<const CTempo&> (*cursor);
+            if ((b < measure || mark.GetClock() <= clock) && mark.GetClock() >= latest)
+            {
+                latest = mark.GetClock();
+                tempo = TempoToQuarterBpm (mark.m_displayedValue, mark.GetNoteHead(), mark.HasFlag1 (CTempo::HAS_DOT));
+            }
+        }
+    }
+    return tempo;
 }
 
 // Pedal start, stop and change points: a pedal line or a pair of pedal signs.
@@ -4698,10 +4763,10 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     const int index = gCurrentChordIndex;
     gCurrentChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
-    // The kind is what the file means: a library chord of the name but of
-    // another type (a text the library reads otherwise) is not taken.
+    // A kind the tables have no row of takes the library's chord of its
+    // name only when that is the chord standing in for it.
     const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
-    if (library != nullptr && chord.type >= 0 && library->m_chordType != chord.type)
+    if (library != nullptr && chord.standIn && library->m_chordType != chord.type)
         library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)

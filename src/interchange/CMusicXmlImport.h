@@ -561,6 +561,15 @@ public:
     void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
     bool AddBeam (const TXmlBeam& beam);
 
+    // A measure's sound that sets a tempo outside a direction; false without memory.
+    bool ReadSoundTempo (const juce::XmlElement& sound);
+    // The tempo the marks read so far set at a place (hundredths of a quarter per minute).
+    int TempoInForce (int measure, int clock) const;
+    // The first bar's tempo before any of the file's: a quarter of 120.
+    void SetOpeningTempo();
+    static constexpr int OPENING_TEMPO = 12000;
+    static constexpr int QUARTER_NOTE_VALUE = 3;
+
     // --- Lyrics and chord symbols
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
