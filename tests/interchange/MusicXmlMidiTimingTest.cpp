@@ -259,7 +259,7 @@ namespace
         { "24c-GraceNote-MeasureEnd.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24d-AfterGrace.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24g-GraceNote-Dynamics.xml", "not analysed yet: grace notes under dynamics are not written" },
+        { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, and graces at a measure's start sound in reverse order" },
         { "24h-GraceNote-Simultaneous.xml", "not analysed yet: simultaneous grace notes of two voices are not written" },
         { "31a-Directions.xml", "a metronome mark without a sound tempo plays at its mark; not analysed yet: measure 10's last beat" },
         { "31b-Directions-Order.xml", "a metronome mark without a sound tempo plays at its mark" },
@@ -353,6 +353,31 @@ TEST_F (MusicXmlMidiTimingTest, TemposAndTranspositionsSoundAsWritten)
         EXPECT_GT (notes, 0);
         EXPECT_TRUE (misses.isEmpty()) << misses.joinIntoString ("\n");
     }
+}
+
+// Grace notes before the first beat of a score sound before it: the file
+// starts early enough for them, and the beats keep their spacing.
+TEST_F (MusicXmlMidiTimingTest, GraceNotesBeforeTheFirstBeatAreWritten)
+{
+    const juce::String grace = "<note><grace/><pitch><step>G</step><octave>5</octave></pitch><voice>1</voice><type>eighth</type></note>"
+                               "<note><grace/><pitch><step>A</step><octave>5</octave></pitch><voice>1</voice><type>eighth</type></note>";
+    juce::String quarters;
+    for (const char* step : { "C", "D", "E", "F" })
+        quarters << "<note><pitch><step>" << step << "</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    ASSERT_EQ (ImportMeasures ("<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                               "<clef><sign>G</sign><line>2</line></clef></attributes>" + grace + quarters + "</measure>"),
+               0);
+    std::map<int, double> starts;   // pitch -> seconds
+    for (const TNoteOn& note : ExportedNoteOns())
+        starts.emplace (note.pitch, note.seconds);
+    ASSERT_EQ (starts.size(), 6u) << "both grace notes and the four quarters";
+    for (const int pitch : { 79, 81 })
+    {
+        EXPECT_GE (starts[pitch], 0.0);
+        EXPECT_LT (starts[pitch], starts[72]);
+    }
+    for (const int pitch : { 74, 76, 77 })
+        EXPECT_NEAR (starts[pitch] - starts[72], (pitch == 74 ? 0.5 : (pitch == 76 ? 1.0 : 1.5)), 0.001);
 }
 
 TEST_F (MusicXmlMidiTimingTest, NotesOfTheSuiteStartWhereTheirFilesSay)
