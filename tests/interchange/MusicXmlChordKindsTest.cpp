@@ -11,6 +11,7 @@
 #include "render/ChordTables.h"
 #include "support/MusicXmlExportFixture.h"
 
+#include <cstring>
 #include <tuple>
 
 namespace
@@ -188,4 +189,46 @@ TEST_F (MusicXmlChordKindsTest, AnEditedChordIsWrittenByItsNewType)
     const auto root = Export();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (TextAt (*root, "part/measure/harmony/kind"), "minor-seventh");
+}
+
+// With a chord library loaded, a kind of its own row takes the library's
+// chord of its name only when that chord is the one standing in for it.
+TEST_F (MusicXmlChordKindsTest, AStandInTakesTheLibraryChordOnlyOfItsOwnType)
+{
+    CGuitarFrame record;
+    std::memset (static_cast<void*> (&record), 0, sizeof (record));
+    record.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    record.m_root = record.m_bass = 2;   // D major
+    record.m_numStrings = 6;
+    record.m_uniqueID = 7;
+    gGuitarLib.AddChord (record);
+
+    struct TCase
+    {
+        const char* kind;
+        int uniqueID;        // 7: the library's D major; 0: built from the tables
+        const char* suffix;
+        const char* shown;
+    };
+    const TCase cases[] = {
+        { "Neapolitan", 7, "major", "DN6" },
+        { "Italian", 0, "7", "DIt6" },
+        { "major", 7, "major", nullptr },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        const CGuitarFrame* frame = ImportHarmony ("<kind>" + juce::String (c.kind) + "</kind>");
+        ASSERT_NE (frame, nullptr);
+        EXPECT_EQ (frame->m_uniqueID, c.uniqueID);
+        EXPECT_EQ (GetChordSuffixName (frame->m_chordType), c.suffix);
+        EXPECT_EQ (frame->UsesInternalText(), c.shown != nullptr);
+        if (c.shown != nullptr)
+        {
+            EXPECT_EQ (frame->BuildChordName(), c.shown);
+        }
+        const auto root = Export();
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (TextAt (*root, "part/measure/harmony/kind"), c.kind);
+    }
 }
