@@ -2301,7 +2301,8 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
 
 // Grace notes that open a measure lie at clock 0 like their main note, which
 // is made after them but lands in front of them: it goes behind them, since a
-// grace note belongs to the note that follows it. The note where it lies.
+// grace note belongs to the note that follows it; so does each grace note
+// behind the ones before it. The note where it lies.
 CBarItem* CMusicXmlImport::MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice)
 {
     CItemArray* items = trkBar.GetItems();
@@ -2389,8 +2390,9 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
             created.SetHidden (true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
-        if (! note.grace)
-            item = MoveBehindGraceNotes (*trkBar, item, note.voice);
+        // A grace note goes behind the grace notes made before it at its
+        // clock too, so that they sound in the file's order.
+        item = MoveBehindGraceNotes (*trkBar, item, note.voice);
     }
 
     auto& raw = static_cast<CRawNote&> (*item);

@@ -259,7 +259,7 @@ namespace
         { "24c-GraceNote-MeasureEnd.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24d-AfterGrace.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, and graces at a measure's start sound in reverse order" },
+        { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, 0.17 s before the first beat" },
         { "24h-GraceNote-Simultaneous.xml", "not analysed yet: simultaneous grace notes of two voices are not written" },
         { "31a-Directions.xml", "a metronome mark without a sound tempo plays at its mark; not analysed yet: measure 10's last beat" },
         { "31b-Directions-Order.xml", "a metronome mark without a sound tempo plays at its mark" },
@@ -355,8 +355,9 @@ TEST_F (MusicXmlMidiTimingTest, TemposAndTranspositionsSoundAsWritten)
     }
 }
 
-// Grace notes before the first beat of a score sound before it: the file
-// starts early enough for them, and the beats keep their spacing.
+// Grace notes before the first beat of a score sound before it, in their
+// order: the file starts early enough for them, and the beats keep their
+// spacing.
 TEST_F (MusicXmlMidiTimingTest, GraceNotesBeforeTheFirstBeatAreWritten)
 {
     const juce::String grace = "<note><grace/><pitch><step>G</step><octave>5</octave></pitch><voice>1</voice><type>eighth</type></note>"
@@ -371,11 +372,9 @@ TEST_F (MusicXmlMidiTimingTest, GraceNotesBeforeTheFirstBeatAreWritten)
     for (const TNoteOn& note : ExportedNoteOns())
         starts.emplace (note.pitch, note.seconds);
     ASSERT_EQ (starts.size(), 6u) << "both grace notes and the four quarters";
-    for (const int pitch : { 79, 81 })
-    {
-        EXPECT_GE (starts[pitch], 0.0);
-        EXPECT_LT (starts[pitch], starts[72]);
-    }
+    EXPECT_GE (starts[79], 0.0);
+    EXPECT_LT (starts[79], starts[81]) << "in the file's order";
+    EXPECT_LT (starts[81], starts[72]);
     for (const int pitch : { 74, 76, 77 })
         EXPECT_NEAR (starts[pitch] - starts[72], (pitch == 74 ? 0.5 : (pitch == 76 ? 1.0 : 1.5)), 0.001);
 }
