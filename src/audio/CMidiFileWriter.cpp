@@ -38,14 +38,22 @@ namespace
         return first != nullptr ? first->GetPickupGap() / 120 * 120 : 0;
     }
 
+    // Ticks the file gives the grace notes before beat one of a score that
+    // starts on its bar line (a pickup's gap already holds them).
+    int FileLeadIn (CScore& score)
+    {
+        return FirstBarStart (score) == 0 ? PlayLeadIn (score) : 0;
+    }
+
     // The real interpreter over one track, its set-up sent; a pickup's
-    // notes come at once, not after the beats it lacks.
+    // notes come at once, not after the beats it lacks; grace notes before
+    // the first beat have the lead-in to sound in.
     void StartScorePlayer (CScore& score, int track)
     {
         TPlayerRange range;
         range.firstTrack = track;
         range.lastTrack = track;
-        gScorePlayer.StartAt (&score, range, 0, FirstBarStart (score), 0, false, true);
+        gScorePlayer.StartAt (&score, range, 0, FirstBarStart (score), FileLeadIn (score), false, true);
     }
 
     bool ScorePlayerAtEnd (CScore& score)
@@ -336,12 +344,15 @@ void CMidiFileWriter::WriteMidiConductor()
         tick += std::max (0, bar->GetLength() - gap);
         b = gScorePlayer.GetNextBar (b);
     }
-    const int end = static_cast<int> (tick);
+    // The music starts after the grace notes' lead-in; the opening tempo
+    // and meter hold from tick 0.
+    const int leadIn = FileLeadIn (m_score);
+    const int end = static_cast<int> (tick) + leadIn;
 
     int lastNumerator = 0, lastDenominator = 0, lastTempo = -1;
     for (const TTempoEntry& entry : tempos.m_entries)
     {
-        m_currentTick = entry.clock;
+        m_currentTick = entry.clock > 0 ? entry.clock + leadIn : entry.clock;
         const CBar* bar = m_score.GetBar (entry.bar);
         if (bar != nullptr && (bar->m_meter.m_topNum != lastNumerator || bar->m_meter.m_botNum != lastDenominator))
         {

@@ -2976,3 +2976,26 @@ void ResetScorePlayer()
 {
     gScorePlayer.ResetAll();
 }
+
+// The most negative start among the items at the start of the tracks'
+// first track-bars.
+int PlayLeadIn (CScore& score)
+{
+    int earliest = 0;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (t, 0);
+        CBarItem* item = nullptr;
+        while (trkBar != nullptr && trkBar->GetNextItem (item, TItemSV {}) && item->m_clock == 0)
+        {
+            earliest = std::min (earliest, item->GetOffsetClock());
+            if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
+            {
+                const auto& note = static_cast<const CRawNote&> (*item);
+                for (int j = 0; j < note.m_numParts; ++j)
+                    earliest = std::min (earliest, static_cast<int> (note.GetPart (j)->m_offsetTime));
+            }
+        }
+    }
+    return -earliest;
+}

@@ -372,3 +372,8 @@ extern CScorePlayer gScorePlayer;
 
 // The interpreter as a new program has it.
 void ResetScorePlayer();
+
+// How many ticks before beat one a run from the score's very start must
+// begin for the grace notes (and other items played before the bar line)
+// at the start of the first bar to sound; 0 when none reaches before it.
+int PlayLeadIn (CScore& score);

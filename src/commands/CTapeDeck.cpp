@@ -383,23 +383,7 @@ TPlayerRange CTapeDeck::ChoosePlayRange()
 // first track-bars: grace notes and other items played before the bar line.
 int CTapeDeck::LeadIn() const
 {
-    int earliest = 0;
-    for (int t = 0; t < gScore->GetNumTracks(); ++t)
-    {
-        CTrkBar* trkBar = gScore->GetTrkBar (t, 0);
-        CBarItem* item = nullptr;
-        while (trkBar != nullptr && trkBar->GetNextItem (item, TItemSV {}) && item->m_clock == 0)
-        {
-            earliest = std::min (earliest, item->GetOffsetClock());
-            if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
-            {
-                const auto& note = static_cast<const CRawNote&> (*item);
-                for (int j = 0; j < note.m_numParts; ++j)
-                    earliest = std::min (earliest, static_cast<int> (note.GetPart (j)->m_offsetTime));
-            }
-        }
-    }
-    return -earliest;
+    return PlayLeadIn (*gScore);
 }
 
 // A drum track recorded with the replay flag and the drum flag replaces

@@ -1,5 +1,7 @@
 #include "interchange/CMusicXmlExport.h"
 
+#include "interchange/MusicXmlChordKinds.h"
+
 #include "items/CDynamic.h"
 #include "items/CEnding.h"
 #include "items/CExpression.h"
@@ -36,6 +38,7 @@
 #include "notation/PitchSpelling.h"
 #include "notation/TNoteMark.h"
 #include "prefs/TEngraverSettings.h"
+#include "render/ChordNames.h"
 #include "render/ChordTables.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
@@ -2369,6 +2372,40 @@ namespace
             return "augmented-seventh";
         return KINDS.contains (kind) ? kind : juce::String();
     }
+
+    // The text of a kind that a frame remembers: the suffix of the name it
+    // shows ("none" its whole name), none when that is the kind's usual symbol.
+    juce::String RememberedKindText (const CGuitarFrame& frame, const juce::String& kind)
+    {
+        if (! frame.UsesInternalText())
+            return {};
+        juce::String suffix = frame.GetName();
+        if (kind != "none")
+        {
+            juce::String root;
+            juce::String bass;
+            const juce::String name = suffix;
+            ParseChordName (name, root, suffix, bass);
+        }
+        return suffix == StandInSymbol (kind) ? juce::String() : suffix;
+    }
+
+    // The degrees a remembered suspension came in with: its seventh (spelled
+    // as the file spelled it) and, for the ninth's row, the ninth.
+    void WriteSuspensionDegrees (juce::XmlElement& harmony, const CGuitarFrame& frame)
+    {
+        const int alters[] = { RemembersFlatSeventh (frame) ? -1 : 0, 0 };
+        const int values[] = { 7, 9 };
+        const int type = std::clamp (static_cast<int> (frame.m_chordType), 0, NUM_CHORD_SUFFIXES - 1);
+        const int count = juce::String (gChordXmlKinds[static_cast<std::size_t> (type)].kind) == "dominant-ninth" ? 2 : 1;
+        for (int d = 0; d < count; ++d)
+        {
+            auto* degree = harmony.createNewChildElement ("degree");
+            AddTextChild (*degree, "degree-value", juce::String (values[d]));
+            AddTextChild (*degree, "degree-alter", juce::String (alters[d]));
+            AddTextChild (*degree, "degree-type", "add");
+        }
+    }
 }
 
 // A chord frame as a harmony: root, bass, kind and up to two degrees.
@@ -2389,12 +2426,16 @@ int CMusicXmlExport::WriteHarmony (juce::XmlElement& measure, CBarItem& item)
 
     const int type = std::clamp (static_cast<int> (frame.m_chordType), 0, NUM_CHORD_SUFFIXES - 1);
     const TChordXmlKind& row = gChordXmlKinds[static_cast<std::size_t> (type)];
-    const juce::String schemaKind = SchemaKind (row.kind);
+    // A kind the file gave the chord goes back out as it came in.
+    const juce::String remembered = RememberedHarmonyKind (frame);
+    const juce::String schemaKind = remembered.isNotEmpty() ? remembered : SchemaKind (row.kind);
     auto* kind = AddTextChild (*harmony, "kind", schemaKind.isNotEmpty() ? schemaKind : juce::String ("other"));
     kind->setAttribute ("halign", "center");
     kind->setAttribute ("use-symbols", "no");
     if (schemaKind.isEmpty())
         kind->setAttribute ("text", GetChordSuffixName (type));
+    else if (const juce::String text = RememberedKindText (frame, remembered); remembered.isNotEmpty() && text.isNotEmpty())
+        kind->setAttribute ("text", text);
 
     // A frame shown whatever the score hides, or a score showing its
     // frames, keeps only what the schema asks for.
@@ -2409,6 +2450,13 @@ int CMusicXmlExport::WriteHarmony (juce::XmlElement& measure, CBarItem& item)
             AddTextChild (*bassElement, "bass-alter", juce::String (bass.alter));
     }
 
+    // A stand-in's row says nothing of the file's chord; a suspension has its own degrees.
+    if (remembered.isNotEmpty())
+    {
+        if (remembered == "suspended-fourth")
+            WriteSuspensionDegrees (*harmony, frame);
+        return 0;
+    }
     const CScore::TSettings& settings = m_pScore->m_settings;
     const char* const degrees[2] = { row.degree1, row.degree2 };
     for (int d = 0; d < 2; ++d)

@@ -16,6 +16,7 @@
 #include "model/score/THeaderFooter.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TTempoMap.h"
 #include "model/score/TTextBlock.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
@@ -427,6 +428,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (result != ERROR_NONE)
         return result;
 
+    SetOpeningTempo();
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
@@ -458,6 +460,18 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
     return m_memoryFailed ? ERROR_OUT_OF_MEMORY : ERROR_NONE;
+}
+
+// A file plays at a quarter of 120 until a tempo of its own says otherwise
+// (a tempo mark at the start replaces this when the bars are timed).
+void CMusicXmlImport::SetOpeningTempo()
+{
+    if (CBar* first = m_pScore->GetBar (0))
+    {
+        first->m_tempo = OPENING_TEMPO;
+        first->m_tempoNoteHead = QUARTER_NOTE_VALUE;
+        first->m_tempoNoteDot = 0;
+    }
 }
 
 // Progress through the link; cancelled when the link says so.
@@ -1272,7 +1286,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         else if (tag == "harmony")
             ReadHarmony (*child);
         else if (tag == "sound")
+        {
             ReadSoundJump (*child, nullptr);
+            ReadSoundTempo (*child);
+        }
     }
 
     const bool built = FinishMeasureSpanners();
@@ -1579,10 +1596,12 @@ int CMusicXmlImport::ReadAttributes (const juce::XmlElement& element)
 void CMusicXmlImport::ReadTranspose (const juce::XmlElement& element)
 {
     const auto* chromatic = element.getChildByName ("chromatic");
+    const auto* octaves = element.getChildByName ("octave-change");
     CTrack* track = Track();
-    if (chromatic == nullptr || track == nullptr)
+    if ((chromatic == nullptr && octaves == nullptr) || track == nullptr)
         return;
-    const int c = std::clamp (GetElementInt (*chromatic), -48, 48);
+    // The octaves sound as much as the semitones do (a tenor's or a piccolo's written octave).
+    const int c = std::clamp ((chromatic != nullptr ? GetElementInt (*chromatic) : 0) + 12 * (octaves != nullptr ? GetElementInt (*octaves) : 0), -48, 48);
     track->m_transposeSteps = -c;
     track->m_flags |= CTrack::TRANSPOSED;
     m_pScore->m_settings.transposed = true;
@@ -2289,7 +2308,8 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
 
 // Grace notes that open a measure lie at clock 0 like their main note, which
 // is made after them but lands in front of them: it goes behind them, since a
-// grace note belongs to the note that follows it. The note where it lies.
+// grace note belongs to the note that follows it; so does each grace note
+// behind the ones before it. The note where it lies.
 CBarItem* CMusicXmlImport::MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice)
 {
     CItemArray* items = trkBar.GetItems();
@@ -2377,8 +2397,9 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
             created.SetHidden (true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
-        if (! note.grace)
-            item = MoveBehindGraceNotes (*trkBar, item, note.voice);
+        // A grace note goes behind the grace notes made before it at its
+        // clock too, so that they sound in the file's order.
+        item = MoveBehindGraceNotes (*trkBar, item, note.voice);
     }
 
     auto& raw = static_cast<CRawNote&> (*item);
@@ -2639,6 +2660,23 @@ namespace
     }
     // The offset of an ottava below its staff (hundredths of the staff's size).
     constexpr int OTTAVA_BELOW_OFFSET = 500;
+}
+
+// A tempo that a sound of the measure sets, outside any direction: a
+// tempo mark that shows nothing and plays from its place.
+bool CMusicXmlImport::ReadSoundTempo (const juce::XmlElement& sound)
+{
+    const int tempo = TempoHundredths (sound.getStringAttribute ("tempo"));
+    if (tempo == 0)
+        return true;
+    TXmlText text;
+    text.above = true;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock);
+    text.beatUnit = 3;
+    text.tempo = tempo;
+    text.font = m_tempoFont;
+    return AddTempo (text);
 }
 
 // Shared settings first, then the first child of each "direction-type".
@@ -2915,7 +2953,11 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
         else if (tag == "beat-unit-dot")
             text.dotted = true;
         else if (tag == "per-minute")
-            perMinute = TempoHundredths (GetElementText (*child));
+        {
+            // An approximate number ("c. 100") counts from its first digit.
+            const juce::String number = GetElementText (*child);
+            perMinute = TempoHundredths (number.substring (std::max (0, number.indexOfAnyOf ("0123456789"))));
+        }
     }
     // The number counts the beat unit; the tempo counts quarter notes.
     if (perMinute > 0)
@@ -2925,6 +2967,9 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
             beat += beat / 2;
         text.tempo = static_cast<int> (std::min<std::int64_t> ((perMinute * beat + 240) / 480, INT32_MAX));
     }
+    // A mark without a number (a metric modulation) keeps the tempo in force.
+    if (text.tempo <= 0)
+        text.tempo = TempoInForce (m_measureIndex, text.clock);
     text.above = direction.above;
     text.y = IntAttribute (element, "default-y", 0);
     text.text = direction.tempoWords;
@@ -2933,6 +2978,28 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     if (text.text.isNotEmpty() && ! element.hasAttribute ("font-size"))
         text.font.m_size = direction.tempoWordsFont.m_size;
     return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// The last tempo mark up to a measure and clock, in hundredths of a
+// quarter per minute; the opening tempo before any.
+int CMusicXmlImport::TempoInForce (int measure, int clock) const
+{
+    int tempo = OPENING_TEMPO;
+    for (int b = 0; b <= measure && b < m_pScore->GetNumBars(); ++b)
+    {
+        CBarItem* cursor = nullptr;
+        int latest = -1;
+        while (m_pScore->GetBar (b)->FindItemAt (cursor, TEMPO_OBJ))
+        {
+            const auto& mark = static_cast<const CTempo&> (*cursor);
+            if ((b < measure || mark.GetClock() <= clock) && mark.GetClock() >= latest)
+            {
+                latest = mark.GetClock();
+                tempo = TempoToQuarterBpm (mark.m_displayedValue, mark.GetNoteHead(), mark.HasFlag1 (CTempo::HAS_DOT));
+            }
+        }
+    }
+    return tempo;
 }
 
 // Pedal start, stop and change points: a pedal line or a pair of pedal signs.
@@ -4637,7 +4704,7 @@ bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String
         second = FIRST_LETTERS[pitchClass] != letter;
         return pitchClass;
     };
-    const int type = ChordTypeOfHarmony (kind, degrees);
+    const int type = ChordOfHarmony (kind, degrees).type;
     bool rootSecond = false;
     bool bassSecond = false;
     const int rootClass = classOf (root, rootAlter, rootSecond);
@@ -4653,6 +4720,19 @@ bool CMusicXmlImport::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String
     frame.m_enharmonic = rootSecond ? 1 : 0;
     frame.m_bassEnharmonic = bassSecond ? 1 : 0;
     return true;
+}
+
+// A chord whose type only stands in for its kind shows the name the file
+// gives it: root, its text (or the kind's usual symbol) and bass; "none"
+// shows its text or "N.C." without root and bass.
+void CMusicXmlImport::ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
+                                       const juce::String& bass)
+{
+    if (kind == "none")
+        frame.SetName (suffix.containsNonWhitespaceChars() ? suffix.trim() : juce::String ("N.C."));
+    else
+        frame.SetName (root + suffix + bass);
+    frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
 }
 
 // Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
@@ -4734,6 +4814,7 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     juce::String suffix;
     juce::String bass;
     juce::String kindValue;
+    bool hasText = false;
     std::vector<TXmlDegree> degrees;
     int rootAlter = 0;
     int bassAlter = 0;
@@ -4750,6 +4831,7 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
         else if (tag == "kind")
         {
             suffix = child->getStringAttribute ("text");
+            hasText = child->hasAttribute ("text");
             kindValue = GetElementText (*child).trim();
         }
         else if (tag == "degree")
@@ -4774,9 +4856,9 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     if (root.isEmpty())
         return 0;
     const auto accidental = [] (int alter) { return alter == 1 ? "#" : (alter == -1 ? "b" : ""); };
-    juce::String name = root + accidental (rootAlter) + suffix;
-    if (bass.isNotEmpty())
-        name += "/" + bass + accidental (bassAlter);
+    const juce::String rootText = root + accidental (rootAlter);
+    const juce::String bassText = bass.isEmpty() ? juce::String() : "/" + bass + accidental (bassAlter);
+    const juce::String name = rootText + suffix + bassText;
 
     // The panel's own choice stays as it was.
     const int selected = gCurrentChordIndex;
@@ -4784,12 +4866,17 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     const int index = gCurrentChordIndex;
     gCurrentChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
+    // A kind the tables have no row of takes the library's chord of its
+    // name only when that is the chord standing in for it.
+    const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
+    if (library != nullptr && chord.standIn && library->m_chordType != chord.type)
+        library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)
         frame = *library;
-    // Without a chord library the chord is built from the chord tables by
+    // A chord the library does not hold is built from the chord tables by
     // its root, kind, degrees and bass.
-    else if (gGuitarLib.GetNumRecords() > 0 || ! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
+    else if (! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
         return 0;
 
     const int clock = std::max (0, m_clock);
@@ -4818,6 +4905,9 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     frame.m_velocity = CGuitarFrame::NEW_VELOCITY;
     if (name.startsWith ("/") && name.length() >= 2)
         frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags | CGuitarFrame::FLAG_BASS_ONLY);
+    RememberHarmonyKind (frame, chord);
+    if (chord.standIn)
+        ShowHarmonyText (frame, kindValue, hasText ? suffix : StandInSymbol (kindValue), rootText, bassText);
     frame.SetMute (true);
     CBarItem* room = trkBar->GetItems() != nullptr ? trkBar->GetItems()->InsertSpace (clock, CGuitarFrame::RECORD_LENGTH, false) : nullptr;
     if (room == nullptr)

@@ -579,10 +579,22 @@ public:
     void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
     bool AddBeam (const TXmlBeam& beam);
 
+    // A measure's sound that sets a tempo outside a direction; false without memory.
+    bool ReadSoundTempo (const juce::XmlElement& sound);
+    // The tempo the marks read so far set at a place (hundredths of a quarter per minute).
+    int TempoInForce (int measure, int clock) const;
+    // The first bar's tempo before any of the file's: a quarter of 120.
+    void SetOpeningTempo();
+    static constexpr int OPENING_TEMPO = 12000;
+    static constexpr int QUARTER_NOTE_VALUE = 3;
+
     // --- Lyrics and chord symbols
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
     int ReadHarmony (const juce::XmlElement& element);
+    // The stored name a stand-in chord shows.
+    static void ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
+                                 const juce::String& bass);
     // A chord frame of the chord tables for a harmony; false when none fits.
     static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
                                    const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);

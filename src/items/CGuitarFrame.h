@@ -78,7 +78,7 @@ struct CGuitarFrame : CBarItem
     std::uint8_t m_row;                    // 111: the staff's text row it stands on
     std::uint8_t m_enharmonic;             // 112: spelling column of the root, 0-2
     std::uint8_t m_bassEnharmonic;         // 113: spelling column of the bass, 0-2
-    std::uint8_t m_reserved2[2];           // 114
+    std::uint8_t m_reserved2[2];           // 114: an imported chord symbol's kind and its seventh's spelling (interchange)
     std::int16_t m_childOffset[2];         // 116: horizontal and vertical, part scores
 
     // Clears the chord fields and sets a new frame's defaults (6 strings,

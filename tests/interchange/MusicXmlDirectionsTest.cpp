@@ -270,13 +270,13 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_TRUE (tempos[0]->HasFlag1 (CTempo::HAS_PAREN));
               EXPECT_TRUE (tempos[0]->HasFlag1 (CTempo::SHOW_METRO));
           } },
-        { "a metronome whose number begins with a letter has tempo 0, shown at the lowest value",
+        { "a metronome whose number follows a letter (\"c. 100\") plays that number",
           DirectionMeasure (1, DirectionOf ("<metronome><beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>c. 100</per-minute></metronome>") + DirectionQuarters()),
           [] (CScore& score) {
               const auto tempos = DirectionTempos (score, 0);
               ASSERT_EQ (tempos.size(), 1u);
               EXPECT_TRUE (tempos[0]->HasFlag1 (CTempo::HAS_DOT));
-              EXPECT_EQ (tempos[0]->m_displayedValue, 1000);
+              EXPECT_EQ (tempos[0]->m_displayedValue, 10000);
           } },
         { "Pizzicato makes a playing expression, PIZZ. a text",
           DirectionMeasure (1, DirectionOf ("<words>Pizzicato</words>") + DirectionOf ("<words>PIZZ.</words>") + DirectionQuarters()),

@@ -205,13 +205,19 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               EXPECT_EQ (frame.m_length, CGuitarFrame::RECORD_LENGTH);
               EXPECT_EQ (frame.m_pageNumber, -1);
           } },
-        { "a kind without text looks up the bare root; an unknown name makes nothing",
+        { "a kind without text looks up the bare root; a name the library lacks is built by its kind",
           LyricMeasure (1, Harmony ("E", -1, nullptr) + LyricNote() + Harmony ("F", 0, "m7") + LyricNote() + LyricNote() + LyricNote()),
           [] (CScore& score) {
               const auto frames = LyricItems (score, GUITARFRAME_OBJ);
-              ASSERT_EQ (frames.size(), 1u);
+              ASSERT_EQ (frames.size(), 2u);
               EXPECT_EQ (static_cast<CGuitarFrame&> (*frames[0]).m_uniqueID, 2);
               EXPECT_EQ (frames[0]->m_clock, 0);
+              const auto& built = static_cast<CGuitarFrame&> (*frames[1]);
+              EXPECT_EQ (built.m_uniqueID, 0);
+              EXPECT_EQ (built.m_root, 5);
+              EXPECT_EQ (built.m_chordType, 0) << "the kind says major";
+              EXPECT_EQ (built.m_clock, 480);
+              EXPECT_TRUE ((built.m_flags & BAR_ITEM_MUTE) != 0);
           } },
     };
     for (const TCase& c : cases)
@@ -238,10 +244,15 @@ TEST_F (MusicXmlLyricsTest, HarmonyFrameIsPlacedAfterTheNameItSpells)
         const auto harmony = juce::XmlDocument::parse (Harmony (name[0] == 'G' ? "G" : "B", name[0] == 'G' ? 0 : -1, nullptr));
         EXPECT_EQ (context->ReadHarmony (*harmony), 0);
     }
-    // G is in the library, B flat is not.
+    // G is in the library; B flat is not, and is built from the chord tables.
     const auto frames = LyricItems (*m_score, GUITARFRAME_OBJ);
-    ASSERT_EQ (frames.size(), 1u);
-    const auto& frame = static_cast<CGuitarFrame&> (*frames[0]);
+    ASSERT_EQ (frames.size(), 2u);
+    const std::size_t fromLibrary = static_cast<CGuitarFrame&> (*frames[0]).m_uniqueID == 3 ? 0 : 1;
+    const auto& frame = static_cast<CGuitarFrame&> (*frames[fromLibrary]);
+    const auto& built = static_cast<CGuitarFrame&> (*frames[1 - fromLibrary]);
+    EXPECT_EQ (built.m_root, 10);
+    EXPECT_EQ (built.m_enharmonic, 1);
+    EXPECT_EQ (built.m_clock, 960);
     EXPECT_EQ (frame.m_uniqueID, 3);
     EXPECT_EQ (frame.m_clock, 960);
     EXPECT_EQ (frame.m_hOffset, 50);

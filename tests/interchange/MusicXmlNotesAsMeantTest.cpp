@@ -3,6 +3,7 @@
 // only rests, typeless rests, an octave shift on one staff of a piano part,
 // hidden notes and note types beyond the table; each then exported again.
 
+#include "interchange/MusicXmlChordKinds.h"
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
 #include "items/COttava.h"
@@ -368,13 +369,12 @@ namespace NotesAsMeant
         return h;
     }
 
-    // The kinds of the schema our chord vocabulary has no suffix for: the
-    // augmented sixths, the Neapolitan, the Tristan chord, a pedal, no chord
-    // and another, and the major eleventh.
-    bool OutsideTheVocabulary (const juce::String& kind)
+    // The kind a frame stands for: the one it remembers from its file, else its row's.
+    juce::String FrameKindOf (const CGuitarFrame& frame)
     {
-        return juce::StringArray { "Neapolitan", "Italian", "French", "German", "pedal", "Tristan", "none", "other", "major-11th" }
-            .contains (kind);
+        const juce::String remembered = RememberedHarmonyKind (frame);
+        const int type = std::clamp (static_cast<int> (frame.m_chordType), 0, NUM_CHORD_SUFFIXES - 1);
+        return remembered.isNotEmpty() ? remembered : SchemaKindOf (gChordXmlKinds[static_cast<std::size_t> (type)].kind);
     }
 
 TEST_F (NotesAsMeantTest, ChordSymbolsOfTheSuiteComeInWithTheirKindAndGoBackOut)
@@ -387,8 +387,7 @@ TEST_F (NotesAsMeantTest, ChordSymbolsOfTheSuiteComeInWithTheirKindAndGoBackOut)
         ASSERT_NE (file, nullptr);
         std::vector<THarmony> expected;
         for (auto* harmony : Descendants (*file, "harmony"))
-            if (! OutsideTheVocabulary (TextAt (*harmony, "kind").trim()))
-                expected.push_back (MeantHarmony (*harmony));
+            expected.push_back (MeantHarmony (*harmony));
 
         ASSERT_EQ (Import (SuiteFile (name)), 0);
         std::vector<THarmony> imported;
@@ -397,8 +396,7 @@ TEST_F (NotesAsMeantTest, ChordSymbolsOfTheSuiteComeInWithTheirKindAndGoBackOut)
                 for (CBarItem* item : Items (*m_score->GetTrkBar (t, b), GUITARFRAME_OBJ))
                 {
                     const auto& frame = static_cast<CGuitarFrame&> (*item);
-                    const int type = std::clamp (static_cast<int> (frame.m_chordType), 0, NUM_CHORD_SUFFIXES - 1);
-                    imported.push_back ({ frame.m_root, SchemaKindOf (gChordXmlKinds[static_cast<std::size_t> (type)].kind), frame.m_bass });
+                    imported.push_back ({ frame.m_root, FrameKindOf (frame), frame.m_bass });
                 }
         // Frames of several parts and staves come in their parts' order.
         expected = Sorted (expected);
@@ -448,8 +446,8 @@ TEST_F (NotesAsMeantTest, ChordSymbolsOfOtherProgramsAreRecognisedByKindAndDegre
         { "mi7", "<kind text=\"mi7\">minor-seventh</kind>", "minor7", "minor-seventh" },
         { "mi7b5", minorSevenFlatFive.toRawUTF8(), "minor7 b5", "minor-seventh" },
         { "half-diminished", "<kind text=\"mi7b5\">half-diminished</kind>", "half-dim", "half-diminished" },
-        { "7sus", sevenSus.toRawUTF8(), "7 sus4", "dominant" },
-        { "9sus", nineSus.toRawUTF8(), "9 sus4", "dominant-ninth" },
+        { "7sus", sevenSus.toRawUTF8(), "7 sus4", "suspended-fourth" },
+        { "9sus", nineSus.toRawUTF8(), "9 sus4", "suspended-fourth" },
         { "7(#9)", "<kind text=\"7(#9)\">dominant</kind><degree><degree-value>9</degree-value><degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
           "7 #9", "dominant" },
         { "maj9", "<kind>major-ninth</kind>", "major9", "major-ninth" },

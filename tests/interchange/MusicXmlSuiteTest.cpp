@@ -179,7 +179,7 @@ TEST_F (MusicXmlSuiteTest, SpannersLyricsEndingsAndChordSymbolsOfTheFiles)
         { "33c-Spanners-Slurs.xml", SLUR_OBJ, 6, "chained, nested and cross-voice slurs" },
         { "23a-Tuplets.xml", TUPLET_OBJ, 7, "seven tuplets of various ratios" },
         { "61a-Lyrics.xml", LYRIC_OBJ, 7, "seven syllables" },
-        { "71a-Chordnames.xml", GUITARFRAME_OBJ, 5, "C twice, E flat, G and D sharp (as E flat) of the library; B and A are not in it" },
+        { "71a-Chordnames.xml", GUITARFRAME_OBJ, 8, "C twice, E flat, G and D sharp (as E flat) of the library; B, A and the rest built by their kinds" },
     };
     for (const TCase& c : cases)
     {
