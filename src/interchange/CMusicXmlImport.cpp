@@ -3476,8 +3476,14 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
                 const int height = IntAttribute (*child, "default-y", 0);
                 part.endingHeight = height >= 31 ? std::min (height, 3000) : 30;
             }
-            else if (kind == "stop" || kind == "discontinue")
+            // A stop closes the ending its start opened; a second stop after
+            // it (files that overlap endings) has no start of its own and
+            // makes no ending over measures another ending already holds.
+            else if ((kind == "stop" || kind == "discontinue") && part.endingStart >= 0)
+            {
                 AddEnding (*child, *bar);
+                part.endingStart = -1;
+            }
         }
     }
     if (right)

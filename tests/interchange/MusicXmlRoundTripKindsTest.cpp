@@ -166,9 +166,7 @@ namespace
         { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
-        { "43h-MultiStaff-Chords.xml rest", "not analysed yet: one rest more read back" },
-        { "45f-Repeats-InvalidEndings.xml ending", "endings that overlap (invalid in the file) are read back as one fewer" },
-        { "46g-PickupMeasure-Chordnames-FiguredBass.xml rest", "not analysed yet: the pickup's empty staff comes back with a rest short of the measure" },
+        { "43h-MultiStaff-Chords.xml rest", "a chord whose heads stand on three staves is one note of the first staff; written under its first head's staff, it reads back on another staff beside that staff's measure rest" },
         { "61f-Lyrics-GracedNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
     };
 
