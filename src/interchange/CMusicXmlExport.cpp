@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlExport.h"
+#include "interchange/MusicXmlTimeSignature.h"
 
 #include "interchange/MusicXmlChordKinds.h"
 
@@ -748,9 +749,7 @@ int CMusicXmlExport::WriteAttributes (juce::XmlElement& measure)
     const TMeter& meter = m_pBar->m_meter;
     if (first || MetersDiffer (meter, m_lastMeter))
     {
-        auto* time = need().createNewChildElement ("time");
-        AddTextChild (*time, "beats", juce::String (meter.m_topNum));
-        AddTextChild (*time, "beat-type", juce::String (meter.m_botNum));
+        WriteTimeNumbers (*need().createNewChildElement ("time"), meter);
     }
     m_lastMeter = meter;
 
@@ -1003,6 +1002,31 @@ void CMusicXmlExport::RegisterSlur (CBarItem& slur)
     m_slurs.push_back (entry);
 }
 
+// Registers, before the measure's voices are written, the slurs of the
+// measure whose end note is written before the slur's own staff and voice
+// come (a slur from a second voice to a first): their stop comes first in
+// the document.
+void CMusicXmlExport::RegisterSlursEndingInEarlierVoices()
+{
+    const auto order = [] (const CBarItem& item) { return item.GetStaff() * 8 + (item.GetVoice() & 7); };
+    CBarItem* cursor = nullptr;
+    while (m_pTrkBar->GetNextItemOfType (cursor, SLUR_OBJ, { -1, -1 }))
+    {
+        const TXmlSpannerEntry entry = MakeSpannerEntry (*cursor);
+        if (entry.endNote == nullptr || order (*entry.endNote) >= order (*cursor))
+            continue;
+        CBarItem* head = nullptr;
+        bool inMeasure = false;
+        while (! inMeasure && m_pTrkBar->GetNextHead (head, { -1, -1 }))
+            inMeasure = head == entry.endNote;
+        if (inMeasure)
+        {
+            RegisterSlur (*cursor);
+            m_slurs.back().startsLater = true;
+        }
+    }
+}
+
 // Stores an entry at an index of the pending tuplets (appends past the end).
 void CMusicXmlExport::SetTupletEntry (int index, const TXmlTupletEntry& entry)
 {
@@ -1125,6 +1149,7 @@ int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
     const int start = m_pBar->GetPickupGap();
     m_position = start;
     m_chordStart = start;
+    RegisterSlursEndingInEarlierVoices();
     const int staves = m_pTrack->GetNumStaves();
     for (int s = 0; s < staves; ++s)
     {
@@ -1159,7 +1184,10 @@ int CMusicXmlExport::WriteVoices (juce::XmlElement& measure)
                         case DYNAMIC_OBJ: WriteDynamics (measure, item); break;
                         case SYMBOL_OBJ: WritePedalSymbol (measure, item); break;
                         case OTTAVA_OBJ: WriteOctaveShift (measure, item); break;
-                        case SLUR_OBJ: RegisterSlur (item); break;
+                        case SLUR_OBJ:
+                            if (std::none_of (m_slurs.begin(), m_slurs.end(), [&item] (const auto& e) { return e.item == &item; }))
+                                RegisterSlur (item);
+                            break;
                         case TIE_OBJ: RegisterTie (item); break;
                         case TUPLET_OBJ: RegisterTuplet (item); break;
                         case PEDAL_OBJ: WritePedal (measure, &item, -1); break;
@@ -1421,7 +1449,11 @@ int CMusicXmlExport::WriteRest (juce::XmlElement& measure, CBarItem& item)
         element->createNewChildElement ("dot");
     if (m_pTrack->GetNumStaves() > 1)
         AddTextChild (*element, "staff", juce::String (staff + 1));
-    if (rest.HasFlag (CRawHead::HAS_BEAM))
+    // A rest inside a beam's span (the beam runs over it) is under the beam
+    // though it carries no beam flag of its own.
+    const bool underBeam = m_pCurBeam != nullptr && ! item.IsGrace()
+                           && std::find (m_beamMarks[0].begin(), m_beamMarks[0].end(), &item) != m_beamMarks[0].end();
+    if (rest.HasFlag (CRawHead::HAS_BEAM) || underBeam)
         WriteBeams (*element, item);
     else
     {
@@ -1706,8 +1738,9 @@ int CMusicXmlExport::WriteSlurs (juce::XmlElement& noteElement, CBarItem& item)
 {
     const auto& note = static_cast<const CRawNote&> (item);
     if (note.HasLink (CRawNote::SLUR_OUT))
-        for (const TXmlSpannerEntry& entry : m_slurs)
+        for (int i = 0; i < static_cast<int> (m_slurs.size()); ++i)
         {
+            const TXmlSpannerEntry entry = m_slurs[static_cast<std::size_t> (i)];
             if (entry.startNote != &item)
                 continue;
             auto* slur = GetOrCreateChild (noteElement, "notations")->createNewChildElement ("slur");
@@ -1715,17 +1748,25 @@ int CMusicXmlExport::WriteSlurs (juce::XmlElement& noteElement, CBarItem& item)
             slur->setAttribute ("type", "start");
             slur->setAttribute ("placement",
                                 (static_cast<const CTieType&> (*entry.item).m_spanFlags & CTieType::ABOVE) != 0 ? "above" : "below");
+            // A slur whose stop an earlier voice wrote is complete now.
+            if (entry.stopWritten)
+                TakeSpannerEntry (m_slurs, i--);
         }
     if (note.HasLink (CRawNote::SLUR_IN))
         for (int i = 0; i < static_cast<int> (m_slurs.size()); ++i)
         {
-            const TXmlSpannerEntry& entry = m_slurs[static_cast<std::size_t> (i)];
-            if (entry.endNote != &item)
+            TXmlSpannerEntry& entry = m_slurs[static_cast<std::size_t> (i)];
+            if (entry.endNote != &item || entry.stopWritten)
                 continue;
             auto* slur = GetOrCreateChild (noteElement, "notations")->createNewChildElement ("slur");
             slur->setAttribute ("number", std::max (1, entry.number));
             slur->setAttribute ("type", "stop");
-            TakeSpannerEntry (m_slurs, i);
+            // The start note is written later (a later voice): the entry
+            // waits for it.
+            if (entry.startsLater)
+                entry.stopWritten = true;
+            else
+                TakeSpannerEntry (m_slurs, i);
             break;
         }
     return 0;

@@ -76,6 +76,8 @@ struct TXmlSpannerEntry
     CBarItem* startNote = nullptr;
     CBarItem* endNote = nullptr;
     int number = 0;
+    bool startsLater = false;   // its end note is written first (an earlier voice of the measure)
+    bool stopWritten = false;   // that end note is written; the start is still to come
 };
 
 // A hairpin's stop (or a two-way hairpin's middle), written when the voice
@@ -155,6 +157,7 @@ public:
     void RegisterTuplet (CBarItem& tuplet);
     void RegisterTie (CBarItem& tie);
     void RegisterSlur (CBarItem& slur);
+    void RegisterSlursEndingInEarlierVoices();
     void SetTupletEntry (int index, const TXmlTupletEntry& entry);
     TXmlTupletEntry TakeTupletEntry (int index);
     static TXmlSpannerEntry TakeSpannerEntry (std::vector<TXmlSpannerEntry>& list, int index);

@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MusicXmlTimeSignature.h"
 
 #include "interchange/CMusicXmlLayout.h"
 #include "interchange/MusicXmlChordKinds.h"
@@ -1372,12 +1373,8 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
         for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
             if (const auto* time = attributes->getChildByName ("time"))
             {
-                const auto* beats = time->getChildByName ("beats");
-                const auto* beatType = time->getChildByName ("beat-type");
-                if (beats != nullptr && beatType != nullptr && GetElementInt (*beats) > 0 && GetElementInt (*beatType) > 0)
-                    meter = static_cast<int> (std::min<std::int64_t> (static_cast<std::int64_t> (GetElementInt (*beats)) * CLOCKS_PER_WHOLE
-                                                                          / GetElementInt (*beatType),
-                                                                      MAX_MEASURE_CLOCK));
+                if (const int clocks = TimeNumbersClocks (ReadTimeNumbers (*time)); clocks > 0)
+                    meter = std::min (clocks, static_cast<int> (MAX_MEASURE_CLOCK));
             }
     const int length = MeasureContentClocks (measure);
     const bool shortOne = length > 0 && length < meter;
@@ -1579,7 +1576,10 @@ int CMusicXmlImport::ReadAttributes (const juce::XmlElement& element)
                 m_memoryFailed = true;
         }
         else if (tag == "time")
-            ReadTime (*child);
+        {
+            if (ReadTime (*child) == ERROR_OUT_OF_MEMORY)
+                m_memoryFailed = true;
+        }
         else if (tag == "clef")
             ReadClef (*child);
         else if (tag == "transpose" && m_measureIndex == 0)
@@ -1670,13 +1670,9 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
     TXmlMeasure& info = Part().measures[static_cast<std::size_t> (m_measureIndex)];
     const juce::String symbol = element.getStringAttribute ("symbol");
     info.timeSymbol = symbol == "cut" ? 1 : (symbol == "common" ? 2 : 0);
-    for (const auto* child : element.getChildIterator())
-    {
-        if (child->hasTagName ("beats"))
-            info.beats = GetElementInt (*child);
-        else if (child->hasTagName ("beat-type"))
-            info.beatType = GetElementInt (*child);
-    }
+    const TXmlTimeNumbers numbers = ReadTimeNumbers (element);
+    info.beats = numbers.top;
+    info.beatType = numbers.bottom;
     if (m_partIndex != 0 || m_clock != m_measureStart)
         return 0;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
@@ -1698,8 +1694,19 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
     meter.CalcWidth();
     meter.SetShowMain (true);
     meter.SetDefaultGrouping();
+    ApplyCompositeNumbers (meter, numbers);
+    meter.CalcWidth();
+    // The measure's length and its even beat chart follow its meter from
+    // here, as a measure added after it takes them: the clocks of its notes
+    // and spanners are placed against them before the layout.
+    if (! bar->NewBeatChart (std::max (1, static_cast<int> (meter.m_topNum)), true))
+        return ERROR_OUT_OF_MEMORY;
+    bar->Recalc();
     if (element.getStringAttribute ("print-object") == "no")
+    {
         meter.SetShowMain (false);
+        meter.SetShowComp (false);
+    }
     return 0;
 }
 
@@ -2403,6 +2410,11 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
     }
 
     auto& raw = static_cast<CRawNote&> (*item);
+    // A file may hang a slur on any note of a chord: the chord carries it.
+    if (note.slurEnd)
+        raw.SetLink (CRawNote::SLUR_IN, true);
+    if (note.slurStart)
+        raw.SetLink (CRawNote::SLUR_OUT, true);
     THeadPart* head = raw.GetPart (raw.m_numParts - 1);
     if (head == nullptr)
         return item;
@@ -3538,8 +3550,14 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
                 const int height = IntAttribute (*child, "default-y", 0);
                 part.endingHeight = height >= 31 ? std::min (height, 3000) : 30;
             }
-            else if (kind == "stop" || kind == "discontinue")
+            // A stop closes the ending its start opened; a second stop after
+            // it (files that overlap endings) has no start of its own and
+            // makes no ending over measures another ending already holds.
+            else if ((kind == "stop" || kind == "discontinue") && part.endingStart >= 0)
+            {
                 AddEnding (*child, *bar);
+                part.endingStart = -1;
+            }
         }
     }
     if (right)

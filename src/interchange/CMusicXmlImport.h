@@ -343,7 +343,8 @@ struct TXmlPart
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
     std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line
-    // The ending being read: its first measure and height.
+    // The ending being read: its first measure (-1 once a stop closed it;
+    // the part's first stop with no start runs from the first measure) and height.
     std::int32_t endingStart = 0;
     std::int32_t endingHeight = 30;
 };

@@ -152,8 +152,6 @@ namespace
     // A loss outside this list fails the test; one of the list that is gone
     // is only reported, so that mends elsewhere need not touch it.
     const std::map<juce::String, const char*> kKnownLosses {
-        { "03a-Rhythm-Durations.xml rest", "note types outside the tables (maxima, long, 256th-1024th) move the clock by type, not by duration" },
-        { "11c-TimeSignatures-Complex.xml beam", "a composite meter (3+2/8) is read as 3/8: the second beam group lies past the measure's end" },
         { "23d-Tuplets-Nested.xml beam", "not analysed yet: the beam of the two eighths after the inner group of the first measure keeps its slots from before the layout and is written without its beam" },
         { "23e-Tuplets-Tremolo.xml beam", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
@@ -165,14 +163,7 @@ namespace
         { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
-        { "33c-Spanners-Slurs.xml slur", "a slur starting on a second-voice note is written without its start" },
-        { "33g-Slur-ChordedNotes.xml slur", "a slur ending on a chord is written without its stop" },
-        { "33k-Tie-Types.xml tie", "cross-voice and arpeggio ties: one of the two tie items read is written back" },
-        { "34b-Colors.xml beam", "a beam running over a rest loses its begin when written back" },
-        { "43h-MultiStaff-Chords.xml beam", "not analysed yet: a beam of chords over both staves loses its begin when written back" },
-        { "43h-MultiStaff-Chords.xml rest", "not analysed yet: one rest more read back" },
-        { "45f-Repeats-InvalidEndings.xml ending", "endings that overlap (invalid in the file) are read back as one fewer" },
-        { "46g-PickupMeasure-Chordnames-FiguredBass.xml rest", "not analysed yet: the pickup's empty staff comes back with a rest short of the measure" },
+        { "43h-MultiStaff-Chords.xml rest", "a chord whose heads stand on three staves is one note of the first staff; written under its first head's staff, it reads back on another staff beside that staff's measure rest" },
         { "61f-Lyrics-GracedNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
     };
 

@@ -499,7 +499,8 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice, int* outEndClock)
             if (pass.states[code].graceCount > 1)
                 SpreadGraceNotes (pass.list, pass.states[code].graceRunStart, count, code, 0);
     SortItems();
-    TimeAttachedItems (pass.barLength);
+    const int pickupShift = pickup && pass.endClock < pass.barLength ? pass.barLength - pass.endClock : 0;
+    TimeAttachedItems (pass.barLength, pickupShift);
     SortItems();
 
     ReachBarLength (pass.endClock);
@@ -507,9 +508,9 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice, int* outEndClock)
         *outEndClock = pass.endClock;
 
     // A short pickup ends at the barline.
-    if (pickup && pass.endClock < pass.barLength)
+    if (pickupShift > 0)
     {
-        const int shift = pass.barLength - pass.endClock;
+        const int shift = pickupShift;
         for (CBarItem* item : LiveRecords (m_pItems))
             if (! IsMidiData (*item) && ! item->IsRawNote())
                 item->m_clock = static_cast<std::int16_t> (item->m_clock + shift);
@@ -676,8 +677,12 @@ void CTrkBar::AlignClefClocks (const std::vector<CBarItem*>& list)
 
 // Attached items (hairpins, dynamics, symbols, pedals, expressions, guitar
 // frames) take clocks between the heads around them by slot; those after
-// the last head take theirs from the beat chart.
-void CTrkBar::TimeAttachedItems (int barLength)
+// the last head take theirs from the beat chart. A short pickup's chart
+// already stands where its content ends at the barline, while the heads'
+// clocks here still count from the content's start: the chart's clocks are
+// taken back by the shift that moves everything there afterwards, so that
+// an item after the last head is not moved twice.
+void CTrkBar::TimeAttachedItems (int barLength, int pickupShift)
 {
     std::vector<std::int64_t> pending;
     int x0 = 0;
@@ -723,7 +728,7 @@ void CTrkBar::TimeAttachedItems (int barLength)
             for (const std::int64_t offset : pending)
             {
                 auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
-                p.m_clock = static_cast<std::int16_t> (ClockFromChart (*chart, p.m_slot, barLength));
+                p.m_clock = static_cast<std::int16_t> (std::max (0, ClockFromChart (*chart, p.m_slot, barLength) - pickupShift));
             }
 }
 

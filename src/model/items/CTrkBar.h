@@ -299,8 +299,9 @@ private:
     static void AdvanceVoiceClock (TClockPass& pass, const CBarItem& item);
     // Clefs take the clock of the head they stand before.
     void AlignClefClocks (const std::vector<CBarItem*>& list);
-    // Attached items take clocks between the heads around them.
-    void TimeAttachedItems (int barLength);
+    // Attached items take clocks between the heads around them; pickupShift
+    // is how far a short pickup's content moves to end at the barline.
+    void TimeAttachedItems (int barLength, int pickupShift);
     // The first staff/voice that does not fill the measure.
     int FindMisfitVoice (const TClockPass& pass, bool pickup, int* outTrack, int* outVoice) const;
 };
