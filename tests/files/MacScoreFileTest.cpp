@@ -322,6 +322,7 @@ namespace
         {
             const juce::File file = m_folder.getChildFile ("old.stv");
             file.replaceWithData (bytes.bytes.data(), bytes.bytes.size());
+            TestEnvironment::KeepOpenedFile (file, "mac-");
             return LoadScoreFile (score, file);
         }
 
