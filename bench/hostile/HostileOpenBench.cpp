@@ -3,8 +3,9 @@
 // and the least time is printed with the file's result code. The tests only
 // make sure none of them hangs; this says how fast they open.
 //
-// The files from other programs that broke the MIDI import and the old
-// binary readers (tests/files_data/fuzz-import) are timed after them; the
+// The files from other programs that broke the MusicXML import, the MIDI
+// import and the old binary readers (tests/files_data/fuzz-import) are timed
+// after them; the
 // import dialog takes what the first pass proposes, and
 // the question about far MIDI events is answered No. With a file as third
 // argument only that file is opened, once (for a measure of its memory).
@@ -64,7 +65,7 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI framework;
         auto files = source.getChildFile ("tests/files_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.stvx");
         files.sort();
-        auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv");
+        auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv;*.xml;*.mxl");
         imports.sort();
         files.addArray (imports);
         if (argc > 3)
