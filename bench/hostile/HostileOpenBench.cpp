@@ -6,13 +6,15 @@
 // The files from other programs that broke the MusicXML import, the MIDI
 // import and the old binary readers (tests/files_data/fuzz-import) are timed
 // after them; the
-// import dialog takes what the first pass proposes, and
-// the question about far MIDI events is answered No. With a file as third
+// import dialog takes what the first pass proposes,
+// the question about far MIDI events is answered No and the warning before
+// the old Mac and version-2 readers Yes. With a file as third
 // argument only that file is opened, once (for a measure of its memory).
 //
 // Usage: staverly_hostile_bench <source folder> [runs] [file]
 
 #include "app/ProgramGlobals.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
 #include "interchange/MidiFileImport.h"
 #include "model/items/AlertLinks.h"
@@ -38,6 +40,9 @@ namespace
             gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
             // Far events are not imported: the answer a careful user gives.
             gAlertLinks.askYesNo = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
+            // The old Mac and version-2 files are read: the warning before
+            // their partial readers is answered Yes.
+            gScoreFileLinks.askYesCancel = [] (const juce::String&, const juce::String&, const juce::String&) { return true; };
             CScore score;
             const auto start = std::chrono::steady_clock::now();
             result = LoadScoreFile (score, file);

@@ -34,7 +34,7 @@ CBinStream::CBinStream (const juce::File& file)
 
 // Reads from a stream the caller opened.
 CBinStream::CBinStream (std::unique_ptr<juce::InputStream> input)
-    : m_input (std::move (input)), m_buffer (INITIAL_BUFFER_SIZE, 0)
+    : m_input (std::move (input)), m_totalLength (m_input != nullptr ? m_input->getTotalLength() : -1), m_buffer (INITIAL_BUFFER_SIZE, 0)
 {
 }
 
@@ -68,7 +68,7 @@ void CBinStream::LoadBlock (int n)
     n = std::max (0, n);
     if (m_input != nullptr)
     {
-        const std::int64_t total = m_input->getTotalLength();
+        const std::int64_t total = m_totalLength;
         if (total >= 0)
             n = static_cast<int> (std::min<std::int64_t> (n, std::max<std::int64_t> (0, total - m_input->getPosition())));
     }
@@ -218,10 +218,21 @@ std::int64_t CBinStream::GetBytesLeft() const
 {
     if (m_bounded || m_input == nullptr)
         return m_available;
-    const std::int64_t total = m_input->getTotalLength();
+    const std::int64_t total = m_totalLength;
     if (total < 0)
         return m_available;
     return m_available + std::max<std::int64_t> (0, total - m_input->getPosition());
+}
+
+// Counted from the input's position, which the block has passed.
+std::int64_t CBinStream::GetBytesAfterBlock() const
+{
+    if (m_input == nullptr)
+        return 0;
+    const std::int64_t total = m_totalLength;
+    if (total < 0)
+        return -1;
+    return std::max<std::int64_t> (0, total - m_input->getPosition());
 }
 
 // Nothing left in the open chunk, or in the block and the file.
@@ -231,7 +242,9 @@ bool CBinStream::IsAtEnd() const
         return false;
     if (m_bounded)
         return true;
-    return m_input == nullptr || m_input->isExhausted();
+    if (m_input == nullptr)
+        return true;
+    return m_totalLength >= 0 ? m_input->getPosition() >= m_totalLength : m_input->isExhausted();
 }
 
 // Reads one byte, 0 when nothing is left.

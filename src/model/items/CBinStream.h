@@ -73,6 +73,9 @@ public:
     // The bytes left to read: in the open chunk, else in the loaded block
     // and the file (the block alone when the file's length is unknown).
     std::int64_t GetBytesLeft() const;
+    // The bytes of the file after the loaded block (after the open chunk's
+    // body); -1 when the file's length is unknown.
+    std::int64_t GetBytesAfterBlock() const;
 
     // Whether a chunk is open and has nothing left.
     bool IsChunkExhausted() const { return m_bounded && m_available == 0; }
@@ -149,6 +152,9 @@ private:
     void GiveBackBuffer();
 
     std::unique_ptr<juce::InputStream> m_input;
+    // The input's length, asked once: a file stream asks the file system
+    // each time, and a damaged file read past its end asks for every value.
+    std::int64_t m_totalLength = -1;
     std::vector<std::uint8_t> m_buffer;
     int m_position = 0;             // read position in the buffer
     std::int32_t m_available = 0;   // unread bytes of the loaded block
