@@ -6,21 +6,28 @@
 //                 (fuzz_record_readers)
 //   OUT/musicxml/ the scores exported as MusicXML (fuzz_musicxml_import)
 //   OUT/mxl/      each of those in a container (fuzz_mxl_import)
+//   OUT/midi/     the scores written as Standard MIDI Files, and a few
+//                 files built event by event (fuzz_midi_import)
+//   OUT/old/      nothing of its own: old binary files named after OUT
+//                 (fuzz_old_score_open)
 // Native files named after OUT join the seeds the same way (the reference
 // file and the hostile-file cases of the tests, for instance); MusicXML
 // files (".xml", ".musicxml": the conformance suite) join the MusicXML
 // seeds and, each in a container, the container seeds; containers (".mxl")
-// join the container seeds.
+// join the container seeds; ".mid" files join the MIDI seeds and ".stv"
+// or ".lrw" files the old binary seeds.
 //
-//   fuzz_make_seeds OUT [file.stvx|file.xml|file.mxl ...]
+//   fuzz_make_seeds OUT [file.stvx|file.xml|file.mxl|file.mid|file.stv ...]
 
 #include "FuzzSupport.h"
 
+#include "audio/CMidiFileWriter.h"
 #include "files/BuildNewScore.h"
 #include "platform/CSafeXmlReader.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlExport.h"
 #include "model/score/CScore.h"
+#include "support/MidiFileBytes.h"
 #include "support/ReferenceScore.h"
 #include "support/ScoreFixture.h"
 
@@ -105,6 +112,48 @@ namespace
         return file;
     }
 
+    // Writes a score as a Standard MIDI File among the MIDI seeds.
+    void WriteMidi (CScore& score, const juce::File& out, const juce::String& name)
+    {
+        CMidiFileWriter writer (score);
+        if (writer.WriteMidiFile (out.getChildFile ("midi").getChildFile (name + ".mid")) != 0)
+            std::fprintf (stderr, "could not write %s as MIDI\n", name.toRawUTF8());
+    }
+
+    // Files the program's writer never makes: format 0 with running status
+    // and every kind of meta event the import reads; format 1 of a
+    // conductor track and two instruments, one of them drums, with a pick-up
+    // and notes that overlap; a track that ends without its end event.
+    void WriteBuiltMidi (const juce::File& out)
+    {
+        auto write = [&out] (const char* name, const std::vector<std::uint8_t>& bytes) {
+            out.getChildFile ("midi").getChildFile (name).replaceWithData (bytes.data(), bytes.size());
+        };
+
+        TMidiTrackBytes single;
+        single.Text (0, 0x03, "Seed").Text (0, 0x02, "Maker").Meta (0, 0x51, { 0x07, 0xA1, 0x20 })
+            .Meta (0, 0x58, { 6, 3, 24, 8 }).Meta (0, 0x59, { 0xFD, 1 }).Event (0, { 0xC0, 24 })
+            .NoteOn (0, 0, 60).Raw ({ 0x00, 64, 90 }).Text (0, 0x05, "la")
+            .Event (240, { 0x80, 60, 0 }).Raw ({ 0x00, 64, 0 }).Event (0, { 0xB0, 7, 100 })
+            .Event (0, { 0xE0, 0, 0x50 }).NoteOn (0, 0, 67).NoteOff (720, 0, 67).End();
+        write ("format0-running-status.mid", MidiFileBytes (0, 240, { single }));
+
+        TMidiTrackBytes conductor;
+        conductor.Meta (0, 0x51, { 0x09, 0x27, 0xC0 }).Meta (0, 0x58, { 4, 2, 24, 8 })
+            .Meta (1920, 0x51, { 0x06, 0x1A, 0x80 }).Meta (0, 0x58, { 3, 2, 24, 8 }).End();
+        TMidiTrackBytes piano;
+        piano.Text (0, 0x03, "Piano").Event (0, { 0xC0, 0 }).NoteOn (1440, 0, 72).NoteOn (240, 0, 76)
+            .NoteOff (240, 0, 72).NoteOff (480, 0, 76).NoteOn (0, 0, 48, 40).NoteOff (1440, 0, 48).End();
+        TMidiTrackBytes drums;
+        drums.Text (0, 0x03, "Drums").NoteOn (1440, 9, 36).NoteOff (120, 9, 36).NoteOn (360, 9, 38)
+            .NoteOff (120, 9, 38).NoteOn (0, 9, 42).NoteOff (60, 9, 42).End();
+        write ("format1-three-tracks.mid", MidiFileBytes (1, 480, { conductor, piano, drums }));
+
+        TMidiTrackBytes unended;
+        unended.NoteOn (0, 1, 55).NoteOff (96, 1, 55).NoteOn (0, 1, 57);
+        write ("track-without-end.mid", MidiFileBytes (1, 96, { unended }));
+    }
+
     // Saves a score as a native file of the scratch folder.
     juce::File Save (CScore& score, const juce::String& name)
     {
@@ -117,7 +166,7 @@ namespace
     // The scores: the reference score, in page and in linear view; an empty
     // structure; a new score made from it with titles, a pick-up measure, a
     // key of three flats and another tempo.
-    juce::Array<juce::File> BuildScores (juce::Array<juce::File>& exported)
+    juce::Array<juce::File> BuildScores (juce::Array<juce::File>& exported, const juce::File& out)
     {
         juce::Array<juce::File> files;
         {
@@ -125,6 +174,7 @@ namespace
             ReferenceScore::Build (score);
             files.add (Save (score, "reference"));
             exported.add (Export (score, "reference"));
+            WriteMidi (score, out, "reference");
             score.m_bLinearView = true;
             files.add (Save (score, "reference-linear"));
         }
@@ -145,6 +195,7 @@ namespace
             gScore = nullptr;
             files.add (Save (score, "new-score"));
             exported.add (Export (score, "new-score"));
+            WriteMidi (score, out, "new-score");
         }
         return files;
     }
@@ -160,21 +211,29 @@ int main (int argc, char** argv)
     }
     FuzzSupport::StartProgram();
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    for (const char* kind : { "native", "text", "records", "musicxml", "mxl" })
+    for (const char* kind : { "native", "text", "records", "musicxml", "mxl", "midi", "old" })
         out.getChildFile (kind).createDirectory();
 
     juce::Array<juce::File> musicXml;
-    juce::Array<juce::File> files = BuildScores (musicXml);
+    juce::Array<juce::File> files = BuildScores (musicXml, out);
+    WriteBuiltMidi (out);
+    int others = 0;
     for (int i = 2; i < argc; ++i)
     {
         const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
+        if (file.hasFileExtension ("mid;stv;lrw"))
+        {
+            file.copyFileTo (out.getChildFile (file.hasFileExtension ("mid") ? "midi" : "old").getChildFile (file.getFileName()));
+            ++others;
+            continue;
+        }
         (file.hasFileExtension ("xml;musicxml;mxl") ? musicXml : files).add (file);
     }
     for (const juce::File& file : files)
         WriteSeeds (file, out);
     for (const juce::File& file : musicXml)
         WriteMusicXmlSeeds (file, out);
-    std::printf ("seeds of %d native and %d MusicXML files in %s\n", files.size(), musicXml.size(),
-                 out.getFullPathName().toRawUTF8());
+    std::printf ("seeds of %d native, %d MusicXML and %d MIDI or old binary files in %s\n", files.size(), musicXml.size(),
+                 others, out.getFullPathName().toRawUTF8());
     return 0;
 }

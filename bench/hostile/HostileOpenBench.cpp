@@ -3,15 +3,18 @@
 // and the least time is printed with the file's result code. The tests only
 // make sure none of them hangs; this says how fast they open.
 //
-// The files from other programs that broke the MIDI import and the old
-// binary readers (tests/files_data/fuzz-import) are timed after them; the
-// import dialog takes what the first pass proposes, and
-// the question about far MIDI events is answered No. With a file as third
+// The files from other programs that broke the MusicXML import, the MIDI
+// import and the old binary readers (tests/files_data/fuzz-import) are timed
+// after them; the
+// import dialog takes what the first pass proposes,
+// the question about far MIDI events is answered No and the warning before
+// the old Mac and version-2 readers Yes. With a file as third
 // argument only that file is opened, once (for a measure of its memory).
 //
 // Usage: staverly_hostile_bench <source folder> [runs] [file]
 
 #include "app/ProgramGlobals.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
 #include "interchange/MidiFileImport.h"
 #include "model/items/AlertLinks.h"
@@ -37,6 +40,9 @@ namespace
             gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
             // Far events are not imported: the answer a careful user gives.
             gAlertLinks.askYesNo = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
+            // The old Mac and version-2 files are read: the warning before
+            // their partial readers is answered Yes.
+            gScoreFileLinks.askYesCancel = [] (const juce::String&, const juce::String&, const juce::String&) { return true; };
             CScore score;
             const auto start = std::chrono::steady_clock::now();
             result = LoadScoreFile (score, file);
@@ -64,7 +70,7 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI framework;
         auto files = source.getChildFile ("tests/files_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.stvx");
         files.sort();
-        auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv");
+        auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv;*.xml;*.mxl");
         imports.sort();
         files.addArray (imports);
         if (argc > 3)

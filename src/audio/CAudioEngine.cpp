@@ -321,7 +321,7 @@ COutputProcessor* CAudioEngine::GetMasterOutput() const
 // "Audio.settings" beside "Preferences.settings", with the same options.
 void CAudioEngine::OpenSettings()
 {
-    m_settings = std::make_unique<juce::PropertiesFile> (GetUserDataFile ("Audio.settings"), GetSettingsOptions());
+    m_settings = std::make_unique<CSettingsFile> (GetUserDataFile ("Audio.settings"), GetSettingsOptions());
 }
 
 // The ";"-separated folder lists; an empty one takes the default folders.

@@ -5,6 +5,7 @@
 #include "audio/CAudioProcessorPlayer.h"
 #include "audio/TMidiDeviceRecord.h"
 #include "platform/CMidiOutputPort.h"
+#include "platform/CSettingsFile.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -186,7 +187,7 @@ public:
     juce::AudioPluginFormatManager& GetFormatManager() { return m_formatManager; }
     juce::FileSearchPath& GetVstFolders() { return m_vstFolders; }
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
-    juce::PropertiesFile& GetSettings() { return *m_settings; }
+    CSettingsFile& GetSettings() { return *m_settings; }
     // The master bus's output processor of the current graph, or null.
     COutputProcessor* GetMasterOutput() const;
 
@@ -301,7 +302,7 @@ private:
     juce::AudioPluginFormatManager m_formatManager;
     juce::FileSearchPath m_vstFolders;
     juce::FileSearchPath m_vst3Folders;
-    std::unique_ptr<juce::PropertiesFile> m_settings;
+    std::unique_ptr<CSettingsFile> m_settings;
     std::array<std::unique_ptr<CAudioProcessorGraph>, NUM_GRAPH_SLOTS> m_scoreGraphs;
     std::unique_ptr<juce::AudioProcessorGraph> m_idleGraph;
     CAudioProcessorGraph* m_currentGraph = nullptr;

@@ -33,6 +33,10 @@ namespace
     constexpr int FRAME_NOTE_BEFORE = 20;
     constexpr int FRAME_NOTE_AFTER = 80;
     constexpr int MAC_MAX_TRACKS = 128;
+    // The least a bar takes in the file after the header: its "BAR " chunk's
+    // tag and length. A page record's fields up to its rectangles.
+    constexpr int MAC_MIN_BAR_BYTES = 8;
+    constexpr int MAC_MIN_PAGE_BYTES = 34;
     constexpr int MAC_LATE_SLOT = 1024;
     constexpr int MAC_LATE_OFFSET_CLOCK = -100;
     constexpr double MAC_FONT_SCALE = 1.4;
@@ -43,6 +47,31 @@ namespace
         stream.EndChunk();
         gErrorCode = code;
         throw TError { code };
+    }
+
+    // Whether the file after the header can hold the least the header's
+    // measures and pages take; the stream is back where it was. True when
+    // the header cannot be read (its reader says why) or the file's length
+    // is unknown.
+    bool HasRoomForCounts (CBinStream& stream)
+    {
+        const std::int64_t start = stream.Tell();
+        stream.EndChunk();
+        bool room = true;
+        if (stream.ReadTag() == MAC_MAGIC && stream.OpenChunk (0) > 0)
+        {
+            stream.ReadShort();
+            stream.ReadShort();
+            std::int16_t counts[4];
+            stream.ReadShorts (counts, 4);
+            const std::int64_t after = stream.GetBytesAfterBlock();
+            const std::int64_t least = std::int64_t { std::max<std::int16_t> (counts[3], 0) } * MAC_MIN_BAR_BYTES
+                                       + std::int64_t { std::max<std::int16_t> (counts[1], 0) } * MAC_MIN_PAGE_BYTES;
+            room = after < 0 || least <= after;
+        }
+        stream.EndChunk();
+        stream.Skip (static_cast<int> (start - stream.Tell()));
+        return room;
     }
 
     // Clears the reading context when the read ends, on every way out.
@@ -217,10 +246,15 @@ void ScaleMacFonts (CScore& score)
 }
 
 // Header, lists, font table and devices, the trailing records, then the
-// conversions every old file needs.
+// conversions every old file needs. A header asking for more measures or
+// pages than the rest of the file has room for is damaged: the header
+// builds them all before any record is read, so that a few bytes would
+// otherwise make thousands of measures.
 TErrorCode ReadMacScore (CScore& score, CBinStream& stream)
 {
     TMacReadingGuard context;
+    if (! HasRoomForCounts (stream))
+        return ERROR_CORRUPTED_FILE;
     const int header = ReadMacScoreHeader (score, stream);
     if (header != ERROR_NONE)
         return static_cast<TErrorCode> (header);

@@ -4,7 +4,7 @@
 #include "prefs/CPrefsDocument.h"
 #include "prefs/TPrefs.h"
 
-std::unique_ptr<juce::PropertiesFile> gSettings;
+std::unique_ptr<CSettingsFile> gSettings;
 int gLanguage = 0;
 juce::String gInterfaceFontName;
 std::unique_ptr<juce::XmlElement> gToolPanelLayout;
@@ -89,7 +89,7 @@ juce::PropertiesFile::Options GetSettingsOptions()
 // Opens "Preferences.settings"; a store that loaded gives its language.
 void InitPreferences()
 {
-    gSettings = std::make_unique<juce::PropertiesFile> (GetUserDataFile ("Preferences.settings"), GetSettingsOptions());
+    gSettings = std::make_unique<CSettingsFile> (GetUserDataFile ("Preferences.settings"), GetSettingsOptions());
     gInterfaceFontName = "Arial";
 
     if (gSettings->isValidFile())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CSettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,7 +16,7 @@
 
 // The open store; none before InitPreferences, after SavePreferences, and
 // when the file exists but cannot be read.
-extern std::unique_ptr<juce::PropertiesFile> gSettings;
+extern std::unique_ptr<CSettingsFile> gSettings;
 
 // The interface language in effect for this run (0 English ... 9 Russian;
 // the preferences' m_language is the one chosen for the next start).

@@ -264,6 +264,7 @@ namespace
         {
             const juce::File file = m_folder.getChildFile ("score.stv");
             file.replaceWithData (bytes.bytes.data(), bytes.bytes.size());
+            TestEnvironment::KeepOpenedFile (file, "binary-");
             return LoadScoreFile (score, file);
         }
 

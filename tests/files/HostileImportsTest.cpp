@@ -69,6 +69,11 @@ namespace
             const pid_t child = fork();
             if (child == 0)
             {
+                // The warning before the old Mac and version-2 readers is
+                // answered Yes, so that they read; the MIDI import's
+                // question about far events keeps the answer No.
+                if (file.hasFileExtension ("stv"))
+                    CAlert::SetRecordedAnswer (1);
                 const int fd = open (errors.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd >= 0)
                     dup2 (fd, 2);
@@ -126,6 +131,7 @@ TEST_F (HostileImportsTest, OpensWithResultCode)
         { "binary-title-font-size-float-cast-overflow.stv", ERROR_CORRUPTED_FILE, 0 },
         { "binary-margin-float-cast-overflow.stv", ERROR_CORRUPTED_FILE, 0 },
         { "binary-bar-count-16640-measures.stv", ERROR_CORRUPTED_FILE, 0 },
+        { "mac-bar-count-20326-measures.stv", ERROR_CORRUPTED_FILE, 0 },
     };
     for (const TImportCase& c : cases)
     {

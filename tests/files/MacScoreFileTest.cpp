@@ -322,6 +322,7 @@ namespace
         {
             const juce::File file = m_folder.getChildFile ("old.stv");
             file.replaceWithData (bytes.bytes.data(), bytes.bytes.size());
+            TestEnvironment::KeepOpenedFile (file, "mac-");
             return LoadScoreFile (score, file);
         }
 
@@ -680,8 +681,10 @@ namespace
 
 // Damaged counts and lengths: list counts of -1 and 30000 read the elements
 // there are; a bar number's stored length past its chunk is cut to it; an
-// item chunk longer than the file, an empty bar chunk or a wrong page tag
-// fail with 10; a wrong system tag ends the systems and the load goes on.
+// item chunk longer than the file, an empty bar chunk, a wrong page tag or
+// a header asking for more measures or pages than the rest of the file has
+// room for (which built them all before reading a record) fail with 10; a
+// wrong system tag ends the systems and the load goes on.
 TEST_F (MacScoreFileTest, DamagedFiles)
 {
     const TBigEndianBytes whole = MacFile ({});
@@ -701,6 +704,8 @@ TEST_F (MacScoreFileTest, DamagedFiles)
         { "empty bar chunk", Patched (whole, "BAR ", 4, 4, 0), ERROR_CORRUPTED_FILE },
         { "wrong page tag", Patched (whole, "PAGE", 0, 4, 0x50414758), ERROR_CORRUPTED_FILE },
         { "empty lyric chunk", Patched (whole, "LYRC", 4, 4, 0), ERROR_CORRUPTED_FILE },
+        { "header bar count 20000", Patched (whole, "STDC", 18, 2, 20000), ERROR_CORRUPTED_FILE },
+        { "header page count 20000", Patched (whole, "STDC", 14, 2, 20000), ERROR_CORRUPTED_FILE },
     };
     for (const TCase& c : cases)
     {

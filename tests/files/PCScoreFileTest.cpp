@@ -370,6 +370,7 @@ namespace
         {
             const juce::File file = m_folder.getChildFile ("old.stv");
             file.replaceWithData (bytes.bytes.data(), bytes.bytes.size());
+            TestEnvironment::KeepOpenedFile (file, "version2-");
             return LoadScoreFile (score, file);
         }
 

@@ -3,7 +3,10 @@
 // rests, grace notes, ties, slurs, tuplets, lyrics, chord symbols, beams,
 // words, hairpins, octave lines, pedals, tempo marks, jumps, endings and
 // dynamics by kind. The test prints a table of the file's own count (read
-// from its XML), the import's and the re-import's, and lists every loss.
+// from its XML, a container's from its score entry), the import's and the
+// re-import's, and lists every loss. The table is also written beside the
+// test program ("suite-import-counts.txt"), so that two builds' counts can
+// be compared with diff.
 
 #include "interchange/CMusicXmlExport.h"
 #include "items/CDynamic.h"
@@ -148,6 +151,24 @@ namespace
         }
     }
 
+    // The file's own document: its text, or a container's first entry
+    // outside META-INF; null when there is none.
+    std::unique_ptr<juce::XmlElement> OwnDocument (const juce::File& file)
+    {
+        if (! file.hasFileExtension ("mxl"))
+            return juce::XmlDocument::parse (file);
+        juce::ZipFile zip (file);
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            const juce::String name = zip.getEntry (i)->filename;
+            if (name.startsWith ("META-INF") || ! name.endsWithIgnoreCase (".xml"))
+                continue;
+            const std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (i));
+            return entry != nullptr ? juce::XmlDocument::parse (entry->readEntireStreamAsString()) : nullptr;
+        }
+        return nullptr;
+    }
+
     // Losses known and not mended yet, by file and kind, with their cause.
     // A loss outside this list fails the test; one of the list that is gone
     // is only reported, so that mends elsewhere need not touch it.
@@ -191,7 +212,7 @@ namespace
 
 TEST_F (MusicXmlRoundTripKindsTest, EverySuiteFileKeepsItsCountsByKindThroughExportAndImport)
 {
-    auto files = SuiteFile ("").findChildFiles (juce::File::findFiles, false, "*.xml");
+    auto files = SuiteFile ("").findChildFiles (juce::File::findFiles, false, "*.xml;*.mxl");
     files.sort();
     ASSERT_GT (files.size(), 100);
     juce::String table = juce::String ("file").paddedRight (' ', 52) + juce::String ("kind").paddedRight (' ', 10)
@@ -209,7 +230,7 @@ TEST_F (MusicXmlRoundTripKindsTest, EverySuiteFileKeepsItsCountsByKindThroughExp
     };
     for (const juce::File& file : files)
     {
-        const auto document = juce::XmlDocument::parse (file);
+        const auto document = OwnDocument (file);
         if (document == nullptr || Import (file) != 0)
             continue;
         Counts own;
@@ -231,6 +252,7 @@ TEST_F (MusicXmlRoundTripKindsTest, EverySuiteFileKeepsItsCountsByKindThroughExp
                 loss (file.getFileName(), kind, 0, n);
     }
     std::cout << table << "\nKnown losses:\n" << known.joinIntoString ("\n") << "\n" << std::flush;
+    juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("suite-import-counts.txt").replaceWithText (table);
     EXPECT_GT (readBack, 100);
     EXPECT_TRUE (losses.isEmpty()) << losses.size() << " kinds changed:\n" << losses.joinIntoString ("\n");
 }

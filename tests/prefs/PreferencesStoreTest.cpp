@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
     class PreferencesStoreTest : public testing::Test
@@ -77,24 +79,52 @@ TEST_F (PreferencesStoreTest, StartTakesTheStoredLanguage)
     }
 }
 
-// An unreadable settings file: English, "Arial", the defaults, and the
-// file is left as it was at quit.
+// An unreadable settings file (not XML; a stored language and preferences
+// behind bad UTF-8 or nesting deeper than any settings file, which stopped
+// the framework's parser): English, "Arial", the defaults, and the file is
+// left as it was at quit.
 TEST_F (PreferencesStoreTest, UnreadableFileIsLeftAlone)
 {
-    ASSERT_TRUE (m_file.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (m_file.replaceWithText ("not a settings file <"));
-    gPrefs.InitResourcePaths();
-    InitPreferences();
-    LoadPreferences();
-    EXPECT_EQ (gSettings, nullptr);
-    EXPECT_EQ (gLanguage, 0);
-    EXPECT_EQ (gInterfaceFontName, "Arial");
-    EXPECT_EQ (gPrefs.m_saveMinutes, 1);
-    EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings(), nullptr);
+    const std::string stored = "<VALUE name=\"Language\" val=\"3\"/><VALUE name=\"Prefs\"><Prefs SaveMinutes=\"9\"/></VALUE>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>";
+    struct TCase
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const TCase cases[] = {
+        { "not XML", "not a settings file <" },
+        { "bad UTF-8", head + stored + "<VALUE name=\"Name\" val=\"\xc3\x28\"/></PROPERTIES>\n" },
+        { "deep nesting", head + stored + "<VALUE name=\"Deep\">" + deep + "</VALUE></PROPERTIES>\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (m_file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (m_file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        gPrefs.InitResourcePaths();
+        InitPreferences();
+        LoadPreferences();
+        EXPECT_EQ (gSettings, nullptr);
+        EXPECT_EQ (gLanguage, 0);
+        EXPECT_EQ (gInterfaceFontName, "Arial");
+        EXPECT_EQ (gPrefs.m_saveMinutes, 1);
+        EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings(), nullptr);
 
-    gRecentFiles = { "/scores/a.stvx" };
-    SavePreferences();
-    EXPECT_EQ (m_file.loadFileAsString(), "not a settings file <");
+        gRecentFiles = { "/scores/a.stvx" };
+        SavePreferences();
+        juce::MemoryBlock after;
+        ASSERT_TRUE (m_file.loadFileAsData (after));
+        EXPECT_TRUE (after == juce::MemoryBlock (c.bytes.data(), c.bytes.size()));
+        ResetPreferencesStore();
+        ResetPrefs();
+        gRecentFiles.clear();
+    }
 }
 
 // The recent files: numbered 1 to 12 loads 1-10 with 1 first, a path twice

@@ -87,6 +87,17 @@ namespace TestEnvironment
         return out.openedOk() && png.writeImageToStream (image, out);
     }
 
+    // Numbered in the folder, never over an older copy.
+    void KeepOpenedFile (const juce::File& file, const juce::String& prefix)
+    {
+        const juce::String folder = juce::SystemStats::getEnvironmentVariable ("STAVERLY_KEEP_OPENED_FILES", {});
+        if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
+            return;
+        const juce::File kept (folder);
+        if (kept.createDirectory().wasOk())
+            file.copyFileTo (kept.getNonexistentChildFile (prefix, file.getFileExtension(), false));
+    }
+
     // Gives the parent of the tests/ folder.
     juce::File SourceFolder()
     {

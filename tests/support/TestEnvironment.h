@@ -41,4 +41,11 @@ namespace TestEnvironment
     // Writes a picture as PNG beside the test program under the name (an
     // older file of that name is replaced); true when it was written.
     bool WritePictureBesideProgram (const juce::Image& image, const juce::String& name);
+
+    // When the environment names a folder in STAVERLY_KEEP_OPENED_FILES, a
+    // copy of a file a test is about to open is kept there under a name of
+    // its own (the prefix, a number, the file's extension): the old binary
+    // files the tests build become the seeds of the fuzz harness of their
+    // readers (fuzz/README.md). Nothing otherwise.
+    void KeepOpenedFile (const juce::File& file, const juce::String& prefix);
 }

@@ -224,6 +224,17 @@ std::int64_t CBinStream::GetBytesLeft() const
     return m_available + std::max<std::int64_t> (0, m_totalLength - m_input->getPosition());
 }
 
+// Counted from the input's position, which the block has passed.
+std::int64_t CBinStream::GetBytesAfterBlock() const
+{
+    if (m_input == nullptr)
+        return 0;
+    const std::int64_t total = m_totalLength;
+    if (total < 0)
+        return -1;
+    return std::max<std::int64_t> (0, total - m_input->getPosition());
+}
+
 // Nothing left in the open chunk, or in the block and the file.
 bool CBinStream::IsAtEnd() const
 {

@@ -73,6 +73,9 @@ public:
     // The bytes left to read: in the open chunk, else in the loaded block
     // and the file (the block alone when the file's length is unknown).
     std::int64_t GetBytesLeft() const;
+    // The bytes of the file after the loaded block (after the open chunk's
+    // body); -1 when the file's length is unknown.
+    std::int64_t GetBytesAfterBlock() const;
 
     // Whether a chunk is open and has nothing left.
     bool IsChunkExhausted() const { return m_bounded && m_available == 0; }
