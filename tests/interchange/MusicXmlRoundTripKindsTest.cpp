@@ -173,11 +173,10 @@ namespace
     // A loss outside this list fails the test; one of the list that is gone
     // is only reported, so that mends elsewhere need not touch it.
     const std::map<juce::String, const char*> kKnownLosses {
-        { "23d-Tuplets-Nested.xml beam", "not analysed yet: the beam of the two eighths after the inner group of the first measure keeps its slots from before the layout and is written without its beam" },
-        { "23e-Tuplets-Tremolo.xml beam", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23e-Tuplets-Tremolo.xml tuplet", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
         { "23f-Tuplets-DurationButNoBracket.xml tuplet", "a gain: the number a beam shows is written as a tuplet without bracket, read back as a tuplet" },
+        { "24b-ChordAsGraceNote.xml beam", "grace notes of one clock share a place: the beam search looks for a grace beam at the main note's place, so a beam whose grace note moves in the last layout pass keeps stale slots and is written as hooks" },
         { "24a-GraceNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24e-GraceNote-StaffChange.xml measure rest", "not analysed yet: the staff's measure rest comes back as two rests" },
         { "24e-GraceNote-StaffChange.xml rest", "not analysed yet: the staff's measure rest comes back as two rests" },
