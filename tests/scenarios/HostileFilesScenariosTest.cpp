@@ -1,0 +1,96 @@
+// Files that broke a reader, handed to the running program as a user would:
+// through File > Open and File > Import with the chooser. Each comes back
+// with a message or a small score within a few seconds, and the program goes
+// on answering its menus afterwards.
+
+#include "app/CommandIds.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class HostileFilesScenariosTest : public ProgramFixture
+    {
+    protected:
+        static juce::File Reproducer (const juce::String& name)
+        {
+            return TestEnvironment::DataFolder ("files").getChildFile ("fuzz-import").getChildFile (name);
+        }
+    };
+}
+
+// Damaged files are refused with the open error, a MIDI file whose one note
+// lies thousands of measures away asks before making them (answered No, it
+// opens short), and after each the program opens a new score as usual.
+TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
+{
+    struct TCase
+    {
+        const char* file;
+        int command;
+        bool opens;
+    };
+    const TCase cases[] {
+        { "musicxml-parser-pi-hang.xml", CMD_IMPORT, false },
+        { "musicxml-parser-utf8-overread.xml", CMD_IMPORT, false },
+        { "musicxml-parser-deep-nesting.mxl", CMD_IMPORT, false },
+        { "binary-bar-count-16640-measures.stv", CMD_OPEN, false },
+        { "mac-bar-count-20326-measures.stv", CMD_OPEN, false },
+        { "midi-late-event-32767-measures-64tracks.mid", CMD_IMPORT, true },
+    };
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto file = Reproducer (c.file);
+        ASSERT_TRUE (file.existsAsFile());
+        const int before = gOpenScores.GetOpenScoreCount();
+
+        juce::StringArray shown;
+        AnswerFileChooser (file);
+        // The old readers' warning is answered Yes (read on), the MIDI
+        // import's question about the far events No (leave them out), its
+        // options OK, a message OK.
+        AnswerEveryModal ([this, &shown] (juce::Component& modal) {
+            shown.add (Describe (modal));
+            if (modal.getName() == "File Open Error")
+                TestEnvironment::WritePictureBesideProgram (Screenshot(), "hostile-open-error.png");
+            auto* dialog = OwnerDialog (modal);
+            if (dialog == nullptr)
+                modal.exitModalState (0);
+            else if (modal.getName() == "Import MIDI File")
+                dialog->EndDialog (-1);
+            else
+                dialog->EndDialog (1);
+        });
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (Perform (c.command));
+        RunLoopUntil ([&] {
+            return c.opens ? gOpenScores.GetOpenScoreCount() != before : shown.joinIntoString (" ").contains ("File Open Error");
+        }, 20000);
+        RunLoop (100);
+        AnswerEveryModal (nullptr);
+        const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+        EXPECT_LT (seconds, 15.0);
+        if (c.opens)
+        {
+            EXPECT_EQ (gOpenScores.GetOpenScoreCount(), before + 1) << shown.joinIntoString (" | ");
+            ASSERT_NE (Score(), nullptr);
+            EXPECT_LT (Score()->GetNumBars(), 100) << "the far note's measures were refused";
+            EXPECT_TRUE (shown.joinIntoString (" ").contains ("Import MIDI File")) << shown.joinIntoString (" | ");
+        }
+        else
+        {
+            EXPECT_EQ (gOpenScores.GetOpenScoreCount(), before);
+            EXPECT_TRUE (shown.joinIntoString (" ").contains ("File Open Error")) << shown.joinIntoString (" | ");
+        }
+    }
+
+    EXPECT_TRUE (IsCommandEnabled (CMD_NEW));
+    EXPECT_TRUE (IsCommandEnabled (CMD_OPEN));
+}
