@@ -2398,20 +2398,13 @@ namespace
     // The kind values of the schema, and the table's own names of three of them.
     juce::String SchemaKind (const juce::String& kind)
     {
-        static const juce::StringArray KINDS {
-            "major", "minor", "augmented", "diminished", "dominant", "major-seventh", "minor-seventh",
-            "diminished-seventh", "augmented-seventh", "half-diminished", "major-minor", "major-sixth",
-            "minor-sixth", "dominant-ninth", "major-ninth", "minor-ninth", "dominant-11th", "major-11th",
-            "minor-11th", "dominant-13th", "major-13th", "minor-13th", "suspended-second", "suspended-fourth",
-            "Neapolitan", "Italian", "French", "German", "pedal", "power", "Tristan", "other", "none",
-        };
         if (kind == "minor-eleventh")
             return "minor-11th";
         if (kind == "major-thirteenth")
             return "major-13th";
         if (kind == "aug-seventh")
             return "augmented-seventh";
-        return KINDS.contains (kind) ? kind : juce::String();
+        return HarmonyKindValues().contains (kind) ? kind : juce::String();
     }
 
     // The text of a kind that a frame remembers: the suffix of the name it
