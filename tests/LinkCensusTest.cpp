@@ -16,6 +16,7 @@
 #include "app/StaverlyApp.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CSystemFolders.h"
+#include "support/CLinkIndex.h"
 #include "support/CLinkScan.h"
 #include "support/LinkCensus.h"
 #include "support/TestEnvironment.h"
@@ -69,6 +70,17 @@ namespace
             unwired[name] = unwired.count (name) == 0 ? answer : std::string();
         }
         return unwired;
+    }
+
+    // The index of every source under src/, files named from src/.
+    CLinkIndex IndexSources()
+    {
+        const auto root = TestEnvironment::SourceFolder().getChildFile ("src");
+        CLinkIndex index;
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.h;*.cpp"))
+            index.AddSource (entry.getFile().getRelativePathFrom (root).replaceCharacter ('\\', '/').toStdString(),
+                             entry.getFile().loadFileAsString().toStdString());
+        return index;
     }
 
     // The census names whose entries hold no answer now.
@@ -151,6 +163,46 @@ TEST (LinkCensusTest, ScannerFindsTheEntriesOfOurDeclarations)
         for (std::size_t i = 0; i < c.headers.size(); ++i)
             scan.AddHeader ("h" + std::to_string (i) + ".h", c.headers[i]);
         EXPECT_EQ (ScannedNames (scan), c.names) << c.what;
+    }
+}
+
+// The index finds the places that install an answer as our code writes
+// them, and takes resets, comparisons, calls and comments for none.
+TEST (LinkCensusTest, IndexFindsTheInstallersOfOurCode)
+{
+    struct TCase
+    {
+        const char* what;
+        std::string source;
+        std::vector<CLinkIndex::TInstaller> installers;
+    };
+    const std::string header = "struct TLinks { std::function<void()> ready; };\nextern TLinks gLinks;\n";
+    const TCase cases[] = {
+        { "an install function at the top and one in a namespace",
+          "void InstallLinks()\n{\n    gLinks.ready = [] { Go(); };\n}\n"
+          "namespace\n{\n    // a banner\n    void Other (int a,\n                int b)\n    {\n        if (a)\n"
+          "            gLinks.ready = &Ready;\n    }\n}\n",
+          { { "a.cpp", "InstallLinks" }, { "a.cpp", "Other" } } },
+        { "resets, comparisons, calls, other names and comments are no installers",
+          "void Reset()\n{\n    gLinks.ready = nullptr;\n    gLinks.ready = {};\n    if (gLinks.ready == nullptr)\n"
+          "        gLinks.ready();\n    gLinks.readyNow = Go;\n    other.gLinks.ready = Go;\n    // gLinks.ready = Go;\n}\n",
+          {} },
+        { "a constructor with its initialisers, a method with a multi-line call before the install",
+          "CView::CView (int a)\n    : m_a (a),\n      m_b (0)\n{\n    gLinks.ready = [this] { repaint(); };\n}\n"
+          "void CView::Open()\n{\n    Show (1,\n          2);\n    gLinks.ready = [this] {};\n}\n",
+          { { "a.cpp", "CView::CView" }, { "a.cpp", "CView::Open" } } },
+        { "a local table of the entry's type, assigned whole",
+          "TLinks MakeLinks()\n{\n    TLinks links;\n    links.ready = Ready;\n    return links;\n}\n"
+          "void Fill (TLinks& table)\n{\n    table.ready = Ready;\n    unrelated.ready = Ready;\n}\n",
+          { { "a.cpp", "Fill" }, { "a.cpp", "MakeLinks" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        CLinkIndex index;
+        index.AddSource ("links.h", header);
+        index.AddSource ("a.cpp", c.source);
+        EXPECT_EQ (index.FindInstallers ("gLinks.ready"), c.installers) << c.what;
     }
 }
 
@@ -282,4 +334,40 @@ TEST_F (LinkCensusStartupTest, EveryEmptyEntryIsListed)
             windowBound.add (entry.name);
     std::cout << "[ census   ] " << windowBound.size() << " are installed only while the main window is open: "
               << windowBound.joinIntoString (", ") << "\n";
+}
+
+// docs/LINKS.md, the index of the links, is what the sources say; every
+// entry that holds an answer after start-up shows where it comes from.
+TEST_F (LinkCensusStartupTest, LinkIndexIsCurrent)
+{
+    StartProgram();
+    ASSERT_NE (gMainWindow, nullptr) << "the program did not start";
+
+    const auto empty = EmptyEntries();
+    const auto unwired = LoadUnwiredLinks();
+    std::map<std::string, CLinkIndex::TEntryNotes> notes;
+    for (const auto& entry : LinkCensus())
+    {
+        if (entry.ownAnswer != nullptr)
+            notes[entry.name].ownAnswer = entry.ownAnswer;
+        if (const auto waits = unwired.find (entry.name); waits != unwired.end())
+            notes[entry.name].waitsFor = waits->second;
+    }
+
+    const auto index = IndexSources();
+    for (const auto& entry : ScanSourceHeaders().GetEntries())
+    {
+        if (empty.count (entry.name) == 0 && notes.count (entry.name) == 0)
+        {
+            EXPECT_FALSE (index.FindInstallers (entry.name).empty())
+                << entry.name << " holds an answer after start-up, but the index finds no place of src/ that installs it";
+        }
+    }
+
+    const auto text = index.Write (ScanSourceHeaders().GetEntries(), notes);
+    const auto file = TestEnvironment::SourceFolder().getChildFile ("docs/LINKS.md");
+    if (juce::SystemStats::getEnvironmentVariable ("STAVERLY_WRITE_LINK_INDEX", {}).isNotEmpty())
+        file.replaceWithText (text, false, false, "\n");
+    EXPECT_TRUE (file.loadFileAsString().toStdString() == text)
+        << "docs/LINKS.md differs from the sources: run this test with STAVERLY_WRITE_LINK_INDEX=1 and look at the change";
 }
