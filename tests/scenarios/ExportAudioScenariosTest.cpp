@@ -11,6 +11,7 @@
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ namespace
 // The imported two measures exported offline to a WAV file: the file holds
 // the quarter and the chord, goes on past the score's end with the chord's
 // release, and ends quiet (its last 10 ms below -60 dBFS) within the tail's
-// 5 s; afterwards the transport is stopped and the device has its player.
+// 5 s; afterwards the transport is stopped (the window is written as
+// scenario-export-audio.png).
 TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease)
 {
     const auto source = m_root.getChildFile ("Two Measures.xml");
@@ -126,6 +128,7 @@ TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease
     EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
     EXPECT_FALSE (gAudioExporting.load());
     EXPECT_FALSE (gAudioEngine->isThreadRunning());
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-audio.png");
 
     double rate = 0.0;
     const auto sound = ReadSound (file, rate);
