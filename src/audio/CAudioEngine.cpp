@@ -46,7 +46,14 @@ namespace
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
     constexpr int RENDER_OFFLINE = 0;
-    constexpr int RENDER_PAUSE_MS = 3;
+    // The tail of an offline export: over once the master bus has stayed
+    // below -90 dBFS for 100 ms, or after 5 s of it at most. A stop waits
+    // for it up to 20 s of wall time (a slow plug-in), then cuts it.
+    constexpr float TAIL_SILENCE = 3.1623e-5f;
+    constexpr double TAIL_QUIET_SECONDS = 0.1;
+    constexpr double TAIL_LIMIT_SECONDS = 5.0;
+    constexpr juce::uint32 TAIL_WAIT_MS = 20000;
+    constexpr int TAIL_DONE_POLL_MS = 5;
     constexpr int BARS_PACKED_AHEAD = 2;
     constexpr int PLAY_BLOCK_FALLBACK = 512;
 
@@ -61,6 +68,27 @@ namespace
             return a.name.compareNatural (b.name);
         }
     };
+
+    // Set while a packing the render thread asked for waits on the message thread.
+    std::atomic<bool> gPackAsked { false };
+
+    // Has the message thread pack the next bar now instead of at its timer's
+    // next beat, once until it has done so: an offline export then renders
+    // as fast as the machine can, not a bar per beat of the pack timer.
+    void AskForPacking()
+    {
+        if (gPackAsked.exchange (true))
+            return;
+
+        const bool posted = juce::MessageManager::callAsync ([] {
+            gPackAsked = false;
+            if (gPlaying.load())
+                gScorePlayer.Pack (480);
+        });
+
+        if (! posted)
+            gPackAsked = false;
+    }
 
     // Sorts the known plug-ins by maker, ties by name.
     void SortPluginsByMaker (juce::KnownPluginList& list)
@@ -188,10 +216,14 @@ CAudioEngine::~CAudioEngine()
         gAudioEngine = nullptr;
 }
 
-// One block of the device's size about every 3 ms, whatever length of
-// music it holds: the sequencer ticks inside the player's callback, so the
-// score plays at the speed of rendering. Rendering waits for the packer, so
-// a busy message thread delays the file but loses no note.
+// Blocks of the device's size back to back, whatever length of music they
+// hold: the sequencer ticks inside the player's callback, so the score plays
+// at the speed of rendering, and the window stays responsive because this is
+// a thread of its own. Rendering waits for the packer, so a busy message
+// thread delays the file but loses no note. Once the score has played to its
+// end, or a stop asks for it, the tail is rendered (the last notes' release,
+// an effect's decay) and then nothing more, so the file ends after the last
+// sound whenever the stop comes.
 void CAudioEngine::run()
 {
     auto* device = m_deviceManager.getCurrentAudioDevice();
@@ -202,28 +234,62 @@ void CAudioEngine::run()
     juce::AudioBuffer<float> output (std::max (1, numOutputs), blockSize + 32);
     input.clear();
     output.clear();
+    m_tailSamples = -1;
+    m_quietSamples = 0;
+    // Whether this export has seen the score play: an end left over from an
+    // earlier run, before this export's playback starts, is no end of it.
+    bool scorePlayed = false;
 
     while (! threadShouldExit())
     {
-        if (! WaitForPackedBars())
+        if (m_tailDone.load())
+        {
+            wait (TAIL_DONE_POLL_MS);
+            continue;
+        }
+
+        if (m_tailSamples < 0 && ! WaitForPackedBars())
             break;
 
         input.clear();
         m_player.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numInputs,
                                                    output.getArrayOfWritePointers(), numOutputs, blockSize, {});
-        wait (RENDER_PAUSE_MS);
+
+        const bool ended = gScorePlayer.ended.load();
+        scorePlayed = scorePlayed || (gPlaying.load() && ! ended);
+
+        if (m_tailSamples < 0 && (m_tailAsked.load() || (scorePlayed && ended)))
+            m_tailSamples = 0;
+
+        if (m_tailSamples >= 0 && CountTailBlock (blockSize))
+            m_tailDone = true;
     }
 }
 
+// The master bus's peak after the block (what the file received); a muted
+// bus is silent.
+bool CAudioEngine::CountTailBlock (int blockSize)
+{
+    auto* bus = m_exportOutput != nullptr ? dynamic_cast<COutputProcessor*> (m_exportOutput->getProcessor()) : nullptr;
+    const float peak = bus != nullptr && ! bus->isSuspended() ? std::max (bus->GetPeakLeft(), bus->GetPeakRight()) : 0.0f;
+    const double rate = std::max (1.0f, m_sampleRate.load());
+    m_tailSamples += blockSize;
+    m_quietSamples = peak < TAIL_SILENCE ? m_quietSamples + blockSize : 0;
+    return m_quietSamples >= (long long) (TAIL_QUIET_SECONDS * rate) || m_tailSamples >= (long long) (TAIL_LIMIT_SECONDS * rate);
+}
+
 // While playing, until the packer is a bar ahead of the one being played or
-// has packed the end; false when the thread is asked to stop meanwhile.
+// has packed the end; the message thread is asked to pack at once. False
+// when the thread is asked to stop meanwhile; a stop's tail waits for nothing.
 bool CAudioEngine::WaitForPackedBars()
 {
-    while (gPlaying && ! gScorePlayer.endPacked.load() && gScorePlayer.barsAhead.load() < BARS_PACKED_AHEAD)
+    while (gPlaying && ! gScorePlayer.endPacked.load() && gScorePlayer.barsAhead.load() < BARS_PACKED_AHEAD
+           && ! m_tailAsked.load())
     {
         if (threadShouldExit())
             return false;
 
+        AskForPacking();
         wait (1);
     }
 
@@ -257,6 +323,12 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
 
     gAudioExporting = true;
     auto* output = GetMasterOutput();
+    m_exportOutput = output != nullptr ? m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID (
+                                             (juce::uint32) m_currentGraph->m_masterInsert.m_outputNode))
+                                       : nullptr;
+    m_tailAsked = false;
+    m_tailDone = false;
+    gPackAsked = false;
 
     if (output != nullptr && ! output->StartRecording (file, gExportFormat, (int) rate, gExportBits))
     {
@@ -275,9 +347,10 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
     return true;
 }
 
-// Stops and joins the render thread before the file is finished, so no
-// block is written to a closed writer, and only then gives the device its
-// rate and the player back. A second call finds no export and does nothing.
+// Lets the render thread finish the tail, then stops and joins it before the
+// file is finished, so no block is written to a closed writer, and only then
+// gives the device its rate and the player back. A second call finds no
+// export and does nothing.
 void CAudioEngine::StopAudioExport()
 {
     if (! gAudioExporting.load())
@@ -285,6 +358,11 @@ void CAudioEngine::StopAudioExport()
 
     if (isThreadRunning())
     {
+        m_tailAsked = true;
+        const auto giveUp = juce::Time::getMillisecondCounter() + TAIL_WAIT_MS;
+        while (! m_tailDone.load() && juce::Time::getMillisecondCounter() < giveUp)
+            juce::Thread::sleep (1);
+
         signalThreadShouldExit();
         notify();
         stopThread (-1);
@@ -292,6 +370,7 @@ void CAudioEngine::StopAudioExport()
 
     if (auto* output = GetMasterOutput())
         output->StopRecording();
+    m_exportOutput = nullptr;
 
     auto setup = m_deviceManager.getAudioDeviceSetup();
     setup.sampleRate = m_savedSampleRate;

@@ -66,7 +66,9 @@ public:
     ~CAudioEngine() override;
 
     // The offline export loop: renders the current graph block after block
-    // as fast as packing allows, the device no longer calling the player.
+    // as fast as rendering and packing allow, the device no longer calling
+    // the player; after the score's end, or a stop, it renders the tail
+    // (releases, reverb) until the master bus falls silent, then no more.
     void run() override;
 
     // Switches the device to gExportSampleRate, takes the player off it in
@@ -74,9 +76,9 @@ public:
     // bus's output to the file in gExportFormat at gExportBits. False, with
     // everything as before, when the file cannot be written.
     bool StartAudioExport (const juce::File& file);
-    // Ends a running export: the thread is stopped and joined, the file
-    // finished, then the device's rate and the player restored. Nothing
-    // when no export runs.
+    // Ends a running export: an offline one first renders its tail (see
+    // run), then the thread is stopped and joined, the file finished, then
+    // the device's rate and the player restored. Nothing when no export runs.
     void StopAudioExport();
 
     // Runs the audio set-up dialog, then keeps the device's state in
@@ -283,6 +285,9 @@ private:
     // Blocks the render thread while playback runs with too little packed
     // ahead: the current bar and the next, or the end.
     bool WaitForPackedBars();
+    // Counts one rendered block of the offline export's tail; true once the
+    // tail is over: the master bus quiet long enough, or the tail at its cap.
+    bool CountTailBlock (int blockSize);
     // The route set of the current graph, swapped in under the route lock.
     void RefreshRoutes();
     // Queues the message on a node of the route set; false when none takes it.
@@ -296,6 +301,16 @@ private:
     float m_savedSampleRate = 0.0f;
     // Whether the running export took the player off the device.
     bool m_offlineExport = false;
+    // The offline export's tail: asked for by a stop, done when the render
+    // thread has rendered it (no block is rendered after that). Samples of
+    // the tail so far (-1 before it) and of its quiet stretch, on the
+    // render thread only.
+    std::atomic<bool> m_tailAsked { false };
+    std::atomic<bool> m_tailDone { false };
+    long long m_tailSamples = -1;
+    long long m_quietSamples = 0;
+    // The master bus's output processor of the running export, held alive.
+    juce::AudioProcessorGraph::Node::Ptr m_exportOutput;
     CAudioProcessorPlayer m_player;
     juce::AudioDeviceManager m_deviceManager;
     CAudioPlayHead m_playHead;

@@ -32,6 +32,20 @@ namespace
         return bus.m_effects[(size_t) slot] != -1 && ! bus.m_effectBypass[(size_t) slot];
     }
 
+    // The GM Players of the graph whose master bus this is: they play into
+    // the master bus like its sources without being listed among them (a
+    // saved bus names only what the mixer routed), so its wiring carries
+    // them along; none for any other bus.
+    std::array<int, 2> PlayerSources (const CInsert& bus)
+    {
+        const auto* graph = BusGraph();
+        if (graph == nullptr || &graph->m_masterInsert != &bus)
+            return { -1, -1 };
+
+        const auto live = [] (int node) { return node > 0 ? node : -1; };
+        return { live (graph->m_gmPlayerNode[0]), live (graph->m_gmPlayerNode[1]) };
+    }
+
     // A node id read from a saved bus, through the loader's table.
     std::int32_t ReadNodeId (const juce::XmlElement& element, const juce::String& name)
     {
@@ -112,6 +126,15 @@ void CInsert::Connect()
         if (m_sources[i] != -1 && ! m_sourceOff[i])
             Wire (m_sources[i], m_leftChannel, m_rightChannel, destination, true);
 
+    // A GM Player wired straight to the output before the chain had an
+    // effect (or by an older file) would pass the effects by.
+    for (const int player : PlayerSources (*this))
+    {
+        if (destination != m_outputNode)
+            Wire (player, 0, 1, m_outputNode, false);
+        Wire (player, 0, 1, destination, true);
+    }
+
     if (m_bypass || input == m_outputNode)
         return;
 
@@ -140,6 +163,9 @@ void CInsert::Disconnect()
     for (const int source : m_sources)
         if (source != -1)
             Wire (source, m_leftChannel, m_rightChannel, destination, false);
+
+    for (const int player : PlayerSources (*this))
+        Wire (player, 0, 1, destination, false);
 
     for (const int effect : m_effects)
         if (effect != -1)

@@ -32,7 +32,8 @@ public:
     // Every field at its start value; the type is left to the creator.
     void Init();
     // Makes and removes the connections the record describes (the output's
-    // own connections are made once, by CreateOutputNode).
+    // own connections are made once, by CreateOutputNode); the master bus's
+    // also carry the graph's GM Players, which play into it unlisted.
     void Connect();
     void Disconnect();
     // The id into the first free source slot (a track bus takes channels 0

@@ -359,11 +359,17 @@ void CMidi::ClearInputAndStart()
 }
 
 // Stops the run: timer gone, every track silent, MIDI stop, the video told
-// where the score stopped and a running export ended. The clock is stopped
+// where the score stopped and a running export ended (before the silencing
+// when its score has played to the end, so its tail is kept whole). The clock is stopped
 // and the interpreter reset under the hub's lock, so no tick is inside
 // them at that moment and none turns playing back on.
 void CMidi::StopAndLocate()
 {
+    // An export whose score has played to its end first renders its tail
+    // (releases, an effect's decay) undisturbed: the silencing below would
+    // cut it off in the file.
+    if (AudioExportRunning() && gScorePlayer.ended.load())
+        StopAudioExport();
     if (gMainScore != nullptr)
         gMainScore->m_lastAutoSave = static_cast<std::int64_t> (std::time (nullptr));
     {

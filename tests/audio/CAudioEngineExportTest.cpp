@@ -1,10 +1,11 @@
 // Audio export through the engine: a score played by the GM Player into a
 // file on the render thread, the device's rate switched and restored, a
-// busy message thread, the file formats, and starts and stops that fail or
-// come twice.
+// busy message thread, the file formats, starts and stops that fail or
+// come twice, the tail after the last sound and the master bus's effects.
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
 #include "audio/CMidi.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CScorePlayer.h"
@@ -339,4 +340,181 @@ TEST_F (CAudioEngineExportTest, FailedStartsAndRepeatedStopsLeaveEverythingAsItW
     EXPECT_EQ (Read (file).samples.size(), sound.samples.size());
     EXPECT_EQ (CSilentAudioDevice::GetOpen()->getCurrentSampleRate(), 44100.0);
     EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (1), 1);
+}
+
+namespace
+{
+    // Scores whose last sound reaches the end, for the export's tail and the
+    // master bus's effects.
+    class CAudioEngineExportTailTest : public CAudioEngineExportTest
+    {
+    protected:
+        static constexpr double TAIL_SCORE_SECONDS = 4.0;
+
+        // Two bars of 4/4 at 120 BPM for strings (program 48) on GM Player
+        // 1: a quarter C4 at the start, and a C major chord (C4, E4, G4, C5)
+        // of quarters on the last beat, so the chord sounds up to the
+        // score's end and its release (about a second) follows it.
+        void MakeChordAtTheEnd()
+        {
+            m_score = std::make_unique<CScore>();
+            ScoreFixture::Build (*m_score, 1, 2, 4, 1);
+            for (int b = 0; b < m_score->GetNumBars(); ++b)
+            {
+                CBar* bar = m_score->GetBar (b);
+                bar->m_scoreTime = b * 1920;
+                bar->m_tempo = 12000;
+                bar->m_tempoNoteHead = 3;
+            }
+            ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, { 0, 3, NOTE_POSITIONS[0] }));
+            for (int n = 0; n < 4; ++n)
+                ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 1, { 1440, 3, NOTE_POSITIONS[n], 0, false, n > 0 }));
+            CTrack* track = m_score->GetTrack (0);
+            track->m_flags |= CTrack::PLAY;
+            for (auto& voice : track->m_voices)
+            {
+                voice.playFlag = 1;
+                voice.deviceId = 0;
+                voice.channel = 0;
+                voice.patchId = 48;
+            }
+        }
+
+        // The highest sample magnitude of a stretch, in dBFS (-200 for none).
+        static double PeakDecibels (const TSound& sound, double from, double seconds)
+        {
+            const auto first = (size_t) std::max (0.0, from * sound.sampleRate);
+            const auto last = std::min (sound.samples.size(), first + (size_t) (seconds * sound.sampleRate));
+            float peak = 0.0f;
+            for (size_t i = first; i < last; ++i)
+                peak = std::max (peak, std::abs (sound.samples[i]));
+            return peak > 0.0f ? 20.0 * std::log10 ((double) peak) : -200.0;
+        }
+
+        // The level of the file's last 10 ms.
+        static double EndDecibels (const TSound& sound) { return PeakDecibels (sound, sound.Seconds() - 0.010, 0.010); }
+    };
+}
+
+// A chord that sounds up to the score's end: the file goes on past the end
+// with the chord's release, which dies away, so its last 10 ms are below
+// -60 dBFS; it ends within the tail's 5 s. The transport's stop comes
+// within 10 ms of the end (a prompt stop, while the tail still renders:
+// its silencing must not cut the tail), or a second later (a slow one):
+// the file is the same length either way, the tail decided by the sound.
+TEST_F (CAudioEngineExportTailTest, TheFileEndsAfterTheLastReleaseHoweverLateTheStopComes)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    double lengths[2] = { 0.0, 0.0 };
+    const int lateMs[2] = { 0, 1000 };
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run == 0 ? "prompt stop" : "late stop");
+        auto& engine = Start();
+        MakeChordAtTheEnd();
+        const auto file = m_root.getChildFile ("tail" + juce::String (run) + ".wav");
+
+        gPlayState = 1;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        gMidi->StartPlayback();
+        ASSERT_TRUE (engine.StartAudioExport (file));
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ASSERT_TRUE (gScorePlayer.ended.load());
+        if (lateMs[run] > 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (lateMs[run]);
+        gMidi->StopAndLocate();
+        EXPECT_FALSE (engine.isThreadRunning());
+
+        const auto sound = Read (file);
+        ASSERT_GT (sound.sampleRate, 0);
+        lengths[run] = sound.Seconds();
+        EXPECT_GT (PeakDecibels (sound, TAIL_SCORE_SECONDS - 0.2, 0.2), -30.0) << "the chord sounds";
+        EXPECT_GT (PeakDecibels (sound, TAIL_SCORE_SECONDS + 0.010, 0.030), -60.0) << "its release follows the end";
+        EXPECT_GT (sound.Seconds(), TAIL_SCORE_SECONDS + 0.1);
+        EXPECT_LT (sound.Seconds(), TAIL_SCORE_SECONDS + 5.2);
+        EXPECT_LT (EndDecibels (sound), -60.0);
+        ResetAudioEngineGlobals();
+    }
+
+    EXPECT_NEAR (lengths[0], lengths[1], 0.02);
+}
+
+// A stop while the first note sounds: the transport's stop silences it
+// and the file ends after that, quiet, not on the sound the stop came in.
+TEST_F (CAudioEngineExportTailTest, AStopWhileANoteSoundsEndsTheFileQuiet)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start();
+    MakeChordAtTheEnd();
+    const auto file = m_root.getChildFile ("stopped.wav");
+
+    gPlayState = 1;
+    gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+    gMidi->StartPlayback();
+    ASSERT_TRUE (engine.StartAudioExport (file));
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (gScorePlayer.GetPlayPosition().bar < 0 || gScorePlayer.GetPlayPosition().tick < 240)
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
+        ASSERT_FALSE (gScorePlayer.ended.load());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    gMidi->StopAndLocate();
+
+    const auto sound = Read (file);
+    ASSERT_GT (sound.sampleRate, 0);
+    EXPECT_GT (sound.Seconds(), 0.2);
+    EXPECT_LT (sound.Seconds(), TAIL_SCORE_SECONDS + 5.2);
+    EXPECT_LT (EndDecibels (sound), -60.0);
+}
+
+// A reverb in the master bus's first slot changes what the GM Player
+// exports: the files differ, and as the last note dies away the wet file
+// rings on louder than the dry one.
+TEST_F (CAudioEngineExportTailTest, AMasterBusReverbChangesTheExport)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    TSound sounds[2];
+
+    for (int wet = 0; wet < 2; ++wet)
+    {
+        auto& engine = Start();
+        if (wet == 1)
+        {
+            ASSERT_NE (engine.GetMasterInsert(), nullptr);
+            engine.GetMasterInsert()->SetEffect (0, 2000);
+            ASSERT_NE (engine.GetMasterInsert()->m_effects[0], -1);
+        }
+        MakeScore();
+        const auto file = m_root.getChildFile (wet == 1 ? "wet.wav" : "dry.wav");
+        Export (engine, file);
+        sounds[wet] = Read (file);
+        ASSERT_GT (sounds[wet].sampleRate, 0);
+        ResetAudioEngineGlobals();
+    }
+
+    const auto& dry = sounds[0];
+    const auto& reverb = sounds[1];
+    const auto rate = (size_t) dry.sampleRate;
+    // The last quarter, C5, ends at 2.0 s; the half second after it.
+    const double dryAfter = SoundAnalysis::DecibelsRms (dry.samples, 2 * rate, rate / 2);
+    const double wetAfter = SoundAnalysis::DecibelsRms (reverb.samples, 2 * rate, rate / 2);
+    EXPECT_GT (wetAfter, dryAfter + 6.0) << "dry " << dryAfter << " dB, wet " << wetAfter << " dB";
+
+    double difference = 0.0;
+    for (size_t i = 0; i < std::min (dry.samples.size(), reverb.samples.size()); ++i)
+        difference = std::max (difference, (double) std::abs (dry.samples[i] - reverb.samples[i]));
+    EXPECT_GT (difference, 0.01);
 }

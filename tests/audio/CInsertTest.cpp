@@ -254,3 +254,48 @@ TEST_F (CInsertTest, ReadingToleratesMissingAttributesAndNodes)
     EXPECT_EQ (bus.m_type, CInsert::trackBus);
     EXPECT_EQ (bus.m_leftChannel, 4);
 }
+
+// The GM Players play into the master bus's chain input whatever the
+// master bus's effects: an effect in slot 0 takes them in front of it, a
+// bypassed slot or a removed effect gives them back to the output, and a
+// player still wired straight to the output (as an older file left it) is
+// moved to the effect when the bus is wired again.
+TEST_F (CInsertTest, TheGMPlayersFollowTheMasterBusChain)
+{
+    CInsert& master = m_graph->m_masterInsert;
+    const std::vector<int> players { m_graph->m_gmPlayerNode[0], m_graph->m_gmPlayerNode[1] };
+    ASSERT_GT (players[0], 0);
+    ASSERT_GT (players[1], 0);
+    const int out = master.m_outputNode;
+    const auto feeding = [&players] (int node) { return std::set<TLink> { { players[0], node }, { players[1], node } }; };
+
+    EXPECT_EQ (LinksFrom (players), feeding (out));
+
+    master.SetEffect (0, 2000);
+    const int reverb = master.m_effects[0];
+    ASSERT_GT (reverb, 0);
+    EXPECT_EQ (LinksFrom (players), feeding (reverb));
+    EXPECT_EQ (LinksFrom ({ reverb }), (std::set<TLink> { { reverb, out } }));
+
+    master.SetEffectBypass (0, true);
+    EXPECT_EQ (LinksFrom (players), feeding (out));
+    master.SetEffectBypass (0, false);
+    EXPECT_EQ (LinksFrom (players), feeding (reverb));
+
+    master.SetBusBypass (true);
+    EXPECT_EQ (LinksFrom (players), feeding (out));
+    master.SetBusBypass (false);
+    EXPECT_EQ (LinksFrom (players), feeding (reverb));
+
+    for (const int player : players)
+    {
+        m_graph->addConnection ({ { TNodeID ((juce::uint32) player), 0 }, { TNodeID ((juce::uint32) out), 0 } });
+        m_graph->addConnection ({ { TNodeID ((juce::uint32) player), 1 }, { TNodeID ((juce::uint32) out), 1 } });
+    }
+    master.Disconnect();
+    master.Connect();
+    EXPECT_EQ (LinksFrom (players), feeding (reverb));
+
+    master.RemoveEffect (0);
+    EXPECT_EQ (LinksFrom (players), feeding (out));
+}

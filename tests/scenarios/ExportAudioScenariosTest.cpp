@@ -1,0 +1,141 @@
+// A short score brought in through File > Import and exported to audio as
+// the export dialog drives an export: the engine's export started on the
+// file, the transport's Play from Start, the position watched until the
+// end has played, then the transport's Stop (when the program has not
+// stopped there itself). The written file is read back.
+
+#include "app/CommandIds.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/score/CScore.h"
+#include "render/CArtist.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    // Two measures of 4/4 at 120 beats a minute for strings: a quarter C4,
+    // then a C major chord held through the whole last measure, so that the
+    // chord still sounds when the score ends (at 4 s).
+    constexpr const char* TWO_MEASURES = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
+<score-partwise version="3.1">
+  <part-list>
+    <score-part id="P1">
+      <part-name>Strings</part-name>
+      <score-instrument id="P1-I1"><instrument-name>Strings</instrument-name></score-instrument>
+      <midi-instrument id="P1-I1"><midi-channel>1</midi-channel><midi-program>49</midi-program></midi-instrument>
+    </score-part>
+  </part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes>
+        <divisions>1</divisions>
+        <key><fifths>0</fifths></key>
+        <time><beats>4</beats><beat-type>4</beat-type></time>
+        <clef><sign>G</sign><line>2</line></clef>
+      </attributes>
+      <direction placement="above">
+        <direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>120</per-minute></metronome></direction-type>
+        <sound tempo="120"/>
+      </direction>
+      <note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>
+      <note><rest/><duration>1</duration><type>quarter</type></note>
+      <note><rest/><duration>2</duration><type>half</type></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
+      <note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
+      <note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
+      <note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>
+      <barline location="right"><bar-style>light-heavy</bar-style></barline>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+    class ExportAudioScenariosTest : public ProgramFixture
+    {
+    protected:
+        // File > Import with the file chosen in the chooser; true when the
+        // imported score is the current one.
+        bool Import (const juce::File& source)
+        {
+            AnswerFileChooser (source);
+            if (! Perform (CMD_IMPORT))
+                return false;
+            RunLoopUntil ([] { return Score() != nullptr; });
+            return Score() != nullptr;
+        }
+
+        // The first channel of a sound file and its rate (0 when unreadable).
+        static std::vector<float> ReadSound (const juce::File& file, double& rate)
+        {
+            juce::AudioFormatManager formats;
+            formats.registerBasicFormats();
+            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+            rate = 0.0;
+            if (reader == nullptr)
+                return {};
+            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+            reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+            rate = reader->sampleRate;
+            return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+        }
+
+        // The highest magnitude of a stretch (in seconds) in dBFS, -200 for silence.
+        static double PeakDecibels (const std::vector<float>& samples, double rate, double from, double seconds)
+        {
+            const auto first = (size_t) std::max (0.0, from * rate);
+            const auto last = std::min (samples.size(), first + (size_t) (seconds * rate));
+            float peak = 0.0f;
+            for (size_t i = first; i < last; ++i)
+                peak = std::max (peak, std::abs (samples[i]));
+            return peak > 0.0f ? 20.0 * std::log10 ((double) peak) : -200.0;
+        }
+    };
+}
+
+// The imported two measures exported offline to a WAV file: the file holds
+// the quarter and the chord, goes on past the score's end with the chord's
+// release, and ends quiet (its last 10 ms below -60 dBFS) within the tail's
+// 5 s; afterwards the transport is stopped (the window is written as
+// scenario-export-audio.png).
+TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease)
+{
+    const auto source = m_root.getChildFile ("Two Measures.xml");
+    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
+    ASSERT_TRUE (Import (source));
+    ASSERT_EQ (Score()->GetNumBars(), 2);
+    ASSERT_NE (gAudioEngine, nullptr);
+
+    const auto file = m_root.getChildFile ("Two Measures.wav");
+    ASSERT_TRUE (gAudioEngine->StartAudioExport (file));
+    ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
+    ASSERT_TRUE (RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 60000))
+        << "the export did not play to the score's end: play state " << gPlayState.load() << ", at measure "
+        << gScorePlayer.GetPlayPosition().bar << " clock " << gScorePlayer.GetPlayPosition().tick;
+    // The program may stop at the end itself; otherwise Stop does.
+    if (gPlayState != 0)
+    {
+        EXPECT_TRUE (Perform (CMD_STOP));
+    }
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    EXPECT_FALSE (gAudioExporting.load());
+    EXPECT_FALSE (gAudioEngine->isThreadRunning());
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-audio.png");
+
+    double rate = 0.0;
+    const auto sound = ReadSound (file, rate);
+    ASSERT_GT (rate, 0.0);
+    const double seconds = (double) sound.size() / rate;
+    EXPECT_GT (seconds, 4.1) << "the score lasts 4 s and the chord's release follows";
+    EXPECT_LT (seconds, 4.0 + 1.0 + 5.2) << "at most a lead-in and the tail's 5 s more";
+    EXPECT_GT (PeakDecibels (sound, rate, seconds - 2.5, 1.0), -30.0) << "the chord sounds near the end";
+    EXPECT_LT (PeakDecibels (sound, rate, seconds - 0.010, 0.010), -60.0) << "the file ends on the decayed release";
+}
