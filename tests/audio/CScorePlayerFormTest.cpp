@@ -113,8 +113,8 @@ namespace
     // Each pass of a repeated section takes the ending that lists it, with
     // one ending per pass or one for several; the section's end repeat is
     // taken as often as a later pass needs it, and keeps its stored passes;
-    // a D.C. plays the repeats and endings again as the first time. Walked
-    // twice, the order is the same.
+    // a D.C. or D.S. plays the repeats and endings again as the first
+    // time. Walked twice, the order is the same.
     TEST_F (CScorePlayerFormTest, EachPassTakesTheEndingThatListsIt)
     {
         struct TCase
@@ -143,6 +143,10 @@ namespace
             { "D.C. al Fine over endings", 4,
               { {}, { { 1, 1 } }, { { 1, 1, 1 }, { 2, 1, 2 } }, { { 2, CJumper::FINE }, { 3, CJumper::DC_AL_FINE } } },
               { 0, 1, 0, 2, 3, 0, 1, 0, 2 } },
+            { "D.S. al Coda into a repeat with endings", 6,
+              { { 1 }, { { 2, 1 } }, { { 2, 1, 1 }, { 3, 1, 2 } },
+                { { 1, CJumper::SEGNO }, { 3, CJumper::TO_CODA }, { 4, CJumper::DS_AL_CODA }, { 5, CJumper::CODA } } },
+              { 0, 1, 2, 1, 3, 4, 1, 2, 1, 3, 5 } },
         };
         for (const TCase& c : cases)
         {
