@@ -1,4 +1,5 @@
 #include "audio/CScorePlayer.h"
+#include "audio/CEndingGroup.h"
 
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
@@ -876,43 +877,15 @@ int CScorePlayer::GetNextBar (int barIndex)
             }
             if (kind != CBar::JUMP_ENDING_1 && kind != CBar::JUMP_ENDING_2)
                 continue;
-            if (passes == 0)
+            // The bar about to be played begins an ending: its group says
+            // which of its endings this pass plays.
+            const int play = CEndingGroup::Covering (*score, current).Enter (*score, current);
+            if (play != current)
             {
-                item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                continue;
+                jump = play;
+                decided = true;
             }
-            const int span = std::max (1, target);
-            CBar* last = score->GetBar (current + span - 1);
-            if (last != nullptr)
-                if (CBarItem* repeat = last->FindRepeat())
-                {
-                    repeat->SetRecordByte (JumperField::PASS_COUNT, 0);
-                    repeat->SetRecordByte (JumperField::NUM_PASSES, 1);
-                }
-            const bool lastRepeats = last != nullptr && last->HasEndRepeat();
-            if (count < 8 && (passes & (1 << count)) != 0)
-            {
-                item->SetRecordByte (JumperField::PASS_COUNT, count + 1);
-                if (last != nullptr && ! lastRepeats)
-                    item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                continue;
-            }
-            CBar* after = score->GetBar (current + span);
-            if (after == nullptr)
-            {
-                item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                continue;
-            }
-            jump = current + span;
-            decided = true;
-            if (after->GetItems() == nullptr)
-                item->SetRecordByte (JumperField::PASS_COUNT, 0);
-            if (! lastRepeats)
-            {
-                item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                decided = false;
-                jump = -1;
-            }
+            break;
         }
 
         if (decided)
@@ -1191,6 +1164,9 @@ void CScorePlayer::Chase (bool walkOnly)
     const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
     CBarItem* lastTempo = nullptr;
     int lastTempoBar = 0;
+    // A start inside an ending plays on from the pass that ending is for.
+    if (jumps)
+        CEndingGroup::Covering (*score, lastBar).StartIn (*score, lastBar);
     for (int b = 0; b <= lastBar; ++b)
     {
         CBar* bar = score->GetBar (b);
@@ -1202,23 +1178,9 @@ void CScorePlayer::Chase (bool walkOnly)
             if (item == nullptr)
                 break;
             const int kind = item->GetRecordByte (JumperField::KIND);
-            const int passes = item->GetRecordByte (JumperField::NUM_PASSES);
-            const int count = item->GetRecordByte (JumperField::PASS_COUNT);
             const int target = item->GetRecordInt16 (JumperField::TARGET_BAR);
             if (kind == CBar::JUMP_END_REPEAT && target > playBar.load())
                 item->SetRecordByte (JumperField::PASS_COUNT, 1);
-            else if (kind == CBar::JUMP_ENDING_1 || kind == CBar::JUMP_ENDING_2)
-            {
-                if (passes == 0)
-                    item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                else if (count < 8 && (passes & (1 << count)) != 0)
-                {
-                    item->SetRecordByte (JumperField::PASS_COUNT, count + 1);
-                    CBar* after = score->GetBar (b + std::max (1, target));
-                    if (after != nullptr && ! after->HasEndRepeat())
-                        item->SetRecordByte (JumperField::PASS_COUNT, 0);
-                }
-            }
             else if (kind == 3 || kind == 5)
                 codaArmed = 1;
             else if (kind == 4 || kind == 6)

@@ -430,6 +430,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
         return result;
 
     SetOpeningTempo();
+    PlayWrittenRepeats();
     score.RecalcBars();
     score.RelayoutAllPages();
     FillTitlePage();
@@ -473,6 +474,20 @@ void CMusicXmlImport::SetOpeningTempo()
         first->m_tempoNoteHead = QUARTER_NOTE_VALUE;
         first->m_tempoNoteDot = 0;
     }
+}
+
+// A new score leaves repeats unplayed, and a file has no word for the
+// setting: a file that writes a repeat, an ending or a jump means it to be
+// heard. Segno and coda signs alone only mark where a jump lands.
+void CMusicXmlImport::PlayWrittenRepeats()
+{
+    for (int b = 0; b < m_pScore->GetNumBars(); ++b)
+        for (int n = 0; CBarItem* jump = m_pScore->GetBar (b)->GetJump (n); ++n)
+            if (const int kind = static_cast<CJumper&> (*jump).m_kind; kind != CJumper::SEGNO && kind != CJumper::CODA)
+            {
+                m_pScore->m_settings.playRepeats = true;
+                return;
+            }
 }
 
 // Progress through the link; cancelled when the link says so.

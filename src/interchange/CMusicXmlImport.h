@@ -586,6 +586,8 @@ public:
     int TempoInForce (int measure, int clock) const;
     // The first bar's tempo before any of the file's: a quarter of 120.
     void SetOpeningTempo();
+    // Repeats played when the file gave the score repeats, endings or jumps.
+    void PlayWrittenRepeats();
     static constexpr int OPENING_TEMPO = 12000;
     static constexpr int QUARTER_NOTE_VALUE = 3;
 
