@@ -382,3 +382,35 @@ TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
         EXPECT_GE (Boxes (secondPage, abbreviation).size(), 1u) << abbreviation << ": " << List (secondPage);
     }
 }
+
+// A quartet whose file gives no print breaks, only its distances, imported
+// through File > Import and printed: each page carries the two systems the
+// file's layout leaves room for, as eight staves on the rendered page, the
+// second system under the first as far as the file's system distance
+// says. The window is kept beside the program as import-unbroken-window.png
+// and the first page as import-unbroken-page1.png.
+TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
+{
+    const auto source = m_root.getChildFile ("Quartet Unbroken.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-unbroken.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-unbroken-window.png");
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumPages(), 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ (score.GetPage (p)->m_numLines, 2) << p;
+
+    const auto pdf = m_root.getChildFile ("Quartet Unbroken.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2"));
+    const auto page = RenderPage (pdf, 1, "import-unbroken-page1.png");
+    ASSERT_TRUE (page.isValid());
+    const auto staves = FindStaves (page);
+    ASSERT_EQ (staves.size(), 8u) << "two systems of four staves";
+    // 65 tenths between the staves of a system (10.5 spaces top to top),
+    // 120 between the systems (16 spaces from the fourth staff's top to the
+    // fifth's).
+    for (size_t s = 1; s < staves.size(); ++s)
+        EXPECT_NEAR ((staves[s].top - staves[s - 1].top) / staves[s].space, s == 4 ? 16.0 : 10.5, 0.5) << "staff " << s;
+}
