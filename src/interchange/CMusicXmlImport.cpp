@@ -457,6 +457,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     ApplyPrintedDistances();
     score.ReflowBars (false, true, 0, nullptr);
     KeepPrintedPages();
+    FillPagesAsLaidOut();
     score.AlignJumpMarks();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
@@ -650,6 +651,65 @@ void CMusicXmlImport::KeepPrintedPages()
     }
     // The pages past the file's last one hold no systems now.
     while (score.GetNumPages() > numPages)
+        score.m_pPages->Remove (score.GetNumPages() - 1);
+    score.RelinkAll (false);
+    score.RelayoutAllPages();
+}
+
+// See the header.
+void CMusicXmlImport::FillPagesAsLaidOut()
+{
+    CScore& score = *m_pScore;
+    const int numLines = score.GetNumLines();
+    if (m_printedPageBreak || score.IsLinearView() || numLines == 0)
+        return;
+    // Blank pages of the score stay as the pagination left them.
+    for (int p = 0; p < score.GetNumPages(); ++p)
+        if (score.GetPage (p)->m_isBlank != 0)
+            return;
+    // A page's first system after the first page stands at the file's top
+    // distance, when the file gives one.
+    const auto startPage = [this] (CLine& line) {
+        line.m_firstOnPage = 1;
+        if (const CStaff* first = line.GetStaff (0); line.m_number > 0 && m_defaultTopSystemGap >= 0 && first != nullptr)
+            line.m_vOffset = static_cast<std::int32_t> (first->ScaleValue (static_cast<float> (m_defaultTopSystemGap)));
+    };
+    int page = 0;
+    int top = 0;
+    const auto holdOn = [&score] (int index, int first, int last) {
+        CPage& held = *score.GetPage (index);
+        held.m_topLine = static_cast<std::int16_t> (first);
+        held.m_numLines = static_cast<std::int16_t> (last - first + 1);
+        for (int l = first; l <= last; ++l)
+        {
+            CLine& line = *score.GetLine (l);
+            line.m_firstOnPage = l == first ? 1 : 0;
+            line.m_lastOnPage = l == last ? 1 : 0;
+            line.m_pageNumber = index;
+        }
+        held.Relayout();
+    };
+    startPage (*score.GetLine (0));
+    holdOn (0, 0, 0);
+    for (int l = 1; l < numLines; ++l)
+    {
+        CLine& line = *score.GetLine (l);
+        line.m_firstOnPage = 0;
+        holdOn (page, top, l);
+        if (line.GetBottomExtent (false) <= score.GetPage (page)->GetUsableHeight())
+            continue;
+        holdOn (page, top, l - 1);
+        ++page;
+        top = l;
+        if (page >= score.GetNumPages() && score.InsertPage (page) == nullptr)
+        {
+            m_memoryFailed = true;
+            return;
+        }
+        startPage (line);
+        holdOn (page, top, l);
+    }
+    while (score.GetNumPages() > page + 1)
         score.m_pPages->Remove (score.GetNumPages() - 1);
     score.RelinkAll (false);
     score.RelayoutAllPages();

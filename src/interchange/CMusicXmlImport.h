@@ -753,6 +753,12 @@ private:
     // staves fit on it: the pagination's room under the last system is for
     // the next system and does not count at the foot of a page.
     void KeepPrintedPages();
+    // Without page breaks of the file, each page takes the systems whose
+    // staves fit on it as the file's distances stack them, every page's
+    // first system at the file's top-system distance: the pagination's room
+    // under the last system is for the next system and does not count at
+    // the foot of a page.
+    void FillPagesAsLaidOut();
     // Systems: kept from "print" elements or broken automatically.
     void FormatSystems();
     // Notes whose beam flag names no beam lose it.

@@ -14,6 +14,8 @@ namespace
     constexpr float PRINT_FONT_HEIGHT = 1.35f;
     // FitTextWidth measures at this many s.
     constexpr float PRINT_FIT_HEIGHT = 1.3f;
+    // The screen's framework font is this many s high.
+    constexpr float SCREEN_FONT_HEIGHT = 1.3f;
     // The style bits of a font.
     constexpr int STYLE_BOLD = 1;
     constexpr int STYLE_ITALIC = 2;
@@ -93,6 +95,7 @@ void CPrArtist::SetupDevice (CPrintDevice& device, int physicalWidth, int physic
                              int pageHeight)
 {
     m_pDevice = &device;
+    m_textShares.clear();
     m_clip = { 0, 0, pageWidth, pageHeight };
     m_fontRotation = 0;
     device.SetTextAlign (TTextAlign::baselineLeft);
@@ -126,6 +129,7 @@ void CPrArtist::ResetPrinting()
     m_pDevice = nullptr;
     m_deviceColour = juce::Colours::black;
     m_pSavedArtist = nullptr;
+    m_textShares.clear();
 }
 
 // x * deviceWidth / pageWidth - offsetX.
@@ -646,7 +650,33 @@ void CPrArtist::SetFont (int fontId, float height, int style, int rotation)
     m_fontRotation = rotation;
 
     if (m_pDevice != nullptr)
-        m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * height), 0.0f, rotation));
+        m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * height * TextHeightShare (fontId, style)), 0.0f, rotation));
+}
+
+// The screen's font of height 1.3 x size holds the ascent and the descent,
+// so its letters are smaller than a character height of 1.3 x size would
+// make them; the layout measures texts (an instrument name's column, a
+// tempo word's room) on the screen's fonts. Printed at this share of the
+// character height, a text keeps the screen's proportion (1.35 to 1.3)
+// and stays in the room measured for it. Measured once per font and style
+// on a line of every letter and digit; the music font keeps its height.
+float CPrArtist::TextHeightShare (int fontId, int style)
+{
+    if (fontId == gMusicFont.m_id || m_pDevice == nullptr || ! (m_xScale > 0.0f) || ! (m_yScale > 0.0f))
+        return 1.0f;
+    const auto key = std::make_pair (fontId, style);
+    if (const auto found = m_textShares.find (key); found != m_textShares.end())
+        return found->second;
+    static const juce::String reference ("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    constexpr float size = 100.0f;
+    const float screen = MakeArtistFont (fontId, size, style).getStringWidthFloat (reference);
+    m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * size), 0.0f, 0));
+    const float printed = static_cast<float> (m_pDevice->MeasureText (reference)) / m_xScale;
+    float share = 1.0f;
+    if (screen > 0.0f && printed > 0.0f)
+        share = std::clamp (screen * PRINT_FONT_HEIGHT / SCREEN_FONT_HEIGHT / printed, 0.5f, 2.0f);
+    m_textShares[key] = share;
+    return share;
 }
 
 // Widens the font one average-width unit at a time, from 1, until the text

@@ -4,6 +4,8 @@
 #include "render/CArtist.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 
 // The artist gArtist points at while a print job runs. It draws the
 // primitives that must reach paper on a print device (platform/CPrintDevice)
@@ -106,6 +108,9 @@ private:
     // The device font of the current font at a character height, average
     // width (0 natural) and rotation.
     TDeviceFont MakeDeviceFont (float characterHeight, float width, int rotation) const;
+    // The share of the character height that prints a text font as wide
+    // as the screen's fonts measure it (1 for the music font).
+    float TextHeightShare (int fontId, int style);
     // One line of text at a page point with an alignment, left afterwards.
     void DeviceText (float x, float y, const juce::String& text, TTextAlign align);
     // The device box of a page rectangle.
@@ -129,6 +134,7 @@ private:
     CPrintDevice* m_pDevice = nullptr;  // not owned
 
     juce::Colour m_deviceColour { juce::Colours::black };   // always opaque
+    std::map<std::pair<int, int>, float> m_textShares;   // by font id and style, while printing
     CArtist* m_pSavedArtist = nullptr;  // gArtist before printing began
 };
 

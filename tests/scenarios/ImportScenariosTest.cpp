@@ -8,8 +8,13 @@
 #include "app/CommandIds.h"
 #include "model/items/CTrack.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "platform/CPrintDestinations.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/CRecordingArtist.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
@@ -380,5 +385,89 @@ TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
         const juce::String abbreviation = juce::String::fromUTF8 (track.m_abbr).upToFirstOccurrenceOf (" ", false, false);
         ASSERT_TRUE (abbreviation.isNotEmpty()) << t;
         EXPECT_GE (Boxes (secondPage, abbreviation).size(), 1u) << abbreviation << ": " << List (secondPage);
+    }
+}
+
+// A quartet whose file gives no print breaks, only its distances, imported
+// through File > Import and printed: each page carries the two systems the
+// file's layout leaves room for, as eight staves on the rendered page, the
+// second system under the first as far as the file's system distance
+// says. The window is kept beside the program as import-unbroken-window.png
+// and the first page as import-unbroken-page1.png.
+TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
+{
+    const auto source = m_root.getChildFile ("Quartet Unbroken.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-unbroken.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-unbroken-window.png");
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumPages(), 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ (score.GetPage (p)->m_numLines, 2) << p;
+
+    const auto pdf = m_root.getChildFile ("Quartet Unbroken.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2"));
+    const auto page = RenderPage (pdf, 1, "import-unbroken-page1.png");
+    ASSERT_TRUE (page.isValid());
+    const auto staves = FindStaves (page);
+    ASSERT_EQ (staves.size(), 8u) << "two systems of four staves";
+    // 65 tenths between the staves of a system (10.5 spaces top to top),
+    // 120 between the systems (16 spaces from the fourth staff's top to the
+    // fifth's).
+    for (size_t s = 1; s < staves.size(); ++s)
+        EXPECT_NEAR ((staves[s].top - staves[s - 1].top) / staves[s].space, s == 4 ? 16.0 : 10.5, 0.5) << "staff " << s;
+}
+
+// File > New, a string quartet from its template: every system after the
+// first begins with its first measure's number, drawn at the system's
+// left end above its top staff, as the page draws it through the
+// recording artist.
+TEST_F (ImportScenariosTest, NewScoreNumbersTheLaterSystemsAtTheirStarts)
+{
+    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
+        dialog.ShowPage (0);
+        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
+            dialog.ClickFolderRow (folder);
+        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
+        dialog.m_textBoxes[0].setText ("Numbered Quartet", juce::sendNotification);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_NEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
+    RunLoop (300);
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumLines(), 3) << "the template's measures fill several systems";
+
+    for (int p = 0; p < score.GetNumPages(); ++p)
+    {
+        SCOPED_TRACE ("page " + juce::String (p + 1));
+        CRecordingArtist artist;
+        CArtist* const before = gArtist;
+        gArtist = &artist;
+        score.GetPage (p)->Draw();
+        gArtist = before;
+        std::vector<CRecordingArtist::TCall> texts;
+        for (const auto& call : artist.m_calls)
+            if (call.m_name == "TextLeft" || call.m_name == "TextCentred" || call.m_name == "TextRight")
+                texts.push_back (call);
+        const CPage& page = *score.GetPage (p);
+        for (int l = std::max (1, static_cast<int> (page.m_topLine)); l < page.m_topLine + page.m_numLines; ++l)
+        {
+            CLine& line = *score.GetLine (l);
+            line.LinkChain();
+            const juce::String number (line.m_firstBar + 1);
+            const int left = line.GetLeft();
+            const int top = line.GetTop();
+            const double space = line.GetStaff (0)->GetSpaceSize (0);
+            ASSERT_GT (space, 0.0);
+            int found = 0;
+            for (const auto& call : texts)
+                if (call.m_text == number && std::abs (call.m_args[0] - left) < 4 * space && call.m_args[1] < top
+                    && call.m_args[1] > top - 6 * space)
+                    ++found;
+            EXPECT_EQ (found, 1) << "system " << l << " begins with " << number << " at " << left << ", " << top << "\n" << artist.Dump();
+        }
     }
 }
