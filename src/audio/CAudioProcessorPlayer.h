@@ -8,7 +8,9 @@
 // sequencer's millisecond tick once per sample-rate / 1000 rendered samples,
 // so that playback follows the sound card (or the export loop), not a
 // system timer. The ticks of one block run after it is rendered, so the
-// MIDI they send is heard in the next block.
+// MIDI they send is heard in the next block: at the sample where the tick's
+// millisecond fell in the block before, so that notes keep their spacing
+// to the sample instead of gathering at block starts.
 class CAudioProcessorPlayer : public juce::AudioProcessorPlayer
 {
 public:
@@ -22,6 +24,12 @@ public:
 
     // Samples counted towards the next millisecond.
     float GetSampleAccumulator() const { return m_sampleAccumulator; }
+
+    // Where in the next block the MIDI sent by the running tick belongs:
+    // the sample at which its millisecond began in the block just rendered.
+    // 0 on any thread outside a tick (the message thread's sends, a tick
+    // of the sequencer run by other means).
+    static int GetTickSamplePosition();
 
 private:
     const std::atomic<float>& m_sampleRate;
