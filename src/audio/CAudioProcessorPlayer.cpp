@@ -17,10 +17,11 @@ CAudioProcessorPlayer::CAudioProcessorPlayer (const std::atomic<float>& sampleRa
 {
 }
 
-// Renders under the framework player's lock, then one tick per millisecond
-// of the block, each told the sample its millisecond began at; ticks due
-// while playback is stopped are used up without effect, so a later start
-// does not replay them.
+// Renders under the framework player's lock and holds the device's
+// channels under full scale, then one tick per millisecond of the block,
+// each told the sample its millisecond began at; ticks due while playback
+// is stopped are used up without effect, so a later start does not replay
+// them.
 void CAudioProcessorPlayer::audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                                               float* const* outputChannelData, int numOutputChannels,
                                                               int numSamples,
@@ -32,6 +33,14 @@ void CAudioProcessorPlayer::audioDeviceIOCallbackWithContext (const float* const
 
     if (rate == 0.0f)
         return;
+
+    if (rate != m_limiterRate)
+    {
+        m_limiter.Prepare (rate);
+        m_limiterRate = rate;
+    }
+
+    m_limiter.Process (outputChannelData, numOutputChannels, numSamples);
 
     const float step = rate / 1000.0f;
     m_sampleAccumulator += (float) numSamples;

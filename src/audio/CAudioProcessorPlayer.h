@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/CPeakLimiter.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
@@ -10,7 +12,10 @@
 // system timer. The ticks of one block run after it is rendered, so the
 // MIDI they send is heard in the next block: at the sample where the tick's
 // millisecond fell in the block before, so that notes keep their spacing
-// to the sample instead of gathering at block starts.
+// to the sample instead of gathering at block starts. What goes to the
+// device never passes full scale: however the buses add up, a peak limiter
+// on the device's channels brings the mix under it (and leaves anything
+// quieter untouched).
 class CAudioProcessorPlayer : public juce::AudioProcessorPlayer
 {
 public:
@@ -34,4 +39,6 @@ public:
 private:
     const std::atomic<float>& m_sampleRate;
     float m_sampleAccumulator = 0.0f;
+    CPeakLimiter m_limiter;
+    float m_limiterRate = 0.0f;   // the rate the limiter was prepared for
 };
