@@ -1,6 +1,8 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
+#include "synth/MSynVoice.h"
+#include "synth/MSynVoiceInfo.h"
 #include "support/GMSoundsFolder.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +201,43 @@ TEST_F (GMPlayerRenderTest, SingleNoteKeepsItsLevel)
         ASSERT_GT (pool, 0.05f);
         EXPECT_NEAR (20.0 * std::log10 (Peak (played) / pool), 0.0, 0.5);
     }
+}
+
+// string chords of 32 keys on one part after another until they ask for at
+// least 168 voices: every key of every chord keeps a voice (none stolen)
+// and the chords sound together
+TEST_F (GMPlayerRenderTest, FullStringChordsStealNoVoice)
+{
+    auto player = NewPlayer();
+    CGMCore& core = player->GetCore();
+    const auto send = [&core] (int status, int first, int second)
+    {
+        const std::uint8_t bytes[] { static_cast<std::uint8_t> (first), static_cast<std::uint8_t> (second), 0 };
+        TMidMessage message;
+        message.status = static_cast<std::uint8_t> (status);
+        message.data = bytes;
+        core.ShortMsg (message);
+    };
+
+    int channels = 0;
+    for (; channels < 8 && core.GetActiveList().count < 168; ++channels)
+    {
+        send (0xC0 | channels, 48 + channels % 4, 0);
+        for (int key = 36; key < 68; ++key)
+            send (0x90 | channels, key, 100);
+    }
+    ASSERT_GE (core.GetActiveList().count, 168) << "over " << channels << " parts";
+    Play (*player, {}, kRenderBlock);
+
+    for (int channel = 0; channel < channels; ++channel)
+        for (int key = 36; key < 68; ++key)
+        {
+            bool sounding = false;
+            for (int p = 0; p < core.GetActiveList().count && ! sounding; ++p)
+            {
+                const MSynVoice& voice = *core.GetVoice (core.GetActiveList().At (p));
+                sounding = voice.GetKey() == key && voice.GetOwner() != nullptr && voice.GetOwner()->channel == channel;
+            }
+            EXPECT_TRUE (sounding) << "channel " << channel << " key " << key;
+        }
 }
