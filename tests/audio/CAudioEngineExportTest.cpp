@@ -34,7 +34,7 @@ namespace
 {
     constexpr double SCORE_SECONDS = 8.0;
     constexpr double TAIL_SECONDS = 2.0;
-    constexpr double ATTACK_SECONDS = 0.020;
+    constexpr double ATTACK_SECONDS = 0.025;
     // Staff positions of C4, E4, G4 and C5 on the treble staff, and their pitches in Hz.
     constexpr int NOTE_POSITIONS[4] = { -6, -4, -2, 1 };
     constexpr double NOTE_HERTZ[4] = { 261.63, 329.63, 392.0, 523.25 };
@@ -210,8 +210,10 @@ namespace
                 const double event = barStart + n * 0.5;
                 const double onset = Onset (sound, event);
                 EXPECT_GE (onset, event - 0.003) << what << " note " << n;
-                // A note starts with the block after its tick; the bank's
-                // piano takes up to 20 ms more to rise over the note before.
+                // A note sounds one block after its tick, at the tick's place
+                // in that block; the bank's piano takes up to 25 ms more to
+                // rise over the note before (its G4 21.4 ms when the note
+                // lies a whole block late, which every note now does).
                 EXPECT_LE (onset, event + blockSeconds + ATTACK_SECONDS) << what << " note " << n;
                 const double hertz = Fundamental (sound, event + 0.08, event + 0.42);
                 EXPECT_NEAR (hertz, NOTE_HERTZ[n], NOTE_HERTZ[n] * 0.01) << what << " note " << n;
