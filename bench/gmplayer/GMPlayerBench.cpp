@@ -1,9 +1,10 @@
 // Times the GM Player's synthesizer offline: a Standard MIDI File (read with
 // the framework's reader) is played into one GM Player loaded with a bank,
-// each block's events applied at the block's start as the player applies
-// them, rendered at 44100 Hz in blocks of 512 into a WAV file. Prints the
-// music's length, the render time and the real-time factor, and, when
-// fluidsynth is installed, its factor for the same file and bank.
+// each event queued at its sample in its block, rendered at 44100 Hz in
+// blocks of 512 into a WAV file. Prints the music's length, the render time
+// and the real-time factor, and, when fluidsynth is installed, its factor
+// for the same file and bank. Then the render cost per voice: held organ
+// chords of growing size, each timed over ten seconds of sound.
 //
 // Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav]
 // Without --midi a reproducible General MIDI file of its own is written
@@ -17,6 +18,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -148,8 +150,9 @@ namespace
             for (; next < events.getNumEvents() && events.getEventTime (next) < blockEnd; ++next)
             {
                 const auto& message = events.getEventPointer (next)->message;
+                const auto at = static_cast<juce::int64> (events.getEventTime (next) * kBenchRate) - done;
                 if (! message.isMetaEvent())
-                    player.addMidiEvent (0, message, 0);
+                    player.addMidiEvent (0, message, static_cast<int> (std::clamp<juce::int64> (at, 0, n - 1)));
             }
 
             block.setSize (2, n, false, false, true);
@@ -166,6 +169,53 @@ namespace
         if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (whole, 0, whole.getNumSamples()))
             std::fprintf (stderr, "could not write %s\n", wav.getFullPathName().toRawUTF8());
         return seconds;
+    }
+
+    // Holds organ notes (program 19, looped samples that never decay) on
+    // the fifteen melodic channels, one key at a time, until the pool has
+    // at least the voices asked or every key is down; answers the voices.
+    int HoldVoices (CGMProcessor& player, int wanted)
+    {
+        CGMCore& core = player.GetCore();
+        for (int channel = 0; channel < 16; ++channel)
+        {
+            if (channel == 9)
+                continue;
+            const std::uint8_t program[] { 19, 0, 0 };
+            core.ShortMsg ({ 0, static_cast<std::uint8_t> (0xC0 | channel), program });
+            for (int key = 36; key < 96 && core.GetActiveList().count < wanted; ++key)
+            {
+                const std::uint8_t note[] { static_cast<std::uint8_t> (key), 100, 0 };
+                core.ShortMsg ({ 0, static_cast<std::uint8_t> (0x90 | channel), note });
+            }
+        }
+        return core.GetActiveList().count;
+    }
+
+    // The render time of ten seconds of each chord size, in blocks of 512:
+    // the time per second of sound and per voice and second of sound.
+    void PrintVoiceCost()
+    {
+        constexpr double seconds = 10.0;
+        std::printf ("voices  render of 1 s   per voice and second   load at real time\n");
+        for (const int wanted : { 16, 64, 128, 168, 256 })
+        {
+            CGMProcessor player (0);
+            player.prepareToPlay (kBenchRate, kBenchBlock);
+            const int voices = HoldVoices (player, wanted);
+            juce::AudioBuffer<float> block (2, kBenchBlock);
+            juce::MidiBuffer midi;
+            const auto blocks = static_cast<int> (seconds * kBenchRate / kBenchBlock);
+
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < blocks; ++b)
+                player.processBlock (block, midi);
+            const double took = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+            const double played = blocks * kBenchBlock / kBenchRate;
+            std::printf ("%6d  %10.2f ms   %14.2f us        %6.1f %%\n", voices, 1000.0 * took / played,
+                         1.0e6 * took / played / std::max (voices, 1), 100.0 * took / played);
+        }
     }
 
     // fluidsynth's render time of the same file and bank, or a negative
@@ -247,5 +297,10 @@ int main (int argc, char* argv[])
                      fluidWav.getFullPathName().toRawUTF8());
     else
         std::printf ("fluidsynth:       not installed or failed\n");
+
+    const auto costRoot = LinkBank (bank);
+    PrintVoiceCost();
+    costRoot.deleteRecursively();
+    CSystemFolders::Reset();
     return 0;
 }

@@ -644,7 +644,8 @@ void CAudioEngine::RouteMidiEvent (int port, int bus, const juce::MidiMessage& m
 }
 
 // The node is looked up and given the message under the route lock, so the
-// message thread cannot free it in between.
+// message thread cannot free it in between; a message of a sequencer tick
+// goes at the tick's sample in the next block.
 bool CAudioEngine::SendToNode (int nodeId, int bus, const juce::MidiMessage& message)
 {
     if (nodeId <= 0)
@@ -658,7 +659,7 @@ bool CAudioEngine::SendToNode (int nodeId, int bus, const juce::MidiMessage& mes
     if (found == entries.end() || found->nodeId != nodeId || found->receiver == nullptr)
         return false;
 
-    found->receiver->addMidiEvent (bus, message, 0);
+    found->receiver->addMidiEvent (bus, message, CAudioProcessorPlayer::GetTickSamplePosition());
     return true;
 }
 

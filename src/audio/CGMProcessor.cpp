@@ -29,6 +29,7 @@ void CGMProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesP
     CPluginInstance::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
     m_pCore->SetSampleRate (static_cast<float> (sampleRate));
     m_pCore->SetBlockSize (maximumExpectedSamplesPerBlock);
+    m_limiter.Prepare (sampleRate);
 }
 
 // The voices keep their buffers until the processor goes.
@@ -36,50 +37,76 @@ void CGMProcessor::releaseResources()
 {
 }
 
-// Queued MIDI inside the block joins the block's, all of it takes effect
-// before rendering, then the pool overwrites both outputs and the level is
-// doubled. The processor makes no MIDI.
+// Queued MIDI inside the block joins the block's. The pool renders up to
+// each event's sample, the event takes effect there, and so on to the end
+// of the block, so a note starts and stops where it was placed rather than
+// up to a block late. The pool overwrites both outputs, the level is
+// doubled and the limiter keeps it under full scale. The processor makes
+// no MIDI.
 void CGMProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
     MergePendingMidi (midi, n);
-    PlayBlockMidi (midi);
-    midi.clear();
 
     if (buffer.getNumChannels() < 2)
     {
+        for (const auto event : midi)
+            PlayEvent (event);
+
+        midi.clear();
         buffer.clear();
         return;
     }
 
     float* outputs[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
-    m_pCore->Render (outputs, n);
+    int rendered = 0;
+
+    for (const auto event : midi)
+    {
+        const int at = std::clamp (event.samplePosition, 0, n);
+        RenderSpan (outputs, rendered, at - rendered);
+        rendered = std::max (rendered, at);
+        PlayEvent (event);
+    }
+
+    RenderSpan (outputs, rendered, n - rendered);
+    midi.clear();
+
     buffer.applyGain (0, n, 2.0f);
+    m_limiter.Process (outputs, 2, n);
 }
 
-void CGMProcessor::PlayBlockMidi (const juce::MidiBuffer& midi)
+// Nothing for an empty span.
+void CGMProcessor::RenderSpan (float* const* outputs, int offset, int n)
 {
-    for (const auto metadata : midi)
-    {
-        if (metadata.numBytes < 1)
-            continue;
+    if (n <= 0)
+        return;
 
-        std::uint8_t status = metadata.data[0];
-        if (status < 0x80 || status >= 0xF0)
-            continue;
+    float* const span[2] = { outputs[0] + offset, outputs[1] + offset };
+    m_pCore->Render (span, n);
+}
 
-        std::uint8_t bytes[3] = { 0, 0, 0 };
-        std::copy_n (metadata.data + 1, std::min (metadata.numBytes - 1, 2), bytes);
+// One channel message to the GS module on port 0.
+void CGMProcessor::PlayEvent (const juce::MidiMessageMetadata& event)
+{
+    if (event.numBytes < 1)
+        return;
 
-        if ((status & 0xF0) == 0x90 && bytes[1] == 0)
-            status = static_cast<std::uint8_t> (0x80 | (status & 0x0F));
+    std::uint8_t status = event.data[0];
+    if (status < 0x80 || status >= 0xF0)
+        return;
 
-        TMidMessage message;
-        message.port = 0;
-        message.status = status;
-        message.data = bytes;
-        m_pCore->ShortMsg (message);
-    }
+    std::uint8_t bytes[3] = { 0, 0, 0 };
+    std::copy_n (event.data + 1, std::min (event.numBytes - 1, 2), bytes);
+
+    if ((status & 0xF0) == 0x90 && bytes[1] == 0)
+        status = static_cast<std::uint8_t> (0x80 | (status & 0x0F));
+
+    TMidMessage message;
+    message.port = 0;
+    message.status = status;
+    message.data = bytes;
+    m_pCore->ShortMsg (message);
 }
 
 // Inputs are numbered from 1.

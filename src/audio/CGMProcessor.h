@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CPeakLimiter.h"
 #include "audio/CPluginInstance.h"
 
 #include <memory>
@@ -8,9 +9,11 @@ class CGMCore;
 
 // The GM Player: the program's own General MIDI / GS sound module as a
 // processor of the graph, with no audio inputs, two outputs and MIDI in.
-// MIDI queued through addMidiEvent is played at the start of the next
-// block (events outside the block are dropped); the output is the voice
-// pool's render at twice its level. No synthesizer state is saved.
+// MIDI queued through addMidiEvent is played in the next block at its
+// sample position there (events outside the block are dropped); the output
+// is the voice pool's render at twice its level, held under full scale by a
+// peak limiter that leaves anything quieter untouched. No synthesizer state
+// is saved.
 class CGMProcessor : public CPluginInstance
 {
 public:
@@ -51,10 +54,13 @@ public:
     CGMCore& GetCore() const { return *m_pCore; }
 
 private:
-    // Hands the block's channel messages to the GS module; a note-on of
-    // velocity 0 goes as a note-off, system messages are skipped.
-    void PlayBlockMidi (const juce::MidiBuffer& midi);
+    // Hands one channel message to the GS module; a note-on of velocity 0
+    // goes as a note-off, system messages are skipped.
+    void PlayEvent (const juce::MidiMessageMetadata& event);
+    // The voice pool's next n samples from the offset into both outputs.
+    void RenderSpan (float* const* outputs, int offset, int n);
 
     std::unique_ptr<CGMCore> m_pCore;
+    CPeakLimiter m_limiter;
     int m_instanceNumber;
 };

@@ -82,8 +82,8 @@ void COutputProcessor::SetPan (float pan)
 
 // Muted: silence. Otherwise the constant-power pan (about 0.884 a side at
 // the centre, 1.25 on the side panned to), the gain, the peaks, and the
-// block to the export file; the device then gets silence unless the export
-// monitors. MIDI passes untouched.
+// block to the export file, held under full scale; the device then gets
+// silence unless the export monitors. MIDI passes untouched.
 void COutputProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     if (isSuspended())
@@ -122,6 +122,7 @@ void COutputProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
         if (m_activeWriter != nullptr)
         {
+            m_exportLimiter.Process (buffer.getArrayOfWritePointers(), channels, samples);
             WriteBlock (buffer);
 
             if (gExportRenderMode.load() != RENDER_MODE_MONITOR)
@@ -266,6 +267,7 @@ bool COutputProcessor::StartRecording (const juce::File& file, int format, int s
     m_activeWriter = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(), m_recorderThread,
                                                                                WRITER_BUFFER_SAMPLES);
     m_recorderThread.startThread();
+    m_exportLimiter.Prepare (sampleRate);
     m_recording = true;
     return true;
 }

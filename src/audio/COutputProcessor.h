@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CPeakLimiter.h"
 #include "audio/CPluginInstance.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -82,6 +83,9 @@ private:
     juce::TimeSliceThread m_recorderThread { "Audio Recorder" };
     juce::CriticalSection m_writerLock;
     juce::AudioBuffer<float> m_monoBlock;
+    // The export's mix is held under full scale before it is written, so a
+    // 16-bit or 24-bit file never clips.
+    CPeakLimiter m_exportLimiter;
 };
 
 // The export's channel format (mono) and render mode (0 "Offline", 1 "Real

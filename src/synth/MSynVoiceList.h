@@ -7,7 +7,7 @@
 // shifts the later ones down; appending to a full list does nothing.
 struct MSynVoiceList
 {
-    static constexpr int kMaxVoices = 128;
+    static constexpr int kMaxVoices = 256;
 
     int count = 0;
     int capacity = 0;

@@ -11,7 +11,7 @@ class MEftRev;
 class MSynVoice;
 struct MSynVoiceInfo;
 
-// The synthesizer's polyphony engine: 128 voices in three age-ordered lists
+// The synthesizer's polyphony engine: 256 voices in three age-ordered lists
 // (free, active, released), four mix buses (left, right, reverb send,
 // chorus send), the reverb and chorus on the send buses, and a 10 ms tail
 // ring into which a cut or stolen voice fades. A part is identified by the
@@ -20,7 +20,10 @@ struct MSynVoiceInfo;
 class MSynVoices
 {
 public:
-    static constexpr int kVoiceCount = 128;
+    // Room for a full orchestral chord: a 32-note string chord asks for
+    // about 170 voices, and a stolen voice is heard as a cut note.
+    static constexpr int kVoiceCount = 256;
+    static_assert (kVoiceCount <= MSynVoiceList::kMaxVoices, "every voice fits each list");
     static constexpr int kOutputCount = 2;
     static constexpr int kBusCount = 4;
     enum { kReverbBus = 2, kChorusBus = 3 };

@@ -11,7 +11,7 @@ class MSynRegionsWtbl;
 class MSynVoiceWtbl;
 class MWtblReader;
 
-// The voice pool for SoundFont playback: 128 wavetable voices, eight bank
+// The voice pool for SoundFont playback: 256 wavetable voices, eight bank
 // readers, one region list per part (16 channels of one port) and the two
 // work buffers that every voice renders through. A program change fills the
 // part's region list; a note starts one voice per matching region, with the

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -34,7 +35,7 @@ namespace
 {
     constexpr double SCORE_SECONDS = 8.0;
     constexpr double TAIL_SECONDS = 2.0;
-    constexpr double ATTACK_SECONDS = 0.020;
+    constexpr double ATTACK_SECONDS = 0.025;
     // Staff positions of C4, E4, G4 and C5 on the treble staff, and their pitches in Hz.
     constexpr int NOTE_POSITIONS[4] = { -6, -4, -2, 1 };
     constexpr double NOTE_HERTZ[4] = { 261.63, 329.63, 392.0, 523.25 };
@@ -210,8 +211,10 @@ namespace
                 const double event = barStart + n * 0.5;
                 const double onset = Onset (sound, event);
                 EXPECT_GE (onset, event - 0.003) << what << " note " << n;
-                // A note starts with the block after its tick; the bank's
-                // piano takes up to 20 ms more to rise over the note before.
+                // A note sounds one block after its tick, at the tick's place
+                // in that block; the bank's piano takes up to 25 ms more to
+                // rise over the note before (its G4 21.4 ms when the note
+                // lies a whole block late, which every note now does).
                 EXPECT_LE (onset, event + blockSeconds + ATTACK_SECONDS) << what << " note " << n;
                 const double hertz = Fundamental (sound, event + 0.08, event + 0.42);
                 EXPECT_NEAR (hertz, NOTE_HERTZ[n], NOTE_HERTZ[n] * 0.01) << what << " note " << n;
@@ -249,6 +252,45 @@ TEST_F (CAudioEngineExportTest, AnOfflineWavExportHoldsTheScoresNotes)
     EXPECT_EQ (engine.GetSampleRate(), 44100.0f);
     ASSERT_NE (CSilentAudioDevice::GetOpen(), nullptr);
     EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (1), 1);
+}
+
+// At 100 BPM a C4 quarter every half note lies 52920 samples after the one
+// before, which puts the four at samples 0, 184, 368 and 40 of their blocks
+// of 512 (taking the first's as 0): each starts the same number of samples
+// after its beat, not wherever its block began (a spread of 7 ms or more
+// when every event waited for the start of the block after its tick). The
+// notes are alike and each starts from near silence, so the sample where it
+// first passes -40 dBFS marks it to the sample.
+TEST_F (CAudioEngineExportTest, NotesKeepTheirSpacingToTheSample)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start();
+    MakeScore (3);
+    for (int b = 0; b < m_score->GetNumBars(); ++b)
+        m_score->GetBar (b)->m_tempo = 10000;
+    for (const int bar : { 0, 1 })
+        for (const int clock : { 0, 960 })
+            ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, bar, { clock, 3, NOTE_POSITIONS[0] }));
+    const auto file = m_root.getChildFile ("spacing.wav");
+    Export (engine, file);
+
+    const auto sound = Read (file);
+    ASSERT_EQ (sound.sampleRate, 44100);
+    std::vector<long> delays;
+    for (int n = 0; n < 4; ++n)
+    {
+        const long due = n * 52920;
+        const auto from = sound.samples.begin() + std::max (0L, due - 441);
+        ASSERT_LT (SoundAnalysis::DecibelsRms (sound.samples, (size_t) std::max (0L, due - 441), 441), -50.0) << "quiet before note " << n;
+        const auto onset = std::find_if (from, sound.samples.end(), [] (float s) { return std::abs (s) > 0.01f; });
+        ASSERT_NE (onset, sound.samples.end()) << "note " << n;
+        delays.push_back ((long) (onset - sound.samples.begin()) - due);
+    }
+    const auto [earliest, latest] = std::minmax_element (delays.begin(), delays.end());
+    EXPECT_LE (*latest - *earliest, 2) << "delays in samples " << delays[0] << " " << delays[1] << " " << delays[2] << " " << delays[3];
 }
 
 // The same notes in other files and circumstances: a 48000 Hz export from

@@ -182,8 +182,11 @@ TEST_F (CGMProcessorTest, EventsOutsideTheBlockAreDropped)
         EXPECT_EQ (Peak (PlayBlock (*player)), 0.0f) << position;
     }
 
+    // The last sample of the block is inside it: the note starts there and
+    // sounds on in the next block.
     auto player = PreparedPlayer();
-    EXPECT_GT (Peak (PlayBlock (*player, { { kNoteOn, kBlock - 1 } })), 0.01f);
+    PlayBlock (*player, { { kNoteOn, kBlock - 1 } });
+    EXPECT_GT (Peak (PlayBlock (*player)), 0.01f);
 }
 
 // a note-on of velocity 0 ends the note exactly as a note-off; system

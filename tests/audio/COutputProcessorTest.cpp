@@ -224,6 +224,29 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     EXPECT_NEAR (Peak (*monoReader, 0), 0.3125f, 0.002f);
 }
 
+// A mix pushed past full scale by the fader and the pan (0.5 x 2 x 1.25)
+// goes into the file under it, not clipped flat at it; the device side is
+// left to the player (what the meters read stays the mix's own level).
+TEST_F (COutputProcessorTest, ARecordingOverFullScaleIsWrittenUnderIt)
+{
+    const auto folder = TestEnvironment::MakeTempFolder ("record");
+    const auto target = folder.getChildFile ("loud.aiff");
+    m_processor.SetGain (1.0f);
+    m_processor.SetPan (0.0f);
+
+    ASSERT_TRUE (m_processor.StartRecording (target, COutputProcessor::formatAiff, kOutputRate, 24));
+    for (int i = 0; i < 20; ++i)
+        Process (m_processor);
+    EXPECT_NEAR (m_processor.GetPeakLeft(), 1.25f, 0.01f);
+    m_processor.StopRecording();
+
+    juce::AiffAudioFormat aiff;
+    std::unique_ptr<juce::AudioFormatReader> reader (aiff.createReaderFor (target.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_LT (Peak (*reader, 0), 0.9995f) << "no sample at full scale";
+    EXPECT_GT (Peak (*reader, 0), 0.99f) << "brought to it, not far below";
+}
+
 // A folder standing at the target is reported with the alert and nothing is
 // recorded or left behind; a bit depth the WAV format does not offer fails
 // and leaves the existing file as it was.

@@ -107,21 +107,22 @@ namespace
 TEST (MSynVoicesWtblTest, StealsInTheirOrder)
 {
     TManagerRig rig (SineBank());
+    constexpr int half = MSynVoices::kVoiceCount / 2;
 
-    for (int i = 0; i < 128; ++i)
-        rig.NoteOn (i < 64 ? 0 : 1, i % 64 + 30);
+    for (int i = 0; i < MSynVoices::kVoiceCount; ++i)
+        rig.NoteOn (i < half ? 0 : 1, i % half);   // every key once per part
 
     rig.Render (256);
-    ASSERT_EQ (rig.ActiveCount(), 128);
+    ASSERT_EQ (rig.ActiveCount(), MSynVoices::kVoiceCount);
     EXPECT_EQ (rig.manager.GetFreeList().count, 0);
 
     rig.NoteOn (1, 100);
-    EXPECT_EQ (rig.LastStarted(), 64) << "a part with voices gives up its oldest";
+    EXPECT_EQ (rig.LastStarted(), half) << "a part with voices gives up its oldest";
     rig.NoteOn (2, 100);
     EXPECT_EQ (rig.LastStarted(), 0) << "a part without voices takes the oldest overall";
 
     rig.Render (256);
-    rig.NoteOff (0, 30 + 10);
+    rig.NoteOff (0, 40);
     ASSERT_EQ (rig.manager.GetReleasedList().count, 1);
     const int released = rig.manager.GetReleasedList().At (0);
     rig.NoteOn (1, 101);
@@ -176,7 +177,7 @@ TEST (MSynVoicesWtblTest, NoteRulesChooseAndCutVoices)
         rig.NoteOff (0, 60, 1);
         rig.Render (64);
         EXPECT_EQ (rig.manager.GetReleasedList().count, 0);
-        EXPECT_EQ (rig.manager.GetFreeList().count, 128);
+        EXPECT_EQ (rig.manager.GetFreeList().count, MSynVoices::kVoiceCount);
     }
     {
         SCOPED_TRACE ("the sustain pedal holds a note until it goes up");
@@ -207,7 +208,7 @@ TEST (MSynVoicesWtblTest, NoteRulesChooseAndCutVoices)
         rig.NoteOn (0, 60);
         rig.Render (1024);
         EXPECT_EQ (rig.ActiveCount(), 0);
-        EXPECT_EQ (rig.manager.GetFreeList().count, 128);
+        EXPECT_EQ (rig.manager.GetFreeList().count, MSynVoices::kVoiceCount);
         EXPECT_EQ (rig.left[200], 0.0f);
     }
     {
