@@ -1247,6 +1247,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             return ERROR_OUT_OF_MEMORY;
 
     PlacePickup (element, info);
+    if (! FitUnmeteredMeasure (element, info))
+        return ERROR_OUT_OF_MEMORY;
     m_clock = m_previousClock = m_measureStart;
     m_insert.measure = m_measureIndex;
     m_insert.clock = 0;
@@ -1387,6 +1389,52 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
     else
         info.implicit = bar->IsPickup();
     m_measureStart = info.implicit && shortOne ? meter - length : 0;
+}
+
+// A time without a meter ("senza-misura") holds until a time with numbers:
+// a bar of such a measure gets a meter as long as the first part's content
+// (in the longest note value that counts it, at most in 64ths), shown
+// nowhere, so that no rest fills it out and no signature stands over it.
+// Such a measure is never a pickup. A measure without content keeps the
+// meter of the bar before it, hidden. False when the beat chart cannot be
+// made.
+bool CMusicXmlImport::FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info)
+{
+    TXmlPart& part = Part();
+    for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
+        for (const auto* time : attributes->getChildWithTagNameIterator ("time"))
+            part.unmetered = time->getChildByName ("senza-misura") != nullptr;
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (! part.unmetered || bar == nullptr)
+        return true;
+    info.implicit = false;
+    m_measureStart = 0;
+    if (m_partIndex != 0)
+        return true;
+    bar->m_flags = static_cast<std::uint8_t> (bar->m_flags & ~CBar::PICKUP);
+    TMeter& meter = bar->m_meter;
+    if (const int length = MeasureContentClocks (measure); length > 0)
+    {
+        int bottom = 4;
+        while (bottom < 64 && length % (CLOCKS_PER_WHOLE / bottom) != 0)
+            bottom *= 2;
+        const int unit = CLOCKS_PER_WHOLE / bottom;
+        meter.m_topNum = static_cast<std::uint8_t> (std::clamp ((length + unit - 1) / unit, 1, 255));
+        meter.m_botNum = static_cast<std::uint8_t> (bottom);
+        meter.SetCutTime (false);
+        meter.SetCommonTime (false);
+        meter.m_numPulses = 0;
+        meter.CalcWidth();
+        meter.SetDefaultGrouping();
+        ApplyCompositeNumbers (meter, {});
+        meter.CalcWidth();
+        if (! bar->NewBeatChart (std::max (1, static_cast<int> (meter.m_topNum)), true))
+            return false;
+    }
+    meter.SetShowMain (false);
+    meter.SetShowComp (false);
+    bar->Recalc();
+    return true;
 }
 
 // The voices are filled with rests; stems of shared staves.
@@ -1673,7 +1721,8 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
     const TXmlTimeNumbers numbers = ReadTimeNumbers (element);
     info.beats = numbers.top;
     info.beatType = numbers.bottom;
-    if (m_partIndex != 0 || m_clock != m_measureStart)
+    // The bar of an unmetered measure was fitted to its content.
+    if (m_partIndex != 0 || m_clock != m_measureStart || element.getChildByName ("senza-misura") != nullptr)
         return 0;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)

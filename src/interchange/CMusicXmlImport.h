@@ -347,6 +347,8 @@ struct TXmlPart
     // the part's first stop with no start runs from the first measure) and height.
     std::int32_t endingStart = 0;
     std::int32_t endingHeight = 30;
+    // A "senza-misura" time is in force: each measure is as long as its content.
+    bool unmetered = false;
 };
 
 // A part group by number: first and last part index, symbol 0 none, 1 brace, 2 bracket.
@@ -763,6 +765,8 @@ private:
     int MeasureContentClocks (const juce::XmlElement& measure) const;
     // Whether the measure is a pickup, and where its content starts.
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
+    // An unmetered measure's bar: a hidden meter as long as its content.
+    bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
     // The stem pass of a staff shared by voices, the file's tie marks kept.
     void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
     // The measure's rests read without a display step, placed among the

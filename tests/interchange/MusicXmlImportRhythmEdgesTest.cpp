@@ -5,6 +5,10 @@
 // shortest note value keep their time.
 
 #include "model/items/CBarItem.h"
+#include "model/score/CPage.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/CRecordingArtist.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
 #include "model/score/CBar.h"
@@ -31,6 +35,26 @@ namespace
             texts.add (text);
         }
         return texts.joinIntoString (" ");
+    }
+
+    // The meter glyphs (digits, common and cut time) a page draws, by code.
+    std::vector<int> MeterGlyphsDrawn (CScore& score)
+    {
+        gScore = &score;
+        score.m_zoom = 100;
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        CRecordingArtist artist;
+        CArtist* const real = gArtist;
+        gArtist = &artist;
+        page.Draw();
+        gArtist = real;
+        gScore = nullptr;
+        std::vector<int> codes;
+        for (const auto& call : artist.Named ("DrawGlyph"))
+            if (const int code = static_cast<int> (call.m_args.at (2)); code >= 0xE080 && code <= 0xE08B)
+                codes.push_back (code);
+        return codes;
     }
 
     // A pitched note of the file: step, octave 4 or 5, duration, type and
@@ -74,4 +98,50 @@ TEST_F (MusicXmlImportRhythmEdgesTest, AFullMeasureEndingInAnOffGridTupletGetsNo
         ASSERT_EQ (m_score->GetBar (0)->m_meter.m_barClocks, c.beats * 1920 / c.beatType);
         EXPECT_EQ (HeadsText (*m_score->GetTrkBar (0, 0)), c.heads);
     }
+}
+
+// Measures under a "senza-misura" time hold their notes and nothing more:
+// each bar is as long as its content and shows no signature, the rule
+// holds over the measures after it until a time with numbers comes back,
+// which is shown again.
+TEST_F (MusicXmlImportRhythmEdgesTest, UnmeteredMeasuresHoldTheirNotesWithoutRestsOrSignature)
+{
+    const juce::String eighth = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice><type>eighth</type></note>";
+    const juce::String secondVoice = "<backup><duration>4</duration></backup>"
+                                     "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><voice>2</voice><type>half</type></note>";
+    const juce::String measures =
+        "<measure number=\"1\"><attributes><divisions>2</divisions><time><senza-misura/></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        + eighth + eighth + eighth + "</measure>"
+        "<measure number=\"2\"><note><rest measure=\"yes\"/><duration>6</duration><voice>1</voice></note></measure>"
+        "<measure number=\"3\"><attributes><time><senza-misura>X</senza-misura></time></attributes>" + eighth + eighth + eighth + eighth
+        + secondVoice + "</measure>"
+        "<measure number=\"4\">" + eighth + "</measure>"
+        "<measure number=\"5\"><attributes><time><beats>2</beats><beat-type>4</beat-type></time></attributes>" + eighth + "</measure>";
+    ASSERT_EQ (ImportMeasures (measures), 0);
+    ASSERT_EQ (m_score->GetNumBars(), 5);
+    struct TExpected
+    {
+        int barClocks;
+        bool shown;
+        const char* heads;
+    };
+    const TExpected expected[] = {
+        { 720, false, "n@0/4 n@240/4 n@480/4" },
+        { 1440, false, "r@0/1" },
+        { 960, false, "n@0/2 n@0/4 n@240/4 n@480/4 n@720/4" },
+        { 240, false, "n@0/4" },
+        { 960, true, "n@0/4 r@240/4 r@480/3" },
+    };
+    for (int m = 0; m < 5; ++m)
+    {
+        SCOPED_TRACE (m + 1);
+        const CBar& bar = *m_score->GetBar (m);
+        const TExpected& e = expected[m];
+        EXPECT_EQ (bar.m_meter.m_barClocks, e.barClocks);
+        EXPECT_EQ (bar.m_meter.IsShowMain() || bar.m_meter.IsShowComp(), e.shown);
+        EXPECT_FALSE (bar.IsPickup());
+        EXPECT_EQ (HeadsText (*m_score->GetTrkBar (0, m)), e.heads);
+    }
+    // The page draws the 2/4 alone, not the 4/4 of a bar without a meter.
+    EXPECT_EQ (MeterGlyphsDrawn (*m_score), (std::vector<int> { 0xE082, 0xE084 }));
 }
