@@ -1217,6 +1217,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = m_measureStart = 0;
+    m_clockFraction = m_lastClockFraction = 0.0;
     m_voiceRuns = {};
     m_unplacedRests.clear();
 
@@ -1267,6 +1268,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
                     // A backup past the measure's start stops at the start.
                     m_clock = std::max (m_measureStart, m_clock - DurationToClocks (*duration));
                     m_previousClock = m_clock;
+                    m_clockFraction = 0.0;
                 }
         }
         else if (tag == "forward")
@@ -1275,6 +1277,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             {
                 m_clock = std::clamp (m_clock + DurationToClocks (*duration), 0, MAX_MEASURE_CLOCK);
                 m_previousClock = m_clock;
+                m_clockFraction = 0.0;
             }
         }
         else if (tag == "note")
@@ -1972,9 +1975,25 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     int timeActual = 0;
     int timeNormal = 0;
     NestedTupletRatio (note, timeActual, timeNormal);
+    if (! byDuration)
+        ScaleBeyondTable (note, timeActual, timeNormal);
     if (timeActual != 0)
         nominal = nominal * timeNormal / timeActual;
-    const int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
+    int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
+    // The clock keeps the fractions truncation drops (a 256th is 7.5 clocks,
+    // a septuplet sixteenth 68 4/7), so that a run of them ends where the
+    // file's durations do.
+    if (! note.grace)
+    {
+        m_lastClockFraction = m_clockFraction;
+        if (! byDuration)
+            m_clockFraction += nominal - nominalClocks;
+        if (m_clockFraction >= 1.0 - 1.0e-6)
+        {
+            ++nominalClocks;
+            m_clockFraction -= 1.0;
+        }
+    }
     m_lastDuration = nominalClocks;
     m_lastVoice = note.voice;
 
@@ -2060,6 +2079,59 @@ void CMusicXmlImport::ValueOfDuration (TXmlNote& note) const
     }
 }
 
+// The types longer than a breve or shorter than a 128th, which the value
+// table lacks: the nearest value of the table, and the ratio that gives it
+// the type's time (a long is a breve at one in the time of two, a 256th a
+// 128th at two in the time of one).
+void CMusicXmlImport::ReadBeyondTableType (TXmlNote& note, const juce::String& text)
+{
+    struct TBeyond
+    {
+        const char* name;
+        int typeIndex;
+        int top;
+        int bottom;
+    };
+    static constexpr TBeyond BEYOND[] = {
+        { "maxima", DOUBLE_WHOLE_NOTE_INDEX, 1, 4 }, { "long", DOUBLE_WHOLE_NOTE_INDEX, 1, 2 },
+        { "256th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 2, 1 }, { "512th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 4, 1 },
+        { "1024th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 8, 1 },
+    };
+    for (const TBeyond& beyond : BEYOND)
+        if (text == beyond.name)
+        {
+            note.typeIndex = beyond.typeIndex;
+            note.typeKnown = true;
+            note.valueTop = beyond.top;
+            note.valueBottom = beyond.bottom;
+        }
+}
+
+// A value held beyond the table takes its ratio into the note's tuplet
+// ratio (the time of both at once) where the ratio bytes hold it; the
+// ratio for the clocks, actual and normal, with it.
+void CMusicXmlImport::ScaleBeyondTable (TXmlNote& note, int& actual, int& normal)
+{
+    if (note.valueTop == note.valueBottom)
+        return;
+    const auto scaled = [&note] (int& top, int& bottom) {
+        const long long t = static_cast<long long> (top != 0 ? top : 1) * note.valueTop;
+        const long long b = static_cast<long long> (top != 0 ? bottom : 1) * note.valueBottom;
+        const long long common = std::gcd (t, b);
+        top = static_cast<int> (std::min (t / common, 0xFFFFLL));
+        bottom = static_cast<int> (std::min (b / common, 0xFFFFLL));
+    };
+    scaled (actual, normal);
+    int top = note.tupletActual;
+    int bottom = note.tupletNormal;
+    scaled (top, bottom);
+    if (top <= 255 && bottom <= 255)
+    {
+        note.tupletActual = top;
+        note.tupletNormal = bottom;
+    }
+}
+
 // One child of a note.
 void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element)
 {
@@ -2107,6 +2179,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                     note.typeIndex = i;
                     note.typeKnown = true;
                 }
+            ReadBeyondTableType (note, text);
         }
     }
     else if (tag == "staff")
@@ -2120,7 +2193,10 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     {
         note.chord = true;
         if (! note.grace)
+        {
             m_clock = std::max (0, m_clock - m_lastDuration);
+            m_clockFraction = m_lastClockFraction;
+        }
         note.voice = m_lastVoice;
     }
     else if (tag == "cue")

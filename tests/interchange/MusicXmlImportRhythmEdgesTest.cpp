@@ -145,3 +145,42 @@ TEST_F (MusicXmlImportRhythmEdgesTest, UnmeteredMeasuresHoldTheirNotesWithoutRes
     // The page draws the 2/4 alone, not the 4/4 of a bar without a meter.
     EXPECT_EQ (MeterGlyphsDrawn (*m_score), (std::vector<int> { 0xE082, 0xE084 }));
 }
+
+// Types beyond the value table (breve to 128th) keep the nearest value and
+// take a ratio that gives them their time: a long and a maxima are breves
+// at 1:2 and 1:4, a 256th, 512th and 1024th are 128ths at 2:1, 4:1 and 8:1.
+// Each note starts where the file's durations put it and the measure is
+// full, with no rest filled in.
+TEST_F (MusicXmlImportRhythmEdgesTest, ValuesBeyondTheTableKeepTheirTime)
+{
+    const auto note = [] (int duration, const char* type, int dots = 0) {
+        return Note ("C", duration, type, juce::String::repeatedString ("<dot/>", dots));
+    };
+    struct TCase
+    {
+        int beats, beatType;
+        juce::String notes;
+        const char* heads;
+    };
+    const TCase cases[] = {
+        { 2, 4,
+          note (1024, "quarter") + note (512, "eighth") + note (256, "16th") + note (128, "32nd") + note (64, "64th") + note (32, "128th")
+              + note (16, "256th") + note (8, "512th") + note (4, "1024th") + note (4, "1024th"),
+          "n@0/3 n@480/4 n@720/5 n@840/6 n@900/7 n@930/8 n@945/8~2:1 n@952/8~4:1 n@956/8~8:1 n@958/8~8:1" },
+        { 1, 8, note (384, "16th", 1) + note (48, "128th", 1) + note (24, "256th", 1) + note (24, "256th", 1) + note (24, "256th", 1)
+              + note (8, "512th"),
+          "n@0/5. n@180/8. n@202/8.~2:1 n@213/8.~2:1 n@225/8.~2:1 n@236/8~4:1" },
+        { 8, 2, note (16384, "long"), "n@0/0~1:2" },
+        { 16, 2, note (32768, "maxima"), "n@0/0~1:4" },
+        { 12, 2, note (24576, "long", 1), "n@0/0.~1:2" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.heads);
+        const juce::String measure = "<measure number=\"1\"><attributes><divisions>1024</divisions><time><beats>" + juce::String (c.beats)
+                                     + "</beats><beat-type>" + juce::String (c.beatType) + "</beat-type></time>"
+                                       "<clef><sign>G</sign><line>2</line></clef></attributes>" + c.notes + "</measure>";
+        ASSERT_EQ (ImportMeasures (measure), 0);
+        EXPECT_EQ (HeadsText (*m_score->GetTrkBar (0, 0)), c.heads);
+    }
+}
