@@ -9,6 +9,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HeadFields.h"
 #include "model/items/TError.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
@@ -3894,6 +3895,24 @@ void CMusicXmlImport::ReadTied (TXmlNote& note, const juce::XmlElement& element)
     }
     else if (type == "stop")
         note.tieIn = true;
+    else if (type == "let-ring")
+    {
+        // Let ring: a tie that leaves the note, made once the note is.
+        note.tieOut = true;
+        TXmlTie tie;
+        tie.startMeasure = tie.endMeasure = note.measure;
+        tie.startClock = tie.endClock = std::max (0, m_clock - m_graceOffset);
+        tie.staff = note.staff;
+        tie.voice = note.voice;
+        tie.step = note.step;
+        tie.octave = note.octave;
+        tie.alter = note.alter;
+        tie.side = SideOf (element);
+        tie.startNote = note.serial;
+        tie.grace = note.grace;
+        tie.leaving = true;
+        Part().ties.push_back (tie);
+    }
 }
 
 // A slur start opens (and kills an open slur of its number); a stop marks the end.
@@ -4170,20 +4189,45 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
         // A stop ends the latest tie of its pitch opened before this note (a
         // note in a tied chain opens one too): a start left without its stop
         // keeps waiting rather than taking this one.
-        const auto latest = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note] (const TXmlTie& t) {
-            return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
-                   && t.alter == note.alter && t.startNote != note.serial;
+        const auto samePitch = [&note] (const TXmlTie& t) {
+            return t.staff == note.staff && t.step == note.step && t.octave == note.octave && t.alter == note.alter
+                   && t.startNote != note.serial && ! t.leaving;
+        };
+        const auto latest = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note, &samePitch] (const TXmlTie& t) {
+            return samePitch (t) && t.voice == note.voice;
         });
-        if (latest != part.ties.rend())
+        // A score's tie stays in its voice: one from another voice (of this
+        // measure or the one before) leaves its note instead, and this head
+        // is struck.
+        const auto otherVoice = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note, &samePitch] (const TXmlTie& t) {
+            return samePitch (t) && t.voice != note.voice && note.measure - t.startMeasure <= 1;
+        });
+        if (latest != part.ties.rend() || otherVoice != part.ties.rend())
         {
-            TXmlTie tie = *latest;
-            part.ties.erase (std::next (latest).base());
+            const auto taken = latest != part.ties.rend() ? latest : otherVoice;
+            TXmlTie tie = *taken;
+            part.ties.erase (std::next (taken).base());
             tie.endMeasure = note.measure;
             tie.endClock = clock;
+            tie.leaving = taken == otherVoice;
             const TInsertion saved = m_insert;
             built = AddTie (tie) && built;
             m_insert = saved;
         }
+    }
+    // Let-ring ties of this note.
+    for (auto let = part.ties.begin(); let != part.ties.end();)
+    {
+        if (! let->leaving || let->startNote != note.serial)
+        {
+            ++let;
+            continue;
+        }
+        const TXmlTie tie = *let;
+        let = part.ties.erase (let);
+        const TInsertion saved = m_insert;
+        built = AddTie (tie) && built;
+        m_insert = saved;
     }
     // Tuplets are built in list order and dropped whatever the result. One
     // inside another waits for the outer one, so that the members' clocks
@@ -4299,13 +4343,33 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == PitchOf (tie.step, tie.octave, tie.alter))
                 head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
-    else if (start != nullptr && start->m_type == NOTE_OBJ)
+    else if (start != nullptr && start->m_type == NOTE_OBJ && ! tie.leaving)
     {
         int measure = tie.startMeasure;
         CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
         trkBar->LinkChain();
         if (next == nullptr || measure != tie.endMeasure || next->m_slot != endSlot)
+        {
+            // A tie into a note further on (an arpeggio tie into a chord)
+            // passes over the notes between.
+            const CBarItem* end = FindTieEndNote (tie, *start);
+            trkBar->LinkChain();
+            if (end == nullptr)
+                return true;
+            endSlot = end->m_slot;
+        }
+    }
+    if (tie.leaving)
+    {
+        // A tie with no end note leaves its note to the right.
+        if (start == nullptr || start->m_type != NOTE_OBJ)
             return true;
+        slot = start->m_slot;
+        endSlot = 0;
+        auto& note = static_cast<CRawNote&> (*start);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
+                head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
 
     CBarItem* item = trkBar->CreateItem (TIE_OBJ, tie.startClock);
@@ -4316,7 +4380,7 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
     made.SetStaff (tie.staff);
     made.SetStartStaff (tie.staff);
     made.SetEndStaff (tie.staff);
-    made.SetEnd (span, endSlot);
+    made.SetEnd (tie.leaving ? 0 : span, endSlot);
     made.SetStartSPos (SPos (startPos));
     made.SetEndSPos (SPos (startPos));
     made.SetPitch (pitch);
@@ -4332,7 +4396,8 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             made.SetStartSPos (positions[tie.string]);
     }
     const int madeSPos = made.m_startSPos;
-    MarkTieEnd (tie, endSlot, pitch);
+    if (! tie.leaving)
+        MarkTieEnd (tie, endSlot, pitch);
     if (tie.side != 0)
         return true;
     // The note that owns the tie places its ties when the side is automatic;
@@ -4372,6 +4437,27 @@ CBarItem* CMusicXmlImport::FindNoteAfter (const TXmlTie& tie, CBarItem& start)
     if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure))
         startTrkBar->LinkChain();
     return found;
+}
+
+// A later note than the start in the end measure, at the end clock, of the
+// tie's staff and voice, with a head of its pitch.
+CBarItem* CMusicXmlImport::FindTieEndNote (const TXmlTie& tie, const CBarItem& start)
+{
+    CTrkBar* endTrkBar = TrkBar (tie.endMeasure);
+    if (endTrkBar == nullptr || (tie.endMeasure == tie.startMeasure && tie.endClock <= start.m_clock))
+        return nullptr;
+    endTrkBar->LinkChain();
+    const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, { tie.staff, tie.voice });)
+    {
+        if (cursor == &start || cursor->m_clock != tie.endClock || IsGraceHead (*cursor))
+            continue;
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (const THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
+                return cursor;
+    }
+    return nullptr;
 }
 
 // The head a tie ends on is tied in, as the score keeps it for every tie,

@@ -181,6 +181,7 @@ struct TXmlTie
     std::int32_t heightFactor = 3;
     std::int32_t startNote = 0;         // the serial of the note that opened it
     bool grace = false;                 // it starts on a grace note
+    bool leaving = false;               // it leaves its note to the right, with no note at its end
 };
 
 // A slur from its start note to its end note.
@@ -776,6 +777,9 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The note of a tie's voice at its end clock with a head of its pitch,
+    // after its start; null when there is none.
+    CBarItem* FindTieEndNote (const TXmlTie& tie, const CBarItem& start);
     // A type beyond the value table: its nearest value and ratio.
     static void ReadBeyondTableType (TXmlNote& note, const juce::String& text);
     // That ratio folded into the note's tuplet ratio and the clocks' ratio.
