@@ -4440,15 +4440,37 @@ CBarItem* CMusicXmlImport::FindNoteAfter (const TXmlTie& tie, CBarItem& start)
 }
 
 // A later note than the start in the end measure, at the end clock, of the
-// tie's staff and voice, with a head of its pitch.
+// tie's staff and voice, with a head of its pitch; null when there is none
+// or when a note between does not tie on.
 CBarItem* CMusicXmlImport::FindTieEndNote (const TXmlTie& tie, const CBarItem& start)
 {
     CTrkBar* endTrkBar = TrkBar (tie.endMeasure);
     if (endTrkBar == nullptr || (tie.endMeasure == tie.startMeasure && tie.endClock <= start.m_clock))
         return nullptr;
+    // Every note between ties on as well (an arpeggio into a chord); a note
+    // between that does not ends the tie's reach.
+    const auto tiesOn = [] (const CBarItem& item) {
+        const auto& note = static_cast<const CRawNote&> (item);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (const THeadPart* head = note.GetPart (h); head != nullptr && (head->m_links & THeadPart::TIE_OUT) != 0)
+                return true;
+        return false;
+    };
+    const TItemSV sv { tie.staff, tie.voice };
+    if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure); startTrkBar != nullptr && tie.endMeasure != tie.startMeasure)
+    {
+        startTrkBar->LinkChain();
+        for (CBarItem* cursor = nullptr; startTrkBar->GetNextNote (cursor, sv);)
+            if (cursor != &start && cursor->m_clock > start.m_clock && ! IsGraceHead (*cursor) && ! tiesOn (*cursor))
+                return nullptr;
+    }
     endTrkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, sv);)
+        if (cursor != &start && ! IsGraceHead (*cursor) && cursor->m_clock < tie.endClock
+            && (tie.endMeasure != tie.startMeasure || cursor->m_clock > start.m_clock) && ! tiesOn (*cursor))
+            return nullptr;
     const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
-    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, { tie.staff, tie.voice });)
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, sv);)
     {
         if (cursor == &start || cursor->m_clock != tie.endClock || IsGraceHead (*cursor))
             continue;

@@ -59,7 +59,7 @@ namespace
 
     // A pitched note of voice 1 at octave 4: step, duration, type and extra
     // children (dots, time modification, notations).
-    juce::String PitchedNote (const char* step, int duration, const char* type, const juce::String& extra = {})
+    juce::String StepNote (const char* step, int duration, const char* type, const juce::String& extra = {})
     {
         return "<note><pitch><step>" + juce::String (step) + "</step><octave>4</octave></pitch><duration>" + juce::String (duration)
                + "</duration><voice>1</voice><type>" + type + "</type>" + extra + "</note>";
@@ -82,10 +82,10 @@ TEST_F (MusicXmlImportRhythmEdgesTest, AFullMeasureEndingInAnOffGridTupletGetsNo
     };
     const TCase cases[] = {
         { 7, 8,
-          PitchedNote ("A", 12, "half", twoToOne + tremolo) + PitchedNote ("C", 12, "half", twoToOne)
-              + PitchedNote ("F", 9, "quarter", "<dot/>" + twoToOne + tremolo) + PitchedNote ("C", 9, "quarter", "<dot/>" + twoToOne),
+          StepNote ("A", 12, "half", twoToOne + tremolo) + StepNote ("C", 12, "half", twoToOne)
+              + StepNote ("F", 9, "quarter", "<dot/>" + twoToOne + tremolo) + StepNote ("C", 9, "quarter", "<dot/>" + twoToOne),
           "n@0/2~2:1 n@480/2~2:1 n@960/3.~2:1 n@1320/3.~2:1" },
-        { 3, 4, PitchedNote ("G", 12, "quarter") + PitchedNote ("A", 12, "half", twoToOne + tremolo) + PitchedNote ("C", 12, "half", twoToOne),
+        { 3, 4, StepNote ("G", 12, "quarter") + StepNote ("A", 12, "half", twoToOne + tremolo) + StepNote ("C", 12, "half", twoToOne),
           "n@0/3 n@480/2~2:1 n@960/2~2:1" },
     };
     for (const TCase& c : cases)
@@ -154,7 +154,7 @@ TEST_F (MusicXmlImportRhythmEdgesTest, UnmeteredMeasuresHoldTheirNotesWithoutRes
 TEST_F (MusicXmlImportRhythmEdgesTest, ValuesBeyondTheTableKeepTheirTime)
 {
     const auto note = [] (int duration, const char* type, int dots = 0) {
-        return PitchedNote ("C", duration, type, juce::String::repeatedString ("<dot/>", dots));
+        return StepNote ("C", duration, type, juce::String::repeatedString ("<dot/>", dots));
     };
     struct TCase
     {

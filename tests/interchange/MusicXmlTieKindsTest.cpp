@@ -96,7 +96,8 @@ namespace
 // Measure 4: a let-ring tie on a G.
 //
 // The arpeggio ties are ties of the score from each note to its head of
-// the chord (the notes between pass under them), so the chord's heads are
+// the chord (the notes between, each tied on too, pass under them; a note
+// between that is not tied on still ends a tie's reach), so the chord's heads are
 // tied in and sound no new attack. A score's tie stays in its voice and the
 // let-ring tie has no end note: both start a tie that leaves its note to
 // the right, and no head is tied in, so voice 2's G sounds.
