@@ -96,6 +96,9 @@ namespace
     constexpr int CLEF_TABLATURE = 13;
 
     constexpr int FINAL_BARLINE = 4;
+    // The slot past a measure's last: its bar line, where a tie that leaves
+    // the measure's last note ends.
+    constexpr int BAR_END_SLOT = MAX_SLOT + 1;
     // The latest clock a measure's items can take (the measure's clock
     // fields are 16-bit); a file that runs further is held there.
     constexpr int MAX_MEASURE_CLOCK = 32767;
@@ -1299,7 +1302,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         }
     }
 
-    const bool built = FinishMeasureSpanners();
+    const bool built = FinishMeasureSpanners() && AddLetRingTies();
     // The rest filling of a pickup starts where its content does.
     if (CBar* bar = score.GetBar (m_measureIndex); bar != nullptr && bar->IsPickup())
         bar->Recalc();
@@ -4215,20 +4218,7 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
             m_insert = saved;
         }
     }
-    // Let-ring ties of this note.
-    for (auto let = part.ties.begin(); let != part.ties.end();)
-    {
-        if (! let->leaving || let->startNote != note.serial)
-        {
-            ++let;
-            continue;
-        }
-        const TXmlTie tie = *let;
-        let = part.ties.erase (let);
-        const TInsertion saved = m_insert;
-        built = AddTie (tie) && built;
-        m_insert = saved;
-    }
+
     // Tuplets are built in list order and dropped whatever the result. One
     // inside another waits for the outer one, so that the members' clocks
     // never pass through the inner ratio alone (a note made meanwhile
@@ -4361,11 +4351,16 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
     }
     if (tie.leaving)
     {
-        // A tie with no end note leaves its note to the right.
+        // A tie with no end note leaves its note to the right: towards the
+        // next note of its voice in the measure, else the bar line.
         if (start == nullptr || start->m_type != NOTE_OBJ)
             return true;
         slot = start->m_slot;
-        endSlot = 0;
+        endSlot = BAR_END_SLOT;
+        trkBar->LinkChain();
+        for (CBarItem* cursor = nullptr; trkBar->GetNextNote (cursor, sv);)
+            if (cursor->m_slot > slot && ! IsGraceHead (*cursor))
+                endSlot = std::min (endSlot, static_cast<int> (cursor->m_slot));
         auto& note = static_cast<CRawNote&> (*start);
         for (int h = 0; h < note.m_numParts; ++h)
             if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
@@ -4437,6 +4432,28 @@ CBarItem* CMusicXmlImport::FindNoteAfter (const TXmlTie& tie, CBarItem& start)
     if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure))
         startTrkBar->LinkChain();
     return found;
+}
+
+// The measure's let-ring ties, once all its notes are read (each leaves its
+// note towards the next note of its voice).
+bool CMusicXmlImport::AddLetRingTies()
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    for (auto let = part.ties.begin(); let != part.ties.end();)
+    {
+        if (! let->leaving)
+        {
+            ++let;
+            continue;
+        }
+        const TXmlTie tie = *let;
+        let = part.ties.erase (let);
+        const TInsertion saved = m_insert;
+        built = AddTie (tie) && built;
+        m_insert = saved;
+    }
+    return built;
 }
 
 // A later note than the start in the end measure, at the end clock, of the

@@ -777,6 +777,8 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The let-ring ties of the measure; false when one cannot be made.
+    bool AddLetRingTies();
     // The note of a tie's voice at its end clock with a head of its pitch,
     // after its start; null when there is none.
     CBarItem* FindTieEndNote (const TXmlTie& tie, const CBarItem& start);

@@ -100,7 +100,8 @@ namespace
 // between that is not tied on still ends a tie's reach), so the chord's heads are
 // tied in and sound no new attack. A score's tie stays in its voice and the
 // let-ring tie has no end note: both start a tie that leaves its note to
-// the right, and no head is tied in, so voice 2's G sounds.
+// the right, towards the next note of its voice, and no head is tied in,
+// so voice 2's G sounds.
 TEST_F (MusicXmlTieKindsTest, TiesPastTheNextNoteOfTheirVoice)
 {
     const juce::String measures =
@@ -123,11 +124,18 @@ TEST_F (MusicXmlTieKindsTest, TiesPastTheNextNoteOfTheirVoice)
     ASSERT_EQ (chords.size(), 1u);
     const juce::String chordSlot (chords[0]->m_slot);
 
-    EXPECT_EQ (TiesText (*m_score->GetTrkBar (0, 0)), "67>0:0");
+    // A tie that leaves its note ends at the next note of its voice.
+    const auto slotAt = [this] (int measure, int clock) {
+        for (CBarItem* note : Items (*m_score->GetTrkBar (0, measure), NOTE_OBJ))
+            if (note->m_clock == clock && note->GetVoice() == 0)
+                return juce::String (note->m_slot);
+        return juce::String ("none");
+    };
+    EXPECT_EQ (TiesText (*m_score->GetTrkBar (0, 0)), "67>0:" + slotAt (0, 480));
     EXPECT_EQ (TiedInPitches (*m_score->GetTrkBar (0, 0)), "");
     EXPECT_EQ (TiesText (*m_score->GetTrkBar (0, 1)), "64>1:" + chordSlot + " 67>1:" + chordSlot + " 72>1:" + chordSlot);
     EXPECT_EQ (TiedInPitches (chordBar), "64 67 72");
-    EXPECT_EQ (TiesText (*m_score->GetTrkBar (0, 3)), "67>0:0");
+    EXPECT_EQ (TiesText (*m_score->GetTrkBar (0, 3)), "67>0:" + slotAt (3, 240));
 
     // Heard: voice 2's G is struck; the chord's heads ring on from the
     // arpeggio and are not struck again.
