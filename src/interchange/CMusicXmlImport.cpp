@@ -9,6 +9,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HeadFields.h"
 #include "model/items/TError.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
@@ -95,6 +96,9 @@ namespace
     constexpr int CLEF_TABLATURE = 13;
 
     constexpr int FINAL_BARLINE = 4;
+    // The slot past a measure's last: its bar line, where a tie that leaves
+    // the measure's last note ends.
+    constexpr int BAR_END_SLOT = MAX_SLOT + 1;
     // The latest clock a measure's items can take (the measure's clock
     // fields are 16-bit); a file that runs further is held there.
     constexpr int MAX_MEASURE_CLOCK = 32767;
@@ -1292,6 +1296,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
 int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 {
     m_clock = m_graceOffset = m_previousClock = m_measureStart = 0;
+    m_clockFraction = m_lastClockFraction = 0.0;
     m_voiceRuns = {};
     m_unplacedRests.clear();
 
@@ -1322,6 +1327,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             return ERROR_OUT_OF_MEMORY;
 
     PlacePickup (element, info);
+    if (! FitUnmeteredMeasure (element, info))
+        return ERROR_OUT_OF_MEMORY;
     m_clock = m_previousClock = m_measureStart;
     m_insert.measure = m_measureIndex;
     m_insert.clock = 0;
@@ -1340,6 +1347,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
                     // A backup past the measure's start stops at the start.
                     m_clock = std::max (m_measureStart, m_clock - DurationToClocks (*duration));
                     m_previousClock = m_clock;
+                    m_clockFraction = 0.0;
                 }
         }
         else if (tag == "forward")
@@ -1348,6 +1356,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             {
                 m_clock = std::clamp (m_clock + DurationToClocks (*duration), 0, MAX_MEASURE_CLOCK);
                 m_previousClock = m_clock;
+                m_clockFraction = 0.0;
             }
         }
         else if (tag == "note")
@@ -1368,7 +1377,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         }
     }
 
-    const bool built = FinishMeasureSpanners();
+    const bool built = FinishMeasureSpanners() && AddLetRingTies();
     // The rest filling of a pickup starts where its content does.
     if (CBar* bar = score.GetBar (m_measureIndex); bar != nullptr && bar->IsPickup())
         bar->Recalc();
@@ -1462,6 +1471,52 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
     else
         info.implicit = bar->IsPickup();
     m_measureStart = info.implicit && shortOne ? meter - length : 0;
+}
+
+// A time without a meter ("senza-misura") holds until a time with numbers:
+// a bar of such a measure gets a meter as long as the first part's content
+// (in the longest note value that counts it, at most in 64ths), shown
+// nowhere, so that no rest fills it out and no signature stands over it.
+// Such a measure is never a pickup. A measure without content keeps the
+// meter of the bar before it, hidden. False when the beat chart cannot be
+// made.
+bool CMusicXmlImport::FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info)
+{
+    TXmlPart& part = Part();
+    for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
+        for (const auto* time : attributes->getChildWithTagNameIterator ("time"))
+            part.unmetered = time->getChildByName ("senza-misura") != nullptr;
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (! part.unmetered || bar == nullptr)
+        return true;
+    info.implicit = false;
+    m_measureStart = 0;
+    if (m_partIndex != 0)
+        return true;
+    bar->m_flags = static_cast<std::uint8_t> (bar->m_flags & ~CBar::PICKUP);
+    TMeter& meter = bar->m_meter;
+    if (const int length = MeasureContentClocks (measure); length > 0)
+    {
+        int bottom = 4;
+        while (bottom < 64 && length % (CLOCKS_PER_WHOLE / bottom) != 0)
+            bottom *= 2;
+        const int unit = CLOCKS_PER_WHOLE / bottom;
+        meter.m_topNum = static_cast<std::uint8_t> (std::clamp ((length + unit - 1) / unit, 1, 255));
+        meter.m_botNum = static_cast<std::uint8_t> (bottom);
+        meter.SetCutTime (false);
+        meter.SetCommonTime (false);
+        meter.m_numPulses = 0;
+        meter.CalcWidth();
+        meter.SetDefaultGrouping();
+        ApplyCompositeNumbers (meter, {});
+        meter.CalcWidth();
+        if (! bar->NewBeatChart (std::max (1, static_cast<int> (meter.m_topNum)), true))
+            return false;
+    }
+    meter.SetShowMain (false);
+    meter.SetShowComp (false);
+    bar->Recalc();
+    return true;
 }
 
 // The voices are filled with rests; stems of shared staves.
@@ -1748,7 +1803,8 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
     const TXmlTimeNumbers numbers = ReadTimeNumbers (element);
     info.beats = numbers.top;
     info.beatType = numbers.bottom;
-    if (m_partIndex != 0 || m_clock != m_measureStart)
+    // The bar of an unmetered measure was fitted to its content.
+    if (m_partIndex != 0 || m_clock != m_measureStart || element.getChildByName ("senza-misura") != nullptr)
         return 0;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)
@@ -1998,9 +2054,25 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     int timeActual = 0;
     int timeNormal = 0;
     NestedTupletRatio (note, timeActual, timeNormal);
+    if (! byDuration)
+        ScaleBeyondTable (note, timeActual, timeNormal);
     if (timeActual != 0)
         nominal = nominal * timeNormal / timeActual;
-    const int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
+    int nominalClocks = byDuration ? note.duration : static_cast<int> (nominal);
+    // The clock keeps the fractions truncation drops (a 256th is 7.5 clocks,
+    // a septuplet sixteenth 68 4/7), so that a run of them ends where the
+    // file's durations do.
+    if (! note.grace)
+    {
+        m_lastClockFraction = m_clockFraction;
+        if (! byDuration)
+            m_clockFraction += nominal - nominalClocks;
+        if (m_clockFraction >= 1.0 - 1.0e-6)
+        {
+            ++nominalClocks;
+            m_clockFraction -= 1.0;
+        }
+    }
     m_lastDuration = nominalClocks;
     m_lastVoice = note.voice;
 
@@ -2086,6 +2158,59 @@ void CMusicXmlImport::ValueOfDuration (TXmlNote& note) const
     }
 }
 
+// The types longer than a breve or shorter than a 128th, which the value
+// table lacks: the nearest value of the table, and the ratio that gives it
+// the type's time (a long is a breve at one in the time of two, a 256th a
+// 128th at two in the time of one).
+void CMusicXmlImport::ReadBeyondTableType (TXmlNote& note, const juce::String& text)
+{
+    struct TBeyond
+    {
+        const char* name;
+        int typeIndex;
+        int top;
+        int bottom;
+    };
+    static constexpr TBeyond BEYOND[] = {
+        { "maxima", DOUBLE_WHOLE_NOTE_INDEX, 1, 4 }, { "long", DOUBLE_WHOLE_NOTE_INDEX, 1, 2 },
+        { "256th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 2, 1 }, { "512th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 4, 1 },
+        { "1024th", HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, 8, 1 },
+    };
+    for (const TBeyond& beyond : BEYOND)
+        if (text == beyond.name)
+        {
+            note.typeIndex = beyond.typeIndex;
+            note.typeKnown = true;
+            note.valueTop = beyond.top;
+            note.valueBottom = beyond.bottom;
+        }
+}
+
+// A value held beyond the table takes its ratio into the note's tuplet
+// ratio (the time of both at once) where the ratio bytes hold it; the
+// ratio for the clocks, actual and normal, with it.
+void CMusicXmlImport::ScaleBeyondTable (TXmlNote& note, int& actual, int& normal)
+{
+    if (note.valueTop == note.valueBottom)
+        return;
+    const auto scaled = [&note] (int& top, int& bottom) {
+        const long long t = static_cast<long long> (top != 0 ? top : 1) * note.valueTop;
+        const long long b = static_cast<long long> (top != 0 ? bottom : 1) * note.valueBottom;
+        const long long common = std::gcd (t, b);
+        top = static_cast<int> (std::min (t / common, 0xFFFFLL));
+        bottom = static_cast<int> (std::min (b / common, 0xFFFFLL));
+    };
+    scaled (actual, normal);
+    int top = note.tupletActual;
+    int bottom = note.tupletNormal;
+    scaled (top, bottom);
+    if (top <= 255 && bottom <= 255)
+    {
+        note.tupletActual = top;
+        note.tupletNormal = bottom;
+    }
+}
+
 // One child of a note.
 void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element)
 {
@@ -2133,6 +2258,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                     note.typeIndex = i;
                     note.typeKnown = true;
                 }
+            ReadBeyondTableType (note, text);
         }
     }
     else if (tag == "staff")
@@ -2146,7 +2272,10 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     {
         note.chord = true;
         if (! note.grace)
+        {
             m_clock = std::max (0, m_clock - m_lastDuration);
+            m_clockFraction = m_lastClockFraction;
+        }
         note.voice = m_lastVoice;
     }
     else if (tag == "cue")
@@ -3844,6 +3973,24 @@ void CMusicXmlImport::ReadTied (TXmlNote& note, const juce::XmlElement& element)
     }
     else if (type == "stop")
         note.tieIn = true;
+    else if (type == "let-ring")
+    {
+        // Let ring: a tie that leaves the note, made once the note is.
+        note.tieOut = true;
+        TXmlTie tie;
+        tie.startMeasure = tie.endMeasure = note.measure;
+        tie.startClock = tie.endClock = std::max (0, m_clock - m_graceOffset);
+        tie.staff = note.staff;
+        tie.voice = note.voice;
+        tie.step = note.step;
+        tie.octave = note.octave;
+        tie.alter = note.alter;
+        tie.side = SideOf (element);
+        tie.startNote = note.serial;
+        tie.grace = note.grace;
+        tie.leaving = true;
+        Part().ties.push_back (tie);
+    }
 }
 
 // A slur start opens (and kills an open slur of its number); a stop marks the end.
@@ -4120,21 +4267,33 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
         // A stop ends the latest tie of its pitch opened before this note (a
         // note in a tied chain opens one too): a start left without its stop
         // keeps waiting rather than taking this one.
-        const auto latest = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note] (const TXmlTie& t) {
-            return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
-                   && t.alter == note.alter && t.startNote != note.serial;
+        const auto samePitch = [&note] (const TXmlTie& t) {
+            return t.staff == note.staff && t.step == note.step && t.octave == note.octave && t.alter == note.alter
+                   && t.startNote != note.serial && ! t.leaving;
+        };
+        const auto latest = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note, &samePitch] (const TXmlTie& t) {
+            return samePitch (t) && t.voice == note.voice;
         });
-        if (latest != part.ties.rend())
+        // A score's tie stays in its voice: one from another voice (of this
+        // measure or the one before) leaves its note instead, and this head
+        // is struck.
+        const auto otherVoice = std::find_if (part.ties.rbegin(), part.ties.rend(), [&note, &samePitch] (const TXmlTie& t) {
+            return samePitch (t) && t.voice != note.voice && note.measure - t.startMeasure <= 1;
+        });
+        if (latest != part.ties.rend() || otherVoice != part.ties.rend())
         {
-            TXmlTie tie = *latest;
-            part.ties.erase (std::next (latest).base());
+            const auto taken = latest != part.ties.rend() ? latest : otherVoice;
+            TXmlTie tie = *taken;
+            part.ties.erase (std::next (taken).base());
             tie.endMeasure = note.measure;
             tie.endClock = clock;
+            tie.leaving = taken == otherVoice;
             const TInsertion saved = m_insert;
             built = AddTie (tie) && built;
             m_insert = saved;
         }
     }
+
     // Tuplets are built in list order and dropped whatever the result. One
     // inside another waits for the outer one, so that the members' clocks
     // never pass through the inner ratio alone (a note made meanwhile
@@ -4249,13 +4408,38 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == PitchOf (tie.step, tie.octave, tie.alter))
                 head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
-    else if (start != nullptr && start->m_type == NOTE_OBJ)
+    else if (start != nullptr && start->m_type == NOTE_OBJ && ! tie.leaving)
     {
         int measure = tie.startMeasure;
         CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
         trkBar->LinkChain();
         if (next == nullptr || measure != tie.endMeasure || next->m_slot != endSlot)
+        {
+            // A tie into a note further on (an arpeggio tie into a chord)
+            // passes over the notes between.
+            const CBarItem* end = FindTieEndNote (tie, *start);
+            trkBar->LinkChain();
+            if (end == nullptr)
+                return true;
+            endSlot = end->m_slot;
+        }
+    }
+    if (tie.leaving)
+    {
+        // A tie with no end note leaves its note to the right: towards the
+        // next note of its voice in the measure, else the bar line.
+        if (start == nullptr || start->m_type != NOTE_OBJ)
             return true;
+        slot = start->m_slot;
+        endSlot = BAR_END_SLOT;
+        trkBar->LinkChain();
+        for (CBarItem* cursor = nullptr; trkBar->GetNextNote (cursor, sv);)
+            if (cursor->m_slot > slot && ! IsGraceHead (*cursor))
+                endSlot = std::min (endSlot, static_cast<int> (cursor->m_slot));
+        auto& note = static_cast<CRawNote&> (*start);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
+                head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
 
     CBarItem* item = trkBar->CreateItem (TIE_OBJ, tie.startClock);
@@ -4266,7 +4450,7 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
     made.SetStaff (tie.staff);
     made.SetStartStaff (tie.staff);
     made.SetEndStaff (tie.staff);
-    made.SetEnd (span, endSlot);
+    made.SetEnd (tie.leaving ? 0 : span, endSlot);
     made.SetStartSPos (SPos (startPos));
     made.SetEndSPos (SPos (startPos));
     made.SetPitch (pitch);
@@ -4282,7 +4466,8 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             made.SetStartSPos (positions[tie.string]);
     }
     const int madeSPos = made.m_startSPos;
-    MarkTieEnd (tie, endSlot, pitch);
+    if (! tie.leaving)
+        MarkTieEnd (tie, endSlot, pitch);
     if (tie.side != 0)
         return true;
     // The note that owns the tie places its ties when the side is automatic;
@@ -4322,6 +4507,71 @@ CBarItem* CMusicXmlImport::FindNoteAfter (const TXmlTie& tie, CBarItem& start)
     if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure))
         startTrkBar->LinkChain();
     return found;
+}
+
+// The measure's let-ring ties, once all its notes are read (each leaves its
+// note towards the next note of its voice).
+bool CMusicXmlImport::AddLetRingTies()
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    for (auto let = part.ties.begin(); let != part.ties.end();)
+    {
+        if (! let->leaving)
+        {
+            ++let;
+            continue;
+        }
+        const TXmlTie tie = *let;
+        let = part.ties.erase (let);
+        const TInsertion saved = m_insert;
+        built = AddTie (tie) && built;
+        m_insert = saved;
+    }
+    return built;
+}
+
+// A later note than the start in the end measure, at the end clock, of the
+// tie's staff and voice, with a head of its pitch; null when there is none
+// or when a note between does not tie on.
+CBarItem* CMusicXmlImport::FindTieEndNote (const TXmlTie& tie, const CBarItem& start)
+{
+    CTrkBar* endTrkBar = TrkBar (tie.endMeasure);
+    if (endTrkBar == nullptr || (tie.endMeasure == tie.startMeasure && tie.endClock <= start.m_clock))
+        return nullptr;
+    // Every note between ties on as well (an arpeggio into a chord); a note
+    // between that does not ends the tie's reach.
+    const auto tiesOn = [] (const CBarItem& item) {
+        const auto& note = static_cast<const CRawNote&> (item);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (const THeadPart* head = note.GetPart (h); head != nullptr && (head->m_links & THeadPart::TIE_OUT) != 0)
+                return true;
+        return false;
+    };
+    const TItemSV sv { tie.staff, tie.voice };
+    if (CTrkBar* startTrkBar = TrkBar (tie.startMeasure); startTrkBar != nullptr && tie.endMeasure != tie.startMeasure)
+    {
+        startTrkBar->LinkChain();
+        for (CBarItem* cursor = nullptr; startTrkBar->GetNextNote (cursor, sv);)
+            if (cursor != &start && cursor->m_clock > start.m_clock && ! IsGraceHead (*cursor) && ! tiesOn (*cursor))
+                return nullptr;
+    }
+    endTrkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, sv);)
+        if (cursor != &start && ! IsGraceHead (*cursor) && cursor->m_clock < tie.endClock
+            && (tie.endMeasure != tie.startMeasure || cursor->m_clock > start.m_clock) && ! tiesOn (*cursor))
+            return nullptr;
+    const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, sv);)
+    {
+        if (cursor == &start || cursor->m_clock != tie.endClock || IsGraceHead (*cursor))
+            continue;
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts; ++h)
+            if (const THeadPart* head = note.GetPart (h); head != nullptr && head->m_pitch == pitch)
+                return cursor;
+    }
+    return nullptr;
 }
 
 // The head a tie ends on is tied in, as the score keeps it for every tie,

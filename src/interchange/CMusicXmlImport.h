@@ -181,6 +181,7 @@ struct TXmlTie
     std::int32_t heightFactor = 3;
     std::int32_t startNote = 0;         // the serial of the note that opened it
     bool grace = false;                 // it starts on a grace note
+    bool leaving = false;               // it leaves its note to the right, with no note at its end
 };
 
 // A slur from its start note to its end note.
@@ -347,6 +348,8 @@ struct TXmlPart
     // the part's first stop with no start runs from the first measure) and height.
     std::int32_t endingStart = 0;
     std::int32_t endingHeight = 30;
+    // A "senza-misura" time is in force: each measure is as long as its content.
+    bool unmetered = false;
 };
 
 // A part group by number: first and last part index, symbol 0 none, 1 brace, 2 bracket.
@@ -420,6 +423,10 @@ struct TXmlNote
     bool typeKnown = false;           // a "type" of the table was read
     bool durationRead = false;        // a "duration" was read
     bool wholeMeasure = false;        // a rest with "measure" "yes"
+    // A type beyond the value table (maxima, long, 256th ...) is held as the
+    // nearest value of the table times valueTop in the time of valueBottom.
+    std::int32_t valueTop = 1;
+    std::int32_t valueBottom = 1;
     std::array<TMark, 4> marks {};
 };
 
@@ -619,6 +626,11 @@ public:
     std::int32_t m_previousClock = 0;
     std::int32_t m_divisions = 1;
     std::int32_t m_lastDuration = 0;
+    // What the measure's clock dropped of the nominal durations read so far
+    // (each truncated to whole clocks), carried on until it adds up to one;
+    // and what it was before the last note, for the heads of its chord.
+    double m_clockFraction = 0.0;
+    double m_lastClockFraction = 0.0;
     std::int32_t m_lastVoice = 0;
     std::int32_t m_systemLeftMargin = 0;     // hundredths of an inch
     std::int32_t m_systemRightMargin = 0;
@@ -771,6 +783,17 @@ private:
     int MeasureContentClocks (const juce::XmlElement& measure) const;
     // Whether the measure is a pickup, and where its content starts.
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
+    // An unmetered measure's bar: a hidden meter as long as its content.
+    bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The let-ring ties of the measure; false when one cannot be made.
+    bool AddLetRingTies();
+    // The note of a tie's voice at its end clock with a head of its pitch,
+    // after its start; null when there is none.
+    CBarItem* FindTieEndNote (const TXmlTie& tie, const CBarItem& start);
+    // A type beyond the value table: its nearest value and ratio.
+    static void ReadBeyondTableType (TXmlNote& note, const juce::String& text);
+    // That ratio folded into the note's tuplet ratio and the clocks' ratio.
+    static void ScaleBeyondTable (TXmlNote& note, int& actual, int& normal);
     // The stem pass of a staff shared by voices, the file's tie marks kept.
     void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
     // The measure's rests read without a display step, placed among the

@@ -177,8 +177,12 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
         }
     }
 
-    // A tuplet group left open is closed.
-    if (lastInTuplet && static_cast<int> (f + 0.0001) != groupEnd)
+    // A tuplet group left open is closed, within the bar. A group found to
+    // end before the voice does (its start was off the grid of its span, as
+    // a tremolo pair written as a ratio is) has nothing open: the voice's
+    // end stays; nor is one closed past the bar line.
+    groupEnd = std::min (groupEnd, barLength);
+    if (lastInTuplet && static_cast<int> (f + 0.0001) < groupEnd)
     {
         if (count < MAX_GAPS)
             infos[count] = next;

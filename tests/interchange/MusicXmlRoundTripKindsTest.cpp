@@ -183,6 +183,7 @@ namespace
         { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
+        { "33k-Tie-Types.xml tie", "a tie with no note at its end (let ring, or into another voice) is written as a start, the written version having no let-ring tie, and reads back as nothing" },
         { "43h-MultiStaff-Chords.xml rest", "a chord whose heads stand on three staves is one note of the first staff; written under its first head's staff, it reads back on another staff beside that staff's measure rest" },
         { "61f-Lyrics-GracedNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
     };

@@ -37,6 +37,14 @@ namespace
         RawItems::SetRatio (note, 3, 2);
         return note;
     }
+
+    // A half note at 2:1 (one of a double-note tremolo's pair) at a clock.
+    RawItems::TBytes TwoToOneHalf (int clock, int slot)
+    {
+        RawItems::TBytes note = RawItems::Note (clock, slot, 2);
+        RawItems::SetRatio (note, 2, 1);
+        return note;
+    }
 }
 
 // The beat unit: three meter units for /8 meters and compound meters,
@@ -75,6 +83,10 @@ TEST_F (TrkBarRestsTest, GapsAreFilledAlongTheBeats)
         { "5/8 eighth", 5, 8, { RawItems::Note (0, 0, 4) }, { NoteAt (0, 4), RestAt (240, 3), RestAt (720, 3) } },
         { "triplet eighth", 4, 4, { TripletEighth (0, 0) },
           { NoteAt (0, 4, 0, 3, 2), RestAt (160, 4, 0, 3, 2), RestAt (320, 4, 0, 3, 2), RestAt (480, 3), RestAt (960, 2) } },
+        // A 2:1 pair starting off its span's grid ends the full bar: its
+        // group is not closed past the bar line.
+        { "3/4 ending in an off-grid 2:1 pair", 3, 4, { RawItems::Note (0, 0, 3), TwoToOneHalf (480, 256), TwoToOneHalf (960, 512) },
+          { NoteAt (0, 3), NoteAt (480, 2, 0, 2, 1), NoteAt (960, 2, 0, 2, 1) } },
     };
     for (const TCase& c : cases)
     {
