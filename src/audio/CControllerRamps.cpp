@@ -7,12 +7,14 @@
 void CControllerRamps::Clear()
 {
     m_ramps.clear();
+    m_levels.clear();
 }
 
 // One record per controller: the new ramp replaces the earlier one there.
 // The earlier one is cut only when it runs past the new start; what it had
 // sent before that start is the value the new one begins from (its first
-// value when it had sent nothing yet).
+// value when it had sent nothing yet). A dynamic's value on the very start
+// tick is the written level there and wins over both.
 std::int32_t CControllerRamps::Begin (const TKey& key, int start, int end, TTakeOver& takeOver)
 {
     takeOver = TTakeOver {};
@@ -27,6 +29,9 @@ std::int32_t CControllerRamps::Begin (const TKey& key, int start, int end, TTake
             if (tick < start)
                 takeOver.reached = value;
     }
+    for (const TLevel& level : m_levels)
+        if (level.key == key && level.tick == start)
+            takeOver.reached = level.value;
     if (++m_lastId <= 0)
         m_lastId = 1;
     ramp->id = m_lastId;
@@ -45,6 +50,19 @@ void CControllerRamps::Step (std::int32_t id, int tick, int value)
             ramp.steps.emplace_back (tick, value);
             return;
         }
+}
+
+// One level per controller, the latest.
+void CControllerRamps::SetLevel (const TKey& key, int tick, int value)
+{
+    for (TLevel& level : m_levels)
+        if (level.key == key)
+        {
+            level.tick = tick;
+            level.value = value;
+            return;
+        }
+    m_levels.push_back ({ key, tick, value });
 }
 
 // Value k moves by (reached - value 0) x (6 - k) / 6: all of it at the

@@ -38,6 +38,9 @@ public:
     std::int32_t Begin (const TKey& key, int start, int end, TTakeOver& takeOver);
     // Records a step (tick, value) of the ramp just begun.
     void Step (std::int32_t id, int tick, int value);
+    // Records a value a dynamic sets at a tick: a ramp that begins on that
+    // tick begins from it.
+    void SetLevel (const TKey& key, int tick, int value);
     // The seven values of a ramp that begins from reached instead of its
     // own first value: the difference fades out over its span, so the ramp
     // ends where it was written to end and keeps its shape.
@@ -53,5 +56,12 @@ private:
         std::vector<std::pair<int, int>> steps;
     };
     std::vector<TRamp> m_ramps;
+    // The last value a dynamic set on each controller: (key, tick, value).
+    struct TLevel
+    {
+        TKey key;
+        int tick = 0, value = 0;
+    };
+    std::vector<TLevel> m_levels;
     std::int32_t m_lastId = 0;
 };

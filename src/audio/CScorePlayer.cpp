@@ -1379,6 +1379,9 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
         const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, dynamic.m_ctrl, value); };
         if (! add (tick, dynamic.m_value))
             return false;
+        const auto sv = static_cast<size_t> (v);
+        m_controllerRamps.SetLevel ({ state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F }, tick,
+                                    std::clamp (static_cast<int> (dynamic.m_value), 0, 127));
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
         if (CDynamic::FallsBackToSoft (dynamic.m_index) && volume >= 0)
             add (tick + 130, volume);
@@ -1431,8 +1434,10 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
     int endTick = packBarStart;
     for (int b = packBar; b < endBarIndex; ++b)
         endTick += PlayedBarLength (*score->GetBar (b));
+    // The last slot is the barline: a hairpin drawn to it ramps to the bar's
+    // end, not to the last note's beat that the slot lies near.
     if (CBar* endBar = score->GetBar (endBarIndex))
-        endTick += endBar->PosToClock (endSlot);
+        endTick += endSlot >= 1023 ? PlayedBarLength (*endBar) : endBar->PosToClock (endSlot);
     const int startTick = packBarStart + item.m_clock + item.GetOffsetClock();
     const int controller = hairpin.m_controller & 0x7F;
     return ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
