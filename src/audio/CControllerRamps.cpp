@@ -20,7 +20,7 @@ std::int32_t CControllerRamps::Begin (const TKey& key, int start, int end, TTake
     takeOver = TTakeOver {};
     auto ramp = std::find_if (m_ramps.begin(), m_ramps.end(), [&key] (const TRamp& r) { return r.key == key; });
     if (ramp == m_ramps.end())
-        ramp = m_ramps.insert (m_ramps.end(), TRamp { key, 0, 0, 0, {} });
+        ramp = m_ramps.insert (m_ramps.end(), TRamp { key, 0, 0, 0, {}, {} });
     else if (ramp->end > start && ! ramp->steps.empty() && ramp->steps.back().first >= start)
     {
         takeOver.cutRamp = ramp->id;
@@ -38,7 +38,28 @@ std::int32_t CControllerRamps::Begin (const TKey& key, int start, int end, TTake
     ramp->start = start;
     ramp->end = end;
     ramp->steps.clear();
+    ramp->written = TWritten {};
     return ramp->id;
+}
+
+// Kept with the ramp's record; a ramp no longer recorded keeps nothing.
+void CControllerRamps::SetWritten (std::int32_t id, int voice, int start, int end, const std::array<int, 7>& values)
+{
+    for (TRamp& ramp : m_ramps)
+        if (ramp.id == id)
+            ramp.written = { id, start, end, voice, values };
+}
+
+// Only the controller's current ramp, and only one that begins on the tick.
+bool CControllerRamps::BeganAt (const TKey& key, int tick, TWritten& written) const
+{
+    for (const TRamp& ramp : m_ramps)
+        if (ramp.key == key && ramp.written.id == ramp.id && ramp.written.id != 0 && ramp.start == tick)
+        {
+            written = ramp.written;
+            return true;
+        }
+    return false;
 }
 
 // Steps of a ramp no longer recorded (one taken over since) are ignored.

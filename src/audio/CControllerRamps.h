@@ -36,6 +36,18 @@ public:
     // an id (never 0) for its steps; what it takes over from comes back in
     // takeOver.
     std::int32_t Begin (const TKey& key, int start, int end, TTakeOver& takeOver);
+    // A ramp as it was written, to be packed again.
+    struct TWritten
+    {
+        std::int32_t id = 0;
+        int start = 0, end = 0, voice = 0;
+        std::array<int, 7> values {};
+    };
+    // Keeps what a ramp just begun was written with (its voice, values,
+    // start and end ticks as PackHairpin computed them).
+    void SetWritten (std::int32_t id, int voice, int start, int end, const std::array<int, 7>& values);
+    // The ramp of a controller that begins on a tick, when there is one.
+    bool BeganAt (const TKey& key, int tick, TWritten& written) const;
     // Records a step (tick, value) of the ramp just begun.
     void Step (std::int32_t id, int tick, int value);
     // Records a value a dynamic sets at a tick: a ramp that begins on that
@@ -54,6 +66,7 @@ private:
         int start = 0, end = 0;
         // Its steps in tick order: (tick, value).
         std::vector<std::pair<int, int>> steps;
+        TWritten written;
     };
     std::vector<TRamp> m_ramps;
     // The last value a dynamic set on each controller: (key, tick, value).

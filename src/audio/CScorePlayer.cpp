@@ -1380,8 +1380,15 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
         if (! add (tick, dynamic.m_value))
             return false;
         const auto sv = static_cast<size_t> (v);
-        m_controllerRamps.SetLevel ({ state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F }, tick,
-                                    std::clamp (static_cast<int> (dynamic.m_value), 0, 127));
+        const CControllerRamps::TKey key { state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F };
+        m_controllerRamps.SetLevel (key, tick, std::clamp (static_cast<int> (dynamic.m_value), 0, 127));
+        // A hairpin on this tick packed before the dynamic begins again, from its value.
+        CControllerRamps::TWritten begun;
+        if (m_controllerRamps.BeganAt (key, tick, begun))
+        {
+            CutRampSteps (begun.id, tick);
+            PackControllerRamp (begun.values, begun.start, begun.end, begun.voice, channel, key.controller);
+        }
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
         if (CDynamic::FallsBackToSoft (dynamic.m_index) && volume >= 0)
             add (tick + 130, volume);
@@ -1464,6 +1471,7 @@ bool CScorePlayer::PackControllerRamp (const std::array<int, 7>& written, int st
                                                        std::min (startTick, endTick), std::max (startTick, endTick), takeOver);
     if (takeOver.cutRamp != 0)
         CutRampSteps (takeOver.cutRamp, std::min (startTick, endTick));
+    m_controllerRamps.SetWritten (ramp, voice, startTick, endTick, written);
     const std::array<int, 7> values = CControllerRamps::FromReached (written, takeOver.reached);
     const auto add = [&] (int at, int value) { return AddRampStep (ramp, at, voice, channel, controller, value); };
     if (! stepped)

@@ -94,6 +94,19 @@ namespace
             m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
         }
 
+        // A forte of voice 0 that sets controller 7 to 96 at a clock of bar 0.
+        void AddForte (int clock)
+        {
+            RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, static_cast<int> (sizeof (CDynamic)), clock,
+                                                       m_score->GetBar (0)->ClockToPos (clock, true));
+            auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
+            dynamic.m_index = 6;
+            dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
+            dynamic.m_ctrl = 7;
+            dynamic.m_value = 96;
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+
         // The two bars played without the start-up messages, into the hub
         // the caller made.
         void Play()
@@ -203,6 +216,43 @@ TEST_F (CScorePlayerRampsTest, RampsThatMeetOrRunOnOtherChannelsKeepTheirValues)
     ASSERT_FALSE (second.empty());
     EXPECT_EQ (second.front().value, 50);
     EXPECT_EQ (second.back().tick, 1920 + 960);
+}
+
+// A diminuendo that starts on a forte falls from the forte's value, whether
+// the forte or the hairpin comes first in the bar (the later one added at a
+// clock comes first): the forte is never a one-value dip inside the ramp.
+TEST_F (CScorePlayerRampsTest, ADiminuendoOnAForteFallsFromTheForte)
+{
+    for (const bool forteFirst : { true, false })
+    {
+        const std::string what = forteFirst ? "the forte packed first" : "the hairpin packed first";
+        SetUp();
+        // The crescendo to beat 3 ends at 110, above the forte.
+        Add ({ 0, 0, 960, 50, 110 });
+        if (forteFirst)
+        {
+            Add ({ 960, 0, 1920, 110, 50 });
+            AddForte (960);
+        }
+        else
+        {
+            AddForte (960);
+            Add ({ 960, 0, 1920, 110, 50 });
+        }
+        CCaptureMidi hub;
+        Play();
+        std::vector<TSent> fall;
+        for (const TSent& s : Volumes (hub, 0))
+            if (s.tick >= 960)
+                fall.push_back (s);
+        // The crescendo's end at 110 may come first on beat 3; from the forte on, one fall.
+        if (! fall.empty() && fall.front().value == 110)
+            fall.erase (fall.begin());
+        ASSERT_FALSE (fall.empty()) << what;
+        EXPECT_EQ (fall.front().value, 96) << what;
+        ExpectOneRiseThenOneFall (fall, 959, 2, 50, what);
+        EXPECT_EQ (fall.back().tick, 1920) << what;
+    }
 }
 
 // Velocity hairpins: a diminuendo begun inside a crescendo goes down from
