@@ -1,8 +1,9 @@
 // Hairpins that overlap on one staff, as the interpreter sends them: a
 // controller ramp that begins inside another on its controller and channel
 // takes over from the value reached (no interleaved values, no jump), ramps
-// that only meet or run on other channels are left as written, and a
-// velocity ramp begun inside another goes on from the velocity reached.
+// that only meet or run on other channels are left as written, a ramp that
+// starts on a dynamic of its controller starts from the dynamic's value, and
+// a velocity ramp begun inside another goes on from the velocity reached.
 
 #include "app/ProgramGlobals.h"
 #include "audio/CScorePlayer.h"
