@@ -85,6 +85,7 @@ void CScorePlayer::InitEventList()
     m_cursor = &m_head;
     m_eventCount = 0;
     lyricTexts.clear();
+    m_controllerRamps.Clear();
 }
 
 // Linked in after every event of an equal or earlier tick, so that events
@@ -1340,6 +1341,16 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
         const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, dynamic.m_ctrl, value); };
         if (! add (tick, dynamic.m_value))
             return false;
+        const auto sv = static_cast<size_t> (v);
+        const CControllerRamps::TKey key { state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F };
+        m_controllerRamps.SetLevel (key, tick, std::clamp (static_cast<int> (dynamic.m_value), 0, 127));
+        // A hairpin on this tick packed before the dynamic begins again, from its value.
+        CControllerRamps::TWritten begun;
+        if (m_controllerRamps.BeganAt (key, tick, begun))
+        {
+            CutRampSteps (begun.id, tick);
+            PackControllerRamp (begun.values, begun.start, begun.end, begun.voice, channel, key.controller);
+        }
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
         if (CDynamic::FallsBackToSoft (dynamic.m_index) && volume >= 0)
             add (tick + 130, volume);
@@ -1350,7 +1361,9 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
 // Velocity hairpins give the voices a seven-point ramp; controller hairpins
 // step over their span (every f / 120 ticks when longer than 480, else f / 4)
 // and send the values that change. A span too short to step (under 4 ticks,
-// or under 6, which has no sixth) sends its end value only.
+// or under 6, which has no sixth) sends its end value only. A hairpin that
+// begins while an earlier one of its voice (velocity) or its controller and
+// channel still runs takes over from the value the earlier one has reached.
 bool CScorePlayer::PackHairpin (CBarItem& item)
 {
     auto& hairpin = static_cast<CHairpin&> (item);
@@ -1360,16 +1373,24 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
     const bool all = hairpin.m_allVoices != 0;
     const int endBarIndex = std::min (packBar + std::max (0, static_cast<int> (hairpin.m_endBar)), score->GetNumBars() - 1);
     const int endSlot = std::clamp (static_cast<int> (hairpin.m_endSlot), 0, 1023);
+    std::array<int, 7> values {};
+    for (size_t k = 0; k < 7; ++k)
+        values[k] = hairpin.m_values[k];
     if (hairpin.m_playType == CDynamic::PLAY_VELOCITY)
     {
+        const int start = packBar * 1024 + item.m_slot;
         for (int v = 0; v < 8; ++v)
         {
             if (! all && v != voice)
                 continue;
             TPlayRamp& ramp = state.hairpin[static_cast<size_t> (v)];
+            const bool running = ramp.startBar >= 0 && ramp.startBar * 1024 + ramp.startSlot <= start
+                              && ramp.endBar * 1024 + ramp.endSlot > start;
+            const int reached = running ? RampValue (ramp, packBar, item.m_slot) : -1;
+            const std::array<int, 7> from = CControllerRamps::FromReached (values, reached);
             ramp = TPlayRamp {};
             for (size_t k = 0; k < 7; ++k)
-                ramp.values[k] = hairpin.m_values[k];
+                ramp.values[k] = from[k];
             ramp.startBar = packBar;
             ramp.startSlot = item.m_slot;
             ramp.endBar = endBarIndex;
@@ -1382,43 +1403,90 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
     int endTick = packBarStart;
     for (int b = packBar; b < endBarIndex; ++b)
         endTick += PlayedBarLength (*score->GetBar (b));
+    // The last slot is the barline: a hairpin drawn to it ramps to the bar's
+    // end, not to the last note's beat that the slot lies near.
     if (CBar* endBar = score->GetBar (endBarIndex))
-        endTick += endBar->PosToClock (endSlot);
+        endTick += endSlot >= 1023 ? PlayedBarLength (*endBar) : endBar->PosToClock (endSlot);
     const int startTick = packBarStart + item.m_clock + item.GetOffsetClock();
+    const int controller = hairpin.m_controller & 0x7F;
+    return ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
+        return PackControllerRamp (values, startTick, endTick, v, channel, controller);
+    });
+}
+
+// The steps of PackHairpin on one channel. The ramp is recorded with its
+// controller and channel first; a ramp it takes over loses its steps from
+// here on, and this one begins from the value that one has reached.
+bool CScorePlayer::PackControllerRamp (const std::array<int, 7>& written, int startTick, int endTick, int voice,
+                                       int channel, int controller)
+{
     const int f = endTick - startTick;
     const double step = f > 480 ? f / 120.0 : static_cast<double> (f / 4);
     const int sixth = f / 6;
-    const int controller = hairpin.m_controller & 0x7F;
-    return ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
-        const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, controller, value); };
-        if (step < 1.0 || sixth < 1)
-            return add (std::max (endTick, startTick), hairpin.m_values[6]);
-        if (! HasRoom (static_cast<int> (f / step) + 2 + MARKER_RESERVE))
-            return false;
-        int previous = -1, segment = -1, segmentStart = 0;
-        for (double t = startTick; t < endTick; t += step)
+    const bool stepped = step >= 1.0 && sixth >= 1;
+    if (! HasRoom ((stepped ? static_cast<int> (f / step) + 2 : 1) + MARKER_RESERVE))
+        return false;
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
+    CControllerRamps::TTakeOver takeOver;
+    const std::int32_t ramp = m_controllerRamps.Begin ({ state.port[sv], state.bus[sv], channel & 15, controller },
+                                                       std::min (startTick, endTick), std::max (startTick, endTick), takeOver);
+    if (takeOver.cutRamp != 0)
+        CutRampSteps (takeOver.cutRamp, std::min (startTick, endTick));
+    m_controllerRamps.SetWritten (ramp, voice, startTick, endTick, written);
+    const std::array<int, 7> values = CControllerRamps::FromReached (written, takeOver.reached);
+    const auto add = [&] (int at, int value) { return AddRampStep (ramp, at, voice, channel, controller, value); };
+    if (! stepped)
+        return add (std::max (endTick, startTick), values[6]);
+    int previous = -1, segment = -1, segmentStart = 0;
+    for (double t = startTick; t < endTick; t += step)
+    {
+        const int at = static_cast<int> (t);
+        const int k = std::min ((at - startTick) / sixth, 5);
+        int value;
+        if (k != segment)
         {
-            const int at = static_cast<int> (t);
-            const int k = std::min ((at - startTick) / sixth, 5);
-            int value;
-            if (k != segment)
-            {
-                segment = k;
-                segmentStart = at;
-                value = hairpin.m_values[static_cast<size_t> (k)];
-            }
-            else
-                value = hairpin.m_values[static_cast<size_t> (k)]
-                      + (hairpin.m_values[static_cast<size_t> (k + 1)] - hairpin.m_values[static_cast<size_t> (k)])
-                            * (at - segmentStart) / sixth;
-            if (value != previous)
-                add (at, value);
-            previous = value;
+            segment = k;
+            segmentStart = at;
+            value = values[static_cast<size_t> (k)];
         }
-        if (hairpin.m_values[6] != previous)
-            add (endTick, hairpin.m_values[6]);
-        return true;
-    });
+        else
+            value = values[static_cast<size_t> (k)]
+                  + (values[static_cast<size_t> (k + 1)] - values[static_cast<size_t> (k)]) * (at - segmentStart) / sixth;
+        if (value != previous)
+            add (at, value);
+        previous = value;
+    }
+    if (values[6] != previous)
+        add (endTick, values[6]);
+    return true;
+}
+
+// A control change marked with its ramp, and the step kept for a ramp
+// that may take over from it.
+bool CScorePlayer::AddRampStep (std::int32_t ramp, int tick, int voice, int channel, int controller, int value)
+{
+    TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::SHORT_MESSAGE, voice, channel);
+    if (event == nullptr)
+        return false;
+    event->d1 = 0xB0;
+    event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
+    event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
+    event->aux = ramp;
+    m_controllerRamps.Step (ramp, tick, event->d3);
+    return true;
+}
+
+// The steps stay in the list as events of no kind, which the player passes
+// over: an event the audio thread may be looking at is never unlinked here.
+// Steps already due are left alone.
+void CScorePlayer::CutRampSteps (std::int32_t ramp, int fromTick)
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    const int due = now.load();
+    for (TPlayEvent* event = m_head.next; event != nullptr; event = event->next)
+        if (event->kind == TPlayEvent::SHORT_MESSAGE && event->aux == ramp && event->tick >= fromTick && event->tick > due)
+            event->kind = 0;
 }
 
 // Tempo family: one tempo, or a ramp of a step per 120 ticks with an event

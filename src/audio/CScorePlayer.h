@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CControllerRamps.h"
 #include "audio/TapeDeckSeams.h"
 
 #include "model/items/TPlayback.h"
@@ -38,7 +39,7 @@ struct TPlayEvent
     std::int32_t tick = 0;
     std::int32_t port = 0;
     std::int32_t bus = 0;
-    std::int32_t aux = 0;
+    std::int32_t aux = 0;        // a controller ramp's step: the ramp's id
     std::uint8_t sounding = 0;   // note-on sent; for an output switch the new value
     std::uint8_t track = 0;
     std::uint8_t voice = 0;
@@ -330,6 +331,14 @@ private:
     bool PlayEventsOfTick();
     // Sends a three- or two-byte message of an event.
     bool SendEventShort (const TPlayEvent& event, int status, int data1, int data2);
+    // A controller hairpin's steps on one channel, taking over from a ramp
+    // still running on that controller; false when the pool is full.
+    bool PackControllerRamp (const std::array<int, 7>& values, int startTick, int endTick, int voice, int channel,
+                             int controller);
+    // A step of a controller ramp: a control change that carries the ramp's id.
+    bool AddRampStep (std::int32_t ramp, int tick, int voice, int channel, int controller, int value);
+    // Leaves out the steps of a ramp from a tick on (those not yet due).
+    void CutRampSteps (std::int32_t ramp, int fromTick);
 
     struct TRingEntry
     {
@@ -366,6 +375,8 @@ private:
     // Each bar's passes in this run, sized when a run starts.
     std::vector<std::uint16_t> m_barPlayCounts;
     int m_pendingRollCount = 0;
+    // The controller ramps of this run, one per controller and channel.
+    CControllerRamps m_controllerRamps;
 };
 
 extern CScorePlayer gScorePlayer;
