@@ -1116,11 +1116,24 @@ void CMusicXmlExport::CloseOctaveShifts (juce::XmlElement& measure, int staff)
 
 namespace
 {
-    // Whether a staff of the measure holds a note or rest of any voice.
+    // Whether a staff of the measure holds a note or rest of any voice, or
+    // a head of a note that a voice of another staff reaches over to it
+    // (the page shows no rest there either).
     bool StaffHasNotesOrRests (CTrkBar& trkBar, int staff)
     {
         CBarItem* cursor = nullptr;
-        return trkBar.GetNextHead (cursor, { staff, -1 });
+        if (trkBar.GetNextHead (cursor, { staff, -1 }))
+            return true;
+        for (cursor = nullptr; trkBar.GetNextHead (cursor, { -1, -1 });)
+        {
+            if (cursor->GetType() != NOTE_OBJ)
+                continue;
+            const auto& note = static_cast<const CRawNote&> (*cursor);
+            for (int h = 0; h < note.m_numParts; ++h)
+                if (const THeadPart* head = note.GetPart (h); head != nullptr && head->GetStaff() == staff)
+                    return true;
+        }
+        return false;
     }
 
     // The rest an empty staff shows, written out: a whole-measure rest of
@@ -1292,7 +1305,8 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         }
         AddTextChild (*element, "voice", juce::String (item.GetVoice() + 1));
         const int index = note.GetValueIndex();
-        AddTextChild (*element, "type", grace ? (index <= 3 ? "quarter" : "eighth") : NoteTypeName (index));
+        // A grace note keeps its own value: a run of sixteenths has two beams.
+        AddTextChild (*element, "type", NoteTypeName (index));
         // The schema puts the dots right after the type.
         for (int d = 0; d < note.GetNumDots(); ++d)
             element->createNewChildElement ("dot");
