@@ -950,13 +950,14 @@ int CMusicXmlExport::NextSpannerNumber (bool slurs) const
     return 0;
 }
 
-// Registers a tuplet over at least two notes or rests of its staff and voice.
+// Registers a tuplet over the notes or rests of its staff and voice; one
+// over a single note (a tremolo under a tuplet) when it ends in its measure.
 void CMusicXmlExport::RegisterTuplet (CBarItem& tuplet)
 {
     m_pTrkBar->LinkChain();
     std::vector<CBarItem*> members;
     CTrkBarSearch (*m_pTrkBar).CollectHeadsInRange (tuplet, members);
-    if (members.size() < 2)
+    if (members.empty() || (members.size() < 2 && tuplet.GetBarSpan() != 0))
         return;
     TXmlTupletEntry entry;
     entry.tuplet = &tuplet;
@@ -1647,7 +1648,8 @@ void CMusicXmlExport::WriteTupletEnds (juce::XmlElement& noteElement, CBarItem& 
         const TXmlTupletEntry& entry = m_tuplets[static_cast<std::size_t> (j)];
         if (entry.first == &item)
             starts.push_back (j);
-        else if (entry.last == &item)
+        // A tuplet over one note starts and stops at it.
+        if (entry.last == &item)
             stops.push_back (j);
     }
     std::stable_sort (starts.begin(), starts.end(), [&span] (int a, int b) { return span (a) > span (b); });

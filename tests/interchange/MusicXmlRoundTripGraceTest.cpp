@@ -198,3 +198,45 @@ TEST_F (MusicXmlRoundTripGraceTest, ThePageOfGraceNotesIsDrawnAlikeAfterExportAn
     EXPECT_EQ (GraceBeams (*m_score->GetTrkBar (0, 0)), beams);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "musicxml-grace-notes-again.png"));
 }
+
+// Three dotted quarters, each a tremolo under a triplet of its own (3:2 of
+// eighths, one beat each): every tuplet stands over its single note, is
+// written back as a start and a stop on that note and read back, and the
+// notes keep their value and time.
+TEST_F (MusicXmlRoundTripGraceTest, ATupletOverASingleTremoloNoteIsWrittenBack)
+{
+    const juce::String tremolo = "<note><pitch><step>G</step><octave>4</octave></pitch><duration>36</duration><voice>1</voice><type>quarter</type>"
+                                 "<dot/><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes><normal-type>eighth"
+                                 "</normal-type></time-modification><notations><tuplet number=\"1\" type=\"start\"/><tuplet number=\"1\" "
+                                 "type=\"stop\"/><ornaments><tremolo>1</tremolo></ornaments></notations></note>";
+    const auto held = [this] {
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+        juce::StringArray notes;
+        for (CBarItem* head : Heads (trkBar))
+            notes.add (juce::String (head->GetClock()) + " " + juce::String (static_cast<const CRawHead&> (*head).GetDuration()) + " "
+                       + juce::String (static_cast<const CRawHead&> (*head).m_tupletTop) + ":"
+                       + juce::String (static_cast<const CRawHead&> (*head).m_tupletBot));
+        return juce::String (Items (trkBar, TUPLET_OBJ).size()) + " tuplets; " + notes.joinIntoString (", ");
+    };
+    const juce::String expected = "3 tuplets; 0 480 3:2, 480 480 3:2, 960 480 3:2";
+    ASSERT_EQ (ImportMeasures ("<measure number=\"1\"><attributes><divisions>36</divisions><time><beats>3</beats><beat-type>4</beat-type></time>"
+                               "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                               + tremolo + tremolo + tremolo + "</measure>"),
+               0);
+    EXPECT_EQ (held(), expected);
+
+    const auto root = Export();
+    ASSERT_NE (root, nullptr);
+    juce::StringArray written;
+    for (auto* note : Children (*PartMeasure (*root, "P1", 1), "note"))
+    {
+        juce::StringArray types;
+        for (auto* tuplet : MusicXmlExportFixture::Descendants (*note, "tuplet"))
+            types.add (tuplet->getStringAttribute ("type"));
+        written.add (types.joinIntoString (" "));
+    }
+    EXPECT_EQ (written.joinIntoString (", "), juce::String ("start stop, start stop, start stop"));
+
+    ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
+    EXPECT_EQ (held(), expected);
+}
