@@ -950,13 +950,14 @@ int CMusicXmlExport::NextSpannerNumber (bool slurs) const
     return 0;
 }
 
-// Registers a tuplet over at least two notes or rests of its staff and voice.
+// Registers a tuplet over the notes or rests of its staff and voice; one
+// over a single note (a tremolo under a tuplet) when it ends in its measure.
 void CMusicXmlExport::RegisterTuplet (CBarItem& tuplet)
 {
     m_pTrkBar->LinkChain();
     std::vector<CBarItem*> members;
     CTrkBarSearch (*m_pTrkBar).CollectHeadsInRange (tuplet, members);
-    if (members.size() < 2)
+    if (members.empty() || (members.size() < 2 && tuplet.GetBarSpan() != 0))
         return;
     TXmlTupletEntry entry;
     entry.tuplet = &tuplet;
@@ -1116,11 +1117,24 @@ void CMusicXmlExport::CloseOctaveShifts (juce::XmlElement& measure, int staff)
 
 namespace
 {
-    // Whether a staff of the measure holds a note or rest of any voice.
+    // Whether a staff of the measure holds a note or rest of any voice, or
+    // a head of a note that a voice of another staff reaches over to it
+    // (the page shows no rest there either).
     bool StaffHasNotesOrRests (CTrkBar& trkBar, int staff)
     {
         CBarItem* cursor = nullptr;
-        return trkBar.GetNextHead (cursor, { staff, -1 });
+        if (trkBar.GetNextHead (cursor, { staff, -1 }))
+            return true;
+        for (cursor = nullptr; trkBar.GetNextHead (cursor, { -1, -1 });)
+        {
+            if (cursor->GetType() != NOTE_OBJ)
+                continue;
+            const auto& note = static_cast<const CRawNote&> (*cursor);
+            for (int h = 0; h < note.m_numParts; ++h)
+                if (const THeadPart* head = note.GetPart (h); head != nullptr && head->GetStaff() == staff)
+                    return true;
+        }
+        return false;
     }
 
     // The rest an empty staff shows, written out: a whole-measure rest of
@@ -1292,7 +1306,8 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         }
         AddTextChild (*element, "voice", juce::String (item.GetVoice() + 1));
         const int index = note.GetValueIndex();
-        AddTextChild (*element, "type", grace ? (index <= 3 ? "quarter" : "eighth") : NoteTypeName (index));
+        // A grace note keeps its own value: a run of sixteenths has two beams.
+        AddTextChild (*element, "type", NoteTypeName (index));
         // The schema puts the dots right after the type.
         for (int d = 0; d < note.GetNumDots(); ++d)
             element->createNewChildElement ("dot");
@@ -1633,7 +1648,8 @@ void CMusicXmlExport::WriteTupletEnds (juce::XmlElement& noteElement, CBarItem& 
         const TXmlTupletEntry& entry = m_tuplets[static_cast<std::size_t> (j)];
         if (entry.first == &item)
             starts.push_back (j);
-        else if (entry.last == &item)
+        // A tuplet over one note starts and stops at it.
+        if (entry.last == &item)
             stops.push_back (j);
     }
     std::stable_sort (starts.begin(), starts.end(), [&span] (int a, int b) { return span (a) > span (b); });

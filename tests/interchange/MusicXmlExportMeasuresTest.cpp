@@ -152,7 +152,7 @@ TEST_F (MusicXmlExportMeasuresTest, NotesChordsGraceNotesAndRests)
           PitchNote ("C", 5, 4, "quarter") + PitchNote ("D", 5, 0, "16th", {}, grace) + PitchNote ("E", 5, 0, "half", {}, grace)
               + PitchNote ("C", 5, 12, "half", "<dot/>"),
           "pitch duration voice type stem|grace pitch voice type stem|grace pitch voice type stem|pitch duration voice type dot stem|",
-          "480/quarter/1/|/eighth/1/|/quarter/1/|1440/half/1/|" },
+          "480/quarter/1/|/16th/1/|/half/1/|1440/half/1/|" },
         { "rests of two voices",
           PitchNote ("C", 5, 16, "whole", "<voice>1</voice>") + "<backup><duration>16</duration></backup>"
           "<note><rest/><duration>4</duration><voice>2</voice><type>quarter</type></note>"

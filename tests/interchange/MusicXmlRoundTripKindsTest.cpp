@@ -59,8 +59,9 @@ namespace
     }
 
     // What the imported score holds, by kind. A staff of a measure with
-    // neither notes nor rests shows the measure's rest, as one whose only
-    // rest lasts to the bar line does: both count as a "measure rest".
+    // neither notes (nor heads of another staff's chords) nor rests shows
+    // the measure's rest, as one whose only rest lasts to the bar line
+    // does: both count as a "measure rest".
     Counts ScoreCounts (CScore& score)
     {
         Counts counts;
@@ -81,8 +82,14 @@ namespace
                 {
                     if (cursor->GetType() == NOTE_OBJ)
                     {
-                        counts[cursor->IsGrace() ? "grace" : "note"] += static_cast<CRawNote&> (*cursor).m_numParts;
+                        const auto& note = static_cast<CRawNote&> (*cursor);
+                        counts[cursor->IsGrace() ? "grace" : "note"] += note.m_numParts;
                         ++notesOfStaff[cursor->GetStaff()];
+                        // A head that a voice reaches over to another staff
+                        // fills that staff too: the page shows no rest there.
+                        for (int h = 0; h < note.m_numParts; ++h)
+                            if (const THeadPart* head = note.GetPart (h); head != nullptr)
+                                ++notesOfStaff[head->GetStaff()];
                     }
                     else if (cursor->GetType() == REST_OBJ)
                         restsOfStaff[cursor->GetStaff()].push_back (cursor);
@@ -173,19 +180,11 @@ namespace
     // A loss outside this list fails the test; one of the list that is gone
     // is only reported, so that mends elsewhere need not touch it.
     const std::map<juce::String, const char*> kKnownLosses {
-        { "23e-Tuplets-Tremolo.xml rest", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
-        { "23e-Tuplets-Tremolo.xml tuplet", "tuplets over two-note tremolos: the tremolo notes' ratio is rewritten by the tuplet" },
+        { "23e-Tuplets-Tremolo.xml rest", "measure 4 (a beamed triplet of eighths, then a dotted half tremolo under 6:4) is imported with its clock pushed: the triplet's last two notes stand behind 3360 clocks of filling rests, which read back as rests of other lengths and ratios" },
+        { "23e-Tuplets-Tremolo.xml tuplet", "measure 4 as imported (see its rests): the dotted half's 6:4, behind the pushed triplet, is not written back" },
         { "23f-Tuplets-DurationButNoBracket.xml tuplet", "a gain: the number a beam shows is written as a tuplet without bracket, read back as a tuplet" },
-        { "24b-ChordAsGraceNote.xml beam", "grace notes of one clock share a place: the beam search looks for a grace beam at the main note's place, so a beam whose grace note moves in the last layout pass keeps stale slots and is written as hooks" },
-        { "24a-GraceNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
-        { "24e-GraceNote-StaffChange.xml measure rest", "not analysed yet: the staff's measure rest comes back as two rests" },
-        { "24e-GraceNote-StaffChange.xml rest", "not analysed yet: the staff's measure rest comes back as two rests" },
-        { "24e-GraceNote-StaffChange.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
-        { "24h-GraceNote-Simultaneous.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
         { "33k-Tie-Types.xml tie", "a tie with no note at its end (let ring, or into another voice) is written as a start, the written version having no let-ring tie, and reads back as nothing" },
-        { "43h-MultiStaff-Chords.xml rest", "a chord whose heads stand on three staves is one note of the first staff; written under its first head's staff, it reads back on another staff beside that staff's measure rest" },
-        { "61f-Lyrics-GracedNotes.xml beam", "grace notes of one clock share a place: their beams are written as hooks" },
     };
 
     // One row per kind: the file's count, the import's and the re-import's.

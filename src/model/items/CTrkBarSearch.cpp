@@ -675,8 +675,11 @@ CBarItem* CTrkBarSearch::FindBeam (CBarItem& head)
                 continue;
             const int span = cursor->GetBarSpan();
             const int endSlot = cursor->GetEndSlot();
+            // A grace beam stands at its main note's place, after its
+            // heads: its primary level's start tells where it begins.
+            const int startSlot = grace ? cursor->GetRecordInt16 (BeamField::START_SLOT) : cursor->m_slot;
             const bool covers = cross ? (here - k + span == here && endSlot >= head.m_slot)
-                                      : (cursor->m_slot <= head.m_slot && (endSlot >= head.m_slot || span != 0));
+                                      : (startSlot <= head.m_slot && (endSlot >= head.m_slot || span != 0));
             if (covers)
             {
                 gFoundTrkBar = trkBar;

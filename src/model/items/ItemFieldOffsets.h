@@ -63,6 +63,7 @@ namespace BeamField
     constexpr int HEIGHT = 25;           // int8
     constexpr int V_OFFSET = 46;         // int16
     constexpr int END_V_OFFSET = 48;     // int16
+    constexpr int START_SLOT = 38;       // int16: the primary level's start slot
 }
 
 namespace ChordField
