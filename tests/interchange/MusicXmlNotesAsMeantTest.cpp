@@ -286,13 +286,13 @@ TEST_F (NotesAsMeantTest, NoteTypesBeyondTheTableMoveTheClockByTheirDuration)
         int divisions;
         int duration;       // in divisions
         int clocks;         // the note's length as it plays
-        int next;           // the next note's clock: a note shorter than a 128th takes a 128th's place
+        int next;           // the next note's clock: where the note's duration ends, fractions of a clock dropped
     };
     const TCase cases[] = {
         { "long", 1, 16, 7680, 7680 },
         { "maxima", 1, 32, 15360, 15360 },
-        { "256th", 64, 1, 7, 15 },
-        { "512th", 128, 1, 3, 15 },
+        { "256th", 64, 1, 7, 7 },
+        { "512th", 128, 1, 3, 3 },
     };
     for (const TCase& c : cases)
     {
