@@ -34,7 +34,8 @@ build-test: setup
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTAVERLY_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# CTest runs one process per test suite, as many at once as there are jobs.
+# CTest runs one process per test folder (and per scenario suite), as many at
+# once as there are jobs.
 test: build-test
 ifeq ($(strip $(FILTER)),)
 	cd $(TEST_DIR) && $(XVFB) ctest --output-on-failure -j $(JOBS)

@@ -1,6 +1,8 @@
 # Run by CTest (through the include file that staverly_add_test_suites
 # writes): lists the test program's suites, when the program is newer than the
-# last list, and registers one test per suite.
+# last list, and registers one test per folder of tests/ (all the suites whose
+# source lies in it, run in one process), and one test for each suite that
+# needs a display of its own.
 #
 # In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT,
 #      STAVERLY_SUITE_LAUNCHER (the command a suite runs through when its name
@@ -12,40 +14,72 @@ endif()
 
 if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
    OR "${STAVERLY_TEST_PROGRAM}" IS_NEWER_THAN "${STAVERLY_SUITES_FILE}")
+    # The program writes its list with each suite's source file.
+    set(listing_file "${STAVERLY_SUITES_FILE}.json")
+    file(REMOVE "${listing_file}")
     execute_process(
-        COMMAND "${STAVERLY_TEST_PROGRAM}" --gtest_list_tests
+        COMMAND "${STAVERLY_TEST_PROGRAM}" --gtest_list_tests "--gtest_output=json:${listing_file}"
         OUTPUT_VARIABLE listing
         ERROR_VARIABLE listing_errors
         RESULT_VARIABLE listing_result
         TIMEOUT 120)
-    if(NOT listing_result EQUAL 0)
+    if(NOT listing_result EQUAL 0 OR NOT EXISTS "${listing_file}")
         message(FATAL_ERROR "Listing the tests of ${STAVERLY_TEST_PROGRAM} failed "
                             "(${listing_result}):\n${listing}\n${listing_errors}")
     endif()
+    file(READ "${listing_file}" json)
 
-    # A suite line starts in the first column and ends with a dot, possibly
-    # followed by a comment ("Suite/0.  # TypeParam = int"); test lines are
-    # indented.
-    string(REPLACE ";" "\\;" listing "${listing}")
-    string(REPLACE "\n" ";" lines "${listing}")
-    set(content "")
-    set(count 0)
-    foreach(line IN LISTS lines)
-        if(line MATCHES "^([^ #][^ #]*)\\.[ ]*(#.*)?$")
-            set(suite "${CMAKE_MATCH_1}")
-            set(launcher "")
-            if(suite MATCHES "${STAVERLY_OWN_DISPLAY_SUITES}")
-                set(launcher "\"\${STAVERLY_SUITE_LAUNCHER}\" ")
-            endif()
-            string(APPEND content
-                "add_test([==[${suite}]==] ${launcher}[==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-                "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT})\n")
-            math(EXPR count "${count} + 1")
-        endif()
-    endforeach()
-    if(count EQUAL 0)
+    # Gathers the suites: those needing their own display one by one, the
+    # others under the folder of their source, relative to tests/ (the
+    # sources compiled in batches name it through the batch's folder, hence
+    # the last "tests/" of the path).
+    set(own_suites "")
+    set(folders "")
+    string(JSON suite_count LENGTH "${json}" testsuites)
+    if(suite_count EQUAL 0)
         message(FATAL_ERROR "${STAVERLY_TEST_PROGRAM} lists no test suites:\n${listing}")
     endif()
+    math(EXPR last_suite "${suite_count} - 1")
+    foreach(index RANGE ${last_suite})
+        string(JSON suite GET "${json}" testsuites ${index} name)
+        string(JSON tests LENGTH "${json}" testsuites ${index} testsuite)
+        if(suite MATCHES "${STAVERLY_OWN_DISPLAY_SUITES}")
+            list(APPEND own_suites "${suite}")
+            set(own_tests_${suite} ${tests})
+            continue()
+        endif()
+        string(JSON source GET "${json}" testsuites ${index} testsuite 0 file)
+        string(REGEX REPLACE "^(.*/)?tests/" "" relative "${source}")
+        get_filename_component(folder "${relative}" DIRECTORY)
+        if(folder STREQUAL "")
+            set(folder "tests")
+        endif()
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        if(NOT DEFINED suites_${key})
+            list(APPEND folders "${folder}")
+            set(suites_${key} "")
+            set(tests_${key} 0)
+        endif()
+        string(APPEND suites_${key} "${suite}.*:")
+        math(EXPR tests_${key} "${tests_${key}} + ${tests}")
+    endforeach()
+
+    # CTest starts the costliest entries first; a suite with a display of
+    # its own drives the whole program and costs many ordinary tests.
+    set(content "")
+    foreach(folder IN LISTS folders)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        string(REGEX REPLACE ":$" "" filter "${suites_${key}}")
+        string(APPEND content
+            "add_test([==[${folder}]==] [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+            "set_tests_properties([==[${folder}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${tests_${key}})\n")
+    endforeach()
+    foreach(suite IN LISTS own_suites)
+        math(EXPR cost "${own_tests_${suite}} * 20")
+        string(APPEND content
+            "add_test([==[${suite}]==] \"\${STAVERLY_SUITE_LAUNCHER}\" [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+            "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${cost})\n")
+    endforeach()
     file(WRITE "${STAVERLY_SUITES_FILE}" "${content}")
 endif()
 

@@ -1,8 +1,11 @@
-# One CTest entry per test suite of a GoogleTest program: `ctest -R NoteTest`
-# runs the suite NoteTest in one process. A process per suite keeps the run's
-# cost close to the tests' own work (each process spends a fixed time
-# starting: loading the program, the sanitizers' set-up, the framework's), and
-# a failing test is still named in the suite's output ("[  FAILED  ] Suite.Name").
+# CTest entries for a GoogleTest program: one per folder of tests/, running
+# every suite whose source lies in that folder in one process
+# (`ctest -R '^model/score$'`), and one per suite that needs a display of its
+# own. A process per folder keeps the run's cost close to the tests' own work:
+# each process spends a fixed time starting and ending (loading the program,
+# the sanitizers' set-up and leak check, the framework's), and with a process
+# per suite that was about a third of a two-core run. A failing test is still
+# named in the entry's output ("[  FAILED  ] Suite.Name").
 #
 # The suites are listed from the program itself when CTest starts, and again
 # only after the program has been rebuilt. The suites whose names match
@@ -13,9 +16,9 @@
 
 set(STAVERLY_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake")
 
-# Registers every suite of the test program `target`, each with `timeout`
-# seconds; suites matching the regular expression `own_display` get a display
-# of their own.
+# Registers the suites of the test program `target` by folder, each entry
+# with `timeout` seconds; suites matching the regular expression `own_display`
+# get an entry and a display of their own.
 function(staverly_add_test_suites target timeout own_display)
     set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
     set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
