@@ -418,6 +418,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedSystemGaps.clear();
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
+    m_spanEnds.Clear();
     m_partNameFontGiven = false;
     m_wordFontFamily = -1;
     m_measureStart = 0;
@@ -463,6 +464,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     KeepPrintedPages();
     FillPagesAsLaidOut();
     score.AlignJumpMarks();
+    m_spanEnds.Settle (score);
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
@@ -3285,6 +3287,7 @@ int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirec
         part.pedal.endMeasure = m_measureIndex;
         part.pedal.endClock = clock;
         found->SetEnd (measures, slot);
+        m_spanEnds.SetPedalEnd (m_partIndex, direction.staff, m_measureIndex, clock);
         return 0;
     }
     // A change point: the record grows (and may move), the newest point first.
@@ -3301,6 +3304,7 @@ int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirec
     first.m_slot = Clamp16 (static_cast<std::int64_t> (slot) - pedalSlot + static_cast<std::int64_t> (measures) * 1024);
     std::memcpy (points, &first, sizeof (first));
     grown->m_numPoints = static_cast<std::int16_t> (stored + 1);
+    m_spanEnds.AddPedalChange (m_partIndex, direction.staff, m_measureIndex, clock);
     return 0;
 }
 
@@ -3533,6 +3537,8 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
             break;
         }
     hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    m_spanEnds.Add (HAIRPIN_OBJ, m_partIndex, m_insert.measure, hairpin.GetClock(), request.staff, request.endMeasure,
+                    std::max (0, request.endClock));
     if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
         hairpin.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
     hairpin.m_endHOffset = Clamp16 (TenthsTimesTen (request.endX));
@@ -3633,10 +3639,12 @@ bool CMusicXmlImport::AddPedal (const TXmlPedal& request)
         return false;
     CBarItem* item = trkBar->CreateItem (PEDAL_OBJ, request.startClock);
     const int slot = m_insert.slot;
+    const int measure = m_insert.measure;
     m_insert = saved;
     if (item == nullptr)
         return false;
     item->IBarItem (0, request.startClock, slot);
+    m_spanEnds.Add (PEDAL_OBJ, m_partIndex, measure, item->GetClock(), request.staff, request.endMeasure, std::max (0, request.endClock));
     auto& pedal = static_cast<CPedal&> (*item);
     pedal.SetStaff (request.staff);
     pedal.SetStartStaff (request.staff);
@@ -3697,8 +3705,11 @@ bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
     const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
     // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
     const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
-    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
-                         request.staff);
+    CBarItem* ottava = m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind,
+                                            OTTAVA_FLAGS, request.staff);
+    if (ottava != nullptr)
+        m_spanEnds.Add (OTTAVA_OBJ, m_partIndex, request.startMeasure, ottava->GetClock(), ottava->GetStaff(), request.endMeasure,
+                        std::max (0, request.endClock));
     return true;
 }
 

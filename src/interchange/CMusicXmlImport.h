@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/CMusicXmlSpanEnds.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -645,6 +646,7 @@ public:
     // -1 where the file says nothing. The defaults', then each system's from
     // its "print" (by system index, and system and track).
     bool m_printedPageBreak = false;    // some "print" of the file starts a new page
+    CMusicXmlSpanEnds m_spanEnds;       // line ends kept as clocks until the layout is through
     std::int32_t m_defaultStaffGap = -1;
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;
