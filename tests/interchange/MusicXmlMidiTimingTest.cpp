@@ -262,7 +262,6 @@ namespace
         { "33da-Spanners-OctaveShifts-before.xml", "an octave shift whose stop comes before its note in the file (placed after it by its offset) leaves the note unshifted" },
         { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "33i-Ties-NotEnded.xml", "a tie whose stop is missing ends on the next note of its pitch, as a player reads it: that note is held, not struck" },
-        { "34c-Font-Size.xml", "not analysed yet: one note under the octave line of measure 6 sounds an octave low" },
         { "41h-TooManyParts.xml", "more parts than a score holds tracks: the file is refused" },
         { "45h-Repeats-Partial.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
         { "46c-Midmeasure-Clef.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },

@@ -7,6 +7,7 @@
 
 #include "audio/CMidiFileWriter.h"
 #include "interchange/CMidiFileReader.h"
+#include "interchange/CMusicXmlExport.h"
 #include "items/CHairpin.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
@@ -130,13 +131,25 @@ TEST_F (MusicXmlSpannerEndsTest, TheOctaveLineOf34cCoversItsThreeEighths)
     EXPECT_EQ (pedal.m_endBar, 0);
     EXPECT_EQ (pedal.m_endSlot, fourth);
 
-    // Measure 6 starts after five measures of 15/8.
-    const int measureStart = 5 * 15 * CMidiFileWriter::DIVISION / 2;
-    std::vector<int> sixth;
-    for (const auto& [tick, pitch] : ExportedNoteOns())
-        if (tick >= measureStart && tick < measureStart + 2 * CMidiFileWriter::DIVISION)
-            sixth.push_back (pitch);
-    EXPECT_EQ (sixth, (std::vector<int> { 77, 77, 77, 65 }));
+    // Measure 6 starts after five measures of 15/8; its notes sound the
+    // same after the score is written to MusicXML and read back.
+    const auto sixth = [this] {
+        const int measureStart = 5 * 15 * CMidiFileWriter::DIVISION / 2;
+        std::vector<int> pitches;
+        for (const auto& [tick, pitch] : ExportedNoteOns())
+            if (tick >= measureStart && tick < measureStart + 2 * CMidiFileWriter::DIVISION)
+                pitches.push_back (pitch);
+        return pitches;
+    };
+    EXPECT_EQ (sixth(), (std::vector<int> { 77, 77, 77, 65 }));
+    {
+        const juce::File written = m_folder.getChildFile ("34c-again.musicxml");
+        ASSERT_TRUE (ExportMusicXmlScore (*m_score, written));
+        std::unique_ptr<CScore> original = std::move (m_score);
+        ASSERT_EQ (Import (written), 0);
+        EXPECT_EQ (sixth(), (std::vector<int> { 77, 77, 77, 65 })) << "written and read again";
+        m_score = std::move (original);
+    }
 
     // The dashed line as drawn on the page of measure 6 ends right of the
     // third eighth's slot and left of the fourth note's.
@@ -175,7 +188,8 @@ TEST_F (MusicXmlSpannerEndsTest, TheOctaveLineOf34cCoversItsThreeEighths)
 
 // Octave lines whose stop stands between two notes, at a measure's end, and
 // at the start of the next measure before its first note: the notes inside
-// sound an octave up, none outside does.
+// sound an octave up, none outside does, also when the score is written to
+// MusicXML and read back.
 TEST_F (MusicXmlSpannerEndsTest, AnOctaveLineShiftsExactlyTheNotesBeforeItsStop)
 {
     struct TCase
@@ -203,6 +217,10 @@ TEST_F (MusicXmlSpannerEndsTest, AnOctaveLineShiftsExactlyTheNotesBeforeItsStop)
     {
         ASSERT_EQ (ImportMeasures (c.measures), 0) << c.what;
         EXPECT_EQ (ExportedPitches(), c.pitches) << c.what;
+        const juce::File written = m_folder.getChildFile ("octave-again.musicxml");
+        ASSERT_TRUE (ExportMusicXmlScore (*m_score, written)) << c.what;
+        ASSERT_EQ (Import (written), 0) << c.what;
+        EXPECT_EQ (ExportedPitches(), c.pitches) << c.what << ", written and read again";
     }
 }
 
