@@ -1152,6 +1152,7 @@ void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
     m_partIndex = m_partCount;
     part.showName = true;
     part.octaveShifts = {};
+    part.octaveStops = {};
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -1277,6 +1278,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.pedal = {};
     part.pedalStyle = -1;
     part.octaveShifts = {};
+    part.octaveStops = {};
     part.endingStart = 0;
     part.endingHeight = 30;
 
@@ -2026,6 +2028,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     m_insert.staff = 0;
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
         trkBar->LinkChain();
+    EndPassedOctaveShifts();
     TXmlNote note;
     note.measure = m_measureIndex;
     note.serial = ++m_noteSerial;
@@ -3319,7 +3322,14 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
         // A shift belongs to its own staff: the stop ends the shift of the
         // staff it opened on.
         auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
-        part.octaveShifts[static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3))] = 0;
+        const auto staff = static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3));
+        // A stop written before the notes it still covers (placed after
+        // them by its offset) ends the shift when the reading reaches it.
+        const int stopClock = DirectionClock (direction);
+        if (open && stopClock > m_clock - m_graceOffset)
+            part.octaveStops[staff] = { m_measureIndex + 1, stopClock };
+        else
+            part.octaveShifts[staff] = 0;
         if (! open)
             return 0;
         TXmlOctave octave = *open;
@@ -3339,7 +3349,23 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
         octave.size = -octave.size;
     part.octaves.push_back (octave);
     part.octaveShifts[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = octave.size;
+    part.octaveStops[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = {};
     return 0;
+}
+
+// The shifts whose stop the reading has passed (a later measure, or the
+// stop's clock reached) end before the next note is read.
+void CMusicXmlImport::EndPassedOctaveShifts()
+{
+    TXmlPart& part = Part();
+    for (std::size_t s = 0; s < part.octaveStops.size(); ++s)
+    {
+        auto& [measure, clock] = part.octaveStops[s];
+        if (measure == 0 || (measure - 1 == m_measureIndex && m_clock < clock))
+            continue;
+        part.octaveShifts[s] = 0;
+        part.octaveStops[s] = {};
+    }
 }
 
 // --- Direction items

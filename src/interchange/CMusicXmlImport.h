@@ -322,6 +322,7 @@ struct TXmlPart
     juce::String instrumentName;
     juce::String midiInstrumentId;
     std::array<std::int32_t, 4> octaveShifts {};   // size of the open octave shift of each staff; 0 none
+    std::array<std::array<std::int32_t, 2>, 4> octaveStops {};   // measure + 1 and clock of a stop written before notes it still covers; measure 0 none
     std::int32_t midiChannel = 0;                  // 1-based; 0 none
     std::int32_t midiProgram = 0;                  // 1-based; 0 none
     std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
@@ -528,6 +529,8 @@ public:
     int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+    // Ends the octave shifts whose stop the reading has passed.
+    void EndPassedOctaveShifts();
 
     // --- Direction items (false when the item could not be made)
     bool AddText (const TXmlText& request);

@@ -259,7 +259,6 @@ namespace
         { "31b-Directions-Order.xml", "a metronome mark without a sound tempo plays at its mark" },
         { "31c-MetronomeMarks.xml", "a metronome mark without a sound tempo plays at its mark" },
         { "31d-Directions-Compounds.xml", "a metronome mark without a sound tempo plays at its mark" },
-        { "33da-Spanners-OctaveShifts-before.xml", "an octave shift whose stop comes before its note in the file (placed after it by its offset) leaves the note unshifted" },
         { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "33i-Ties-NotEnded.xml", "a tie whose stop is missing ends on the next note of its pitch, as a player reads it: that note is held, not struck" },
         { "41h-TooManyParts.xml", "more parts than a score holds tracks: the file is refused" },

@@ -186,8 +186,9 @@ TEST_F (MusicXmlSpannerEndsTest, TheOctaveLineOf34cCoversItsThreeEighths)
     EXPECT_LT (lineEnd, fourthX);
 }
 
-// Octave lines whose stop stands between two notes, at a measure's end, and
-// at the start of the next measure before its first note: the notes inside
+// Octave lines whose stop stands between two notes (also when it is written
+// before the last note and placed after it by its offset), at a measure's
+// end, and at the start of the next measure before its first note: the notes inside
 // sound an octave up, none outside does, also when the score is written to
 // MusicXML and read back.
 TEST_F (MusicXmlSpannerEndsTest, AnOctaveLineShiftsExactlyTheNotesBeforeItsStop)
@@ -203,6 +204,11 @@ TEST_F (MusicXmlSpannerEndsTest, AnOctaveLineShiftsExactlyTheNotesBeforeItsStop)
         { "stop between an eighth and a quarter",
           m1 + SHIFT_START + EndsNote ("E", 5, 1) + EndsNote ("E", 5, 1) + EndsNote ("E", 5, 2) + SHIFT_STOP + EndsNote ("G", 4, 2)
               + EndsNote ("G", 4, 2) + "</measure>",
+          { 76, 76, 76, 67, 67 } },
+        { "stop written before the last note, placed after it by its offset",
+          m1 + SHIFT_START + EndsNote ("E", 5, 1) + EndsNote ("E", 5, 1)
+              + "<direction placement=\"above\"><direction-type><octave-shift type=\"stop\" size=\"8\"/></direction-type><offset>1</offset></direction>"
+              + EndsNote ("E", 5, 2) + EndsNote ("G", 4, 2) + EndsNote ("G", 4, 2) + "</measure>",
           { 76, 76, 76, 67, 67 } },
         { "stop at the measure's end",
           m1 + EndsNote ("G", 4, 2) + SHIFT_START + EndsNote ("E", 5, 2) + EndsNote ("E", 5, 2) + EndsNote ("E", 5, 2) + SHIFT_STOP
