@@ -418,6 +418,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedSystemGaps.clear();
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
+    m_spanEnds.Clear();
     m_partNameFontGiven = false;
     m_wordFontFamily = -1;
     m_measureStart = 0;
@@ -463,6 +464,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     KeepPrintedPages();
     FillPagesAsLaidOut();
     score.AlignJumpMarks();
+    m_spanEnds.Settle (score);
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
@@ -1150,6 +1152,7 @@ void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
     m_partIndex = m_partCount;
     part.showName = true;
     part.octaveShifts = {};
+    part.octaveStops = {};
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -1275,6 +1278,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.pedal = {};
     part.pedalStyle = -1;
     part.octaveShifts = {};
+    part.octaveStops = {};
     part.endingStart = 0;
     part.endingHeight = 30;
 
@@ -2024,6 +2028,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
     m_insert.staff = 0;
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
         trkBar->LinkChain();
+    EndPassedOctaveShifts();
     TXmlNote note;
     note.measure = m_measureIndex;
     note.serial = ++m_noteSerial;
@@ -3285,6 +3290,7 @@ int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirec
         part.pedal.endMeasure = m_measureIndex;
         part.pedal.endClock = clock;
         found->SetEnd (measures, slot);
+        m_spanEnds.SetPedalEnd (m_partIndex, direction.staff, m_measureIndex, clock);
         return 0;
     }
     // A change point: the record grows (and may move), the newest point first.
@@ -3301,6 +3307,7 @@ int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirec
     first.m_slot = Clamp16 (static_cast<std::int64_t> (slot) - pedalSlot + static_cast<std::int64_t> (measures) * 1024);
     std::memcpy (points, &first, sizeof (first));
     grown->m_numPoints = static_cast<std::int16_t> (stored + 1);
+    m_spanEnds.AddPedalChange (m_partIndex, direction.staff, m_measureIndex, clock);
     return 0;
 }
 
@@ -3315,7 +3322,14 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
         // A shift belongs to its own staff: the stop ends the shift of the
         // staff it opened on.
         auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
-        part.octaveShifts[static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3))] = 0;
+        const auto staff = static_cast<std::size_t> (std::clamp (open ? open->staff : direction.staff, 0, 3));
+        // A stop written before the notes it still covers (placed after
+        // them by its offset) ends the shift when the reading reaches it.
+        const int stopClock = DirectionClock (direction);
+        if (open && stopClock > m_clock - m_graceOffset)
+            part.octaveStops[staff] = { m_measureIndex + 1, stopClock };
+        else
+            part.octaveShifts[staff] = 0;
         if (! open)
             return 0;
         TXmlOctave octave = *open;
@@ -3335,7 +3349,23 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
         octave.size = -octave.size;
     part.octaves.push_back (octave);
     part.octaveShifts[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = octave.size;
+    part.octaveStops[static_cast<std::size_t> (std::clamp (octave.staff, 0, 3))] = {};
     return 0;
+}
+
+// The shifts whose stop the reading has passed (a later measure, or the
+// stop's clock reached) end before the next note is read.
+void CMusicXmlImport::EndPassedOctaveShifts()
+{
+    TXmlPart& part = Part();
+    for (std::size_t s = 0; s < part.octaveStops.size(); ++s)
+    {
+        auto& [measure, clock] = part.octaveStops[s];
+        if (measure == 0 || (measure - 1 == m_measureIndex && m_clock < clock))
+            continue;
+        part.octaveShifts[s] = 0;
+        part.octaveStops[s] = {};
+    }
 }
 
 // --- Direction items
@@ -3533,6 +3563,8 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
             break;
         }
     hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    m_spanEnds.Add (HAIRPIN_OBJ, m_partIndex, m_insert.measure, hairpin.GetClock(), request.staff, request.endMeasure,
+                    std::max (0, request.endClock));
     if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
         hairpin.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
     hairpin.m_endHOffset = Clamp16 (TenthsTimesTen (request.endX));
@@ -3633,10 +3665,12 @@ bool CMusicXmlImport::AddPedal (const TXmlPedal& request)
         return false;
     CBarItem* item = trkBar->CreateItem (PEDAL_OBJ, request.startClock);
     const int slot = m_insert.slot;
+    const int measure = m_insert.measure;
     m_insert = saved;
     if (item == nullptr)
         return false;
     item->IBarItem (0, request.startClock, slot);
+    m_spanEnds.Add (PEDAL_OBJ, m_partIndex, measure, item->GetClock(), request.staff, request.endMeasure, std::max (0, request.endClock));
     auto& pedal = static_cast<CPedal&> (*item);
     pedal.SetStaff (request.staff);
     pedal.SetStartStaff (request.staff);
@@ -3697,8 +3731,11 @@ bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
     const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
     // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
     const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
-    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
-                         request.staff);
+    CBarItem* ottava = m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind,
+                                            OTTAVA_FLAGS, request.staff);
+    if (ottava != nullptr)
+        m_spanEnds.Add (OTTAVA_OBJ, m_partIndex, request.startMeasure, ottava->GetClock(), ottava->GetStaff(), request.endMeasure,
+                        std::max (0, request.endClock));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/CMusicXmlSpanEnds.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -321,6 +322,7 @@ struct TXmlPart
     juce::String instrumentName;
     juce::String midiInstrumentId;
     std::array<std::int32_t, 4> octaveShifts {};   // size of the open octave shift of each staff; 0 none
+    std::array<std::array<std::int32_t, 2>, 4> octaveStops {};   // measure + 1 and clock of a stop written before notes it still covers; measure 0 none
     std::int32_t midiChannel = 0;                  // 1-based; 0 none
     std::int32_t midiProgram = 0;                  // 1-based; 0 none
     std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
@@ -527,6 +529,8 @@ public:
     int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+    // Ends the octave shifts whose stop the reading has passed.
+    void EndPassedOctaveShifts();
 
     // --- Direction items (false when the item could not be made)
     bool AddText (const TXmlText& request);
@@ -645,6 +649,7 @@ public:
     // -1 where the file says nothing. The defaults', then each system's from
     // its "print" (by system index, and system and track).
     bool m_printedPageBreak = false;    // some "print" of the file starts a new page
+    CMusicXmlSpanEnds m_spanEnds;       // line ends kept as clocks until the layout is through
     std::int32_t m_defaultStaffGap = -1;
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;

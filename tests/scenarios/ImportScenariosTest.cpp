@@ -7,6 +7,7 @@
 
 #include "app/CommandIds.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -470,4 +471,40 @@ TEST_F (ImportScenariosTest, NewScoreNumbersTheLaterSystemsAtTheirStarts)
             EXPECT_EQ (found, 1) << "system " << l << " begins with " << number << " at " << left << ", " << top << "\n" << artist.Dump();
         }
     }
+}
+
+// File > Import of a score with an octave line over three eighths (its stop
+// before the quarter after them) and a pedal line: in the imported score the
+// line covers the third eighth and ends before the quarter, and the page,
+// printed to a PDF file, is kept beside the program as
+// import-octave-line-page1.png (the window as import-octave-line-window.png).
+TEST_F (ImportScenariosTest, OctaveLineReachesItsLastNote)
+{
+    const auto source = m_root.getChildFile ("Octave Line.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile ("34c-Font-Size.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-octave-line-window.png");
+
+    CScore& score = *Score();
+    constexpr int MEASURE = 5;
+    CTrkBar& trkBar = *score.GetTrkBar (0, MEASURE);
+    trkBar.LinkChain();
+    int third = -1, fourth = -1;
+    for (CBarItem* head = nullptr; trkBar.GetNextHead (head, { -1, -1 });)
+    {
+        if (head->GetClock() == 480)
+            third = head->GetSlot();
+        if (head->GetClock() == 720)
+            fourth = head->GetSlot();
+    }
+    CBarItem* ottava = nullptr;
+    ASSERT_TRUE (trkBar.GetNextItemOfType (ottava, OTTAVA_OBJ, { -1, -1 }));
+    ASSERT_GE (third, 0);
+    EXPECT_GE (ottava->GetEndSlot(), third);
+    EXPECT_LT (ottava->GetEndSlot(), fourth);
+
+    const auto pdf = m_root.getChildFile ("Octave Line.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    EXPECT_TRUE (RenderPage (pdf, 1, "import-octave-line-page1.png").isValid());
 }
