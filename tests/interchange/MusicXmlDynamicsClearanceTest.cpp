@@ -25,40 +25,14 @@ namespace
 {
     using MusicXmlFixture::Items;
 
-    // One whole note of an organ part, on a staff (1 upper, 2 lower) and in
-    // its voice, as a chord note when chord is set.
-    juce::String OrganNote (const char* step, int octave, int staff, bool chord = false)
+    // The organ part of organ-dynamics.xml: in measure 1 a chord A3-A4 of
+    // the upper staff reaching two ledger lines down with fff under it, and
+    // a chord F3-E4 of the lower staff reaching a ledger line up with mf
+    // over it, placed by default-x and default-y as another program writes
+    // them; in measure 2 a G4 with a p under it, clear of everything.
+    juce::File OrganFile()
     {
-        return juce::String ("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>" + juce::String (octave)
-               + "</octave></pitch><duration>4</duration><voice>" + juce::String (staff == 1 ? 1 : 5)
-               + "</voice><type>whole</type><staff>" + juce::String (staff) + "</staff></note>";
-    }
-
-    // A dynamics direction of a staff of the organ part, with the default-x
-    // and default-y another program writes for it.
-    juce::String OrganDynamic (const char* mark, const char* placement, int defaultY, int staff)
-    {
-        return juce::String ("<direction placement=\"") + placement + "\"><direction-type><dynamics default-x=\"6\" default-y=\""
-               + juce::String (defaultY) + "\"><" + mark + "/></dynamics></direction-type><staff>" + juce::String (staff)
-               + "</staff></direction>";
-    }
-
-    // An organ part of two staves: in measure 1 a chord A3-A4 of the upper
-    // staff reaching two ledger lines down with fff under it, and a chord
-    // F3-E4 of the lower staff reaching a ledger line up with mf over it;
-    // in measure 2 a G4 with a p under it, clear of everything.
-    juce::String OrganPart()
-    {
-        const juce::String first =
-            "<measure number=\"1\" width=\"180\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-            "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
-            "</attributes>"
-            + OrganDynamic ("fff", "below", -78, 1) + OrganNote ("A", 3, 1) + OrganNote ("C", 4, 1, true) + OrganNote ("E", 4, 1, true)
-            + OrganNote ("A", 4, 1, true) + "<backup><duration>4</duration></backup>" + OrganDynamic ("mf", "above", 24, 2)
-            + OrganNote ("F", 3, 2) + OrganNote ("A", 3, 2, true) + OrganNote ("C", 4, 2, true) + OrganNote ("E", 4, 2, true) + "</measure>";
-        const juce::String second = "<measure number=\"2\" width=\"180\">" + OrganDynamic ("p", "below", -78, 1) + OrganNote ("G", 4, 1)
-                                    + "<backup><duration>4</duration></backup>" + OrganNote ("G", 2, 2) + "</measure>";
-        return "<part id=\"P1\">" + first + second + "</part>";
+        return TestEnvironment::DataFolder ("interchange").getChildFile ("organ-dynamics.xml");
     }
 
     class MusicXmlDynamicsClearanceTest : public MusicXmlFixture::Test
@@ -158,7 +132,7 @@ TEST_F (MusicXmlDynamicsClearanceTest, OrganMarksClearTheChordsAcrossBothStaves)
     {
         SCOPED_TRACE (collisions ? "collisions on" : "collisions off");
         gPrefs.m_collisions = collisions;
-        ASSERT_EQ (ImportParts ("<score-part id=\"P1\"><part-name>Organ</part-name></score-part>", OrganPart()), 0);
+        ASSERT_EQ (Import (OrganFile()), 0);
         const auto first = Marks (0, 0);
         const auto second = Marks (0, 1);
         ASSERT_EQ (first.count (FFF), 1u);
