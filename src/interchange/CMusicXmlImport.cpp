@@ -1,6 +1,7 @@
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MusicXmlTimeSignature.h"
 
+#include "interchange/CImportedDynamics.h"
 #include "interchange/CMusicXmlLayout.h"
 #include "interchange/MusicXmlChordKinds.h"
 
@@ -465,6 +466,8 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     FillPagesAsLaidOut();
     score.AlignJumpMarks();
     m_spanEnds.Settle (score);
+    // Laid out at last: the marks that fell on notes or on each other move.
+    CImportedDynamics (score).KeepClear();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);

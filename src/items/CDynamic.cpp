@@ -7,6 +7,7 @@
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
+#include "render/FontTable.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -22,8 +23,11 @@
 #include "model/items/XmlListAttributes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -42,6 +46,50 @@ namespace
         { "ppppp", U'\uE528', 11, 7 }, { "pppppp", U'\uE527', 11, 7 }, { "fffff", U'\uE532', 17, 7 },
         { "ffffff", U'\uE533', 17, 7 },
     };
+
+    // The p and the f of the table.
+    constexpr std::size_t P_MARK = 3;
+    constexpr std::size_t F_MARK = 6;
+
+    // How far the ink of the marks reaches at a music size, page units:
+    // above the baseline per mark, and the deepest of all below it.
+    struct TInkReach
+    {
+        std::vector<int> above;
+        int below = 0;
+    };
+
+    // The music font's outlines measured once per face and size: the
+    // glyphs reach further than the mark table's extents, which were set
+    // for another font.
+    const TInkReach& InkReachAt (float musicSize)
+    {
+        // Keyed by the face the system really gives for the music font, so
+        // that a stand-in's answer never stands for the font's own.
+        static std::map<std::pair<juce::String, float>, TInkReach> measured;
+        const juce::Font font = MakeArtistFont (gMusicFont.m_id, musicSize, 0);
+        const auto typeface = font.getTypefacePtr();
+        const std::pair<juce::String, float> key { typeface != nullptr ? typeface->getName() : juce::String(), musicSize };
+        if (const auto found = measured.find (key); found != measured.end())
+            return found->second;
+        TInkReach reach;
+        for (const CDynamic::TMark& mark : DYNAMIC_MARKS)
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (font, juce::String::charToString (static_cast<juce::juce_wchar> (mark.glyph)), 0.0f, 0.0f);
+            juce::Path ink;
+            glyphs.createPath (ink);
+            const juce::Rectangle<float> box = ink.getBounds();
+            reach.above.push_back (std::max (0, static_cast<int> (std::ceil (-box.getY()))));
+            reach.below = std::max (reach.below, static_cast<int> (std::ceil (box.getBottom())));
+        }
+        // Without the music font a stand-in draws one missing-glyph shape
+        // for every mark (its f no taller than its p): the table's extents
+        // alone count then.
+        if (reach.above[P_MARK] >= reach.above[F_MARK])
+            reach = TInkReach { std::vector<int> (reach.above.size(), 0), 0 };
+        return measured.emplace (key, std::move (reach)).first->second;
+    }
 
     // Parenthesis glyphs of the music font.
     constexpr std::uint16_t PAREN_LEFT = 0xE092;
@@ -293,8 +341,9 @@ void CDynamic::Ops::EditAction (CDynamic&)
         gItemLinks.doCommand (EDIT_DYNAMIC_COMMAND);
 }
 
-// The glyph's box: its extents above and below the baseline, its width
-// (wider on the left for the f-marks). Empty for a mark outside the table.
+// The glyph's box: its extents above and below the baseline (its ink where
+// that reaches further), its width (wider on the left for the f-marks).
+// Empty for a mark outside the table.
 void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds)
 {
     const juce::Point<int> at = self.GetMarkPosition();
@@ -308,8 +357,13 @@ void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bound
     gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
     int width = gArtist->GetGlyphWidth (static_cast<std::uint16_t> (mark->glyph));
     gArtist->PopFont();
-    const int top = at.y - DynamicSixteenths (*staff, row, mark->above * 8);
-    const int bottom = at.y + DynamicSixteenths (*staff, row, mark->below * 8);
+    // The box holds the glyph's ink where it reaches beyond the table's
+    // extents; every mark of a row keeps one bottom.
+    const TInkReach& ink = InkReachAt (staff->GetMusicFontSize (row));
+    const int above = std::max (DynamicSixteenths (*staff, row, mark->above * 8), ink.above[static_cast<std::size_t> (self.m_index)]);
+    const int below = std::max (DynamicSixteenths (*staff, row, mark->below * 8), ink.below);
+    const int top = at.y - above;
+    const int bottom = at.y + below;
     int x = at.x;
     if (BeginsWithF (self.m_index))
     {

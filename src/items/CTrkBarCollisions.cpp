@@ -1,8 +1,11 @@
 #include "items/CTrkBarCollisions.h"
 
+#include "items/CDynamic.h"
 #include "items/CTieType.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
@@ -31,6 +34,20 @@ namespace
         return static_cast<int> (beam.m_startSPos + t * (beam.m_endSPos - beam.m_startSPos));
     }
 
+    // Whether a note or rest pushes the item: a dynamic yields only to the
+    // heads of its own row.
+    bool PushesItem (const CBarItem& item, const CBarItem& head)
+    {
+        return item.m_type != DYNAMIC_OBJ || head.GetStaff() == item.GetStaff();
+    }
+
+    // The system that shows a track-bar's measure; -1 when none does.
+    int SystemOf (const CTrkBar& trkBar)
+    {
+        const CBar* bar = trkBar.GetBar();
+        return bar != nullptr ? bar->m_lineIndex : -1;
+    }
+
     // Whether the item's and the head's bounds overlap horizontally.
     bool OverlapsAcross (const juce::Rectangle<int>& item, const juce::Rectangle<int>& head)
     {
@@ -48,6 +65,8 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
     const std::vector<TObstacle> obstacles = GatherObstacles (item);
 
     m_trkBar.LinkChain();
+    if (item.m_type == DYNAMIC_OBJ)
+        ClearDynamicsBefore (item);
     const juce::Rectangle<int> start = MeasureItem (item);
     int step = STEP;
     if (item.IsTieType() && item.m_length >= CTieType::BLOCK_END)
@@ -57,6 +76,8 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
 
     for (const TObstacle& obstacle : obstacles)
     {
+        if (! PushesItem (item, *obstacle.head))
+            continue;
         obstacle.trkBar->LinkChain();
         juce::Rectangle<int> head;
         obstacle.head->GetBounds (head);
@@ -66,6 +87,8 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
             ClearBeam (item, *obstacle.trkBar, *obstacle.head, step);
         ClearHead (item, *obstacle.trkBar, *obstacle.head, step);
     }
+    if (item.m_type == DYNAMIC_OBJ)
+        AlignMarksAtSpot (item);
     if (previous != nullptr)
         previous->LinkChain();
 }
@@ -139,6 +162,84 @@ void CTrkBarCollisions::ClearBeam (CBarItem& item, CTrkBar& trkBar, CBarItem& he
     const int clearance = staff->ScaleFont (BEAM_CLEARANCE, beamStaff);
     for (int n = 0; n < MAX_BEAM_STEPS && MeasureItem (item).getBottom() >= y + clearance; ++n)
         item.Repel (0, step);
+}
+
+// The gap is the one marks at one spot leave between them; a step is a
+// quarter of it.
+void CTrkBarCollisions::ClearDynamicsBefore (CBarItem& item)
+{
+    m_trkBar.LinkChain();
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    const int gap = static_cast<int> (staff->Scale (static_cast<float> (CDynamic::WORD_GAP), item.GetStaff()) / 16.0f);
+    const juce::Rectangle<int> start = MeasureItem (item);
+    const std::vector<juce::Rectangle<int>> before = DynamicsBefore (item, start);
+    const auto crowded = [&] {
+        const juce::Rectangle<int> box = MeasureItem (item);
+        for (const auto& other : before)
+            if (box.getX() < other.getRight() + gap && box.getRight() > other.getX() && box.getY() < other.getBottom()
+                && box.getBottom() > other.getY())
+                return true;
+        return false;
+    };
+    for (int n = 0; n < MAX_SIDE_STEPS && crowded(); ++n)
+        item.Repel (STEP, 0);
+    m_trkBar.LinkChain();
+}
+
+// This track-bar and the earlier ones of the same system; a dynamic counts
+// when its box starts left of the item's (at one left edge, when it comes
+// earlier in the buffer).
+std::vector<juce::Rectangle<int>> CTrkBarCollisions::DynamicsBefore (const CBarItem& item, const juce::Rectangle<int>& box)
+{
+    std::vector<juce::Rectangle<int>> found;
+    const int system = SystemOf (m_trkBar);
+    if (system < 0)
+        return found;
+    for (int bar = m_trkBar.GetResolvedBarIndex(); bar >= 0; --bar)
+    {
+        CTrkBar* trkBar = bar == m_trkBar.GetResolvedBarIndex() ? &m_trkBar : m_trkBar.GetSibling (bar);
+        if (trkBar == nullptr || SystemOf (*trkBar) != system)
+            break;
+        if (trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        bool itemPassed = false;
+        for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        {
+            if (cursor == &item)
+            {
+                itemPassed = true;
+                continue;
+            }
+            if (cursor->IsDeleted() || cursor->GetStaff() != item.GetStaff())
+                continue;
+            juce::Rectangle<int> other;
+            cursor->GetBounds (other);
+            if (other.getX() < box.getX() || (other.getX() == box.getX() && trkBar == &m_trkBar && ! itemPassed))
+                found.push_back (other);
+        }
+    }
+    m_trkBar.LinkChain();
+    return found;
+}
+
+// The push furthest from the staff wins: the marks move together, never
+// back onto what the pushed one cleared.
+void CTrkBarCollisions::AlignMarksAtSpot (CBarItem& item)
+{
+    std::vector<CDynamic*> spot;
+    for (CBarItem* cursor = nullptr; m_trkBar.GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        if (! cursor->IsDeleted() && cursor->m_clock == item.m_clock && cursor->GetStaff() == item.GetStaff())
+            spot.push_back (static_cast<CDynamic*> (cursor));
+    int push = 0;
+    for (const CDynamic* mark : spot)
+        if (std::abs (mark->m_repelVOffset) > std::abs (push))
+            push = mark->m_repelVOffset;
+    for (CDynamic* mark : spot)
+        if (mark->m_repelVOffset != push)
+            mark->Repel (0, push - mark->m_repelVOffset);
 }
 
 // Hairpins by their outlines, other items by the head's own test.

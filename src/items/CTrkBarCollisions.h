@@ -7,6 +7,12 @@
 //
 // Page units; a step is 25 (downward) or -25 (upward) added to the item's
 // collision offset (Repel).
+//
+// A dynamic is first moved right, off the dynamics of its own row that
+// stand before it in its system, and then pushed only by the notes and rests
+// of its own row (the rows of a grand staff are kept apart from each other's
+// marks by the row spacing of the system); marks side by side at one spot
+// keep one baseline.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -28,6 +34,8 @@ public:
     static constexpr int MAX_OBSTACLES = 512;
     // The clearance above a beam, music-font units scaled for its staff.
     static constexpr int BEAM_CLEARANCE = 32;
+    // The most steps a dynamic makes to the right, off the marks before it.
+    static constexpr int MAX_SIDE_STEPS = 64;
 
     // The track-bar that holds the item.
     explicit CTrkBarCollisions (CTrkBar& trkBar) : m_trkBar (trkBar) {}
@@ -54,6 +62,15 @@ private:
     // Steps the item until its top lies below the beam line, one step more
     // (down), or its bottom lies above the line plus the clearance (up).
     void ClearBeam (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
+    // Steps a dynamic right until it leaves a word's gap after every
+    // dynamic of its track and row that stands left of it on its system.
+    void ClearDynamicsBefore (CBarItem& item);
+    // The boxes of those dynamics, each measured with its track-bar current.
+    std::vector<juce::Rectangle<int>> DynamicsBefore (const CBarItem& item, const juce::Rectangle<int>& box);
+    // The dynamics of the item's clock and row (marks side by side at one
+    // spot) brought onto one baseline: each takes the largest push among
+    // them.
+    void AlignMarksAtSpot (CBarItem& item);
     // Steps the item while it still covers the head (at most MAX_HEAD_STEPS).
     void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
     // Whether two outlines (convex corner lists) share any point.

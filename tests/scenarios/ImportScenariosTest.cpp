@@ -16,6 +16,7 @@
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
@@ -507,4 +508,51 @@ TEST_F (ImportScenariosTest, OctaveLineReachesItsLastNote)
     const auto pdf = m_root.getChildFile ("Octave Line.pdf");
     ASSERT_TRUE (PrintToFile (pdf));
     EXPECT_TRUE (RenderPage (pdf, 1, "import-octave-line-page1.png").isValid());
+}
+
+// An organ part whose chords reach from both staves into the gap between
+// them, with fff under the upper chord and mf over the lower one, and a
+// quartet whose narrow measures put "ppp" and "sfpp" a note apart, each
+// imported through File > Import: every page the program shows, drawn
+// through the recording artist with the music font's real advances, has
+// no mark on a head or on another mark. The organ's printed page is kept
+// beside the program as import-organ-dynamics.png and its window as
+// import-organ-window.png.
+TEST_F (ImportScenariosTest, ImportedDynamicsTouchNeitherNotesNorEachOther)
+{
+    for (const char* name : { "organ-dynamics.xml", "quartet-unbroken.xml" })
+    {
+        SCOPED_TRACE (name);
+        const auto source = m_root.getChildFile (name);
+        ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile (name).copyFileTo (source));
+        const CScore* const previous = Score();
+        ASSERT_TRUE (Import (source));
+        ASSERT_TRUE (RunLoopUntil ([previous] { return Score() != previous; }));
+        RunLoop (300);
+        CScore& score = *Score();
+        if (juce::String (name).startsWith ("organ"))
+        {
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-organ-window.png");
+            const auto pdf = m_root.getChildFile ("Organ.pdf");
+            ASSERT_TRUE (PrintToFile (pdf));
+            EXPECT_TRUE (RenderPage (pdf, 1, "import-organ-dynamics.png").isValid());
+        }
+        for (int p = 0; p < score.GetNumPages(); ++p)
+        {
+            SCOPED_TRACE ("page " + juce::String (p + 1));
+            CPage& page = *score.GetPage (p);
+            CLine& line = *score.GetLine (page.m_topLine);
+            line.LinkChain();
+            const CStaff& staff = *line.GetStaff (0);
+            CRecordingArtist artist;
+            DrawnGlyphBoxes::UseRealWidths (artist, staff.GetMusicFontSize (0), DrawnGlyphBoxes::DynamicsGlyphs());
+            DrawnGlyphBoxes::UseRealWidths (artist, staff.GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
+            const float space = staff.GetSpaceSize (0);
+            CArtist* const before = gArtist;
+            gArtist = &artist;
+            page.Draw();
+            gArtist = before;
+            EXPECT_EQ (DrawnGlyphBoxes::MarkCollisions (artist, space), juce::String());
+        }
+    }
 }

@@ -36,6 +36,10 @@ public:
     // locked staves keep their places). The page is placed again when
     // anything moved.
     void SpaceTextRows (int index);
+    // The rows of a staff of two or three rows spaced apart (at most four
+    // passes) where the notes and marks of one row reach into the next;
+    // true when a row moved.
+    bool SpaceRows (int index);
 
     // Pulls colliding items of one staff apart (part extraction): sideways
     // when they overlap at least as much vertically as horizontally, else
@@ -51,8 +55,6 @@ private:
     static int GetOverlap (const TRectList& above, const TRectList& below, int grow);
     // A note's head parts, united per row, into the rows' lists.
     static void AddNoteRows (const CStaff& staff, const CBarItem& note, std::vector<TRectList>& lists);
-    // The rows of a staff of two or three rows spaced apart.
-    bool SpaceRows (int index);
 
     CLine& m_line;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+// The dynamics of an imported score kept clear on its pages. The file puts
+// its marks where its own program's page had room; on ours, with our widths
+// of measures and our rows, a mark can fall on a notehead or on the mark
+// before it. Each imported dynamic is placed by the collision avoidance
+// (right of the marks before it on its row, then off the notes of its row),
+// and the rows of grand staves are spaced apart where the marks and notes
+// of one reach into the next. A mark that touches nothing keeps its place.
+// Nothing moves while the "Collisions" preference is off.
+
+class CScore;
+struct CTrkBar;
+
+class CImportedDynamics
+{
+public:
+    explicit CImportedDynamics (CScore& score) : m_score (score) {}
+
+    // Every track-bar of every track, then the rows of every system; the
+    // pages are placed again where a row moved. The current records are
+    // kept for the caller.
+    void KeepClear();
+
+private:
+    // The track-bar's dynamics from left to right.
+    void PlaceDynamics (CTrkBar& trkBar);
+    // The rows of every staff of two or three rows on every system; true
+    // when one moved.
+    bool SpaceRows();
+
+    CScore& m_score;
+};

@@ -1,0 +1,111 @@
+#include "DrawnGlyphBoxes.h"
+
+#include "render/CArtist.h"
+#include "render/FontTable.h"
+#include "support/CRecordingArtist.h"
+
+#include <algorithm>
+
+namespace
+{
+    // A code as the one character the artist draws for it.
+    juce::String CharOf (std::uint16_t code)
+    {
+        return juce::String::charToString (static_cast<juce::juce_wchar> (code));
+    }
+}
+
+namespace DrawnGlyphBoxes
+{
+    // The font the artist is given for a music size, as it draws.
+    void UseRealWidths (CRecordingArtist& artist, float musicSize, const std::vector<std::uint16_t>& codes)
+    {
+        const juce::Font font = MakeArtistFont (gMusicFont.m_id, musicSize, 0);
+        for (const std::uint16_t code : codes)
+            artist.SetCharWidth (code, font.getStringWidthFloat (CharOf (code)));
+    }
+
+    // The font follows the log's SetFont calls (PopFont logs the one it
+    // selects again); a glyph's left edge and baseline are its call's x, y.
+    std::vector<TBox> Boxes (const CRecordingArtist& artist, const std::vector<std::uint16_t>& codes)
+    {
+        std::vector<TBox> boxes;
+        int fontId = gMusicFont.m_id;
+        float height = static_cast<float> (gMusicFont.m_size);
+        int style = 0;
+        for (const auto& call : artist.m_calls)
+        {
+            if (call.m_name == "SetFont" && call.m_args.size() >= 3)
+            {
+                fontId = static_cast<int> (call.m_args[0]);
+                height = static_cast<float> (call.m_args[1]);
+                style = static_cast<int> (call.m_args[2]);
+                continue;
+            }
+            if (call.m_name != "DrawGlyph" || call.m_args.size() < 3)
+                continue;
+            const auto code = static_cast<std::uint16_t> (call.m_args[2]);
+            if (std::find (codes.begin(), codes.end(), code) == codes.end())
+                continue;
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (MakeArtistFont (fontId, height, style), CharOf (code), static_cast<float> (call.m_args[0]),
+                                  static_cast<float> (call.m_args[1]));
+            juce::Path ink;
+            glyphs.createPath (ink);
+            boxes.push_back ({ code, ink.getBounds() });
+        }
+        return boxes;
+    }
+
+    // U+E520 to U+E54F.
+    std::vector<std::uint16_t> DynamicsGlyphs()
+    {
+        std::vector<std::uint16_t> codes;
+        for (std::uint16_t code = 0xE520; code <= 0xE54F; ++code)
+            codes.push_back (code);
+        return codes;
+    }
+
+    // U+E0A2, U+E0A3, U+E0A4.
+    std::vector<std::uint16_t> NoteheadGlyphs()
+    {
+        return { 0xE0A2, 0xE0A3, 0xE0A4 };
+    }
+
+    // Edges that meet leave no area in common.
+    bool Overlap (const TBox& a, const TBox& b)
+    {
+        const auto common = a.box.getIntersection (b.box);
+        return common.getWidth() > 0.0f && common.getHeight() > 0.0f;
+    }
+
+    // "U+E52A [x y w h]".
+    juce::String Describe (const TBox& box)
+    {
+        return "U+" + juce::String::toHexString (static_cast<int> (box.code)).toUpperCase() + " [" + juce::String (box.box.getX(), 1)
+               + " " + juce::String (box.box.getY(), 1) + " " + juce::String (box.box.getWidth(), 1) + " "
+               + juce::String (box.box.getHeight(), 1) + "]";
+    }
+
+    // Side by side the ink boxes are grown by half the gap on each side.
+    juce::String MarkCollisions (const CRecordingArtist& artist, float space)
+    {
+        const auto marks = Boxes (artist, DynamicsGlyphs());
+        const auto heads = Boxes (artist, NoteheadGlyphs());
+        juce::String found;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+        {
+            for (std::size_t k = i + 1; k < marks.size(); ++k)
+            {
+                const TBox a { marks[i].code, marks[i].box.expanded (space / 8, 0) };
+                const TBox b { marks[k].code, marks[k].box.expanded (space / 8, 0) };
+                if (Overlap (a, b))
+                    found << Describe (marks[i]) << " beside mark " << Describe (marks[k]) << "\n";
+            }
+            for (const auto& head : heads)
+                if (Overlap (marks[i], head))
+                    found << Describe (marks[i]) << " on head " << Describe (head) << "\n";
+        }
+        return found;
+    }
+}
