@@ -1,12 +1,15 @@
 # Run by CTest (through the include file that staverly_add_test_suites
 # writes): lists the test program's suites, when the program is newer than the
 # last list, and registers one test per folder of tests/ (all the suites whose
-# source lies in it, run in one process), and one test for each suite that
-# needs a display of its own.
+# source lies in it, run in one process; a large folder in parts, named
+# "<folder> <part>"), and one test for each suite that needs a display of its
+# own.
 #
 # In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT,
 #      STAVERLY_SUITE_LAUNCHER (the command a suite runs through when its name
 #      matches STAVERLY_OWN_DISPLAY_SUITES).
+
+set(STAVERLY_SUITES_PER_ENTRY 12)
 
 if(NOT EXISTS "${STAVERLY_TEST_PROGRAM}")
     message(FATAL_ERROR "The test program ${STAVERLY_TEST_PROGRAM} is not built.")
@@ -54,9 +57,18 @@ if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
         if(folder STREQUAL "")
             set(folder "tests")
         endif()
-        string(MAKE_C_IDENTIFIER "${folder}" key)
+        # A large folder runs in parts of at most STAVERLY_SUITES_PER_ENTRY
+        # suites, so that no entry runs for long alone at the end of a run.
+        string(MAKE_C_IDENTIFIER "${folder}" folder_key)
+        if(NOT DEFINED count_${folder_key})
+            set(count_${folder_key} 0)
+        endif()
+        math(EXPR part "${count_${folder_key}} / ${STAVERLY_SUITES_PER_ENTRY} + 1")
+        math(EXPR count_${folder_key} "${count_${folder_key}} + 1")
+        set(entry "${folder} ${part}")
+        string(MAKE_C_IDENTIFIER "${entry}" key)
         if(NOT DEFINED suites_${key})
-            list(APPEND folders "${folder}")
+            list(APPEND folders "${entry}")
             set(suites_${key} "")
             set(tests_${key} 0)
         endif()

@@ -1,11 +1,12 @@
 # CTest entries for a GoogleTest program: one per folder of tests/, running
-# every suite whose source lies in that folder in one process
-# (`ctest -R '^model/score$'`), and one per suite that needs a display of its
-# own. A process per folder keeps the run's cost close to the tests' own work:
-# each process spends a fixed time starting and ending (loading the program,
-# the sanitizers' set-up and leak check, the framework's), and with a process
-# per suite that was about a third of a two-core run. A failing test is still
-# named in the entry's output ("[  FAILED  ] Suite.Name").
+# every suite whose source lies in that folder in one process (a large folder
+# in parts of twelve suites: `ctest -R '^model/score'`), and one per suite
+# that needs a display of its own. A process per folder keeps the run's cost
+# close to the tests' own work: each process spends a fixed time starting and
+# ending (loading the program, the sanitizers' set-up and leak check, the
+# framework's), and with a process per suite that was about a third of a
+# two-core run. A failing test is still named in the entry's output
+# ("[  FAILED  ] Suite.Name").
 #
 # The suites are listed from the program itself when CTest starts, and again
 # only after the program has been rebuilt. The suites whose names match

@@ -1,11 +1,12 @@
 #include "interchange/MusicXmlTimeSignature.h"
 
+#include "notation/PitchTables.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace
 {
-    constexpr int CLOCKS_PER_WHOLE = 1920;
     constexpr int MAX_PARTS = 3;
 
     // The positive numbers of a "beats" text joined by "+". A text that is
