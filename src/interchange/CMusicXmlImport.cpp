@@ -3692,14 +3692,48 @@ bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
     if (endBar == nullptr)
         return true;
     const int startSlot = m_insert.slot;
-    const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
+    int endMeasure = request.endMeasure;
+    int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
+    if (OttavaEnd (request, endMeasure, endSlot))
+        trkBar->LinkChain();
     const bool twoOctaves = std::abs (request.size) >= 15;
     const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
     // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
     const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
-    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
+    m_pScore->AddOttava (request.startMeasure, startSlot, endMeasure, endSlot, m_partIndex, vOffset, kind, OTTAVA_FLAGS,
                          request.staff);
     return true;
+}
+
+// The note at the stop's own position was read after the stop, with its
+// pitch unshifted, and stays outside the line; the half way keeps the last
+// note inside and that one outside when the layout moves the heads. A stop
+// at a measure's start ends the line in the measure before, half way to its
+// end.
+bool CMusicXmlImport::OttavaEnd (const TXmlOctave& request, int& measure, int& slot)
+{
+    for (int m = std::max (0, request.endMeasure); m >= request.startMeasure; --m)
+    {
+        CTrkBar* trkBar = TrkBar (m);
+        CBar* bar = m_pScore->GetBar (m);
+        if (trkBar == nullptr || bar == nullptr)
+            continue;
+        const int from = m == request.startMeasure ? request.startClock : 0;
+        const bool stopsHere = m == request.endMeasure;
+        trkBar->LinkChain();
+        const CBarItem* last = nullptr;
+        for (CBarItem* cursor = nullptr; trkBar->GetNextHead (cursor, TItemSV { request.staff, -1 });)
+            if (cursor->m_clock >= from && (! stopsHere || cursor->m_clock < request.endClock)
+                && (last == nullptr || cursor->m_slot > last->m_slot))
+                last = cursor;
+        if (last == nullptr)
+            continue;
+        const int stop = stopsHere ? std::clamp (bar->ClockToPos (request.endClock, false), 0, MAX_SLOT) : MAX_SLOT + 1;
+        measure = m;
+        slot = std::clamp ((last->m_slot + std::max (stop, static_cast<int> (last->m_slot))) / 2, 0, MAX_SLOT);
+        return true;
+    }
+    return false;
 }
 
 // --- Barlines, repeats, endings, segno and coda

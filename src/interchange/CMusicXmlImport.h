@@ -539,6 +539,10 @@ public:
     bool AddPedal (const TXmlPedal& request);
     bool AddPedalSymbol (const TXmlPedalSymbol& request);
     bool AddOttava (const TXmlOctave& request);
+    // The measure and slot an octave line ends at: half way from the last
+    // note or rest of its staff before the stop to the stop's position;
+    // false when no head lies between its start and its stop.
+    bool OttavaEnd (const TXmlOctave& request, int& measure, int& slot);
     // The value a dynamic mark of an index (0-15) plays at when the file gives none.
     static int DefaultDynamicValue (int index);
 
