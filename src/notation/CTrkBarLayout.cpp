@@ -689,10 +689,11 @@ int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock,
             pendingGraces.clear();
         }
         // A MIDI data item keeps its message in the slot field.
-        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ && ! CTrkBar::IsMidiDataItem (*item))
+        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ && ! item->IsTuplet() && ! CTrkBar::IsMidiDataItem (*item))
             item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
         // A tie moves with the head it starts on (MoveHead), which comes later
-        // in the buffer and finds it by its slot.
+        // in the buffer and finds it by its slot; a tuplet moves both its ends
+        // with its members the same way.
     }
     // Grace notes left at the end stand 64 slots apart from the first.
     for (std::size_t k = 1; k < pendingGraces.size(); ++k)
@@ -794,10 +795,26 @@ void CTrkBarLayout::MoveHead (CBarItem& head, int slot, bool grace, TArrangeWork
 {
     if (head.IsNote())
         static_cast<CNote&> (head).CollectAttachedItems (work.attached, WHOLE_ITEM_PART);
+    CollectTupletsOverHead (head, work.attached);
     if (work.remap.size() < static_cast<std::size_t> (TAttachedItems::CAPACITY))
         work.remap.push_back ({ static_cast<std::uint8_t> (grace ? 1 : 0), head.m_slot, static_cast<std::int16_t> (slot),
                                 head.GetVoice() });
     head.m_slot = static_cast<std::int16_t> (slot);
+}
+
+// The tuplets are found by the head's slot among those of its staff and
+// voice, its own slot included: the end slot is the last member's, so a
+// tuplet over one tremolo note, which a note's own links do not reach, and
+// a tuplet over rests move with their heads too.
+void CTrkBarLayout::CollectTupletsOverHead (CBarItem& head, TAttachedItems& list)
+{
+    if (! static_cast<const CRawHead&> (head).HasFlag (CRawHead::HAS_TUPLET))
+        return;
+    CRawNote* note = head.IsNote() ? &static_cast<CRawNote&> (head) : nullptr;
+    CBarItem* cursor = nullptr;
+    while (m_trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, head.GetItemSV()))
+        if (cursor->m_slot <= head.m_slot && (cursor->GetEndSlot() >= head.m_slot || cursor->GetBarSpan() != 0))
+            list.Add (0, cursor, note, &m_trkBar);
 }
 
 // Each item once; only the ends that lie in this measure move.

@@ -107,6 +107,8 @@ private:
     // Gives a note or rest its new slot: the items attached to it are
     // collected first and the move enters the remap table.
     void MoveHead (CBarItem& head, int slot, bool grace, TArrangeWork& work);
+    // Adds the tuplets of a note's or rest's staff and voice that hold its slot.
+    void CollectTupletsOverHead (CBarItem& head, TAttachedItems& list);
     // Sets the grace notes pending before a main note to its left.
     void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces, TArrangeWork& work);
     // Carries the collected items' slots in this measure to the new slots:

@@ -2,7 +2,8 @@
 // against what the MusicXML file says: the sounding time and pitch of each
 // note worked out straight from the file (divisions, durations, backup and
 // forward, chords, grace notes taking no time, ties and tied marks joining,
-// tempo sounds, 120 by default, transposition) and compared with the file
+// tempo sounds and numbered metronome marks without one, 120 by default,
+// transposition) and compared with the file
 // the MIDI export writes with repeats not played. A table of every suite
 // file is printed.
 
@@ -68,6 +69,27 @@ namespace
         return (ChildInt (pitch, "octave", 4) + 1) * 12 + STEPS[letter] + static_cast<int> (std::lround (alter)) + transpose;
     }
 
+    // The quarters per minute of a direction's metronome mark with a number
+    // (a mark without a tempo sound plays at its mark); 0 for none.
+    double MetronomeTempo (const juce::XmlElement& direction)
+    {
+        for (const auto* type : direction.getChildWithTagNameIterator ("direction-type"))
+            if (const auto* metronome = type->getChildByName ("metronome"))
+            {
+                const juce::String perMinute = metronome->getChildElementAllSubText ("per-minute", {}).trim();
+                if (perMinute.isEmpty() || ! juce::CharacterFunctions::isDigit (perMinute[0]))
+                    return 0.0;
+                static const std::map<juce::String, double> QUARTERS { { "whole", 4.0 }, { "half", 2.0 }, { "quarter", 1.0 },
+                                                                       { "eighth", 0.5 }, { "16th", 0.25 }, { "32nd", 0.125 } };
+                const auto unit = QUARTERS.find (metronome->getChildElementAllSubText ("beat-unit", {}).trim());
+                if (unit == QUARTERS.end())
+                    return 0.0;
+                const double dotted = metronome->getChildByName ("beat-unit-dot") != nullptr ? 1.5 : 1.0;
+                return perMinute.getIntValue() * unit->second * dotted;
+            }
+        return 0.0;
+    }
+
     // The note-ons a partwise file means, in seconds.
     std::vector<TNoteOn> MeantNoteOns (const juce::XmlElement& score)
     {
@@ -112,6 +134,8 @@ namespace
                         const auto* sound = tag == "sound" ? child : child->getChildByName ("sound");
                         if (sound != nullptr && sound->hasAttribute ("tempo"))
                             tempos.push_back ({ measureIndex, { position, sound->getDoubleAttribute ("tempo") } });
+                        else if (const double marked = tag == "direction" ? MetronomeTempo (*child) : 0.0; marked > 0.0)
+                            tempos.push_back ({ measureIndex, { position, marked } });
                     }
                     else if (tag == "note")
                     {
@@ -255,10 +279,7 @@ namespace
         { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, 0.17 s before the first beat" },
         { "24h-GraceNote-Simultaneous.xml", "not analysed yet: simultaneous grace notes of two voices are not written" },
-        { "31a-Directions.xml", "a metronome mark without a sound tempo plays at its mark; not analysed yet: measure 10's last beat and measures 12-14 come 0.5 s late, though the notes' clocks in the score are right" },
-        { "31b-Directions-Order.xml", "a metronome mark without a sound tempo plays at its mark" },
-        { "31c-MetronomeMarks.xml", "a metronome mark without a sound tempo plays at its mark" },
-        { "31d-Directions-Compounds.xml", "a metronome mark without a sound tempo plays at its mark" },
+        { "31d-Directions-Compounds.xml", "a metronome mark of a beat unit the tables lack (long) plays its number in quarters" },
         { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "33i-Ties-NotEnded.xml", "a tie whose stop is missing ends on the next note of its pitch, as a player reads it: that note is held, not struck" },
         { "41h-TooManyParts.xml", "more parts than a score holds tracks: the file is refused" },
@@ -402,4 +423,46 @@ TEST_F (MusicXmlMidiTimingTest, NotesOfTheSuiteStartWhereTheirFilesSay)
           << juce::String (100.0 * allMatched / std::max (1, allNotes), 1) << " %\n";
     std::printf ("%s\nknown:\n%s\n", table.toRawUTF8(), known.joinIntoString ("\n").toRawUTF8());
     EXPECT_TRUE (unexpected.isEmpty()) << unexpected.joinIntoString ("\n");
+}
+
+// An octave line ends at the last note before its stop: the note standing
+// at the stop's own position was read after the line ended and sounds at
+// its written pitch, in a measure whose heads the layout moves (clef, key
+// and meter before them), at a bar line and for lines either way.
+TEST_F (MusicXmlMidiTimingTest, AnOctaveLineEndsBeforeTheNoteAtItsStop)
+{
+    const juce::String head = "<attributes><divisions>1</divisions><key><fifths>-3</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                              "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    const auto note = [] (const char* step, int octave) {
+        return "<note><pitch><step>" + juce::String (step) + "</step><octave>" + juce::String (octave)
+               + "</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    };
+    const auto shift = [] (const char* type) {
+        return "<direction><direction-type><octave-shift type=\"" + juce::String (type) + "\" size=\"8\"/></direction-type></direction>";
+    };
+    struct TCase
+    {
+        const char* what;
+        juce::String measures;
+    };
+    const TCase cases[] = {
+        { "a line below ending before the last beat",
+          "<measure number=\"1\">" + head + note ("C", 4) + note ("D", 4) + shift ("up") + note ("C", 4) + shift ("stop") + note ("C", 4)
+              + "</measure><measure number=\"2\">" + note ("C", 4) + note ("D", 4) + note ("E", 4) + note ("F", 4) + "</measure>" },
+        { "a line above over two beats, stopped mid-measure",
+          "<measure number=\"1\">" + head + note ("C", 6) + shift ("down") + note ("D", 6) + note ("E", 6) + shift ("stop") + note ("F", 6)
+              + "</measure><measure number=\"2\">" + note ("C", 6) + note ("D", 6) + note ("E", 6) + note ("F", 6) + "</measure>" },
+        { "a line stopped at the next measure's start",
+          "<measure number=\"1\">" + head + note ("C", 4) + note ("D", 4) + shift ("up") + note ("E", 4) + note ("F", 4)
+              + "</measure><measure number=\"2\">" + shift ("stop") + note ("C", 4) + note ("D", 4) + note ("E", 4) + note ("F", 4) + "</measure>" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int notes = 0;
+        const juce::StringArray misses = Mismatches (Document ("<score-part id=\"P1\"><part-name>One</part-name></score-part>",
+                                                               "<part id=\"P1\">" + c.measures + "</part>"), notes);
+        EXPECT_EQ (notes, 8);
+        EXPECT_TRUE (misses.isEmpty()) << misses.joinIntoString ("\n");
+    }
 }

@@ -180,8 +180,6 @@ namespace
     // A loss outside this list fails the test; one of the list that is gone
     // is only reported, so that mends elsewhere need not touch it.
     const std::map<juce::String, const char*> kKnownLosses {
-        { "23e-Tuplets-Tremolo.xml rest", "measure 4 (a beamed triplet of eighths, then a dotted half tremolo under 6:4) is imported with its clock pushed: the triplet's last two notes stand behind 3360 clocks of filling rests, which read back as rests of other lengths and ratios" },
-        { "23e-Tuplets-Tremolo.xml tuplet", "measure 4 as imported (see its rests): the dotted half's 6:4, behind the pushed triplet, is not written back" },
         { "23f-Tuplets-DurationButNoBracket.xml tuplet", "a gain: the number a beam shows is written as a tuplet without bracket, read back as a tuplet" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
         { "33k-Tie-Types.xml tie", "a tie with no note at its end (let ring, or into another voice) is written as a start, the written version having no let-ring tie, and reads back as nothing" },
