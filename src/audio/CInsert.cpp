@@ -46,6 +46,17 @@ namespace
         return { live (graph->m_gmPlayerNode[0]), live (graph->m_gmPlayerNode[1]) };
     }
 
+    // Whether the node is one of the graph's GM Players. A player plays all
+    // sixteen channels into the master bus (PlayerSources), so a track or
+    // group bus that names it keeps it in its record (as the track's
+    // instrument) without a wire of its own: wired there too, the player's
+    // sound would reach the output once more for every such bus.
+    bool IsPlayerNode (int node)
+    {
+        const auto* graph = BusGraph();
+        return graph != nullptr && node > 0 && (node == graph->m_gmPlayerNode[0] || node == graph->m_gmPlayerNode[1]);
+    }
+
     // A node id read from a saved bus, through the loader's table.
     std::int32_t ReadNodeId (const juce::XmlElement& element, const juce::String& name)
     {
@@ -111,8 +122,17 @@ int CInsert::GetInputNode() const
     return m_outputNode;
 }
 
-// Sources to the chain input (the output processor when bypassed), then
-// the active effects chained in slot order into the output processor.
+// A wire an older file (or an older program) left from a GM Player into
+// this bus, at its chain input or its output processor, taken away.
+void CInsert::UnwirePlayer (int player)
+{
+    for (const int node : { GetInputNode(), m_outputNode })
+        Wire (player, m_leftChannel, m_rightChannel, node, false);
+}
+
+// Sources to the chain input (the output processor when bypassed), a GM
+// Player only into the master bus's, then the active effects chained in
+// slot order into the output processor.
 void CInsert::Connect()
 {
     const int input = GetInputNode();
@@ -123,8 +143,14 @@ void CInsert::Connect()
     const int destination = m_bypass ? m_outputNode : input;
 
     for (size_t i = 0; i < m_sources.size(); ++i)
-        if (m_sources[i] != -1 && ! m_sourceOff[i])
+    {
+        if (m_sources[i] == -1 || m_sourceOff[i])
+            continue;
+        if (m_type != masterBus && IsPlayerNode (m_sources[i]))
+            UnwirePlayer (m_sources[i]);
+        else
             Wire (m_sources[i], m_leftChannel, m_rightChannel, destination, true);
+    }
 
     // A GM Player wired straight to the output before the chain had an
     // effect (or by an older file) would pass the effects by.

@@ -33,7 +33,11 @@ public:
     void Init();
     // Makes and removes the connections the record describes (the output's
     // own connections are made once, by CreateOutputNode); the master bus's
-    // also carry the graph's GM Players, which play into it unlisted.
+    // also carry the graph's GM Players, which play into it unlisted, and
+    // into no other bus: a track bus on a player names it as its source
+    // but takes no sound from it (its track acts on its own channel by the
+    // channel's controllers), so the player is heard once however many
+    // tracks play on it.
     void Connect();
     void Disconnect();
     // The id into the first free source slot (a track bus takes channels 0
@@ -107,6 +111,8 @@ public:
 private:
     // Connects (or disconnects) the two channels of one node to another.
     static void Wire (int source, int sourceLeft, int sourceRight, int destination, bool connect);
+    // Takes away a GM Player's wire into a bus other than the master bus.
+    void UnwirePlayer (int player);
     // A flag change in the bus's fixed order: set, disconnected, the new
     // value, connected.
     void ChangeBypass (bool& flag, bool value);

@@ -560,3 +560,102 @@ TEST_F (CAudioEngineExportTailTest, AMasterBusReverbChangesTheExport)
         difference = std::max (difference, (double) std::abs (dry.samples[i] - reverb.samples[i]));
     EXPECT_GT (difference, 0.01);
 }
+
+namespace
+{
+    // Scores whose tracks all play on GM Player 1 through buses of their
+    // own, as opened and imported scores are wired, for the export's level.
+    class CAudioEngineExportLevelTest : public CAudioEngineExportTest
+    {
+    protected:
+        static constexpr double LEVEL_SCORE_SECONDS = 2.0;
+
+        // One bar of 4/4 at 120 BPM with that many tracks, each on its own
+        // channel of GM Player 1 and, unless there are none, each with a
+        // bus made and put on the player as an opened score's are; only the
+        // first track plays a note, a quarter C4 at the start.
+        void MakeTracksOnOnePlayer (int tracks, bool buses)
+        {
+            m_score = std::make_unique<CScore>();
+            ScoreFixture::Build (*m_score, tracks, 1, 4, 1);
+            CBar* bar = m_score->GetBar (0);
+            bar->m_scoreTime = 0;
+            bar->m_tempo = 12000;
+            bar->m_tempoNoteHead = 3;
+            ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, { 0, 3, NOTE_POSITIONS[0] }));
+            for (int t = 0; t < tracks; ++t)
+            {
+                CTrack* track = m_score->GetTrack (t);
+                track->m_flags |= CTrack::PLAY;
+                for (auto& voice : track->m_voices)
+                {
+                    voice.playFlag = 1;
+                    voice.deviceId = 0;
+                    voice.channel = static_cast<std::uint8_t> (t);
+                }
+                if (buses)
+                {
+                    ASSERT_NE (track->AllocateInstance(), nullptr);
+                    track->SetVoiceDevices (0);
+                }
+            }
+        }
+
+        // The score exported with or without a reverb in the master bus's
+        // first slot, read back.
+        TSound ExportLevel (int tracks, bool buses, bool reverb, const juce::String& name)
+        {
+            auto& engine = Start();
+            if (reverb)
+            {
+                engine.GetMasterInsert()->SetEffect (0, 2000);
+                EXPECT_NE (engine.GetMasterInsert()->m_effects[0], -1);
+            }
+            MakeTracksOnOnePlayer (tracks, buses);
+            const auto file = m_root.getChildFile (name + ".wav");
+            Export (engine, file);
+            const auto sound = Read (file);
+            ResetAudioEngineGlobals();
+            return sound;
+        }
+
+        // The RMS level of the note's half second, in dB.
+        static double NoteDecibels (const TSound& sound)
+        {
+            return SoundAnalysis::DecibelsRms (sound.samples, 0, (size_t) sound.sampleRate / 2);
+        }
+    };
+}
+
+// The player's sound reaches the file once however many tracks play on it:
+// one note exported from a score of 1, 2 or 8 tracks on one GM Player, each
+// with its bus, has the level of the player alone (a track without a bus),
+// within 0.5 dB; and a reverb in the master bus's first slot still changes
+// the export of the tracks on their buses.
+TEST_F (CAudioEngineExportLevelTest, ThePlayersLevelDoesNotGrowWithItsTracks)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    const auto alone = ExportLevel (1, false, false, "alone");
+    ASSERT_GT (alone.sampleRate, 0);
+    const double reference = NoteDecibels (alone);
+    EXPECT_GT (reference, -40.0) << "the note sounds";
+
+    for (const int tracks : { 1, 2, 8 })
+    {
+        const auto sound = ExportLevel (tracks, true, false, "tracks" + juce::String (tracks));
+        ASSERT_GT (sound.sampleRate, 0) << tracks << " tracks";
+        EXPECT_NEAR (NoteDecibels (sound), reference, 0.5) << tracks << " tracks";
+    }
+
+    const auto dry = ExportLevel (2, true, false, "dry");
+    const auto wet = ExportLevel (2, true, true, "wet");
+    ASSERT_GT (wet.sampleRate, 0);
+    const auto rate = (size_t) dry.sampleRate;
+    // The quarter ends at 0.5 s; the half second after it rings on in the wet file.
+    const double dryAfter = SoundAnalysis::DecibelsRms (dry.samples, rate / 2 + rate / 10, rate / 2);
+    const double wetAfter = SoundAnalysis::DecibelsRms (wet.samples, rate / 2 + rate / 10, rate / 2);
+    EXPECT_GT (wetAfter, dryAfter + 6.0) << "dry " << dryAfter << " dB, wet " << wetAfter << " dB";
+}

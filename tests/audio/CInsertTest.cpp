@@ -299,3 +299,46 @@ TEST_F (CInsertTest, TheGMPlayersFollowTheMasterBusChain)
     master.RemoveEffect (0);
     EXPECT_EQ (LinksFrom (players), feeding (out));
 }
+
+// A track or group bus that names a GM Player as its source keeps it in its
+// record but takes no wire from it, with or without an effect of its own:
+// the player plays into the master bus only, so its sound is heard once.
+// A wire an older file left from the player into the bus goes when the
+// saved bus is read.
+TEST_F (CInsertTest, ABusOnAGMPlayerTakesNoWireFromIt)
+{
+    const int player = m_graph->m_gmPlayerNode[0];
+    ASSERT_GT (player, 0);
+    const std::set<TLink> masterOnly { { player, m_graph->m_masterInsert.m_outputNode } };
+
+    for (const bool group : { false, true })
+    {
+        SCOPED_TRACE (group ? "group bus" : "track bus");
+        const int index = group ? m_graph->AddGroupInsert() : m_graph->AddTrackInsert();
+        auto& bus = group ? m_graph->m_groupInserts[(size_t) index] : m_graph->m_trackInserts[(size_t) index];
+        if (group)
+            bus.CreateOutputNode();
+        ASSERT_NE (bus.m_outputNode, -1);
+
+        bus.AddSource (player);
+        EXPECT_EQ (bus.m_sources[0], player);
+        EXPECT_EQ (LinksFrom ({ player }), masterOnly);
+
+        const int effect = AddNode();
+        bus.m_effects[0] = effect;
+        bus.Connect();
+        EXPECT_EQ (LinksFrom ({ player }), masterOnly);
+
+        for (const int node : { effect, bus.m_outputNode })
+        {
+            m_graph->addConnection ({ { TNodeID ((juce::uint32) player), 0 }, { TNodeID ((juce::uint32) node), 0 } });
+            m_graph->addConnection ({ { TNodeID ((juce::uint32) player), 1 }, { TNodeID ((juce::uint32) node), 1 } });
+        }
+        // The loader made every node again under its own id.
+        for (int id = 0; id < 64; ++id)
+            gAudioEngine->m_nodeRemap[(size_t) id] = id;
+        ReadInsert (bus, *WriteInsert (bus));
+        EXPECT_EQ (bus.m_sources[0], player);
+        EXPECT_EQ (LinksFrom ({ player }), masterOnly);
+    }
+}

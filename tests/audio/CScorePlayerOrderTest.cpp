@@ -451,4 +451,50 @@ namespace
         EXPECT_EQ (Order(), expected);
         EXPECT_EQ (run(), expected);
     }
+
+    // Repeat signs set as the barline edits set them (a start repeat on the
+    // left of a bar, an end repeat added to a bar, the jumps linked again):
+    // an end repeat without a start of its own goes back to just after the
+    // end repeat before it (after the endings of a section that has them),
+    // or to the piece's start when there is none.
+    TEST_F (CScorePlayerOrderTest, AnEndRepeatWithoutAStartGoesBackToThePreviousRepeatsEnd)
+    {
+        struct TEnding
+        {
+            int bar, kind, passes;
+        };
+        struct TCase
+        {
+            const char* name;
+            int bars;
+            std::vector<int> starts, ends;
+            std::vector<int> expected;
+            std::vector<TEnding> endings = {};
+        };
+        const TCase cases[] = {
+            { "|: A :| B :|", 2, { 0 }, { 0, 1 }, { 0, 0, 1, 1 } },
+            { "A :| B :|", 2, {}, { 0, 1 }, { 0, 0, 1, 1 } },
+            { "A B :|", 3, {}, { 1 }, { 0, 1, 0, 1, 2 } },
+            { "|: A B :| C :| D", 4, { 0 }, { 1, 2 }, { 0, 1, 0, 1, 2, 2, 3 } },
+            { "A |: B :| C D :|", 4, { 1 }, { 1, 3 }, { 0, 1, 1, 2, 3, 2, 3 } },
+            { "|: A :| |: B :| C :|", 3, { 0, 1 }, { 0, 1, 2 }, { 0, 0, 1, 1, 2, 2 } },
+            { "|: A [1. B :| [2. C ] D :|", 4, { 0 }, { 1, 3 }, { 0, 1, 0, 2, 3, 3 },
+              { { 1, CBar::JUMP_ENDING_1, 1 }, { 2, CBar::JUMP_ENDING_2, 2 } } },
+            { "A [1. B :| [2. C :| [3. D ] E :|", 5, {}, { 1, 2, 4 }, { 0, 1, 0, 2, 0, 3, 4, 4 },
+              { { 1, CBar::JUMP_ENDING_1, 1 }, { 2, CBar::JUMP_ENDING_1, 2 }, { 3, CBar::JUMP_ENDING_2, 4 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            ResetProgramGlobals();
+            gPlayState = 1;
+            Build (c.bars);
+            for (const int bar : c.starts)
+                Score().GetBar (bar)->SetLeftType (2);
+            for (const TEnding& e : c.endings)
+                AddJump (e.bar, e.kind, 1, e.passes);
+            for (const int bar : c.ends)
+                ASSERT_TRUE (Score().GetBar (bar)->AddRepeat()) << c.name;
+            EXPECT_EQ (Order(), c.expected) << c.name;
+        }
+    }
 }

@@ -139,3 +139,82 @@ TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease
     EXPECT_GT (PeakDecibels (sound, rate, seconds - 2.5, 1.0), -30.0) << "the chord sounds near the end";
     EXPECT_LT (PeakDecibels (sound, rate, seconds - 0.010, 0.010), -60.0) << "the file ends on the decayed release";
 }
+
+namespace
+{
+    // One measure of 4/4 at 120 beats a minute: a quarter C4 for piano in
+    // the first part; with two parts, a second part (another channel) that
+    // rests throughout.
+    juce::String OneNoteScore (int parts)
+    {
+        juce::String list, music;
+        for (int p = 1; p <= parts; ++p)
+        {
+            const juce::String id = "P" + juce::String (p);
+            list << "    <score-part id=\"" << id << "\"><part-name>Piano " << p << "</part-name>"
+                 << "<score-instrument id=\"" << id << "-I1\"><instrument-name>Piano</instrument-name></score-instrument>"
+                 << "<midi-instrument id=\"" << id << "-I1\"><midi-channel>" << p << "</midi-channel>"
+                 << "<midi-program>1</midi-program></midi-instrument></score-part>\n";
+            music << "  <part id=\"" << id << "\"><measure number=\"1\">"
+                  << "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                  << "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+                  << "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+                  << "<per-minute>120</per-minute></metronome></direction-type><sound tempo=\"120\"/></direction>"
+                  << (p == 1 ? "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
+                               "<note><rest/><duration>3</duration></note>"
+                             : "<note><rest measure=\"yes\"/><duration>4</duration></note>")
+                  << "</measure></part>\n";
+        }
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n"
+               "<score-partwise version=\"3.1\">\n  <part-list>\n" + list + "  </part-list>\n" + music + "</score-partwise>\n";
+    }
+
+    class ExportAudioLevelScenariosTest : public ExportAudioScenariosTest
+    {
+    protected:
+        // The score imported and exported as the export dialog does it; the
+        // file's level in dB (-200 when it cannot be read).
+        double ImportAndExportLevel (int parts)
+        {
+            const auto source = m_root.getChildFile ("One Note " + juce::String (parts) + ".xml");
+            EXPECT_TRUE (source.replaceWithText (OneNoteScore (parts)));
+            if (! Import (source) || Score()->GetNumTracks() != parts)
+                return -200.0;
+
+            const auto file = m_root.getChildFile ("One Note " + juce::String (parts) + ".wav");
+            EXPECT_TRUE (gAudioEngine->StartAudioExport (file));
+            EXPECT_TRUE (Perform (CMD_PLAY_FROM_START));
+            EXPECT_TRUE (RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 60000));
+            if (gPlayState != 0)
+            {
+                EXPECT_TRUE (Perform (CMD_STOP));
+            }
+            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, 3000));
+
+            double rate = 0.0;
+            const auto sound = ReadSound (file, rate);
+            if (rate <= 0.0)
+                return -200.0;
+            // The whole file's energy, as the level of a half second: the
+            // same whatever lead-in the file starts with.
+            double sum = 0.0;
+            for (const float sample : sound)
+                sum += (double) sample * sample;
+            return sum > 0.0 ? 10.0 * std::log10 (sum / (rate / 2)) : -200.0;
+        }
+    };
+}
+
+// A score of two parts on the one GM Player (each part's track with its own
+// bus, as the import wires them) exports its note at the level of the same
+// note in a one-part score: the player is heard once, not once more for
+// each track on it.
+TEST_F (ExportAudioLevelScenariosTest, TwoPartsOnOnePlayerExportAtTheOnePartLevel)
+{
+    const double one = ImportAndExportLevel (1);
+    ASSERT_GT (one, -40.0) << "the one-part note sounds";
+    const double two = ImportAndExportLevel (2);
+    EXPECT_NEAR (two, one, 0.5) << "one part " << one << " dB, two parts " << two << " dB";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-two-parts.png");
+}

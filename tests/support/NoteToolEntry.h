@@ -30,6 +30,8 @@ namespace NoteToolEntry
 
     // Enters one click on the head (or the empty place) at its clock of a
     // track-bar; the marks the entry leaves are cleared. Whether the entry
-    // was taken.
+    // was taken. Unlike the tool, which plays a head for its share of the
+    // value (90 percent), the head keeps the context's played length of a
+    // quarter whatever its value: a test that plays longer notes sets it.
     bool Enter (CScore& score, int track, int bar, const TClick& click);
 }

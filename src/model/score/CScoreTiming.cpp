@@ -54,6 +54,45 @@ namespace
             stack.push_back (value);
     }
 
+    // Where end repeats without a start of their own go back to, walked over
+    // the measures in order: the measure after the previous repeated
+    // section, which ends with its end repeat or, when it has endings, with
+    // its last ending; the end repeats of one group of endings all go back
+    // where the group's first one does.
+    struct TRepeatSections
+    {
+        int afterLastSection = 0;
+        int endingUntil = -1;    // last measure of the current group of endings
+        int groupTarget = -1;    // where the group's end repeats go back to
+
+        // Entering measure b, which begins an ending of that span (0: none):
+        // an ending right after the group's last one carries the group on.
+        void Enter (int b, int endingSpan)
+        {
+            const bool carriesOn = endingSpan > 0 && b == endingUntil + 1;
+            if (b > endingUntil && ! carriesOn)
+                groupTarget = -1;
+            if (endingSpan > 0)
+                endingUntil = std::max (endingUntil, b + endingSpan - 1);
+            if (groupTarget >= 0)
+                afterLastSection = endingUntil + 1;
+        }
+
+        // The target of an end repeat in measure b: the group's, or the one
+        // the stack of starts gives with the measure after the previous
+        // section as its fallback.
+        template <typename Pop>
+        int Target (int b, Pop pop)
+        {
+            const bool inEnding = b <= endingUntil;
+            const int target = inEnding && groupTarget >= 0 ? groupTarget : pop (afterLastSection);
+            if (inEnding)
+                groupTarget = target;
+            afterLastSection = inEnding ? endingUntil + 1 : b + 1;
+            return target;
+        }
+    };
+
     // The track's staff switches (CTrack::GetStaffFlag).
     constexpr int TRACK_DRAW_BARLINE = 0;
     constexpr int TRACK_DRAW_CLEFS = 1;
@@ -208,10 +247,11 @@ void CScoreTiming::AddSystemsForBars (int leftOver)
 
 // The measure an end repeat goes back to: the latest start on the stack
 // still marked as one (the stack cut below it), else the oldest on it; with
-// an empty stack the first start ever met, else the score's start.
-int CScoreTiming::PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart)
+// an empty stack the measure after the previous repeated section (the
+// score's start when none), as a player reads |: A :| B :| as A A B B.
+int CScoreTiming::PopRepeatTarget (std::vector<int>& repeatStarts, int afterLastSection)
 {
-    int target = firstRepeatStart >= 0 ? firstRepeatStart : 0;
+    int target = afterLastSection;
     if (! repeatStarts.empty())
     {
         // The latest start still marked as one; the stack is cut below it.
@@ -238,7 +278,7 @@ void CScoreTiming::LinkJumps()
     std::vector<int> segnos;
     std::vector<CBarItem*> toCodas;
     std::vector<int> repeatStarts;
-    int firstRepeatStart = -1;
+    TRepeatSections sections;
 
     for (int b = 0; b < numBars; ++b)
     {
@@ -246,9 +286,9 @@ void CScoreTiming::LinkJumps()
         if (IsRepeatStart (measure.GetLeftType()))
         {
             repeatStarts.push_back (b);
-            if (firstRepeatStart < 0)
-                firstRepeatStart = b;
         }
+        const CBarItem* ending = measure.FindEnding();
+        sections.Enter (b, ending != nullptr ? std::max<int> (1, ending->GetRecordInt16 (JUMP_BAR_FIELD)) : 0);
         for (int n = 0;; ++n)
         {
             CBarItem* jump = measure.GetJump (n);
@@ -291,7 +331,8 @@ void CScoreTiming::LinkJumps()
                 case JUMP_REPEAT:
                 {
                     jump->SetRecordByte (JUMP_PASS_COUNTER_BYTE, 0);
-                    jump->SetRecordInt16 (JUMP_BAR_FIELD, static_cast<std::int16_t> (PopRepeatTarget (repeatStarts, firstRepeatStart)));
+                    const int target = sections.Target (b, [this, &repeatStarts] (int fallback) { return PopRepeatTarget (repeatStarts, fallback); });
+                    jump->SetRecordInt16 (JUMP_BAR_FIELD, static_cast<std::int16_t> (target));
                     break;
                 }
                 case JUMP_ENDING_1:

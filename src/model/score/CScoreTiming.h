@@ -66,7 +66,7 @@ private:
     // Delays the measures after each pause; the milliseconds added.
     std::int64_t AddPauses (bool exact);
     // The target of an end repeat, taken off the stack of repeat starts.
-    int PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart);
+    int PopRepeatTarget (std::vector<int>& repeatStarts, int afterLastSection);
     // Each ending's count of the endings in its group.
     void CountEndings();
     // Marks where the measure at b shows its meter (compared: the meter of

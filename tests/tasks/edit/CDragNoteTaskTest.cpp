@@ -688,3 +688,30 @@ TEST_F (DragNoteTaskTest, RawNoteDroppedIntoThePreviousMeasure)
     ASSERT_NE (rawIn (0), nullptr);
     EXPECT_NEAR (rawIn (0)->m_clock + rawIn (0)->GetPart (0)->m_offsetTime, 1920 + 60 - 240, 20);
 }
+
+// A click with the note tool writes the played length the step duration
+// gives the value (90 percent) into the new head, long values too: a whole
+// note plays 1728 clocks and a dotted half 1296, not a quarter.
+TEST_F (DragNoteTaskTest, AClickedNotePlaysItsWholeValue)
+{
+    struct TCase
+    {
+        int value, dots, clocks, played;
+    };
+    for (const TCase& c : { TCase { WHOLE_NOTE_INDEX, 0, 1920, 1728 }, TCase { HALF_NOTE_INDEX, 1, 1440, 1296 },
+                            TCase { DRAG_Q, 0, 480, 432 } })
+    {
+        SCOPED_TRACE (c.played);
+        TaskFixture::Build (m_score, 1, 1, {});
+        gToolState.m_dots = c.dots;
+        const juce::Point<int> at (m_score.GetBar (0)->GetLeft() + 20, m_score.GetLine (0)->GetStaff (0)->PosToY (0, 0, 0));
+        auto* task = PressInsert (0, 0, c.value, at);
+        ASSERT_NE (task, nullptr);
+        EXPECT_TRUE (Release (task, at));
+        gToolState.m_dots = 0;
+        auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+        ASSERT_NE (note, nullptr);
+        EXPECT_EQ (note->GetDuration(), c.clocks);
+        EXPECT_EQ (note->GetPart (0)->m_clocks, c.played);
+    }
+}
