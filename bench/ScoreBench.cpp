@@ -11,8 +11,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchTables.h"
-#include "notation/TMeter.h"
+#include "music/PitchTables.h"
+#include "music/TMeter.h"
 #include "prefs/TPrefs.h"
 #include "support/NoteToolEntry.h"
 

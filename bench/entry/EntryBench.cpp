@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CTrkBarEntry.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 

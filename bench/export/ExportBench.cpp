@@ -19,7 +19,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "support/FakeAudioSystem.h"
 #include "support/GMSoundsFolder.h"

@@ -5,7 +5,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "notation/NoteGlyphTable.h"
+#include "music/NoteGlyphTable.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
 #include "model/score/TChainView.h"

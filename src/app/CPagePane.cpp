@@ -23,7 +23,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 #include "notation/TToolState.h"
 #include "render/Cursors.h"
 #include "tasks/core/CDragSelect.h"

@@ -16,7 +16,7 @@
 #include "commands/DocumentLinks.h"
 #include "commands/PlayFollower.h"
 #include "interchange/CMusicXmlExport.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"

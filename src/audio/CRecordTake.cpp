@@ -13,7 +13,7 @@
 #include "model/score/CScore.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>

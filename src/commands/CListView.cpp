@@ -12,7 +12,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CRawNote.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"

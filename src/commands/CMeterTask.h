@@ -8,7 +8,7 @@
 // values (undo gives them back).
 
 #include "commands/TMeterDisplay.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "tasks/core/CCruise.h"
 
 class CMeterTask : public CCruise

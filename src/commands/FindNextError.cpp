@@ -5,7 +5,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "commands/MeterFields.h"
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstring>

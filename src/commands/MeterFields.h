@@ -5,7 +5,7 @@
 // presets and stepping through them, the check of the numbers on Done,
 // the numbers shown for a meter and the digits of the preset strip.
 
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -15,7 +15,7 @@
 #include "notation/CTrkBarEditing.h"
 #include "notation/CTrkBarLinks.h"
 #include "notation/CTrkBarRests.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 
 #include <algorithm>
 #include <cstring>

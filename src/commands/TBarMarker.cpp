@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include "notation/CKeySig.h"
-#include "notation/NoteNames.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/NoteNames.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 
 const std::array<const char*, 11> gJumpItemNames = { "Segno",   "Coda",    "To Coda", "DS Coda", "DS Fine",     "DC Coda",

@@ -1,6 +1,6 @@
 #include "devices/DeviceTagScanner.h"
 
-#include "notation/NoteNames.h"
+#include "notation/NoteNameParser.h"
 
 #include <juce_core/juce_core.h>
 

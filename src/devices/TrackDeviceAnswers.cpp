@@ -11,7 +11,7 @@
 #include "devices/DeviceProgramLookups.h"
 #include "model/items/TPlayback.h"
 #include "model/items/TrackOutputLinks.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "files/CDataFile.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/TextHelpers.h"
 
 #include <algorithm>

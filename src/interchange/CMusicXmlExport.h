@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>

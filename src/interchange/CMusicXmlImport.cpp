@@ -28,7 +28,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TPlacement.h"
 #include "platform/CSafeXmlReader.h"

@@ -20,7 +20,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNotationSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"

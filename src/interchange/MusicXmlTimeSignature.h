@@ -6,7 +6,7 @@
 // added together (3/8 + 2/8); and the same numbers written back as the file
 // wrote them.
 
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "interchange/TMidiImport.h"
 
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/GeneralMidiNames.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "items/ItemLinks.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/TDragInfo.h"

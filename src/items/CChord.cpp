@@ -14,8 +14,8 @@
 #include "model/score/ChordNameStyle.h"
 #include "model/score/TChainView.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 
 #include <algorithm>

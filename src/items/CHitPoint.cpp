@@ -7,7 +7,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/CArtist.h"
 #include "render/TimeHelpers.h"
 #include "model/items/Utf8Field.h"

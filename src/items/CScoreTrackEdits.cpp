@@ -21,7 +21,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 #include "notation/TNoteMark.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "notation/CNote.h"
-#include "notation/NoteGlyphTable.h"
+#include "music/NoteGlyphTable.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 

@@ -11,7 +11,7 @@
 #include "model/score/CScore.h"
 #include "model/score/SelectionLinks.h"
 #include "notation/CNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cmath>

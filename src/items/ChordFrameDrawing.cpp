@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/ChordNames.h"

@@ -14,8 +14,8 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
-#include "notation/PitchTables.h"
-#include "notation/TMeter.h"
+#include "music/PitchTables.h"
+#include "music/TMeter.h"
 #include "notation/TNoteMark.h"
 #include "model/items/TError.h"
 

@@ -12,7 +12,7 @@
 // each track-bar. Clocks are 480 per quarter; slots 0-1023 in a bar.
 
 #include "model/items/TItemSV.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
-#include "notation/NoteGlyphTable.h"
+#include "music/NoteGlyphTable.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 

@@ -3,7 +3,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>

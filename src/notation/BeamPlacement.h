@@ -10,7 +10,7 @@
 // offsets are hundredths of a space (UNIT_SPACE). Slots of later bars count
 // 1024 per bar.
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <cstdint>
 #include <functional>

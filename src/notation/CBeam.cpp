@@ -7,7 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/AutoBeam.h"

@@ -4,9 +4,9 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/CArtist.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "model/score/CScoreTask.h"
 #include "notation/DragState.h"

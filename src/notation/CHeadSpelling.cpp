@@ -5,8 +5,8 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "notation/DragState.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 
 namespace

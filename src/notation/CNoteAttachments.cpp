@@ -10,7 +10,7 @@
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/TTupletInfo.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <array>

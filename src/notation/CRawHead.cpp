@@ -11,7 +11,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"

@@ -11,8 +11,8 @@
 #include "model/score/CScoreTask.h"
 #include "notation/CNote.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 

@@ -8,7 +8,7 @@
 // Clocks 480 per quarter; slots 0-1023 across the measure's note area.
 
 #include "model/items/TItemSV.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 
 #include <vector>
 

@@ -13,8 +13,8 @@
 #include "model/score/CStaff.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <vector>

@@ -17,7 +17,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 
 #include <algorithm>

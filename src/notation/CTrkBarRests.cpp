@@ -8,8 +8,8 @@
 #include "model/items/HeadFields.h"
 #include "model/score/CBar.h"
 #include "notation/CRest.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>

@@ -18,8 +18,8 @@
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "render/TFontInfo.h"
 

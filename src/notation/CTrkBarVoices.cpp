@@ -11,7 +11,7 @@
 #include "notation/AutoBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>

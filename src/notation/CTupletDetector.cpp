@@ -7,7 +7,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarEditing.h"
 #include "notation/CTrkBarEntry.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 #include "notation/TTupletInfo.h"
 #include "notation/TNotationSettings.h"
 

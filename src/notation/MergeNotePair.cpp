@@ -4,7 +4,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 

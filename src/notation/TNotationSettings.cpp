@@ -1,7 +1,7 @@
 #include "notation/TNotationSettings.h"
 
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "notation/TNoteMark.h"
 
 #include "model/items/CXmlAttr.h"
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 #include "model/items/TSoundMap.h"
 #include "render/FontTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 // The insertion position an input tool hands to a new item's
 // InitFromPlacement.

@@ -2,7 +2,7 @@
 
 #include "notation/CNote.h"
 #include "notation/CRest.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "render/CArtist.h"
 
-#include "notation/NoteGlyphTable.h"
-#include "notation/PitchTables.h"
+#include "music/NoteGlyphTable.h"
+#include "music/PitchTables.h"
 
 #include "render/FontTable.h"
 #include "render/MusicGlyphs.h"

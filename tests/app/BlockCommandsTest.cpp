@@ -15,7 +15,7 @@
 #include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/UiNameTables.h"

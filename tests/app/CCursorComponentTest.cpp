@@ -7,7 +7,7 @@
 #include "app/PageMouseState.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"

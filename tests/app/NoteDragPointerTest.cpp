@@ -9,7 +9,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/Cursors.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"

@@ -21,7 +21,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "ui/controls/CTextInputBox.h"
 #include "support/CFontTestSetup.h"

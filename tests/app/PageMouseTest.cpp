@@ -35,7 +35,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"

@@ -16,7 +16,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "model/score/TFontSet.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "ui/controls/CTextInputBox.h"
 #include "support/CFontTestSetup.h"

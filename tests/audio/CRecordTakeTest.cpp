@@ -19,7 +19,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
 #include "support/TaskFixture.h"

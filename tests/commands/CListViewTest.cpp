@@ -11,7 +11,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"

@@ -21,7 +21,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
 #include "support/TaskFixture.h"

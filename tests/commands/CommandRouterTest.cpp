@@ -11,7 +11,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"

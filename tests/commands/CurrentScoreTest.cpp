@@ -9,7 +9,7 @@
 #include "commands/CurrentScore.h"
 #include "model/score/CScoreParts.h"
 #include "model/score/CBar.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 

@@ -11,7 +11,7 @@
 #include "commands/DocumentSeams.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"

@@ -17,7 +17,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/TChainView.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/NoteToolEntry.h"
 #include "support/TaskFixture.h"

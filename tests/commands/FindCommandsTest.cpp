@@ -15,7 +15,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/SelectionFilters.h"

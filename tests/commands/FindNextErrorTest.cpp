@@ -9,7 +9,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 using TrkBarFixture::Note;
 

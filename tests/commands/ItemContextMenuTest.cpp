@@ -14,7 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/RecordingTaskMaker.h"

@@ -14,7 +14,7 @@
 #include "notation/CKeySig.h"
 #include "notation/DragState.h"
 #include "notation/NoteFixture.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 

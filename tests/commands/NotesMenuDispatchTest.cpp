@@ -8,7 +8,7 @@
 #include "commands/NotesMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"

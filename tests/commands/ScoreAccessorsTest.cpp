@@ -7,7 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"

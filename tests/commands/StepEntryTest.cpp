@@ -12,7 +12,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"

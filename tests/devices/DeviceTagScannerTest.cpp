@@ -3,7 +3,7 @@
 // value conversions.
 
 #include "devices/DeviceTagScanner.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 
 #include <gtest/gtest.h>
 

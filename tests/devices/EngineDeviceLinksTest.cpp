@@ -13,7 +13,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
 #include "support/FakeAudioSystem.h"

@@ -11,7 +11,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
-#include "notation/NoteGlyphTable.h"
+#include "music/NoteGlyphTable.h"
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"

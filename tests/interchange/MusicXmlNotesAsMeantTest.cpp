@@ -12,7 +12,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/ChordTables.h"
 #include "model/score/CPage.h"
 #include "render/PageViewGlobals.h"

@@ -6,7 +6,7 @@
 #include "items/CGuitarLib.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 

@@ -11,7 +11,7 @@
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 

@@ -15,7 +15,7 @@
 #include "model/items/TDragInfo.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "support/CFakeScore.h"
 #include "support/RawItems.h"
 

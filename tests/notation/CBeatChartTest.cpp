@@ -3,7 +3,7 @@
 #include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeatChart.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "support/CRecordingArtist.h"
 
 #include <gtest/gtest.h>

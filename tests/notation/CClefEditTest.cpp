@@ -12,7 +12,7 @@
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/ClefKeyIndexes.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "model/score/CScoreTask.h"
 #include "model/items/TDragInfo.h"
 

@@ -4,7 +4,7 @@
 #include "app/ProgramGlobals.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"

@@ -4,7 +4,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/TrkBarFixture.h"
 #include "notation/CNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
 #include "notation/NoteFixture.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
 

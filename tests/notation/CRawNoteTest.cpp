@@ -5,7 +5,7 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "notation/NoteFixture.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "model/score/CLine.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <ostream>
 

@@ -12,7 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 using TrkBarFixture::Note;
 

@@ -10,7 +10,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/MergeNotePair.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 

@@ -6,7 +6,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CTrkBarEntry.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 
 // The first head of the voice whose clock matches.

@@ -13,7 +13,7 @@
 #include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/NoteToolEntry.h"
 #include "notation/TToolState.h"

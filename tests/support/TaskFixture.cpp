@@ -16,7 +16,7 @@
 #include "model/score/TPart.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
 #include "tasks/core/CSelect.h"

@@ -7,8 +7,8 @@
 #include "model/items/CTrackXml.h"
 #include "model/items/CTrackBinary.h"
 
-#include "model/items/FlagBits.h"
-#include "notation/PitchTables.h"
+#include "music/FlagBits.h"
+#include "music/PitchTables.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
 #include "model/items/TError.h"

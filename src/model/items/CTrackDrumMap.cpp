@@ -7,7 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 #include <algorithm>
 #include <set>

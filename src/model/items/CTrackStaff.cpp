@@ -5,7 +5,7 @@
 #include "model/items/CTrack.h"
 
 #include "model/items/CTrkBar.h"
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CLine.h"

@@ -6,7 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CXmlAttr.h"
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
 

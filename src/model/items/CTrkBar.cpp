@@ -16,7 +16,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TScoreContext.h"
 #include "notation/CBeatChart.h"

@@ -5,7 +5,7 @@
 // bools are true when their text begins with 1, t, T, y or Y, and element
 // names are compared without regard to case (attribute names exactly).
 
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 
 #include <juce_core/juce_core.h>
 

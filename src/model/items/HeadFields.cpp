@@ -1,7 +1,7 @@
 #include "model/items/HeadFields.h"
 
 #include "model/items/ItemFieldOffsets.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 namespace
 {

@@ -24,7 +24,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "model/items/TError.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 
 #include "model/items/CItemArray.h"
 #include "model/score/CArrayItem.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 
 struct TLoopRange;
 

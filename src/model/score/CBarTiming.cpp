@@ -15,7 +15,7 @@
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeatChart.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 

@@ -7,9 +7,9 @@
 #include "model/score/TTempoMap.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawHead.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 #include "notation/TNoteMark.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "model/score/TTempoMap.h"
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <new>

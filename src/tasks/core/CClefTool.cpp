@@ -11,7 +11,7 @@
 #include "notation/CClef.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarLayout.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 

@@ -12,7 +12,7 @@
 #include "notation/NoteLinks.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/SystemRespacing.h"

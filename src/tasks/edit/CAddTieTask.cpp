@@ -10,7 +10,7 @@
 #include "model/items/ItemTypes.h"
 #include "notation/CNote.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 namespace
 {

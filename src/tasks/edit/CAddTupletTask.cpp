@@ -13,7 +13,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarRests.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"

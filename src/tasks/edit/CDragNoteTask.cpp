@@ -16,7 +16,7 @@
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CNotateTask.h"

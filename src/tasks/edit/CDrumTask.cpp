@@ -15,7 +15,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarLayout.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/FontTable.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarEditing.h"
 #include "notation/CTrkBarRests.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/EditTaskGlobals.h"

@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
 

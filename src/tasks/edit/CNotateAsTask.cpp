@@ -15,7 +15,7 @@
 #include "notation/CTrkBarVoices.h"
 #include "notation/MergeNotePair.h"
 #include "notation/NoteLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"

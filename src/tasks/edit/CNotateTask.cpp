@@ -5,7 +5,7 @@
 #include "model/score/CScore.h"
 #include "notation/CNotationEngine.h"
 #include "notation/CTrkBarLayout.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNotationSettings.h"
 #include "prefs/TPrefs.h"
 

@@ -10,8 +10,8 @@
 #include "notation/CNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/NoteLinks.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "tasks/core/CSelect.h"
 
 #include <algorithm>

@@ -31,7 +31,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/PasteOptions.h"

@@ -2,8 +2,8 @@
 
 #include "model/items/CTrkBar.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/ScalePitchEdits.h"
 

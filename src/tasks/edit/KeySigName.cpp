@@ -1,8 +1,8 @@
 #include "tasks/edit/KeySigName.h"
 
-#include "notation/NoteNames.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/NoteNames.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 
 // Both tonics spelled in the key, in the preferred note-name style.

@@ -1,7 +1,8 @@
 #include "ui/controls/CNumeric.h"
 
 #include "notation/DragState.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
+#include "notation/NoteNameParser.h"
 #include "render/Cursors.h"
 #include "ui/controls/CEditBox.h"
 #include "ui/controls/CNumericTextEditor.h"

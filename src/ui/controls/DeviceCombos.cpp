@@ -1,6 +1,6 @@
 #include "ui/controls/DeviceCombos.h"
 
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "ui/controls/CComboBox.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "ui/dialogs/CChooseClef.h"
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/FontTable.h"
 
 // The frame's size and the base's "Done"; no "Cancel".

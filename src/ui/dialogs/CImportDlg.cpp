@@ -1,7 +1,7 @@
 #include "ui/dialogs/CImportDlg.h"
 
 #include "devices/DevicePatchLookups.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "render/GeneralMidiNames.h"
 #include "ui/controls/CDlgTableHeaderComponent.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/NoteValueMenu.h"
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 // The seven values with their ids.
 juce::PopupMenu MakeNoteValueMenu (int current)

@@ -10,7 +10,7 @@
 #include "model/items/TMidiPendingNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/FontTable.h"
 #include "support/RawItems.h"
 

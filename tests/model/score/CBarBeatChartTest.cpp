@@ -4,7 +4,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/CBeatChart.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 

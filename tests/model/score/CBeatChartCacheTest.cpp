@@ -15,8 +15,8 @@
 #include "notation/CRawHead.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarRests.h"
-#include "notation/PitchTables.h"
-#include "notation/TMeter.h"
+#include "music/PitchTables.h"
+#include "music/TMeter.h"
 #include "notation/TToolState.h"
 
 #include <gtest/gtest.h>

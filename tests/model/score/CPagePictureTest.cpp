@@ -10,7 +10,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBarTimeLine.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/NoteToolEntry.h"
 #include "support/ReferenceScore.h"
 #include "model/items/CTrackNames.h"

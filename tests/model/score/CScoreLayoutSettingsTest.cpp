@@ -7,7 +7,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/items/CPageItemArray.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 

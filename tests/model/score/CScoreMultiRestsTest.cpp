@@ -8,7 +8,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 

@@ -9,7 +9,7 @@
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"

@@ -8,7 +8,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteFixture.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"

@@ -10,7 +10,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/CStaffMeter.h"
 #include "notation/NoteFixture.h"
-#include "notation/TMeter.h"
+#include "music/TMeter.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 

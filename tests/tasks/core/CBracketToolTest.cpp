@@ -5,7 +5,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CBracketTool.h"
 

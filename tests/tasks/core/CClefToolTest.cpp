@@ -12,7 +12,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CClef.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"

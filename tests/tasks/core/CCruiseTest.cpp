@@ -8,7 +8,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "model/items/CTrack.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"

@@ -9,7 +9,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/EditActionLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"

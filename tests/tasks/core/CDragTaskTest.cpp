@@ -17,7 +17,7 @@
 #include "model/score/CStaff.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CDragTask.h"

@@ -17,7 +17,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CInsertDynamicTask.h"

@@ -13,7 +13,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/EditActionLinks.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CInsertTask.h"
 

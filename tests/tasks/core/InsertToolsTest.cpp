@@ -21,7 +21,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawHead.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"

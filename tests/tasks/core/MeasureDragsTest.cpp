@@ -16,7 +16,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "tasks/core/CDragBeatChartTask.h"

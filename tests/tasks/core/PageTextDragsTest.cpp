@@ -6,7 +6,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "tasks/core/CDragHeaderTask.h"

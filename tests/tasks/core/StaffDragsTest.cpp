@@ -11,7 +11,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "tasks/core/CDragBracket.h"

@@ -13,7 +13,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
 #include "render/MarkMetrics.h"

@@ -10,7 +10,7 @@
 #include "model/score/CScore.h"
 #include "notation/CBeam.h"
 #include "notation/CRawHead.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 

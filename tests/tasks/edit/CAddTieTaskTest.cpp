@@ -9,7 +9,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"

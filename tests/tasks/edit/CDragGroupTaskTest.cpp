@@ -13,7 +13,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"

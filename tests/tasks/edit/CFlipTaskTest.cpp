@@ -17,7 +17,7 @@
 #include "notation/CNote.h"
 #include "notation/TNoteMark.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"

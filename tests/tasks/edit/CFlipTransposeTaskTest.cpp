@@ -10,7 +10,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "model/score/UndoCommands.h"
 #include "tasks/edit/CFlipTransposeTask.h"

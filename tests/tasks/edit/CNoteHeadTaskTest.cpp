@@ -10,7 +10,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CNoteHeadTask.h"

@@ -18,7 +18,7 @@
 #include "notation/TNoteMark.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarServices.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"

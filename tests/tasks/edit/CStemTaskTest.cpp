@@ -7,7 +7,7 @@
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CStemTask.h"
 

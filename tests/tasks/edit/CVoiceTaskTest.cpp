@@ -11,7 +11,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 

@@ -7,7 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "notation/CNote.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RawItems.h"
 #include "tasks/edit/CDragAccTask.h"
 #include "tasks/edit/CDragBeamTask.h"

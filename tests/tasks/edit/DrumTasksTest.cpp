@@ -13,7 +13,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CDrumTask.h"

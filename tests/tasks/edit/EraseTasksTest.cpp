@@ -18,7 +18,7 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/TNoteMark.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"

@@ -3,7 +3,7 @@
 // in the middle, the preferred note-name style, and nothing outside 0-15.
 
 #include "app/ProgramGlobals.h"
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "tasks/edit/KeySigName.h"
 

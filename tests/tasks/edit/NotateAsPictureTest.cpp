@@ -11,7 +11,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/CFontTestSetup.h"
 #include "support/ItemPicture.h"
 #include "support/TaskFixture.h"

@@ -19,7 +19,7 @@
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "render/CArtist.h"
 #include "support/TaskFixture.h"

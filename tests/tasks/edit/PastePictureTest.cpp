@@ -6,7 +6,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "tasks/core/CClipboardWriter.h"

@@ -19,7 +19,7 @@
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"

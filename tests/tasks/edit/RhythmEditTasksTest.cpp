@@ -11,7 +11,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CAddTieTask.h"

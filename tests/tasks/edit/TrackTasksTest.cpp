@@ -24,7 +24,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/CCaptureMidi.h"
 #include "support/FakeAudioSystem.h"
 #include "support/TaskFixture.h"

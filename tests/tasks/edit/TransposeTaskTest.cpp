@@ -14,7 +14,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"

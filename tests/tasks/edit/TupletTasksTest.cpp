@@ -12,7 +12,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"

@@ -1,4 +1,4 @@
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 // Every key writes the notes of its own scale (0, 2, 4, 5, 7, 9 and 11
 // semitones above the tonic) with chromaticAcc 0, so that the key's signature

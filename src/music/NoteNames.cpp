@@ -1,7 +1,6 @@
-#include "notation/NoteNames.h"
+#include "music/NoteNames.h"
 
-#include "model/items/CXmlAttr.h"
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 namespace
 {
@@ -24,12 +23,12 @@ namespace
 
     // Semitones above C of the letters A-G, indexed from 'A'.
     const int kLetterSemitones[7] = { 9, 11, 0, 2, 4, 5, 7 };
+}
 
-    // The semitone of an upper-case letter A-G, or -1.
-    int LetterSemitone (juce::juce_wchar letter)
-    {
-        return (letter >= 'A' && letter <= 'G') ? kLetterSemitones[letter - 'A'] : -1;
-    }
+// Looks the letter up among A-G.
+int LetterSemitone (juce::juce_wchar letter)
+{
+    return (letter >= 'A' && letter <= 'G') ? kLetterSemitones[letter - 'A'] : -1;
 }
 
 // Builds the name of a spelled pitch in the chosen style.
@@ -53,47 +52,6 @@ juce::String GetPitchName (int pitch, int key, int style, int middleC)
 {
     const int octave = FloorDiv (pitch, 12) - 2 + middleC;
     return GetNoteNameText (SpellPitch (pitch, key), style) + juce::String (octave);
-}
-
-// Reads a note letter with an optional "#" or "b", an optional "-" and octave digits.
-int ParseNoteName (const juce::String& text, int middleC)
-{
-    const juce::String upper = text.substring (0, 255).toUpperCase();
-    const juce::juce_wchar* p = upper.toWideCharPointer();
-
-    const int letterSemitone = LetterSemitone (*p);
-    if (letterSemitone < 0)
-        return CXmlAttr::ParseInt (upper);
-    ++p;
-
-    int pitch = letterSemitone;
-    if (*p == '#')
-    {
-        ++pitch;
-        ++p;
-    }
-    else if (*p == 'B')
-    {
-        --pitch;
-        ++p;
-    }
-
-    bool negative = false;
-    if (*p == '-')
-    {
-        negative = true;
-        ++p;
-    }
-
-    if (*p >= '0' && *p <= '9')
-    {
-        long long octave = 0;
-        while (*p >= '0' && *p <= '9' && octave < 1000)
-            octave = octave * 10 + (*p++ - '0');
-        const long long full = pitch + 12 * ((negative ? -octave : octave) - middleC + 2);
-        return static_cast<int> (juce::jlimit (0LL, 127LL, full));
-    }
-    return juce::jlimit (0, 127, pitch);
 }
 
 // Looks the plain interval name up.

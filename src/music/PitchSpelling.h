@@ -16,14 +16,6 @@ struct TSpelledPitch
     int accidental = 0;     // accidental kind
 };
 
-// The parts of a written pitch as the MusicXML writer needs them.
-struct TPitchParts
-{
-    const char* letter = "C";   // "C" ... "B"
-    int alteration = 0;         // semitones away from the plain letter
-    int octave = 4;             // octave number, middle C in octave 4
-};
-
 // The mathematical remainder of a by m (0 to m - 1 for m > 0).
 int FloorMod (int a, int m);
 
@@ -79,11 +71,6 @@ void TransposeStepToKey (int& step, int& accidental, int oldKey, int newKey);
 // negative downwards). The step is not reduced modulo 7. Answers the pitch
 // change in semitones; an unknown code changes nothing and answers 0.
 int TransposeStepByInterval (int& step, int& accidental, int interval);
-
-// The letter, alteration and octave of a written pitch. A pitch of 0 asks for
-// the display position only: the octave then follows the plain letter and
-// the alteration is 0.
-TPitchParts SpellPitchParts (int scalePos, int pitch, int clef);
 
 // The clocks of a note value with dots, in a tuplet of numerator notes in the
 // time of denominator (numerator 0 = no tuplet).

@@ -1,4 +1,4 @@
-#include "notation/NoteGlyphTable.h"
+#include "music/NoteGlyphTable.h"
 
 const std::uint16_t gNoteGlyphTable[NUM_NOTE_GLYPHS] = {
     0,      0xE262, 0xE260, 0xE261, 0xE263, 0xE264, 0xF588, 0xF586, 0xF587, 0xF589, 0xF58A,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/items/FlagBits.h"
+#include "music/FlagBits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +74,9 @@ struct TMeter
 
     // Sets the beam groups and the secondary pattern from the numbers.
     void SetDefaultGrouping();
+
+    // The stored forms (WriteXml, ReadXml, ReadMac) are defined with the
+    // model's attribute reader and binary stream, in notation/TMeterStorage.cpp.
 
     // Writes the "Meter" child of a bar's "Measure" element.
     void WriteXml (juce::XmlElement& measure) const;

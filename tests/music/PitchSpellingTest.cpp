@@ -1,6 +1,6 @@
 #include "notation/ClefKeyIndexes.h"
-#include "notation/PitchSpelling.h"
-#include "notation/PitchTables.h"
+#include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 
 #include <gtest/gtest.h>
 
@@ -376,29 +376,6 @@ TEST (PitchSpelling, TransposeStepByInterval)
         EXPECT_EQ (TransposeStepByInterval (step, acc, c.interval), c.change);
         EXPECT_EQ (step, c.newStep);
         EXPECT_EQ (acc, c.newAccidental);
-    }
-}
-
-// The MusicXML parts of a written pitch; pitch 0 asks for the position only.
-TEST (PitchSpelling, SpellPitchParts)
-{
-    const struct { int pos, pitch, clef; const char* letter; int alteration, octave; } cases[] = {
-        { -6, 60, TREBLE, "C", 0, 4 },
-        { -6, 61, TREBLE, "C", 1, 4 },
-        { -5, 61, TREBLE, "D", -1, 4 },
-        { -7, 60, TREBLE, "B", 1, 4 },       // B sharp: the octave follows the pitch
-        { 1, 0, TREBLE, "C", 0, 5 },
-        { 6, 60, BASS, "C", 0, 4 },
-        { 0, 0, ALTO, "C", 0, 4 },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << "pos " << c.pos << " pitch " << c.pitch);
-        const TPitchParts parts = SpellPitchParts (c.pos, c.pitch, c.clef);
-        EXPECT_STREQ (parts.letter, c.letter);
-        EXPECT_EQ (parts.alteration, c.alteration);
-        EXPECT_EQ (parts.octave, c.octave);
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "notation/PitchSpelling.h"
+#include "music/PitchSpelling.h"
 
 #include <juce_core/juce_core.h>
 
-// The texts of spelled pitches, intervals and chord degrees, and the parsing
-// of a typed note name. The texts are the untranslated ones; callers pass
-// them through the interface translation before showing them.
+// The texts of spelled pitches, intervals and chord degrees; the reading of a
+// typed note name is notation/NoteNameParser. The texts are the untranslated
+// ones; callers pass them through the interface translation before showing
+// them.
 //
 // Two preferences shape them and are passed in by the caller:
 // - the note-name style ("NoteNameType"): NOTE_NAMES_STANDARD,
@@ -29,10 +30,9 @@ juce::String GetNoteNameText (const TSpelledPitch& spelled, int style);
 // ("C4"; a negative octave is written "C-1").
 juce::String GetPitchName (int pitch, int key, int style, int middleC);
 
-// The pitch a typed note name stands for ("Bb4", "c#", "C-1"); limited to
-// 0-127. A text that is not a note name is read as a number and answered
-// unlimited, so callers that store a pitch clamp it themselves.
-int ParseNoteName (const juce::String& text, int middleC);
+// The semitone above C of an upper-case letter A-G, or -1 for any other
+// character.
+int LetterSemitone (juce::juce_wchar letter);
 
 // The plain name of an interval of 0-7 diatonic steps ("Unison" ... "Octave");
 // empty for any other number.
