@@ -1,6 +1,6 @@
 #include "interchange/MusicXmlTimeSignature.h"
 
-#include "notation/PitchTables.h"
+#include "music/PitchTables.h"
 
 #include <algorithm>
 #include <numeric>
