@@ -157,7 +157,7 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"

@@ -55,7 +55,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBarNumber.h"
 #include "notation/CBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
 #include "notation/CMultiRest.h"
