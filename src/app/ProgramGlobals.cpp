@@ -81,6 +81,7 @@
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
+#include "items/ItemClassTable.h"
 #include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
@@ -156,7 +157,7 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
@@ -208,6 +209,7 @@
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    InstallItemClasses();
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();

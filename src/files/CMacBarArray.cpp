@@ -14,7 +14,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CBarNumber.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CMultiRest.h"
 
 #include <algorithm>

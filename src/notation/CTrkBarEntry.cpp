@@ -19,7 +19,7 @@
 #include "model/score/TChainView.h"
 #include "model/score/TScoreContext.h"
 #include "notation/AutoBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CNote.h"
 #include "notation/CRest.h"
 #include "notation/NoteLinks.h"

@@ -16,7 +16,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "music/PitchSpelling.h"
 #include "music/PitchTables.h"

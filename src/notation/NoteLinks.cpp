@@ -3,7 +3,14 @@
 #include "items/CTieType.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/NoteCodeLinks.h"
+#include "model/items/TPlayback.h"
+#include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarLayout.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/TNoteMark.h"
 
 TNoteLinkFinder gNoteLinkFinder = nullptr;
 
@@ -52,6 +59,28 @@ namespace
         }
         return nullptr;
     }
+
+    // The fermata and pause marks of notes and rests.
+    constexpr int MARK_FERMATA = 39;
+    constexpr int MARK_FERMATA_2 = 40;
+
+    // The pauses of the fermatas of a note or rest whose playback asks the
+    // music to hold, mark by mark.
+    std::vector<int> HeadPauses (const CBarItem& item)
+    {
+        std::vector<int> pauses;
+        const auto* head = reinterpret_cast<const CRawHead*> (&item);
+        for (int m = 0; m < head->GetNumMarks(); ++m)
+        {
+            const TNoteMark* mark = head->GetMark (m);
+            if (mark == nullptr || (mark->m_code != MARK_FERMATA && mark->m_code != MARK_FERMATA_2))
+                continue;
+            if ((mark->m_playback.m_flags & TPlayback::PAUSE_FLAG) == 0)
+                continue;
+            pauses.push_back (mark->m_playback.m_pauseValue);
+        }
+        return pauses;
+    }
 }
 
 // Tuplets by the note's own rule; every other link through the track-bar
@@ -76,12 +105,26 @@ CBarItem* FindNoteLink (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, i
 void ResetNoteLinks()
 {
     gNoteLinkFinder = nullptr;
+    ResetNoteCodeLinks();
 }
 
-// The track-bar searches answer the note links.
+// The track-bar searches answer the note links; the track-bar helpers of
+// this layer answer what the measures and the score ask of notes.
 void InstallNoteLinks()
 {
     gNoteLinkFinder = &FindNoteLink;
+    gNoteCodeLinks.addOpeningKeySig = [] (CTrkBar& trkBar, int key, bool noKey) {
+        CTrkBarKeys (trkBar).AddKeySig (0, 0, key, noKey, false, false, 0, false, false, 0);
+    };
+    gNoteCodeLinks.measureSlots = [] (CTrkBar& trkBar, TSlotEntry* table, int count) {
+        CTrkBarLayout (trkBar).MeasureSlots (table, count);
+    };
+    gNoteCodeLinks.arrangeItems = [] (CTrkBar& trkBar) { CTrkBarLayout (trkBar).ArrangeItems (0); };
+    gNoteCodeLinks.arrangeReadsBeyond = [] (CTrkBar& trkBar) { return CTrkBarLayout (trkBar).ReadsBeyondItself(); };
+    gNoteCodeLinks.headPauses = &HeadPauses;
+    gNoteCodeLinks.voiceClockAtSlot = [] (CTrkBar& trkBar, TItemSV filter, int slot) {
+        return CTrkBarServices (trkBar).GetVoiceClockAtSlot (filter, slot);
+    };
 }
 
 // Appends unless listed or full.

@@ -70,7 +70,10 @@ struct TAttachedItems
     bool Contains (const CBarItem* item) const;
 };
 
-// Removes the search (no note links are found until one is installed).
+// Removes the search (no note links are found until one is installed) and
+// the model's entries into the note code (gNoteCodeLinks).
 void ResetNoteLinks();
-// Puts FindNoteLink in place; part of InstallProgramLinks.
+// Puts FindNoteLink in place and answers the model's entries into the note
+// code (key signatures, track-bar layout, fermata pauses, voice clocks);
+// part of InstallProgramLinks.
 void InstallNoteLinks();

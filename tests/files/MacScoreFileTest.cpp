@@ -19,7 +19,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "notation/CBarNumber.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CMultiRest.h"
 #include "notation/CNote.h"
 #include "support/TestEnvironment.h"

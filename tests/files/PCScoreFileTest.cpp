@@ -28,7 +28,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CNote.h"
 #include "notation/CRest.h"
 #include "notation/TNoteMark.h"

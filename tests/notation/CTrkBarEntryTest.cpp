@@ -11,7 +11,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"

@@ -49,6 +49,7 @@
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/DragTaskLinks.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/items/RepaintLinks.h"
 #include "model/items/TrackOutputLinks.h"
 #include "model/score/BarEditLinks.h"
@@ -518,6 +519,13 @@ namespace
         LINK (gTrackStaffLinks, positionRest),
         LINK (gTrackStaffLinks, renotateTrack),
         LINK (gTrackStaffLinks, changeDrumVoice),
+
+        LINK (gNoteCodeLinks, addOpeningKeySig),
+        LINK (gNoteCodeLinks, measureSlots),
+        LINK (gNoteCodeLinks, arrangeItems),
+        LINK (gNoteCodeLinks, arrangeReadsBeyond),
+        LINK (gNoteCodeLinks, headPauses),
+        LINK (gNoteCodeLinks, voiceClockAtSlot),
 
         LINK (gDeviceNameQueries, getPatchName),
         LINK (gDeviceNameQueries, countBanks),

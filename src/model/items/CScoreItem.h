@@ -2,7 +2,7 @@
 
 // The root of every score record. A record is a packed, trivially copyable
 // run of bytes that starts with this header; its behaviour is found from its
-// type code through the item class table (see ItemOps.h and ItemClassList.h).
+// type code through the item class table (see ItemOps.h and items/ItemClassList.h).
 
 #include "model/items/ItemTypes.h"
 #include "model/items/TItemSV.h"

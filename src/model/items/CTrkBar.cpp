@@ -19,7 +19,7 @@
 #include "music/PitchTables.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TScoreContext.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "model/items/TError.h"
 
 #include <algorithm>

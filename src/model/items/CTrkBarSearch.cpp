@@ -3,7 +3,7 @@
 #include "items/CTieType.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "notation/CTrkBarServices.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -735,7 +735,8 @@ CBarItem* CTrkBarSearch::FindTuplet (CBarItem& head)
     {
         const CTieType* sp = AsSpanner (*cursor);
         if (sp != nullptr && cursor->m_clock <= head.m_clock
-            && CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (cursor->GetItemSV(), sp->m_endSlot) >= head.m_clock)
+            && gNoteCodeLinks.voiceClockAtSlot != nullptr
+            && gNoteCodeLinks.voiceClockAtSlot (m_trkBar, cursor->GetItemSV(), sp->m_endSlot) >= head.m_clock)
             return cursor;
     }
     return nullptr;

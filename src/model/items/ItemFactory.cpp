@@ -1,14 +1,15 @@
 #include "model/items/ItemFactory.h"
 
-#include "model/items/ItemClassList.h"
+#include "model/score/CArrayItem.h"
 #include "model/items/ItemOps.h"
 
 #include <array>
 
 namespace
 {
-    // The class table: the family's base for every code, then the classes of
-    // the class list over it.
+    // The class table as the model alone knows it: the family's base for
+    // every code. The item classes' install (InstallItemClasses, items/)
+    // puts the classes of the class list over it at start-up.
     constexpr std::array<TItemOps, 256> BuildClassTable()
     {
         std::array<TItemOps, 256> table {};
@@ -25,15 +26,10 @@ namespace
                 case TItemFamily::BAR_ITEM:  table[static_cast<std::size_t> (code)] = barItem; break;
             }
         }
-
-#define STAVERLY_INSTALL_CLASS(code, Class) \
-        table[static_cast<std::size_t> (code)] = MakeItemOps<Class> (#Class);
-        STAVERLY_ITEM_CLASSES (STAVERLY_INSTALL_CLASS)
-#undef STAVERLY_INSTALL_CLASS
         return table;
     }
 
-    constexpr std::array<TItemOps, 256> CLASS_TABLE = BuildClassTable();
+    constinit std::array<TItemOps, 256> CLASS_TABLE = BuildClassTable();
 
     // The code that a legacy jumper (11) becomes, by its subtype byte.
     TItemType JumperCode (std::uint8_t subtype)
@@ -54,6 +50,12 @@ namespace
 const TItemOps& GetItemOps (TItemType code)
 {
     return CLASS_TABLE[static_cast<std::size_t> (code)];
+}
+
+// A class's row for one code, written by the item classes' install.
+void SetItemOps (TItemType code, const TItemOps& ops)
+{
+    CLASS_TABLE[static_cast<std::size_t> (code)] = ops;
 }
 
 // Gives a record its class again from a type code.

@@ -57,5 +57,11 @@ constexpr TItemOps MakeItemOps (const char* className)
 
 // The row of a type code: the code's own class when it is in the class list,
 // else the base of its family (CBarItem for bar items, CArrayItem for
-// structure records, CScoreItem for unknown codes).
+// structure records, CScoreItem for unknown codes). Until the item classes'
+// install (InstallItemClasses, items/ItemClassTable) has run, every code
+// answers with the base of its family.
 const TItemOps& GetItemOps (TItemType code);
+
+// Puts a class's row in the table for a type code; the item classes'
+// install does it for every code of the class list (items/ItemClassList.h).
+void SetItemOps (TItemType code, const TItemOps& ops);

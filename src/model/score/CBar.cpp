@@ -21,7 +21,7 @@
 #include "model/score/TTempoMap.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/FontTable.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "model/items/TError.h"
 #include "music/PitchTables.h"

@@ -13,7 +13,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"

@@ -2,7 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "notation/CTrkBarLayout.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -14,7 +14,7 @@
 #include "model/score/ScoreLinks.h"
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "music/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
@@ -428,7 +428,8 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
         }
         if (part == nullptr || part->trkBar != trkBar)
         {
-            CTrkBarLayout (*trkBar).MeasureSlots (table.data(), static_cast<int> (table.size()));
+            if (gNoteCodeLinks.measureSlots != nullptr)
+                gNoteCodeLinks.measureSlots (*trkBar, table.data(), static_cast<int> (table.size()));
             continue;
         }
         if (! (part->reused && part->measured && sameClocks))
@@ -455,7 +456,8 @@ void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry
         own[i].space = CBeatChartCache::NO_ROOM;
         own[i].gap = CBeatChartCache::NO_ROOM;
     }
-    CTrkBarLayout (trkBar).MeasureSlots (own.data(), static_cast<int> (own.size()));
+    if (gNoteCodeLinks.measureSlots != nullptr)
+        gNoteCodeLinks.measureSlots (trkBar, own.data(), static_cast<int> (own.size()));
     part.room.resize (own.size());
     for (std::size_t i = 0; i < own.size(); ++i)
         part.room[i] = { own[i].space, own[i].gap, own[i].endFlag };
@@ -533,14 +535,14 @@ void CBarTiming::ArrangeTrackItems (TMeasureParts* parts, bool sameChart)
             part = nullptr;
         if (part != nullptr && sameChart && part->reused && part->settled && ! part->arrangesAlways)
             continue;
-        CTrkBarLayout layout (*trkBar);
-        layout.ArrangeItems (0);
+        if (gNoteCodeLinks.arrangeItems != nullptr)
+            gNoteCodeLinks.arrangeItems (*trkBar);
         if (part != nullptr)
         {
             const std::uint64_t after = CBeatChartCache::DigestTrkBar (*trkBar);
             part->settled = part->settled && after == part->digest;
             part->digest = after;
-            part->arrangesAlways = layout.ReadsBeyondItself();
+            part->arrangesAlways = gNoteCodeLinks.arrangeReadsBeyond != nullptr && gNoteCodeLinks.arrangeReadsBeyond (*trkBar);
         }
     }
     if (CBeatChart* placed = m_bar.GetBeatChart(); placed != nullptr && placed->GetNumPulses() > 0)

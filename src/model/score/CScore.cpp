@@ -7,7 +7,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
-#include "notation/CTrkBarKeys.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
 #include "model/items/TemplatePreview.h"
@@ -1565,7 +1565,8 @@ void CScore::SetAllKeySigs (int key, bool noKey)
         while (trkBar->FindNextOfType (item, KEYSIG_OBJ))
             item->MarkDeleted();
         trkBar->PurgeDeletedItems();
-        CTrkBarKeys (*trkBar).AddKeySig (0, 0, key, noKey, false, false, 0, false, false, 0);
+        if (gNoteCodeLinks.addOpeningKeySig != nullptr)
+            gNoteCodeLinks.addOpeningKeySig (*trkBar, key, noKey);
     }
     RecalcBars();
 }

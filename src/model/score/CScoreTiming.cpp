@@ -3,12 +3,10 @@
 #include "model/score/CScore.h"
 
 #include "model/items/ItemFieldOffsets.h"
-#include "model/items/TPlayback.h"
 #include "model/score/TTempoMap.h"
 #include "notation/CKeySig.h"
-#include "notation/CRawHead.h"
+#include "model/items/NoteCodeLinks.h"
 #include "music/PitchSpelling.h"
-#include "notation/TNoteMark.h"
 #include "music/PitchTables.h"
 
 #include <algorithm>
@@ -37,10 +35,6 @@ namespace
 
     // Segno and "To Coda" stacks hold this many entries; later pushes are ignored.
     constexpr std::size_t MAX_JUMP_STACK = 16;
-
-    // The fermata and pause marks of notes and rests.
-    constexpr int MARK_FERMATA = 39;
-    constexpr int MARK_FERMATA_2 = 40;
 
     // Left barline kinds that start a repeat; right kinds that end one.
     bool IsRepeatStart (int leftType) { return leftType == 2 || leftType == 9; }
@@ -718,16 +712,10 @@ void CScoreTiming::CollectPauses (int b)
             }
             if (item->m_type != NOTE_OBJ && item->m_type != REST_OBJ)
                 continue;
-            const auto* head = reinterpret_cast<const CRawHead*> (item);
-            for (int m = 0; m < head->GetNumMarks(); ++m)
-            {
-                const TNoteMark* mark = head->GetMark (m);
-                if (mark == nullptr || (mark->m_code != MARK_FERMATA && mark->m_code != MARK_FERMATA_2))
-                    continue;
-                if ((mark->m_playback.m_flags & TPlayback::PAUSE_FLAG) == 0)
-                    continue;
-                m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), mark->m_playback.m_pauseValue });
-            }
+            if (gNoteCodeLinks.headPauses == nullptr)
+                continue;
+            for (const int pause : gNoteCodeLinks.headPauses (*item))
+                m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), pause });
         }
     }
 }

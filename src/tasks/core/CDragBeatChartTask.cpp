@@ -5,7 +5,7 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CTrkBarLayout.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The type-code table, the factory and the type predicates, code by code.
 
 #include "app/ProgramGlobals.h"
-#include "model/items/ItemClassList.h"
+#include "items/ItemClassList.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 

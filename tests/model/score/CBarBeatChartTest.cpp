@@ -3,7 +3,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "music/TMeter.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"

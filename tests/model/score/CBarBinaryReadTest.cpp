@@ -7,7 +7,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "support/OldItemRecord.h"
 
 #include <gtest/gtest.h>

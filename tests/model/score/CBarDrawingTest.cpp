@@ -9,7 +9,7 @@
 #include "model/score/CBarTimeLine.h"
 #include "model/score/TLoopRange.h"
 #include "model/score/TChainView.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"

@@ -14,7 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "model/items/CTrkBar.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"

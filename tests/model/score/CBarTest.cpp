@@ -9,7 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "support/CFakeScore.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"

@@ -14,7 +14,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/DragState.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"

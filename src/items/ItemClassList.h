@@ -3,7 +3,10 @@
 // The one list of item classes. Adding an item class is one line here (its
 // type code and class, one line per code it stands for) and an include of
 // its header; the class table, and with it every dispatched operation, picks
-// it up. Codes that have no line behave as the base of their family.
+// it up. Codes that have no line behave as the base of their family. The
+// list lies in the highest of the layers whose classes it names (items/,
+// over notation/ and the model), and the item classes' install
+// (ItemClassTable) writes it into the model's table at start-up.
 
 #include "items/CBarre.h"
 #include "items/CBend.h"
@@ -52,7 +55,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBarNumber.h"
 #include "notation/CBeam.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
 #include "notation/CMultiRest.h"

@@ -2,7 +2,7 @@
 #include "model/items/CBinStream.h"
 #include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 #include "music/TMeter.h"
 #include "support/CRecordingArtist.h"
 

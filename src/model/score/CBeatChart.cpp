@@ -1,4 +1,4 @@
-#include "notation/CBeatChart.h"
+#include "model/score/CBeatChart.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"

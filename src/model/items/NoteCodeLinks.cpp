@@ -1,0 +1,9 @@
+#include "model/items/NoteCodeLinks.h"
+
+TNoteCodeLinks gNoteCodeLinks;
+
+// Every entry empty again.
+void ResetNoteCodeLinks()
+{
+    gNoteCodeLinks = TNoteCodeLinks {};
+}
