@@ -254,7 +254,7 @@ namespace
         { "24d-AfterGrace.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, 0.17 s before the first beat" },
-        { "24h-GraceNote-Simultaneous.xml", "not analysed yet: simultaneous grace notes of two voices are not written" },
+        { "24h-GraceNote-Simultaneous.xml", "grace notes before the first beat: the file starts with their lead-in, 0.08 s before the first beat" },
         { "31a-Directions.xml", "a metronome mark without a sound tempo plays at its mark; not analysed yet: measure 10's last beat and measures 12-14 come 0.5 s late, though the notes' clocks in the score are right" },
         { "31b-Directions-Order.xml", "a metronome mark without a sound tempo plays at its mark" },
         { "31c-MetronomeMarks.xml", "a metronome mark without a sound tempo plays at its mark" },
