@@ -3008,7 +3008,8 @@ void ResetScorePlayer()
 }
 
 // The most negative start among the items at the start of the tracks'
-// first track-bars.
+// first track-bars, of every staff and voice: grace notes of a second voice
+// before beat one need their time as much as the first voice's.
 int PlayLeadIn (CScore& score)
 {
     int earliest = 0;
@@ -3016,8 +3017,10 @@ int PlayLeadIn (CScore& score)
     {
         CTrkBar* trkBar = score.GetTrkBar (t, 0);
         CBarItem* item = nullptr;
-        while (trkBar != nullptr && trkBar->GetNextItem (item, TItemSV {}) && item->m_clock == 0)
+        while (trkBar != nullptr && trkBar->GetNextItem (item, TItemSV { -1, -1 }))
         {
+            if (item->m_clock != 0)
+                continue;
             earliest = std::min (earliest, item->GetOffsetClock());
             if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
             {

@@ -734,7 +734,8 @@ CBarItem* CTrkBarLayout::FindLinkedItem (const CBarItem& note, TNoteLink link)
 
 // Sets the grace notes before a main note to its left, last first, each
 // taking its own width (more for a flagged grace note, half again before a
-// slur) and the grace gap before the main note; no slot below -129.
+// slur), its accidental's and the gap between grace notes, and the grace gap
+// before the main note; no slot below -129.
 void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces,
                                      TArrangeWork& work)
 {
@@ -782,10 +783,14 @@ void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std:
         }
         MoveHead (grace, slot, true, work);
 
+        // The grace note before this one ends the gap and this one's
+        // accidental further left (as the slot measuring claimed room) of
+        // where this one was set, its slot's x at or left of the aim.
+        x = std::min (x, bar.PosToX (slot));
         int graceWidest = 0;
         for (int i = 0; i < grace.m_numParts; ++i)
             graceWidest = std::max (graceWidest, grace.GetAccidentalWidth (i));
-        x += scaled (gaps.between - graceWidest);
+        x -= scaled (gaps.between + graceWidest);
     }
 }
 

@@ -278,7 +278,7 @@ namespace
         { "24d-AfterGrace.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, 0.17 s before the first beat" },
-        { "24h-GraceNote-Simultaneous.xml", "not analysed yet: simultaneous grace notes of two voices are not written" },
+        { "24h-GraceNote-Simultaneous.xml", "grace notes before the first beat: the file starts with their lead-in, 0.08 s before the first beat" },
         { "31d-Directions-Compounds.xml", "a metronome mark of a beat unit the tables lack (long) plays its number in quarters" },
         { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
         { "33i-Ties-NotEnded.xml", "a tie whose stop is missing ends on the next note of its pitch, as a player reads it: that note is held, not struck" },

@@ -8,10 +8,13 @@
 #include "app/CommandIds.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarEntry.h"
 #include "platform/CPrintDestinations.h"
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -555,4 +559,83 @@ TEST_F (ImportScenariosTest, ImportedDynamicsTouchNeitherNotesNorEachOther)
             EXPECT_EQ (DrawnGlyphBoxes::MarkCollisions (artist, space), juce::String());
         }
     }
+}
+
+// The suite's page of grace notes through File > Import, drawn as the
+// window shows it: in every run of grace notes before one main note, each
+// grace head stands at least its own width and a clear gap (an eighth of
+// a space) right of the one before, and each has a stem up of its own
+// there. The window, zoomed to 200 %, is kept beside the program as
+// import-grace-notes-window.png.
+TEST_F (ImportScenariosTest, GraceNotesOfARunStandApartOnTheImportedPage)
+{
+    const auto source = m_root.getChildFile ("Grace Notes.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile ("24a-GraceNotes.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumPages(), 1);
+    CRecordingArtist artist;
+    CArtist* const before = gArtist;
+    gArtist = &artist;
+    score.GetPage (0)->Draw();
+    gArtist = before;
+    std::vector<CRecordingArtist::TCall> upStems;
+    for (const auto& call : artist.TopLevel())
+        if (call.m_name == "DrawStem" && call.m_args[3] != 0.0)
+            upStems.push_back (call);
+
+    int runs = 0;
+    const CPage& page = *score.GetPage (0);
+    const CLine& lastLine = *score.GetLine (page.m_topLine + page.m_numLines - 1);
+    const int pageEnd = lastLine.m_firstBar + lastLine.GetNumBars (false);
+    for (int m = score.GetLine (page.m_topLine)->m_firstBar; m < pageEnd; ++m)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (0, m);
+        CBar* bar = score.GetBar (m);
+        if (trkBar == nullptr || bar == nullptr)
+            continue;
+        const double space = trkBar->GetStaff()->GetSpaceSize (0);
+        // The grace heads of the measure by their clock, left to right.
+        std::map<int, std::vector<std::pair<double, double>>> byClock;   // clock: (x, head width)
+        CBarItem* item = nullptr;
+        while (trkBar->GetNextHead (item, { -1, -1 }))
+            if (item->IsGrace())
+            {
+                const auto& note = static_cast<const CRawNote&> (*item);
+                byClock[item->GetClock()].emplace_back (
+                    bar->PosToX (item->m_slot),
+                    CTrkBarEntry::HEAD_WIDTH_IN_SPACES * space * (note.m_scalePct != 0 ? note.m_scalePct : 100) / 100.0);
+            }
+        for (auto& [clock, heads] : byClock)
+        {
+            SCOPED_TRACE ("measure " + juce::String (m + 1) + " clock " + juce::String (clock));
+            std::sort (heads.begin(), heads.end());
+            runs += heads.size() > 1 ? 1 : 0;
+            double lastStem = -1.0e9;
+            for (std::size_t k = 0; k < heads.size(); ++k)
+            {
+                const double x = heads[k].first;
+                if (k > 0)
+                {
+                    EXPECT_GE (x - heads[k - 1].first, heads[k].second + space / 8.0) << "grace " << k + 1;
+                }
+                // Its stem: up, at the right of its head as the artist
+                // measures it (m_defaultCharWidth wide).
+                const auto stem = std::find_if (upStems.begin(), upStems.end(), [&] (const auto& call) {
+                    return std::abs (call.m_args[0] - x - artist.m_defaultCharWidth) <= 1.5;
+                });
+                ASSERT_NE (stem, upStems.end()) << "grace " << k + 1 << " at " << x << "\n" << artist.Dump();
+                EXPECT_GT (stem->m_args[0], lastStem + heads[k].second) << "grace " << k + 1 << " shares a stem";
+                lastStem = stem->m_args[0];
+            }
+        }
+    }
+    EXPECT_GE (runs, 3) << "the page's runs of grace notes";
+
+    // Shown at twice the size to be looked at.
+    ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + 9));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-grace-notes-window.png");
 }

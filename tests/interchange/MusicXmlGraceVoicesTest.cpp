@@ -1,0 +1,146 @@
+// Grace notes of several voices that sound at the same time (each voice
+// starting with its own grace note or run of grace notes at one clock) are
+// written back by the MusicXML export, each in its own voice and staff, and
+// read back the same; the MIDI export sounds every one of them, the grace
+// notes of a second voice before beat one included.
+
+#include "audio/CMidiFileWriter.h"
+#include "interchange/CMidiFileReader.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "support/MusicXmlExportFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace
+{
+    using MusicXmlGraceVoicesTest = MusicXmlExportFixture::Test;
+    using MusicXmlExportFixture::Children;
+    using MusicXmlExportFixture::TextAt;
+
+    // The grace notes of every part of a document, by part, staff and voice:
+    // "P1 staff 2 voice 2: G5 16th, A5 16th", one line each, in order.
+    juce::String GracesByVoice (juce::XmlElement& root)
+    {
+        std::map<juce::String, juce::StringArray> voices;
+        for (auto* part : Children (root, "part"))
+            for (auto* measure : Children (*part, "measure"))
+                for (auto* note : Children (*measure, "note"))
+                {
+                    if (note->getChildByName ("grace") == nullptr)
+                        continue;
+                    const juce::String key = part->getStringAttribute ("id") + " staff " + note->getChildElementAllSubText ("staff", "1")
+                                             + " voice " + note->getChildElementAllSubText ("voice", "1");
+                    voices[key].add (TextAt (*note, "pitch/step") + TextAt (*note, "pitch/octave") + " "
+                                     + note->getChildElementAllSubText ("type", {}));
+                }
+        juce::StringArray lines;
+        for (const auto& [key, notes] : voices)
+            lines.add (key + ": " + notes.joinIntoString (", "));
+        return lines.joinIntoString ("\n");
+    }
+
+    // The grace notes of a track-bar as "staff/voice clock pitch" in buffer order.
+    juce::String ImportedGraces (CTrkBar& trkBar)
+    {
+        juce::StringArray graces;
+        for (CBarItem* item : MusicXmlFixture::Heads (trkBar))
+            if (item->IsGrace())
+                graces.add (juce::String (item->GetStaff()) + "/" + juce::String (item->GetVoice()) + " " + juce::String (item->GetClock())
+                            + " " + juce::String (static_cast<const CRawNote&> (*item).m_firstPart.m_pitch));
+        return graces.joinIntoString (", ");
+    }
+}
+
+// The suite's file of simultaneous grace notes: in the first part a single
+// grace note on staff 1 and a beamed pair on staff 2 stand at the measure's
+// start in voices 1 and 2; in the second part a grace quarter in voice 1
+// beside a measure rest of voice 2. Each is written back in its own part,
+// staff and voice, with its pitch and value, and read back the same.
+TEST_F (MusicXmlGraceVoicesTest, SimultaneousGraceNotesOfTwoVoicesAreWrittenBack)
+{
+    const juce::File file = SuiteFile ("24h-GraceNote-Simultaneous.xml");
+    const auto original = juce::parseXML (file);
+    ASSERT_NE (original, nullptr);
+    const juce::String expected = GracesByVoice (*original);
+    ASSERT_EQ (expected, juce::String ("P1 staff 1 voice 1: G5 16th\nP1 staff 2 voice 2: G5 16th, A5 16th\nP2 staff 1 voice 1: G5 quarter"));
+
+    ASSERT_EQ (Import (file), 0);
+    const juce::String imported[] = { ImportedGraces (*m_score->GetTrkBar (0, 0)), ImportedGraces (*m_score->GetTrkBar (1, 0)) };
+
+    const auto root = Export();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (GracesByVoice (*root), expected) << ExportText();
+
+    ASSERT_EQ (Import (WriteFile ("again.xml", ExportText())), 0);
+    EXPECT_EQ (ImportedGraces (*m_score->GetTrkBar (0, 0)), imported[0]);
+    EXPECT_EQ (ImportedGraces (*m_score->GetTrkBar (1, 0)), imported[1]);
+}
+
+namespace
+{
+    // The note-ons of a MIDI file, per file track: (tick, pitch) in tick order.
+    std::vector<std::vector<std::pair<int, int>>> NoteOnsByTrack (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        CMidiFileReader reader;
+        reader.InitMidiReader (nullptr);
+        reader.SetMidiFileData (block.getData(), block.getSize());
+        TMidiFileHeader header;
+        std::vector<std::vector<std::pair<int, int>>> tracks;
+        if (! reader.OpenMidiReader (header))
+            return tracks;
+        for (int n = 0; n < header.numTracks && reader.SeekMidiTrack (n) != nullptr; ++n)
+        {
+            auto& notes = tracks.emplace_back();
+            TMIDIEvent event;
+            event.Reset (1920);
+            while (reader.ReadMidiEvent (event))
+                if ((event.status & 0xF0) == 0x90 && event.data2 > 0)
+                    notes.emplace_back (static_cast<int> (event.tick), event.data1);
+            std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        return tracks;
+    }
+}
+
+// The same file through the MIDI export: the second voice's two grace notes
+// (G5, A5) stand before beat one of the score, earlier than the first
+// voice's single one. Every grace note sounds, the second voice's in their
+// order before its main note, and the main notes of both parts start
+// together on beat one.
+TEST_F (MusicXmlGraceVoicesTest, SimultaneousGraceNotesOfTwoVoicesAllSoundInTheMidiExport)
+{
+    ASSERT_EQ (Import (SuiteFile ("24h-GraceNote-Simultaneous.xml")), 0);
+    m_score->m_settings.playRepeats = false;
+    const juce::File target = m_folder.getChildFile ("graces.mid");
+    ASSERT_TRUE (ExportMidiFile (*m_score, target));
+    const auto tracks = NoteOnsByTrack (target);
+    ASSERT_EQ (tracks.size(), 3u) << "the conductor and one track per part";
+
+    // Pitches: G5 79, A5 81, E5 76.
+    const auto pitches = [] (const std::vector<std::pair<int, int>>& notes) {
+        std::vector<int> sorted;
+        for (const auto& note : notes)
+            sorted.push_back (note.second);
+        std::sort (sorted.begin(), sorted.end());
+        return sorted;
+    };
+    EXPECT_EQ (pitches (tracks[1]), (std::vector<int> { 76, 76, 76, 79, 79, 81 }));
+    EXPECT_EQ (pitches (tracks[2]), (std::vector<int> { 76, 79 }));
+
+    const auto firstTick = [] (const std::vector<std::pair<int, int>>& notes, int pitch) {
+        const auto found = std::find_if (notes.begin(), notes.end(), [pitch] (const auto& note) { return note.second == pitch; });
+        return found != notes.end() ? found->first : -1;
+    };
+    const int beatOne = firstTick (tracks[1], 76);
+    EXPECT_EQ (tracks[1].front().second, 79) << "the second voice's first grace note opens the file";
+    EXPECT_LT (tracks[1].front().first, firstTick (tracks[1], 81));
+    EXPECT_LT (firstTick (tracks[1], 81), beatOne);
+    EXPECT_EQ (firstTick (tracks[2], 76), beatOne);
+}
