@@ -382,7 +382,7 @@ TEST_F (ScoreRelinkTest, JumpTargets)
     AddJump (*score.GetBar (8), 5);            // D.C. al Coda
     score.GetBar (4)->SetLeftType (2);         // start repeat
     AddJump (*score.GetBar (5), 8);            // repeat
-    AddJump (*score.GetBar (9), 8);            // repeat with the stack used up
+    AddJump (*score.GetBar (9), 8);            // repeat with no start of its own
     AddJump (*score.GetBar (10), 9, ENDING_OBJ, 1);
     AddJump (*score.GetBar (11), 10, ENDING_OBJ, 4);
     score.GetBar (10)->SetRightType (3);
@@ -395,7 +395,7 @@ TEST_F (ScoreRelinkTest, JumpTargets)
     EXPECT_EQ (JumpTarget (score, 8, 1), -1);
     EXPECT_EQ (JumpTarget (score, 8, 5), 0);
     EXPECT_EQ (JumpTarget (score, 5), 4);
-    EXPECT_EQ (JumpTarget (score, 9), 4);
+    EXPECT_EQ (JumpTarget (score, 9), 6);      // just after the repeated section before it
     EXPECT_EQ (JumpTarget (score, 11), 1);     // cut to the score's end
     EXPECT_EQ (score.GetBar (10)->FindEnding()->GetRecordByte (21), 2);
     EXPECT_EQ (score.GetBar (11)->FindEnding()->GetRecordByte (21), 1);
