@@ -14,7 +14,6 @@ struct CBar;
 struct CBarItem;
 struct CLine;
 struct CStaff;
-struct CTempo;
 struct CTrack;
 struct CTrkBar;
 
@@ -49,9 +48,16 @@ juce::String MakeScorePartwiseText (CMusicXmlExport& context, CScore& score);
 // and "font-style" on an element.
 void WriteFontAttributes (juce::XmlElement& element, const TFontInfo& font);
 
+// Sets "font-weight" and "font-style" on an element from a font's style bits
+// (1 bold, 2 italic).
+void WriteFontStyle (juce::XmlElement& element, int style);
+
 // The first child whose tag equals the tag ignoring ASCII case; a new child
 // appended when there is none.
 juce::XmlElement* GetOrCreateChild (juce::XmlElement& element, const juce::String& tag);
+
+// A new child element holding a text, appended.
+juce::XmlElement* AddTextChild (juce::XmlElement& parent, const juce::String& tag, const juce::String& text);
 
 // "backup" of -amount when negative, "forward" of amount when positive.
 int WriteBackupOrForward (juce::XmlElement& measure, int amount);
@@ -118,7 +124,10 @@ struct TXmlWedgeTurn
     int endMeasure = 0;
 };
 
-// The state of one export, shared by every writer.
+// The state of one export, shared by every writer: the writer of each
+// element family (CMusicXmlHeaderWriter, CMusicXmlMeasureWriter,
+// CMusicXmlNoteWriter, CMusicXmlDirectionWriter and the others of
+// README.md) holds the context and works on this state.
 class CMusicXmlExport
 {
 public:
@@ -135,66 +144,9 @@ public:
     // it has a fractional part.
     static juce::String LengthToTenths (int length, bool whole);
 
-    // --- Document frame
-    int WriteHeader (juce::XmlElement& root);
-    void WriteAppearance (juce::XmlElement& defaults);
-
-    // --- Parts and measures
-    int WritePartList (juce::XmlElement& root);
-    int WritePart (juce::XmlElement& root);
-    int WriteMeasure (juce::XmlElement& part);
-    int WriteMeasureStart (juce::XmlElement& measure);
-    int WriteEnding (juce::XmlElement& measure, bool start);
-    int WriteRepeatBarline (juce::XmlElement& measure, bool left);
-    int WriteCodaSegno (juce::XmlElement& measure, CBarItem& jumper);
-    // The measure's D.S., D.C., To Coda and Fine marks as directions whose
-    // sound names the jump, their text as words and signs.
-    int WriteJumpDirections (juce::XmlElement& measure);
-    int WriteAttributes (juce::XmlElement& measure);
-
-    // --- Voices and the spanners they register
-    int WriteVoices (juce::XmlElement& measure);
-    void RegisterTuplet (CBarItem& tuplet);
-    void RegisterTie (CBarItem& tie);
-    void RegisterSlur (CBarItem& slur);
-    void RegisterSlursEndingInEarlierVoices();
-    void SetTupletEntry (int index, const TXmlTupletEntry& entry);
-    TXmlTupletEntry TakeTupletEntry (int index);
-    static TXmlSpannerEntry TakeSpannerEntry (std::vector<TXmlSpannerEntry>& list, int index);
-
-    // --- Notes, rests and beams
-    int WriteNote (juce::XmlElement& measure, CBarItem& note);
-    int WriteRest (juce::XmlElement& measure, CBarItem& rest);
-    int RegisterBeam (CBarItem& beam);
-    int WriteBeams (juce::XmlElement& noteElement, CBarItem& item);
-
-    // --- Notations and lyrics
-    int WriteTuplet (juce::XmlElement& noteElement, int index, bool start);
-    void WriteTupletEnds (juce::XmlElement& noteElement, CBarItem& item);
-    void OuterTupletRatio (CBarItem& head, int& actual, int& normal) const;
-    bool HasTupletItemOver (CBarItem& first, CBarItem& last) const;
-    double OuterTupletScale (CBarItem& head) const;
-    void TimeRatio (CBarItem& head, int& actual, int& normal) const;
-    int WriteTied (juce::XmlElement& noteElement, CBarItem& note, int head);
-    int WriteSlurs (juce::XmlElement& noteElement, CBarItem& note);
-    int WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& note, int head);
-    int WriteOrnament (juce::XmlElement& noteElement, const void* mark);
-    int WriteArticulation (juce::XmlElement& noteElement, const void* mark);
-    int WriteLyric (juce::XmlElement& noteElement, CBarItem& lyric, bool extendOnly);
-
-    // --- Directions
-    int WriteMetronome (juce::XmlElement& measure, CBarItem& tempo);
-    void WriteTempoWords (juce::XmlElement& direction, const CTempo& tempo, const juce::String& text);
-    int WriteTextDirection (juce::XmlElement& measure, CBarItem& text);
-    int WriteExpressionWords (juce::XmlElement& measure, CBarItem& expression);
-    int WriteDynamics (juce::XmlElement& measure, CBarItem& dynamic);
-    int WriteHarpPedals (juce::XmlElement& measure, CBarItem& harpPedal);
-    int WritePedalSymbol (juce::XmlElement& measure, CBarItem& symbol);
-    int WriteOctaveShift (juce::XmlElement& measure, CBarItem& ottava);
-    int WritePedal (juce::XmlElement& measure, CBarItem* pedal, int index);
-    int WriteWedge (juce::XmlElement& measure, CBarItem& hairpin, bool start, int endClock);
-    static int WriteGlissando (juce::XmlElement& noteElement, int number, bool start);
-    int WriteHarmony (juce::XmlElement& measure, CBarItem& frame);
+    // The lowest number 1-6 that no open slur (slurs) or tuplet holds; 0
+    // when all six are taken.
+    int NextSpannerNumber (bool slurs) const;
 
     // --- Fields
     std::int32_t m_key[MAX_STAVES] {};          // key code last written per staff
@@ -229,21 +181,4 @@ public:
     TFontInfo m_wordFont {};
     TFontInfo m_lyricFont {};
     TFontInfo m_musicFont {};
-
-private:
-    // Helpers of the writers.
-    juce::XmlElement& GetBarline (juce::XmlElement& measure, bool left);
-    void SetBarStyle (juce::XmlElement& measure, int code, bool repeat);
-    void WritePrint (juce::XmlElement& measure);
-    int NextSpannerNumber (bool slurs) const;
-    TXmlSpannerEntry MakeSpannerEntry (CBarItem& item) const;
-    int VerticalToTenths (int amount) const;
-    int RelativeX (const CBarItem& item, int hOffset) const;
-    int LineDistance() const;
-    int StaffTop (int staff) const;
-    int ClockOfSlot (CTrkBar& trkBar, int staff, int voice, int slot) const;
-    void CloseWedgesAndPedals (juce::XmlElement& measure, int staff, int voice, bool afterWalk);
-    void CloseOctaveShifts (juce::XmlElement& measure, int staff);
-    void RegisterWedgeStop (CBarItem& hairpin, int endMeasure, int endClock, bool twoWay);
-    void WriteLyrics (juce::XmlElement& noteElement, CBarItem& note, bool syllablesOnly = false);
 };

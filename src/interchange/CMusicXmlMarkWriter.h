@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class CMusicXmlExport;
+struct CBarItem;
+
+// A note's marks in its notations: ornaments (trills, mordents, turns,
+// accidental marks, tremolos) and articulations on the first head, the
+// arpeggio on every head, each with its place and side.
+class CMusicXmlMarkWriter
+{
+public:
+    explicit CMusicXmlMarkWriter (CMusicXmlExport& context);
+
+    int WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& note, int head);
+    // mark: the TNoteMark of the note's mark table.
+    int WriteOrnament (juce::XmlElement& noteElement, const void* mark);
+    int WriteArticulation (juce::XmlElement& noteElement, const void* mark);
+
+private:
+    CMusicXmlExport& m_context;
+};
