@@ -277,19 +277,20 @@ int CMusicXmlDirectionWriter::WritePedal (juce::XmlElement& measure, CBarItem* i
             const int position = item->GetSlot() + line.GetPointSlot (i);
             const int measureIndex = EndMeasure (position / 1024);
             const int clock = ClockInMeasure (*item, measureIndex, std::clamp (position % 1024, 0, 1023));
-            m_context.m_pedalPoints.push_back ({ item, 1, item->GetStaff(), item->GetVoice(), measureIndex, clock });
+            m_context.m_pedalPoints.push_back (
+                { item, TXmlVoicePoint::PEDAL_CHANGE, item->GetStaff(), item->GetVoice(), measureIndex, clock });
         }
         const int endMeasure = EndMeasure (line.m_endBar);
         const int endClock = ClockInMeasure (*item, endMeasure, line.m_endSlot);
-        m_context.m_pedalPoints.push_back ({ item, 2, item->GetStaff(), item->GetVoice(), endMeasure, endClock });
+        m_context.m_pedalPoints.push_back ({ item, TXmlVoicePoint::PEDAL_STOP, item->GetStaff(), item->GetVoice(), endMeasure, endClock });
         return 0;
     }
     if (index >= static_cast<int> (m_context.m_pedalPoints.size()))
         return 0;
-    const TXmlPedalPoint point = m_context.m_pedalPoints[static_cast<std::size_t> (index)];
+    const TXmlVoicePoint point = m_context.m_pedalPoints[static_cast<std::size_t> (index)];
     if (point.clock != m_context.m_position)
         AddTextChild (*direction, "offset", juce::String (point.clock - m_context.m_position));
-    pedal->setAttribute ("type", point.kind == 2 ? "stop" : "change");
+    pedal->setAttribute ("type", point.kind == TXmlVoicePoint::PEDAL_STOP ? "stop" : "change");
     pedal->setAttribute ("line", "yes");
     if (point.staff > 0)
         AddTextChild (*direction, "staff", juce::String (point.staff + 1));
@@ -366,20 +367,20 @@ void CMusicXmlDirectionWriter::CloseWedgesAndPedals (juce::XmlElement& measure, 
 {
     for (std::size_t i = 0; i < m_context.m_openWedges.size(); ++i)
     {
-        const TXmlOpenWedge wedge = m_context.m_openWedges[i];
+        const TXmlVoicePoint wedge = m_context.m_openWedges[i];
         if (wedge.staff != staff || wedge.voice != voice)
             continue;
-        const bool due = afterWalk ? wedge.endMeasure <= m_context.m_measureIndex
-                                   : wedge.endMeasure == m_context.m_measureIndex && wedge.endClock <= m_context.m_position;
+        const bool due = afterWalk ? wedge.measure <= m_context.m_measureIndex
+                                   : wedge.measure == m_context.m_measureIndex && wedge.clock <= m_context.m_position;
         if (! due)
             continue;
         m_context.m_openWedges.erase (m_context.m_openWedges.begin() + static_cast<std::ptrdiff_t> (i));
-        WriteWedge (measure, *wedge.hairpin, false, wedge.endClock);
+        WriteWedge (measure, *wedge.item, false, wedge.clock);
         break;
     }
     for (std::size_t i = 0; i < m_context.m_pedalPoints.size();)
     {
-        const TXmlPedalPoint& point = m_context.m_pedalPoints[i];
+        const TXmlVoicePoint& point = m_context.m_pedalPoints[i];
         const bool due = point.staff == staff && point.voice == voice && point.measure == m_context.m_measureIndex
                       && (afterWalk || point.clock <= m_context.m_position);
         if (! due)
@@ -509,7 +510,6 @@ int CMusicXmlDirectionWriter::ClockInMeasure (const CBarItem& item, int measure,
 // Registers the stop (or a two-way hairpin's middle) of a hairpin.
 void CMusicXmlDirectionWriter::RegisterWedgeStop (CBarItem& item, int endMeasure, int endClock, bool twoWay)
 {
-    const auto& hairpin = static_cast<const CHairpin&> (item);
     if (twoWay)
     {
         CScore& score = *m_context.m_pScore;
@@ -531,5 +531,5 @@ void CMusicXmlDirectionWriter::RegisterWedgeStop (CBarItem& item, int endMeasure
         // not reach back past the measure's start.
         endClock = std::max (0, middle - 1);
     }
-    m_context.m_openWedges.push_back ({ &item, item.GetStaff(), item.GetVoice(), endMeasure, hairpin.m_endSlot, endClock });
+    m_context.m_openWedges.push_back ({ &item, 0, item.GetStaff(), item.GetVoice(), endMeasure, endClock });
 }

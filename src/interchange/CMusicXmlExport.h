@@ -86,27 +86,20 @@ struct TXmlSpannerEntry
     bool stopWritten = false;   // that end note is written; the start is still to come
 };
 
-// A hairpin's stop (or a two-way hairpin's middle), written when the voice
-// writer passes its clock.
-struct TXmlOpenWedge
+// A point the voice writer writes when it passes its clock in its staff and
+// voice: a hairpin's stop (or a two-way hairpin's middle), or a pedal line's
+// change or stop.
+struct TXmlVoicePoint
 {
-    CBarItem* hairpin = nullptr;
-    int staff = 0;
-    int voice = 0;
-    int endMeasure = 0;
-    int endSlot = 0;
-    int endClock = 0;
-};
+    static constexpr int PEDAL_CHANGE = 1;
+    static constexpr int PEDAL_STOP = 2;
 
-// A pedal line's change (kind 1) or stop (kind 2).
-struct TXmlPedalPoint
-{
-    CBarItem* pedal = nullptr;
-    int kind = 0;
+    CBarItem* item = nullptr;   // the hairpin or the pedal line
+    int kind = 0;               // PEDAL_CHANGE or PEDAL_STOP; 0 for a hairpin
     int staff = 0;
     int voice = 0;
     int measure = 0;
-    int clock = 0;
+    int clock = 0;              // clocks into the measure
 };
 
 // An octave shift's stop.
@@ -174,8 +167,8 @@ public:
     std::vector<TXmlTupletEntry> m_tuplets;
     std::vector<TXmlSpannerEntry> m_slurs;
     std::vector<TXmlSpannerEntry> m_ties;
-    std::vector<TXmlOpenWedge> m_openWedges;
-    std::vector<TXmlPedalPoint> m_pedalPoints;
+    std::vector<TXmlVoicePoint> m_openWedges;
+    std::vector<TXmlVoicePoint> m_pedalPoints;
     std::vector<TXmlOpenOctave> m_openOctaves;
     std::vector<TXmlWedgeTurn> m_wedgeTurns;
     TFontInfo m_wordFont {};
