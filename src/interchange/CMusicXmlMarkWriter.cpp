@@ -4,6 +4,8 @@
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -117,26 +119,23 @@ int CMusicXmlMarkWriter::WriteArticulation (juce::XmlElement& noteElement, const
             arpeggio->setAttribute ("direction", "up");
         return 0;
     }
-    const char* tag = nullptr;
-    switch (c)
+    // The articulation of each mark code that has one; 17 is an accent
+    // with a staccato.
+    struct TArticulationTag
     {
-        case 16:
-        case 17: tag = "accent"; break;
-        case 22: tag = "detached-legato"; break;
-        case 23: tag = "spiccato"; break;
-        case 24: tag = "staccatissimo"; break;
-        case 25: tag = "staccato"; break;
-        case 26: tag = "tenuto"; break;
-        case 43: tag = "breath-mark"; break;
-        case 44: tag = "caesura"; break;
-        case 140: tag = "plop"; break;
-        case 141: tag = "scoop"; break;
-        case 144: tag = "doit"; break;
-        case 145: tag = "falloff"; break;
-        default: return 0;
-    }
+        int code;
+        const char* tag;
+    };
+    static constexpr TArticulationTag TAGS[] = {
+        { 16, "accent" }, { 17, "accent" }, { 22, "detached-legato" }, { 23, "spiccato" }, { 24, "staccatissimo" },
+        { 25, "staccato" }, { 26, "tenuto" }, { 43, "breath-mark" }, { 44, "caesura" },
+        { 140, "plop" }, { 141, "scoop" }, { 144, "doit" }, { 145, "falloff" },
+    };
+    const auto row = std::find_if (std::begin (TAGS), std::end (TAGS), [c] (const TArticulationTag& t) { return t.code == c; });
+    if (row == std::end (TAGS))
+        return 0;
     auto* articulations = GetOrCreateChild (*GetOrCreateChild (noteElement, "notations"), "articulations");
-    SetMarkPlacement (*articulations->createNewChildElement (tag), mark, false);
+    SetMarkPlacement (*articulations->createNewChildElement (row->tag), mark, false);
     if (c == 17)
         SetMarkPlacement (*articulations->createNewChildElement ("staccato"), mark, false);
     return 0;
