@@ -131,6 +131,17 @@ bool CMusicXmlDirectionItems::SlotFromDefaultX (int x, bool edge, bool byPageUni
     return true;
 }
 
+// Made at the insertion slot that PlaceAt set.
+CBarItem* CMusicXmlDirectionItems::NewItem (CTrkBar& trkBar, TItemType type, int voice, int clock, int staff)
+{
+    CBarItem* item = trkBar.CreateItem (type, clock);
+    if (item == nullptr)
+        return nullptr;
+    item->IBarItem (voice, clock, m_import.m_insert.slot);
+    item->SetStaff (staff);
+    return item;
+}
+
 // A text item, or a playing pizzicato expression for "pizz" words.
 bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
 {
@@ -146,11 +157,9 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
 
     if (request.text.contains ("pizz") || request.text.contains ("Pizz"))
     {
-        CBarItem* item = trkBar->CreateItem (EXPRESSION_OBJ, clock);
+        CBarItem* item = NewItem (*trkBar, EXPRESSION_OBJ, 0, clock, request.staff);
         if (item == nullptr)
             return false;
-        item->IBarItem (0, clock, m_import.m_insert.slot);
-        item->SetStaff (request.staff);
         auto* expression = static_cast<CExpression*> (item);
         expression->m_hOffset = Clamp16 (TenthsTimesTen (request.x));
         expression->m_vOffset = -300;
@@ -173,11 +182,9 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
         return true;
     }
 
-    CBarItem* item = trkBar->CreateItem (TEXT_OBJ, clock);
+    CBarItem* item = NewItem (*trkBar, TEXT_OBJ, 0, clock, request.staff);
     if (item == nullptr)
         return false;
-    item->IBarItem (0, clock, m_import.m_insert.slot);
-    item->SetStaff (request.staff);
     const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
     const int dataLength = (Utf8Bytes (text) + 1 + 1) & ~1;
     auto* grown = static_cast<CText*> (trkBar->GetItems()->ResizeItem (item, dataLength + static_cast<int> (sizeof (TFontInfo))));
@@ -249,11 +256,9 @@ bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
     CTrkBar* trkBar = nullptr;
     if (! m_import.PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
         return false;
-    CBarItem* item = trkBar->CreateItem (HAIRPIN_OBJ, request.startClock);
+    CBarItem* item = NewItem (*trkBar, HAIRPIN_OBJ, 0, request.startClock, request.staff);
     if (item == nullptr)
         return false;
-    item->IBarItem (0, request.startClock, m_import.m_insert.slot);
-    item->SetStaff (request.staff);
     auto& hairpin = static_cast<CHairpin&> (*item);
     hairpin.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
     hairpin.m_vOffset = static_cast<std::int16_t> (request.above ? HAIRPIN_ABOVE_OFFSET : HAIRPIN_BELOW_OFFSET);
@@ -315,11 +320,9 @@ bool CMusicXmlDirectionItems::AddDynamic (const TXmlDynamic& request)
     if (! m_import.PlaceAt (request.measure, clock, request.staff, bar, trkBar))
         return false;
     const std::optional<TDynamicAtSpot> before = RightmostDynamicAt (*trkBar, clock, request.staff);
-    CBarItem* item = trkBar->CreateItem (DYNAMIC_OBJ, clock);
+    CBarItem* item = NewItem (*trkBar, DYNAMIC_OBJ, 0, clock, request.staff);
     if (item == nullptr)
         return false;
-    item->IBarItem (0, clock, m_import.m_insert.slot);
-    item->SetStaff (request.staff);
     auto& dynamic = static_cast<CDynamic&> (*item);
     int hOffset = request.relativeX;
     dynamic.m_vOffset = static_cast<std::int16_t> (request.above ? DYNAMIC_ABOVE_OFFSET : DYNAMIC_BELOW_OFFSET);
@@ -370,7 +373,7 @@ bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
         // positive); the signs take it back in tenths, up positive, so that
         // they stand where the line would and not ten times as far.
         const int tenths = -request.y / 10;
-        TXmlPedalSymbol symbol { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, tenths, PEDAL_DOWN_GLYPH };
+        TXmlPedalSymbol symbol { { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, tenths }, PEDAL_DOWN_GLYPH };
         if (! AddPedalSymbol (symbol))
             return false;
         symbol.measure = request.endMeasure;
@@ -415,11 +418,9 @@ bool CMusicXmlDirectionItems::AddPedalSymbol (const TXmlPedalSymbol& request)
     CTrkBar* trkBar = nullptr;
     if (! m_import.PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
         return false;
-    CBarItem* item = trkBar->CreateItem (SYMBOL_OBJ, request.clock);
+    CBarItem* item = NewItem (*trkBar, SYMBOL_OBJ, request.voice, request.clock, request.staff);
     if (item == nullptr)
         return false;
-    item->IBarItem (request.voice, request.clock, m_import.m_insert.slot);
-    item->SetStaff (request.staff);
     auto& symbol = static_cast<CSymbol&> (*item);
     symbol.m_vOffset = Clamp16 (-static_cast<std::int64_t> (TenthsTimesTen (request.y)) - 200);
     symbol.m_hOffset = Clamp16 (TenthsTimesTen (request.x));

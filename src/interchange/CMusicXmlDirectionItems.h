@@ -9,6 +9,7 @@
 // Each builder answers false when the item could not be made.
 
 #include "interchange/CMusicXmlImport.h"
+#include "model/items/ItemTypes.h"
 
 class CMusicXmlDirectionItems
 {
@@ -33,6 +34,9 @@ private:
     // starts 60 tenths further left); false when the measure has no width
     // and the item has no other way to place it.
     bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
+    // A new item of a type in the track-bar at a voice, clock and staff;
+    // null when the track-bar has no room.
+    CBarItem* NewItem (CTrkBar& trkBar, TItemType type, int voice, int clock, int staff);
 
     CMusicXmlImport& m_import;
 };

@@ -502,19 +502,9 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     m_insert.track = index;
     m_pageIndex = m_systemIndex = m_measureIndex = 0;
     m_divisions = std::max (1, m_divisions);
-    const auto prefFont = [] (const TFontInfo& font, int size) {
-        TFontInfo result = font;
-        if (result.m_size == 0)
-        {
-            result = gTextFont;
-            if (size != 0)
-                result.m_size = static_cast<std::int16_t> (size);
-        }
-        return result;
-    };
-    m_wordFont = prefFont (gPrefs.m_fonts[PREF_FONT_BAR_TEXT], 0);
-    m_lyricFont = prefFont (gPrefs.m_fonts[PREF_FONT_LYRIC_TEXT], 0);
-    m_tempoFont = prefFont (gPrefs.m_fonts[PREF_FONT_TEMPO], 10);
+    m_wordFont = PreferenceFont (gPrefs.m_fonts[PREF_FONT_BAR_TEXT], 0);
+    m_lyricFont = PreferenceFont (gPrefs.m_fonts[PREF_FONT_LYRIC_TEXT], 0);
+    m_tempoFont = PreferenceFont (gPrefs.m_fonts[PREF_FONT_TEMPO], 10);
     part.ties.clear();
     part.slurs.clear();
     part.finishedSlurs.clear();

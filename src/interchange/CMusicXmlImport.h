@@ -69,10 +69,11 @@ struct TXmlText
     TFontInfo textFont {};              // the font of text on a tempo mark
 };
 
-// A hairpin, open in the part's wedge list until its stop.
-struct TXmlWedge
+// A line of a direction from its start to its stop (a hairpin, a pedal):
+// the measure, clock and playback offset (clocks) of both ends, the staff
+// and the start's place.
+struct TXmlSpan
 {
-    bool above = false;                 // the direction's placement
     std::int32_t startMeasure = 0;
     std::int32_t startClock = 0;
     std::int32_t startPlaybackOffset = 0;
@@ -80,8 +81,29 @@ struct TXmlWedge
     std::int32_t endClock = 0;
     std::int32_t endPlaybackOffset = 0;
     std::int32_t staff = 0;
-    std::int32_t x = 0;                 // start "default-x", tenths
-    std::int32_t y = 0;                 // words: tenths; wedges: the file's offset (the row places the item)
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One place of a direction's mark (a dynamic, a pedal sign): measure,
+// clock, playback offset (clocks), staff, voice and its x and y.
+struct TXmlPlace
+{
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// A hairpin, open in the part's wedge list until its stop. Its x is the
+// start's "default-x" in tenths; its y the words' in tenths, a wedge's the
+// file's offset (the row places the item).
+struct TXmlWedge : TXmlSpan
+{
+    bool above = false;                 // the direction's placement
     std::int32_t relativeX = 0;
     std::int32_t endX = 0;
     std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
@@ -89,47 +111,25 @@ struct TXmlWedge
     juce::String text;                  // words of a hairpin made from words
 };
 
-// A dynamic mark request.
-struct TXmlDynamic
+// A dynamic mark request. Its x is the file's default-x x 10 (the clock
+// places the item), its y the file's offset (the row places the item).
+struct TXmlDynamic : TXmlPlace
 {
     bool above = false;
-    std::int32_t measure = 0;
-    std::int32_t clock = 0;
-    std::int32_t playbackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t voice = 0;
-    std::int32_t x = 0;                 // the file's default-x x 10 (the clock places the item)
-    std::int32_t y = 0;                 // the file's offset (the row places the item)
     std::int32_t relativeX = 0;
     std::int32_t value = 0;             // 0: the default of the mark
     juce::String dynamic;               // "p", "mf", "sfz" ...
 };
 
 // The part's open pedal.
-struct TXmlPedal
+struct TXmlPedal : TXmlSpan
 {
     bool open = false;
-    std::int32_t startMeasure = 0;
-    std::int32_t startClock = 0;
-    std::int32_t startPlaybackOffset = 0;
-    std::int32_t endMeasure = 0;
-    std::int32_t endClock = 0;
-    std::int32_t endPlaybackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
 };
 
 // One pedal sign to place.
-struct TXmlPedalSymbol
+struct TXmlPedalSymbol : TXmlPlace
 {
-    std::int32_t measure = 0;
-    std::int32_t clock = 0;
-    std::int32_t playbackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t voice = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
     std::int32_t code = 0;              // music-font code point
 };
 
