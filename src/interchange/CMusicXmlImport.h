@@ -12,9 +12,7 @@
 class CScore;
 struct CBar;
 struct CBarItem;
-struct CGuitarFrame;
 struct CNote;
-struct TXmlDegree;
 struct CTrack;
 struct CTrkBar;
 struct TItemSV;
@@ -71,10 +69,11 @@ struct TXmlText
     TFontInfo textFont {};              // the font of text on a tempo mark
 };
 
-// A hairpin, open in the part's wedge list until its stop.
-struct TXmlWedge
+// A line of a direction from its start to its stop (a hairpin, a pedal):
+// the measure, clock and playback offset (clocks) of both ends, the staff
+// and the start's place.
+struct TXmlSpan
 {
-    bool above = false;                 // the direction's placement
     std::int32_t startMeasure = 0;
     std::int32_t startClock = 0;
     std::int32_t startPlaybackOffset = 0;
@@ -82,8 +81,29 @@ struct TXmlWedge
     std::int32_t endClock = 0;
     std::int32_t endPlaybackOffset = 0;
     std::int32_t staff = 0;
-    std::int32_t x = 0;                 // start "default-x", tenths
-    std::int32_t y = 0;                 // words: tenths; wedges: the file's offset (the row places the item)
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One place of a direction's mark (a dynamic, a pedal sign): measure,
+// clock, playback offset (clocks), staff, voice and its x and y.
+struct TXmlPlace
+{
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// A hairpin, open in the part's wedge list until its stop. Its x is the
+// start's "default-x" in tenths; its y the words' in tenths, a wedge's the
+// file's offset (the row places the item).
+struct TXmlWedge : TXmlSpan
+{
+    bool above = false;                 // the direction's placement
     std::int32_t relativeX = 0;
     std::int32_t endX = 0;
     std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
@@ -91,47 +111,25 @@ struct TXmlWedge
     juce::String text;                  // words of a hairpin made from words
 };
 
-// A dynamic mark request.
-struct TXmlDynamic
+// A dynamic mark request. Its x is the file's default-x x 10 (the clock
+// places the item), its y the file's offset (the row places the item).
+struct TXmlDynamic : TXmlPlace
 {
     bool above = false;
-    std::int32_t measure = 0;
-    std::int32_t clock = 0;
-    std::int32_t playbackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t voice = 0;
-    std::int32_t x = 0;                 // the file's default-x x 10 (the clock places the item)
-    std::int32_t y = 0;                 // the file's offset (the row places the item)
     std::int32_t relativeX = 0;
     std::int32_t value = 0;             // 0: the default of the mark
     juce::String dynamic;               // "p", "mf", "sfz" ...
 };
 
 // The part's open pedal.
-struct TXmlPedal
+struct TXmlPedal : TXmlSpan
 {
     bool open = false;
-    std::int32_t startMeasure = 0;
-    std::int32_t startClock = 0;
-    std::int32_t startPlaybackOffset = 0;
-    std::int32_t endMeasure = 0;
-    std::int32_t endClock = 0;
-    std::int32_t endPlaybackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
 };
 
 // One pedal sign to place.
-struct TXmlPedalSymbol
+struct TXmlPedalSymbol : TXmlPlace
 {
-    std::int32_t measure = 0;
-    std::int32_t clock = 0;
-    std::int32_t playbackOffset = 0;
-    std::int32_t staff = 0;
-    std::int32_t voice = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
     std::int32_t code = 0;              // music-font code point
 };
 
@@ -455,6 +453,16 @@ void ResetMusicXmlLinks();
 
 class CMusicXmlImport
 {
+    // The readers of the element families, which work on the import's state.
+    friend class CMusicXmlHeader;
+    friend class CMusicXmlPartList;
+    friend class CMusicXmlPages;
+    friend class CMusicXmlAttributes;
+    friend class CMusicXmlDirections;
+    friend class CMusicXmlDirectionItems;
+    friend class CMusicXmlBarlines;
+    friend class CMusicXmlHarmony;
+
 public:
     static constexpr int MAX_PARTS = 128;
     static constexpr int MAX_GROUPS = 128;
@@ -474,86 +482,28 @@ public:
     // Clocks of a "duration" element: its integer x 480 / divisions.
     int DurationToClocks (const juce::XmlElement& duration) const;
 
-    // --- Header
+    // --- Header: the root's children, each family to its reader
+    // (CMusicXmlHeader, CMusicXmlPartList), the parts here.
     int ReadScoreElements (const juce::XmlElement& root);
-    int ReadWork (const juce::XmlElement& element);
-    int ReadIdentification (const juce::XmlElement& element);
-    int ReadDefaults (const juce::XmlElement& element);
-    int ReadPageLayout (const juce::XmlElement& element);
-    int ReadSystemLayout (const juce::XmlElement& element);
-    int ReadStaffLayout (const juce::XmlElement& element);
+    // The font attributes of a text element (header, directions, lyrics).
     void ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const;
-    int ReadCredit (const juce::XmlElement& element);
-    // Whether a credit's text is the header's own text of that block (the
-    // same words placed on the page), which the block already shows.
-    bool RepeatsHeaderText (int block, const juce::String& text) const;
     // A staff or system distance of the layout as a gap in staff page units.
     static int TenthsToGap (const juce::XmlElement& element);
     // The font id of a "font-family" value.
     static int TextFontIdOf (const juce::String& families);
 
-    // --- Part list
-    int ReadPartList (const juce::XmlElement& element);
-    void ReadScorePart (const juce::XmlElement& element);
-    void ReadPartGroup (const juce::XmlElement& element);
-
     // --- Measures
     int ReadPart (const juce::XmlElement& element);
     int ReadMeasure (const juce::XmlElement& element);
-    int ReadPrint (const juce::XmlElement& element);
-
-    // --- Attributes
-    int ReadAttributes (const juce::XmlElement& element);
-    int ReadKey (const juce::XmlElement& element);
-    int ReadTime (const juce::XmlElement& element);
-    int ReadClef (const juce::XmlElement& element);
-    int ReadStaffDetails (const juce::XmlElement& element);
-    bool AddClef (const TXmlClef& request);
 
     // --- Notes
     int ReadNote (const juce::XmlElement& element);
     bool AddNoteOrRest (TXmlNote& note);
     void ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const;
 
-    // --- Directions (each reader: 0, or 2 when its builder failed)
-    int ReadDirection (const juce::XmlElement& element);
-    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
-    // The words of a direction that also holds a metronome mark, joined into
-    // the direction's tempo words (hairpin words stay apart).
-    void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
-    // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
-    static bool IsHairpinWords (const juce::String& text);
-    int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
-    int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
-    int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
-    int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
-    int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
-    int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+    // --- Octave shifts read by CMusicXmlDirections
     // Ends the octave shifts whose stop the reading has passed.
     void EndPassedOctaveShifts();
-
-    // --- Direction items (false when the item could not be made)
-    bool AddText (const TXmlText& request);
-    bool AddTempo (const TXmlText& request);
-    bool AddHairpin (const TXmlWedge& request);
-    bool AddDynamic (const TXmlDynamic& request);
-    // A dynamic whose name no mark has ("other-dynamics" words such as
-    // "sempre p"): its words as an italic text at the mark's place.
-    bool AddUnknownDynamic (const TXmlDynamic& request);
-    bool AddPedal (const TXmlPedal& request);
-    bool AddPedalSymbol (const TXmlPedalSymbol& request);
-    bool AddOttava (const TXmlOctave& request);
-    // The value a dynamic mark of an index (0-15) plays at when the file gives none.
-    static int DefaultDynamicValue (int index);
-
-    // --- Barlines, repeats, endings, segno and coda
-    int ReadBarline (const juce::XmlElement& element);
-    int AddSegno (const juce::XmlElement& element);
-    int AddCoda (const juce::XmlElement& element);
-    // The jump a "sound" asks for (D.S., D.C., To Coda, Fine, or a segno or
-    // coda target without its sign) into the current measure, its text from
-    // the words and signs of the direction; true when it made one.
-    bool ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction);
 
     // --- Ties, slurs, glissandi, slides, tuplets
     void ReadTied (TXmlNote& note, const juce::XmlElement& element);
@@ -591,10 +541,6 @@ public:
     void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
     bool AddBeam (const TXmlBeam& beam);
 
-    // A measure's sound that sets a tempo outside a direction; false without memory.
-    bool ReadSoundTempo (const juce::XmlElement& sound);
-    // The tempo the marks read so far set at a place (hundredths of a quarter per minute).
-    int TempoInForce (int measure, int clock) const;
     // The first bar's tempo before any of the file's: a quarter of 120.
     void SetOpeningTempo();
     // Repeats played when the file gave the score repeats, endings or jumps.
@@ -602,16 +548,9 @@ public:
     static constexpr int OPENING_TEMPO = 12000;
     static constexpr int QUARTER_NOTE_VALUE = 3;
 
-    // --- Lyrics and chord symbols
+    // --- Lyrics
     void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
     bool AddLyric (const TXmlLyric& request);
-    int ReadHarmony (const juce::XmlElement& element);
-    // The stored name a stand-in chord shows.
-    static void ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
-                                 const juce::String& bass);
-    // A chord frame of the chord tables for a harmony; false when none fits.
-    static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
-                                   const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);
 
     // --- Layout of the imported score
     bool LayoutImportedScore();
@@ -718,15 +657,9 @@ public:
 private:
     // The part record being read.
     TXmlPart& Part();
-    // The start clock of a direction: clock less the grace offset plus its offset.
-    int DirectionClock (const TXmlDirection& direction) const;
     // Sets the insertion position to a measure (-1: the current one) and
     // clock; the measure's bar and the part's track-bar there, or false.
     bool PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar);
-    // A slot from a "default-x" in tenths (edge: the system's first measure
-    // starts 60 tenths further left); false when the measure has no width
-    // and the item has no other way to place it.
-    bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
     // The spanners that end on the note just made; false when a tie or
     // glissando could not be made.
     bool CompleteSpanners (const TXmlNote& note);
@@ -735,10 +668,6 @@ private:
     // The staff position of a step and octave under the clef in effect at a
     // slot of a staff; the clef's code too.
     int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
-    // A navigation marker of a kind into the current measure, with its text.
-    int AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text = {});
-    // The ending that the part's ending start began, closed at this measure.
-    void AddEnding (const juce::XmlElement& element, CBar& bar);
     // The current part's track, its track-bar in a measure; null outside the score.
     CTrack* Track();
     CTrkBar* TrkBar (int measure);
@@ -746,38 +675,6 @@ private:
     int StaffCount();
     // Reports progress; true when cancelled.
     bool Progress (const juce::String& text, double fraction);
-    // The title page's blocks from the identification.
-    void FillTitlePage();
-    // The score's instrument-name font from the file's part names, or the
-    // family of its word font, the size of the score's set kept unless the
-    // part name gives one.
-    void ApplyPartNameFont();
-    // The font attributes of a part name (or its display text) kept when
-    // they are the first the file gives.
-    void ReadPartNameFont (const juce::XmlElement& element);
-    // What the printed pages of the file show beside the music and the
-    // score does not yet: measure numbers at the systems' starts, a page
-    // number on the pages after the first, the copyright on every page and
-    // the short names on the later systems.
-    void AddPageFurniture();
-    // The staff and system gaps of the file's layout put back on the
-    // systems, which the post-import layout gave the program's defaults.
-    void ApplyPrintedDistances();
-    // Remembers a gap of the file's layout for a system (staff -1: the gap
-    // above the system, else the gap above that staff).
-    void KeepPrintedGap (int system, int staff, int gap);
-    // The pages the file's "print new-page" breaks made, when each page's
-    // staves fit on it: the pagination's room under the last system is for
-    // the next system and does not count at the foot of a page.
-    void KeepPrintedPages();
-    // Without page breaks of the file, each page takes the systems whose
-    // staves fit on it as the file's distances stack them, every page's
-    // first system at the file's top-system distance: the pagination's room
-    // under the last system is for the next system and does not count at
-    // the foot of a page.
-    void FillPagesAsLaidOut();
-    // Systems: kept from "print" elements or broken automatically.
-    void FormatSystems();
     // Notes whose beam flag names no beam lose it.
     void ClearLostBeamFlags();
     // The end-of-measure rests of empty staves, rest filling and stems.
@@ -804,16 +701,6 @@ private:
     // The measure's rests read without a display step, placed among the
     // voices of their staff as entered rests are; the list emptied.
     void PlaceUnplacedRests (CTrkBar& trkBar);
-    // A new system (and page) asked for by "print" in the first part.
-    int StartPrintedSystem (bool newPage, bool newSystem);
-    // "print"'s "system-layout" and "staff-layout" children.
-    void ReadPrintLayout (const juce::XmlElement& element);
-    // The opening clef of a part (staff 0 applies to the track).
-    void ApplyOpeningClef (int staff, int signIndex, int clef);
-    // "transpose" in the first measure.
-    void ReadTranspose (const juce::XmlElement& element);
-    // "staves" 1-3.
-    void ReadStaves (const juce::XmlElement& element);
     // Value index and dots of a note whose type the table lacks, from its duration.
     void ValueOfDuration (TXmlNote& note) const;
     // A note of a voice crossing to another staff joins the voice's run.

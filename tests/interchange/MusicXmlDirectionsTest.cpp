@@ -3,6 +3,7 @@
 // dynamics, pedal lines and signs, octave shifts; and what it does with
 // stops that nothing started and values past their fields.
 
+#include "interchange/CMusicXmlDirectionItems.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CHairpin.h"
@@ -218,7 +219,7 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_EQ (mf.m_clock, 480);
               EXPECT_EQ (pp.m_hOffset, 0);
               EXPECT_EQ (mf.m_ctrl, 7);
-              EXPECT_EQ (mf.m_value, CMusicXmlImport::DefaultDynamicValue (5));
+              EXPECT_EQ (mf.m_value, CMusicXmlDirectionItems::DefaultDynamicValue (5));
               EXPECT_LT (pp.m_value, mf.m_value);
           } },
         { "each of the 16 dynamics elements becomes its kind, drawn as the mark of that name",
@@ -479,7 +480,7 @@ TEST_F (MusicXmlDirectionsTest, TextPlacedByDefaultXTakesClockZero)
     request.x = 120;
     request.text = "mid";
     request.font = gFallbackFont;
-    ASSERT_TRUE (context->AddText (request));
+    ASSERT_TRUE (CMusicXmlDirectionItems (*context).AddText (request));
     const CText* text = TextItem (*m_score, "mid");
     ASSERT_NE (text, nullptr);
     EXPECT_EQ (text->m_slot, 512);

@@ -2,6 +2,7 @@
 // verses, hyphens and extenders, the verse rows' offsets, and chord frames
 // copied from the chord library by the name a harmony spells.
 
+#include "interchange/CMusicXmlHarmony.h"
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
 #include "items/CLyric.h"
@@ -242,7 +243,7 @@ TEST_F (MusicXmlLyricsTest, HarmonyFrameIsPlacedAfterTheNameItSpells)
     for (const char* name : { "G", "Bb" })
     {
         const auto harmony = juce::XmlDocument::parse (Harmony (name[0] == 'G' ? "G" : "B", name[0] == 'G' ? 0 : -1, nullptr));
-        EXPECT_EQ (context->ReadHarmony (*harmony), 0);
+        EXPECT_EQ (CMusicXmlHarmony (*context).ReadHarmony (*harmony), 0);
     }
     // G is in the library; B flat is not, and is built from the chord tables.
     const auto frames = LyricItems (*m_score, GUITARFRAME_OBJ);

@@ -1,0 +1,32 @@
+#pragma once
+
+// The MusicXML import's reader of barlines and the jumps around them: the
+// barline types and repeats of a measure's sides, endings, segno and coda
+// signs, and the jumps a "sound" names (D.S., D.C., To Coda, Fine), as bar
+// settings and navigation markers of the current measure. The part's
+// ending being read lives in its record (TXmlPart).
+
+#include "interchange/CMusicXmlImport.h"
+
+class CMusicXmlBarlines
+{
+public:
+    explicit CMusicXmlBarlines (CMusicXmlImport& import) : m_import (import) {}
+
+    // A "barline" of the current measure; a result code.
+    int ReadBarline (const juce::XmlElement& element);
+    int AddSegno (const juce::XmlElement& element);
+    int AddCoda (const juce::XmlElement& element);
+    // The jump a "sound" asks for (D.S., D.C., To Coda, Fine, or a segno or
+    // coda target without its sign) into the current measure, its text from
+    // the words and signs of the direction; true when it made one.
+    bool ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction);
+
+private:
+    // The ending that the part's ending start began, closed at this measure.
+    void AddEnding (const juce::XmlElement& element, CBar& bar);
+    // A navigation marker of a kind into the current measure, with its text.
+    int AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text = {});
+
+    CMusicXmlImport& m_import;
+};

@@ -1,0 +1,461 @@
+#include "interchange/CMusicXmlDirectionItems.h"
+
+#include "interchange/MusicXmlReading.h"
+
+#include "model/items/CTrkBar.h"
+#include "model/items/TError.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "render/FontTable.h"
+#include "render/MusicNameTables.h"
+#include "items/CDynamic.h"
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
+#include "items/CPedal.h"
+#include "items/CSymbol.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/HairpinTexts.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+    // Offsets of imported dynamics and hairpins from the staff's dynamics
+    // row: below the staff a mark stands on the row (the row the score's
+    // settings give every dynamic of the staff), above it as far above the
+    // top line as the row lies below the bottom line; a hairpin's middle is
+    // level with the middle of the marks beside it. The file's default-y and
+    // relative-y are another program's page and are not taken over.
+    constexpr int DYNAMIC_BELOW_OFFSET = 0;
+    constexpr int DYNAMIC_ABOVE_OFFSET = -750;
+    constexpr int HAIRPIN_BELOW_OFFSET = -25;
+    constexpr int HAIRPIN_ABOVE_OFFSET = -775;
+
+    // How far right of a dynamic another one at the same spot stands: the
+    // marks are drawn centred, so half of each glyph's advance with a word
+    // gap between them.
+    int BesideDynamicOffset (int firstIndex, int secondIndex)
+    {
+        return (CDynamic::GetMarkWidth (firstIndex) + 1) / 2 + CDynamic::WORD_GAP + (CDynamic::GetMarkWidth (secondIndex) + 1) / 2;
+    }
+
+    // A dynamic already standing at a spot: its horizontal offset and its
+    // mark.
+    struct TDynamicAtSpot
+    {
+        int hOffset = 0;
+        int index = -1;
+    };
+
+    // The rightmost live dynamic of a staff at a clock of the track-bar.
+    std::optional<TDynamicAtSpot> RightmostDynamicAt (CTrkBar& trkBar, int clock, int staff)
+    {
+        std::optional<TDynamicAtSpot> found;
+        for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        {
+            if (cursor->IsDeleted() || cursor->m_clock != clock || cursor->GetStaff() != staff)
+                continue;
+            const auto& dynamic = static_cast<const CDynamic&> (*cursor);
+            if (found && found->hOffset >= dynamic.m_hOffset)
+                continue;
+            found = TDynamicAtSpot { dynamic.m_hOffset, dynamic.m_index };
+        }
+        return found;
+    }
+
+    // Tenths into the items' offset unit: x 100 / 10 in integers.
+    int TenthsTimesTen (int tenths)
+    {
+        return static_cast<int> (static_cast<std::int64_t> (tenths) * 100 / 10);
+    }
+    // The text of the longest whole-character prefix of at most bytes bytes.
+    juce::String CutUtf8 (const juce::String& text, int bytes)
+    {
+        int used = 0;
+        int chars = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++chars)
+        {
+            const int size = static_cast<int> (juce::CharPointer_UTF8::getBytesRequiredFor (*p));
+            if (used + size > bytes)
+                break;
+            used += size;
+        }
+        return text.substring (0, chars);
+    }
+
+    // The UTF-8 length of a text.
+    int Utf8Bytes (const juce::String& text)
+    {
+        return static_cast<int> (text.getNumBytesAsUTF8());
+    }
+
+    constexpr int PEDAL_DOWN_GLYPH = 0xE650;
+    constexpr int PEDAL_UP_GLYPH = 0xE655;
+    constexpr int SUSTAIN_PEDAL_CONTROLLER = 65;
+    // The longest text a text item takes from a file.
+    constexpr int MAX_TEXT_ITEM_BYTES = 1024;
+    constexpr int PIZZICATO_TEXT_BYTES = 256;
+    // The ottava's flags: dashed, "va" shown, brackets shown, no courtesy sign.
+    constexpr int OTTAVA_FLAGS = 0x07;
+
+    // The offset of an ottava below its staff (hundredths of the staff's size).
+    constexpr int OTTAVA_BELOW_OFFSET = 500;
+}
+
+// The measure's width maps tenths to slots; without one a text is placed by page units.
+bool CMusicXmlDirectionItems::SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot)
+{
+    const auto& measures = m_import.Part().measures;
+    const int width = m_import.m_insert.measure < static_cast<int> (measures.size())
+                          ? measures[static_cast<std::size_t> (m_import.m_insert.measure)].width
+                          : 0;
+    if (width != 0)
+    {
+        if (edge)
+            if (const CLine* line = bar.GetLine(); line != nullptr && line->m_firstBar == m_import.m_insert.measure)
+                x -= 60;
+        slot = TruncateToInt (static_cast<float> (x) / static_cast<float> (width) * 1024.0f, 32767.0f);
+        return true;
+    }
+    if (! byPageUnits)
+        return false;
+    const float units = static_cast<float> (x) * m_import.m_millimeters / static_cast<float> (std::max (1, m_import.m_tenths)) / 25.4f * 1200.0f;
+    const int d = TruncateToInt (units, MAX_PAGE_UNITS) - 100;
+    const CStaff* staff = trkBar.GetStaff();
+    const float scaled = (staff != nullptr ? staff->Scale (static_cast<float> (d), 0) : static_cast<float> (d)) * 0.0625f;
+    slot = bar.XToPos (bar.GetLeft() + TruncateToInt (scaled, MAX_PAGE_UNITS), false);
+    return true;
+}
+
+// Made at the insertion slot that PlaceAt set.
+CBarItem* CMusicXmlDirectionItems::NewItem (CTrkBar& trkBar, TItemType type, int voice, int clock, int staff)
+{
+    CBarItem* item = trkBar.CreateItem (type, clock);
+    if (item == nullptr)
+        return nullptr;
+    item->IBarItem (voice, clock, m_import.m_insert.slot);
+    item->SetStaff (staff);
+    return item;
+}
+
+// A text item, or a playing pizzicato expression for "pizz" words.
+bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const int clock = request.x != 0 ? 0 : request.clock;
+    if (! m_import.PlaceAt (request.measure, clock, request.staff, bar, trkBar))
+        return false;
+    m_import.m_insert.voice = 0;
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    const int v = request.above ? -16 * size - y10 - 200 : y10 - 16 * size - 200;
+
+    if (request.text.contains ("pizz") || request.text.contains ("Pizz"))
+    {
+        CBarItem* item = NewItem (*trkBar, EXPRESSION_OBJ, 0, clock, request.staff);
+        if (item == nullptr)
+            return false;
+        auto* expression = static_cast<CExpression*> (item);
+        expression->m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+        expression->m_vOffset = -300;
+        expression->SetExprKind (CExpression::PLAYBACK_EVENT);
+        expression->m_playback = TExprPlayback {};
+        expression->m_playback.m_ksVelocity = 80;
+        expression->m_enclosure = TEnclosure {};
+        expression->m_enclosure.enclThickness = 16;
+        expression->m_font = gFallbackFont;
+        expression->m_font.m_size = 9;
+        expression->m_endSlot = expression->m_slot;
+        const juce::String text = CutUtf8 (request.text, PIZZICATO_TEXT_BYTES);
+        const int bytes = Utf8Bytes (text) + 1;
+        auto* grown = static_cast<CExpression*> (trkBar->GetItems()->ResizeItem (item, (bytes + 1) & ~1));
+        if (grown == nullptr)
+            return true;
+        grown->SetFlag (CExpression::HAS_TEXT, true);
+        grown->SetFlag2 (CExpression::PRINT_TEXT, true);
+        grown->SetText (text);
+        return true;
+    }
+
+    CBarItem* item = NewItem (*trkBar, TEXT_OBJ, 0, clock, request.staff);
+    if (item == nullptr)
+        return false;
+    const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
+    const int dataLength = (Utf8Bytes (text) + 1 + 1) & ~1;
+    auto* grown = static_cast<CText*> (trkBar->GetItems()->ResizeItem (item, dataLength + static_cast<int> (sizeof (TFontInfo))));
+    if (grown == nullptr)
+        return false;
+    grown->m_vOffset = Clamp16 (v);
+    grown->m_dataLength = static_cast<std::int16_t> (dataLength);
+    grown->m_noStyles = 1;
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, false, true, *bar, *trkBar, slot))
+        grown->SetSlot (slot);
+    grown->m_hOffset = 0;
+    grown->SetText (text);
+    if (TFontInfo* font = grown->GetSingleFont())
+        *font = request.font;
+    return true;
+}
+
+// A tempo mark of the whole system in the measure's bar-level list.
+bool CMusicXmlDirectionItems::AddTempo (const TXmlText& request)
+{
+    // Between the words and the metronome part: about a word space, in staff sixteenths.
+    constexpr std::int16_t WORD_GAP = 100;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    const int e = std::clamp (request.tempo, CTempo::MIN_VALUE, CTempo::MAX_VALUE);
+    CTempo tempo {};
+    tempo.InitTempo (static_cast<std::uint16_t> (e), std::clamp (request.beatUnit, 0, 7), request.dotted);
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    tempo.SetFlag1 (CTempo::SHOW_TEXT, true);
+    tempo.SetFlag1 (CTempo::SHOW_METRO, request.metronome);
+    tempo.SetClock (std::max (0, request.clock));
+    tempo.SetSlot (m_import.m_insert.slot);
+    tempo.SetFlag2 (CTempo::IS_REAL, true);
+    // Text and metronome part stand on one baseline, a new mark's gap apart;
+    // the text in its own font (the file's weight and size).
+    if (request.text.isNotEmpty() && request.textFont.m_size != 0)
+    {
+        tempo.m_font = request.textFont;
+        tempo.m_metroHOffset = WORD_GAP;
+    }
+    else
+        tempo.m_metroHOffset = -25;
+    tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    tempo.m_vOffset = Clamp16 (request.above ? -16 * size - y10 - 200 : 16 * size + y10 + 200);
+    tempo.m_metroFont.m_style = request.font.m_style;
+    if (size != 0)
+        tempo.m_metroFont.m_size = static_cast<std::int16_t> (size);
+    if (request.beatUnit != 0)
+    {
+        tempo.SetFlag1 (CTempo::HAS_PAREN, request.parentheses);
+        std::int64_t b = gNoteDurations[std::clamp (request.beatUnit, 0, 7)];
+        if (request.dotted)
+            b += b / 2;
+        const std::int64_t shown = (static_cast<std::int64_t> (e) * 480 + b / 2 - 1) / b;
+        tempo.m_displayedValue = static_cast<std::uint16_t> (std::clamp<std::int64_t> (shown, CTempo::MIN_VALUE, CTempo::MAX_VALUE));
+    }
+    tempo.SetMetroText (request.text);
+    return bar->AddBarItem (tempo) != nullptr;
+}
+
+// A hairpin from its start to its end, after a dynamic at its start.
+bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = NewItem (*trkBar, HAIRPIN_OBJ, 0, request.startClock, request.staff);
+    if (item == nullptr)
+        return false;
+    auto& hairpin = static_cast<CHairpin&> (*item);
+    hairpin.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    hairpin.m_vOffset = static_cast<std::int16_t> (request.above ? HAIRPIN_ABOVE_OFFSET : HAIRPIN_BELOW_OFFSET);
+    hairpin.m_topVOffset = 50;
+    hairpin.m_botVOffset = 50;
+    hairpin.m_font = gFallbackFont;
+    if (request.text.isNotEmpty())
+    {
+        hairpin.SetText (request.text);
+        hairpin.m_useText = 1;
+    }
+    else if (request.kind == 1)
+    {
+        hairpin.TurnOver (false);
+        hairpin.SetText (gDecrescendoText);
+    }
+    // The slot is the one of its clock: a direction's default-x is measured
+    // from the note it stands at, not from the measure's start.
+    hairpin.m_startHOffset = Clamp16 (request.relativeX);
+    for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        if (cursor->m_clock == hairpin.m_clock)
+        {
+            const int kind = static_cast<CDynamic&> (*cursor).m_index;
+            if (kind >= 0 && kind < static_cast<int> (gXmlDynamicNames.size()))
+                hairpin.m_startHOffset = static_cast<std::int16_t> (
+                    (static_cast<int> (std::strlen (gXmlDynamicNames[static_cast<std::size_t> (kind)])) + 1) * 100);
+            break;
+        }
+    hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    m_import.m_spanEnds.Add (HAIRPIN_OBJ, m_import.m_partIndex, m_import.m_insert.measure, hairpin.GetClock(), request.staff, request.endMeasure,
+                    std::max (0, request.endClock));
+    if (CBar* endBar = m_import.m_pScore->GetBar (request.endMeasure))
+        hairpin.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    hairpin.m_endHOffset = Clamp16 (TenthsTimesTen (request.endX));
+    hairpin.SetDefaultValues();
+    hairpin.m_playType = CHairpin::PLAY_CONTROLLER;
+    hairpin.m_controller = CHairpin::DEFAULT_CONTROLLER;
+    return true;
+}
+
+// The default velocities of the marks, pppp to sfp, then sfpp, rfz, rf, n,
+// pf, sfzp, ppppp, pppppp, fffff and ffffff.
+int CMusicXmlDirectionItems::DefaultDynamicValue (int index)
+{
+    static constexpr int VALUES[CDynamic::NUM_MARKS] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112,
+                                                         120, 96, 100, 100, 112, 112, 1, 64, 112, 10, 5, 127, 127 };
+    return index >= 0 && index < CDynamic::NUM_MARKS ? VALUES[index] : 80;
+}
+
+// A dynamic mark with the default value of its name; longer names stand further right.
+bool CMusicXmlDirectionItems::AddDynamic (const TXmlDynamic& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    // The reader's clock already lies before the grace notes; the slot is
+    // the one of that clock (a direction's default-x is measured from the
+    // note it stands at, not from the measure's start).
+    const int clock = std::max (0, request.clock);
+    if (! m_import.PlaceAt (request.measure, clock, request.staff, bar, trkBar))
+        return false;
+    const std::optional<TDynamicAtSpot> before = RightmostDynamicAt (*trkBar, clock, request.staff);
+    CBarItem* item = NewItem (*trkBar, DYNAMIC_OBJ, 0, clock, request.staff);
+    if (item == nullptr)
+        return false;
+    auto& dynamic = static_cast<CDynamic&> (*item);
+    int hOffset = request.relativeX;
+    dynamic.m_vOffset = static_cast<std::int16_t> (request.above ? DYNAMIC_ABOVE_OFFSET : DYNAMIC_BELOW_OFFSET);
+    dynamic.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    const int index = DynamicIndexOf (request.dynamic);
+    if (index >= 0)
+    {
+        dynamic.m_index = static_cast<std::int16_t> (index);
+        const int n = request.dynamic.length();
+        if (n >= 3)
+            hOffset += (n - 2) * 50;
+    }
+    // A second mark at the same spot ("fp" then "ppp") stands beside the
+    // first, not on it.
+    if (before)
+        hOffset = std::max (hOffset, before->hOffset + BesideDynamicOffset (before->index, dynamic.m_index));
+    dynamic.m_hOffset = Clamp16 (hOffset);
+    dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
+    dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;
+    dynamic.m_value = static_cast<std::int16_t> (request.value != 0 ? request.value : DefaultDynamicValue (dynamic.m_index));
+    return true;
+}
+
+// The words stand where words of a direction without default-y would stand:
+// above the staff, or 80 tenths down below it.
+bool CMusicXmlDirectionItems::AddUnknownDynamic (const TXmlDynamic& request)
+{
+    if (request.dynamic.isEmpty())
+        return true;
+    TXmlText text;
+    text.above = request.above;
+    text.measure = request.measure;
+    text.clock = std::max (0, request.clock);
+    text.staff = request.staff;
+    text.font = m_import.m_wordFont;
+    text.font.m_style = 2;
+    text.y = request.above ? 0 : 80;
+    text.text = request.dynamic;
+    return AddText (text);
+}
+
+// A pedal line for a "line" pedal, else the down and up signs.
+bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
+{
+    if (m_import.Part().pedalStyle == 0)
+    {
+        // The request's y is the line's offset (-10 x default-y, down
+        // positive); the signs take it back in tenths, up positive, so that
+        // they stand where the line would and not ten times as far.
+        const int tenths = -request.y / 10;
+        TXmlPedalSymbol symbol { { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, tenths }, PEDAL_DOWN_GLYPH };
+        if (! AddPedalSymbol (symbol))
+            return false;
+        symbol.measure = request.endMeasure;
+        symbol.clock = request.endClock;
+        symbol.code = PEDAL_UP_GLYPH;
+        return AddPedalSymbol (symbol);
+    }
+    const CMusicXmlImport::TInsertion saved = m_import.m_insert;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (PEDAL_OBJ, request.startClock);
+    const int slot = m_import.m_insert.slot;
+    const int measure = m_import.m_insert.measure;
+    m_import.m_insert = saved;
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, request.startClock, slot);
+    m_import.m_spanEnds.Add (PEDAL_OBJ, m_import.m_partIndex, measure, item->GetClock(), request.staff, request.endMeasure, std::max (0, request.endClock));
+    auto& pedal = static_cast<CPedal&> (*item);
+    pedal.SetStaff (request.staff);
+    pedal.SetStartStaff (request.staff);
+    pedal.SetEndStaff (request.staff);
+    pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    pedal.m_kind = static_cast<std::uint8_t> (CPedal::WITH_SIGN);
+    pedal.m_startHOffset = Clamp16 (request.x);
+    pedal.m_startSPos = 4;
+    pedal.m_startVOffset = Clamp16 (request.y);
+    pedal.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    if (CBar* endBar = m_import.m_pScore->GetBar (request.endMeasure))
+        pedal.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    pedal.m_endSPos = 4;
+    pedal.m_endVOffset = Clamp16 (static_cast<std::int64_t> (request.y) - 100);
+    return true;
+}
+
+// A music-font sign; the pedal signs press and release the sustain pedal.
+bool CMusicXmlDirectionItems::AddPedalSymbol (const TXmlPedalSymbol& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = NewItem (*trkBar, SYMBOL_OBJ, request.voice, request.clock, request.staff);
+    if (item == nullptr)
+        return false;
+    auto& symbol = static_cast<CSymbol&> (*item);
+    symbol.m_vOffset = Clamp16 (-static_cast<std::int64_t> (TenthsTimesTen (request.y)) - 200);
+    symbol.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    symbol.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    symbol.m_data = static_cast<std::uint16_t> (request.code);
+    symbol.m_font = gMusicFont;
+    if (request.code == PEDAL_DOWN_GLYPH || request.code == PEDAL_UP_GLYPH)
+    {
+        symbol.m_playback.m_ctrlNum[0] = SUSTAIN_PEDAL_CONTROLLER;
+        symbol.m_playback.m_ctrlValue[0] = request.code == PEDAL_DOWN_GLYPH ? 127 : 0;
+    }
+    return true;
+}
+
+// An ottava over the part's track. A downward shift of the written notes
+// ("down") is the 8va above them: kind 0 (two octaves: 2), "up" kind 1 (3).
+bool CMusicXmlDirectionItems::AddOttava (const TXmlOctave& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    CBar* endBar = m_import.m_pScore->GetBar (request.endMeasure);
+    if (endBar == nullptr)
+        return true;
+    const int startSlot = m_import.m_insert.slot;
+    const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
+    const bool twoOctaves = std::abs (request.size) >= 15;
+    const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
+    // An 8vb or 15mb hangs below its staff, where the ottava tool puts one.
+    const int vOffset = request.up ? OTTAVA_BELOW_OFFSET : -300;
+    CBarItem* ottava = m_import.m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_import.m_partIndex, vOffset, kind,
+                                            OTTAVA_FLAGS, request.staff);
+    if (ottava != nullptr)
+        m_import.m_spanEnds.Add (OTTAVA_OBJ, m_import.m_partIndex, request.startMeasure, ottava->GetClock(), ottava->GetStaff(), request.endMeasure,
+                        std::max (0, request.endClock));
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The items the MusicXML import makes of its direction requests: texts,
+// tempo marks, hairpins, dynamics, pedal lines and signs, and ottavas,
+// placed in the current part's track-bars at the request's measure and
+// clock. The line ends wait in the import's CMusicXmlSpanEnds until the
+// layout is through.
+//
+// Each builder answers false when the item could not be made.
+
+#include "interchange/CMusicXmlImport.h"
+#include "model/items/ItemTypes.h"
+
+class CMusicXmlDirectionItems
+{
+public:
+    explicit CMusicXmlDirectionItems (CMusicXmlImport& import) : m_import (import) {}
+
+    bool AddText (const TXmlText& request);
+    bool AddTempo (const TXmlText& request);
+    bool AddHairpin (const TXmlWedge& request);
+    bool AddDynamic (const TXmlDynamic& request);
+    // A dynamic whose name no mark has ("other-dynamics" words such as
+    // "sempre p"): its words as an italic text at the mark's place.
+    bool AddUnknownDynamic (const TXmlDynamic& request);
+    bool AddPedal (const TXmlPedal& request);
+    bool AddPedalSymbol (const TXmlPedalSymbol& request);
+    bool AddOttava (const TXmlOctave& request);
+    // The value a dynamic mark of an index (0-15) plays at when the file gives none.
+    static int DefaultDynamicValue (int index);
+
+private:
+    // A slot from a "default-x" in tenths (edge: the system's first measure
+    // starts 60 tenths further left); false when the measure has no width
+    // and the item has no other way to place it.
+    bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
+    // A new item of a type in the track-bar at a voice, clock and staff;
+    // null when the track-bar has no room.
+    CBarItem* NewItem (CTrkBar& trkBar, TItemType type, int voice, int clock, int staff);
+
+    CMusicXmlImport& m_import;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+// The MusicXML import's reader of "direction" elements and of a measure's
+// tempo "sound": words, wedges, dynamics, metronome marks, pedals and octave
+// shifts into requests that CMusicXmlDirectionItems builds (hairpins, pedals
+// and octave shifts wait in the part's lists for their stop). What is read
+// lives in the import's state (CMusicXmlImport).
+//
+// Each reader answers 0, or 2 when its builder failed. Clocks 480 per
+// quarter; tempos in hundredths of quarter notes per minute.
+
+#include "interchange/CMusicXmlImport.h"
+
+class CMusicXmlDirections
+{
+public:
+    explicit CMusicXmlDirections (CMusicXmlImport& import) : m_import (import) {}
+
+    int ReadDirection (const juce::XmlElement& element);
+    // A measure's sound that sets a tempo outside a direction; false without memory.
+    bool ReadSoundTempo (const juce::XmlElement& sound);
+    // The tempo the marks read so far set at a place (hundredths of a quarter per minute).
+    int TempoInForce (int measure, int clock) const;
+    // The words of a direction that also holds a metronome mark, joined into
+    // the direction's tempo words (hairpin words stay apart).
+    void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
+    // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
+    static bool IsHairpinWords (const juce::String& text);
+    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
+    int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+
+private:
+    // The start clock of a direction: clock less the grace offset plus its offset.
+    int DirectionClock (const TXmlDirection& direction) const;
+
+    CMusicXmlImport& m_import;
+};
