@@ -1,6 +1,6 @@
 #include "interchange/CMusicXmlBeams.h"
 
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 #include "model/items/CTrkBar.h"
 #include "model/items/TError.h"

@@ -7,7 +7,7 @@
 #include "interchange/CMusicXmlNotes.h"
 #include "interchange/CMusicXmlSlurs.h"
 #include "interchange/CMusicXmlTies.h"
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 #include "interchange/MusicXmlChordKinds.h"
 
 #include "model/items/CItemArray.h"

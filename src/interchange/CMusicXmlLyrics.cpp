@@ -1,6 +1,6 @@
 #include "interchange/CMusicXmlLyrics.h"
 
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 #include "items/CLyric.h"
 #include "model/items/CTrkBar.h"

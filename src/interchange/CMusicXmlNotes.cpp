@@ -6,7 +6,7 @@
 #include "interchange/CMusicXmlTies.h"
 #include "interchange/CMusicXmlTuplets.h"
 #include "interchange/MusicXmlSpannerValues.h"
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"

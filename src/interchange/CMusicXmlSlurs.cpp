@@ -1,7 +1,7 @@
 #include "interchange/CMusicXmlSlurs.h"
 
 #include "interchange/MusicXmlSpannerValues.h"
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 #include "items/CGlissando.h"
 #include "items/CSlur.h"

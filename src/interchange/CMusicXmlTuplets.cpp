@@ -1,7 +1,7 @@
 #include "interchange/CMusicXmlTuplets.h"
 
 #include "interchange/MusicXmlSpannerValues.h"
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 #include "items/CTuplet.h"
 #include "model/items/CTrkBar.h"

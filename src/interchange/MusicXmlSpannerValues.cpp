@@ -1,6 +1,6 @@
 #include "interchange/MusicXmlSpannerValues.h"
 
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
 // The first of the two attributes that names a side decides.
 int SideOf (const juce::XmlElement& element)

@@ -1,6 +1,7 @@
-#include "interchange/MusicXmlValues.h"
+#include "interchange/MusicXmlReading.h"
 
-// Digits after an optional sign, each step held at MAX_FILE_INT.
+// Digits after an optional sign and leading white space; longer numbers
+// stop at MAX_FILE_INT either way.
 int LeadingInt (const juce::String& text)
 {
     auto p = text.getCharPointer();
@@ -24,25 +25,25 @@ int IntAttribute (const juce::XmlElement& element, const char* name, int fallbac
     return element.hasAttribute (name) ? LeadingInt (element.getStringAttribute (name)) : fallback;
 }
 
-// The text of every descendant, joined.
+// The text of every text node below the element, joined.
 juce::String GetElementText (const juce::XmlElement& element)
 {
     return element.getAllSubText();
 }
 
-// The element's whole text read as LeadingInt reads it.
+// The element's text read as LeadingInt reads it.
 int GetElementInt (const juce::XmlElement& element)
 {
     return LeadingInt (GetElementText (element));
 }
 
-// The two words a file may write for above.
+// "over" (the schema's older word) or "above".
 bool IsPlacementAbove (const juce::String& value)
 {
     return value == "over" || value == "above";
 }
 
-// The two words a file may write for below.
+// "under" (the schema's older word) or "below".
 bool IsPlacementBelow (const juce::String& value)
 {
     return value == "under" || value == "below";

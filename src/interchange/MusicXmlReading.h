@@ -1,9 +1,9 @@
 #pragma once
 
-// The values of MusicXML elements as every reader of the import takes them:
-// a file's integers (held within bounds, so that no reader's arithmetic
-// overflows), an element's text, a "placement"; the semitones of the steps;
-// and the pending record a stop element takes off its list.
+// The small readers and tables that the MusicXML import's classes share:
+// integers and texts of elements and attributes as a file of any program
+// writes them, placements, the semitones of the steps and the limits the
+// import holds a file's values within.
 
 #include <juce_core/juce_core.h>
 
@@ -12,18 +12,18 @@
 #include <optional>
 #include <vector>
 
-// The largest size an integer of a file is taken at: far beyond any
-// real value, small enough that the readers' arithmetic cannot overflow.
-inline constexpr std::int64_t MAX_FILE_INT = 100000000;
+// Semitones of the steps C D E F G A B above C.
+inline constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
 // The latest clock a measure's items can take (the measure's clock
 // fields are 16-bit); a file that runs further is held there.
 inline constexpr int MAX_MEASURE_CLOCK = 32767;
 
-// Semitones of the steps C D E F G A B above C.
-inline constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
+// The largest size an integer of a file is taken at: far beyond any real
+// value, small enough that the readers' arithmetic cannot overflow.
+inline constexpr std::int64_t MAX_FILE_INT = 100000000;
 
-// The line map of a one-line staff (a track's "m_lineMap").
+// The line map of a one-line staff.
 inline constexpr std::uint16_t ONE_LINE = 0x100;
 
 // The leading integer of a text, 0 without one ("1233.5" is 1233, "3+2"
@@ -39,7 +39,7 @@ juce::String GetElementText (const juce::XmlElement& element);
 // The element's text as an integer (0 when it is not a number).
 int GetElementInt (const juce::XmlElement& element);
 
-// Whether a placement text means above ("over", "above") / below ("under", "below").
+// Whether a placement text means above / below.
 bool IsPlacementAbove (const juce::String& value);
 bool IsPlacementBelow (const juce::String& value);
 
