@@ -12,6 +12,8 @@
 #include "items/CBend.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
+#include "prefs/TPrefs.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <cmath>

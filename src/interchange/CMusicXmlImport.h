@@ -11,11 +11,8 @@
 
 class CScore;
 struct CBar;
-struct CBarItem;
-struct CNote;
 struct CTrack;
 struct CTrkBar;
-struct TItemSV;
 
 // The import of a partwise MusicXML file into a new score: one track per
 // part (two or three staves of a part make one track of that many staves),
@@ -496,50 +493,31 @@ public:
     int ReadPart (const juce::XmlElement& element);
     int ReadMeasure (const juce::XmlElement& element);
 
-    // --- Notes
-    int ReadNote (const juce::XmlElement& element);
-    bool AddNoteOrRest (TXmlNote& note);
-    void ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const;
+    // --- Notes, their ties, slurs, glissandi, slides, tuplets, beams and
+    // lyrics: read by helpers that work on this state.
+    friend class CMusicXmlNotes;
+    friend class CMusicXmlTies;
+    friend class CMusicXmlSlurs;
+    friend class CMusicXmlTuplets;
+    friend class CMusicXmlBeams;
+    friend class CMusicXmlLyrics;
+    // The clock of the note being read: the measure's clock less the grace
+    // offset, never before 0.
+    int NoteClock() const;
+    // Runs an item builder with the insertion position put back after it,
+    // so that the note being read keeps its place; the builder's result.
+    template <typename TBuild>
+    bool KeepingInsertion (TBuild build)
+    {
+        const TInsertion saved = m_insert;
+        const bool built = build();
+        m_insert = saved;
+        return built;
+    }
 
     // --- Octave shifts read by CMusicXmlDirections
     // Ends the octave shifts whose stop the reading has passed.
     void EndPassedOctaveShifts();
-
-    // --- Ties, slurs, glissandi, slides, tuplets
-    void ReadTied (TXmlNote& note, const juce::XmlElement& element);
-    void ReadSlur (TXmlNote& note, const juce::XmlElement& element);
-    void ReadGlissando (TXmlNote& note, const juce::XmlElement& element);
-    void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
-    void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
-    // The tuplets of the note's voice and measure that are open at the
-    // note, outermost first.
-    std::vector<TXmlTuplet*> OpenTupletsAt (const TXmlNote& note);
-    // A note inside nested tuplets: the tuplets that start on it get their
-    // own numbers, and its time is the product of the ratios, answered in
-    // actual and normal (the note's own ratio otherwise). Once the tuplets
-    // are built its record keeps the innermost ratio, which the clock
-    // computation scales by the outer one.
-    void NestedTupletRatio (TXmlNote& note, int& actual, int& normal);
-    bool AddTie (const TXmlTie& request);
-    // The note a tie from a grace note ends on; null when none.
-    CBarItem* FindNoteAfter (const TXmlTie& tie, CBarItem& start);
-    // Sets the tie-in bit of the head a built tie ends on.
-    void MarkTieEnd (const TXmlTie& tie, int endSlot, int pitch);
-    // Builds the part's ties left without a stop, to the next note of their pitch.
-    bool FinishOpenTies();
-    // The note at the slot of the staff and voice whose head at the staff
-    // position starts a tie; null when none.
-    static CBarItem* FindTieOwner (CTrkBar& trkBar, TItemSV sv, int slot, int sPos);
-    void PlaceOwnedTies (CTrkBar& trkBar, CNote& note);
-    bool AddSlur (const TXmlSlur& request);
-    bool AddGlissando (const TXmlGliss& request);
-    bool AddTuplet (const TXmlTuplet& request);
-    // The most notes and rests one tuplet collects.
-    static constexpr int MAX_TUPLET_MEMBERS = 128;
-
-    // --- Beams
-    void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
-    bool AddBeam (const TXmlBeam& beam);
 
     // The first bar's tempo before any of the file's: a quarter of 120.
     void SetOpeningTempo();
@@ -548,9 +526,6 @@ public:
     static constexpr int OPENING_TEMPO = 12000;
     static constexpr int QUARTER_NOTE_VALUE = 3;
 
-    // --- Lyrics
-    void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
-    bool AddLyric (const TXmlLyric& request);
 
     // --- Layout of the imported score
     bool LayoutImportedScore();
@@ -660,14 +635,16 @@ private:
     // Sets the insertion position to a measure (-1: the current one) and
     // clock; the measure's bar and the part's track-bar there, or false.
     bool PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar);
-    // The spanners that end on the note just made; false when a tie or
-    // glissando could not be made.
-    bool CompleteSpanners (const TXmlNote& note);
     // The beams left open and the slurs completed in the measure.
     bool FinishMeasureSpanners();
+    // The clef code of the clef sign the part last read for a staff (0-3).
+    int StaffSignClef (int staff);
     // The staff position of a step and octave under the clef in effect at a
     // slot of a staff; the clef's code too.
     int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
+    // The insertion position at a spanner's start in its voice, and the
+    // track-bar there; null when the start lies outside the score.
+    CTrkBar* PlaceVoiceAt (int measure, int clock, int staff, int voice);
     // The current part's track, its track-bar in a measure; null outside the score.
     CTrack* Track();
     CTrkBar* TrkBar (int measure);
@@ -687,34 +664,9 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
-    // The let-ring ties of the measure; false when one cannot be made.
-    bool AddLetRingTies();
-    // The note of a tie's voice at its end clock with a head of its pitch,
-    // after its start; null when there is none.
-    CBarItem* FindTieEndNote (const TXmlTie& tie, const CBarItem& start);
-    // A type beyond the value table: its nearest value and ratio.
-    static void ReadBeyondTableType (TXmlNote& note, const juce::String& text);
-    // That ratio folded into the note's tuplet ratio and the clocks' ratio.
-    static void ScaleBeyondTable (TXmlNote& note, int& actual, int& normal);
     // The stem pass of a staff shared by voices, the file's tie marks kept.
     void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
     // The measure's rests read without a display step, placed among the
     // voices of their staff as entered rests are; the list emptied.
     void PlaceUnplacedRests (CTrkBar& trkBar);
-    // Value index and dots of a note whose type the table lacks, from its duration.
-    void ValueOfDuration (TXmlNote& note) const;
-    // A note of a voice crossing to another staff joins the voice's run.
-    void PlaceOnVoiceStaff (TXmlNote& note);
-    // One child of "note" (not "notations").
-    void ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element);
-    // The children of "notations".
-    void ReadNotations (TXmlNote& note, const juce::XmlElement& element);
-    // A rest item of the note; false when it could not be made.
-    bool AddRest (TXmlNote& note, int clef);
-    // A note item, or a head added to the chord's note; the note or null.
-    CBarItem* AddNoteHead (TXmlNote& note, int clef);
-    // A main note moved behind the grace notes of its voice at its clock; where it lies.
-    CBarItem* MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice);
-    // The marks of a one-headed note.
-    void AddNoteMarks (CBarItem* note, const TXmlNote& xml);
 };

@@ -2,6 +2,7 @@
 // clock a note moves on by, rests with and without a display step, typeless
 // and invisible notes, chords, marks and accidentals in shared staves.
 
+#include "interchange/CMusicXmlNotes.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -53,7 +54,7 @@ TEST_F (MusicXmlNotesTest, GraceNotesAreReadBeforeTheirNote)
     context->m_divisions = 4;
     context->m_clock = 480;
     for (const auto* note : measure->getChildIterator())
-        ASSERT_EQ (context->ReadNote (*note), 0);
+        ASSERT_EQ (CMusicXmlNotes (*context).ReadNote (*note), 0);
     // The grace notes do not move the clock; the quarter does.
     EXPECT_EQ (context->m_clock, 960);
     std::vector<int> clocks;
@@ -86,7 +87,7 @@ TEST_F (MusicXmlNotesTest, RestsAreReadAtTheirVoicesPlaces)
     for (const auto* note : measure->getChildIterator())
     {
         context->m_clock = 0;
-        ASSERT_EQ (context->ReadNote (*note), 0);
+        ASSERT_EQ (CMusicXmlNotes (*context).ReadNote (*note), 0);
     }
     std::vector<int> positions (3, 99);
     for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), REST_OBJ))

@@ -2,6 +2,7 @@
 // slurs by number, glissandi, tuplets and beams, and what it does with more
 // beam lines and tuplet members than their records hold.
 
+#include "interchange/CMusicXmlBeams.h"
 #include "items/CGlissando.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -344,15 +345,16 @@ TEST_F (MusicXmlSpannersTest, BeamLinesAreReadIntoThePendingBeam)
         return juce::XmlDocument::parse ("<beam number=\"" + juce::String (number) + "\">" + text + "</beam>");
     };
     TXmlNote note;
-    context->ReadBeam (note, *element (1, "begin"));
-    context->ReadBeam (note, *element (2, "begin"));
+    CMusicXmlBeams beams (*context);
+    beams.ReadBeam (note, *element (1, "begin"));
+    beams.ReadBeam (note, *element (2, "begin"));
     context->m_clock = 120;
-    context->ReadBeam (note, *element (1, "continue"));
-    context->ReadBeam (note, *element (2, "end"));
+    beams.ReadBeam (note, *element (1, "continue"));
+    beams.ReadBeam (note, *element (2, "end"));
     context->m_clock = 240;
-    context->ReadBeam (note, *element (1, "continue"));
-    context->ReadBeam (note, *element (2, "backward hook"));
-    context->ReadBeam (note, *element (1, "end"));
+    beams.ReadBeam (note, *element (1, "continue"));
+    beams.ReadBeam (note, *element (2, "backward hook"));
+    beams.ReadBeam (note, *element (1, "end"));
     const TXmlBeam& beam = context->m_parts[0].voiceBeams[0];
     ASSERT_EQ (beam.count, 3);
     EXPECT_EQ (beam.lines[0].level, 0);
@@ -366,12 +368,12 @@ TEST_F (MusicXmlSpannersTest, BeamLinesAreReadIntoThePendingBeam)
     EXPECT_TRUE (note.hasBeam);
 
     // A forward hook leaves no line; sixteen more secondary lines stop at the record's room.
-    context->ReadBeam (note, *element (2, "forward hook"));
+    beams.ReadBeam (note, *element (2, "forward hook"));
     EXPECT_EQ (beam.count, 3);
     for (int i = 0; i < 16; ++i)
     {
-        context->ReadBeam (note, *element (2, "begin"));
-        context->ReadBeam (note, *element (2, "end"));
+        beams.ReadBeam (note, *element (2, "begin"));
+        beams.ReadBeam (note, *element (2, "end"));
     }
     EXPECT_EQ (beam.count, TXmlBeam::MAX_LINES);
 }
