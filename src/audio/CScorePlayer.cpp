@@ -316,16 +316,23 @@ TPlayEvent* CScorePlayer::AddVoiceEvent (int tick, int kind, int voice, int chan
     return event;
 }
 
-// Controller and value kept within 0-127.
+// The control change as AddControlEvent makes it.
 bool CScorePlayer::AddControlChange (int tick, int voice, int channel, int controller, int value)
+{
+    return AddControlEvent (tick, voice, channel, controller, value) != nullptr;
+}
+
+// A short message of status 0xB0 on the voice's output; a controller ramp's
+// steps are made here too and marked afterwards.
+TPlayEvent* CScorePlayer::AddControlEvent (int tick, int voice, int channel, int controller, int value)
 {
     TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::SHORT_MESSAGE, voice, channel);
     if (event == nullptr)
-        return false;
+        return nullptr;
     event->d1 = 0xB0;
     event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
     event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
-    return true;
+    return event;
 }
 
 // The steps stay in the list as events of no kind, which the player passes

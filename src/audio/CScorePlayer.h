@@ -274,6 +274,9 @@ private:
     friend class CScorePlayerItems;
     friend class CScorePlayerOutput;
 
+    // A control change event of a voice of the track being packed, controller
+    // and value kept within 0-127; null when the pool is full.
+    TPlayEvent* AddControlEvent (int tick, int voice, int channel, int controller, int value);
     // Leaves out the steps of a ramp from a tick on (those not yet due).
     void CutRampSteps (std::int32_t ramp, int fromTick);
     // Whether a replacing recording mutes a spanning item's start or end.

@@ -319,12 +319,9 @@ bool CScorePlayerItems::PackControllerRamp (const std::array<int, 7>& written, i
 // that may take over from it.
 bool CScorePlayerItems::AddRampStep (std::int32_t ramp, int tick, int voice, int channel, int controller, int value)
 {
-    TPlayEvent* event = m_player.AddVoiceEvent (tick, TPlayEvent::SHORT_MESSAGE, voice, channel);
+    TPlayEvent* event = m_player.AddControlEvent (tick, voice, channel, controller, value);
     if (event == nullptr)
         return false;
-    event->d1 = 0xB0;
-    event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
-    event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
     event->aux = ramp;
     m_player.m_controllerRamps.Step (ramp, tick, event->d3);
     return true;
