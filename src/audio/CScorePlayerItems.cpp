@@ -532,13 +532,9 @@ bool CScorePlayerItems::PackPedal (CBarItem& item)
         return true;
     for (int v = 0; v < std::clamp (state.voiceCount, 1, 8); ++v)
     {
-        TSwitchRequest request = ItemRequest (others, v, m_player.packBarStart + made.startClock + others.m_offsetClock[0]);
-        request.staff = item.GetStaff();
+        TSwitchRequest request = ItemRequest (others, v, m_player.packBarStart + made.startClock + others.m_offsetClock[0],
+                                              item, made.startClock, made.endBar, made.endClock);
         request.ticks[1] = m_player.packBarStart + made.endClockAcross + others.m_offsetClock[1];
-        request.startBar = m_player.packBar;
-        request.startPosition = made.startClock;
-        request.endBar = made.endBar;
-        request.endPosition = made.endClock;
         SetMarkRamps (request);
         if (! AddSwitchEvents (request, 2, true))
             break;
@@ -664,8 +660,10 @@ void CScorePlayerItems::SwitchChannel (TTrackPlayState& state, int n, int voice,
     }
 }
 
-// The voice's output and current channel, the record and its first switch.
-TSwitchRequest CScorePlayerItems::ItemRequest (const TPlayback& record, int voice, int tick) const
+// The voice's output and current channel, the record, its first switch and
+// the span of its ranges.
+TSwitchRequest CScorePlayerItems::ItemRequest (const TPlayback& record, int voice, int tick, const CBarItem& item,
+                                               int startPosition, int endBar, int endPosition) const
 {
     const TTrackPlayState& state = m_player.m_tracks[static_cast<size_t> (m_player.packTrack)];
     const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
@@ -677,6 +675,11 @@ TSwitchRequest CScorePlayerItems::ItemRequest (const TPlayback& record, int voic
     request.channel = state.channel[sv];
     request.voice = static_cast<int> (sv);
     request.ticks = { tick, tick };
+    request.staff = item.GetStaff();
+    request.startBar = m_player.packBar;
+    request.startPosition = startPosition;
+    request.endBar = endBar;
+    request.endPosition = endPosition;
     return request;
 }
 
@@ -730,13 +733,9 @@ bool CScorePlayerItems::PackSlur (CBarItem& item)
     }
     if (RecordSetsAnything (r))
     {
-        TSwitchRequest request = ItemRequest (r, voice, m_player.packBarStart + made.startClock + r.m_offsetClock[0]);
-        request.staff = item.GetStaff();
+        TSwitchRequest request = ItemRequest (r, voice, m_player.packBarStart + made.startClock + r.m_offsetClock[0], item,
+                                              made.startClock, made.endBar, made.endClock);
         request.ticks[1] = endTick + r.m_offsetClock[1];
-        request.startBar = m_player.packBar;
-        request.startPosition = made.startClock;
-        request.endBar = made.endBar;
-        request.endPosition = made.endClock;
         if (r.m_keySwitch[0] > 0 && r.m_keySwitch[1] == 0)
             request.record.m_keySwitch[1] = static_cast<std::int8_t> (state.switchOff[sv] + 1);
         SetMarkRamps (request);
@@ -788,11 +787,7 @@ bool CScorePlayerItems::PackSymbol (CBarItem& item)
             {
                 if (! symbol.HasFlag (CSymbol::ALL_VOICES) && v != voice)
                     continue;
-                TSwitchRequest request = ItemRequest (r, v, tick);
-                request.staff = item.GetStaff();
-                request.startBar = m_player.packBar;
-                request.startPosition = item.m_clock + item.GetOffsetClock();
-                request.endBar = request.endPosition = 0x7fff;
+                TSwitchRequest request = ItemRequest (r, v, tick, item, item.m_clock + item.GetOffsetClock(), 0x7fff, 0x7fff);
                 SetMarkRamps (request);
                 if (! AddSwitchEvents (request, 1, true))
                     return false;
@@ -849,11 +844,8 @@ bool CScorePlayerItems::PackGraphic (CBarItem& item)
     {
         if (! all && v != voice)
             continue;
-        TSwitchRequest request = ItemRequest (r, v, m_player.packBarStart + made.startClock);
-        request.staff = item.GetStaff();
-        request.startBar = m_player.packBar;
-        request.startPosition = made.startClock;
-        request.endBar = request.endPosition = 0x7fff;
+        TSwitchRequest request = ItemRequest (r, v, m_player.packBarStart + made.startClock, item, made.startClock, 0x7fff,
+                                              0x7fff);
         SetMarkRamps (request);
         if (! AddSwitchEvents (request, 1, true))
             return false;

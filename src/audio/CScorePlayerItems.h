@@ -69,8 +69,10 @@ public:
 
 private:
     // The request of an item's playback record on a voice of the track
-    // being packed, its first switch at tick.
-    TSwitchRequest ItemRequest (const TPlayback& record, int voice, int tick) const;
+    // being packed, its first switch at tick; its ranges hold on the item's
+    // staff from startPosition in packBar to endPosition in endBar.
+    TSwitchRequest ItemRequest (const TPlayback& record, int voice, int tick, const CBarItem& item, int startPosition,
+                                int endBar, int endPosition) const;
     // A controller hairpin's steps on one channel, taking over from a ramp
     // still running on that controller; false when the pool is full.
     bool PackControllerRamp (const std::array<int, 7>& values, int startTick, int endTick, int voice, int channel,
