@@ -391,17 +391,22 @@ int CScorePlayer::NoteVelocity (const TTrackPlayState& state, int bar, int slot,
     if (hairpin.startBar != -1 && (hairpin.voice == voice || hairpin.voice == -1)
         && atOrAfter (bar, slot, hairpin.startBar, hairpin.startSlot))
         velocity = RampValue (hairpin, bar, slot);
-    if (value != 0)
-    {
-        if (mode == 0)
-            velocity += value;
-        else if (mode == 1)
-            velocity = value;
-        else if (mode == 2)
-            velocity = (velocity * value + 49) / 100;
-        velocity = std::clamp (velocity, 1, 127);
-    }
-    return std::clamp (velocity, 1, 127);
+    return std::clamp (ApplyMarkValue (velocity, mode, value), 1, 127);
+}
+
+// Add, set or percent (rounded); another mode, or a value of 0, leaves the
+// velocity as it is. Not clamped.
+int CScorePlayer::ApplyMarkValue (int velocity, int mode, int value)
+{
+    if (value == 0)
+        return velocity;
+    if (mode == 0)
+        return velocity + value;
+    if (mode == 1)
+        return value;
+    if (mode == 2)
+        return (velocity * value + 49) / 100;
+    return velocity;
 }
 
 // Voices that share a channel get the item's controller messages once.

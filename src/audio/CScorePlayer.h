@@ -281,6 +281,9 @@ private:
     void CutRampSteps (std::int32_t ramp, int fromTick);
     // Whether a replacing recording mutes a spanning item's start or end.
     bool IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const;
+    // A velocity with an articulation value applied by its mode (0 add,
+    // 1 set, 2 percent).
+    static int ApplyMarkValue (int velocity, int mode, int value);
 
     struct TRingEntry
     {

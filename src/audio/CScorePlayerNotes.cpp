@@ -548,15 +548,7 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
         }
         int velocity = CScorePlayer::NoteVelocity (state, m_player.packBar, note.m_slot, voice, t - m_player.packBarStart,
                                                    head.m_onVelocity, markMode, markValue);
-        if (markValue != 0)
-        {
-            if (markMode == 0)
-                velocity += markValue;
-            else if (markMode == 1)
-                velocity = markValue;
-            else if (markMode == 2)
-                velocity = (velocity * markValue + 49) / 100;
-        }
+        velocity = CScorePlayer::ApplyMarkValue (velocity, markMode, markValue);
         const int tied = j < numHeads ? tiedEnd[static_cast<size_t> (j)] : 0;
         int length;
         if (durationPercent >= 1)
