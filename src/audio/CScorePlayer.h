@@ -121,6 +121,14 @@ struct TBarPosition
 // 480 per quarter note, counted from the start of the bar where playback
 // began. The event list is shared by both threads: every list operation
 // holds a short lock, and the counters both sides touch are atomic.
+//
+// The player holds a run's state, the event list and the bar-start ring;
+// the phases of a run are done for it by helpers that work on that state:
+// CScorePlayerWalk collects (the bars in playing order, each track-bar's
+// items, the chase before a start), CScorePlayerNotes and CScorePlayerItems
+// interpret the items into events (notes; dynamics, ramps, tempo, switches
+// and the other marks), and CScorePlayerOutput sends (the due events on
+// each tick, silencing, the start-up set-up).
 class CScorePlayer
 {
 public:
@@ -129,6 +137,9 @@ public:
     static constexpr int STATE_COUNT = 129;
     // Pool records that only bar markers may take.
     static constexpr int MARKER_RESERVE = 4;
+    // The pitch classes of the harp's seven strings in pedal order D, C, B,
+    // E, F, G, A, every pedal natural.
+    static constexpr std::array<std::uint8_t, 7> HARP_STRINGS { 2, 0, 11, 4, 5, 7, 9 };
 
     CScorePlayer();
 
@@ -140,17 +151,12 @@ public:
     void Reset();
     // Sends the events that are due on this tick and moves the position on.
     void PlayDueEvents();
-    // Sends one message of an event, and again to the voice's second output.
-    bool SendEvent (const TPlayEvent& event, const juce::MidiMessage& message);
     // Ends every sounding note and switch of one track (-1 all); unless
     // keepChannels, every used channel is reset.
     void SilenceTracks (int track, bool keepChannels);
     // Packs the next bar (the clock's packing timer and the start); at most
     // one bar a call and never more than two bars ahead of the sound.
     void Pack (int ticks);
-    // Packs the items of packBar for packTrack; false when the pool was full
-    // (the item is packed again on the next call).
-    bool PackTrackBar();
     // The bar to pack after a bar, following the range, its loop, repeats,
     // endings and jumps; -1 ends playback. Counts passes as it goes.
     int GetNextBar (int bar);
@@ -162,53 +168,6 @@ public:
     TPlayEvent* AddVoiceEvent (int tick, int kind, int voice, int channel);
     // A control change of a voice of the track being packed; false when the pool is full.
     bool AddControlChange (int tick, int voice, int channel, int controller, int value);
-    // A tempo event of a bar-level tempo item (and the tempo at once when
-    // it falls on the run's first tick); false when the pool is full.
-    bool PackTempo (CBarItem& item);
-    // Replays the last tempo before the start and sets up the jump state
-    // of the bars already passed; walkOnly walks the score and replays nothing.
-    void Chase (bool walkOnly);
-    // A dynamic: the voices' velocity level from here on, or a controller value.
-    bool PackDynamic (CBarItem& item);
-    // A hairpin: the voices' velocity ramp, or controller steps over its span.
-    bool PackHairpin (CBarItem& item);
-    // An expression: a tempo or tempo ramp, or the controller family's
-    // channel, pitch, velocity, duration, program, key switch and controller.
-    bool PackExpression (CBarItem& item);
-    // A pedal: a control change at each of its points, 10 ticks early, and
-    // the press again 10 ticks after each change point.
-    bool PackPedal (CBarItem& item);
-    // An ottava: its staff's transposition over its span.
-    bool PackOttava (CBarItem& item);
-    // Harp pedals: the seven strings' pitch classes, and their controllers.
-    bool PackHarpPedals (CBarItem& item);
-    // A rest: the pauses of its marks.
-    bool PackRest (CBarItem& item);
-    // A key signature: its key, for the MIDI file writer.
-    bool PackKeySignature (CBarItem& item);
-    // A first-verse syllable while a MIDI file is written (nothing in
-    // plain playback): its text at its clock, joined when it has a dash,
-    // ended by an empty lyric when it has an extender.
-    bool PackLyric (CBarItem& item);
-    // The note events of a note or recorded note of the track-bar being
-    // packed; false (nothing added) when the pool lacks room.
-    bool PackNote (CBarItem& item);
-    // A slur: its channel until its end, its switches on at the start and
-    // off at the end, its ramps and its legato range.
-    bool PackSlur (CBarItem& item);
-    // A symbol: its latched switches and ramps; a bar-repeat sign plays the
-    // one or two bars before it again.
-    bool PackSymbol (CBarItem& item);
-    // A graphic: its latched switches and ramps, when its record sets any.
-    bool PackGraphic (CBarItem& item);
-    // A bend: its record waits for the voice's next note.
-    bool PackBend (CBarItem& item);
-    // A glissando: a run of notes from its start note toward its end note.
-    bool PackGlissando (CBarItem& item);
-    // A guitar frame: its chord strummed from its roll start to roll end.
-    bool PackGuitarFrame (CBarItem& item);
-    // MIDI data: one short message of its kind with its two data bytes.
-    bool PackMidiData (CBarItem& item);
     // Whether a replacing recording mutes what lies at (bar, clock) on a
     // staff of the track being packed.
     bool IsRecordMuted (int bar, int clock, int staff) const;
@@ -217,15 +176,6 @@ public:
     bool IsReplacedByRecording (const CBarItem& item) const;
 
     // --- Playback records ---
-    // The key, controller and program switches of a request at its first
-    // tick (pairs 1) or both (pairs 2); latch keeps them in force until
-    // silenced. False when the pool is empty.
-    bool AddSwitchEvents (const TSwitchRequest& request, int pairs, bool latch);
-    // Each voice's program, pan and volume for the tracks, once per output
-    // and channel, then the tracks' controller settings.
-    void SendInitialSetup (int firstTrack, int lastTrack);
-    // The velocity and duration ranges of a request, and its pause.
-    void SetMarkRamps (const TSwitchRequest& request);
     // A pause event of value tenths of a second (none while chasing).
     void AddPause (int tick, int value);
     // Channel n (one-based) for a voice, or every voice on its port; the
@@ -243,6 +193,9 @@ public:
     // all), once per channel; false as soon as fn answers false.
     static bool ForEachItemChannel (const TTrackPlayState& state, bool all, int voice, int staff,
                                     const std::function<bool (int, int)>& fn);
+    // A bar's length in clocks as playback counts it: the larger of its
+    // nominal and actual length.
+    static int PlayedBarLength (const CBar& bar);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
     // How often a bar was packed in this run (its passes so far).
@@ -315,30 +268,22 @@ public:
     std::int32_t missedMarkerTick = 0;
 
 private:
-    // Whether a replacing recording mutes a spanning item's start or end.
-    bool IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const;
-    // The tick of a position bars on from packBar, counted from packBarStart.
-    int TickAt (int barsOn, int slot) const;
-    // The request of an item's playback record on a voice of the track
-    // being packed, its first switch at tick.
-    TSwitchRequest ItemRequest (const TPlayback& record, int voice, int tick) const;
-    // Packs one earlier bar's items of the track being packed again at a
-    // tick; false when the pool filled (the place is kept for the next call).
-    bool PackBarAgain (int barIndex, int atTick, int stage);
-    // A bar marker at a tick; false when not even a reserved record is left.
-    bool AddBarMarker (int tick, int bar);
-    // Walks the due events of this tick; false when a send failed.
-    bool PlayEventsOfTick();
-    // Sends a three- or two-byte message of an event.
-    bool SendEventShort (const TPlayEvent& event, int status, int data1, int data2);
-    // A controller hairpin's steps on one channel, taking over from a ramp
-    // still running on that controller; false when the pool is full.
-    bool PackControllerRamp (const std::array<int, 7>& values, int startTick, int endTick, int voice, int channel,
-                             int controller);
-    // A step of a controller ramp: a control change that carries the ramp's id.
-    bool AddRampStep (std::int32_t ramp, int tick, int voice, int channel, int controller, int value);
+    // The phases of a run, done on the state below.
+    friend class CScorePlayerWalk;
+    friend class CScorePlayerNotes;
+    friend class CScorePlayerItems;
+    friend class CScorePlayerOutput;
+
+    // A control change event of a voice of the track being packed, controller
+    // and value kept within 0-127; null when the pool is full.
+    TPlayEvent* AddControlEvent (int tick, int voice, int channel, int controller, int value);
     // Leaves out the steps of a ramp from a tick on (those not yet due).
     void CutRampSteps (std::int32_t ramp, int fromTick);
+    // Whether a replacing recording mutes a spanning item's start or end.
+    bool IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const;
+    // A velocity with an articulation value applied by its mode (0 add,
+    // 1 set, 2 percent).
+    static int ApplyMarkValue (int velocity, int mode, int value);
 
     struct TRingEntry
     {
