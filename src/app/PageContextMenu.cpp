@@ -10,7 +10,7 @@
 #include "commands/TrackStateOps.h"
 #include "devices/DevicePatchLookups.h"
 #include "items/CDynamic.h"
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"

@@ -10,7 +10,7 @@
 #include "commands/ItemContextMenu.h"
 #include "commands/ScoreAccessors.h"
 #include "items/CGuitarFrame.h"
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
 #include "model/items/CTrkBarSearch.h"

@@ -178,6 +178,31 @@ int CountKeySigAccidentals (int previousKey, int newKey)
     return p <= 7 ? p + (k - 7) : std::max (p, k) - 7;
 }
 
+// Cancel type 1 draws every natural of the previous key when the two keys
+// differ in kind or the new one has fewer accidentals; else the cancelled
+// accidentals are the ones the change itself counts.
+int KeySigSymbolCount (int key, int previousKey, int cancelType, bool atonal)
+{
+    // Keys 8-14 are the sharp keys; the extra key 15 counts with them.
+    const auto isSharpKey = [] (int index) { return index >= 8; };
+    int k = 0;
+    int p = 0;
+    if (! atonal)
+    {
+        k = ValidKeyIndex (key);
+        p = ValidKeyIndex (previousKey);
+        if (cancelType == 0 || p == k)
+            p = 0;
+    }
+    if (cancelType != 1)
+        return CountKeySigAccidentals (p, k);
+
+    const bool allCancelled = (isSharpKey (p) && ! isSharpKey (k)) || (! isSharpKey (p) && ! atonal && isSharpKey (k)) || k < p;
+    if (allCancelled)
+        return CountKeySigAccidentals (0, p) + CountKeySigAccidentals (0, k);
+    return CountKeySigAccidentals (0, k);
+}
+
 // Respells or transposes one head part to a new key (see the header).
 int MoveHeadToKey (int& scalePos, int& accidental, int clef, int oldKey, int newKey, int direction)
 {

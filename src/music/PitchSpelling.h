@@ -55,6 +55,11 @@ int TransposeKey (int key, int semitones);
 // the naturals that cancel the previous signature included.
 int CountKeySigAccidentals (int previousKey, int newKey);
 
+// The symbols a key signature draws: its key's accidentals and, by its
+// cancel type (0 none, 1 all of the previous key, 2 those it changes), the
+// naturals of the previous key; an atonal signature draws only naturals.
+int KeySigSymbolCount (int key, int previousKey, int cancelType, bool atonal);
+
 // Moves one head to a new key. Direction 0 respells the same pitch in the new
 // key; +1 and -1 keep the scale degree and move up or down to the new tonic.
 // Answers the pitch change in semitones.

@@ -15,12 +15,6 @@
 
 namespace
 {
-    // Keys 8-14 are the sharp keys; the extra key 15 counts with them.
-    bool IsSharpKey (int key)
-    {
-        return key >= 8;
-    }
-
     // The key signature's flag attributes written when set, in writing order.
     constexpr CXmlAttr::TFlagBit KEY_FLAG_ATTRS[] = {
         { "dontShow", CKeySig::DONT_SHOW }, { "warning", CKeySig::WARNING },
@@ -65,23 +59,7 @@ void CKeySig::SetCancelType (int type)
 // The new accidentals and the naturals the cancel type asks for.
 int CKeySig::GetNumSymbols() const
 {
-    int k = 0;
-    int p = 0;
-    if (m_atonal == 0)
-    {
-        k = ValidKeyIndex (m_key);
-        p = ValidKeyIndex (m_prevKey);
-        if (GetCancelType() == 0 || p == k)
-            p = 0;
-    }
-    if (GetCancelType() != 1)
-        return CountKeySigAccidentals (p, k);
-
-    const bool allCancelled = (IsSharpKey (p) && ! IsSharpKey (k))
-                              || (! IsSharpKey (p) && m_atonal == 0 && IsSharpKey (k)) || k < p;
-    if (allCancelled)
-        return CountKeySigAccidentals (0, p) + CountKeySigAccidentals (0, k);
-    return CountKeySigAccidentals (0, k);
+    return KeySigSymbolCount (m_key, m_prevKey, GetCancelType(), m_atonal != 0);
 }
 
 // Sixteenths of a space on the signature's staff row, in view units.

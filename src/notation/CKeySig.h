@@ -88,6 +88,7 @@ STAVERLY_ASSERT_OFFSET (CKeySig, m_flags2, KeySigField::FLAGS)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_hOffset, KeySigField::H_OFFSET)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_atonal, KeySigField::ATONAL)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_prevKey, KeySigField::PREV_KEY)
+STAVERLY_ASSERT_OFFSET (CKeySig, m_concertKey, KeySigField::CONCERT_KEY)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_clef, KeySigField::CLEF)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_numSpaces, KeySigField::NUM_SPACES)
 static_assert (CKeySig::WARNING == KeySigField::WARNING && CKeySig::BEFORE_BAR == KeySigField::BEFORE_BAR

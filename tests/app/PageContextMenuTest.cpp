@@ -16,7 +16,7 @@
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"

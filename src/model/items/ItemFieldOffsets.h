@@ -84,6 +84,7 @@ namespace KeySigField
 {
     constexpr int VALUE = 20;            // int8: key
     constexpr int PREV_KEY = 21;         // int8: the key it replaces
+    constexpr int CONCERT_KEY = 22;      // int8: the key at concert pitch
     constexpr int FLAGS = 23;            // the bits below
     constexpr int CLEF = 24;             // byte
     constexpr int NUM_SPACES = 25;       // byte: width in staff font sizes

@@ -11,6 +11,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/KeySigFields.h"
 #include "model/score/CBarDrag.h"
 #include "model/score/CBarHitTest.h"
 #include "model/score/CLine.h"
@@ -22,7 +23,6 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/FontTable.h"
 #include "model/score/CBeatChart.h"
-#include "notation/CKeySig.h"
 #include "model/items/TError.h"
 #include "music/PitchTables.h"
 
@@ -709,11 +709,8 @@ int CBar::ReckonCourtesyWidth()
             continue;
         for (const CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             if (item->IsKeySig())
-            {
-                const auto& key = static_cast<const CKeySig&> (*item);
-                if (! key.HasFlag (CKeySig::COURTESY) && key.HasFlag (CKeySig::WARNING))
-                    accidentals = std::max (accidentals, key.GetNumSymbols());
-            }
+                if (! KeySigHasFlag (*item, KeySigField::COURTESY) && KeySigHasFlag (*item, KeySigField::WARNING))
+                    accidentals = std::max (accidentals, GetKeySigNumSymbols (*item));
     }
     int width = accidentals * 90 + (gRaziroFontSetActive ? 50 : 0);
     if (m_meter.IsShowAtBreaks() && meterShown)

@@ -4,6 +4,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/KeySigFields.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
@@ -15,7 +16,6 @@
 #include "model/score/CStaffMeter.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
-#include "notation/CKeySig.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -740,7 +740,7 @@ void CBarDrawing::DrawWarnings()
                                       opensSystem ? 2 : 0, ! opensSystem, row, -1);
             // Its stored width leaves out the naturals that cancel the old
             // key before the barline; drawn here, they take room too.
-            widest = std::max (widest, static_cast<const CKeySig&> (*item).GetNumSymbols());
+            widest = std::max (widest, GetKeySigNumSymbols (*item));
         }
     }
     if ((next->m_meter.m_flags2 & TMeter::FLAG2_SHOW_AT_BREAKS) != 0 && opensSystem)

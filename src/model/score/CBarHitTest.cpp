@@ -5,6 +5,8 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/KeySigFields.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
@@ -14,7 +16,6 @@
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
 #include "model/score/CBeatChart.h"
-#include "notation/CKeySig.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
@@ -458,7 +459,7 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
         while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
         {
             const TItemType type = cursor->GetType();
-            const bool courtesyKey = type == KEYSIG_OBJ && static_cast<CKeySig*> (cursor)->HasFlag (CKeySig::COURTESY);
+            const bool courtesyKey = type == KEYSIG_OBJ && KeySigHasFlag (*cursor, KeySigField::COURTESY);
             const bool asked = type == PAGETEXT_OBJ || type == TEXT_OBJ || type == TEMPO_OBJ || type == MULTIREST_OBJ
                                || (type == KEYSIG_OBJ && ! courtesyKey);
             if (asked && ! cursor->IsHidden() && cursor->HitTest (point, WHOLE_ITEM_PART))
@@ -562,7 +563,7 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
                 }
                 if (! allVoices && ! cursor->GetOptionFlag() && cursor->GetVoice() != context.m_voice)
                     continue;
-                if (type == KEYSIG_OBJ && static_cast<CKeySig*> (cursor)->HasFlag (CKeySig::DONT_SHOW))
+                if (type == KEYSIG_OBJ && KeySigHasFlag (*cursor, KeySigField::DONT_SHOW))
                     continue;
                 if (cursor->HitTest (point, WHOLE_ITEM_PART))
                 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/ItemTypes.h"

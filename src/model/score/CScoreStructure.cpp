@@ -3,11 +3,12 @@
 #include "model/score/CScore.h"
 
 #include "model/items/ItemFieldOffsets.h"
-#include "notation/CKeySig.h"
+#include "model/items/KeySigFields.h"
 #include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // A 4/4 measure at the index with a track-bar per track, like its neighbour;
 // it never answers null: running out of memory throws, as inside the model.
@@ -382,7 +383,7 @@ int CScoreStructure::InsertTrack (int index, bool after, int trackType)
     // that finds no room leaves the score as it was.
     for (int b = 1; b < numBars; ++b)
     {
-        CKeySig* found = nullptr;
+        const CBarItem* found = nullptr;
         for (int t = 0; t < numTracks && found == nullptr; ++t)
         {
             CTrkBar* trkBar = m_score.GetTrkBar (t, b);
@@ -391,14 +392,15 @@ int CScoreStructure::InsertTrack (int index, bool after, int trackType)
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 if (item->IsNonCourtesyKeySig())
                 {
-                    found = reinterpret_cast<CKeySig*> (item);
+                    found = item;
                     break;
                 }
         }
         if (found == nullptr)
             continue;
-        CKeySig copy = *found;
-        copy.m_key = copy.m_concertKey;
+        std::vector<std::uint8_t> bytes (found->GetBytes(), found->GetBytes() + found->m_length);
+        auto& copy = *reinterpret_cast<CBarItem*> (bytes.data());
+        SetKeySigKey (copy, GetKeySigConcertKey (copy));
         if (track.GetTrkBar (b)->InsertItem (copy, false) == nullptr)
             return -1;
     }

@@ -3,8 +3,8 @@
 #include "model/score/CScore.h"
 
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/KeySigFields.h"
 #include "model/score/TTempoMap.h"
-#include "notation/CKeySig.h"
 #include "model/items/NoteCodeLinks.h"
 #include "music/PitchSpelling.h"
 #include "music/PitchTables.h"
@@ -456,7 +456,7 @@ void CScoreTiming::RecalcBars()
                 }
                 if (item->m_type != KEYSIG_OBJ)
                     continue;
-                CarryKeySig (*reinterpret_cast<CKeySig*> (item), state, b, t, system, startsSystem);
+                CarryKeySig (*item, state, b, t, system, startsSystem);
             }
         }
 
@@ -533,30 +533,31 @@ void CScoreTiming::ShowMeter (int b, CLine* system, bool startsSystem, const TMe
 // follows and its width; a courtesy one widens the measure's warning, one
 // that repeats the carried key goes, one at a system's start is drawn by the
 // staff. The key it sets is carried on.
-void CScoreTiming::CarryKeySig (CKeySig& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem)
+void CScoreTiming::CarryKeySig (CBarItem& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem)
 {
     CBar& measure = (*m_score.m_pBars)[b];
     CTrkBar& trkBar = *m_score.GetTrkBar (t, b);
-    signature.m_clef = static_cast<std::uint8_t> (state.clefs[signature.GetStaff() & 7]);
-    signature.m_prevKey = static_cast<std::int8_t> (state.key);
-    int symbols = signature.GetNumSymbols();
-    const int cancels = signature.GetCancelType() == 2
-                            ? CountKeySigAccidentals (state.key, signature.m_key) - KeyInfo (signature.m_key).numAccidentals
-                            : KeyInfo (state.key).numAccidentals;
-    const bool cancelling = signature.GetCancelType() != 0 && state.key != 0 && state.key != signature.m_key
-                            && signature.m_atonal == 0;
-    if (signature.HasFlag (CKeySig::BEFORE_BAR) && cancelling)
+    SetKeySigClef (signature, state.clefs[signature.GetStaff() & 7]);
+    SetKeySigPrevKey (signature, state.key);
+    const int key = GetKeySigKey (signature);
+    const bool atonal = IsKeySigAtonal (signature);
+    const bool beforeBar = KeySigHasFlag (signature, KeySigField::BEFORE_BAR);
+    int symbols = GetKeySigNumSymbols (signature);
+    const int cancelType = GetKeySigCancelType (signature);
+    const int cancels = cancelType == 2 ? CountKeySigAccidentals (state.key, key) - KeyInfo (key).numAccidentals
+                                        : KeyInfo (state.key).numAccidentals;
+    const bool cancelling = cancelType != 0 && state.key != 0 && state.key != key && ! atonal;
+    if (beforeBar && cancelling)
         symbols -= cancels;
-    signature.m_numSpaces = static_cast<std::uint8_t> (std::max (symbols, 0));
-    if (signature.HasFlag (CKeySig::COURTESY))
+    SetKeySigNumSpaces (signature, std::max (symbols, 0));
+    if (KeySigHasFlag (signature, KeySigField::COURTESY))
     {
         measure.m_flags |= CBar::HAS_WARNING;
         measure.m_warningWidth = static_cast<std::int16_t> (std::max<int> (measure.m_warningWidth, 100 * symbols));
         return;
     }
-    signature.SetFlag (CKeySig::DONT_SHOW, false);
-    const bool atonal = signature.m_atonal != 0;
-    if (signature.m_key == state.key && atonal == state.atonal)
+    SetKeySigFlag (signature, KeySigField::DONT_SHOW, false);
+    if (key == state.key && atonal == state.atonal)
     {
         signature.MarkDeleted();
         return;
@@ -566,7 +567,7 @@ void CScoreTiming::CarryKeySig (CKeySig& signature, TTrackState& state, int b, i
     {
         measure.m_keySigWidth = static_cast<std::int16_t> (
             std::max<int> (measure.m_keySigWidth, atonal ? 0 : 97 * symbols));
-        if (signature.HasFlag (CKeySig::BEFORE_BAR) && previous != nullptr && cancelling)
+        if (beforeBar && previous != nullptr && cancelling)
         {
             previous->m_warningWidth = static_cast<std::int16_t> (
                 std::max<int> (previous->m_warningWidth, 97 * std::max (cancels, 0)));
@@ -576,16 +577,16 @@ void CScoreTiming::CarryKeySig (CKeySig& signature, TTrackState& state, int b, i
     else
     {
         // The system's staff draws the key at its start.
-        signature.SetFlag (CKeySig::DONT_SHOW, true);
+        SetKeySigFlag (signature, KeySigField::DONT_SHOW, true);
         if (system != nullptr)
             if (CStaff* staff = system->GetStaff (t))
-                staff->SetKey (signature.m_key);
-        if (signature.m_key == 0 && system != nullptr && system->m_number == 0)
+                staff->SetKey (key);
+        if (key == 0 && system != nullptr && system->m_number == 0)
             signature.MarkDeleted();
-        else if (signature.HasFlag (CKeySig::WARNING) && previous != nullptr)
+        else if (KeySigHasFlag (signature, KeySigField::WARNING) && previous != nullptr)
             previous->m_flags |= CBar::HAS_WARNING;
     }
-    state.key = signature.m_key;
+    state.key = key;
     state.atonal = atonal;
     trkBar.m_noKey = atonal ? 1 : 0;
 }

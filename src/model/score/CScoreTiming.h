@@ -12,7 +12,6 @@
 
 class CScore;
 struct CBarItem;
-struct CKeySig;
 struct TMeter;
 struct CLine;
 
@@ -87,7 +86,7 @@ private:
     void RecalcTimes (bool exact);
     // Carries track t's state over one of its key signatures in the measure
     // at b, of the given system (startsSystem: the measure opens it).
-    void CarryKeySig (CKeySig& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem);
+    void CarryKeySig (CBarItem& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem);
     // The state each track starts the score with.
     std::vector<TTrackState> GetStartStates();
 

@@ -2,7 +2,7 @@
 // content does not add up.
 
 #include "app/ProgramGlobals.h"
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"

@@ -1,4 +1,4 @@
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 
 #include "model/items/CXmlAttr.h"
 

@@ -1,6 +1,6 @@
 // The staff-group name record and its attributes.
 
-#include "items/TGroupName.h"
+#include "model/score/TGroupName.h"
 
 #include <gtest/gtest.h>
 
