@@ -1,6 +1,6 @@
 // The tool panel in the assembled program: closed and opened with the tool
-// bar's button, a tab chosen on its strip slides that tab's page in, and
-// Escape goes back to the selection tool.
+// bar's button, its tabs' tooltips, a tab chosen on its strip sliding that
+// tab's page in, and Escape going back to the selection tool.
 
 #include "app/CMainView.h"
 #include "app/CTransport.h"
@@ -78,6 +78,12 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     const int w = panel.getWidth();
     ASSERT_GT (w, 40);
     EXPECT_EQ (panel.GetTabName (CToolPanel::LYRICS_TAB), "Lyrics");
+
+    // Over a tab the tooltip names the tab's command and its key.
+    panel.mouseMove (MouseEvents::At (panel, { 5, 9 }));
+    EXPECT_EQ (panel.getTooltip(), "Open Symbol Tools (ctrl + shift + S)");
+    panel.mouseMove (MouseEvents::At (panel, { 3 * (w / 4) + 5, 9 }));
+    EXPECT_EQ (panel.getTooltip(), "Open Lyric Tools (ctrl + shift + L)");
 
     ClickTab (panel, CToolPanel::LYRICS_TAB);
     EXPECT_EQ (gToolState.m_toolPanelTab, 3);
