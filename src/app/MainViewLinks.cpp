@@ -2,6 +2,8 @@
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CommandIds.h"
 #include "app/CPagePane.h"
 #include "app/CPreviewPane.h"
 #include "app/CTransport.h"
@@ -27,6 +29,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/palettes/CToolPanel.h"
 
 namespace
 {
@@ -303,6 +306,21 @@ void InstallMainViewLinks()
         else
             gToolState.m_tool = tool;
     };
+    // The tool panel: its keys come before the main view's own, its tabs'
+    // tooltips name their commands, and its closing swipe is a click of the
+    // tool bar's button.
+    gHandleToolPanelKey = [] (const juce::KeyPress& key) {
+        return gToolPanelPane != nullptr && gToolPanelPane->HandleToolKey (key);
+    };
+    gToolPanelShellLinks.describeCommand = [] (int command) {
+        if (gCommandManager == nullptr)
+            return juce::String();
+        return gCommandManager->getNameOfCommand (command) + GetCommandKeyText (command);
+    };
+    gToolPanelShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_TOOL_PANEL);
+    };
     // Items are measured on a page only while a pane shows it.
     gHasLivePagePane = [] (const CPage& page) {
         CScore* score = gScoreView != nullptr ? gScoreView->GetShownScore() : nullptr;
@@ -360,6 +378,8 @@ void RemoveMainViewLinks()
     gPageTextDragLinks = TPageTextDragLinks {};
     gScoreAccessLinks.setTool = nullptr;
     gHasLivePagePane = nullptr;
+    gHandleToolPanelKey = nullptr;
+    gToolPanelShellLinks = {};
     HideDragBubble();
 }
 

@@ -111,6 +111,7 @@
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -590,6 +591,7 @@ void ResetProgramGlobals()
     gScanDialog = nullptr;
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
+    gToolPanelShellLinks = {};
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();

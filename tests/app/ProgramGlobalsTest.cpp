@@ -60,6 +60,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/controls/DragBubble.h"
 #include "items/CHitPoint.h"
@@ -782,6 +783,12 @@ namespace
                   return gDynamicsKeys.isEmpty() && gExpressionKeys.isEmpty() && gArticulationKeys.isEmpty()
                          && gOrnamentKeys.isEmpty() && gPrefsTab == 0 && gPaletteKeyLinks.doPaletteCommand == nullptr;
               } },
+            { "tool panel's links",
+              [] {
+                  gToolPanelShellLinks.describeCommand = [] (int) { return juce::String ("tip"); };
+                  gToolPanelShellLinks.clickPanelButton = [] {};
+              },
+              [] { return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton; } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };

@@ -99,6 +99,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 
 namespace
@@ -799,6 +800,9 @@ namespace
         LINK (gPrefDialogLinks, repaintMainWindow),
 
         LINK (gPaletteKeyLinks, doPaletteCommand),
+
+        LINK (gToolPanelShellLinks, describeCommand),
+        LINK (gToolPanelShellLinks, clickPanelButton),
 
         LINK (gPluginWindowLinks, getMainWindow),
     };

@@ -40,8 +40,9 @@ public:
     // Empty in the base.
     virtual void PaneHook() {}
 
-    // Called when a sub-panel becomes the active one; empty in the base.
-    virtual void PaneActivated() {}
+    // Told when a side panel's page becomes the page shown (true) or
+    // stops being it (false); empty in the base.
+    virtual void PaneActivated (bool active) { juce::ignoreUnused (active); }
 
     // The side-panel slide: told before the pane slides in (true) or out,
     // and when it has slid in (true) or out. Empty in the base.

@@ -48,7 +48,7 @@ void CSectionPane::paint (juce::Graphics& g)
         {
             g.setColour (juce::Colour (0xffeeeeee));
             g.setFont (InterfaceFont (13.0f, juce::Font::bold));
-            g.drawSingleLineText (m_title, 6, t - 8);
+            g.drawSingleLineText (juce::translate (m_title), 6, t - 8);
         }
     }
     else

@@ -38,6 +38,11 @@ juce::Colour ThemeColour (TThemeRole role)
         case TThemeRole::sectionInner:   argb = t.sectionBackC; break;
         case TThemeRole::sectionFlat:    argb = t.sectionC3; break;
         case TThemeRole::slider:         argb = t.knobC; break;
+        case TThemeRole::panel:          argb = t.panelBackC; break;
+        case TThemeRole::tab1:           argb = t.tabC[0]; break;
+        case TThemeRole::tab2:           argb = t.tabC[1]; break;
+        case TThemeRole::tabSelected1:   argb = t.tabC[2]; break;
+        case TThemeRole::tabSelected2:   argb = t.tabC[3]; break;
     }
 
     return juce::Colour (argb);

@@ -34,7 +34,12 @@ enum class TThemeRole
     sectionOutline,  // flat outline of a section pane
     sectionInner,    // inner panel of a section pane
     sectionFlat,     // body of a section pane without title bar
-    slider           // slider value fill
+    slider,          // slider value fill
+    panel,           // side-panel container background
+    tab1,            // side-panel tab gradient, top
+    tab2,            // bottom
+    tabSelected1,    // the current tab's gradient, top
+    tabSelected2     // bottom
 };
 
 juce::Colour ThemeColour (TThemeRole role);

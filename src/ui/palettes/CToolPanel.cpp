@@ -1,29 +1,199 @@
 #include "ui/palettes/CToolPanel.h"
 
-CToolPanel* gToolPanelPane = nullptr;
+#include "commands/CurrentScore.h"
+#include "commands/DocumentLinks.h"
+#include "model/score/CScore.h"
+#include "notation/TToolState.h"
 
-// Published at once.
+#include <cmath>
+
+CToolPanel* gToolPanelPane = nullptr;
+TToolPanelShellLinks gToolPanelShellLinks;
+
+namespace
+{
+    // The pages sit below the strip and leave this much of the panel's
+    // height below them.
+    constexpr int TOOL_PAGE_TOP = CPanelContainer::TAB_STRIP_HEIGHT;
+    constexpr int TOOL_PAGE_BOTTOM_GAP = 23;
+
+    // The tool record's selection tool.
+    constexpr int SELECTION_TOOL = 0;
+
+    // Repaints the main view when it is there.
+    void RepaintMainViewOfPanel()
+    {
+        if (gDocumentLinks.repaintMainView)
+            gDocumentLinks.repaintMainView();
+    }
+}
+
+// Four tabs over four pages, the symbol page shown; the edge line on the
+// right (the panel lies on the window's left). Published at once.
 CToolPanel::CToolPanel()
 {
     setName ("CToolPanel");
     gToolPanelPane = this;
+    m_numTabs = NUM_TOOL_TABS;
+    m_bLineRight = 1;
+
+    addAndMakeVisible (m_symbolPage);
+    for (auto* page : { &m_textPage, &m_chordPage, &m_lyricPage })
+        addChildComponent (page);
+
+    m_pCurPanel = &m_symbolPage;
 }
 
-// Unpublished.
+// Moving pages are put at their ends before the pages go; unpublished.
 CToolPanel::~CToolPanel()
 {
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    for (auto* page : { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
+        animator.cancelAnimation (page, false);
+
     if (gToolPanelPane == this)
         gToolPanelPane = nullptr;
 }
 
-// Counted; the contents come with the panel.
-void CToolPanel::SlideStart (bool)
+// The names as the program translates its interface.
+juce::String CToolPanel::GetTabName (int tab)
 {
-    ++m_slidesStarted;
+    switch (tab)
+    {
+        case SYMBOLS_TAB: return TRANS ("Symbols");
+        case TEXT_TAB: return TRANS ("Text");
+        case CHORDS_TAB: return TRANS ("Chords");
+        case LYRICS_TAB: return TRANS ("Lyrics");
+        default: return {};
+    }
 }
 
-// Counted; the contents come with the panel.
+// In tab order.
+juce::Component* CToolPanel::GetSubPanel (int tab)
+{
+    switch (tab)
+    {
+        case SYMBOLS_TAB: return &m_symbolPage;
+        case TEXT_TAB: return &m_textPage;
+        case CHORDS_TAB: return &m_chordPage;
+        case LYRICS_TAB: return &m_lyricPage;
+        default: return nullptr;
+    }
+}
+
+// The highlight may lag the tool record (a command can set the record's
+// tab first), so it is brought in step on its own before the slide.
+void CToolPanel::SelectTab (int tab, bool animate)
+{
+    juce::Component* page = GetSubPanel (tab);
+
+    if (page == nullptr)
+        return;
+
+    if (m_curTab != tab)
+    {
+        m_curTab = tab;
+        repaint();
+    }
+
+    const int oldTab = gToolState.m_toolPanelTab;
+
+    if (tab == oldTab)
+        return;
+
+    gToolState.m_toolPanelTab = tab;
+    m_curTab = tab;
+    repaint();
+
+    if (animate)
+        SlideToPanel (oldTab < tab, page);
+}
+
+// The page of the record's tab; a tab outside 0-3 has none.
+void CToolPanel::PaneActivated (bool active)
+{
+    if (auto* page = dynamic_cast<CPane*> (GetSubPanel (gToolState.m_toolPanelTab)))
+        page->PaneActivated (active);
+}
+
+// The four flags are the chord-row, lyric, slash-chord and dynamics flags
+// of the context (the tools that show baselines on the page); the time
+// code flag is not a tool's and stays.
+void CToolPanel::SlideStart (bool opening)
+{
+    ++m_slidesStarted;
+
+    if (opening || gScore == nullptr)
+        return;
+
+    auto& flags = gScore->GetContext().m_flags;
+    for (int flag = TScoreContext::FLAG_CHORD_ROWS; flag <= TScoreContext::FLAG_DYNAMICS; ++flag)
+        flags[flag] = 0;
+
+    RepaintMainViewOfPanel();
+}
+
+// Counted; the pages come with the panel.
 void CToolPanel::SlideEnd (bool)
 {
     ++m_slidesEnded;
+}
+
+// Every page gets the same place, shown or not.
+void CToolPanel::resized()
+{
+    CPanelContainer::resized();
+
+    const juce::Rectangle<int> pageArea (0, TOOL_PAGE_TOP, getWidth(), getHeight() - TOOL_PAGE_BOTTOM_GAP);
+    for (auto* page : { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
+        page->setBounds (pageArea);
+}
+
+// The tab width is a quarter of the panel's (whole pixels); outside the
+// four tabs the tooltip stays as it was.
+void CToolPanel::mouseMove (const juce::MouseEvent& event)
+{
+    const int tab = TabAt (event.x);
+
+    if (tab < 0 || ! gToolPanelShellLinks.describeCommand)
+        return;
+
+    setTooltip (gToolPanelShellLinks.describeCommand (FIRST_TAB_COMMAND + tab));
+}
+
+// The click is the button's own, so the panel closes the way a click on
+// the tool bar closes it.
+void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
+{
+    if (IsToolPanelCloseSwipe (dx, dy) && gToolPanelShellLinks.clickPanelButton)
+        gToolPanelShellLinks.clickPanelButton();
+}
+
+// Only a plain Escape is the panel's so far: the palette keys, the page
+// keys and step entry come with the pages.
+bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    if (gDocumentLinks.setTool)
+        gDocumentLinks.setTool (SELECTION_TOOL);
+    else
+        gToolState.m_tool = SELECTION_TOOL;
+
+    if (gScore == nullptr)
+        return true;
+
+    DeselectAll();
+    RepaintMainViewOfPanel();
+    RepaintEditViews();
+    return true;
+}
+
+// See the header.
+bool IsToolPanelCloseSwipe (float dx, float dy)
+{
+    return std::abs (dx) > std::abs (dy) && dx < 0.0f && dx < 2.0f * dy;
 }

@@ -1,6 +1,6 @@
 // The shared faces drawn into pictures: the dialog button's outline, the
-// panel box's connected sides, the section pane's flat body and the group
-// box's frame.
+// panel box's connected sides, the section pane's title bar and flat body
+// and the group box's frame.
 
 #include "app/ProgramGlobals.h"
 #include "prefs/TPrefs.h"
@@ -110,6 +110,57 @@ TEST_F (FacePaintersTest, SectionPaneWithoutTitleBarReachesAboveItsTop)
 
     pane.m_bFrame = false;
     EXPECT_EQ (PaintComponent (pane).getPixelAt (40, 10).getAlpha(), 0);
+}
+
+// The title bar by its height: a gradient above 5 pixels, flat dark grey at
+// 5 and below (over the whole body), none at 0, where the flat body runs
+// open above the pane's top instead of rounding its corners there. A title
+// shows in the bar; an empty one leaves the bar plain.
+TEST_F (FacePaintersTest, SectionPaneTitleBarByItsHeight)
+{
+    auto& theme = gPrefs.m_theme;
+    theme.sectionC1 = 0xff00ff00;
+    theme.sectionC2 = 0xff00ff00;
+    theme.sectionC3 = 0xff0000ff;
+
+    struct TCase
+    {
+        int titleHeight;
+        juce::uint32 bar;        // at (40, 3)
+        juce::uint32 body;       // at (40, 30)
+        bool cornerFilled;       // (0, 0) opaque
+    };
+
+    const TCase cases[] = { { 22, 0xff00ff00, 0xff00ff00, false },
+                            { 6, 0xff00ff00, 0xff00ff00, false },
+                            { 5, 0xff555555, 0xff555555, false },
+                            { 0, 0xff0000ff, 0xff0000ff, true } };
+
+    for (const auto& c : cases)
+    {
+        CSectionPane pane;
+        pane.setSize (80, 50);
+        pane.m_titleHeight = c.titleHeight;
+        pane.m_bInnerPanel = false;
+        const auto image = PaintComponent (pane);
+        EXPECT_EQ (image.getPixelAt (40, 3).getARGB(), c.bar) << c.titleHeight;
+        EXPECT_EQ (image.getPixelAt (40, 30).getARGB(), c.body) << c.titleHeight;
+        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha() == 255, c.cornerFilled) << c.titleHeight;
+    }
+
+    for (const juce::String& title : { juce::String(), juce::String ("Notes") })
+    {
+        CSectionPane pane;
+        pane.setSize (120, 60);
+        pane.SetTitle (title);
+        const auto image = PaintComponent (pane);
+        bool lettered = false;
+        for (int y = 3; y < 20; ++y)
+            for (int x = 6; x < 60; ++x)
+                lettered = lettered || image.getPixelAt (x, y).getRed() > 128;
+        EXPECT_EQ (lettered, title.isNotEmpty()) << "title \"" << title << "\"";
+        EXPECT_EQ (pane.GetTitle(), title);
+    }
 }
 
 // A group box of height 0 shows no frame; a normal one fills below its

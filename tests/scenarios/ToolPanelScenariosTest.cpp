@@ -1,0 +1,114 @@
+// The tool panel in the assembled program: closed and opened with the tool
+// bar's button, its tabs' tooltips, a tab chosen on its strip sliding that
+// tab's page in, and Escape going back to the selection tool.
+
+#include "app/CMainView.h"
+#include "app/CTransport.h"
+#include "app/CommandIds.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/TToolState.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
+#include "ui/palettes/CToolPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class ToolPanelScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The tool bar's button closes the panel that New Score opened and
+        // opens it again; the panel slides all the way each time.
+        static testing::AssertionResult ReopenToolPanel()
+        {
+            if (gTransport == nullptr || gToolPanelPane == nullptr)
+                return testing::AssertionFailure() << "no tool bar or tool panel";
+            if (! RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "New Score did not open the tool panel";
+            gTransport->m_toolsBtn.triggerClick();
+            if (! RunLoopUntil ([] { return ! gToolPanelPane->isVisible() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "the tool bar's button did not close the tool panel";
+            gTransport->m_toolsBtn.triggerClick();
+            if (! RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "the tool bar's button did not open the tool panel";
+            return testing::AssertionSuccess();
+        }
+
+        // The pane pixel of a clock of measure 0 on a staff position of the
+        // upper staff (half spaces from the middle line, up positive).
+        static juce::Point<int> ClockPoint (int clock, int staffPos)
+        {
+            CBar& measure = *Score()->GetBar (0);
+            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+        }
+
+        // A press and release in the middle of a tab of the panel's strip.
+        static void ClickTab (CToolPanel& panel, int tab)
+        {
+            const int tabWidth = panel.getWidth() / 4;
+            const juce::Point<int> at (tab * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            panel.mouseDown (MouseEvents::At (panel, at, pressed));
+            panel.mouseUp (MouseEvents::At (panel, at, pressed));
+        }
+    };
+}
+
+// With the insert tool, a click on the "Lyrics" tab makes the lyric page the
+// tool record's tab and slides it in from the right over the symbol page,
+// which leaves to the left; at the end the lyric page is the one shown.
+// Escape then gives the selection tool back and lets go of the selection.
+TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_EQ (gToolState.m_tool, 1);
+    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, ClockPoint (480, 2));
+    ASSERT_TRUE (ReopenToolPanel());
+
+    CToolPanel& panel = *gToolPanelPane;
+    const int w = panel.getWidth();
+    ASSERT_GT (w, 40);
+    EXPECT_EQ (panel.GetTabName (CToolPanel::LYRICS_TAB), "Lyrics");
+
+    // Over a tab the tooltip names the tab's command and its key.
+    panel.mouseMove (MouseEvents::At (panel, { 5, 9 }));
+    EXPECT_EQ (panel.getTooltip(), "Open Symbol Tools (ctrl + shift + S)");
+    panel.mouseMove (MouseEvents::At (panel, { 3 * (w / 4) + 5, 9 }));
+    EXPECT_EQ (panel.getTooltip(), "Open Lyric Tools (ctrl + shift + L)");
+
+    ClickTab (panel, CToolPanel::LYRICS_TAB);
+    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (panel.m_curTab, 3);
+    EXPECT_EQ (panel.m_pCurPanel, &panel.m_lyricPage);
+    EXPECT_EQ (panel.m_lyricPage.getX(), w) << "the lyric page starts right of the panel";
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    EXPECT_EQ (animator.getComponentDestination (&panel.m_lyricPage).getX(), 0);
+    EXPECT_EQ (animator.getComponentDestination (&panel.m_symbolPage).getX(), -w);
+
+    EXPECT_TRUE (RunLoopUntil ([&animator] { return ! animator.isAnimating(); }));
+    EXPECT_EQ (panel.m_lyricPage.getX(), 0);
+    EXPECT_TRUE (panel.m_lyricPage.isVisible());
+    EXPECT_EQ (panel.m_symbolPage.getX(), -w);
+    EXPECT_EQ (gToolState.m_tool, 1) << "choosing a tab keeps the insert tool";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-lyrics.png");
+
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    RunLoop (20);
+    ASSERT_GT (Selection().m_numSelected, 0);
+
+    PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    RunLoop (20);
+    EXPECT_EQ (gToolState.m_tool, 0);
+    EXPECT_TRUE (gTransport->m_selectBtn.getToggleState());
+    EXPECT_FALSE (gTransport->m_insertBtn.getToggleState());
+    EXPECT_EQ (Selection().m_numSelected, 0);
+}
