@@ -71,16 +71,12 @@ void ResetMusicXmlLinks()
 
 namespace
 {
-    constexpr int CLEF_TABLATURE = 13;
-
     constexpr int FINAL_BARLINE = 4;
-    // The slot past a measure's last: its bar line, where a tie that leaves
-    // the measure's last note ends.
-    constexpr int BAR_END_SLOT = MAX_SLOT + 1;
 
     // The farthest a length of the file is taken in hundredths: 100 inches,
     // as MAX_PAGE_UNITS is in page units.
     constexpr float MAX_HUNDREDTHS = 10000.0f;
+
     // Puts a score's "Space" preference back on every way out.
     struct TSpaceGuard
     {
