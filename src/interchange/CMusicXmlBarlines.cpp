@@ -7,6 +7,7 @@
 #include "model/score/CScore.h"
 #include "items/CEnding.h"
 #include "items/CTextJumper.h"
+#include "prefs/TPrefs.h"
 
 // The side's type by the code table; repeats, segno and endings on the way.
 int CMusicXmlBarlines::ReadBarline (const juce::XmlElement& element)

@@ -14,6 +14,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "model/score/TScoreContext.h"
 #include "model/score/CBeatChart.h"
 #include "prefs/TEngraverSettings.h"
