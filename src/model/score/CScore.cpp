@@ -569,34 +569,8 @@ void CScore::RecalcBars()
     NumberRehearsalMarks();
 }
 
-// See the header; rehearsal marks in track-bars keep their numbers.
-void CScore::NumberRehearsalMarks()
-{
-    int count = 0;
-    const auto number = [&count] (CBarItem& item) {
-        if (item.m_type != TEXT_OBJ || item.IsDeleted() || item.GetRecordInt16 (TextField::KIND) != TextField::REHEARSAL_KIND)
-            return;
-        const int start = item.GetRecordInt16 (TextField::SEQUENCE_START);
-        if (start == -1)
-            return;
-        if (start > 0)
-            count = start - 1;
-        item.SetRecordInt16 (TextField::SEQUENCE_NUMBER, count);
-        ++count;
-    };
-    for (int b = 0; b < GetNumBars(); ++b)
-    {
-        CBar* bar = GetBar (b);
-        if (bar == nullptr)
-            continue;
-        if (bar->m_pEditItem != nullptr)
-            number (*bar->m_pEditItem);
-        CBarItem* cursor = nullptr;
-        while (bar->FindItemAt (cursor, TEXT_OBJ))
-            number (*cursor);
-    }
-}
-
+// The rehearsal marks numbered in order; the work is CScoreLists's.
+void CScore::NumberRehearsalMarks() { CScoreLists (*this).NumberRehearsalMarks(); }
 // The tempo map, pauses and measure times; the work is CScoreTiming's.
 void CScore::RecalcTiming() { CScoreTiming (*this).RecalcTiming(); }
 // The syllables under the notes their texts overlap.
