@@ -8,11 +8,11 @@
 #include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CPluginNode.h"
+#include "audio/CPluginNodeState.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/Metronome.h"
 #include "model/items/CTrack.h"
-#include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
@@ -38,8 +38,6 @@ namespace
     constexpr int ALL_NOTES_OFF = 123;
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
-    // The node properties holding its editor window's top-left corner.
-    constexpr const char* kEditorPlaceProperties[] = { "uiLastX", "uiLastY" };
     constexpr int SECOND_NODE_PORT = 3000;
     constexpr int EFFECT_REVERB = 2000;
     constexpr int EFFECT_EQUALIZER = 2001;
@@ -920,166 +918,19 @@ std::vector<int> CAudioEngine::CollectNodeIds (const CScore* score) const
     return ids;
 }
 
-// "FILTER" with the node's id, its plug-in's description and its state in
-// Base64; nothing for a processor that is no plug-in instance.
+// The node's "FILTER" element; the work is CPluginNodeState's.
 std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProcessorGraph::Node& node) const
 {
-    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (node.getProcessor());
-
-    if (plugin == nullptr)
-        return nullptr;
-
-    auto element = std::make_unique<juce::XmlElement> ("FILTER");
-    element->setAttribute ("nodeId", (int) node.nodeID.uid);
-    juce::PluginDescription description;
-    plugin->fillInPluginDescription (description);
-    element->addChildElement (description.createXml().release());
-
-    juce::MemoryBlock state;
-    plugin->getStateInformation (state);
-    element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
-
-    // The place of the node's editor window, so that it opens there again
-    // when the score is read back.
-    for (const char* place : kEditorPlaceProperties)
-        if (node.properties.contains (place))
-            element->setAttribute (place, (int) node.properties[place]);
-    return element;
+    return CPluginNodeState::CreateNodeXml (node);
 }
 
-// A saved node made again at its saved id, when its plug-in is one this
-// machine knows; the id it received goes into m_nodeRemap.
-int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
-{
-    if (m_currentGraph == nullptr)
-        return -1;
+// A saved node made again; the work is CPluginNodeState's.
+int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter) { return CPluginNodeState (*this).CreateNodeFromXml (filter); }
 
-    juce::PluginDescription description;
-    const auto* saved = CXmlAttr::FindChild (filter, "PLUGIN");
-
-    if (saved == nullptr || ! description.loadFromXml (*saved))
-        return -1;
-
-    if (description.pluginFormatName == "AudioUnit")
-    {
-        for (const auto& type : m_pluginList.getTypes())
-            if (type.name == description.name && type.descriptiveName == description.descriptiveName)
-            {
-                description = type;
-                break;
-            }
-    }
-
-    auto instance = CreateKnownInstance (description);
-
-    if (instance == nullptr && FindReplacementPlugin (description))
-        instance = CreateKnownInstance (description);
-
-    const int savedId = filter.getIntAttribute ("nodeId", 0);
-
-    if (instance == nullptr || savedId < 1)
-        return -1;
-
-    const double rate = m_currentGraph->getSampleRate();
-    const int blockSize = m_currentGraph->getBlockSize();
-    int gmIndex = -1;
-
-    if (description.name == "GM Player")
-    {
-        instance->setPlayConfigDetails (2, 2, rate, blockSize);
-        gmIndex = m_currentGraph->m_gmPlayerNode[0] == 0 ? 0 : (m_currentGraph->m_gmPlayerNode[1] == 0 ? 1 : -1);
-        if (gmIndex >= 0)
-            m_currentGraph->m_gmPlayerNode[gmIndex] = savedId;
-    }
-
-    auto* processor = instance.get();
-    const int nodeId = AddNode (std::move (instance), savedId);
-
-    if (nodeId <= 0)
-    {
-        if (gmIndex >= 0)
-            m_currentGraph->m_gmPlayerNode[gmIndex] = 0;
-        return -1;
-    }
-
-    if (savedId < NUM_NODE_REMAPS)
-        m_nodeRemap[(size_t) savedId] = nodeId;
-
-    if (auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId)))
-        for (const char* place : kEditorPlaceProperties)
-            if (filter.hasAttribute (place))
-                node->properties.set (place, filter.getIntAttribute (place));
-
-    if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
-    {
-        juce::MemoryBlock bytes;
-        if (bytes.fromBase64Encoding (state->getAllSubText()))
-            processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
-        processor->prepareToPlay (rate, blockSize);
-    }
-
-    return nodeId;
-}
-
-// A built-in processor, or an outside plug-in made from the known list's own
-// entry of the same file, format and name: a score file never decides what
-// native code is loaded. Null when neither.
-std::unique_ptr<juce::AudioPluginInstance> CAudioEngine::CreateKnownInstance (const juce::PluginDescription& description)
-{
-    if (description.pluginFormatName == InternalPluginFormat::FORMAT_NAME)
-    {
-        // Made by name straight from the format: the framework's lookup
-        // asks for a file, which built-in processors do not have.
-        for (int i = 0; i < m_formatManager.getNumFormats(); ++i)
-            if (auto* internal = dynamic_cast<InternalPluginFormat*> (m_formatManager.getFormat (i)))
-                return internal->CreateInstance (description);
-
-        return nullptr;
-    }
-
-    const juce::PluginDescription* known = nullptr;
-
-    const auto types = m_pluginList.getTypes();
-    for (const auto& type : types)
-        if (known == nullptr && type.fileOrIdentifier == description.fileOrIdentifier
-            && type.pluginFormatName == description.pluginFormatName && type.name == description.name)
-            known = &type;
-
-    if (known == nullptr || m_currentGraph == nullptr)
-        return nullptr;
-
-    juce::String error;
-    return m_formatManager.createPluginInstance (*known, m_currentGraph->getSampleRate(),
-                                                 m_currentGraph->getBlockSize(), error);
-}
-
-// A 32-bit plug-in's 64-bit build: "x86" becomes "x64" in the name, and the
-// known plug-in of the same descriptive name and maker is taken.
+// The known build of a 32-bit plug-in; the work is CPluginNodeState's.
 bool CAudioEngine::FindReplacementPlugin (juce::PluginDescription& description) const
 {
-    if (! description.name.contains ("x64"))
-    {
-        if (description.name.contains ("x86"))
-            description.name = description.name.replace ("x86", "x64");
-        else if (description.name == "UVIWorkstationVST")
-            description.name = "UVIWorkstationVSTx64";
-    }
-
-    // Of the plug-ins of that descriptive name and maker, the one of the new
-    // name first: the first of them may be the very build that failed.
-    const auto types = m_pluginList.getTypes();
-    const juce::PluginDescription* found = nullptr;
-
-    for (const auto& type : types)
-        if (type.descriptiveName == description.descriptiveName && type.manufacturerName == description.manufacturerName)
-            if (found == nullptr || (type.name == description.name && found->name != description.name))
-                found = &type;
-
-    if (found == nullptr)
-        return false;
-
-    description = *found;
-    return true;
+    return CPluginNodeState::FindReplacementPlugin (m_pluginList, description);
 }
 
 // The processor of a node of the current graph.
@@ -1482,7 +1333,7 @@ int CAudioEngine::DuplicatePluginNode (int nodeId)
 
     juce::PluginDescription description;
     plugin->fillInPluginDescription (description);
-    auto instance = CreateKnownInstance (description);
+    auto instance = CPluginNodeState (*this).CreateKnownInstance (description);
     if (instance == nullptr)
         return -1;
     if (dynamic_cast<CPluginNode*> (plugin) != nullptr)
@@ -1577,70 +1428,17 @@ juce::Component* CAudioEngine::ShowPluginWindow (int nodeId, const juce::String&
     return node != nullptr ? gAudioEngineLinks.showPluginWindow (node, title) : nullptr;
 }
 
-// Read, append, write beside, replace.
+// A patch appended to the patch file; the work is CPluginNodeState's.
 bool CAudioEngine::SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
                                   const juce::XmlElement* element)
 {
-    std::unique_ptr<juce::XmlElement> root;
-    if (file.existsAsFile())
-    {
-        root = CSafeXmlReader::ParseFile (file);
-        if (root == nullptr)
-            return false;
-    }
-    else
-        root = std::make_unique<juce::XmlElement> ("Patches");
-
-    juce::String device;
-    juce::AudioProcessor* processor = nullptr;
-    if (portId > 1999)
-    {
-        processor = GetNodeProcessor (nodeId);
-        if (processor != nullptr)
-        {
-            device = GetAudioNodeName (nodeId);
-            if (device.isEmpty())
-                return false;
-        }
-    }
-    else
-        device = GetMidiOutputName (portId, false);
-
-    auto* patch = root->createNewChildElement ("Patch");
-    auto* info = patch->createNewChildElement ("Info");
-    info->setAttribute ("name", file.getFileNameWithoutExtension());
-    info->setAttribute ("device", device);
-    info->setAttribute ("library", library);
-    if (element != nullptr)
-        patch->addChildElement (new juce::XmlElement (*element));
-    if (processor != nullptr)
-    {
-        juce::MemoryBlock state;
-        processor->getStateInformation (state);
-        patch->createNewChildElement ("State")->addTextElement (state.toBase64Encoding());
-    }
-
-    juce::TemporaryFile temporary (file);
-    if (! root->writeTo (temporary.getFile(), juce::XmlElement::TextFormat()))
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return CPluginNodeState (*this).SavePatchFile (file, portId, nodeId, library, element);
 }
 
-// Decoded, then given to the node's processor, which is prepared again.
+// A saved state given to a node; the work is CPluginNodeState's.
 bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int nodeId)
 {
-    if (nodeId == -1 || element == nullptr)
-        return false;
-
-    juce::MemoryBlock state;
-    state.fromBase64Encoding (element->getAllSubText());
-    auto* processor = GetNodeProcessor (nodeId);
-    if (processor == nullptr || m_currentGraph == nullptr)
-        return false;
-
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    processor->prepareToPlay (m_currentGraph->getSampleRate(), m_currentGraph->getBlockSize());
-    return true;
+    return CPluginNodeState (*this).SetPluginStateFromXml (element, nodeId);
 }
 
 // "FILTER" with "STATE", else refused.

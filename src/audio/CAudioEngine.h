@@ -273,9 +273,6 @@ public:
 private:
     struct TRouteSet;
 
-    // A built-in processor, or a plug-in made from the known list's own
-    // entry of the same file, format and name; null when neither.
-    std::unique_ptr<juce::AudioPluginInstance> CreateKnownInstance (const juce::PluginDescription& description);
     void OpenSettings();
     void ReadPluginFolders();
     void OpenAudioDevice();

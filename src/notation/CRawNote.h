@@ -156,7 +156,8 @@ struct CRawNote : CRawHead
     // there. Then the stem takes the track's setting.
     void SetHeadFromRaw (int n, const TPlacement& placement, int clef, int key);
 
-    // --- Stems and ties (positions in half spaces, lengths in quarter spaces)
+    // --- Stems and ties (positions in half spaces, lengths in quarter spaces);
+    // worked by CNoteStem, which these members forward to.
 
     // Points the stem: mode 0 automatic, 1 up, 2 down, 3 the track's
     // setting for the note's voice (left alone while another voice of the
@@ -319,8 +320,6 @@ struct CRawNote : CRawHead
     void RemoveHeadPart (int n);
 
 private:
-    // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
-    void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
     juce::Rectangle<int> GetHeadBar (int n) const;
     // The heads' performed start times, in order.

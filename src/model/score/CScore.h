@@ -46,8 +46,10 @@ using TMarkerList = std::vector<std::vector<std::uint8_t>>;
 // the undo list. gScore is the score shown and edited, gMainScore its main
 // score (a part score's parent). The relinking and timing, the re-flow into
 // systems and pages, the structure edits and the undo list are worked by
-// CScoreTiming, CScoreReflow, CScoreStructure and CUndoList; the score keeps
-// the calls and, but for the undo list's tasks, the data.
+// CScoreTiming, CScoreReflow, CScoreStructure and CUndoList, the units and
+// paper by CScoreGeometry, the current position by CScorePosition, and the
+// other families by the CScore... helpers named at their calls; the score
+// keeps the calls and, but for the undo list's tasks, the data.
 //
 // Units: score units of 1/1200 inch for the paper and page geometry; item
 // units of 1/75 inch (16 score units); view units are pixels of the page
@@ -278,7 +280,8 @@ public:
     // Whether track i is hidden.
     bool IsTrackHidden (int track);
 
-    // --- Current position ---
+    // --- Current position (CScorePosition does the work; the note steps
+    // are CScoreNavigation's, the tracks' sound CScoreChannels's) ---
     // The context with its indexes clamped and its pointers refreshed.
     TScoreContext& GetContext();
     // Copies the context (as it stands) into a record.
@@ -402,7 +405,7 @@ public:
     void SwapMarkers (TMarkerList& markers) { m_markers.swap (markers); }
     void SwapGroupNames (std::vector<TGroupName>& names) { m_groupNames.swap (names); }
 
-    // --- Units ---
+    // --- Units (CScoreGeometry does the work, as for the margins and paper) ---
     int ToView (int length) const;                          // item units to view units
     float ToViewF (float length) const;
     float ScoreToViewF (float length) const;                // score units to view units
@@ -620,7 +623,8 @@ public:
 
     static constexpr int MAX_TRACKS = 128;
 
-    // --- Document ---
+    // --- Document (a new structure is CScoreBuilder's work, the title texts'
+    // and fonts' changes CScoreFonts's) ---
     // Stores the file and takes its name without extension as the document name.
     void SetFilePath (const juce::File& file);
     // Stores the document name alone.
@@ -1068,14 +1072,6 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // A margin in view units: score units at the zoom (or the printer), then
-    // at the page scale, truncated.
-    int MarginToView (int margin) const;
-    // The paper width and height as oriented (landscape swaps them).
-    int GetOrientedWidth() const;
-    int GetOrientedHeight() const;
-    // FindNoteStep's step in time without a current note or rest.
-    TNoteStep FindNoteStepFromCursor (bool forward);
 };
 
 // The score being shown and edited, and its main score.

@@ -10,12 +10,12 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
-#include "model/score/ChannelLinks.h"
 #include "model/score/DocumentEditLinks.h"
 #include "model/score/PartLinks.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -151,111 +151,6 @@ void CScoreDocumentEdits::ToggleTransposed()
     for (int t = 0; t < m_score.GetNumTracks(); ++t)
         m_score.SetTrackNotation (t, m_score.m_settings.transposed);
     m_score.RecalcBars();
-}
-
-// A track's device: voice 0's below the plug-ins, else 2000 plus its
-// plug-in instance (-1 without one); -1 for a track that is not there.
-int CScoreDocumentEdits::GetTrackDeviceId (int track)
-{
-    const CTrack* owner = m_score.GetTrack (track);
-    if (owner == nullptr)
-        return -1;
-    const TTrackVoice& voice = owner->m_voices[0];
-    if (voice.deviceId < FIRST_PLUGIN_DEVICE)
-        return voice.deviceId;
-    return voice.pluginIndex < 0 ? -1 : FIRST_PLUGIN_DEVICE + voice.pluginIndex;
-}
-
-// Gives every other voice on the track's device and channel this voice's
-// channel settings, each only where it is set and differs.
-void CScoreDocumentEdits::SyncSharedChannel (int track, int voice)
-{
-    CTrack* source = m_score.GetTrack (track);
-    if (source == nullptr)
-        return;
-    const int sourceIndex = track < 0 ? m_score.GetContext().m_track : track;
-    const int v = voice < 1 ? 0 : std::min (voice, CTrack::NUM_VOICES - 1);
-    const int device = GetTrackDeviceId (sourceIndex);
-    const TTrackVoice from = source->m_voices[v];
-
-    const auto take = [] (std::int8_t& to, std::int8_t value, bool& changed) {
-        if (value != -1 && to != value)
-        {
-            to = value;
-            changed = true;
-        }
-    };
-    for (int t = 0; t < m_score.GetNumTracks(); ++t)
-    {
-        if (GetTrackDeviceId (t) != device)
-            continue;
-        CTrack& other = *m_score.GetTrack (t);
-        for (int i = 0; i < CTrack::NUM_VOICES; ++i)
-        {
-            if (&other == source && i == v)
-                continue;
-            TTrackVoice& to = other.m_voices[i];
-            if (to.channel != from.channel)
-                continue;
-            bool changed = false;
-            if (from.patchId != -1 && to.patchId != -1)
-            {
-                const int program = to.patchId & 0xFF;
-                int patch = (from.patchId & ~0xFF) | program;
-                const int fromProgram = from.patchId & 0xFF;
-                if (fromProgram != 255 && program != 255 && fromProgram != program)
-                    patch = (patch & ~0xFF) | fromProgram;
-                if (patch != to.patchId)
-                {
-                    to.patchId = patch;
-                    changed = true;
-                }
-            }
-            take (to.volume, from.volume, changed);
-            take (to.pan, from.pan, changed);
-            take (to.reverb, from.reverb, changed);
-            take (to.chorus, from.chorus, changed);
-            take (to.modulation, from.modulation, changed);
-            take (to.expression, from.expression, changed);
-            if (changed)
-                SendVoiceSettings (other, i);
-        }
-    }
-}
-
-// A device id of an audio node resolves to the device of the track whose
-// voice 0 holds that node; lower ids stay as they are.
-int CScoreDocumentEdits::TrackIdToIndex (int device)
-{
-    if (device < FIRST_NODE_DEVICE)
-        return device;
-    for (int t = 0; t < m_score.GetNumTracks(); ++t)
-        if (m_score.GetTrack (t)->m_voices[0].pluginIndex == device - FIRST_NODE_DEVICE)
-            return GetTrackDeviceId (t);
-    return -1;
-}
-
-// The channels the tracks of a device leave free (1) or take (0); the
-// lowest free one, or -1. Channels outside 0-15 mark nothing.
-int CScoreDocumentEdits::GetTrackSetFlags (int& device, std::uint8_t flags[NUM_CHANNELS])
-{
-    device = TrackIdToIndex (device);
-    std::fill (flags, flags + NUM_CHANNELS, std::uint8_t { 1 });
-    for (int t = 0; t < m_score.GetNumTracks(); ++t)
-    {
-        if (TrackIdToIndex (GetTrackDeviceId (t)) != device)
-            continue;
-        const CTrack& track = *m_score.GetTrack (t);
-        if (track.m_voices[0].pluginIndex == -1)
-            flags[DRUM_CHANNEL] = 0;
-        for (const TTrackVoice& voice : track.m_voices)
-            if (voice.channel < NUM_CHANNELS)
-                flags[voice.channel] = 0;
-    }
-    for (int c = 0; c < NUM_CHANNELS; ++c)
-        if (flags[c] != 0)
-            return c;
-    return -1;
 }
 
 // Removes bracket slot b of a staff, and of the staves its span covers, in

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 TScoreFontLinks gScoreFontLinks;
 
@@ -275,4 +277,47 @@ void CScoreFonts::AddTitleItems (int page, bool instrumentation)
         item.height = static_cast<int> (layout.getHeight());
         gScoreFontLinks.addPageText (m_score, item);
     }
+}
+
+// The active set, its index kept to 0-2.
+TFontSet& CScoreFonts::ActiveSet()
+{
+    return m_score.m_fontSets[std::clamp<int> (m_score.m_fontType, 0, CScore::NUM_FONT_SETS - 1)];
+}
+
+// The block and its line fonts into the active set.
+void CScoreFonts::SetTitleText (int block, const TTextBlock& text)
+{
+    if (block < 0 || block >= CScore::NUM_TITLE_BLOCKS)
+        return;
+    m_score.m_titles[block] = text;
+    TFontSet& set = ActiveSet();
+    for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
+        set.m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line] = text.m_fonts[line];
+}
+
+// A header (0-1) or footer (2-3) copied in, its font into slots 35-38 of
+// the active set.
+void CScoreFonts::SetHeaderFooter (int index, const THeaderFooter& record)
+{
+    if (index < 0 || index > 3)
+        return;
+    (index < 2 ? m_score.m_headers[index] : m_score.m_footers[index - 2]) = record;
+    ActiveSet().m_fonts[TFontSet::HEADER + index] = record.m_font;
+}
+
+// The score's glyph map made the program's, then its active set.
+void CScoreFonts::InstallFonts()
+{
+    gFontMap = std::span<TFontMapEntry> (m_score.m_fontMap);
+    ChangeMusicFont (m_score.m_fontType);
+}
+
+// Replaces the glyph map; the program's follows when it is this score's.
+void CScoreFonts::SetFontMap (const std::vector<TFontMapEntry>& map)
+{
+    const bool installed = ! m_score.m_fontMap.empty() && gFontMap.data() == m_score.m_fontMap.data();
+    m_score.m_fontMap = map;
+    if (installed)
+        gFontMap = std::span<TFontMapEntry> (m_score.m_fontMap);
 }

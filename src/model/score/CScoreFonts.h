@@ -10,10 +10,14 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <vector>
 
 class CScore;
 struct CBarItem;
 struct TFontSet;
+struct TFontMapEntry;
+struct TTextBlock;
+struct THeaderFooter;
 
 // A title item the score asks for on a page (a page text): its text in its
 // font, measured, at a height on the page (score units from the paper's
@@ -74,7 +78,18 @@ public:
     // The defaults of a set (0-2) of a new score.
     static void SetSetDefaults (TFontSet& set, int t);
 
+    // A title block (0-3) and its line fonts into the active set.
+    void SetTitleText (int block, const TTextBlock& text);
+    // A header (0-1) or footer (2-3) and its font into the active set.
+    void SetHeaderFooter (int index, const THeaderFooter& record);
+    // The score's glyph map made the program's, then its active set.
+    void InstallFonts();
+    // Replaces the glyph map; the program's follows when it is this score's.
+    void SetFontMap (const std::vector<TFontMapEntry>& map);
+
 private:
+    // The active set (the score's font type kept to 0-2).
+    TFontSet& ActiveSet();
     // The active set's fonts of the title lines, headers and footers.
     void CopySetToTitles();
     // Gives every item its slot's font (see the source for the slots):

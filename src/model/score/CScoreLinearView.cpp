@@ -1,6 +1,7 @@
 #include "model/score/CScoreLinearView.h"
 
 #include "model/items/CPageItemArray.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -8,14 +9,21 @@
 #include "model/score/PartLinks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+// Whether the score has a page and a system to copy.
+bool CScoreLinearView::HasFirstPageAndSystem() const
+{
+    return m_score.m_pPages != nullptr && m_score.m_pPages->GetCount() > 0 && m_score.m_pLines != nullptr
+           && m_score.m_pLines->GetCount() > 0;
+}
 
 // See the header.
 void CScoreLinearView::PrepareLinearView()
 {
-    if (m_score.m_pPages == nullptr || m_score.m_pPages->GetCount() == 0 || m_score.m_pLines == nullptr
-        || m_score.m_pLines->GetCount() == 0)
+    if (! HasFirstPageAndSystem())
         return;
     m_score.m_linePage = (*m_score.m_pPages)[0];
     m_score.m_linePage.m_isBlank = 0;
@@ -99,4 +107,38 @@ bool CScoreLinearView::SetLinearView (bool on, bool redraw)
             m_score.SetCurPosition (-1, -1, -1, -1);
     }
     return was;
+}
+
+// The linear view's page is the first page holding one system; its system is
+// the first system holding every measure.
+void CScoreLinearView::SyncEmbeddedPage()
+{
+    if (! HasFirstPageAndSystem())
+        return;
+    m_score.m_linePage = (*m_score.m_pPages)[0];
+    m_score.m_linePage.m_topLine = 0;
+    m_score.m_linePage.m_numLines = 1;
+    m_score.m_line.Copy ((*m_score.m_pLines)[0]);
+    m_score.m_line.m_firstBar = 0;
+    m_score.m_line.m_numBars = m_score.GetNumBars();
+}
+
+// A first system whose spacing percent is 0 (a damaged or old file) counts
+// as 100 %, rather than dividing by 0.
+int CScoreLinearView::LinearWidth()
+{
+    constexpr int LINEAR_EXTRA = 4800;
+    CLine* first = m_score.m_pLines != nullptr && m_score.m_pLines->GetCount() > 0 ? &(*m_score.m_pLines)[0] : nullptr;
+    if (first == nullptr || m_score.GetNumBars() == 0)
+        return LINEAR_EXTRA;
+    const std::int64_t spacing = first->m_maxSpacing > 0 ? first->m_maxSpacing : 100;
+    std::int64_t width = LINEAR_EXTRA + (*m_score.m_pBars)[0].m_xPos - first->m_xPos;
+    for (int b = 0; b < m_score.GetNumBars(); ++b)
+    {
+        const CBar& bar = (*m_score.m_pBars)[b];
+        const std::int64_t w = bar.m_multiBarAmount > 0 ? std::min<int> (bar.m_multiBarAmount, 10) * 300
+                                                         : bar.m_bcWidth + bar.m_notesOffset + bar.m_rightGap;
+        width += (w * 100 + spacing / 2 - 1) / spacing;
+    }
+    return static_cast<int> (std::clamp<std::int64_t> (width, 0, INT32_MAX));
 }

@@ -6,6 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CScore.h"
 #include "model/score/PartLinks.h"
 #include "model/items/RepaintLinks.h"
@@ -177,6 +178,34 @@ CBarItem* CScoreLists::FindFirstRehearsalText (int numBars)
                 return item;
     }
     return nullptr;
+}
+
+// Rehearsal marks in track-bars keep their numbers.
+void CScoreLists::NumberRehearsalMarks()
+{
+    int count = 0;
+    const auto number = [&count] (CBarItem& item) {
+        if (item.m_type != TEXT_OBJ || item.IsDeleted() || item.GetRecordInt16 (TextField::KIND) != TextField::REHEARSAL_KIND)
+            return;
+        const int start = item.GetRecordInt16 (TextField::SEQUENCE_START);
+        if (start == -1)
+            return;
+        if (start > 0)
+            count = start - 1;
+        item.SetRecordInt16 (TextField::SEQUENCE_NUMBER, count);
+        ++count;
+    };
+    for (int b = 0; b < m_score.GetNumBars(); ++b)
+    {
+        CBar* bar = m_score.GetBar (b);
+        if (bar == nullptr)
+            continue;
+        if (bar->m_pEditItem != nullptr)
+            number (*bar->m_pEditItem);
+        CBarItem* cursor = nullptr;
+        while (bar->FindItemAt (cursor, TEXT_OBJ))
+            number (*cursor);
+    }
 }
 
 // Every jump item's pass counter back to 0, before playback starts.

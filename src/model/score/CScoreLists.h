@@ -2,8 +2,9 @@
 
 // The score's document lists that views and items ask for: the picture
 // store (each picture under a unique id that picture items refer to), the
-// staff-group names by index, and the search for the next measure whose
-// content does not add up. The score keeps the calls; this class does the
+// staff-group names by index, the search for the next measure whose
+// content does not add up, and the rehearsal marks of the measures, found
+// and numbered. The score keeps the calls; this class does the
 // work and keeps nothing of its own.
 
 #include <juce_graphics/juce_graphics.h>
@@ -52,6 +53,7 @@ public:
     int GetFirstFilledLine();
     bool GetStaffClefAndKey (int staff, int kind, int& clef, int& key);
     CBarItem* FindFirstRehearsalText (int numBars);
+    void NumberRehearsalMarks();
     void ResetJumps();
     void RepaintSelectedPageItems();
 

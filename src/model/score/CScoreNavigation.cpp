@@ -15,9 +15,11 @@
 #include "model/score/PartLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "prefs/TEngraverSettings.h"
+#include "render/CMeasureGraphics.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 TToolPanelLinks gToolPanelLinks;
 TActivationLinks gActivationLinks;
@@ -276,4 +278,153 @@ CBarItem* CScoreNavigation::StepCursor (int direction, bool atCursor, bool selec
     if (gPartLinks.scrollViewsToBar)
         gPartLinks.scrollViewsToBar (measure);
     return target;
+}
+
+// A single selected note's selected head passes to the new note at the same
+// rank from the stem's end (the base of a stem-down chord is its last head).
+void CScoreNavigation::SelectAtCursor (int track, int measure)
+{
+    CMeasureGraphics::Scope offscreen;
+    TScoreContext& context = m_score.m_context;
+    if (track == -1)
+        track = context.m_track;
+    if (measure == -1)
+        measure = context.m_measure;
+    CTrkBar* trkBar = m_score.GetTrkBar (track, measure);
+    context.m_hPos = 0;
+    context.m_clock = 0;
+    const auto rankOf = [] (const CBarItem& note, int part) {
+        return IsStemUp (note) ? part : note.GetNumParts() - 1 - part;
+    };
+    int rank = -1;
+    if (gSelectionLinks.countSelected != nullptr && gSelectionLinks.firstSelectedNote != nullptr
+        && gSelectionLinks.countSelected (m_score) == 1)
+        if (const CBarItem* note = gSelectionLinks.firstSelectedNote (m_score, nullptr); note != nullptr)
+            for (int part = 0; part < note->GetNumParts() && rank < 0; ++part)
+                if (note->IsPartSelected (part))
+                    rank = rankOf (*note, part);
+    if (gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+    if (trkBar != nullptr)
+    {
+        trkBar->LinkChain();
+        for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
+        {
+            if (! item->IsNoteOrRest())
+                continue;
+            context.m_pItem = item;
+            context.m_hPos = item->GetSlot();
+            context.m_clock = item->GetClock();
+            int part = WHOLE_ITEM_PART;
+            if (rank >= 0 && item->IsNote())
+                part = std::clamp (rankOf (*item, std::min (rank, item->GetNumParts() - 1)), 0, item->GetNumParts() - 1);
+            if (gSelectionLinks.selectItem != nullptr)
+                gSelectionLinks.selectItem (m_score, *item, part, *trkBar);
+            break;
+        }
+    }
+    m_score.SetCurPosition (context.m_track, context.m_staff, trkBar != nullptr ? measure : -1, -1);
+}
+
+namespace
+{
+    // A note or rest of one staff and voice of a track, by measure and item.
+    struct TVoiceHeadStep
+    {
+        int measure = -1;
+        CBarItem* item = nullptr;
+        CTrkBar* trkBar = nullptr;
+    };
+
+    // The notes and rests of a track's staff and voice, in time order.
+    std::vector<TVoiceHeadStep> ScoreNotesOfVoice (CScore& score, int track, TItemSV sv)
+    {
+        std::vector<TVoiceHeadStep> steps;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CTrkBar* trkBar = score.GetTrkBar (track, b))
+                for (CBarItem* item = nullptr; trkBar->GetNextItem (item, sv);)
+                    if (item->IsNoteOrRest() && ! item->IsDeleted())
+                        steps.push_back ({ b, item, trkBar });
+        return steps;
+    }
+}
+
+// The neighbour in time, or the next head of the chord; from the cursor
+// when no note or rest is current.
+CScore::TNoteStep CScoreNavigation::FindNoteStep (bool forward, bool vertical)
+{
+    const TScoreContext& context = m_score.m_context;
+    // The context's item counts only while it is a live item of the track:
+    // an edit that grew a measure's buffer has moved its items away from the
+    // address the context keeps.
+    CBarItem* current = nullptr;
+    for (int b = 0; context.m_pItem != nullptr && current == nullptr && b < m_score.GetNumBars(); ++b)
+        if (CTrkBar* trkBar = m_score.GetTrkBar (context.m_track, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            for (CBarItem* live : trkBar->GetItems()->GetLiveRecords())
+                if (static_cast<CScoreItem*> (live) == context.m_pItem && live->IsNoteOrRest())
+                    current = live;
+    if (current == nullptr && gSelectionLinks.firstSelectedNote != nullptr)
+        current = gSelectionLinks.firstSelectedNote (m_score, nullptr);
+    const int track = context.m_track;
+    if (m_score.GetTrack (track) == nullptr)
+        return {};
+    if (current == nullptr)
+        return vertical ? CScore::TNoteStep {} : FindNoteStepFromCursor (forward);
+    const int svCode = current->GetSVCode();
+    const std::vector<TVoiceHeadStep> steps = ScoreNotesOfVoice (m_score, track, TItemSV { svCode / 8, svCode % 8 });
+    const auto at = std::find_if (steps.begin(), steps.end(), [current] (const TVoiceHeadStep& s) { return s.item == current; });
+    if (at == steps.end())
+        return {};
+    if (vertical && current->IsNote())
+    {
+        int selected = 0;
+        for (int p = 0; p < current->GetNumParts(); ++p)
+            if (current->IsPartSelected (p))
+                selected = p;
+        const int next = selected + (forward ? 1 : -1);
+        if (next >= 0 && next < current->GetNumParts())
+            return { at->item, next, at->measure, at->trkBar };
+    }
+    if (forward ? at + 1 == steps.end() : at == steps.begin())
+        return {};
+    const TVoiceHeadStep& target = forward ? *(at + 1) : *(at - 1);
+    int part = WHOLE_ITEM_PART;
+    if (vertical && target.item->IsNote())
+        part = forward ? 0 : target.item->GetNumParts() - 1;
+    return { target.item, part, target.measure, target.trkBar };
+}
+
+// Any staff and voice of the current track: the first note or rest at or
+// after the cursor's measure and clock, or the last one before them.
+CScore::TNoteStep CScoreNavigation::FindNoteStepFromCursor (bool forward)
+{
+    const TScoreContext& context = m_score.m_context;
+    const std::vector<TVoiceHeadStep> steps = ScoreNotesOfVoice (m_score, context.m_track, TItemSV { -1, -1 });
+    const auto before = [&context] (const TVoiceHeadStep& s) {
+        return s.measure < context.m_measure
+            || (s.measure == context.m_measure && s.item->GetClock() < context.m_clock);
+    };
+    const auto firstAtOrAfter = std::find_if_not (steps.begin(), steps.end(), before);
+    if (forward ? firstAtOrAfter == steps.end() : firstAtOrAfter == steps.begin())
+        return {};
+    const TVoiceHeadStep& target = forward ? *firstAtOrAfter : *(firstAtOrAfter - 1);
+    return { target.item, WHOLE_ITEM_PART, target.measure, target.trkBar };
+}
+
+// The step's note or rest selected alone, made current, the position moved to it.
+void CScoreNavigation::HitRawHead (bool forward, bool vertical, int)
+{
+    TScoreContext& context = m_score.m_context;
+    const CScore::TNoteStep target = FindNoteStep (forward, vertical);
+    if (target.item == nullptr)
+        return;
+    if (gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+    target.trkBar->LinkChain();
+    if (gSelectionLinks.selectItem != nullptr)
+        gSelectionLinks.selectItem (m_score, *target.item, target.part, *target.trkBar);
+    context.m_pItem = target.item;
+    context.m_hPos = target.item->GetSlot();
+    context.m_clock = target.item->GetClock();
+    m_score.SetCurPosition (context.m_track, -1, target.measure, -1);
 }

@@ -3,16 +3,17 @@
 // Making a score the active one and keeping the drawing chain on it: the
 // program-wide settings taken from the score, the chain set to a track and
 // measure, the measures recomputed with the chain kept, the score's size
-// estimate and the play position split into beats. The score keeps the
+// estimate, the play position split into beats, and the cursor's steps
+// from note to note (StepCursor, FindNoteStep, HitRawHead) with the
+// selection of a measure's first note (SelectAtCursor). The score keeps the
 // calls (CScore::Activate, ...); this class does the work and keeps
 // nothing of its own.
+
+#include "model/score/CScore.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
-
-class CScore;
-struct CBarItem;
 
 // A play position as beats: the measure, the beat in it, the clocks past
 // that beat, and the clocks from the measure's start.
@@ -74,8 +75,14 @@ public:
     std::int64_t GetMemorySize();
     void SplitBeats (TBeatPosition& position);
     CBarItem* StepCursor (int direction, bool atCursor, bool select);
+    void SelectAtCursor (int track, int measure);
+    CScore::TNoteStep FindNoteStep (bool forward, bool vertical);
+    void HitRawHead (bool forward, bool vertical, int option);
     void SaveToolPanel();
 
 private:
+    // FindNoteStep's step in time without a current note or rest.
+    CScore::TNoteStep FindNoteStepFromCursor (bool forward);
+
     CScore& m_score;
 };

@@ -63,7 +63,8 @@ public:
     bool PastePageItems();
 
     // --- The repairs after one source staff was laid into a target staff,
-    // run in this order on the items carrying the pasted mark.
+    // run in this order on the items carrying the pasted mark (CPasteRepair
+    // does the work).
 
     // Pasted notes keep their pitches under the target's clefs (the marker
     // clefs turn into staff-step shifts), a clef repeating the one in
@@ -128,6 +129,9 @@ public:
     std::vector<std::uint8_t> m_block;
 
 private:
+    // The repairs read the marker clefs.
+    friend class CPasteRepair;
+
     // A 32-bit little-endian value of the block copy; 0 outside it.
     std::int32_t BlockInt (int offset) const;
     // A field of a copied track's record.
@@ -162,12 +166,4 @@ private:
     bool InsertCueName (int srcTrack);
     // Whether a clef is such a marker.
     static bool IsMarkerClef (const CBarItem& item);
-    // A pasted tie's end on the first note after it that holds its head.
-    void AttachTieEnd (CTrkBar& trkBar, CBarItem& tie);
-    // A spanner's end on the nearest head at its end slot.
-    void SnapSpannerEnd (CTrkBar& trkBar, CBarItem& item);
-    // Each head part keeps its tie bits only where a tie starts or ends.
-    static void KeepRealTieBits (CTrkBar& trkBar, CBarItem& note);
-    // The tie task over the pasted tracks and bars, never filed.
-    void RetieRange();
 };
