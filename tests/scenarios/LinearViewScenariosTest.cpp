@@ -129,14 +129,23 @@ namespace
             RunLoop (300);
             auto& window = *gMainWindow;
             const auto inWindow = window.getLocalArea (&component, component.getLocalBounds()).getIntersection (window.getLocalBounds());
-            const auto screen = XScreen::Grab (window.localAreaToGlobal (inWindow));
+            juce::Image screen;
+            juce::Image painted;
+            double differing = 1.0;
+            // A loaded machine shows a repaint late: the screen is read again
+            // for a few seconds, and a picture that never comes still fails.
+            RunLoopUntil (
+                [&]
+                {
+                    screen = XScreen::Grab (window.localAreaToGlobal (inWindow));
+                    painted = window.createComponentSnapshot (inWindow, true, 1.0f);
+                    differing = XScreen::DifferingShare (screen, painted, 40);
+                    return ! screen.isValid() || differing <= 0.005;
+                },
+                3000);
 
             if (! screen.isValid())
                 return testing::AssertionFailure() << "the screen cannot be read";
-
-            const auto painted = window.createComponentSnapshot (inWindow, true, 1.0f);
-            const double differing = XScreen::DifferingShare (screen, painted, 40);
-
             if (differing <= 0.005)
                 return testing::AssertionSuccess();
 

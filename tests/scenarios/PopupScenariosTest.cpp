@@ -117,11 +117,21 @@ namespace
             ASSERT_FALSE (shown.area.isEmpty()) << picture;
             EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() == nullptr; })) << "the pop-up still shows: " << picture;
             RunLoop (300);
-            const auto screen = XScreen::Grab (shown.area);
-            const auto own = MainWindowPicture (shown.area);
+            juce::Image own;
+            double staying = 1.0;
+            // A loaded machine shows a repaint late: the screen is read again
+            // for a few seconds, and a picture that stays still fails.
+            RunLoopUntil (
+                [&]
+                {
+                    own = MainWindowPicture (shown.area);
+                    staying = XScreen::DifferingShare (XScreen::Grab (shown.area), own);
+                    return staying < 0.01;
+                },
+                3000);
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), picture);
             EXPECT_GT (XScreen::DifferingShare (shown.pixels, own), 0.05) << "the pop-up was not on the screen: " << picture;
-            EXPECT_LT (XScreen::DifferingShare (screen, own), 0.01) << "the pop-up's picture stays: " << picture;
+            EXPECT_LT (staying, 0.01) << "the pop-up's picture stays: " << picture;
         }
 
         // A place on the first page's upper staff in measure 1, between
