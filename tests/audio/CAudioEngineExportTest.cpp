@@ -3,27 +3,23 @@
 // busy message thread, the file formats, starts and stops that fail or
 // come twice, the tail after the last sound and the master bus's effects.
 
-#include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
 #include "audio/CMidi.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CScorePlayer.h"
-#include "audio/TapeDeckSeams.h"
 #include "model/items/CTrack.h"
-#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "platform/CSilentAudioDevice.h"
-#include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "platform/ShellWaits.h"
 #include "render/CArtist.h"
-#include "support/FakeAudioSystem.h"
+#include "support/EngineExportFixture.h"
 #include "support/GMSoundsFolder.h"
 #include "support/NoteToolEntry.h"
+#include "support/PlayingScore.h"
 #include "support/ScoreFixture.h"
 #include "support/SoundAnalysis.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -40,40 +36,13 @@ namespace
     constexpr int NOTE_POSITIONS[4] = { -6, -4, -2, 1 };
     constexpr double NOTE_HERTZ[4] = { 261.63, 329.63, 392.0, 523.25 };
 
-    // Samples of one channel of an audio file, at its rate.
-    struct TSound
-    {
-        std::vector<float> samples;
-        int sampleRate = 0;
-        int bitsPerSample = 0;
-        double Seconds() const { return sampleRate > 0 ? (double) samples.size() / sampleRate : 0.0; }
-    };
-
-    class CAudioEngineExportTest : public testing::Test
+    class CAudioEngineExportTest : public EngineExportFixture
     {
     protected:
-        void SetUp() override
+        // Its files go under a temporary folder named for the export.
+        CAudioEngineExportTest()
+            : EngineExportFixture ("export")
         {
-            ResetProgramGlobals();
-            m_root = TestEnvironment::MakeTempFolder ("export");
-            CSystemFolders::PointAt (m_root);
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-        }
-
-        void TearDown() override
-        {
-            m_score.reset();
-            ResetProgramGlobals();
-        }
-
-        // The engine on the silent device with a score graph.
-        CAudioEngine& Start()
-        {
-            m_system = std::make_unique<FakeAudioSystem> (juce::StringArray {});
-            m_system->Install();
-            new CAudioEngine();
-            EXPECT_EQ (gAudioEngine->CreateScoreGraph(), 0);
-            return *gAudioEngine;
         }
 
         // Four bars of 4/4 at 120 BPM on GM Player 1, channel 1, with C4, E4,
@@ -82,23 +51,10 @@ namespace
         {
             m_score = std::make_unique<CScore>();
             ScoreFixture::Build (*m_score, 1, 4, 4, 1);
-            for (int b = 0; b < m_score->GetNumBars(); ++b)
-            {
-                CBar* bar = m_score->GetBar (b);
-                bar->m_scoreTime = b * 1920;
-                bar->m_tempo = 12000;
-                bar->m_tempoNoteHead = 3;
-            }
+            PlayingScore::TimeBars (*m_score, 12000);
             for (int n = 0; n < 4; ++n)
                 ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, noteBar, { n * 480, 3, NOTE_POSITIONS[n] }));
-            CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
-            for (auto& voice : track->m_voices)
-            {
-                voice.playFlag = 1;
-                voice.deviceId = 0;
-                voice.channel = 0;
-            }
+            PlayingScore::PlayTrack (*m_score->GetTrack (0), 0, 0);
         }
 
         // Plays the score from the start into the file: playback is started
@@ -109,9 +65,7 @@ namespace
         // for the end (1: the stop comes in the block the end was played in).
         void Export (CAudioEngine& engine, const juce::File& file, int busyMs = 0, int pollMs = 10)
         {
-            gPlayState = 1;
-            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-            gMidi->StartPlayback();
+            BeginPlayback();
             ASSERT_TRUE (engine.StartAudioExport (file));
             EXPECT_TRUE (engine.isThreadRunning());
             EXPECT_TRUE (engine.GetPlayHead().getPosition()->getIsRecording());
@@ -119,9 +73,7 @@ namespace
             if (busyMs > 0)
                 std::this_thread::sleep_for (std::chrono::milliseconds (busyMs));
 
-            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-            while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
+            WaitForTheEnd (pollMs);
             EXPECT_TRUE (gScorePlayer.ended.load());
 
             gMidi->StopAndLocate();
@@ -144,18 +96,7 @@ namespace
                 return Read (decoded);
             }
 
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-            TSound sound;
-            if (reader == nullptr)
-                return sound;
-            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
-            sound.samples.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
-            sound.sampleRate = (int) reader->sampleRate;
-            sound.bitsPerSample = (int) reader->bitsPerSample;
-            return sound;
+            return ReadWav (file);
         }
 
         // Where the energy envelope (5 ms windows, 1 ms apart) after the
@@ -182,22 +123,6 @@ namespace
             return -1.0;
         }
 
-        // The lowest strong spectral peak of the sound between the two
-        // times, the stretch alone, centred in silence.
-        static double Fundamental (const TSound& sound, double from, double to)
-        {
-            std::vector<float> alone (32768, 0.0f);
-            const auto first = (size_t) (from * sound.sampleRate);
-            const auto count = std::min ((size_t) ((to - from) * sound.sampleRate), alone.size());
-            const size_t at = (alone.size() - count) / 2;
-            // A window of the stretch's own, so that the side lobes of its
-            // edges stay far below the peaks.
-            for (size_t i = 0; i < count && first + i < sound.samples.size(); ++i)
-                alone[at + i] = sound.samples[first + i]
-                                * (float) (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * (double) i / (double) count));
-            return SoundAnalysis::Fundamental (alone, 0, sound.sampleRate);
-        }
-
         // The four notes sound in their quarters of the bar that starts at
         // that time, at their pitches, the bar is loud, the last second
         // silent, and the file lasts the score.
@@ -216,7 +141,7 @@ namespace
                 // rise over the note before (its G4 21.4 ms when the note
                 // lies a whole block late, which every note now does).
                 EXPECT_LE (onset, event + blockSeconds + ATTACK_SECONDS) << what << " note " << n;
-                const double hertz = Fundamental (sound, event + 0.08, event + 0.42);
+                const double hertz = Fundamental (sound.samples, sound.sampleRate, event + 0.08, event + 0.42);
                 EXPECT_NEAR (hertz, NOTE_HERTZ[n], NOTE_HERTZ[n] * 0.01) << what << " note " << n;
             }
             const auto rate = (size_t) sound.sampleRate;
@@ -224,9 +149,6 @@ namespace
             EXPECT_LT (SoundAnalysis::DecibelsRms (sound.samples, sound.samples.size() - rate, rate), -80.0) << what;
         }
 
-        juce::File m_root;
-        std::unique_ptr<FakeAudioSystem> m_system;
-        std::unique_ptr<CScore> m_score;
     };
 }
 
@@ -401,25 +323,14 @@ namespace
         {
             m_score = std::make_unique<CScore>();
             ScoreFixture::Build (*m_score, 1, 2, 4, 1);
-            for (int b = 0; b < m_score->GetNumBars(); ++b)
-            {
-                CBar* bar = m_score->GetBar (b);
-                bar->m_scoreTime = b * 1920;
-                bar->m_tempo = 12000;
-                bar->m_tempoNoteHead = 3;
-            }
+            PlayingScore::TimeBars (*m_score, 12000);
             ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, { 0, 3, NOTE_POSITIONS[0] }));
             for (int n = 0; n < 4; ++n)
                 ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 1, { 1440, 3, NOTE_POSITIONS[n], 0, false, n > 0 }));
             CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
+            PlayingScore::PlayTrack (*track, 0, 0);
             for (auto& voice : track->m_voices)
-            {
-                voice.playFlag = 1;
-                voice.deviceId = 0;
-                voice.channel = 0;
                 voice.patchId = 48;
-            }
         }
 
         // The highest sample magnitude of a stretch, in dBFS (-200 for none).
@@ -460,13 +371,9 @@ TEST_F (CAudioEngineExportTailTest, TheFileEndsAfterTheLastReleaseHoweverLateThe
         MakeChordAtTheEnd();
         const auto file = m_root.getChildFile ("tail" + juce::String (run) + ".wav");
 
-        gPlayState = 1;
-        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-        gMidi->StartPlayback();
+        BeginPlayback();
         ASSERT_TRUE (engine.StartAudioExport (file));
-        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-        while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        WaitForTheEnd (10);
         ASSERT_TRUE (gScorePlayer.ended.load());
         if (lateMs[run] > 0)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (lateMs[run]);
@@ -499,9 +406,7 @@ TEST_F (CAudioEngineExportTailTest, AStopWhileANoteSoundsEndsTheFileQuiet)
     MakeChordAtTheEnd();
     const auto file = m_root.getChildFile ("stopped.wav");
 
-    gPlayState = 1;
-    gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-    gMidi->StartPlayback();
+    BeginPlayback();
     ASSERT_TRUE (engine.StartAudioExport (file));
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
     while (gScorePlayer.GetPlayPosition().bar < 0 || gScorePlayer.GetPlayPosition().tick < 240)
@@ -578,21 +483,12 @@ namespace
         {
             m_score = std::make_unique<CScore>();
             ScoreFixture::Build (*m_score, tracks, 1, 4, 1);
-            CBar* bar = m_score->GetBar (0);
-            bar->m_scoreTime = 0;
-            bar->m_tempo = 12000;
-            bar->m_tempoNoteHead = 3;
+            PlayingScore::TimeBars (*m_score, 12000);
             ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, { 0, 3, NOTE_POSITIONS[0] }));
             for (int t = 0; t < tracks; ++t)
             {
                 CTrack* track = m_score->GetTrack (t);
-                track->m_flags |= CTrack::PLAY;
-                for (auto& voice : track->m_voices)
-                {
-                    voice.playFlag = 1;
-                    voice.deviceId = 0;
-                    voice.channel = static_cast<std::uint8_t> (t);
-                }
+                PlayingScore::PlayTrack (*track, 0, t);
                 if (buses)
                 {
                     ASSERT_NE (track->AllocateInstance(), nullptr);

@@ -2,11 +2,9 @@
 // crescendo with a diminuendo begun inside it swells and fades without a
 // dip, the level of the file never dropping by a decibel within 10 ms.
 
-#include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
-#include "audio/TapeDeckSeams.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "model/items/CItemArray.h"
@@ -14,15 +12,13 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
-#include "support/FakeAudioSystem.h"
+#include "support/EngineExportFixture.h"
 #include "support/GMSoundsFolder.h"
 #include "support/NoteToolEntry.h"
+#include "support/PlayingScore.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 #include "support/SoundAnalysis.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +30,13 @@ namespace
 {
     constexpr int CHURCH_ORGAN = 19;
 
-    class CAudioEngineRampsTest : public testing::Test
+    class CAudioEngineRampsTest : public EngineExportFixture
     {
     protected:
-        void SetUp() override
+        // Its files go under a temporary folder named for the ramps.
+        CAudioEngineRampsTest()
+            : EngineExportFixture ("ramps")
         {
-            ResetProgramGlobals();
-            m_root = TestEnvironment::MakeTempFolder ("ramps");
-            CSystemFolders::PointAt (m_root);
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-        }
-
-        void TearDown() override
-        {
-            m_score.reset();
-            ResetProgramGlobals();
         }
 
         // Two 4/4 bars at 120 on GM Player 1, channel 1, an organ C4 held
@@ -60,25 +48,14 @@ namespace
             ScoreFixture::Build (*m_score, 1, 2, 4, 1);
             // Notes as written: 90 % of their length.
             m_score->m_settings.playStyle = 2;
-            for (int b = 0; b < m_score->GetNumBars(); ++b)
-            {
-                CBar* bar = m_score->GetBar (b);
-                bar->m_scoreTime = b * 1920;
-                bar->m_tempo = 12000;
-                bar->m_tempoNoteHead = 3;
-            }
+            PlayingScore::TimeBars (*m_score, 12000);
             // A whole note (value 1) a bar, the organ's C4.
             for (int b = 0; b < 2; ++b)
                 ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, b, { 0, 1, -6 }));
             CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
+            PlayingScore::PlayTrack (*track, 0, 0);
             for (auto& voice : track->m_voices)
-            {
-                voice.playFlag = 1;
-                voice.deviceId = 0;
-                voice.channel = 0;
                 voice.patchId = CHURCH_ORGAN;
-            }
             AddHairpin (0, 1, 1023, 50, 110);
             AddHairpin (960, 1, 1023, 110, 50);
         }
@@ -103,17 +80,10 @@ namespace
         // the message loop packing until the end has played.
         void Export (const juce::File& file)
         {
-            m_system = std::make_unique<FakeAudioSystem> (juce::StringArray {});
-            m_system->Install();
-            new CAudioEngine();
-            ASSERT_EQ (gAudioEngine->CreateScoreGraph(), 0);
-            gPlayState = 1;
-            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-            gMidi->StartPlayback();
+            ASSERT_EQ (StartEngine(), 0);
+            BeginPlayback();
             ASSERT_TRUE (gAudioEngine->StartAudioExport (file));
-            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-            while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            WaitForTheEnd (10);
             EXPECT_TRUE (gScorePlayer.ended.load());
             gMidi->StopAndLocate();
         }
@@ -121,20 +91,10 @@ namespace
         // The first channel of a WAV file and its rate.
         static std::vector<float> Read (const juce::File& file, int& rate)
         {
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-            if (reader == nullptr)
-                return {};
-            juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-            reader->read (&buffer, 0, static_cast<int> (reader->lengthInSamples), 0, true, true);
-            rate = static_cast<int> (reader->sampleRate);
-            return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+            TSound sound = ReadWav (file);
+            rate = sound.sampleRate;
+            return std::move (sound.samples);
         }
-
-        juce::File m_root;
-        std::unique_ptr<FakeAudioSystem> m_system;
-        std::unique_ptr<CScore> m_score;
     };
 }
 

@@ -3,25 +3,19 @@
 // file, each twice in a row, the bars come in the order 1, 2, 1, 3, told
 // apart by the pitch each bar holds.
 
-#include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
-#include "audio/TapeDeckSeams.h"
 #include "items/CEnding.h"
 #include "items/CJumper.h"
-#include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "platform/CSilentAudioDevice.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
-#include "support/FakeAudioSystem.h"
+#include "support/EngineExportFixture.h"
 #include "support/GMSoundsFolder.h"
 #include "support/NoteToolEntry.h"
+#include "support/PlayingScore.h"
 #include "support/ScoreFixture.h"
-#include "support/SoundAnalysis.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -37,31 +31,13 @@ namespace
     constexpr double BAR_NOTE_HERTZ[3] = { 261.63, 329.63, 392.0 };
     constexpr double NOTE_RISE_SECONDS = 0.020;
 
-    class CAudioEngineRepeatsTest : public testing::Test
+    class CAudioEngineRepeatsTest : public EngineExportFixture
     {
     protected:
-        void SetUp() override
+        // Its files go under a temporary folder named for the repeats.
+        CAudioEngineRepeatsTest()
+            : EngineExportFixture ("repeats")
         {
-            ResetProgramGlobals();
-            m_root = TestEnvironment::MakeTempFolder ("repeats");
-            CSystemFolders::PointAt (m_root);
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-        }
-
-        void TearDown() override
-        {
-            m_score.reset();
-            ResetProgramGlobals();
-        }
-
-        // The engine on the silent device with a score graph.
-        CAudioEngine& Start()
-        {
-            m_system = std::make_unique<FakeAudioSystem> (juce::StringArray {});
-            m_system->Install();
-            new CAudioEngine();
-            EXPECT_EQ (gAudioEngine->CreateScoreGraph(), 0);
-            return *gAudioEngine;
         }
 
         // Three bars on GM Player 1, channel 1: an end repeat at the end of
@@ -91,22 +67,7 @@ namespace
                 ASSERT_NE (m_score->GetBar (b)->AddBarItem (ending), nullptr);
             }
             m_score->LinkJumps();
-            CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
-            for (auto& voice : track->m_voices)
-            {
-                voice.playFlag = 1;
-                voice.deviceId = 0;
-                voice.channel = 0;
-            }
-        }
-
-        // Playback from the start, as the transport begins it.
-        void BeginPlayback()
-        {
-            gPlayState = 1;
-            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-            gMidi->StartPlayback();
+            PlayingScore::PlayTrack (*m_score->GetTrack (0), 0, 0);
         }
 
         // The score played on the device: its blocks rendered here one at a
@@ -136,22 +97,16 @@ namespace
             const auto file = m_root.getChildFile (name);
             BeginPlayback();
             EXPECT_TRUE (engine.StartAudioExport (file));
-            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-            while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            WaitForTheEnd (10);
             EXPECT_TRUE (gScorePlayer.ended.load());
             gMidi->StopAndLocate();
             EXPECT_FALSE (gAudioExporting.load());
 
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-            if (reader == nullptr)
+            TSound sound = ReadWav (file);
+            if (sound.sampleRate == 0)
                 return {};
-            EXPECT_EQ (reader->sampleRate, 44100.0);
-            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
-            return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+            EXPECT_EQ (sound.sampleRate, 44100.0);
+            return std::move (sound.samples);
         }
 
         // Where the energy (5 ms windows, 1 ms apart) after a time first
@@ -177,20 +132,6 @@ namespace
             return -1.0;
         }
 
-        // The pitch of the stretch between two times, alone in silence with
-        // a window of its own.
-        static double Pitch (const std::vector<float>& sound, double from, double to)
-        {
-            std::vector<float> alone (32768, 0.0f);
-            const auto first = (size_t) (from * RATE);
-            const auto count = std::min ((size_t) ((to - from) * RATE), alone.size());
-            const size_t at = (alone.size() - count) / 2;
-            for (size_t i = 0; i < count && first + i < sound.size(); ++i)
-                alone[at + i] = sound[first + i]
-                                * (float) (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * (double) i / (double) count));
-            return SoundAnalysis::Fundamental (alone, 0, RATE);
-        }
-
         // Four bars sound, one a second, with the pitches of bars 0, 1, 0
         // and 2; nothing starts after them.
         static void ExpectOneTwoOneThree (const std::vector<float>& sound, const std::string& what)
@@ -203,15 +144,12 @@ namespace
                 EXPECT_GE (onset, b - 0.003) << what << " bar " << b;
                 EXPECT_LE (onset, b + 512.0 / RATE + NOTE_RISE_SECONDS) << what << " bar " << b;
                 const double hertz = BAR_NOTE_HERTZ[played[b]];
-                EXPECT_NEAR (Pitch (sound, b + 0.08, b + 0.42), hertz, hertz * 0.01) << what << " bar " << b;
+                EXPECT_NEAR (Fundamental (sound, RATE, b + 0.08, b + 0.42), hertz, hertz * 0.01) << what << " bar " << b;
             }
             EXPECT_EQ (Onset (sound, 4.0), -1.0) << what;
         }
 
         static constexpr int RATE = 44100;
-        juce::File m_root;
-        std::unique_ptr<FakeAudioSystem> m_system;
-        std::unique_ptr<CScore> m_score;
     };
 }
 

@@ -17,6 +17,7 @@
 #include "notation/CRawNote.h"
 #include "support/CCaptureMidi.h"
 #include "support/NoteToolEntry.h"
+#include "support/PlayingScore.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -55,21 +56,8 @@ namespace
             gPlayState = 1;
             m_score = std::make_unique<CScore>();
             ScoreFixture::Build (*m_score, 1, 2, 4, 1);
-            for (int b = 0; b < m_score->GetNumBars(); ++b)
-            {
-                CBar* bar = m_score->GetBar (b);
-                bar->m_scoreTime = b * 1920;
-                bar->m_tempo = 12000;
-                bar->m_tempoNoteHead = 3;
-            }
-            CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
-            for (auto& voice : track->m_voices)
-            {
-                voice.playFlag = 1;
-                voice.deviceId = 2;
-                voice.channel = 0;
-            }
+            PlayingScore::TimeBars (*m_score, 12000);
+            PlayingScore::PlayTrack (*m_score->GetTrack (0), 2, 0);
         }
         void TearDown() override
         {

@@ -5,10 +5,10 @@
 // notes of a second voice before beat one included.
 
 #include "audio/CMidiFileWriter.h"
-#include "interchange/CMidiFileReader.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "support/MidiFileNotes.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -86,23 +86,12 @@ namespace
     // The note-ons of a MIDI file, per file track: (tick, pitch) in tick order.
     std::vector<std::vector<std::pair<int, int>>> NoteOnsByTrack (const juce::File& file)
     {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        CMidiFileReader reader;
-        reader.InitMidiReader (nullptr);
-        reader.SetMidiFileData (block.getData(), block.getSize());
-        TMidiFileHeader header;
         std::vector<std::vector<std::pair<int, int>>> tracks;
-        if (! reader.OpenMidiReader (header))
-            return tracks;
-        for (int n = 0; n < header.numTracks && reader.SeekMidiTrack (n) != nullptr; ++n)
+        for (const auto& track : MidiFileNotes::ReadTracks (file))
         {
             auto& notes = tracks.emplace_back();
-            TMIDIEvent event;
-            event.Reset (1920);
-            while (reader.ReadMidiEvent (event))
-                if ((event.status & 0xF0) == 0x90 && event.data2 > 0)
-                    notes.emplace_back (static_cast<int> (event.tick), event.data1);
+            for (const auto& note : track.noteOns)
+                notes.emplace_back (note.tick, note.pitch);
             std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
         }
         return tracks;

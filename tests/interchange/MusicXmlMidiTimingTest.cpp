@@ -8,8 +8,8 @@
 // file is printed.
 
 #include "audio/CMidiFileWriter.h"
-#include "interchange/CMidiFileReader.h"
 #include "model/score/CScore.h"
+#include "support/MidiFileNotes.h"
 #include "support/MusicXmlFixture.h"
 
 #include <algorithm>
@@ -189,29 +189,13 @@ namespace
     // The note-ons of a written MIDI file, in seconds by its own tempo map.
     std::vector<TNoteOn> WrittenNoteOns (const juce::File& file)
     {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        CMidiFileReader reader;
-        reader.InitMidiReader (nullptr);
-        reader.SetMidiFileData (block.getData(), block.getSize());
-        TMidiFileHeader header;
-        if (! reader.OpenMidiReader (header))
-            return {};
-        std::vector<std::pair<int, int>> notes;
+        const auto tracks = MidiFileNotes::ReadTracks (file);
+        const auto notes = MidiFileNotes::AllNoteOns (tracks);
         std::vector<TTempoAt> tempos;
-        for (int n = 0; n < header.numTracks && reader.SeekMidiTrack (n) != nullptr; ++n)
-        {
-            TMIDIEvent event;
-            event.Reset (1920);
-            while (reader.ReadMidiEvent (event))
-            {
-                if ((event.status & 0xF0) == 0x90 && event.data2 > 0)
-                    notes.emplace_back (event.tick, event.data1);
-                else if (event.status == 0xFF && event.metaType == 0x51 && event.length == 3)
-                    tempos.push_back ({ event.tick / static_cast<double> (CMidiFileWriter::DIVISION),
-                                        60000000.0 / ((event.data[0] << 16) | (event.data[1] << 8) | event.data[2]) });
-            }
-        }
+        for (const auto& track : tracks)
+            for (const auto& change : track.tempos)
+                tempos.push_back ({ change.tick / static_cast<double> (CMidiFileWriter::DIVISION),
+                                    60000000.0 / change.microsPerQuarter });
         std::stable_sort (tempos.begin(), tempos.end(), [] (const TTempoAt& a, const TTempoAt& b) { return a.quarter < b.quarter; });
         std::vector<TNoteOn> noteOns;
         for (const auto& [tick, pitch] : notes)

@@ -5,7 +5,6 @@
 // the real interpreter.
 
 #include "audio/CMidiFileWriter.h"
-#include "interchange/CMidiFileReader.h"
 #include "items/CTextJumper.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -16,6 +15,7 @@
 #include "notation/CRawNote.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
+#include "support/MidiFileNotes.h"
 #include "support/MusicXmlExportFixture.h"
 
 #include <algorithm>
@@ -63,26 +63,13 @@ namespace
     TWritten ReadBack (const juce::File& file)
     {
         TWritten written;
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        CMidiFileReader reader;
-        reader.InitMidiReader (nullptr);
-        reader.SetMidiFileData (block.getData(), block.getSize());
-        TMidiFileHeader header;
-        if (! reader.OpenMidiReader (header))
-            return written;
-        for (int n = 0; n < header.numTracks && reader.SeekMidiTrack (n) != nullptr; ++n)
+        const auto tracks = MidiFileNotes::ReadTracks (file);
+        written.notes = MidiFileNotes::AllNoteOns (tracks);
+        for (const auto& track : tracks)
         {
-            TMIDIEvent event;
-            event.Reset (1920);
-            while (reader.ReadMidiEvent (event))
-            {
-                if ((event.status & 0xF0) == 0x90 && event.data2 > 0)
-                    written.notes.emplace_back (event.tick, event.data1);
-                else if (event.status == 0xFF && event.metaType == 0x51 && event.length == 3)
-                    written.tempos.emplace_back (event.tick, 600000000 / ((event.data[0] << 16) | (event.data[1] << 8) | event.data[2]) * 10);
-            }
-            written.ends.push_back (event.tick);
+            for (const auto& change : track.tempos)
+                written.tempos.emplace_back (change.tick, 600000000 / change.microsPerQuarter * 10);
+            written.ends.push_back (track.endTick);
         }
         std::sort (written.notes.begin(), written.notes.end());
         return written;

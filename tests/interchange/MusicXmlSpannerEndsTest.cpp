@@ -6,7 +6,6 @@
 // the last of them on the page.
 
 #include "audio/CMidiFileWriter.h"
-#include "interchange/CMidiFileReader.h"
 #include "interchange/CMusicXmlExport.h"
 #include "items/CHairpin.h"
 #include "items/COttava.h"
@@ -19,6 +18,7 @@
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"
+#include "support/MidiFileNotes.h"
 #include "support/MusicXmlFixture.h"
 
 #include <algorithm>
@@ -39,23 +39,7 @@ namespace
             m_score->m_settings.playRepeats = false;
             const juce::File target = m_folder.getChildFile ("spanner-ends.mid");
             EXPECT_TRUE (ExportMidiFile (*m_score, target));
-            juce::MemoryBlock block;
-            target.loadFileAsData (block);
-            CMidiFileReader reader;
-            reader.InitMidiReader (nullptr);
-            reader.SetMidiFileData (block.getData(), block.getSize());
-            TMidiFileHeader header;
-            std::vector<std::pair<int, int>> notes;
-            if (! reader.OpenMidiReader (header))
-                return notes;
-            for (int n = 0; n < header.numTracks && reader.SeekMidiTrack (n) != nullptr; ++n)
-            {
-                TMIDIEvent event;
-                event.Reset (1920);
-                while (reader.ReadMidiEvent (event))
-                    if ((event.status & 0xF0) == 0x90 && event.data2 > 0)
-                        notes.emplace_back (event.tick, event.data1);
-            }
+            std::vector<std::pair<int, int>> notes = MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (target));
             std::stable_sort (notes.begin(), notes.end());
             return notes;
         }
