@@ -5,6 +5,7 @@
 // timer serves.
 
 #include "app/ProgramGlobals.h"
+#include "app/StepInputSwitches.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/EditKeys.h"
@@ -346,6 +347,18 @@ TEST_F (CToolPanelTest, PlusAndMinusMoveTheTypedPitchWhenStepEntryIsReady)
     }
 
     gPlaying = false;
+}
+
+// The timer ticks every 250 ms, every 100 ms once step input is switched
+// on, and stays at that when it is switched off again.
+TEST_F (CToolPanelTest, StepInputSpeedsUpTheTimer)
+{
+    EXPECT_EQ (m_panel->getTimerInterval(), 250);
+    ToggleStepInput();
+    ASSERT_TRUE (gStepInput);
+    EXPECT_EQ (m_panel->getTimerInterval(), 100);
+    ToggleStepInput();
+    EXPECT_EQ (m_panel->getTimerInterval(), 100);
 }
 
 // The timer serves the chord page's MIDI input on the Chords tab, and step
