@@ -29,6 +29,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CToolPanel.h"
 
 namespace
@@ -322,6 +323,15 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_TOOL_PANEL);
     };
+    // The tool panel's mixer box follows the track at the cursor and the
+    // track and mixer changes of the command layer; the cursor's refresh
+    // lays the mixer view out too, through the command layer's own entry.
+    gCommandLinks.updateMixerTools = RefreshMixerTools;
+    gCurrentScoreViews.refreshMixer = [] (int) {
+        if (gCommandLinks.layoutMixer)
+            gCommandLinks.layoutMixer();
+        RefreshMixerTools();
+    };
     // Items are measured on a page only while a pane shows it.
     gHasLivePagePane = [] (const CPage& page) {
         CScore* score = gScoreView != nullptr ? gScoreView->GetShownScore() : nullptr;
@@ -381,6 +391,8 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gToolPanelShellLinks = {};
+    gCommandLinks.updateMixerTools = nullptr;
+    gCurrentScoreViews.refreshMixer = nullptr;
     HideDragBubble();
 }
 
