@@ -112,6 +112,7 @@
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -592,6 +593,7 @@ void ResetProgramGlobals()
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
+    ResetToolMenuLinks();
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();

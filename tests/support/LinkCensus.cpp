@@ -100,6 +100,7 @@
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 
 namespace
@@ -803,6 +804,7 @@ namespace
 
         LINK (gToolPanelShellLinks, describeCommand),
         LINK (gToolPanelShellLinks, clickPanelButton),
+        LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gPluginWindowLinks, getMainWindow),
     };
