@@ -111,6 +111,7 @@
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -593,6 +594,7 @@ void ResetProgramGlobals()
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
+    ResetToolBoxHost();
     ResetToolMenuLinks();
     ResetToolState();
     ResetPageMouseState();

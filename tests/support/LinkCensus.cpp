@@ -99,6 +99,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -804,7 +805,11 @@ namespace
 
         LINK (gToolPanelShellLinks, describeCommand),
         LINK (gToolPanelShellLinks, clickPanelButton),
+        LINK (gToolPanelShellLinks, commandKeyText),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
+
+        LINK (gToolBoxHost, findBox),
+        LINK (gToolBoxHost, currentBox),
 
         LINK (gPluginWindowLinks, getMainWindow),
     };
