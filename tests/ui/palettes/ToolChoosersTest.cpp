@@ -83,11 +83,67 @@ namespace
         CScore m_score;
     };
 
+    // Watches, during a modal menu, for the menu's window: once it shows
+    // (or after two seconds) every menu is dismissed.
+    class CChooserMenuWatcher : public juce::Timer
+    {
+    public:
+        explicit CChooserMenuWatcher (const juce::Component& host) : m_host (host) { startTimer (50); }
+
+        void timerCallback() override
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* window = desktop.getComponent (i); window != &m_host && window->isShowing())
+                    m_bSeen = true;
+            if (m_bSeen || ++m_ticks > 40)
+            {
+                stopTimer();
+                juce::PopupMenu::dismissAllActiveMenus();
+            }
+        }
+
+        bool m_bSeen = false;
+
+    private:
+        const juce::Component& m_host;
+        int m_ticks = 0;
+    };
+
     // The four option globals at once, to show which one a choice changed.
     std::array<int, 4> LineOptionGlobals()
     {
         return { gLineStyle, gLineThickness, gLineOpaque, gLineArrows };
     }
+}
+
+// Without an answer installed the menu runs for real, modally at the mouse,
+// and a dismissed menu answers 0 (a menu of a window without the focus may
+// close at once, so the focus is taken and the menu asked for again).
+TEST_F (ToolChoosersTest, MenuRunsModallyOnScreenWithoutAnAnswer)
+{
+    gToolMenuLinks = {};
+    auto* messages = juce::MessageManager::getInstance();
+    juce::Component host;
+    host.setBounds (100, 100, 400, 300);
+    host.setWantsKeyboardFocus (true);
+    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    host.setVisible (true);
+
+    bool seen = false;
+    for (int attempt = 0; attempt < 8 && ! seen; ++attempt)
+    {
+        messages->runDispatchLoopUntil (200);
+        host.toFront (true);
+        host.grabKeyboardFocus();
+        messages->runDispatchLoopUntil (100);
+        CChooserMenuWatcher watcher (host);
+        EXPECT_EQ (RunToolMenu (MakePedalStyleMenu()), 0);
+        seen = watcher.m_bSeen;
+    }
+    host.removeFromDesktop();
+    EXPECT_TRUE (seen);
+    EXPECT_EQ (gToolState.m_pedalStyle, 0);
 }
 
 // The texts of the four option menus, and each current value ticked.
