@@ -9,6 +9,10 @@ namespace
     constexpr float PEDAL_ARROW_SIZE = 6.0f;
     constexpr int PEDAL_ARROW_RIGHT = 5;
     constexpr int PEDAL_ARROW_BOTTOM = 8;
+
+    // The group box whose press is being handled: the panel's own box, or
+    // a quick copy whose press selects the cell in the panel's box.
+    const CGroupTools* gPressedGroupBox = nullptr;
 }
 
 // Both coordinates past the corner's edges; the right and bottom edges are
@@ -35,17 +39,19 @@ void CGroupTools::DrawIcon (juce::Graphics& g, int x, int y, int cell)
     g.fillPath (arrow);
 }
 
-// m_downX/m_downY are the press's; outside a press they may be an old one's.
+// The corner is judged in the pressed box, which is another one than this
+// when a quick copy was pressed; outside a press no menu opens.
 void CGroupTools::SelectCell (int cell)
 {
-    if (cell == PEDAL_CELL && m_bPressing && IsInMenuCorner ({ m_downX, m_downY }))
+    const CGroupTools* pressed = gPressedGroupBox;
+    if (cell == PEDAL_CELL && pressed != nullptr && pressed->IsInMenuCorner ({ pressed->m_downX, pressed->m_downY }))
         ChoosePedalStyle();
     CToolBox::SelectCell (cell);
 }
 
-// The base's press with the flag raised.
+// The base's press, this box marked as the pressed one meanwhile.
 void CGroupTools::mouseDown (const juce::MouseEvent& event)
 {
-    const juce::ScopedValueSetter<bool> pressing (m_bPressing, true);
+    const juce::ScopedValueSetter<const CGroupTools*> pressing (gPressedGroupBox, this);
     CToolBox::mouseDown (event);
 }

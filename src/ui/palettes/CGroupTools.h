@@ -29,9 +29,7 @@ public:
 
     // juce::Component
     // Marks the press that is being handled, so that only a press (not a
-    // palette command selecting the cell later) opens the style menu.
+    // palette command selecting the cell later) opens the style menu, also
+    // when the press lands on a quick copy of the box.
     void mouseDown (const juce::MouseEvent& event) override;
-
-private:
-    bool m_bPressing = false;
 };

@@ -132,6 +132,20 @@ TEST_F (SymbolToolBoxesTest, PedalCellSelectedWithoutAPressOpensNoMenu)
     EXPECT_EQ (m_menus, 1);
 }
 
+// A press in the corner of a quick copy's pedal cell opens the menu too,
+// and the panel's own box takes the cell.
+TEST_F (SymbolToolBoxesTest, PedalCornerOfAQuickCopyOpensTheStyleMenu)
+{
+    CGroupTools copy;
+    copy.InitBox ({ 0, 0 }, CToolBox::GROUPS_KIND, 17, 9, 0);
+    CToolBox::CopyState (m_groups, copy);
+    m_answer = 2;
+    PressAt (copy, copy.GetCellRect (CGroupTools::PEDAL_CELL).getBottomRight() - juce::Point<int> (3, 3));
+    EXPECT_EQ (m_menus, 1);
+    EXPECT_EQ (gToolState.m_pedalStyle, 1);
+    EXPECT_EQ (m_groups.m_cell, CGroupTools::PEDAL_CELL);
+}
+
 // The menu mark: the pedal cell has a filled arrow near its bottom-right
 // corner, in the icon colour; another cell has none there.
 TEST_F (SymbolToolBoxesTest, PedalCellShowsItsMenuArrow)
