@@ -113,6 +113,7 @@
 #include "ui/panels/CEQComponent.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -594,6 +595,7 @@ void ResetProgramGlobals()
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
     ResetToolBoxHost();
+    ResetToolMenuLinks();
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();
