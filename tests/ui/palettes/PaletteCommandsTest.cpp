@@ -9,6 +9,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "support/ToolBoxShelf.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/PaletteCommands.h"
