@@ -10,6 +10,7 @@
 #include "render/BundledResources.h"
 #include "render/UiNameTables.h"
 #include "tasks/core/CSelect.h"
+#include "ui/controls/CDialog.h"
 #include "ui/palettes/CToolPanel.h"
 
 TToolBoxHost gToolBoxHost;
@@ -350,7 +351,7 @@ void CToolBox::mouseMove (const juce::MouseEvent& event)
 }
 
 // The press and its modifiers are kept for the menus and the tasks; a press
-// on no cell does nothing more.
+// on no cell does nothing more. The keys stay with the main view.
 void CToolBox::mouseDown (const juce::MouseEvent& event)
 {
     const int cell = HitCell (event.getPosition());
@@ -373,6 +374,8 @@ void CToolBox::mouseDown (const juce::MouseEvent& event)
         SelectAsTool (cell);
 
     RepaintPageUnderMouse();
+    if (gDialogFocusMainView != nullptr)
+        gDialogFocusMainView();
 }
 
 // Only a modal pop-over that holds the box is closed.
