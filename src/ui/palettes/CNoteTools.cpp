@@ -13,27 +13,27 @@ namespace
 {
     constexpr int NOTE_INSERT_TOOL = 1;
     constexpr int NOTE_SYMBOLS_TAB = 0;
-    constexpr int NUM_ACCIDENTALS = 5;
+    constexpr int NOTE_BOX_NUM_ACCIDENTALS = 5;
     // The accidental cells' commands when applied to a selection.
-    constexpr int SET_ACCIDENTAL_COMMAND = 0x3401;
-    constexpr int SLASH_HEADS_COMMAND = 0x3531;
-    constexpr int RHYTHMIC_HEADS_COMMAND = 0x3530;
+    constexpr int NOTE_BOX_SET_ACCIDENTAL_COMMAND = 0x3401;
+    constexpr int NOTE_BOX_SLASH_HEADS_COMMAND = 0x3531;
+    constexpr int NOTE_BOX_RHYTHMIC_HEADS_COMMAND = 0x3530;
     // The music-font characters of the settings, step-input and
     // articulation buttons.
-    constexpr int SETTINGS_CHAR = 0x2609;
-    constexpr int STEP_INPUT_CHAR = 0x2615;
-    constexpr int ARTICULATION_CHAR = 0xE4A0;
-    constexpr juce::uint32 BUTTON_ON_COLOUR = 0xffe0e0e0;
+    constexpr int NOTE_BOX_SETTINGS_CHAR = 0x2609;
+    constexpr int NOTE_BOX_STEP_INPUT_CHAR = 0x2615;
+    constexpr int NOTE_BOX_ARTICULATION_CHAR = 0xE4A0;
+    constexpr juce::uint32 NOTE_BOX_BUTTON_ON_COLOUR = 0xffe0e0e0;
     // The status row: the pitch field's size and fill, and its text size.
-    constexpr int PITCH_FIELD_WIDTH = 40;
-    constexpr int PITCH_FIELD_HEIGHT = 22;
-    constexpr juce::uint32 PITCH_FIELD_COLOUR = 0xffe0e0e0;
-    constexpr float STATUS_FONT_HEIGHT = 14.0f;
+    constexpr int NOTE_BOX_PITCH_FIELD_WIDTH = 40;
+    constexpr int NOTE_BOX_PITCH_FIELD_HEIGHT = 22;
+    constexpr juce::uint32 NOTE_BOX_PITCH_FIELD_COLOUR = 0xffe0e0e0;
+    constexpr float NOTE_BOX_STATUS_FONT_HEIGHT = 14.0f;
 
     // The accidental (1-5) of an accidental cell's code (23-32).
     int AccidentalOfCode (int code)
     {
-        return 1 + (code - CNoteTools::SHARP_CELL) % NUM_ACCIDENTALS;
+        return 1 + (code - CNoteTools::SHARP_CELL) % NOTE_BOX_NUM_ACCIDENTALS;
     }
 }
 
@@ -55,9 +55,9 @@ void CNoteTools::AddControls()
 {
     m_codes[EMPTY_CODE_CELL] = EMPTY_CELL;
 
-    AddCommandButton (m_settingsBtn, this, this, SETTINGS_CHAR, false);
-    AddCommandButton (m_stepInputBtn, this, this, STEP_INPUT_CHAR, false);
-    AddCommandButton (m_articulationBtn, this, this, ARTICULATION_CHAR, false);
+    AddCommandButton (m_settingsBtn, this, this, NOTE_BOX_SETTINGS_CHAR, false);
+    AddCommandButton (m_stepInputBtn, this, this, NOTE_BOX_STEP_INPUT_CHAR, false);
+    AddCommandButton (m_articulationBtn, this, this, NOTE_BOX_ARTICULATION_CHAR, false);
 
     const juce::String stepKey = gToolPanelShellLinks.commandKeyText
                                      ? gToolPanelShellLinks.commandKeyText (STEP_INPUT_COMMAND)
@@ -70,7 +70,7 @@ void CNoteTools::AddControls()
 
     for (auto* button : { &m_settingsBtn, &m_stepInputBtn, &m_articulationBtn })
     {
-        button->m_onColour = BUTTON_ON_COLOUR;
+        button->m_onColour = NOTE_BOX_BUTTON_ON_COLOUR;
         button->m_offColour = gPrefs.m_theme.panelTextC;
         button->setSize (BUTTON_SIZE, BUTTON_SIZE);
     }
@@ -249,13 +249,13 @@ void CNoteTools::ApplyCell (int cell)
     {
         if (gToolState.m_accidental > 0)
         {
-            SendCommand (SET_ACCIDENTAL_COMMAND, gToolState.m_accidental);
+            SendCommand (NOTE_BOX_SET_ACCIDENTAL_COMMAND, gToolState.m_accidental);
             ClearAccidentals();
         }
         else if (code == SLASH_HEAD_CELL)
-            SendCommand (SLASH_HEADS_COMMAND, -1);
+            SendCommand (NOTE_BOX_SLASH_HEADS_COMMAND, -1);
         else if (code == RHYTHMIC_HEAD_CELL)
-            SendCommand (RHYTHMIC_HEADS_COMMAND, -1);
+            SendCommand (NOTE_BOX_RHYTHMIC_HEADS_COMMAND, -1);
     }
 
     RestoreTool (saved);
@@ -303,8 +303,8 @@ void CNoteTools::RefreshFromTool()
     LightCode (SLASH_HEAD_CELL, tool.m_headStyle == SLASH_HEADS);
     LightCode (RHYTHMIC_HEAD_CELL, tool.m_headStyle == RHYTHMIC_HEADS);
 
-    const int accidentalCell = tool.m_accidental > 0 && tool.m_accidental <= NUM_ACCIDENTALS
-                                   ? SHARP_CELL + tool.m_accidental - 1 + (tool.m_bCautionary ? NUM_ACCIDENTALS : 0)
+    const int accidentalCell = tool.m_accidental > 0 && tool.m_accidental <= NOTE_BOX_NUM_ACCIDENTALS
+                                   ? SHARP_CELL + tool.m_accidental - 1 + (tool.m_bCautionary ? NOTE_BOX_NUM_ACCIDENTALS : 0)
                                    : -1;
     for (int code = SHARP_CELL; code <= LAST_ACCIDENTAL_CELL; ++code)
         LightCode (code, code == accidentalCell);
@@ -329,16 +329,16 @@ void CNoteTools::paint (juce::Graphics& g)
     CToolBox::paint (g);
 
     const int height = getHeight();
-    const int fieldX = m_bDetached ? m_cellSize + 4 : (getWidth() - PITCH_FIELD_WIDTH) / 2 - 3;
-    g.setFont (juce::Font (STATUS_FONT_HEIGHT, juce::Font::bold));
-    g.setColour (juce::Colour (PITCH_FIELD_COLOUR));
-    g.fillRoundedRectangle (juce::Rectangle<int> (fieldX, height - 25, PITCH_FIELD_WIDTH, PITCH_FIELD_HEIGHT).toFloat(), 4.0f);
+    const int fieldX = m_bDetached ? m_cellSize + 4 : (getWidth() - NOTE_BOX_PITCH_FIELD_WIDTH) / 2 - 3;
+    g.setFont (juce::Font (NOTE_BOX_STATUS_FONT_HEIGHT, juce::Font::bold));
+    g.setColour (juce::Colour (NOTE_BOX_PITCH_FIELD_COLOUR));
+    g.fillRoundedRectangle (juce::Rectangle<int> (fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT).toFloat(), 4.0f);
 
     if (gScore != nullptr)
     {
         g.setColour (juce::Colours::black);
         const auto name = GetPitchName (gToolState.m_stepPitch, 0, gPrefs.m_noteNameType, gPrefs.m_middleC);
-        g.drawText (name, fieldX, height - 25, PITCH_FIELD_WIDTH, PITCH_FIELD_HEIGHT, juce::Justification::centred);
+        g.drawText (name, fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT, juce::Justification::centred);
     }
 
     if (const auto status = GetStatusText(); status.isNotEmpty())
