@@ -302,7 +302,7 @@ void InstallMainViewLinks()
     // A tool chosen through a score accessor lights its transport button.
     gScoreAccessLinks.setTool = [] (int tool) {
         if (gTransport != nullptr)
-            gTransport->SetTool (tool, gToolState.m_insertController);
+            gTransport->SetTool (tool, gToolState.m_cursorState);
         else
             gToolState.m_tool = tool;
     };

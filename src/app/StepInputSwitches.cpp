@@ -33,7 +33,7 @@ void ToggleStepInput()
 // Flips the armed mark.
 void ToggleAddArticulation()
 {
-    gToolState.m_armedMark = gToolState.m_armedMark != 0 ? 0 : 1;
+    gToolState.m_bStepArticulation = gToolState.m_bStepArticulation != 0 ? 0 : 1;
 
     if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();

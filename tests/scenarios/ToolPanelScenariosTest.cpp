@@ -86,7 +86,7 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     EXPECT_EQ (panel.getTooltip(), "Open Lyric Tools (ctrl + shift + L)");
 
     ClickTab (panel, CToolPanel::LYRICS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (gToolState.m_tab, 3);
     EXPECT_EQ (panel.m_curTab, 3);
     EXPECT_EQ (panel.m_pCurPanel, &panel.m_lyricPage);
     EXPECT_EQ (panel.m_lyricPage.getX(), w) << "the lyric page starts right of the panel";

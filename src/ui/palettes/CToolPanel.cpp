@@ -96,12 +96,12 @@ void CToolPanel::SelectTab (int tab, bool animate)
         repaint();
     }
 
-    const int oldTab = gToolState.m_toolPanelTab;
+    const int oldTab = gToolState.m_tab;
 
     if (tab == oldTab)
         return;
 
-    gToolState.m_toolPanelTab = tab;
+    gToolState.m_tab = tab;
     m_curTab = tab;
     repaint();
 
@@ -112,7 +112,7 @@ void CToolPanel::SelectTab (int tab, bool animate)
 // The page of the record's tab; a tab outside 0-3 has none.
 void CToolPanel::PaneActivated (bool active)
 {
-    if (auto* page = dynamic_cast<CPane*> (GetSubPanel (gToolState.m_toolPanelTab)))
+    if (auto* page = dynamic_cast<CPane*> (GetSubPanel (gToolState.m_tab)))
         page->PaneActivated (active);
 }
 

@@ -9,7 +9,7 @@
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages (empty pages
 // until their contents are built). The current tab lives in the tool
-// record (gToolState.m_toolPanelTab, 0-3); the container's m_curTab follows
+// record (gToolState.m_tab, 0-3); the container's m_curTab follows
 // it. The main view makes, opens, closes and slides the one panel; it is
 // published in gToolPanelPane while it lives, and the main view reaches its
 // keys through gHandleToolPanelKey (HandleToolKey).

@@ -99,7 +99,7 @@ TEST_F (CToolPanelTest, TabPressSetsTheRecordAndSlides)
         left (-WIDTH, 20, WIDTH, HEIGHT);
 
     PressTab (CToolPanel::CHORDS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 2);
+    EXPECT_EQ (gToolState.m_tab, 2);
     EXPECT_EQ (m_panel->m_curTab, 2);
     EXPECT_EQ (m_panel->m_pCurPanel, &m_panel->m_chordPage);
     EXPECT_EQ (m_panel->m_chordPage.getBounds(), right);
@@ -108,7 +108,7 @@ TEST_F (CToolPanelTest, TabPressSetsTheRecordAndSlides)
 
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
     PressTab (CToolPanel::SYMBOLS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 0);
+    EXPECT_EQ (gToolState.m_tab, 0);
     EXPECT_EQ (m_panel->m_curTab, 0);
     EXPECT_EQ (m_panel->m_pCurPanel, &m_panel->m_symbolPage);
     EXPECT_EQ (m_panel->m_symbolPage.getBounds(), left);
@@ -141,14 +141,14 @@ TEST_F (CToolPanelTest, CurrentTabPressChangesNothing)
 // first): choosing that tab brings the highlight in step without a slide.
 TEST_F (CToolPanelTest, HighlightCatchesUpWithTheRecord)
 {
-    gToolState.m_toolPanelTab = CToolPanel::LYRICS_TAB;
+    gToolState.m_tab = CToolPanel::LYRICS_TAB;
     m_panel->SelectTab (CToolPanel::LYRICS_TAB, true);
     EXPECT_EQ (m_panel->m_curTab, 3);
     EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
 
     m_panel->SelectTab (7, true);
     EXPECT_EQ (m_panel->m_curTab, 3);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (gToolState.m_tab, 3);
 }
 
 // Sliding out with a score open lets go of the chord-row, lyric,
