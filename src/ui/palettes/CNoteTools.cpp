@@ -219,19 +219,27 @@ void CNoteTools::ChooseValue (int code)
     }
 }
 
-// The transport's tool changes only for the panel's own box.
+// The transport's tool changes only for the panel's own box; a quick copy
+// (whose clicks go to the panel's box) only lights its cells, so that
+// opening the quick symbols leaves the current tool as it is.
 void CNoteTools::UpdateCells()
 {
     const int valueCell = FindCell (m_cell);
     if (valueCell < 0)
         return;
 
+    m_sub = valueCell <= FIRST_REST_CELL - 1 ? 0 : REST_VARIANT;
+    if (m_bQuickCopy)
+    {
+        RefreshFromTool();
+        return;
+    }
+
     gToolState.m_code = valueCell;
     if (! m_bDetached)
         SetMouseTool (NOTE_INSERT_TOOL);
 
     RefreshFromTool();
-    m_sub = valueCell <= FIRST_REST_CELL - 1 ? 0 : REST_VARIANT;
     gToolState.m_sub = m_sub;
 }
 

@@ -238,15 +238,28 @@ TEST_F (CNoteToolsTest, StatusRowAndButtons)
 }
 
 // Building another note box, as the quick symbols do with their copy,
-// leaves the step-input switch as it was.
-TEST_F (CNoteToolsTest, BuildingACopyLeavesStepInputAlone)
+// leaves the step-input switch as it was, and refreshing the copy leaves
+// the current tool (here an articulation, the selection tool) alone.
+TEST_F (CNoteToolsTest, BuildingACopyLeavesStepInputAndToolAlone)
 {
+    Press (18);
     gStepInput = true;
+    gToolState.m_tool = 0;
+    gToolState.m_kind = CToolBox::ARTICULATIONS_KIND;
+    gToolState.m_code = 7;
+    gToolState.m_sub = 7;
+
     CNoteTools copy;
     copy.InitBox ({ 0, 0 }, CToolBox::NOTES_KIND, 36, 9, 3);
     CToolBox::CopyState (*m_box, copy);
+    copy.UpdateCells();
     copy.m_bDetached = true;
+
     EXPECT_TRUE (gStepInput);
+    EXPECT_EQ (gToolState.m_tool, 0);
+    EXPECT_EQ (std::make_pair (gToolState.m_kind, gToolState.m_code), std::make_pair (2, 7));
+    EXPECT_EQ (gToolState.m_sub, 7);
+    EXPECT_EQ (copy.m_selected[18], 1);
     gStepInput = false;
 }
 
