@@ -111,6 +111,7 @@
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
@@ -597,6 +598,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     ResetToolMenuLinks();
     ResetToolState();
+    InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();
     PageDataMode::ResetPageDataMode();

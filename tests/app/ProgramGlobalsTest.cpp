@@ -60,6 +60,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
@@ -791,10 +792,12 @@ namespace
                   gToolPanelShellLinks.commandKeyText = [] (int) { return juce::String (" (K)"); };
                   gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
                   gToolBoxHost.currentBox = [] { return static_cast<CToolBox*> (nullptr); };
+                  gPaletteNoteTools = reinterpret_cast<CNoteTools*> (&gScratchBar);
               },
               [] {
                   return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton
-                         && ! gToolPanelShellLinks.commandKeyText && ! gToolBoxHost.findBox && ! gToolBoxHost.currentBox;
+                         && ! gToolPanelShellLinks.commandKeyText && ! gToolBoxHost.findBox && ! gToolBoxHost.currentBox
+                         && gPaletteNoteTools == nullptr;
               } },
             { "clipboard block",
               [] {
