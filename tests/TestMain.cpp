@@ -10,6 +10,14 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The leak checker's standing exceptions: fontconfig loses a few hundred
 // bytes of its own while it parses its configuration files, once per
 // process, when the printer's PDF device first looks a font up; Debian's
@@ -18,6 +26,25 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
            "leak:ZynAddSubFX.so\n";
+}
+
+// The leak check stops every thread of the process to read its stack; a
+// thread of the framework or of a plug-in still on its way out when the
+// check starts can bring the checker down. The check runs here instead of at
+// exit, once the process is down to its main thread (or after two seconds).
+static void CheckLeaksOnceAlone()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const auto countThreads = []
+    {
+        std::error_code error;
+        const std::filesystem::directory_iterator tasks ("/proc/self/task", error);
+        return error ? 1 : static_cast<int> (std::distance (begin (tasks), end (tasks)));
+    };
+    for (int wait = 0; wait < 200 && countThreads() > 1; ++wait)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    __lsan_do_leak_check();
+#endif
 }
 
 // Runs the tests named on the command line.
@@ -51,5 +78,6 @@ int main (int argc, char** argv)
     }
 
     TestEnvironment::TearDownHome();
+    CheckLeaksOnceAlone();
     return result;
 }
