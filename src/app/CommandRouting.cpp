@@ -14,15 +14,13 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/PaletteCommands.h"
 
 namespace
 {
-    // Tool-panel commands: the tab each opens and the insert mode it sets.
+    // The tool the tool-panel commands choose.
     constexpr int INSERT_TOOL = 1;
-    const int kToolPanelInsertModes[] = { 0, 15, 16, 17 };
-    // The insert mode of note entry, shown by the entry cursor.
-    constexpr int NOTE_ENTRY_MODE = 8;
 
     // The web help's address: the maker's redirect with the product,
     // version and referrer.
@@ -301,29 +299,31 @@ namespace
         return {};
     }
 
-    // A tab of the tool panel: the insert tool with the tab's insert mode;
-    // the entry cursor follows.
+    // A tab of the tool panel: the insert tool on the tab, whose kind is
+    // the current box's on the Symbols tab and 15, 16, 17 on the others.
+    // The panel's page slides in before the tab is recorded, since the panel
+    // slides only to a tab other than the recorded one. The entry cursor
+    // ends off.
     void OpenToolPanelTab (int tab)
     {
         if (gRoutes.setTool)
             gRoutes.setTool (INSERT_TOOL, -1);
-
         gToolState.m_tool = INSERT_TOOL;
-        gToolState.m_kind = kToolPanelInsertModes[tab];
-        gToolState.m_tab = tab;
         gRoutes.showToolPanelTab (tab);
+
+        const CToolBox* box = gToolBoxHost.currentBox ? gToolBoxHost.currentBox() : nullptr;
+        gToolState.m_tab = tab;
+        gToolState.m_kind = tab == 0 ? (box != nullptr ? box->m_kind : 0) : CToolBox::FIRST_TAB_KIND + tab;
 
         if (gScore == nullptr)
             return;
 
-        const bool entryCursor = gToolState.m_tool == INSERT_TOOL && gToolState.m_tab == 0
-                                 && gToolState.m_kind == NOTE_ENTRY_MODE;
         auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_ENTRY_CURSOR];
 
-        if ((flag != 0) != entryCursor)
+        if (flag != 0)
             FollowUp (gRoutes.repaintMainView);
 
-        flag = entryCursor ? 1 : 0;
+        flag = 0;
     }
 
     // A tab with its insert mode, once the tool panel shows tabs, or a

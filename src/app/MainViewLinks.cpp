@@ -265,6 +265,13 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->resized();
     };
+    // A tool panel command opens the panel and slides in the tab's page.
+    gRoutes.showToolPanelTab = [] (int tab) {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (CMainView::TOOL_PANEL, true);
+        if (gToolPanelPane != nullptr)
+            gToolPanelPane->SelectTab (tab, true);
+    };
     // The page commands move the score view port: to a point of the view,
     // to its far end (clamped by the port to the last place it can show),
     // to a page pane's corner (where the port stands for a page without one).
@@ -386,6 +393,7 @@ void RemoveMainViewLinks()
     gRoutes.repaintScoreView = nullptr;
     gRoutes.repaintMainView = nullptr;
     gRoutes.layoutMainView = nullptr;
+    gRoutes.showToolPanelTab = nullptr;
     gPageTextDragLinks = TPageTextDragLinks {};
     gScoreAccessLinks.setTool = nullptr;
     gHasLivePagePane = nullptr;
