@@ -317,6 +317,7 @@ void InstallMainViewLinks()
             return juce::String();
         return gCommandManager->getNameOfCommand (command) + GetCommandKeyText (command);
     };
+    gToolPanelShellLinks.commandKeyText = GetCommandKeyText;
     gToolPanelShellLinks.clickPanelButton = [] {
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_TOOL_PANEL);

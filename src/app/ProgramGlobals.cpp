@@ -111,6 +111,7 @@
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -592,6 +593,7 @@ void ResetProgramGlobals()
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
+    ResetToolBoxHost();
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();

@@ -29,20 +29,20 @@ namespace
                                             "Add Instrument to part", "Move part or instrument up",
                                             "Move part or instrument down" };
 
-    const TToolPanelInfo kToolPanels[] = {
-        { 12, "Mixer", "BarlineTools24_png" },
-        { 0, "Notes", "NoteTools24_png" },
-        { 1, "Groups", "GroupTools24_png" },
-        { 2, "Articulations", "ArticulationTools24_png" },
-        { 3, "Ornaments", "OrnamentTools24_png" },
-        { 8, "Dynamics", "DynamicTools24_png" },
-        { 11, "Bar Lines", "BarlineTools24_png" },
-        { 10, "Clefs", "ClefTools24_png" },
-        { 9, "Graphics", "GraphicTools24_png" },
-        { 4, "Note Heads", "HeadTools24_png" },
-        { 5, "Guitar", "GuitarTools24_png" },
-        { 7, "Jazz", "JazzTools24_png" },
-        { 6, "Drums", "DrumTools24_png" },
+    const TToolBoxInfo kToolBoxes[] = {
+        { 12, "Mixer", "BarlineTools24_png", 1, 0 },
+        { 0, "Notes", "NoteTools24_png", 36, 3 },
+        { 1, "Groups", "GroupTools24_png", 17, 0 },
+        { 2, "Articulations", "ArticulationTools24_png", 36, 0 },
+        { 3, "Ornaments", "OrnamentTools24_png", 16, 0 },
+        { 8, "Dynamics", "DynamicTools24_png", 21, 5 },
+        { 11, "Bar Lines", "BarlineTools24_png", 14, 0 },
+        { 10, "Clefs", "ClefTools24_png", 9, 0 },
+        { 9, "Graphics", "GraphicTools24_png", 13, 0 },
+        { 4, "Note Heads", "HeadTools24_png", 45, 0 },
+        { 5, "Guitar", "GuitarTools24_png", 27, 0 },
+        { 7, "Jazz", "JazzTools24_png", 13, 0 },
+        { 6, "Drums", "DrumTools24_png", 8, 0 },
     };
 
     const char* const kExtractionWords[] = { "divisi", "unison", "tutti", "solo", "a1", "a2", "a3", "a4" };
@@ -222,19 +222,19 @@ std::span<const char* const> GetPartsPanelTips()
 }
 
 // The whole table.
-std::span<const TToolPanelInfo> GetToolPanelInfos()
+std::span<const TToolBoxInfo> GetToolBoxInfos()
 {
-    return kToolPanels;
+    return kToolBoxes;
 }
 
 // The first match, else "Mixer".
-TToolPanelInfo GetToolPanelInfo (int kind)
+TToolBoxInfo FindToolBoxInfo (int kind)
 {
-    for (const auto& info : kToolPanels)
+    for (const auto& info : kToolBoxes)
         if (info.kind == kind)
             return info;
 
-    return kToolPanels[0];
+    return kToolBoxes[0];
 }
 
 // The whole table.

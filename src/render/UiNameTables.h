@@ -33,20 +33,24 @@ int FindPaperSize (int width, int height);
 std::span<const char* const> GetPartsPanelTips();
 
 // A tool box of the tool panel: its kind (which selects its palette name
-// table), its name and the picture of its icon strip.
-struct TToolPanelInfo
+// table), its title, the picture of its icon strip (24 x 24 icons side by
+// side), its number of cells and the cell current at start.
+struct TToolBoxInfo
 {
     int kind;
     const char* name;
     const char* picture;
+    int cells;
+    int startCell;
 };
 
-// The 13 tool boxes in their order.
-std::span<const TToolPanelInfo> GetToolPanelInfos();
+// The 13 tool boxes in their order, which is also the symbol page's
+// default order of sections.
+std::span<const TToolBoxInfo> GetToolBoxInfos();
 
 // The record of the first tool box of a kind; the first record ("Mixer")
 // for a kind no tool box has.
-TToolPanelInfo GetToolPanelInfo (int kind);
+TToolBoxInfo FindToolBoxInfo (int kind);
 
 // The 8 extraction words ("divisi" ... "a4").
 std::span<const char* const> GetExtractionWords();

@@ -60,6 +60,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/controls/DragBubble.h"
@@ -787,8 +788,14 @@ namespace
               [] {
                   gToolPanelShellLinks.describeCommand = [] (int) { return juce::String ("tip"); };
                   gToolPanelShellLinks.clickPanelButton = [] {};
+                  gToolPanelShellLinks.commandKeyText = [] (int) { return juce::String (" (K)"); };
+                  gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
+                  gToolBoxHost.currentBox = [] { return static_cast<CToolBox*> (nullptr); };
               },
-              [] { return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton; } },
+              [] {
+                  return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton
+                         && ! gToolPanelShellLinks.commandKeyText && ! gToolBoxHost.findBox && ! gToolBoxHost.currentBox;
+              } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };

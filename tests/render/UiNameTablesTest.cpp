@@ -41,14 +41,25 @@ TEST (UiNameTablesTest, PaperSizesMatchByScoreUnits)
 // Lookup by kind takes the first match; an unknown kind gives "Mixer".
 TEST (UiNameTablesTest, ToolPanelsByKind)
 {
-    ASSERT_EQ (GetToolPanelInfos().size(), 13u);
-    EXPECT_STREQ (GetToolPanelInfo (7).name, "Jazz");
-    EXPECT_STREQ (GetToolPanelInfo (4).picture, "HeadTools24_png");
-    EXPECT_STREQ (GetToolPanelInfo (12).name, "Mixer");
+    ASSERT_EQ (GetToolBoxInfos().size(), 13u);
+    EXPECT_STREQ (FindToolBoxInfo (7).name, "Jazz");
+    EXPECT_STREQ (FindToolBoxInfo (4).picture, "HeadTools24_png");
+    EXPECT_STREQ (FindToolBoxInfo (12).name, "Mixer");
+
+    // Rows in the symbol page's default order, with their cells and the
+    // cell current at start.
+    const int kinds[] = { 12, 0, 1, 2, 3, 8, 11, 10, 9, 4, 5, 7, 6 };
+    const int cells[] = { 1, 36, 17, 36, 16, 21, 14, 9, 13, 45, 27, 13, 8 };
+    for (size_t row = 0; row < 13; ++row)
+    {
+        EXPECT_EQ (GetToolBoxInfos()[row].kind, kinds[row]) << row;
+        EXPECT_EQ (GetToolBoxInfos()[row].cells, cells[row]) << row;
+        EXPECT_EQ (GetToolBoxInfos()[row].startCell, kinds[row] == 0 ? 3 : kinds[row] == 8 ? 5 : 0) << row;
+    }
 
     for (const int kind : { -1, 13, 99 })
     {
-        const auto info = GetToolPanelInfo (kind);
+        const auto info = FindToolBoxInfo (kind);
         EXPECT_EQ (info.kind, 12) << kind;
         EXPECT_STREQ (info.name, "Mixer") << kind;
         EXPECT_STREQ (info.picture, "BarlineTools24_png") << kind;
@@ -57,7 +68,7 @@ TEST (UiNameTablesTest, ToolPanelsByKind)
     // Every kind's palette table is reached by a tool box, except the mixer's.
     for (int kind = 0; kind < NUM_PALETTE_KINDS; ++kind)
     {
-        EXPECT_EQ (GetToolPanelInfo (kind).kind, kind);
+        EXPECT_EQ (FindToolBoxInfo (kind).kind, kind);
         EXPECT_FALSE (GetPaletteItems (kind).empty()) << kind;
     }
     EXPECT_TRUE (GetPaletteItems (12).empty());

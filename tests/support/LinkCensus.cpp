@@ -99,6 +99,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
 
@@ -803,6 +804,10 @@ namespace
 
         LINK (gToolPanelShellLinks, describeCommand),
         LINK (gToolPanelShellLinks, clickPanelButton),
+        LINK (gToolPanelShellLinks, commandKeyText),
+
+        LINK (gToolBoxHost, findBox),
+        LINK (gToolBoxHost, currentBox),
 
         LINK (gPluginWindowLinks, getMainWindow),
     };

@@ -82,6 +82,9 @@ struct TToolPanelShellLinks
     // A command's tooltip text: its short name and, when a key is mapped
     // to it, " (" + the first key's description + ")".
     std::function<juce::String (int command)> describeCommand;
+    // A command's key alone: " (" + the first key's description + ")", or
+    // empty when no key is mapped to it (the tool boxes' cell tooltips).
+    std::function<juce::String (int command)> commandKeyText;
     // Clicks the tool bar's "Open Tools Panel"/"Close Tools Panel" button
     // (posted, as a click of the button is).
     std::function<void()> clickPanelButton;
