@@ -29,6 +29,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolPanel.h"
 
 namespace
@@ -322,6 +323,10 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_TOOL_PANEL);
     };
+    // The quick symbols open at the mouse.
+    gCommandLinks.showQuickSymbols = [] {
+        ShowQuickSymbols (juce::Desktop::getMousePosition());
+    };
     // Items are measured on a page only while a pane shows it.
     gHasLivePagePane = [] (const CPage& page) {
         CScore* score = gScoreView != nullptr ? gScoreView->GetShownScore() : nullptr;
@@ -381,6 +386,7 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gToolPanelShellLinks = {};
+    gCommandLinks.showQuickSymbols = nullptr;
     HideDragBubble();
 }
 
