@@ -2,6 +2,8 @@
 
 #include "render/UiNameTables.h"
 
+#include <algorithm>
+
 // The tool panel's page is copied position by position, kinds included, so
 // that each open section shows the box the user sees there.
 CQuickSymbols::CQuickSymbols()
