@@ -41,7 +41,8 @@ bool HasCommandAnswer (int id)
         case CMD_MIDI_SETTINGS: return static_cast<bool> (gAudioEngineLinks.runMidiSettingsDialog);
         case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
         // The layout stored is the tool panel's: nothing to store without it.
-        case CMD_SAVE_TOOL_PALETTES: return static_cast<bool> (gToolPanelLinks.writeLayout);
+        case CMD_SAVE_TOOL_PALETTES:
+            return gToolPanelLinks.writeLayout != nullptr && gToolPanelLinks.exists != nullptr && gToolPanelLinks.exists();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         default: return HasEditTask (id) && HasNotesTask (id);

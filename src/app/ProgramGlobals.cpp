@@ -617,6 +617,7 @@ void ResetProgramGlobals()
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
     ResetToolBoxHost();
+    gSymbolScroll = 0;
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();
