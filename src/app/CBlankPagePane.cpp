@@ -70,7 +70,7 @@ void CBlankPagePane::mouseEnter (const juce::MouseEvent& event)
 
     if (gToolState.m_tool == 2)
         SetPointer (BLANK_ERASER);
-    else if (gToolState.m_tool == 1 && gToolState.m_kind == 1)
+    else if (gToolState.m_tool == 1 && gToolState.m_tab == 1)
         SetPointer (BLANK_CROSS);
     else
         SetPointer (BLANK_ARROW);
@@ -209,11 +209,11 @@ void CBlankPagePane::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 1)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 1)
         EditTextAt (point, nullptr);
-    else if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == 11)
+    else if (gToolState.m_tool == 1 && gToolState.m_tab == 0 && gToolState.m_kind == 9 && gToolState.m_code == 11)
         LoadImage (true);
-    else if (gToolState.m_tool == 1 && gToolState.m_kind == 2 && gPageMouseLinks.editChord)
+    else if (gToolState.m_tool == 1 && gToolState.m_tab == 2 && gPageMouseLinks.editChord)
         gPageMouseLinks.editChord (*this, point);
 }
 

@@ -154,7 +154,7 @@ void CCursorComponent::DrawAccidental (float noteX, int y, float fontSize)
 
     const float width = artist.GetGlyphWidthF (glyph);
 
-    if ((gToolState.m_accidentalFlag & 1) == 0)
+    if ((gToolState.m_bCautionary & 1) == 0)
     {
         artist.DrawGlyph (noteX - width - 1.0f, static_cast<float> (y), glyph);
         return;
@@ -209,8 +209,8 @@ void CCursorComponent::paint (juce::Graphics& g)
 
     const int y = staff->PosToY (staffPos, row, 0) - getY();
     const float x = static_cast<float> (getWidth()) / 2.0f;
-    const int value = gToolState.m_noteValue;
-    const bool grace = gToolState.m_grace != 0;
+    const int value = gToolState.m_noteCell;
+    const bool grace = gToolState.m_bGrace != 0;
 
     if (value < FIRST_REST_VALUE)
     {
@@ -233,10 +233,10 @@ void CCursorComponent::paint (juce::Graphics& g)
         dotX += fontSize / 2.0f;
     }
 
-    if (gToolState.m_tupletTop != 0)
+    if (gToolState.m_tupletNum != 0)
     {
         g.setFont (juce::Font (fontSize * 1.5f));
-        g.drawText (juce::String (gToolState.m_tupletTop), static_cast<int> (dotX + fontSize / 2.0f),
+        g.drawText (juce::String (gToolState.m_tupletNum), static_cast<int> (dotX + fontSize / 2.0f),
                     y - static_cast<int> (fontSize), static_cast<int> (fontSize * 3.0f),
                     static_cast<int> (fontSize * 2.0f), juce::Justification::centredLeft, false);
     }

@@ -538,26 +538,26 @@ bool CPagePane::IsGrabbed (const CScoreItem* item) const
     if (type == static_cast<int> (TItemType::NOTE_OBJ) || type == static_cast<int> (TItemType::REST_OBJ))
     {
         if (tool.IsPlainNoteEntry())
-            return type == static_cast<int> (TItemType::NOTE_OBJ) && tool.m_subType == 0;
+            return type == static_cast<int> (TItemType::NOTE_OBJ) && tool.m_sub == 0;
         if (gHitArea == HIT_AREA_MARK)
             return true;
-        if (tool.m_tool == 1 && ((tool.m_kind == 0 && tool.m_group == 9 && tool.m_type == 6) || tool.m_kind == 2 || tool.m_kind == 3))
+        if (tool.m_tool == 1 && ((tool.m_tab == 0 && tool.m_kind == 9 && tool.m_code == 6) || tool.m_tab == 2 || tool.m_tab == 3))
             return false;
         if (gHitArea != 0 || tool.m_tool != 1)
             return true;
-        return ! ((tool.m_kind == 0 && tool.m_group >= 1 && tool.m_group <= 7) || tool.m_kind == 1);
+        return ! ((tool.m_tab == 0 && tool.m_kind >= 1 && tool.m_kind <= 7) || tool.m_tab == 1);
     }
 
     if (type == static_cast<int> (TItemType::GUITARFRAME_OBJ))
-        return ! (tool.m_tool == 1 && tool.m_kind == 0 && tool.m_group == 1 && tool.m_type == 12);
+        return ! (tool.m_tool == 1 && tool.m_tab == 0 && tool.m_kind == 1 && tool.m_code == 12);
 
     if (type == static_cast<int> (TItemType::LYRIC_OBJ) && tool.m_tool == 1)
-        return tool.m_kind != 1 && tool.m_kind != 3;
+        return tool.m_tab != 1 && tool.m_tab != 3;
 
     if (tool.m_tool == 0)
         return true;
     if (tool.m_tool == 1)
-        return tool.m_kind != 3;
+        return tool.m_tab != 3;
     return false;
 }
 
@@ -600,7 +600,7 @@ void CPagePane::ShowHoverShape (CScore& score, juce::Point<int> point)
         return;
     }
 
-    const bool lyricText = TypeOf (item) == static_cast<int> (TItemType::LYRIC_OBJ) && tool.m_tool == 1 && tool.m_kind == 1;
+    const bool lyricText = TypeOf (item) == static_cast<int> (TItemType::LYRIC_OBJ) && tool.m_tool == 1 && tool.m_tab == 1;
 
     if (lyricText)
         SetPointer (POINTER_TEXT);
@@ -759,7 +759,7 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         score->m_context = gMouseContext;
         if (sideButton)
             return;
-        if (TypeOf (item) == static_cast<int> (TItemType::GUITARFRAME_OBJ) && gToolState.m_tool == 1 && gToolState.m_kind == 2)
+        if (TypeOf (item) == static_cast<int> (TItemType::GUITARFRAME_OBJ) && gToolState.m_tool == 1 && gToolState.m_tab == 2)
         {
             if (gPageMouseLinks.editChord)
                 gPageMouseLinks.editChord (*this, point);
@@ -778,7 +778,7 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
 
     if (sideButton)
         return;
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 1 && gToolState.m_code == 4 && gShiftDown)
         return;
 
     m_pClickedItem = item;
@@ -871,7 +871,7 @@ void CPagePane::ChooseTextType (CScoreItem& item)
         if (IsExtractionWord (expression.GetText()))
         {
             textType = CText::EXTRACT_PART_TEXT;
-            gToolState.m_subType = expression.m_unisonType;
+            gToolState.m_sub = expression.m_unisonType;
         }
     }
 
@@ -978,7 +978,7 @@ void CPagePane::StartMouseTask (const juce::MouseEvent& event)
         {
             task->MouseDown (event.getPosition());
 
-            if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == 6)
+            if (gToolState.m_tool == 1 && gToolState.m_tab == 0 && gToolState.m_kind == 9 && gToolState.m_code == 6)
             {
                 m_bMouseDown = true;
                 gToolState.m_tool = tool;
@@ -1009,7 +1009,7 @@ void CPagePane::mouseDrag (const juce::MouseEvent& event)
 
     if (score == nullptr || gPlaying || event.mods.isPopupMenu())
         return;
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 1 && gToolState.m_code == 4 && gShiftDown)
         return;
 
     const juce::Point<int> point = event.getPosition();
@@ -1071,7 +1071,7 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         return false;
     }
 
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == PAGE_PICTURE_TYPE)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 0 && gToolState.m_kind == 9 && gToolState.m_code == PAGE_PICTURE_TYPE)
     {
         delete gDragTask;
         gDragTask = nullptr;
@@ -1085,7 +1085,7 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         return false;
     }
 
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown && gDragTask == nullptr)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 1 && gToolState.m_code == 4 && gShiftDown && gDragTask == nullptr)
     {
         if (gPageMouseLinks.insertExpression)
         {

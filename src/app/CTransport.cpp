@@ -776,16 +776,16 @@ void CTransport::SetTool (int tool, int insertController)
     m_eraserBtn.setToggleState (tool == 2, juce::dontSendNotification);
     m_insertBtn.setToggleState (tool == 1, juce::dontSendNotification);
 
-    if (tool == 1 && gToolState.m_toolPanelTab >= 1 && gToolState.m_toolPanelTab <= 3)
-        gToolState.m_insertMode = 14 + gToolState.m_toolPanelTab;
+    if (tool == 1 && gToolState.m_tab >= 1 && gToolState.m_tab <= 3)
+        gToolState.m_kind = 14 + gToolState.m_tab;
     else if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();
 
-    if (insertController != gToolState.m_insertController && gTransportLinks.repaintMainView)
+    if (insertController != gToolState.m_cursorState && gTransportLinks.repaintMainView)
         gTransportLinks.repaintMainView();
     if (tool != 2)
     {
-        gToolState.m_insertController = insertController;
+        gToolState.m_cursorState = insertController;
         const juce::Colour lit = insertController < 0 ? juce::Colours::lime : juce::Colours::orange;
         m_insertBtn.m_offColour = gPrefs.m_theme.buttonTextC;
         m_insertBtn.m_onColour = lit.darker (0.2f).getARGB();
@@ -799,7 +799,7 @@ void CTransport::SetInsertTool (int insertMode, bool openPanel)
     SetTool (1, -1);
     if (openPanel && gTransportLinks.panelButton && ! m_toolsBtn.getToggleState())
         gTransportLinks.panelButton (CMD_TOOL_PANEL);
-    gToolState.m_insertMode = insertMode;
+    gToolState.m_kind = insertMode;
 }
 
 // See the header.

@@ -63,7 +63,7 @@ namespace
     // Whether the insert tool enters plain notes: tool 1, symbols tab, mode 0.
     bool IsPlainNoteEntry()
     {
-        return gToolState.m_tool == 1 && gToolState.m_toolPanelTab == 0 && gToolState.m_insertMode == 0;
+        return gToolState.m_tool == 1 && gToolState.m_tab == 0 && gToolState.m_kind == 0;
     }
 
     // Makes a voice the edited one (0x2710 all voices, 0x2711 + v voice v),
@@ -95,7 +95,7 @@ juce::PopupMenu CTransportMenus::BuildToolMenu()
 // See the header.
 juce::PopupMenu CTransportMenus::BuildInsertMenu()
 {
-    const int controller = gToolState.m_insertController;
+    const int controller = gToolState.m_cursorState;
     juce::PopupMenu menu;
     menu.addItem (MENU_INSERT_SYMBOLS, "Insert Symbols", true, controller == -1);
     menu.addItem (MENU_INSERT_VOLUME, "Insert Volume", true, controller == MENU_VOLUME_CONTROLLER);

@@ -308,15 +308,15 @@ namespace
             gRoutes.setTool (INSERT_TOOL, -1);
 
         gToolState.m_tool = INSERT_TOOL;
-        gToolState.m_insertMode = kToolPanelInsertModes[tab];
-        gToolState.m_toolPanelTab = tab;
+        gToolState.m_kind = kToolPanelInsertModes[tab];
+        gToolState.m_tab = tab;
         gRoutes.showToolPanelTab (tab);
 
         if (gScore == nullptr)
             return;
 
-        const bool entryCursor = gToolState.m_tool == INSERT_TOOL && gToolState.m_toolPanelTab == 0
-                                 && gToolState.m_insertMode == NOTE_ENTRY_MODE;
+        const bool entryCursor = gToolState.m_tool == INSERT_TOOL && gToolState.m_tab == 0
+                                 && gToolState.m_kind == NOTE_ENTRY_MODE;
         auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_ENTRY_CURSOR];
 
         if ((flag != 0) != entryCursor)

@@ -29,6 +29,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolPanel.h"
 
@@ -303,7 +304,7 @@ void InstallMainViewLinks()
     // A tool chosen through a score accessor lights its transport button.
     gScoreAccessLinks.setTool = [] (int tool) {
         if (gTransport != nullptr)
-            gTransport->SetTool (tool, gToolState.m_insertController);
+            gTransport->SetTool (tool, gToolState.m_cursorState);
         else
             gToolState.m_tool = tool;
     };
@@ -326,6 +327,15 @@ void InstallMainViewLinks()
     // The quick symbols open at the mouse.
     gCommandLinks.showQuickSymbols = [] {
         ShowQuickSymbols (juce::Desktop::getMousePosition());
+    };
+    // The tool panel's mixer box follows the track at the cursor and the
+    // track and mixer changes of the command layer; the cursor's refresh
+    // lays the mixer view out too, through the command layer's own entry.
+    gCommandLinks.updateMixerTools = RefreshMixerTools;
+    gCurrentScoreViews.refreshMixer = [] (int) {
+        if (gCommandLinks.layoutMixer)
+            gCommandLinks.layoutMixer();
+        RefreshMixerTools();
     };
     // Items are measured on a page only while a pane shows it.
     gHasLivePagePane = [] (const CPage& page) {
@@ -387,6 +397,8 @@ void RemoveMainViewLinks()
     gHandleToolPanelKey = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;
+    gCommandLinks.updateMixerTools = nullptr;
+    gCurrentScoreViews.refreshMixer = nullptr;
     HideDragBubble();
 }
 

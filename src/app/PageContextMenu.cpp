@@ -298,8 +298,8 @@ namespace
     {
         const TToolState saved = gToolState;
         gToolState.m_tool = 1;
-        gToolState.m_kind = 1;
-        gToolState.m_type = type;
+        gToolState.m_tab = 1;
+        gToolState.m_code = type;
         if (gPageMenuLinks.editText)
             gPageMenuLinks.editText (pane, point.translated (0, -TEXT_EDITOR_LIFT));
         gToolState = saved;
@@ -441,7 +441,7 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
     menu.push_back (Item (PAGE_MENU_DYNAMIC, "Dynamic..."));
     menu.push_back (Item (PAGE_MENU_EXPRESSION, "Expression..."));
     menu.push_back (Separator());
-    if (gToolState.m_tool == 1 && gToolState.m_kind == 2 && staff != nullptr && staff->m_numChordRows < MAX_CHORD_ROWS)
+    if (gToolState.m_tool == 1 && gToolState.m_tab == 2 && staff != nullptr && staff->m_numChordRows < MAX_CHORD_ROWS)
     {
         menu.push_back (Item (PAGE_MENU_ADD_CHORD_ROW, "Add Chord Row"));
         menu.push_back (Separator());
@@ -574,8 +574,8 @@ void ActOnPageMenu (CPagePane& pane, juce::Point<int> point, int id)
         {
             const TToolState saved = gToolState;
             gToolState.m_tool = 1;
-            gToolState.m_kind = 1;
-            gToolState.m_type = 4;
+            gToolState.m_tab = 1;
+            gToolState.m_code = 4;
             gShiftDown = true;
             const CStaff* staff = context.GetStaff (*score);
             if (gPageMenuLinks.insertExpression)

@@ -43,7 +43,7 @@ namespace
 
     int Controller()
     {
-        return gToolState.m_dataKind;
+        return gToolState.m_cursorState;
     }
 
     bool IsControllerItem (const CBarItem& item)
@@ -214,7 +214,7 @@ int PageDataMode::ValueAt (const CStaff& staff, int row, int y)
 // A controller chosen, and not the eraser.
 bool PageDataMode::IsActive()
 {
-    return gToolState.m_dataKind != -1 && gToolState.m_tool != 2;
+    return gToolState.m_cursorState != -1 && gToolState.m_tool != 2;
 }
 
 // An item of the controller is taken; otherwise a curve begins (not while

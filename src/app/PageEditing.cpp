@@ -233,7 +233,7 @@ CDragTask* PageEditing::EditTextAt (CPagePane& pane, juce::Point<int> point, CSc
         return nullptr;
     const CMeasureGraphics::Scope measuring;
     const TToolState& tool = gToolState;
-    if (tool.m_tool == 1 && tool.m_kind == 1 && (tool.m_type == 4 || tool.m_type == 5))
+    if (tool.m_tool == 1 && tool.m_tab == 1 && (tool.m_code == 4 || tool.m_code == 5))
         return InsertExpressionAt (pane, point, AboveStaff (*score, point));
 
     juce::Rectangle<int> box;
@@ -242,7 +242,7 @@ CDragTask* PageEditing::EditTextAt (CPagePane& pane, juce::Point<int> point, CSc
     else
     {
         int x = point.x;
-        if (tool.m_type == 2)
+        if (tool.m_code == 2)
             if (CBar* bar = score->m_context.GetBar (*score))
                 x = bar->PosToX (0);
         box = { x, point.y - 10, 20, 20 };
@@ -254,7 +254,7 @@ CDragTask* PageEditing::EditTextAt (CPagePane& pane, juce::Point<int> point, CSc
     request.box = GrowToTopLevel (pane, box, margin);
     request.pane = &pane;
     request.item = item;
-    request.textType = tool.m_type;
+    request.textType = tool.m_code;
     if (gPageEditLinks.editText)
         gPageEditLinks.editText (request);
     pane.repaint();
@@ -267,10 +267,10 @@ CDragTask* PageEditing::InsertExpressionAt (CPagePane& pane, juce::Point<int> po
 {
     CScore* score = gScore;
     const TToolState& tool = gToolState;
-    if (score == nullptr || tool.m_tool != 1 || tool.m_kind != 1)
+    if (score == nullptr || tool.m_tool != 1 || tool.m_tab != 1)
         return nullptr;
 
-    if (tool.m_type == 4 && gShiftDown)
+    if (tool.m_code == 4 && gShiftDown)
     {
         TExprAttributes record {};
         const juce::Point<int> screen = pane.localPointToGlobal (point);
@@ -290,16 +290,16 @@ CDragTask* PageEditing::InsertExpressionAt (CPagePane& pane, juce::Point<int> po
         return nullptr;
     }
 
-    if (tool.m_type == 4)
-        return new CInsertExpression (RecordFromLibrary (tool.m_subType), above);
-    if (tool.m_type == 5)
+    if (tool.m_code == 4)
+        return new CInsertExpression (RecordFromLibrary (tool.m_sub), above);
+    if (tool.m_code == 5)
     {
         TExprAttributes record {};
         record.hasText = 1;
         const juce::String divisi = gPageEditLinks.divisiText ? gPageEditLinks.divisiText() : juce::String();
         const juce::String text = divisi.substring (0, TExprAttributes::TEXT_SIZE - 1);
         std::strncpy (record.text, text.toRawUTF8(), TExprAttributes::TEXT_SIZE - 1);
-        record.unisonType = static_cast<std::uint8_t> (tool.m_subIndex);
+        record.unisonType = static_cast<std::uint8_t> (tool.m_sub);
         return new CInsertExpression (record, above);
     }
     return nullptr;

@@ -331,7 +331,7 @@ CDragTask* CreateNoteTask (CScoreItem* item)
 
     TScoreContext& at = score->m_context;
     at.m_sPos = gMouseContext.m_hitValues[0];
-    at.m_valueIndex = gToolState.m_noteValue;
+    at.m_valueIndex = gToolState.m_noteCell;
     auto* task = new CInsertNoteTask();
 
     if (! task->BeginTask (score, "Insert Note", item))
@@ -353,15 +353,15 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     if (score == nullptr || score->IsPartScore() || tool.m_tool != 1)
         return nullptr;
 
-    switch (tool.m_kind)
+    switch (tool.m_tab)
     {
         case 2:
             if (gPageMouseLinks.editChord)
                 gPageMouseLinks.editChord (pane, event.getPosition());
             return nullptr;
         case 3:
-            tool.m_dataKind = -1;
-            tool.m_group = 17;
+            tool.m_cursorState = -1;
+            tool.m_kind = 17;
             if (gPageEditLinks.selectLyricsToolBox)
                 gPageEditLinks.selectLyricsToolBox();
             // The dynamics row goes: the whole score view is drawn again.
@@ -383,11 +383,8 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     }
 
     CScoreItem* pressed = IsNoteOrRest (item) ? item : nullptr;
-    // The tools read the chosen cell as the palette kind and item code.
-    tool.m_boxKind = tool.m_group;
-    tool.m_itemCode = tool.m_type;
 
-    switch (tool.m_group)
+    switch (tool.m_kind)
     {
         case 0:
         {
@@ -401,14 +398,14 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
         case 7: return new CMarkTool (pressed);
         case 4: return MakeInsertTask (0x352F, item);
         case 5:
-            if (tool.m_type < 16)
+            if (tool.m_code < 16)
                 return new CMarkTool (pressed);
             return new CBendTool();
         case 6: return new CDrumTool (pressed);
         case 8:
         {
             auto* task = new CInsertDynamicTask();
-            task->BeginTask (score, tool.m_type > 15 ? "Insert Hairpin" : "Insert Dynamic");
+            task->BeginTask (score, tool.m_code > 15 ? "Insert Hairpin" : "Insert Dynamic");
             return task;
         }
         case 9: return CreateGraphicTool (pane, item);
@@ -424,14 +421,14 @@ CDragTask* CreateLineTool (CPagePane& pane, CScoreItem* item)
 {
     juce::ignoreUnused (pane);
 
-    switch (gToolState.m_type)
+    switch (gToolState.m_code)
     {
         case 0: return MakeInsertTask (0x2572, item);
         case 1: return MakeInsertTask (0x2570, item);
         case 2:
         case 3:
         {
-            const int command = gToolState.m_type == 2 ? 0x2574 : 0x2573;
+            const int command = gToolState.m_code == 2 ? 0x2574 : 0x2573;
             if (gPrefs.m_manualSlurs)
                 return new CManualSlurTool (command);
             return new CSlurTool (command);
@@ -464,7 +461,7 @@ CDragTask* CreateGraphicTool (CPagePane& pane, CScoreItem* item)
 {
     juce::ignoreUnused (pane);
 
-    switch (gToolState.m_type)
+    switch (gToolState.m_code)
     {
         case 6:
             if (gPageMouseLinks.chooseSymbol
@@ -496,7 +493,7 @@ CDragTask* CreateBarlineTool (CPagePane& pane)
         if (CBar* bar = gMouseContext.GetBar (*score))
             bar->LinkChain();
 
-    const int type = gToolState.m_type;
+    const int type = gToolState.m_code;
 
     if (type >= 0 && type <= 3)
     {

@@ -580,7 +580,7 @@ void PageTextEntry::ChordTyped (CPagePane& pane, const juce::String& text, int c
 
     CTrkBar* trkBar = context.GetTrkBar (*score);
     const int fullBeat = trkBar != nullptr ? std::max (1, trkBar->GetBeatLength()) : 480;
-    const int chordStep = gToolState.m_chordStep;
+    const int chordStep = gToolState.m_chordInterval;
     const int beat = chordStep == -1 ? fullBeat : std::max (1, fullBeat / 2);
     const int clock = static_cast<int> (context.m_clock);
     bool goOn = true;
@@ -672,6 +672,6 @@ void PageTextEntry::InstallPageTextEntry()
         return staff != nullptr ? staff->Scale (size, 0) : size;
     };
     gTextInputLinks.toolChosen = [] (bool isLyric) {
-        return gToolState.m_tool == 1 && gToolState.m_kind == (isLyric ? 3 : 2);
+        return gToolState.m_tool == 1 && gToolState.m_tab == (isLyric ? 3 : 2);
     };
 }

@@ -5,6 +5,7 @@
 #include "audio/CQueue.h"
 #include "commands/EditKeys.h"
 #include "notation/TToolState.h"
+#include "ui/palettes/CToolPanel.h"
 
 namespace
 {
@@ -13,7 +14,8 @@ namespace
 }
 
 // Flips the flag; the queue emptied under its lock; the transport's tool
-// follows when it is there.
+// follows when it is there, and the tool panel polls the MIDI input faster
+// from then on.
 void ToggleStepInput()
 {
     gStepInput = ! gStepInput;
@@ -28,12 +30,15 @@ void ToggleStepInput()
 
     if (gRoutes.setTool)
         gRoutes.setTool (NOTE_INPUT_TOOL, -1);
+
+    if (gToolPanelPane != nullptr)
+        gToolPanelPane->startTimer (CToolPanel::STEP_TICK_MS);
 }
 
 // Flips the armed mark.
 void ToggleAddArticulation()
 {
-    gToolState.m_armedMark = gToolState.m_armedMark != 0 ? 0 : 1;
+    gToolState.m_bStepArticulation = gToolState.m_bStepArticulation != 0 ? 0 : 1;
 
     if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();

@@ -9,7 +9,7 @@
 // becomes the current tool.
 void ToggleStepInput();
 
-// Arms or disarms the step articulation (gToolState.m_armedMark): while it
+// Arms or disarms the step articulation (gToolState.m_bStepArticulation): while it
 // is armed, every note step entry makes carries the articulation of
-// gToolState.m_armedMarkCode. The note tools are refreshed.
+// gToolState.m_stepArticulation. The note tools are refreshed.
 void ToggleAddArticulation();

@@ -198,7 +198,7 @@ TCommandContext ReadCommandContext()
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
     context.toolPanel = gToolPanel != nullptr;
     context.stepInput = gStepInput;
-    context.addArticulation = gToolState.m_armedMark != 0;
+    context.addArticulation = gToolState.m_bStepArticulation != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;
     context.language = gLanguage;

@@ -112,8 +112,8 @@ namespace
     // Which of the two the tool record asks for.
     void RunGuitarCell (int id, int parameter)
     {
-        const bool bend = gToolState.m_tool == ROUTER_PENCIL_TOOL && gToolState.m_stepMode == 0
-                          && gToolState.m_boxKind == ROUTER_GUITAR_BOX && gToolState.m_itemCode >= ROUTER_FIRST_BEND_CODE;
+        const bool bend = gToolState.m_tool == ROUTER_PENCIL_TOOL && gToolState.m_tab == 0
+                          && gToolState.m_kind == ROUTER_GUITAR_BOX && gToolState.m_code >= ROUTER_FIRST_BEND_CODE;
 
         if (! bend)
         {
@@ -122,7 +122,7 @@ namespace
         }
 
         TTaskRow row = kBendRow;
-        row.param = RowFixed (gToolState.m_itemCode - ROUTER_FIRST_BEND_CODE);
+        row.param = RowFixed (gToolState.m_code - ROUTER_FIRST_BEND_CODE);
         RunTaskRow (row, id, parameter);
     }
 
@@ -174,13 +174,13 @@ namespace
         if (maker == nullptr || ! maker->make)
             return;
 
-        const int savedCode = gToolState.m_itemCode;
-        gToolState.m_itemCode = id - ROUTER_INSERT_DYNAMIC_FIRST;
+        const int savedCode = gToolState.m_code;
+        gToolState.m_code = id - ROUTER_INSERT_DYNAMIC_FIRST;
         std::unique_ptr<CScoreTask> task (maker->make());
 
         if (task != nullptr)
         {
-            task->BeginTask (gScore, gToolState.m_itemCode < ROUTER_FIRST_HAIRPIN_CODE ? "Insert Dynamic" : "Insert Hairpin");
+            task->BeginTask (gScore, gToolState.m_code < ROUTER_FIRST_HAIRPIN_CODE ? "Insert Dynamic" : "Insert Hairpin");
 
             if (maker->drop)
                 maker->drop (*task);
@@ -188,7 +188,7 @@ namespace
             gScore->AddUndoTask (task.release());
         }
 
-        gToolState.m_itemCode = savedCode;
+        gToolState.m_code = savedCode;
     }
 
     // The ids passed on or carried out without a task of their own; false

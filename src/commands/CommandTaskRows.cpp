@@ -18,7 +18,7 @@ int TRowValue::Resolve (int id, int receivedValue) const
         case received: return receivedValue;
         case fixed: return value;
         case idLess: return id - value;
-        case itemCode: return gToolState.m_itemCode;
+        case itemCode: return gToolState.m_code;
     }
     return receivedValue;
 }

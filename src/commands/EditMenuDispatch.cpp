@@ -104,7 +104,7 @@ namespace
             if (gCommandLinks.setHitPart)
                 gCommandLinks.setHitPart (EDIT_MENU_MARKS_HIT_PART);
 
-            gToolState.m_itemCode = 0;
+            gToolState.m_code = 0;
         }
 
         trkBar->LinkChain();

@@ -312,7 +312,7 @@ void SelectToolBox (int boxKind)
         gToolState.m_tool = ACCESS_PENCIL_TOOL;
     if (gScoreAccessLinks.showPanel != nullptr)
         gScoreAccessLinks.showPanel (ACCESS_PALETTE_PANEL);
-    gToolState.m_boxKind = boxKind;
+    gToolState.m_kind = boxKind;
 }
 
 // The bounds on the screen graphics, grown, then in screen coordinates.

@@ -164,10 +164,10 @@ namespace
         CBar* bar = score.GetBar (request.bar);
         ctx.m_hPos = bar != nullptr ? bar->ClockToPos (request.clock, true) : 0;
         CTrkBarKeys (trkBar).GetClefAndKey (ctx.m_hPos, request.staff, ctx.m_clef, ctx.m_key, nullptr);
-        ctx.m_valueIndex = NormaliseNoteValue (gToolState.m_noteValue);
-        ctx.m_grace = gToolState.m_grace;
-        ctx.m_tupletTop = gToolState.m_tupletTop;
-        ctx.m_tupletBot = gToolState.m_tupletBottom;
+        ctx.m_valueIndex = NormaliseNoteValue (gToolState.m_noteCell);
+        ctx.m_grace = gToolState.m_bGrace;
+        ctx.m_tupletTop = gToolState.m_tupletNum;
+        ctx.m_tupletBot = gToolState.m_tupletIn;
         ctx.m_duration = request.duration;
         ctx.m_playLength = request.sounding;
         ctx.m_pitch = pitch;
@@ -295,8 +295,8 @@ namespace
     CBarItem* AttachArmedMark (CTrkBar& trkBar, CBarItem& note)
     {
         TNoteMark mark = TNoteMark::Make();
-        mark.SetSymbol (gToolState.m_armedMarkCode, 0);
-        const int articulation = gToolState.m_armedMarkCode - FIRST_ARTICULATION_CODE;
+        mark.SetSymbol (gToolState.m_stepArticulation, 0);
+        const int articulation = gToolState.m_stepArticulation - FIRST_ARTICULATION_CODE;
         if (const CTrack* track = trkBar.GetTrack(); track != nullptr && articulation >= 0 && articulation < TSoundMap::NUM_ENTRIES)
         {
             TSoundMap map {};
@@ -473,7 +473,7 @@ namespace
             if (note == nullptr)
                 return false;
             FillNoteParts (score, static_cast<CRawNote&> (*note), heads, request.sounding, request.staff);
-            if (gToolState.m_armedMark != 0)
+            if (gToolState.m_bStepArticulation != 0)
                 note = AttachArmedMark (*trkBar, *note);
         }
         if (gPrefs.m_leaveHilighted)
@@ -492,7 +492,7 @@ namespace
             score.RespaceBar (request.bar);
         }
         BeamFrom (score, *trkBar, sv, request.clock);
-        return CompleteStepTuplet (*trkBar, sv, request.clock, gToolState.m_tupletTop, gToolState.m_tupletBottom);
+        return CompleteStepTuplet (*trkBar, sv, request.clock, gToolState.m_tupletNum, gToolState.m_tupletIn);
     }
 
     // Splits a note that runs past its measure into tied notes over the
@@ -590,7 +590,7 @@ int StepDuration (int valueIndex, int dots, int tupletTop, int tupletBottom)
 // The note tools' value, dots and tuplet.
 int CurrentStepDuration()
 {
-    return StepDuration (gToolState.m_noteValue, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
+    return StepDuration (gToolState.m_noteCell, gToolState.m_dots, gToolState.m_tupletNum, gToolState.m_tupletIn);
 }
 
 // Integer rounding as the entry has always done it.

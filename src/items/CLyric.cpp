@@ -16,7 +16,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/TToolState.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 
@@ -360,7 +360,7 @@ void CLyric::Ops::DrawBody (CLyric& self, bool)
         bool found = false;
         const int target = HyphenTarget (self, *staff, found);
         const float gap = static_cast<float> (target - layout.end);
-        const int n = HyphenCount (gap, layout.fs, gToolState.m_hyphenSpaces);
+        const int n = HyphenCount (gap, layout.fs, gEngraver.hyphenSpaces);
         const float step = gap / static_cast<float> (n);
         float p = static_cast<float> (layout.end) + step * 0.5f
                   + static_cast<float> (static_cast<int> (staff->Scale (static_cast<float> (self.m_dashOffset), 0) * 0.0625f));
@@ -453,7 +453,7 @@ bool CLyric::Ops::HitTestPart (CLyric& self, juce::Point<int> point)
     const float fs = staff->GetFontSize (0);
     const int end = bounds.getX() + bounds.getWidth();
     const float gap = static_cast<float> (target - end);
-    const int n = HyphenCount (gap, fs, gToolState.m_hyphenSpaces);
+    const int n = HyphenCount (gap, fs, gEngraver.hyphenSpaces);
     const int p = static_cast<int> (static_cast<float> (end) + gap / static_cast<float> (n) * 0.5f);
     if (juce::Rectangle<int> (p, bounds.getY(), static_cast<int> (fs), bounds.getHeight()).contains (point))
     {

@@ -78,7 +78,7 @@ namespace
     // The request's duration: its value with the tool's dots and tuplet.
     double ToolDuration (int valueIndex)
     {
-        return DottedDuration (valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
+        return DottedDuration (valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, gToolState.m_tupletNum, gToolState.m_tupletIn);
     }
 
     // The first note of a staff/voice after a clock in this track-bar.
@@ -490,7 +490,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     {
         const bool alt = gAltDown;
         gAltDown = true;
-        chord.SpellHead (n, gToolState.GetPendingAccidental(), gToolState.m_accidentalFlag != 0, ctx->m_clef, ctx->m_key);
+        chord.SpellHead (n, gToolState.GetPendingAccidental(), gToolState.m_bCautionary != 0, ctx->m_clef, ctx->m_key);
         gAltDown = alt;
         gToolState.ClearPendingAccidental();
     }
@@ -652,7 +652,7 @@ CBarItem* CTrkBarEntry::CreateNote (const TScoreContext& ctx, bool select)
         {
             const bool alt = gAltDown;
             gAltDown = false;
-            note.SpellHead (0, gToolState.GetPendingAccidental(), gToolState.m_accidentalFlag != 0, ctx.m_clef, ctx.m_key);
+            note.SpellHead (0, gToolState.GetPendingAccidental(), gToolState.m_bCautionary != 0, ctx.m_clef, ctx.m_key);
             gAltDown = alt;
         }
     }

@@ -1,20 +1,23 @@
 #include "notation/TToolState.h"
 
+#include "notation/ToolOptions.h"
+
 TToolState gToolState;
 void (*gRefreshNoteTools)() = nullptr;
 
-// Clears the one-shot accidental and its flag, then refreshes the note tool box.
+// Clears the accidental and its cautionary mark, then refreshes the note tool box.
 void TToolState::ClearPendingAccidental()
 {
-    m_accidentalChoice = 0;
-    m_accidentalFlag = 0;
+    m_accidental = 0;
+    m_bCautionary = false;
     if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();
 }
 
-// A fresh tool record and no tool box to refresh.
+// A fresh tool record and options, and no tool box to refresh.
 void ResetToolState()
 {
     gToolState = TToolState {};
     gRefreshNoteTools = nullptr;
+    ResetToolOptions();
 }

@@ -2,87 +2,78 @@
 
 #include "render/TFontInfo.h"
 
-// The tool record of the tool panel as note and rest entry reads it: the
-// dots and tuplet of the note tool and the one-shot accidental that the
-// next entered note takes. The tool panel itself keeps the rest of its
-// state; this record holds only what entry reads and clears.
+// The current tool: what a click on the page does and with which options.
+// The tool panel writes it (its tab, the current tool box and cell, the note
+// box's value and options), the transport writes the mouse tool, and the
+// page view, the routers, the insert tools and note entry read it. Every
+// fact has one field; an operation that must not change the tool copies the
+// record and assigns it back afterwards.
 struct TToolState
 {
-    int m_tool = 0;                 // 0 select, 1 insert, 2 eraser, 3 scale, 4 hand, 5 zoom, 6 none on the page
-    // What the insert tool makes on the page: the family (0 palette symbols
-    // and notes, 1 texts and expressions, 2 chord symbols, 3 lyrics), the
-    // palette group of family 0 (0 plain note entry), the item type within
-    // the group or text family and its sub-type, and the MIDI controller
-    // drawn on the page (-1: not drawing controller data).
+    // The transport's mouse tool: 0 select, 1 insert, 2 eraser, 3 scale,
+    // 4 hand, 5 zoom, 6 none on the page. Only the transport writes it.
+    int m_tool = 0;
+    // The tool panel's tab: 0 "Symbols", 1 "Text", 2 "Chords", 3 "Lyrics".
+    int m_tab = 0;
+    // The kind of the current tool box (0 notes, 1 groups, 2 articulations,
+    // 3 ornaments, 4 note heads, 5 guitar, 6 drums, 7 jazz, 8 dynamics,
+    // 9 graphics, 10 clefs, 11 bar lines, 12 mixer), or 15, 16, 17 while
+    // the insert tool works on the Text, Chords or Lyrics tab.
     int m_kind = 0;
-    int m_group = 0;
-    int m_type = 0;
-    int m_subType = 0;
-    int m_dataKind = -1;
-    int m_toolPanelTab = 0;         // 0 symbols, 1 text, 2 chords, 3 lyrics
-    int m_insertMode = 0;           // what the insert tool enters (0 symbols, 15 text, 16 chords, 17 lyrics)
-    int m_insertController = -1;    // what the insert tool draws: -1 symbols, else a MIDI controller 0-127
-    int m_boxKind = 0;              // the tool box the palette panel shows (5 Guitar, 7 Jazz, 8 Dynamics)
-    int m_stepMode = 0;             // 0: no step input
-    int m_itemCode = 0;             // the item code of the chosen tool-box cell
-    int m_dots = 0;                 // augmentation dots of entered notes and rests
-    int m_tupletTop = 0;            // tuplet actual count; 0 = no tuplet
-    int m_tupletBottom = 0;         // tuplet normal count
-    // The pending one-shot accidental: a choice above 0 is pending, its
-    // accidental kind is the choice modulo 6 (1 sharp, 2 flat, 3 natural,
-    // 4 double sharp, 5 double flat); the flag byte goes with it
-    // (parenthesised when set).
-    int m_accidentalChoice = 0;
-    unsigned char m_accidentalFlag = 0;
-    // The lyric panel's "Spaces between hyphens": the room a hyphen of a
-    // syllable takes, in staff font sizes less one (1 or more).
-    int m_hyphenSpaces = 1;
-    // Step entry: the note value index (0 double whole .. 8 hundred-twenty-
-    // eighth; read through a modulo that keeps it in 0-8), grace notes, the
-    // head kind (2 and 3 the two rhythmic-head tools), the typed pitch the
-    // step keys move, and an articulation armed in the note tools with its
-    // mark code (16, the accent, until another is chosen).
-    int m_noteValue = 3;
-    unsigned char m_grace = 0;
-    int m_headKind = 0;
+    // The code of the current box's current cell (on the Text tab the text
+    // type), and the tool's variant (13 for a rest of the note box; on the
+    // Text tab the expression entry).
+    int m_code = 0;
+    int m_sub = 0;
+    // The note box's duration cell, which is also the value index note
+    // entry reads: 0-8 the note values from the double whole to the 128th,
+    // 9-17 the rests of the same values.
+    int m_noteCell = 3;
+    // Dots of the note tool (0-3) and its tuplet, num notes in the time of
+    // in (num 0: no tuplet).
+    int m_dots = 0;
+    int m_tupletNum = 0;
+    int m_tupletIn = 0;
+    // The accidental the next entered note takes (0 none, 1 sharp, 2 flat,
+    // 3 natural, 4 double sharp, 5 double flat), cautionary (in
+    // parentheses) when set; entering a note clears both.
+    bool m_bCautionary = false;
+    bool m_bGrace = false;
+    int m_accidental = 0;
+    // Heads of entered notes: 0 normal, 3 slash, 2 rhythmic.
+    int m_headStyle = 0;
+    // What the insert tool draws, as the transport set it with the tool:
+    // -1 symbols, else the MIDI controller (0-127) drawn on the page.
+    int m_cursorState = -1;
+    // The pedal cell's sign: 0 "Pedal", 1 "Sostenuto", 2 "Una Corda".
+    int m_pedalStyle = 0;
+    // Step input: the articulation the note box arms for entered notes and
+    // its mark code (16, the accent, until another is chosen), how far
+    // chord entry on the page steps (-1 to the next note or beat, else a
+    // note value index, 0 the whole note, each next half as long, plus 8
+    // for the dotted value), and the typed pitch the step keys move.
+    bool m_bStepArticulation = false;
+    int m_stepArticulation = 16;
+    int m_chordInterval = -1;
     int m_stepPitch = 60;
-    unsigned char m_armedMark = 0;
-    int m_armedMarkCode = 16;
-    // The insert tools' palette settings: the cell's sub-index (a barre
-    // drawn straight for 0), the bend palette's vibrato index, the pedal
-    // palette's line sign (low byte: 0 pedal sign, 1 sostenuto, 2 "Una
-    // Corda"), and the Graphics palette's style: pen style, pen width,
-    // fill and the two arrow bits.
-    int m_subIndex = 0;
-    int m_bendIndex = 0;
-    // The current symbol style: the style (index) new marks of the
-    // percussion tool take; the bend task sets it to the bend's style.
-    int m_symbolStyle = 0;
-    int m_pedalValue = 0;
-    int m_graphicPenStyle = 0;
-    int m_graphicPenWidth = 0;
-    bool m_graphicFill = false;
-    int m_graphicArrows = 0;
-    // The symbol chooser's current symbol: its font and glyph; and the jazz
-    // palette's wave index (0-6).
+
+    // The symbol chooser's current symbol: its font and glyph.
     TFontInfo m_symbolFont {};
     int m_symbolGlyph = 0;
-    int m_jazzWave = 0;
     // The item filter of the current tool (an item type code the graphic
     // editor shows; -1 none): while it is set, edits of the selection
     // touch only MIDI data items.
     int m_itemFilter = -1;
-    // How far chord entry on the page steps: -1 to the next note or beat,
-    // else a note value index (0 the whole note, each next half as long),
-    // plus 8 for the dotted value.
-    int m_chordStep = -1;
+    // The style (index) new marks of the percussion tool take; the bend
+    // task sets it to the bend's style.
+    int m_symbolStyle = 0;
 
-    // Whether a one-shot accidental is pending.
-    bool HasPendingAccidental() const { return m_accidentalChoice > 0; }
+    // Whether an accidental is waiting for the next entered note.
+    bool HasPendingAccidental() const { return m_accidental > 0; }
     // The kind of the pending accidental.
-    int GetPendingAccidental() const { return m_accidentalChoice % 6; }
+    int GetPendingAccidental() const { return m_accidental; }
     // The insert tool in plain note entry (no controller data drawn).
-    bool IsPlainNoteEntry() const { return m_tool == 1 && m_kind == 0 && m_group == 0 && m_dataKind == -1; }
+    bool IsPlainNoteEntry() const { return m_tool == 1 && m_tab == 0 && m_kind == 0 && m_cursorState == -1; }
     // Forgets the pending accidental and lets the note tool box show it.
     void ClearPendingAccidental();
 };

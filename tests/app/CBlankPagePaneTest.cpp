@@ -207,8 +207,8 @@ TEST_F (BlankPagePaneTest, PictureToolPlacesAFileOnThePage)
         return true;
     };
     gToolState.m_tool = 1;
-    gToolState.m_group = 9;
-    gToolState.m_type = 11;
+    gToolState.m_kind = 9;
+    gToolState.m_code = 11;
 
     for (const bool cancelled : { true, false })
     {

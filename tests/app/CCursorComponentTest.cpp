@@ -172,12 +172,12 @@ TEST_F (CursorComponentTest, PictureOverAStaff)
 
     for (const auto& c : cursors)
     {
-        gToolState.m_noteValue = c.value;
+        gToolState.m_noteCell = c.value;
         gToolState.m_dots = c.dots;
-        gToolState.m_tupletTop = c.tuplet;
-        gToolState.m_accidentalChoice = c.accidental;
-        gToolState.m_accidentalFlag = static_cast<unsigned char> (c.paren);
-        gToolState.m_grace = static_cast<unsigned char> (c.grace);
+        gToolState.m_tupletNum = c.tuplet;
+        gToolState.m_accidental = c.accidental;
+        gToolState.m_bCautionary = c.paren != 0;
+        gToolState.m_bGrace = c.grace != 0;
         const juce::Point<int> at = ToolPress::PressAt (score, 0, c.slot, c.sPos, c.track);
         pane.mouseMove (MouseEvents::At (pane, at));
         ASSERT_TRUE (pane.m_cursor.isVisible());

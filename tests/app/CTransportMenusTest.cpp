@@ -172,7 +172,7 @@ namespace
     // ticks the current one; a choice makes the insert tool current with it.
     TEST_F (CTransportMenusTest, InsertMenuControllers)
     {
-        gToolState.m_insertController = 64;
+        gToolState.m_cursorState = 64;
         const juce::PopupMenu menu = CTransportMenus::BuildInsertMenu();
         const auto lines = MenuLines (menu);
         ASSERT_EQ (lines.size(), 4u);
@@ -205,7 +205,7 @@ namespace
             gToolState.m_tool = 0;
             OnTransportMenuResult (c.result, &Bar(), TRANSPORT_MENU_INSERT);
             EXPECT_EQ (gToolState.m_tool, 1);
-            EXPECT_EQ (gToolState.m_insertController, c.controller);
+            EXPECT_EQ (gToolState.m_cursorState, c.controller);
             EXPECT_EQ (Bar().m_insertBtn.m_onColour, c.onColour);
         }
     }
@@ -222,10 +222,10 @@ namespace
         const int tools[] = { 0, 4, 3, 5 };
         for (int result = 1; result <= 4; ++result)
         {
-            gToolState.m_insertController = 7;
+            gToolState.m_cursorState = 7;
             OnTransportMenuResult (result, &Bar(), TRANSPORT_MENU_TOOL);
             EXPECT_EQ (gToolState.m_tool, tools[result - 1]);
-            EXPECT_EQ (gToolState.m_insertController, -1);
+            EXPECT_EQ (gToolState.m_cursorState, -1);
         }
         OnTransportMenuResult (0, &Bar(), TRANSPORT_MENU_TOOL);
         EXPECT_EQ (gToolState.m_tool, 5);
@@ -314,7 +314,7 @@ namespace
             context.m_flags[TScoreContext::FLAG_ALL_VOICES] = 1;
             context.m_voice = 0;
             gToolState.m_tool = c.tool;
-            gToolState.m_insertMode = c.insertMode;
+            gToolState.m_kind = c.insertMode;
             if (c.fromMenu)
                 OnTransportMenuResult (CMD_ALL_VOICES + 3, &Bar(), TRANSPORT_MENU_VIEW);
             else

@@ -170,9 +170,9 @@ namespace
         EXPECT_TRUE (bar.m_eraserBtn.getToggleState());
 
         // The insert tool with the text tab enters text; a controller lights it orange.
-        gToolState.m_toolPanelTab = 1;
+        gToolState.m_tab = 1;
         bar.SetTool (1, 7);
-        EXPECT_EQ (gToolState.m_insertMode, 15);
+        EXPECT_EQ (gToolState.m_kind, 15);
         EXPECT_EQ (bar.m_insertBtn.m_onColour, juce::Colours::orange.darker (0.2f).getARGB());
 
         // Without a score the keys do nothing.

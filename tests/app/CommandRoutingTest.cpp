@@ -287,15 +287,15 @@ TEST_F (CommandRoutingTest, ToolPanelsOpenTheirTabs)
     EXPECT_EQ (Route (0x3201).joinIntoString (", "),
                "CloseActiveTextEditor, SetTool 1 -1, ShowToolPanelTab 1, RepaintMainView");
     EXPECT_EQ (gToolState.m_tool, 1);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 1);
-    EXPECT_EQ (gToolState.m_insertMode, 15);
+    EXPECT_EQ (gToolState.m_tab, 1);
+    EXPECT_EQ (gToolState.m_kind, 15);
     EXPECT_EQ (score.GetContext().m_flags[TScoreContext::FLAG_ENTRY_CURSOR], 0);
 
     Route (CMD_OPEN_LYRIC_TOOLS);
-    EXPECT_EQ (gToolState.m_insertMode, 17);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (gToolState.m_kind, 17);
+    EXPECT_EQ (gToolState.m_tab, 3);
     EXPECT_FALSE (Route (CMD_OPEN_SYMBOL_TOOLS).contains ("RepaintMainView"));
-    EXPECT_EQ (gToolState.m_insertMode, 0);
+    EXPECT_EQ (gToolState.m_kind, 0);
 }
 
 // The keyboard window shows and hides; the video window redraws its frame

@@ -208,11 +208,11 @@ TEST_F (ContentCompTest, ToolPanelSwitchesFlipStepEntry)
     EXPECT_FALSE (Ticked (CMD_STEP_INPUT));
 
     ASSERT_TRUE (Invoke (CMD_ADD_ARTICULATION));
-    EXPECT_NE (gToolState.m_armedMark, 0);
-    EXPECT_EQ (gToolState.m_armedMarkCode, 16);
+    EXPECT_NE (gToolState.m_bStepArticulation, 0);
+    EXPECT_EQ (gToolState.m_stepArticulation, 16);
     EXPECT_TRUE (Ticked (CMD_ADD_ARTICULATION));
 
     ASSERT_TRUE (Invoke (CMD_ADD_ARTICULATION));
-    EXPECT_EQ (gToolState.m_armedMark, 0);
+    EXPECT_EQ (gToolState.m_bStepArticulation, 0);
     EXPECT_FALSE (Ticked (CMD_ADD_ARTICULATION));
 }

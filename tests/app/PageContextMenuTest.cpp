@@ -355,7 +355,7 @@ TEST_F (PageContextMenuTest, TrackAndStaffItemsAct)
     EXPECT_TRUE (Entry (PAGE_MENU_LOCK_STAFF)->ticked);
 
     gToolState.m_tool = 1;
-    gToolState.m_kind = 2;
+    gToolState.m_tab = 2;
     staff->m_numChordRows = 3;
     RightClick (PAGE_MENU_ADD_CHORD_ROW);
     EXPECT_EQ (staff->m_numChordRows, 4);
@@ -432,7 +432,7 @@ TEST_F (PageContextMenuTest, StaffRowItemsAct)
 TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
 {
     gToolState.m_tool = 0;
-    gToolState.m_type = 9;
+    gToolState.m_code = 9;
     struct { int id; int type; } const cases[] = { { 5000, 0 }, { 5001, 1 }, { 5002, 2 }, { 5003, 3 } };
     for (const auto& c : cases)
     {
@@ -440,7 +440,7 @@ TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
         int typeAsked = -1;
         gPageMenuLinks.editText = [&] (CPagePane&, juce::Point<int> point) {
             asked = point;
-            typeAsked = gToolState.m_tool == 1 && gToolState.m_kind == 1 ? gToolState.m_type : -1;
+            typeAsked = gToolState.m_tool == 1 && gToolState.m_tab == 1 ? gToolState.m_code : -1;
         };
         RightClick (c.id);
         const juce::Point<int> at { m_score.m_context.m_point[0], m_score.m_context.m_point[1] };
@@ -448,7 +448,7 @@ TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
         EXPECT_EQ (*asked, at.translated (0, -100));
         EXPECT_EQ (typeAsked, c.type);
         EXPECT_EQ (gToolState.m_tool, 0);
-        EXPECT_EQ (gToolState.m_type, 9);
+        EXPECT_EQ (gToolState.m_code, 9);
     }
 }
 

@@ -47,8 +47,8 @@ namespace
             juce::Graphics g (image);
             m_pane.paint (g);
             gToolState.m_tool = 1;
-            gToolState.m_kind = 0;
-            gToolState.m_dataKind = 7;
+            gToolState.m_tab = 0;
+            gToolState.m_cursorState = 7;
             gPrefs.m_quantizeIndex = QUARTER_NOTE_INDEX;
             m_pBar = m_score.GetBar (0);
             m_pStaff = m_score.GetLine (m_pBar->m_lineIndex)->GetStaff (0);

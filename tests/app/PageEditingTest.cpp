@@ -136,8 +136,8 @@ TEST_F (PageEditingTest, ShiftClickWithTheExpressionToolShowsTheMenu)
     entry.SetName ("dolce");
     const int index = AddExpression (entry);
     gToolState.m_tool = 1;
-    gToolState.m_kind = 1;
-    gToolState.m_type = 4;
+    gToolState.m_tab = 1;
+    gToolState.m_code = 4;
     const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 600, 0, 0);
 
@@ -280,7 +280,7 @@ TEST_F (PageEditingTest, DoubleClickOnItemsAndNames)
     EXPECT_EQ (inspectors, 2);
 
     gToolState.m_tool = 1;
-    gToolState.m_kind = 3;
+    gToolState.m_tab = 3;
     m_score.SetCurPosition (0, 0, 0, -1);
     m_score.m_context.m_measure = 0;
     m_score.m_context.m_hPos = note->m_slot;

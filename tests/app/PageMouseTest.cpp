@@ -217,7 +217,7 @@ TEST_F (PageMouseTest, PointerShapesByTool)
     for (const auto& row : entering)
     {
         gToolState.m_tool = row.tool;
-        gToolState.m_kind = 1;   // not plain note entry
+        gToolState.m_tab = 1;   // not plain note entry
         m_pane.mouseEnter (MouseEvents::At (m_pane, { 5, 5 }));
         EXPECT_EQ (m_pane.GetPointerShape(), row.shape) << "tool " << row.tool;
     }
@@ -266,13 +266,13 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
     }
 
     m_pane.mouseMove (MouseEvents::At (m_pane, inside));
-    gToolState.m_group = 2;
+    gToolState.m_kind = 2;
     juce::Image image (juce::Image::ARGB, 100, 100, true);
     juce::Graphics g (image);
     m_pane.m_cursor.paint (g);
     EXPECT_FALSE (m_pane.m_cursor.isVisible());
 
-    gToolState.m_group = 0;
+    gToolState.m_kind = 0;
     m_pane.mouseMove (MouseEvents::At (m_pane, inside));
     EXPECT_TRUE (m_pane.m_cursor.isVisible());
     m_pane.mouseMove (MouseEvents::At (m_pane, ToolPress::PressAt (m_score, 1, 600, -30, 1)));
@@ -318,14 +318,13 @@ TEST_F (PageMouseTest, SelectToolPresses)
 
 // The insert tool's palette cells make their tools on the page: each press
 // begins the tool of the chosen group and type, and the release leaves its
-// item in the pressed measure. The tools read the cell the page view chose,
-// whatever item code an earlier palette left behind.
+// item in the pressed measure.
 TEST_F (PageMouseTest, PaletteToolPresses)
 {
     struct TCase
     {
-        int group;
-        int type;
+        int kind;
+        int code;
         const char* name;
         TItemType made;
     };
@@ -338,15 +337,13 @@ TEST_F (PageMouseTest, PaletteToolPresses)
         { 1, 8, "Insert Ottava", OTTAVA_OBJ },       { 9, 2, "Insert Graphic Item", GR_OVAL_OBJ },
     };
     gToolState.m_tool = 1;
-    gToolState.m_kind = 0;
+    gToolState.m_tab = 0;
     int slot = 60;
     for (const TCase& c : cases)
     {
         SCOPED_TRACE (c.name);
-        gToolState.m_group = c.group;
-        gToolState.m_type = c.type;
-        gToolState.m_boxKind = 4;
-        gToolState.m_itemCode = 3;
+        gToolState.m_kind = c.kind;
+        gToolState.m_code = c.code;
         const auto before = ToolPress::ItemsOf (m_score, 1, c.made).size();
         const juce::Point<int> at = ToolPress::PressAt (m_score, 1, slot, 0);
         slot += 110;
@@ -434,8 +431,8 @@ TEST_F (PageMouseTest, EraserPresses)
 TEST_F (PageMouseTest, ParenthesesToggleOnANote)
 {
     gToolState.m_tool = 1;
-    gToolState.m_group = 1;
-    gToolState.m_type = 13;
+    gToolState.m_kind = 1;
+    gToolState.m_code = 13;
     auto* note = static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
     const juce::Point<int> onNote = PointOn (note);
     const int undo = m_score.GetNumUndoTasks();
@@ -583,7 +580,7 @@ TEST_F (PageMouseTest, TitleTextShowsTheDragShape)
 TEST_F (PageMouseTest, NoteEntryClick)
 {
     gToolState.m_tool = 1;
-    gToolState.m_noteValue = QUARTER_NOTE_INDEX;
+    gToolState.m_noteCell = QUARTER_NOTE_INDEX;
     const int undo = m_score.GetNumUndoTasks();
     const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 300, 2, 1);
     m_pane.mouseMove (MouseEvents::At (m_pane, at));
@@ -604,8 +601,8 @@ TEST_F (PageMouseTest, PagePictureSavesTheBandOrTheWholePage)
     std::vector<CRect> saved;
     gPageMouseLinks.savePageImage = [&saved] (const CRect& area) { saved.push_back (area); };
     gToolState.m_tool = 1;
-    gToolState.m_group = 9;
-    gToolState.m_type = 12;
+    gToolState.m_kind = 9;
+    gToolState.m_code = 12;
     const juce::Point<int> at = EmptyPoint();
     const int undo = m_score.GetNumUndoTasks();
 
@@ -650,8 +647,8 @@ TEST_F (PageMouseTest, PagePictureSavesTheBandOrTheWholePage)
 TEST_F (PageMouseTest, SymbolChooserAndPictureFile)
 {
     gToolState.m_tool = 1;
-    gToolState.m_group = 9;
-    gToolState.m_type = 6;
+    gToolState.m_kind = 9;
+    gToolState.m_code = 6;
     bool choose = false;
     int asked = 0;
     gPageMouseLinks.chooseSymbol = [&] (TFontInfo&, int& symbol) {
@@ -688,7 +685,7 @@ TEST_F (PageMouseTest, SymbolChooserAndPictureFile)
         placed.push_back ({ image.getWidth(), onPage });
         return true;
     };
-    gToolState.m_type = 11;
+    gToolState.m_code = 11;
     EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
     m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
     ASSERT_EQ (placed.size(), 1u);
@@ -700,11 +697,11 @@ TEST_F (PageMouseTest, SymbolChooserAndPictureFile)
 TEST_F (PageMouseTest, SlurToolFollowsTheManualSlurPreference)
 {
     gToolState.m_tool = 1;
-    gToolState.m_group = 1;
+    gToolState.m_kind = 1;
     for (const int type : { 2, 3 })
         for (const bool manual : { false, true })
         {
-            gToolState.m_type = type;
+            gToolState.m_code = type;
             gPrefs.m_manualSlurs = manual;
             m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint(), LEFT));
             EXPECT_EQ (dynamic_cast<CManualSlurTool*> (gDragTask) != nullptr, manual) << type;
@@ -813,14 +810,14 @@ TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
         ASSERT_NE (expression, nullptr) << c.text;
 
         chosen.clear();
-        gToolState.m_subType = 0;
+        gToolState.m_sub = 0;
         const auto found = PointInside (expression, 0, 1);
         ASSERT_TRUE (found) << c.text;
         const juce::Point<int> on = *found;
         m_pane.mouseDown (MouseEvents::At (m_pane, on, LEFT));
         m_pane.mouseUp (MouseEvents::At (m_pane, on, LEFT));
         EXPECT_EQ (chosen, std::vector<int> { c.textType }) << c.text;
-        EXPECT_EQ (gToolState.m_subType, c.subType) << c.text;
+        EXPECT_EQ (gToolState.m_sub, c.subType) << c.text;
 
         CSelect::Of (m_score).DeselectItems();
         expression->Delete();
@@ -857,10 +854,10 @@ TEST_F (PageMouseTest, ToolPanelsFollowThePress)
     CPagePane::DeselectAndRelink();
 
     gToolState.m_tool = 1;
-    gToolState.m_kind = 3;
+    gToolState.m_tab = 3;
     Click (EmptyPoint());
     EXPECT_EQ (lyricBoxes, 1);
-    EXPECT_EQ (gToolState.m_group, 17);
+    EXPECT_EQ (gToolState.m_kind, 17);
 }
 
 // A right release on a selected bend's end handle asks the bend's amount

@@ -285,7 +285,7 @@ TEST_F (PageTextEntryTest, LongSyllablesSurviveASaveAndReopen)
 // Symbol") and goes back to the previous chord, or one beat without one.
 TEST_F (PageTextEntryTest, BackspaceOnAnEmptyChordBoxDeletesAndGoesBack)
 {
-    gToolState.m_kind = 2;
+    gToolState.m_tab = 2;
     for (int clock : { 0, 960 })
     {
         EnterAt (0, clock);
@@ -321,7 +321,7 @@ TEST_F (PageTextEntryTest, BackspaceOnAnEmptyChordBoxDeletesAndGoesBack)
 // carries into the next measure; a typed text becomes a text-only frame.
 TEST_F (PageTextEntryTest, ChordEntryStepsByBeatOrChosenValue)
 {
-    gToolState.m_kind = 2;
+    gToolState.m_tab = 2;
     struct { int chordStep; int from; int bar; int clock; } const cases[] = {
         { -1, 0, 0, 480 },
         { -1, 1440, 1, 0 },
@@ -331,7 +331,7 @@ TEST_F (PageTextEntryTest, ChordEntryStepsByBeatOrChosenValue)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.chordStep);
-        gToolState.m_chordStep = c.chordStep;
+        gToolState.m_chordInterval = c.chordStep;
         EnterAt (0, c.from);
         PageTextEntry::OpenChordEditor (m_pane, {}, false);
         Type ("Dm", SPACE);

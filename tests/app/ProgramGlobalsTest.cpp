@@ -513,12 +513,12 @@ namespace
             { "tool state",
               [] {
                   gToolState.m_dots = 2;
-                  gToolState.m_accidentalChoice = 3;
-                  gToolState.m_boxKind = 4;
+                  gToolState.m_accidental = 3;
+                  gToolState.m_kind = 4;
                   gRefreshNoteTools = [] {};
               },
               [] {
-                  return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gToolState.m_boxKind == 0
+                  return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gToolState.m_kind == 0
                       && gRefreshNoteTools == nullptr;
               } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
@@ -667,9 +667,9 @@ namespace
                   gMouseContext.m_track = 3;
                   gPageCommandRunning = true;
                   gPageMouseLinks.zoom = [] (int, CPagePane&, juce::Rectangle<int>) {};
-                  gToolState.m_kind = 2;
-                  gToolState.m_dataKind = 7;
-                  gToolState.m_chordStep = 3;
+                  gToolState.m_tab = 2;
+                  gToolState.m_cursorState = 7;
+                  gToolState.m_chordInterval = 3;
                   PageTextEntry::gLyricVerse = 2;
                   PageTextEntry::gShowVerseButton = true;
                   gPageMenuLinks.run = nullptr;
@@ -677,8 +677,8 @@ namespace
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
-                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1
-                      && gToolState.m_chordStep == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gPageMouseLinks.zoom == nullptr && gToolState.m_tab == 0 && gToolState.m_cursorState == -1
+                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
                       && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
                       && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
@@ -852,10 +852,10 @@ namespace
               } },
             { "step settings",
               [] {
-                  gToolState.m_noteValue = 5;
+                  gToolState.m_noteCell = 5;
                   gPrefs.m_leaveHilighted = true;
               },
-              [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
+              [] { return gToolState.m_noteCell == 3 && ! gPrefs.m_leaveHilighted; } },
             { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
               [] { return MSynVoicesWtbl::GetBankFallback(); } },
             { "audio engine, device records, export flag and machine",

@@ -63,7 +63,7 @@ namespace
 TEST_F (CommandRouterTest, TaskRowsBeginTheirClassWithNameCommandAndParameter)
 {
     TaskFixture::Select (score, 0, 0, 0);
-    gToolState.m_itemCode = 42;
+    gToolState.m_code = 42;
     const TRowCase cases[] = {
         { 0x3301, -1, Recorded ("CEditBarreTask", "Edit Barre", 0x3301, -1) },
         { 0x3302, -1, Recorded ("CEditPlaybackTask", "Edit Playback", 0x3302, -1) },
@@ -144,7 +144,7 @@ TEST_F (CommandRouterTest, GuitarCellBeginsBendOrMarkByTheToolBox)
 {
     struct TCase
     {
-        int tool, stepMode, box, code;
+        int tool, tab, box, code;
         TRecordedTask expected;
     };
     const TCase cases[] = {
@@ -158,9 +158,9 @@ TEST_F (CommandRouterTest, GuitarCellBeginsBendOrMarkByTheToolBox)
     for (const auto& c : cases)
     {
         gToolState.m_tool = c.tool;
-        gToolState.m_stepMode = c.stepMode;
-        gToolState.m_boxKind = c.box;
-        gToolState.m_itemCode = c.code;
+        gToolState.m_tab = c.tab;
+        gToolState.m_kind = c.box;
+        gToolState.m_code = c.code;
         Send (0x352D, -1);
         EXPECT_EQ (gRecordedTasks, std::vector<TRecordedTask> { c.expected });
     }
@@ -171,7 +171,7 @@ TEST_F (CommandRouterTest, GuitarCellBeginsBendOrMarkByTheToolBox)
 // command is not touched. 0x5701 does nothing.
 TEST_F (CommandRouterTest, DynamicsCellsDropAndFileAtOnce)
 {
-    gToolState.m_itemCode = 77;
+    gToolState.m_code = 77;
     gLastCommand = -1;
 
     Send (0x5603, -1);
@@ -181,7 +181,7 @@ TEST_F (CommandRouterTest, DynamicsCellsDropAndFileAtOnce)
     ASSERT_EQ (score.GetNumUndoTasks(), 2);
     EXPECT_EQ (score.GetUndoTask (0)->GetName(), "Insert Dynamic");
     EXPECT_EQ (score.GetUndoTask (1)->GetName(), "Insert Hairpin");
-    EXPECT_EQ (gToolState.m_itemCode, 77);
+    EXPECT_EQ (gToolState.m_code, 77);
     EXPECT_EQ (gLastCommand, -1);
 }
 

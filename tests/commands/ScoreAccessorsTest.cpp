@@ -150,7 +150,7 @@ TEST_F (ScoreAccessorsTest, QueriesToolBoxAndScreenRect)
     SelectToolBox (7);
     EXPECT_EQ (shownPanel, 2);
     EXPECT_EQ (gToolState.m_tool, 1);
-    EXPECT_EQ (gToolState.m_boxKind, 7);
+    EXPECT_EQ (gToolState.m_kind, 7);
 
     RawItems::TBytes record = RawItems::Record (EOB_OBJ, 20, 0, 0);   // no bounds of its own
     juce::Rectangle<int> rect;

@@ -42,10 +42,10 @@ namespace
     // The step settings of the note tools.
     void SetStep (int value, int dots = 0, int top = 0, int bottom = 0)
     {
-        gToolState.m_noteValue = value;
+        gToolState.m_noteCell = value;
         gToolState.m_dots = dots;
-        gToolState.m_tupletTop = top;
-        gToolState.m_tupletBottom = bottom;
+        gToolState.m_tupletNum = top;
+        gToolState.m_tupletIn = bottom;
     }
 
     // A chord of pitches on staff 0.
@@ -248,8 +248,8 @@ TEST_F (StepEntryTest, ArmedMarkGoesOnNewNotesOnly)
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
     SetStep (QUARTER_NOTE_INDEX);
-    gToolState.m_armedMark = 1;
-    gToolState.m_armedMarkCode = 17;
+    gToolState.m_bStepArticulation = 1;
+    gToolState.m_stepArticulation = 17;
     struct TCase { int clock; int pitch; int marks; };
     const TCase cases[] = { { 480, 62, 1 }, { 0, 64, 0 } };     // the rest at 480, the note at 0
     for (const TCase& c : cases)

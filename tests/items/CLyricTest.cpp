@@ -9,7 +9,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
-#include "notation/TToolState.h"
+#include "prefs/TEngraverSettings.h"
 #include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
 
@@ -90,7 +90,7 @@ TEST_F (LyricTest, ElisionDrawsAnArcBetweenTheLetters)
 // the measure's end; the count never divides by less than 1.
 TEST_F (LyricTest, HyphensOverTheGap)
 {
-    gToolState.m_hyphenSpaces = 4;
+    gEngraver.hyphenSpaces = 4;
     auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::IS_DASH), Syllable (140, "lo") });
     LinkBar (0);
     CLyric& first = static_cast<CLyric&> (*items[0]);
@@ -118,7 +118,7 @@ TEST_F (LyricTest, HyphensOverTheGap)
     EXPECT_EQ (CLyric::HyphenCount (5.0f, 0.0f, 0), 5);
     EXPECT_EQ (CLyric::HyphenCount (0.5f, 0.2f, 1), 1);
     EXPECT_EQ (CLyric::HyphenCount (-20.0f, 10.0f, 1), 1);
-    gToolState.m_hyphenSpaces = 1;
+    gEngraver.hyphenSpaces = 8;
 }
 
 // The extender runs from after the text under the following notes to one

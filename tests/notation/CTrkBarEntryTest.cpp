@@ -85,7 +85,7 @@ TEST_F (TrkBarEntryTest, EntryScenarioInAnEmptyMeasure)
     TScoreContext triplet = Request (4, Notes (0)[0]->m_slot, 0, 0, 4);
     triplet.m_tupletTop = 3;
     triplet.m_tupletBot = 2;
-    gToolState.m_accidentalChoice = 1;
+    gToolState.m_accidental = 1;
     EXPECT_FALSE (InsertNote (triplet));
     EXPECT_EQ (CAlert::GetRecordedSounds(), 1);
     EXPECT_FALSE (gToolState.HasPendingAccidental());
@@ -257,8 +257,8 @@ TEST_F (TrkBarEntryTest, TripletNoteMakesItsTuplet)
     TScoreContext triplet = Request (4, 0, 0);
     triplet.m_tupletTop = 3;
     triplet.m_tupletBot = 2;
-    gToolState.m_tupletTop = 3;
-    gToolState.m_tupletBottom = 2;
+    gToolState.m_tupletNum = 3;
+    gToolState.m_tupletIn = 2;
     ASSERT_TRUE (InsertNote (triplet));
     EXPECT_EQ (Heads (0), (std::vector<THeadInfo> { NoteAt (0, 4, 0, 3, 2), RestAt (160, 4, 0, 3, 2), RestAt (320, 4, 0, 3, 2),
                                                     RestAt (480, 3), RestAt (960, 2) }));

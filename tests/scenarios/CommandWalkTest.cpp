@@ -545,11 +545,11 @@ protected:
     {
         const auto& t = gToolState;
         juce::String text;
-        for (const int value : { t.m_tool, t.m_kind, t.m_group, t.m_type, t.m_subType, t.m_dataKind, t.m_toolPanelTab,
-                                 t.m_insertMode, t.m_insertController, t.m_boxKind, t.m_stepMode, t.m_itemCode, t.m_dots,
-                                 t.m_tupletTop, t.m_tupletBottom, t.m_accidentalChoice, static_cast<int> (t.m_accidentalFlag),
-                                 t.m_noteValue, static_cast<int> (t.m_grace), t.m_headKind, static_cast<int> (t.m_armedMark),
-                                 t.m_armedMarkCode, t.m_symbolStyle, t.m_itemFilter })
+        for (const int value : { t.m_tool, t.m_tab, t.m_kind, t.m_code, t.m_sub, t.m_noteCell, t.m_dots, t.m_tupletNum,
+                                 t.m_tupletIn, static_cast<int> (t.m_bCautionary), static_cast<int> (t.m_bGrace),
+                                 t.m_accidental, t.m_headStyle, t.m_cursorState, t.m_pedalStyle,
+                                 static_cast<int> (t.m_bStepArticulation), t.m_stepArticulation, t.m_chordInterval,
+                                 t.m_stepPitch, t.m_symbolGlyph, t.m_itemFilter, t.m_symbolStyle })
             text << value << " ";
         return text;
     }

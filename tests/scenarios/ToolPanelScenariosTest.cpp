@@ -1,15 +1,19 @@
 // The tool panel in the assembled program: closed and opened with the tool
 // bar's button, its tabs' tooltips, a tab chosen on its strip sliding that
-// tab's page in, and Escape going back to the selection tool.
+// tab's page in, Escape going back to the selection tool, and "+" in step
+// entry raising the selected note as one undo step.
 
 #include "app/CMainView.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
+#include "commands/EditKeys.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
 #include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
@@ -86,7 +90,7 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     EXPECT_EQ (panel.getTooltip(), "Open Lyric Tools (ctrl + shift + L)");
 
     ClickTab (panel, CToolPanel::LYRICS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (gToolState.m_tab, 3);
     EXPECT_EQ (panel.m_curTab, 3);
     EXPECT_EQ (panel.m_pCurPanel, &panel.m_lyricPage);
     EXPECT_EQ (panel.m_lyricPage.getX(), w) << "the lyric page starts right of the panel";
@@ -111,4 +115,43 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     EXPECT_TRUE (gTransport->m_selectBtn.getToggleState());
     EXPECT_FALSE (gTransport->m_insertBtn.getToggleState());
     EXPECT_EQ (Selection().m_numSelected, 0);
+}
+
+// With step input on and "StepEnterTypedPitch", "+" typed on the main view
+// raises the selected note a semitone; Undo and Redo of the Edit menu give
+// the pitch back and raise it again.
+TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ClickPage (0, ClockPoint (0, 1));
+    ASSERT_TRUE (Perform (CMD_STEP_INPUT));
+    ASSERT_TRUE (gStepInput);
+    gPrefs.m_stepEnterTypedPitch = true;
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    RunLoop (20);
+
+    CTrkBar* trkBar = nullptr;
+    auto* note = static_cast<CRawNote*> (Selection().FindFirstSelected (true, &trkBar));
+    ASSERT_NE (note, nullptr);
+    const int pitch = note->GetPart (0)->m_pitch;
+    const auto pitchNow = [this] {
+        CTrkBar* bar = nullptr;
+        Perform (CMD_SELECT_ALL);
+        RunLoop (20);
+        auto* found = static_cast<CRawNote*> (Selection().FindFirstSelected (true, &bar));
+        return found != nullptr ? int (found->GetPart (0)->m_pitch) : -1;
+    };
+
+    ASSERT_TRUE (PressKey (juce::KeyPress ('+', {}, '+')));
+    RunLoop (20);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, pitch + 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Transpose");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (20);
+    EXPECT_EQ (pitchNow(), pitch);
+    ASSERT_TRUE (Perform (CMD_REDO));
+    RunLoop (20);
+    EXPECT_EQ (pitchNow(), pitch + 1);
 }

@@ -35,11 +35,11 @@ bool NoteToolEntry::Enter (CScore& score, int track, int bar, const TClick& clic
     ctx.m_filterVoice = click.voice;
     ctx.m_sPos = click.sPos;
     gToolState.m_dots = click.dots;
-    gToolState.m_accidentalChoice = click.accidental;
+    gToolState.m_accidental = click.accidental;
     CTrkBarEntry entryOps (trkBar);
     const bool entered = click.rest ? entryOps.InsertRest (&ctx, false) : entryOps.InsertNote (&ctx, false);
     gToolState.m_dots = 0;
-    gToolState.m_accidentalChoice = 0;
+    gToolState.m_accidental = 0;
     // The tool has found what the entry made by its marks; they go.
     for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
         item->SetMarked (false);

@@ -10,6 +10,7 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
+#include "notation/ToolOptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,7 @@ void CBendTool::MakeItem()
 {
     if (m_pTrkBar == nullptr)
         AbortTool();
-    const int code = gToolState.m_itemCode;
+    const int code = gToolState.m_code;
     const bool barre = code >= FIRST_BARRE_CODE;
     const int clock = static_cast<int> (m_context.m_clock);
     const int staff = std::clamp (m_context.m_staff, 0, 7);
@@ -58,7 +59,7 @@ void CBendTool::MakeItem()
     {
         reinterpret_cast<CBarre*> (bytes)->InitFromPlacement (m_voice, clock, slot, staff, PressedStaffPos(),
                                                                code - FIRST_BARRE_CODE);
-        if (gToolState.m_subIndex == 0)
+        if (gToolState.m_sub == 0)
         {
             m_drag.bHorizontal = true;
             gShiftDown = true;
@@ -70,7 +71,7 @@ void CBendTool::MakeItem()
         auto& bend = *reinterpret_cast<CBend*> (bytes);
         bend.InitFromPlacement (m_voice, clock, slot, staff, PressedStaffPos(), std::max (0, code - FIRST_BEND_CODE));
         if (bend.m_kind == CBend::FIRST_VIBRATO)
-            bend.m_kind = static_cast<std::uint8_t> (CBend::FIRST_VIBRATO + gToolState.m_bendIndex);
+            bend.m_kind = static_cast<std::uint8_t> (CBend::FIRST_VIBRATO + gVibratoWave);
     }
     CBarItem* item = InsertOrAbort (*reinterpret_cast<CBarItem*> (bytes));
     AttachToNotes (*item);

@@ -97,11 +97,11 @@ void CClefTool::MakeItem()
 {
     if (m_pScore == nullptr || m_pTrkBar == nullptr || m_pTrack == nullptr)
         return;
-    int kind = std::max (0, KindOfItem (gToolState.m_itemCode));
+    int kind = std::max (0, KindOfItem (gToolState.m_code));
     int line = gClefTable[ValidClefIndex (kind)].refPos;
     int pct = m_engraver.smallClefPct;
     m_clefLine = NO_LINE;
-    if (gToolState.m_itemCode == MOVABLE_C_ITEM)
+    if (gToolState.m_code == MOVABLE_C_ITEM)
     {
         line = CClefLine (PressedStaffPos());
         kind = CClefKind (line);

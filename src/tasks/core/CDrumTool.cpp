@@ -22,7 +22,7 @@ CDrumTool::CDrumTool (CScoreItem* pressed) : CDragSelect ("Insert Percussion Mar
     m_toolCmd = 0;
     m_bBarItem = true;
     m_onNote = pressed != nullptr;
-    m_clickCommand = ClickCommandOf (gToolState.m_itemCode);
+    m_clickCommand = ClickCommandOf (gToolState.m_code);
 }
 
 // Only the rectangle moves.

@@ -11,6 +11,7 @@
 #include "model/score/CStaff.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
+#include "notation/ToolOptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,7 +29,7 @@ void CGraphicTool::MakeItem()
 {
     if (m_pTrkBar == nullptr)
         AbortTool();
-    const int kind = std::clamp (gToolState.m_itemCode, CGraphic::RECTANGLE, CGraphic::WEDGE);
+    const int kind = std::clamp (gToolState.m_code, CGraphic::RECTANGLE, CGraphic::WEDGE);
     const int clock = static_cast<int> (m_context.m_clock);
     CBarItem* item = m_pTrkBar->CreateItem (static_cast<TItemType> (FIRST_TYPE + kind), clock);
     if (item == nullptr)
@@ -40,10 +41,10 @@ void CGraphicTool::MakeItem()
 
     auto& shape = static_cast<CGraphic&> (*item);
     shape.m_kind = static_cast<std::uint8_t> (kind);
-    shape.m_penStyle = static_cast<std::int16_t> (gToolState.m_graphicPenStyle);
-    shape.m_penWidth = static_cast<std::int16_t> (gToolState.m_graphicPenWidth);
-    shape.SetArrows (gToolState.m_graphicArrows & 3);
-    shape.SetFlag (CGraphic::OPAQUE, gToolState.m_graphicFill || kind == CGraphic::LINE || kind == CGraphic::WEDGE);
+    shape.m_penStyle = static_cast<std::int16_t> (gLineStyle);
+    shape.m_penWidth = static_cast<std::int16_t> (gLineThickness);
+    shape.SetArrows (gLineArrows & 3);
+    shape.SetFlag (CGraphic::OPAQUE, gLineOpaque != 0 || kind == CGraphic::LINE || kind == CGraphic::WEDGE);
     const int pressV = m_context.m_hitValues[2];
     shape.m_startVOffset = shape.m_endVOffset = static_cast<std::int16_t> (pressV);
     shape.m_endBar = 0;

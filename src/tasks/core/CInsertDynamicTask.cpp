@@ -33,7 +33,7 @@ bool CInsertDynamicTask::BeginTask (CScore* score, const juce::String& name)
     m_copyTracks.fill (0);
     if (score == nullptr || m_pTrkBar == nullptr)
         return true;
-    const int item = gToolState.m_itemCode;
+    const int item = gToolState.m_code;
     m_pTrkBar->LinkChain();
     CBarItem* made = item >= FIRST_HAIRPIN_ITEM ? MakeHairpin (item) : MakeDynamic (item);
     if (made == nullptr)

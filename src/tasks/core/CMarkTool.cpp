@@ -15,6 +15,7 @@
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
+#include "notation/ToolOptions.h"
 #include "render/FontTable.h"
 #include "render/MarkMetrics.h"
 #include "render/UiNameTables.h"
@@ -45,8 +46,8 @@ CMarkTool::CMarkTool (CScoreItem* pressed) : CDragSelect ("Insert Mark", pressed
 // The palette's row for the item.
 int CMarkTool::CurrentMarkCode()
 {
-    const int item = gToolState.m_itemCode;
-    switch (gToolState.m_boxKind)
+    const int item = gToolState.m_code;
+    switch (gToolState.m_kind)
     {
         case ORNAMENTS_PALETTE: return GetPaletteSymbolCode (kOrnamentCommands + item);
         case ARTICULATIONS_PALETTE: return GetPaletteSymbolCode (kArticulationCommands + item);
@@ -193,17 +194,17 @@ void CMarkTool::OnMouseUp (TDragInfo& drag)
 // guitar glyphs, which are not marks on the page).
 bool CMarkTool::InsertFreeSymbol()
 {
-    const int kind = gToolState.m_boxKind;
+    const int kind = gToolState.m_kind;
     if (gToolState.m_tool != INSERT_TOOL || m_pTrkBar == nullptr || m_pScore == nullptr
         || (kind != ARTICULATIONS_PALETTE && kind != ORNAMENTS_PALETTE && kind != JAZZ_PALETTE
             && kind != GUITAR_PALETTE))
         return false;
     std::uint16_t glyph = 0;
-    const int item = gToolState.m_itemCode;
+    const int item = gToolState.m_code;
     if (kind == GUITAR_PALETTE)
         glyph = GetGuitarGlyph (item);
     else if (kind == JAZZ_PALETTE && item == JAZZ_WAVE_ITEM)
-        glyph = JAZZ_WAVE_GLYPHS[std::clamp (gToolState.m_jazzWave, 0, static_cast<int> (std::size (JAZZ_WAVE_GLYPHS)) - 1)];
+        glyph = JAZZ_WAVE_GLYPHS[std::clamp (gJazzWave, 0, static_cast<int> (std::size (JAZZ_WAVE_GLYPHS)) - 1)];
     else if (const TMarkMetrics* metrics = GetSymbolMetrics (CurrentMarkCode()))
         glyph = static_cast<std::uint16_t> (metrics->glyphAbove);
     if (glyph == 0)

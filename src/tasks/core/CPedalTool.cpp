@@ -52,7 +52,7 @@ void CPedalTool::MakeItem()
     alignas (8) std::uint8_t bytes[CPedal::RECORD_LENGTH + CPedal::POINT_LENGTH] {};
     CPedal& pedal = *reinterpret_cast<CPedal*> (bytes);
     pedal.InitFromPlacement (m_voice, static_cast<int> (m_context.m_clock), slot, staff, kind);
-    pedal.m_subType = static_cast<std::uint8_t> (kind == CPedal::WITH_SIGN ? (gToolState.m_pedalValue & 0xFF) : 0);
+    pedal.m_subType = static_cast<std::uint8_t> (kind == CPedal::WITH_SIGN ? (gToolState.m_pedalStyle & 0xFF) : 0);
     pedal.m_startSPos = pedal.m_endSPos = static_cast<std::int16_t> (low);
     pedal.SetStartStaffBits (staff);
     pedal.SetEndStaffBits (staff);

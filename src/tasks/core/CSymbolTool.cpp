@@ -35,9 +35,9 @@ void CSymbolTool::MakeSymbol()
     CSymbol& symbol = *reinterpret_cast<CSymbol*> (bytes);
     PressSymbol::Init (symbol, m_context);
 
-    if (gToolState.m_boxKind == BAR_LINES_PALETTE)
+    if (gToolState.m_kind == BAR_LINES_PALETTE)
     {
-        const int item = gToolState.m_itemCode;
+        const int item = gToolState.m_code;
         if (item == DOTTED_BARLINE_ITEM)
             symbol.SetFlag (CSymbol::BAR_TYPE, true);
         else if (item == MEASURE_REPEAT_ITEM || item == DOUBLE_REPEAT_ITEM)

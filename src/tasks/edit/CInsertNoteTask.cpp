@@ -61,10 +61,10 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
     SaveTrkBar (*trkBar);
 
     const bool rest = ctx.m_valueIndex >= NUM_NOTE_VALUES;
-    const TDurations durations = EntryDurations (ctx.m_valueIndex, gToolState.m_dots, gToolState.m_tupletTop,
-                                                 gToolState.m_tupletBottom, ctx.m_grace != 0, gPrefs.m_stepDurationPct);
-    ctx.m_tupletTop = gToolState.m_tupletTop;
-    ctx.m_tupletBot = gToolState.m_tupletBottom;
+    const TDurations durations = EntryDurations (ctx.m_valueIndex, gToolState.m_dots, gToolState.m_tupletNum,
+                                                 gToolState.m_tupletIn, ctx.m_grace != 0, gPrefs.m_stepDurationPct);
+    ctx.m_tupletTop = gToolState.m_tupletNum;
+    ctx.m_tupletBot = gToolState.m_tupletIn;
     ctx.m_duration = durations.duration;
     ctx.m_playLength = durations.played;
     ctx.m_filterStaff = ctx.m_staff;

@@ -3,6 +3,7 @@
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
 #include "render/UiNameTables.h"
+#include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <algorithm>
@@ -277,10 +278,15 @@ int CSymbolPanel::KindOfPalette (const juce::XmlElement& palette)
     return type.getIntValue();
 }
 
-// One line per kind with a box class of its own, when it comes.
-std::unique_ptr<CToolBox> CSymbolPanel::MakeBox (int)
+// One line per kind with a box class of its own; the kinds whose class is
+// still to come get a plain box.
+std::unique_ptr<CToolBox> CSymbolPanel::MakeBox (int kind)
 {
-    return std::make_unique<CToolBox>();
+    switch (kind)
+    {
+        case CToolBox::MIXER_KIND: return std::make_unique<CMixerTools>();
+        default: return std::make_unique<CToolBox>();
+    }
 }
 
 // The order is rebuilt from the top: the children's kinds first, then the

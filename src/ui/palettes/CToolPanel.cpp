@@ -1,11 +1,25 @@
 #include "ui/palettes/CToolPanel.h"
 
+#include "commands/CommandLinks.h"
+#include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/ScoreAccessors.h"
+#include "commands/TOpenScoreList.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/TToolState.h"
 #include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+#include "tasks/core/CSelect.h"
 
+#include <algorithm>
 #include <cmath>
 
 CToolPanel* gToolPanelPane = nullptr;
@@ -18,8 +32,39 @@ namespace
     constexpr int TOOL_PAGE_TOP = CPanelContainer::TAB_STRIP_HEIGHT;
     constexpr int TOOL_PAGE_BOTTOM_GAP = 23;
 
-    // The tool record's selection tool.
+    // The tool record's selection tool and the palette insert tool.
     constexpr int SELECTION_TOOL = 0;
+    constexpr int PANEL_INSERT_TOOL = 1;
+    // The note box's kind, and its last cell that the step timer serves
+    // (the double whole rest; the note values come before it).
+    constexpr int NOTE_BOX_KIND = 0;
+    constexpr int LAST_STEP_TICK_CODE = 9;
+    // The transpose operation's mode that moves by semitones.
+    constexpr int SEMITONE_MODE = 2;
+    constexpr int TYPED_PITCH_MAX = 127;
+
+    // Whether the key is pressed without Shift, Ctrl and Alt.
+    bool IsPlainKey (const juce::KeyPress& key)
+    {
+        const auto mods = key.getModifiers();
+        return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+    }
+
+    // Backspace, Delete and the four arrows: the main view's editing keys
+    // of a selection.
+    bool IsSelectionEditKey (const juce::KeyPress& key)
+    {
+        const int code = key.getKeyCode();
+        return code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey
+               || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey
+               || code == juce::KeyPress::upKey || code == juce::KeyPress::downKey;
+    }
+
+    // The current score's selection holds items.
+    bool ScoreHasSelection()
+    {
+        return gScore != nullptr && CSelect::Of (*gScore).m_numSelected > 0;
+    }
 
     // The note box's quarter note, chosen when the panel is built.
     constexpr int QUARTER_NOTE_CELL = 3;
@@ -118,12 +163,12 @@ void CToolPanel::SelectTab (int tab, bool animate)
         repaint();
     }
 
-    const int oldTab = gToolState.m_toolPanelTab;
+    const int oldTab = gToolState.m_tab;
 
     if (tab == oldTab)
         return;
 
-    gToolState.m_toolPanelTab = tab;
+    gToolState.m_tab = tab;
     m_curTab = tab;
     repaint();
 
@@ -134,7 +179,7 @@ void CToolPanel::SelectTab (int tab, bool animate)
 // The page of the record's tab; a tab outside 0-3 has none.
 void CToolPanel::PaneActivated (bool active)
 {
-    if (auto* page = dynamic_cast<CPane*> (GetSubPanel (gToolState.m_toolPanelTab)))
+    if (auto* page = dynamic_cast<CPane*> (GetSubPanel (gToolState.m_tab)))
         page->PaneActivated (active);
 }
 
@@ -206,27 +251,173 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
         gToolPanelShellLinks.clickPanelButton();
 }
 
-// Only a plain Escape is the panel's so far: the palette keys, the page
-// keys and step entry come with the pages.
+// The chord poll and the step tick belong to the chord page and to step
+// input, which are not built yet: the tick knows what it would run and runs
+// nothing until then.
+void CToolPanel::PanelTick()
+{
+    switch (ToolPanelTickFor (gToolState))
+    {
+        case EToolTick::CHORD_INPUT:
+        case EToolTick::STEP_INPUT:
+        case EToolTick::NOTHING:
+            break;
+    }
+}
+
+// The pages' keys come first, then Escape and the quick symbols, which work
+// with any tool; the typed pitch and the step keys only while step entry is
+// ready.
 bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
+    if (gToolState.m_tool == PANEL_INSERT_TOOL && PageTakesKey (key))
+        return true;
 
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && IsPlainKey (key))
+    {
+        ChooseSelectionTool();
+        return true;
+    }
+
+    // Ctrl and Alt are left out as well as Shift, so that Ctrl+P and the
+    // like still reach their menu commands; while the program has no quick
+    // symbols to show, "P" is left to the main view.
+    const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+
+    if (typed == 'P' && IsPlainKey (key) && gCommandLinks.showQuickSymbols)
+    {
+        DoCommand (gOpenScores, QUICK_SYMBOLS_COMMAND, -1);
+        return true;
+    }
+
+    if (ScoreHasSelection() && IsPlainKey (key) && IsSelectionEditKey (key))
         return false;
 
+    if (! IsStepEntryReady())
+        return false;
+
+    if (typed == '+' || typed == '-')
+    {
+        StepTypedPitch (typed == '+' ? 1 : -1);
+        return true;
+    }
+
+    // The note box's step keys (note values, rests, the step cursor) take
+    // the rest once the note box is built.
+    return false;
+}
+
+// The chord page's chord keys and the expression list's type-ahead (the
+// Text tab's expressions) come before the swallowed keys once those pages
+// are built. Until then each tab swallows the keys that must not reach the
+// score while its page is being typed into.
+bool CToolPanel::PageTakesKey (const juce::KeyPress& key)
+{
+    if (! IsPlainKey (key))
+        return false;
+
+    const int code = key.getKeyCode();
+
+    switch (gToolState.m_tab)
+    {
+        case CHORDS_TAB:
+        case TEXT_TAB:
+            return code == juce::KeyPress::backspaceKey;
+        case LYRICS_TAB:
+            return code == juce::KeyPress::backspaceKey || code == juce::KeyPress::spaceKey;
+        default:
+            return false;
+    }
+}
+
+// The transport shows the tool when it is there. The score's selection goes
+// and the views that show it or the tool are repainted.
+void CToolPanel::ChooseSelectionTool()
+{
     if (gDocumentLinks.setTool)
         gDocumentLinks.setTool (SELECTION_TOOL);
     else
         gToolState.m_tool = SELECTION_TOOL;
 
     if (gScore == nullptr)
-        return true;
+        return;
 
     DeselectAll();
     RepaintMainViewOfPanel();
     RepaintEditViews();
+}
+
+// The note box shows the typed pitch, so the panel repaints either way.
+void CToolPanel::StepTypedPitch (int step)
+{
+    if (! (gPrefs.m_stepEnterTypedPitch && ScoreHasSelection() && TransposeFirstSelected (step)))
+        gToolState.m_stepPitch = std::clamp (gToolState.m_stepPitch + step, 0, TYPED_PITCH_MAX);
+
+    repaint();
+}
+
+// The undo step saves the track-bar of the note it transposes, wherever the
+// cursor stands, so that Undo gives the note its pitch back. The note is
+// looked up again after the save: the pointer is not kept across it.
+bool CToolPanel::TransposeFirstSelected (int step)
+{
+    CScore& score = *gScore;
+    CSelect& selection = CSelect::Of (score);
+    CTrkBar* trkBar = nullptr;
+
+    if (selection.FindFirstSelected (true, &trkBar) == nullptr || trkBar == nullptr)
+        return false;
+
+    const int track = trkBar->GetResolvedTrackIndex();
+    const int bar = trkBar->GetResolvedBarIndex();
+
+    if (CreateUndoTask ("Transpose", track, bar, track, bar) == nullptr)
+        return true;
+
+    auto* note = static_cast<CRawNote*> (selection.FindFirstSelected (true, &trkBar));
+
+    if (note == nullptr || trkBar == nullptr)
+        return true;
+
+    int clef = 0;
+    int key = 0;
+    trkBar->LinkChain();
+    CTrkBarKeys (*trkBar).GetClefAndKey (note->m_slot, note->GetStaff(), clef, key, nullptr);
+    note->Transpose (step, SEMITONE_MODE, true, clef, key);
+
+    if (selection.m_numSelected == 1)
+        if (CTrack* owner = trkBar->GetTrack(); owner != nullptr)
+            for (int n = 0; n < note->m_numParts; ++n)
+                if (const THeadPart* head = note->GetPart (n); head != nullptr && head->IsSelected())
+                {
+                    owner->PlayNote (head->m_pitch, head->m_onVelocity, note->GetVoice(), true);
+                    break;
+                }
+
+    trkBar->LinkChain();
+    CTrkBarKeys (*trkBar).RedoAccidentals();
+    RepaintMainViewOfPanel();
     return true;
+}
+
+// See the header.
+EToolTick ToolPanelTickFor (const TToolState& tool)
+{
+    if (tool.m_tab == CToolPanel::CHORDS_TAB)
+        return EToolTick::CHORD_INPUT;
+
+    if (tool.m_tab == CToolPanel::SYMBOLS_TAB && tool.m_tool == PANEL_INSERT_TOOL && tool.m_kind == NOTE_BOX_KIND
+        && tool.m_code <= LAST_STEP_TICK_CODE)
+        return EToolTick::STEP_INPUT;
+
+    return EToolTick::NOTHING;
+}
+
+// See the header.
+bool IsStepEntryReady()
+{
+    return gToolState.m_tool == PANEL_INSERT_TOOL && gToolState.m_tab == CToolPanel::SYMBOLS_TAB
+           && gToolState.m_kind == NOTE_BOX_KIND && gStepInput && ! gPlaying;
 }
 
 // See the header.

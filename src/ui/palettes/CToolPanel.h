@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct TToolState;
+
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
@@ -13,10 +15,11 @@
 // built, three empty pages. The symbol page's palette layout comes from the
 // preferences' "ToolPanel" element when the panel is built; without one the
 // default layout is stored there. The current tab lives in the tool
-// record (gToolState.m_toolPanelTab, 0-3); the container's m_curTab follows
+// record (gToolState.m_tab, 0-3); the container's m_curTab follows
 // it. The main view makes, opens, closes and slides the one panel; it is
 // published in gToolPanelPane while it lives, and the main view reaches its
-// keys through gHandleToolPanelKey (HandleToolKey).
+// keys through gHandleToolPanelKey (HandleToolKey). The container's timer
+// (250 ms) polls MIDI input for chord entry and step entry.
 class CToolPanel : public CPanelContainer
 {
 public:
@@ -27,6 +30,11 @@ public:
     static constexpr int NUM_TOOL_TABS = 4;
     // The command that opens tab 0; tab n opens with FIRST_TAB_COMMAND + n.
     static constexpr int FIRST_TAB_COMMAND = 0x3200;
+    // The timer's period while step input is on (the container starts it
+    // at its own 250 ms).
+    static constexpr int STEP_TICK_MS = 100;
+    // The command that opens the quick symbols at the mouse ("P").
+    static constexpr int QUICK_SYMBOLS_COMMAND = 0x6000;
 
     CToolPanel();
     ~CToolPanel() override;
@@ -60,10 +68,24 @@ public:
     // A swipe to the left closes the panel through the tool bar's button.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
+    // --- Timer ---
+    // Each tick: the chord page's MIDI chord input on the Chords tab, else
+    // step input while the note box's note value (or double whole rest)
+    // is the insert tool (ToolPanelTickFor).
+    void PanelTick() override;
+
     // --- Keys ---
-    // The main view's keys before its own handling: plain Escape goes back
-    // to the selection tool and lets go of the score's selection (true).
-    // Every other key is left to the main view (false).
+    // The main view's keys before its own handling; true when the panel
+    // used the key. In this order: with the insert tool the page of the
+    // tab takes its keys (plain Backspace on the Chords and Text tabs,
+    // plain Backspace and space on the Lyrics tab); plain Escape gives the
+    // selection tool back and lets go of the selection; "P" (no modifier)
+    // opens the quick symbols; with a selection the plain editing keys
+    // (Backspace, Delete, arrows) are the main view's; with step entry
+    // ready (insert tool on the note box, step input on, not playing) "+"
+    // and "-" move the typed pitch, or the first selected note a semitone
+    // when "StepEnterTypedPitch" is on, and the other keys go to the note
+    // box's step keys.
     bool HandleToolKey (const juce::KeyPress& key);
 
     // --- The palette layout ---
@@ -80,7 +102,33 @@ public:
     // Slides begun and ended, for whoever watches the panel (tests).
     int m_slidesStarted = 0;
     int m_slidesEnded = 0;
+
+private:
+    // The key taken by the page of the record's tab while the insert tool
+    // is on it.
+    bool PageTakesKey (const juce::KeyPress& key);
+    // Escape: the selection tool, nothing selected, the views repainted.
+    void ChooseSelectionTool();
+    // "+" (step 1) or "-" (step -1) while step entry is ready.
+    void StepTypedPitch (int step);
+    // The first selected note a semitone up or down as the undo step
+    // "Transpose"; false when the selection holds no note or nothing could
+    // be saved for undo.
+    bool TransposeFirstSelected (int step);
 };
+
+// What the tool panel's timer does on a tick for a tool record.
+enum class EToolTick
+{
+    NOTHING,
+    CHORD_INPUT,    // the Chords tab: MIDI chord input
+    STEP_INPUT      // the insert tool on a note value or the double whole rest of the note box
+};
+EToolTick ToolPanelTickFor (const TToolState& tool);
+
+// Whether step entry takes keys: the insert tool on the note box of the
+// Symbols tab, step input on and playback stopped.
+bool IsStepEntryReady();
 
 // Whether a two-axis gesture over the tool panel is the swipe that closes
 // it: mostly horizontal (|dx| > |dy|), to the left (dx < 0) and dx < 2 dy.

@@ -109,9 +109,9 @@ namespace
                 ctx.m_hPos = note->m_slot;
                 break;
             }
-        gToolState.m_accidentalChoice = accidental;
+        gToolState.m_accidental = accidental;
         CTrkBarEntry (trkBar).InsertNote (&ctx, true);
-        gToolState.m_accidentalChoice = 0;
+        gToolState.m_accidental = 0;
     }
 
     // Enters a tuplet note with the tool's tuplet set.
@@ -122,11 +122,11 @@ namespace
         TScoreContext ctx = ChartRequest (trkBar, value, clock, sPos);
         ctx.m_tupletTop = 3;
         ctx.m_tupletBot = 2;
-        gToolState.m_tupletTop = 3;
-        gToolState.m_tupletBottom = 2;
+        gToolState.m_tupletNum = 3;
+        gToolState.m_tupletIn = 2;
         CTrkBarEntry (trkBar).InsertNote (&ctx, true);
-        gToolState.m_tupletTop = 0;
-        gToolState.m_tupletBottom = 0;
+        gToolState.m_tupletNum = 0;
+        gToolState.m_tupletIn = 0;
     }
 
     // Enters a grace note before a clock.

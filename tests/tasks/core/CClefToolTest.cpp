@@ -43,7 +43,7 @@ namespace
         bool Press (int itemCode, int bar, int slot, int staffPos, int staffIndex = 0,
                     const std::function<void (CClefTool&)>& inspect = {})
         {
-            gToolState.m_itemCode = itemCode;
+            gToolState.m_code = itemCode;
             const juce::Point<int> point = ToolPress::PressAt (m_score, bar, slot, staffPos);
             m_score.GetContext().m_staff = staffIndex;
             auto* tool = new CClefTool;

@@ -48,7 +48,7 @@ namespace
         // the modifiers, then released there, filed as the page view does.
         bool Click (int item, int slot, bool ctrl = false, bool alt = false)
         {
-            gToolState.m_itemCode = item;
+            gToolState.m_code = item;
             m_score.SetCurPosition (0, 0, 0, 0);
             TScoreContext& context = m_score.GetContext();
             CBar& bar = *m_score.GetBar (0);
@@ -197,7 +197,7 @@ TEST_F (InsertDynamicTaskTest, TextHairpinFont)
 // and files it, leaving the tool's item code as it was.
 TEST_F (InsertDynamicTaskTest, CommandDropsAtTheCurrentPosition)
 {
-    gToolState.m_itemCode = 2;
+    gToolState.m_code = 2;
     m_score.SetCurPosition (0, 0, 1, 0);
     m_score.GetContext().m_hPos = 0;
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { DoCommand (gOpenScores, 0x5600 + 6, -1); });
@@ -205,5 +205,5 @@ TEST_F (InsertDynamicTaskTest, CommandDropsAtTheCurrentPosition)
     ASSERT_EQ (dynamics.size(), 1u);
     EXPECT_EQ (static_cast<const CDynamic&> (*dynamics[0]).m_index, 6);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Dynamic");
-    EXPECT_EQ (gToolState.m_itemCode, 2);
+    EXPECT_EQ (gToolState.m_code, 2);
 }

@@ -61,27 +61,27 @@ TEST (InsertToolsPictureTest, ToolItems)
         for (CBarItem* item : score.GetTrkBar (0, 3)->GetItems()->GetLiveRecords())
             if (item->m_type == NOTE_OBJ)
                 select.AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 3), false);
-        gToolState.m_itemCode = CInsertDynamicTask::FIRST_HAIRPIN_ITEM;
+        gToolState.m_code = CInsertDynamicTask::FIRST_HAIRPIN_ITEM;
         const juce::Point<int> hairpin = ToolPress::PressAt (score, 3, 10, -8);
         auto* task = new CInsertDynamicTask;
         task->BeginTask (&score, "Insert Hairpin");
         PictureDrive (task, hairpin, hairpin);
         select.DeselectItems();
 
-        gToolState.m_boxKind = CSymbolTool::GRAPHICS_PALETTE;
+        gToolState.m_kind = CSymbolTool::GRAPHICS_PALETTE;
         gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
         gToolState.m_symbolFont = gMusicFont;
         PictureDrive (new CSymbolTool, ToolPress::PressAt (score, 3, 20, 8), ToolPress::PressAt (score, 3, 20, 8));
 
-        gToolState.m_itemCode = CInsertDynamicTask::FIRST_HAIRPIN_ITEM + 3;
+        gToolState.m_code = CInsertDynamicTask::FIRST_HAIRPIN_ITEM + 3;
         const juce::Point<int> words = ToolPress::PressAt (score, 0, 10, -8);
         auto* text = new CInsertDynamicTask;
         text->BeginTask (&score, "Insert Hairpin");
         PictureDrive (text, words, words);
 
         gToolState.m_tool = CMarkTool::INSERT_TOOL;
-        gToolState.m_boxKind = CMarkTool::GUITAR_PALETTE;
-        gToolState.m_itemCode = 10;
+        gToolState.m_kind = CMarkTool::GUITAR_PALETTE;
+        gToolState.m_code = 10;
         PictureDrive (new CMarkTool (nullptr), ToolPress::PressAt (score, 1, 600, 12), ToolPress::PressAt (score, 1, 600, 12));
     },
     [] (CBarItem& item) { item.Draw(); });

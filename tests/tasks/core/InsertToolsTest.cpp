@@ -23,6 +23,7 @@
 #include "notation/DragState.h"
 #include "music/PitchTables.h"
 #include "notation/TToolState.h"
+#include "notation/ToolOptions.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 #include "tasks/core/CBendTool.h"
@@ -248,7 +249,7 @@ TEST_F (InsertToolsTest, BendBetweenNotes)
     ASSERT_EQ (notes.size(), 3u);
     const int first = notes[0]->m_slot;
     const int second = notes[1]->m_slot;
-    gToolState.m_itemCode = CBendTool::FIRST_BEND_CODE + CBend::BEND_UP;
+    gToolState.m_code = CBendTool::FIRST_BEND_CODE + CBend::BEND_UP;
     const juce::Point<int> press = PressAt (1, (first + second) / 2, 2);
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CBendTool, press, {})); });
     const auto bends = ItemsOf (1, BEND_OBJ);
@@ -262,8 +263,8 @@ TEST_F (InsertToolsTest, BendBetweenNotes)
     EXPECT_EQ (bend.m_endHOffset, CBendTool::END_H_OFFSET);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Guitar Bend");
 
-    gToolState.m_itemCode = CBendTool::FIRST_BARRE_CODE;
-    gToolState.m_subIndex = 1;
+    gToolState.m_code = CBendTool::FIRST_BARRE_CODE;
+    gToolState.m_sub = 1;
     const juce::Point<int> again = PressAt (2, 500, 2);
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CBendTool, again, {})); });
     EXPECT_EQ (ItemsOf (2, BARRE_OBJ).size(), 1u);
@@ -274,12 +275,12 @@ TEST_F (InsertToolsTest, BendBetweenNotes)
 // Ctrl at the release keeps the shape from stretching.
 TEST_F (InsertToolsTest, GraphicShapes)
 {
-    gToolState.m_graphicPenWidth = 24;
-    gToolState.m_graphicFill = false;
+    gLineThickness = 24;
+    gLineOpaque = 0;
     for (int kind = CGraphic::RECTANGLE; kind <= CGraphic::WEDGE; ++kind)
     {
         SCOPED_TRACE (kind);
-        gToolState.m_itemCode = kind;
+        gToolState.m_code = kind;
         gCtrlDown = true;
         const juce::Point<int> press = PressAt (0, 200, 0);
         TaskFixture::ExpectUndoRedoExact (m_score, [&] {

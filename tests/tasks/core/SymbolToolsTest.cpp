@@ -67,8 +67,8 @@ namespace
 TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
 {
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
-    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
-    gToolState.m_itemCode = 0;
+    gToolState.m_kind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_code = 0;
     const juce::Point<int> press = PressAt (1, 700, 9);
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), press)); });
     const auto symbols = ItemsOf (1, SYMBOL_OBJ);
@@ -81,7 +81,7 @@ TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Mark");
 
     // Outside the mark palettes a click makes nothing and files nothing.
-    gToolState.m_boxKind = 0;
+    gToolState.m_kind = 0;
     const int filed = m_score.GetNumUndoTasks();
     EXPECT_FALSE (Drive (new CMarkTool (nullptr), PressAt (2, 700, 9)));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
@@ -93,8 +93,8 @@ TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
 TEST_F (SymbolToolsTest, GuitarItems)
 {
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
-    gToolState.m_boxKind = CMarkTool::GUITAR_PALETTE;
-    gToolState.m_itemCode = 10;
+    gToolState.m_kind = CMarkTool::GUITAR_PALETTE;
+    gToolState.m_code = 10;
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), PressAt (1, 700, 9))); });
     const auto symbols = ItemsOf (1, SYMBOL_OBJ);
     ASSERT_EQ (symbols.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F (SymbolToolsTest, GuitarItems)
     EXPECT_TRUE (symbol.HasFlag (CSymbol::MUSIC_CHAR));
     EXPECT_FALSE (symbol.HasFlag (CSymbol::MARK_TYPE));
 
-    gToolState.m_itemCode = 1;
+    gToolState.m_code = 1;
     const CBarItem* note = TaskFixture::HeadAt (m_score, 0, 2, 0);
     const juce::Point<int> press = PressAt (2, note->m_slot, 2);
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
@@ -120,7 +120,7 @@ TEST_F (SymbolToolsTest, GuitarItems)
 // stands nearer it; farther away it keeps the press.
 TEST_F (SymbolToolsTest, FermataNearANote)
 {
-    gToolState.m_boxKind = CSymbolTool::GRAPHICS_PALETTE;
+    gToolState.m_kind = CSymbolTool::GRAPHICS_PALETTE;
     gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
     const CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 960);
     ASSERT_NE (note, nullptr);
@@ -159,8 +159,8 @@ TEST_F (SymbolToolsTest, FermataNearANote)
 // the score unchanged and nothing filed.
 TEST_F (SymbolToolsTest, DoubleMeasureRepeat)
 {
-    gToolState.m_boxKind = CSymbolTool::BAR_LINES_PALETTE;
-    gToolState.m_itemCode = CSymbolTool::DOUBLE_REPEAT_ITEM;
+    gToolState.m_kind = CSymbolTool::BAR_LINES_PALETTE;
+    gToolState.m_code = CSymbolTool::DOUBLE_REPEAT_ITEM;
 
     const TaskFixture::TState before = TaskFixture::Capture (m_score);
     const int filed = m_score.GetNumUndoTasks();
@@ -186,8 +186,8 @@ TEST_F (SymbolToolsTest, DoubleMeasureRepeat)
 TEST_F (SymbolToolsTest, MarkOnANote)
 {
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
-    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
-    gToolState.m_itemCode = 0;
+    gToolState.m_kind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_code = 0;
     const int code = CMarkTool::CurrentMarkCode();
     ASSERT_GE (code, 0);
     CBarItem* note = TaskFixture::HeadAt (m_score, 0, 1, 0);
@@ -220,8 +220,8 @@ TEST_F (SymbolToolsTest, MarkOnANote)
 TEST_F (SymbolToolsTest, MarkDraggedLessFarMoves)
 {
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
-    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
-    gToolState.m_itemCode = 0;
+    gToolState.m_kind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_code = 0;
     const juce::Point<int> press = PressAt (2, TaskFixture::HeadAt (m_score, 0, 2, 0)->m_slot, 2);
     const CStaff& staff = *m_score.GetLine (m_score.GetBar (2)->m_lineIndex)->GetStaff (0);
     TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
@@ -241,7 +241,7 @@ TEST_F (SymbolToolsTest, MarkDraggedLessFarMoves)
 TEST_F (SymbolToolsTest, JazzMarksKeepTheirSide)
 {
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
-    gToolState.m_boxKind = CMarkTool::JAZZ_PALETTE;
+    gToolState.m_kind = CMarkTool::JAZZ_PALETTE;
     struct TCase
     {
         int bar;
@@ -253,7 +253,7 @@ TEST_F (SymbolToolsTest, JazzMarksKeepTheirSide)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE (c.code);
-        gToolState.m_itemCode = c.item;
+        gToolState.m_code = c.item;
         const juce::Point<int> press = PressAt (c.bar, TaskFixture::HeadAt (m_score, 0, c.bar, 0)->m_slot, 2);
         const CStaff& staff = *m_score.GetLine (m_score.GetBar (c.bar)->m_lineIndex)->GetStaff (0);
         const juce::Point<int> far { press.x + c.dx, staff.PosToY (-12, 0, 0) };
@@ -327,7 +327,7 @@ TEST_F (SymbolToolsTest, PercussionTool)
     for (const TCase& c : cases)
         EXPECT_EQ (CDrumTool::ClickCommandOf (c.item), c.command) << c.item;
 
-    gToolState.m_itemCode = 2;
+    gToolState.m_code = 2;
     CBarItem* note = TaskFixture::HeadAt (m_score, 0, 1, 0);
     const juce::Point<int> press = PressAt (1, note->m_slot, 2);
     const int filed = m_score.GetNumUndoTasks();

@@ -51,7 +51,7 @@ namespace
 
     void RunHeadCommand (int command, int index)
     {
-        gToolState.m_itemCode = index;
+        gToolState.m_code = index;
         DoCommand (gOpenScores, command, -1);
     }
 

@@ -1,12 +1,26 @@
 // The tool panel's frame: its four tabs and pages, a tab chosen on the strip
 // (the tool record's tab and the slide), what it lets go of when it slides
-// out, its tab tooltips, its closing swipe and its Escape key.
+// out, its tab tooltips, its closing swipe, its keys (the pages', Escape,
+// the quick symbols, the typed pitch and the transposed note) and what its
+// timer serves.
 
 #include "app/ProgramGlobals.h"
+#include "app/StepInputSwitches.h"
+#include "commands/CommandLinks.h"
+#include "commands/CurrentScore.h"
+#include "commands/EditKeys.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "music/PitchTables.h"
+#include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+#include "support/CCaptureMidi.h"
 #include "support/MouseEvents.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +114,7 @@ TEST_F (CToolPanelTest, TabPressSetsTheRecordAndSlides)
         left (-WIDTH, 20, WIDTH, HEIGHT);
 
     PressTab (CToolPanel::CHORDS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 2);
+    EXPECT_EQ (gToolState.m_tab, 2);
     EXPECT_EQ (m_panel->m_curTab, 2);
     EXPECT_EQ (m_panel->m_pCurPanel, &m_panel->m_chordPage);
     EXPECT_EQ (m_panel->m_chordPage.getBounds(), right);
@@ -109,7 +123,7 @@ TEST_F (CToolPanelTest, TabPressSetsTheRecordAndSlides)
 
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
     PressTab (CToolPanel::SYMBOLS_TAB);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 0);
+    EXPECT_EQ (gToolState.m_tab, 0);
     EXPECT_EQ (m_panel->m_curTab, 0);
     EXPECT_EQ (m_panel->m_pCurPanel, &m_panel->m_symbolPage);
     EXPECT_EQ (m_panel->m_symbolPage.getBounds(), left);
@@ -142,14 +156,14 @@ TEST_F (CToolPanelTest, CurrentTabPressChangesNothing)
 // first): choosing that tab brings the highlight in step without a slide.
 TEST_F (CToolPanelTest, HighlightCatchesUpWithTheRecord)
 {
-    gToolState.m_toolPanelTab = CToolPanel::LYRICS_TAB;
+    gToolState.m_tab = CToolPanel::LYRICS_TAB;
     m_panel->SelectTab (CToolPanel::LYRICS_TAB, true);
     EXPECT_EQ (m_panel->m_curTab, 3);
     EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
 
     m_panel->SelectTab (7, true);
     EXPECT_EQ (m_panel->m_curTab, 3);
-    EXPECT_EQ (gToolState.m_toolPanelTab, 3);
+    EXPECT_EQ (gToolState.m_tab, 3);
 }
 
 // Sliding out with a score open lets go of the chord-row, lyric,
@@ -226,28 +240,255 @@ TEST_F (CToolPanelTest, CloseSwipeRule)
 }
 
 // Escape without Shift, Ctrl or Alt is the panel's: the selection tool
-// becomes current. With a modifier, and any other key, it is left alone.
-TEST_F (CToolPanelTest, PlainEscapeChoosesTheSelectionTool)
+// becomes current. "P" without a modifier asks for the quick symbols
+// (command 0x6000) while the program can show them. Other keys, with the
+// selection tool, are left alone.
+TEST_F (CToolPanelTest, EscapeAndTheQuickSymbolsKey)
 {
     struct TCase
     {
         juce::KeyPress key;
         bool taken;
+        int tool;           // the tool after the key
+        int quickSymbols;   // the quick symbols shown
     };
 
-    const TCase cases[] = { { juce::KeyPress (juce::KeyPress::escapeKey), true },
-                            { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0), false },
-                            { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0), false },
-                            { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0), false },
-                            { juce::KeyPress ('p'), false },
-                            { juce::KeyPress (juce::KeyPress::backspaceKey), false } };
+    const auto shift = juce::ModifierKeys::shiftModifier, ctrl = juce::ModifierKeys::ctrlModifier;
+    const TCase cases[] = { { juce::KeyPress (juce::KeyPress::escapeKey), true, 0, 0 },
+                            { juce::KeyPress (juce::KeyPress::escapeKey, shift, 0), false, 1, 0 },
+                            { juce::KeyPress (juce::KeyPress::escapeKey, ctrl, 0), false, 1, 0 },
+                            { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0), false, 1, 0 },
+                            { juce::KeyPress ('P', {}, 'p'), true, 1, 1 },
+                            { juce::KeyPress ('P', {}, 'P'), true, 1, 1 },
+                            { juce::KeyPress ('P', shift, 'P'), false, 1, 0 },
+                            { juce::KeyPress ('P', ctrl, 'p'), false, 1, 0 },
+                            { juce::KeyPress (juce::KeyPress::backspaceKey), false, 1, 0 } };
+
+    int shown = 0;
+    gCommandLinks.showQuickSymbols = [&shown] { ++shown; };
 
     for (const auto& c : cases)
     {
         gToolState.m_tool = 1;
+        gToolState.m_kind = 2;
+        shown = 0;
         EXPECT_EQ (m_panel->HandleToolKey (c.key), c.taken) << c.key.getTextDescription();
-        EXPECT_EQ (gToolState.m_tool, c.taken ? 0 : 1) << c.key.getTextDescription();
+        EXPECT_EQ (gToolState.m_tool, c.tool) << c.key.getTextDescription();
+        EXPECT_EQ (shown, c.quickSymbols) << c.key.getTextDescription();
     }
+
+    gCommandLinks.showQuickSymbols = nullptr;
+    EXPECT_FALSE (m_panel->HandleToolKey (juce::KeyPress ('P', {}, 'p'))) << "nothing to show";
+}
+
+// With the insert tool on the Chords, Text and Lyrics tabs the panel takes
+// the keys that must not reach the score while its page is typed into:
+// plain Backspace, and on the Lyrics tab the space too. With a modifier, on
+// the Symbols tab or with the selection tool they go on.
+TEST_F (CToolPanelTest, PagesSwallowTheirTypingKeys)
+{
+    struct TCase
+    {
+        int tab, tool;
+        juce::KeyPress key;
+        bool taken;
+    };
+
+    const juce::KeyPress backspace (juce::KeyPress::backspaceKey), space (juce::KeyPress::spaceKey, {}, ' ');
+    const juce::KeyPress shiftBackspace (juce::KeyPress::backspaceKey, juce::ModifierKeys::shiftModifier, 0);
+    const TCase cases[] = { { 2, 1, backspace, true },       { 2, 1, space, false },     { 2, 1, shiftBackspace, false },
+                            { 1, 1, backspace, true },       { 1, 1, space, false },     { 3, 1, backspace, true },
+                            { 3, 1, space, true },           { 3, 1, shiftBackspace, false }, { 0, 1, backspace, false },
+                            { 3, 0, space, false },          { 2, 0, backspace, false } };
+
+    for (const auto& c : cases)
+    {
+        gToolState.m_tab = c.tab;
+        gToolState.m_tool = c.tool;
+        EXPECT_EQ (m_panel->HandleToolKey (c.key), c.taken) << "tab " << c.tab << ", tool " << c.tool << ", "
+                                                           << c.key.getTextDescription();
+    }
+}
+
+// "+" and "-" move the typed pitch, within 0-127, only while step entry is
+// ready: the insert tool on the note box of the Symbols tab, step input on
+// and playback stopped. Otherwise the key is not used and the pitch stays.
+TEST_F (CToolPanelTest, PlusAndMinusMoveTheTypedPitchWhenStepEntryIsReady)
+{
+    struct TCase
+    {
+        const char* what;
+        int tool, kind;
+        bool stepInput, playing;
+        int pitch;
+        juce::juce_wchar typed;
+        bool taken;
+        int after;
+    };
+
+    const TCase cases[] = { { "ready", 1, 0, true, false, 60, '+', true, 61 },
+                            { "ready, down", 1, 0, true, false, 60, '-', true, 59 },
+                            { "at the top", 1, 0, true, false, 127, '+', true, 127 },
+                            { "at the bottom", 1, 0, true, false, 0, '-', true, 0 },
+                            { "step input off", 1, 0, false, false, 60, '+', false, 60 },
+                            { "playing", 1, 0, true, true, 60, '+', false, 60 },
+                            { "another box", 1, 2, true, false, 60, '+', false, 60 },
+                            { "selection tool", 0, 0, true, false, 60, '+', false, 60 } };
+
+    for (const auto& c : cases)
+    {
+        gToolState.m_tool = c.tool;
+        gToolState.m_kind = c.kind;
+        gToolState.m_stepPitch = c.pitch;
+        gStepInput = c.stepInput;
+        gPlaying = c.playing;
+        EXPECT_EQ (IsStepEntryReady(), c.taken) << c.what;
+        EXPECT_EQ (m_panel->HandleToolKey (juce::KeyPress (c.typed, {}, c.typed)), c.taken) << c.what;
+        EXPECT_EQ (gToolState.m_stepPitch, c.after) << c.what;
+    }
+
+    gPlaying = false;
+}
+
+// The timer ticks every 250 ms, every 100 ms once step input is switched
+// on, and stays at that when it is switched off again.
+TEST_F (CToolPanelTest, StepInputSpeedsUpTheTimer)
+{
+    EXPECT_EQ (m_panel->getTimerInterval(), 250);
+    ToggleStepInput();
+    ASSERT_TRUE (gStepInput);
+    EXPECT_EQ (m_panel->getTimerInterval(), 100);
+    ToggleStepInput();
+    EXPECT_EQ (m_panel->getTimerInterval(), 100);
+}
+
+// The timer serves the chord page's MIDI input on the Chords tab, and step
+// input while the insert tool is on a note value or the double whole rest
+// (code 9) of the note box; on the whole rest (code 10) and everywhere
+// else it does nothing.
+TEST (ToolPanelTick, ChordAndStepInputByTheTool)
+{
+    struct TCase
+    {
+        int tab, tool, kind, code;
+        EToolTick tick;
+    };
+
+    const TCase cases[] = { { 2, 0, 16, 0, EToolTick::CHORD_INPUT }, { 2, 1, 0, 3, EToolTick::CHORD_INPUT },
+                            { 0, 1, 0, 3, EToolTick::STEP_INPUT },   { 0, 1, 0, 9, EToolTick::STEP_INPUT },
+                            { 0, 1, 0, 10, EToolTick::NOTHING },     { 0, 0, 0, 3, EToolTick::NOTHING },
+                            { 0, 1, 8, 3, EToolTick::NOTHING },      { 1, 1, 0, 3, EToolTick::NOTHING },
+                            { 3, 1, 0, 3, EToolTick::NOTHING } };
+
+    for (const auto& c : cases)
+    {
+        TToolState tool;
+        tool.m_tab = c.tab;
+        tool.m_tool = c.tool;
+        tool.m_kind = c.kind;
+        tool.m_code = c.code;
+        EXPECT_EQ (ToolPanelTickFor (tool), c.tick) << c.tab << " " << c.tool << " " << c.kind << " " << c.code;
+    }
+}
+
+namespace
+{
+    // The panel's keys on a laid-out score: one track of two measures with
+    // a B (71) on the first beat of each, the cursor in the first measure,
+    // the note of the second selected, and step entry ready on the note
+    // box.
+    class CToolPanelScoreKeysTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        static constexpr int FIRST_PITCH = 71;
+
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            TaskFixture::Build (m_score, 1, 2, { { .bar = 0, .value = QUARTER_NOTE_INDEX }, { .bar = 1, .value = QUARTER_NOTE_INDEX } });
+            m_panel = std::make_unique<CToolPanel>();
+            TaskFixture::Select (m_score, 0, 1, 0);
+            m_score.m_context.m_measure = 0;
+            gToolState.m_tool = 1;
+            gToolState.m_kind = 0;
+            gToolState.m_stepPitch = 60;
+            gStepInput = true;
+            gPrefs.m_stepEnterTypedPitch = true;
+        }
+
+        void TearDown() override
+        {
+            m_panel.reset();
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        // The pitch of the first head of the note on the first beat of a
+        // measure.
+        int PitchIn (int bar)
+        {
+            auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, bar, 0));
+            return note != nullptr ? note->GetPart (0)->m_pitch : -1;
+        }
+
+        CScore m_score;
+        std::unique_ptr<CToolPanel> m_panel;
+    };
+}
+
+// With "StepEnterTypedPitch" on, "+" raises the selected note of the second
+// measure a semitone as the undo step "Transpose", though the cursor stands
+// in the first: Undo gives the note its pitch back and Redo raises it again
+// (undo and redo let go of the selection, as they always do). The one
+// selected note is played at its new pitch; the typed pitch stays.
+TEST_F (CToolPanelScoreKeysTest, PlusTransposesTheSelectedNoteWithItsOwnUndo)
+{
+    CCaptureMidi capture;
+
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [this] {
+        EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress ('+', {}, '+')));
+    });
+
+    EXPECT_EQ (PitchIn (1), FIRST_PITCH + 1);
+    EXPECT_EQ (PitchIn (0), FIRST_PITCH);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Transpose");
+    EXPECT_EQ (gToolState.m_stepPitch, 60);
+
+    const auto noteOns = capture.WithStatus (0x90, true);
+    ASSERT_FALSE (noteOns.empty());
+    EXPECT_EQ (noteOns[0].bytes[1], FIRST_PITCH + 1);
+}
+
+// With the preference off, or nothing selected, "-" moves the typed pitch
+// and the score keeps its notes; with a selection the plain editing keys
+// are the main view's even while step entry is ready.
+TEST_F (CToolPanelScoreKeysTest, TypedPitchAndEditingKeysBesideASelection)
+{
+    gPrefs.m_stepEnterTypedPitch = false;
+    EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress ('-', {}, '-')));
+    EXPECT_EQ (gToolState.m_stepPitch, 59);
+    EXPECT_EQ (PitchIn (1), FIRST_PITCH);
+
+    for (const int code : { juce::KeyPress::backspaceKey, juce::KeyPress::deleteKey, juce::KeyPress::leftKey,
+                            juce::KeyPress::rightKey, juce::KeyPress::upKey, juce::KeyPress::downKey })
+        EXPECT_FALSE (m_panel->HandleToolKey (juce::KeyPress (code))) << code;
+
+    gPrefs.m_stepEnterTypedPitch = true;
+    DeselectAll();
+    EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress ('-', {}, '-')));
+    EXPECT_EQ (gToolState.m_stepPitch, 58);
+    EXPECT_EQ (PitchIn (1), FIRST_PITCH);
+}
+
+// Escape with the insert tool gives the selection tool back and empties
+// the selection, though step entry is not possible (step input off).
+TEST_F (CToolPanelScoreKeysTest, EscapeEmptiesTheSelection)
+{
+    gStepInput = false;
+    ASSERT_GT (CSelect::Of (m_score).m_numSelected, 0);
+
+    EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (gToolState.m_tool, 0);
+    EXPECT_EQ (CSelect::Of (m_score).m_numSelected, 0);
 }
 
 // The palette layout when the panel is built: without one in the
