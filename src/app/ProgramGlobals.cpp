@@ -115,6 +115,7 @@
 #include "ui/panels/CEQComponent.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -618,6 +619,7 @@ void ResetProgramGlobals()
     gToolPanelShellLinks = {};
     ResetToolBoxHost();
     gSymbolScroll = 0;
+    ResetToolMenuLinks();
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();

@@ -101,6 +101,7 @@
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 
 namespace
@@ -805,6 +806,7 @@ namespace
         LINK (gToolPanelShellLinks, describeCommand),
         LINK (gToolPanelShellLinks, clickPanelButton),
         LINK (gToolPanelShellLinks, commandKeyText),
+        LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gToolBoxHost, findBox),
         LINK (gToolBoxHost, currentBox),

@@ -3,6 +3,12 @@
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
 #include "render/UiNameTables.h"
+#include "ui/palettes/CDrumTools.h"
+#include "ui/palettes/CGrafTools.h"
+#include "ui/palettes/CGroupTools.h"
+#include "ui/palettes/CGuitarTools.h"
+#include "ui/palettes/CHeadTools.h"
+#include "ui/palettes/CJazzTools.h"
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CToolPanel.h"
 
@@ -284,6 +290,12 @@ std::unique_ptr<CToolBox> CSymbolPanel::MakeBox (int kind)
 {
     switch (kind)
     {
+        case CToolBox::GROUPS_KIND: return std::make_unique<CGroupTools>();
+        case CToolBox::HEADS_KIND: return std::make_unique<CHeadTools>();
+        case CToolBox::GUITAR_KIND: return std::make_unique<CGuitarTools>();
+        case CToolBox::DRUMS_KIND: return std::make_unique<CDrumTools>();
+        case CToolBox::JAZZ_KIND: return std::make_unique<CJazzTools>();
+        case CToolBox::GRAPHICS_KIND: return std::make_unique<CGrafTools>();
         case CToolBox::MIXER_KIND: return std::make_unique<CMixerTools>();
         default: return std::make_unique<CToolBox>();
     }
