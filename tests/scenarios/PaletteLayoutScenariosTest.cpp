@@ -2,19 +2,20 @@
 // score across saving and opening while "Save palette positions with score"
 // is on and not at all while it is off, stored by "Save Tool Palettes State"
 // and written at quit into "Preferences.settings"; and the quick symbols
-// opening at the mouse.
+// opening at the mouse with "P".
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
-#include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "ui/palettes/CQuickSymbols.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
@@ -153,15 +154,18 @@ TEST_F (PaletteLayoutScenariosTest, QuitWritesTheStoredLayout)
     EXPECT_TRUE (text.contains ("type=&quot;4&quot;") || text.contains ("type=\"4\"")) << "the stored order";
 }
 
-// Command 0x6000 opens the quick symbols in a call-out at the mouse: the
-// tool panel's open sections, in its order.
+// "P" on the main view opens the quick symbols in a call-out at the mouse:
+// the tool panel's open sections in its order. A click on an articulation
+// there chooses it in the tool panel's own box, without switching the
+// mouse tool, and the release closes the call-out.
 TEST_F (PaletteLayoutScenariosTest, QuickSymbolsAtTheMouse)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     CSymbolPanel* page = ShownSymbolPage();
     ASSERT_NE (page, nullptr);
+    const int tool = gToolState.m_tool;
 
-    DoCommand (gOpenScores, 0x6000, -1);
+    ASSERT_TRUE (PressKey ("p"));
 
     CQuickSymbols* quick = nullptr;
     ASSERT_TRUE (RunLoopUntil ([&quick] {
@@ -180,13 +184,22 @@ TEST_F (PaletteLayoutScenariosTest, QuickSymbolsAtTheMouse)
     }
     EXPECT_EQ (quick->getWidth(), CQuickSymbols::POPOVER_WIDTH);
 
-    auto* callOut = quick->findParentComponentOfClass<juce::CallOutBox>();
-    ASSERT_NE (callOut, nullptr);
-    callOut->dismiss();
+    CToolBox& articulations = *quick->GetBox (CToolBox::ARTICULATIONS_KIND);
+    ASSERT_TRUE (articulations.isShowing());
+    const auto cell = articulations.GetCellRect (5).getCentre();
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    articulations.mouseDown (MouseEvents::At (articulations, cell, pressed));
+    articulations.mouseUp (MouseEvents::At (articulations, cell, pressed));
+
+    EXPECT_EQ (page->GetBox (CToolBox::ARTICULATIONS_KIND)->m_cell, 5);
+    EXPECT_EQ (page->m_curKind, CToolBox::ARTICULATIONS_KIND);
+    EXPECT_EQ (gToolState.m_kind, CToolBox::ARTICULATIONS_KIND);
+    EXPECT_EQ (gToolState.m_code, 5);
+    EXPECT_EQ (gToolState.m_tool, tool) << "the quick symbols leave the mouse tool";
     EXPECT_TRUE (RunLoopUntil ([] {
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
             if (dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
                 return false;
         return true;
-    }));
+    })) << "the release closes the call-out";
 }
