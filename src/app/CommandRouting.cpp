@@ -14,6 +14,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
+#include "ui/palettes/PaletteCommands.h"
 
 namespace
 {
@@ -342,12 +343,13 @@ namespace
     }
 
     // The palette keys go to the key dialog, the cells' ids need the tool
-    // panel's handler too; either way Shift and Ctrl are let go first.
+    // panel's handler and its tool boxes too; either way Shift and Ctrl are
+    // let go first.
     std::function<void()> FindPaletteAction (int id)
     {
         const bool key = id == CMD_EXPRESSIONS_KEY || id == CMD_ARTICULATIONS_KEY;
 
-        if (! gRoutes.doPaletteCommand || (! key && ! gRoutes.toolPanelCommand))
+        if (! gRoutes.doPaletteCommand || (! key && (! gRoutes.toolPanelCommand || ! PaletteBoxesShown())))
             return {};
 
         return [id] {

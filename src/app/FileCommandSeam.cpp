@@ -18,6 +18,7 @@
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/PaletteCommands.h"
 #include "commands/SavePageImage.h"
 #include "commands/ScoreStyleFile.h"
 #include "commands/TrackStateOps.h"
@@ -55,13 +56,14 @@ void InstallDesktopRoutes()
     gRoutes.storeToolPanelLayout = StoreToolPanelLayout;
     gRoutes.refreshVideoFrame = RefreshVideoFrame;
     // The two palette key commands open the key dialog; the cells' own
-    // palette commands go on to the tool panel once it handles them.
+    // palette commands go on to the tool panel's handler.
     gRoutes.doPaletteCommand = [] (int id) {
         if (id == CGetMetaKeyDlg::DYNAMICS_COMMAND || id == CGetMetaKeyDlg::ARTICULATIONS_COMMAND)
             HandlePaletteKey (id);
         else if (gRoutes.toolPanelCommand)
             gRoutes.toolPanelCommand (id);
     };
+    gRoutes.toolPanelCommand = DoPaletteCommand;
     gPaletteKeyLinks.doPaletteCommand = [] (int id) { gRoutes.doPaletteCommand (id); };
     gRoutes.doCommand = [] (int id, int parameter) { DoCommand (gOpenScores, id, parameter); };
     gRoutes.doEditCommand = [] (int id, int parameter) { DoEditCommand (gOpenScores, id, parameter); };

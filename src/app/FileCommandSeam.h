@@ -8,5 +8,6 @@
 // shown score (a find repaints the score view), the Windows menu's switch
 // to another open score, the cursor's refresh and the step-entry switches
 // (app/StepInputSwitches). The palette keys open the key dialog; the
-// palette cells wait for the tool panel's handler (toolPanelCommand).
+// palette cells go to the tool panel's handler (toolPanelCommand,
+// DoPaletteCommand of ui/palettes).
 void InstallDesktopRoutes();

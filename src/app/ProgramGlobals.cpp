@@ -113,6 +113,7 @@
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
@@ -621,6 +622,7 @@ void ResetProgramGlobals()
     gSymbolScroll = 0;
     ResetToolMenuLinks();
     ResetToolState();
+    InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();
     PageDataMode::ResetPageDataMode();

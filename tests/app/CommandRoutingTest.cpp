@@ -21,6 +21,7 @@
 #include "prefs/TPrefs.h"
 #include "model/items/CTrack.h"
 #include "ui/controls/CTextInputBox.h"
+#include "ui/palettes/CToolBox.h"
 #include "support/RawItems.h"
 #include "support/RecordingRoutes.h"
 #include "support/ScoreFixture.h"
@@ -41,6 +42,8 @@ namespace
             ResetProgramGlobals();
             InstallRecordingRoutes();
             m_context.toolPanel = true;
+            // The palette cells' commands need a symbol page's tool boxes.
+            gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
         }
 
         void TearDown() override

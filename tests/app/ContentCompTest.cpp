@@ -23,6 +23,7 @@
 #include "prefs/PreferencesStore.h"
 #include "support/RecordingRoutes.h"
 #include "support/TestEnvironment.h"
+#include "ui/palettes/CToolBox.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +96,26 @@ namespace
     {
         return { id, route, [entry] { gRoutes.*entry = nullptr; }, [entry] { StandIn (gRoutes.*entry); }, built };
     }
+
+    // A palette cell: its route is installed at start-up, its answer needs
+    // the tool boxes of the symbol page (not built yet) as well.
+    TRouteCase ToolBoxCase()
+    {
+        return { 0x5001, "toolPanelCommand and the tool boxes",
+                 [] {
+                     gRoutes.toolPanelCommand = nullptr;
+                     gToolBoxHost.findBox = nullptr;
+                 },
+                 [] {
+                     StandIn (gRoutes.toolPanelCommand);
+                     gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
+                 },
+                 false };
+    }
 }
 
 // After start-up only the routes of parts not built yet are empty: the tool
-// panel's palette cells and tabs and the key bindings dialog. The main
+// panel's tabs and the key bindings dialog. The main
 // view's routes go with the view.
 TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
 {
@@ -111,10 +128,10 @@ TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
         return empty.joinIntoString (" ");
     };
 
-    EXPECT_EQ (emptyRoutes(), "toolPanelCommand showToolPanelTab showKeyBindings");
+    EXPECT_EQ (emptyRoutes(), "showToolPanelTab showKeyBindings");
 
     delete gMainWindow;
-    EXPECT_EQ (emptyRoutes(), "toolPanelCommand showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
+    EXPECT_EQ (emptyRoutes(), "showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
                               "repaintScoreView repaintMainView layoutMainView showKeyBindings");
 }
 
@@ -141,7 +158,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
         Case (CMD_EXPRESSIONS_KEY, "doPaletteCommand", &TRoutes::doPaletteCommand, true),
         Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, false),
         Case (CMD_OPEN_SYMBOL_TOOLS + 1, "showToolPanelTab", &TRoutes::showToolPanelTab, false),
-        Case (0x5001, "toolPanelCommand", &TRoutes::toolPanelCommand, false),
+        ToolBoxCase(),
     };
 
     for (const auto& c : cases)

@@ -60,6 +60,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
@@ -793,6 +794,7 @@ namespace
                   gToolPanelShellLinks.commandKeyText = [] (int) { return juce::String (" (K)"); };
                   gToolBoxHost.findBox = [] (int) { return &standIn; };
                   gToolBoxHost.currentBox = [] { return &standIn; };
+                  gPaletteNoteTools = reinterpret_cast<CNoteTools*> (&gScratchBar);
                   gSymbolScroll = -120;
               },
               [] {
@@ -800,7 +802,8 @@ namespace
                   // and there is none.
                   return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton
                          && ! gToolPanelShellLinks.commandKeyText && gToolBoxHost.findBox && gToolBoxHost.findBox (0) == nullptr
-                         && gToolBoxHost.currentBox && gToolBoxHost.currentBox() == nullptr && gSymbolScroll == 0;
+                         && gToolBoxHost.currentBox && gToolBoxHost.currentBox() == nullptr && gSymbolScroll == 0
+                         && gPaletteNoteTools == nullptr;
               } },
             { "clipboard block",
               [] {

@@ -104,7 +104,7 @@ TEST (UiNameTablesTest, PaletteNamesAndCodesStayInTheirTables)
         { 0x50C8, "Set to Duplet" }, { 0x50CF, "Set to Nontuplet" }, { 0x50D0, "" },
         { 0x5100, "Dotted Tie" }, { 0x5110, "Bracket" }, { 0x5111, "" }, { 0x5115, "" },
         { 0x5200, "Major Trill" }, { 0x520F, "Natural Accidental for Trill" }, { 0x5210, "" },
-        { 0x5300, "Accent" }, { 0x5309, "Staccato" }, { 0x5312, "Plus Sign" }, { 0x5323, "Heel to Toe Pedal" },
+        { 0x5300, "Accent" }, { 0x5309, "Staccato" }, { 0x5310, "Natural Harmonic" }, { 0x5312, "Plus Sign" }, { 0x5323, "Heel to Toe Pedal" },
         { 0x5324, "" }, { 0x532F, "" }, { 0x5400, "" }, { 0x5600, "" },
         { 0x3600, "Expressions" }, { 0x3601, "Articulations" }, { 0x3602, "" }, { 0x2000, "" },
     };

@@ -35,22 +35,25 @@ namespace
             return &gToolPanelPane->m_symbolPage;
         }
 
-        // A press and release on a section at a point of its own.
+        // A press and release of the left button on a section at a point of
+        // its own.
         static void ClickSection (CTBContainer& section, juce::Point<int> at)
         {
-            section.mouseDown (MouseEvents::At (section, at));
-            section.mouseUp (MouseEvents::At (section, at));
+            const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+            section.mouseDown (MouseEvents::At (section, at, left));
+            section.mouseUp (MouseEvents::At (section, at, left));
         }
 
-        // A section's title dragged to the top of the page.
-        static void DragSectionToTop (CSymbolPanel& page, CTBContainer& section)
+        // A section's title dragged with the left button to the top of the
+        // page (each event made when it happens, as the section moves).
+        static void DragSectionToTop (CTBContainer& section)
         {
+            const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
             const juce::Point<int> from = section.getPosition() + juce::Point<int> (40, 11);
             const juce::Point<int> to (from.x, 11);
-            section.mouseDown (MouseEvents::At (section, from - section.getPosition()));
-            section.mouseDrag (MouseEvents::At (section, to - section.getPosition(), {}, 1, from - section.getPosition()));
-            section.mouseUp (MouseEvents::At (section, to - section.getPosition(), {}, 1, from - section.getPosition()));
-            page.Layout();
+            section.mouseDown (MouseEvents::At (section, from - section.getPosition(), left));
+            section.mouseDrag (MouseEvents::At (section, to - section.getPosition(), left, 1, from - section.getPosition()));
+            section.mouseUp (MouseEvents::At (section, to - section.getPosition(), left, 1, from - section.getPosition()));
         }
 
         // The kinds from the top.
@@ -102,7 +105,7 @@ TEST_F (PaletteLayoutScenariosTest, ScoreKeepsTheLayoutWithThePreference)
         CTBContainer& notes = page->m_sections[1];
         ClickSection (notes, { notes.getWidth() - 8, 11 });
         ASSERT_FALSE (notes.m_bOpen);
-        DragSectionToTop (*page, page->m_sections[5]);
+        DragSectionToTop (page->m_sections[5]);
         ASSERT_EQ (Kinds (*page), arranged);
 
         const auto file = m_root.getChildFile (keep ? "Kept.stvx" : "Plain.stvx");
@@ -137,7 +140,7 @@ TEST_F (PaletteLayoutScenariosTest, QuitWritesTheStoredLayout)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     CSymbolPanel* page = ShownSymbolPage();
     ASSERT_NE (page, nullptr);
-    DragSectionToTop (*page, page->m_sections[9]);
+    DragSectionToTop (page->m_sections[9]);
     ASSERT_EQ (page->m_sections[0].m_kind, 4);
 
     ASSERT_TRUE (Perform (CMD_SAVE_TOOL_PALETTES));

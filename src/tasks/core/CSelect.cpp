@@ -133,6 +133,13 @@ CSelect& CSelect::Of (CScore& score)
     return *score.m_pSelect;
 }
 
+// Reads the current score's selection without making one.
+bool CSelect::CurrentScoreHasSelection()
+{
+    const CSelect* select = gScore != nullptr ? gScore->GetSelection() : nullptr;
+    return select != nullptr && select->HasSelection();
+}
+
 // Bound, reset, pressed nowhere; the first record of the run gives the
 // selection filters their defaults.
 void CSelect::Init (CScore* score)

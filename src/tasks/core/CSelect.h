@@ -92,6 +92,8 @@ public:
 
     // The score's selection, made, bound and reset the first time it is asked for.
     static CSelect& Of (CScore& score);
+    // Whether a score is open and its selection holds items.
+    static bool CurrentScoreHasSelection();
 
     // Binds the record to its score, resets it and zeroes the press position.
     void Init (CScore* score);

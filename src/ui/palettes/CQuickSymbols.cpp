@@ -1,6 +1,7 @@
 #include "ui/palettes/CQuickSymbols.h"
 
 #include "render/UiNameTables.h"
+#include "ui/palettes/CNoteTools.h"
 
 #include <algorithm>
 
@@ -57,6 +58,10 @@ CQuickSymbols::CQuickSymbols()
 
     for (auto& box : m_boxes)
         box->m_bDetached = true;
+
+    CNoteTools* notes = GetNoteBox();
+    for (auto* button : { &notes->m_articulationBtn, &notes->m_settingsBtn, &notes->m_stepInputBtn })
+        button->setVisible (false);
 }
 
 // The call-out sits on the desktop, not inside a window.

@@ -8,7 +8,8 @@
 // sections, stacked without scrolling, their cells not highlighted. The
 // boxes are quick copies and detached: a click chooses the cell in the tool
 // panel's own box of that kind, without switching the mouse tool, and the
-// release closes the call-out. Its sections neither move nor open or close.
+// release closes the call-out. The note box's copy shows no buttons. Its
+// sections neither move nor open or close.
 class CQuickSymbols : public CSymbolPanel
 {
 public:

@@ -10,13 +10,13 @@
 #include "ui/palettes/CHeadTools.h"
 #include "ui/palettes/CJazzTools.h"
 #include "ui/palettes/CMixerTools.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <algorithm>
 #include <vector>
 
 CSymbolPanel* gSymbolPanel = nullptr;
-CToolBox* gPaletteNoteTools = nullptr;
 int gSymbolScroll = 0;
 
 // The boxes first (the sections hold them), then the sections in the kinds
@@ -38,7 +38,7 @@ CSymbolPanel::CSymbolPanel()
         GetBox (row.kind)->InitBox ({ SECTION_LEFT, SECTION_LEFT }, row.kind, row.cells, BOX_COLUMNS, row.startCell);
 
     if (gSymbolPanel == this)
-        gPaletteNoteTools = GetBox (NOTE_KIND);
+        InstallPaletteNoteTools (GetNoteBox());
 
     for (auto& section : m_sections)
         addAndMakeVisible (section);
@@ -51,10 +51,7 @@ CSymbolPanel::CSymbolPanel()
 CSymbolPanel::~CSymbolPanel()
 {
     if (gSymbolPanel == this)
-    {
         gSymbolPanel = nullptr;
-        gPaletteNoteTools = nullptr;
-    }
 }
 
 // Boxes are kept by kind.
@@ -63,6 +60,12 @@ CToolBox* CSymbolPanel::GetBox (int kind) const
     if (kind < 0 || kind >= NUM_SECTIONS)
         return nullptr;
     return m_boxes[static_cast<size_t> (kind)].get();
+}
+
+// The note box is made as its own class.
+CNoteTools* CSymbolPanel::GetNoteBox() const
+{
+    return static_cast<CNoteTools*> (GetBox (NOTE_KIND));
 }
 
 // Marking and publishing happen only for a section that holds the kind.
@@ -284,12 +287,12 @@ int CSymbolPanel::KindOfPalette (const juce::XmlElement& palette)
     return type.getIntValue();
 }
 
-// One line per kind with a box class of its own; the kinds whose class is
-// still to come get a plain box.
+// One line per kind with a box class of its own; the others are plain boxes.
 std::unique_ptr<CToolBox> CSymbolPanel::MakeBox (int kind)
 {
     switch (kind)
     {
+        case CToolBox::NOTES_KIND: return std::make_unique<CNoteTools>();
         case CToolBox::GROUPS_KIND: return std::make_unique<CGroupTools>();
         case CToolBox::HEADS_KIND: return std::make_unique<CHeadTools>();
         case CToolBox::GUITAR_KIND: return std::make_unique<CGuitarTools>();

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+class CNoteTools;
+
 // The "Symbols" page of the tool panel: the thirteen tool boxes, each in its
 // own section (CTBContainer), stacked from the top of the page in the
 // order the user gives them, each open or closed. The order and the open
@@ -50,6 +52,8 @@ public:
 
     // The page's box of a kind (0-12); null for any other value.
     CToolBox* GetBox (int kind) const;
+    // The page's note box (kind 0).
+    CNoteTools* GetNoteBox() const;
     // The box of a kind marked as the current section's and publishing its
     // tool; null for the mixer and for a kind no section holds.
     CToolBox* FindBox (int kind);
@@ -124,9 +128,9 @@ private:
     int m_pressScroll = 0;
 };
 
-// The tool panel's symbol page (the first one built), and its note box.
+// The tool panel's symbol page (the first one built); its note box is
+// gPaletteNoteTools (CNoteTools).
 extern CSymbolPanel* gSymbolPanel;
-extern CToolBox* gPaletteNoteTools;
 // The scroll offset of the symbol pages, pixels, within SCROLL_MIN..0.
 extern int gSymbolScroll;
 

@@ -10,19 +10,20 @@
 #include "render/BundledResources.h"
 #include "render/UiNameTables.h"
 #include "tasks/core/CSelect.h"
+#include "ui/controls/CDialog.h"
 #include "ui/palettes/CToolPanel.h"
 
 TToolBoxHost gToolBoxHost;
 
 namespace
 {
-    constexpr int INSERT_TOOL = 1;
-    constexpr int SYMBOLS_TAB = 0;
+    constexpr int TOOLBOX_INSERT_TOOL = 1;
+    constexpr int TOOLBOX_SYMBOLS_TAB = 0;
     // The icon's inset in its cell and its side in small cells.
-    constexpr int ICON_INSET = 4;
-    constexpr int SMALL_ICON_SIZE = 18;
-    constexpr float BOX_CORNER = 4.0f;
-    constexpr float GRID_CLIP_CORNER = 7.0f;
+    constexpr int TOOLBOX_ICON_INSET = 4;
+    constexpr int TOOLBOX_SMALL_ICON_SIZE = 18;
+    constexpr float TOOLBOX_BOX_CORNER = 4.0f;
+    constexpr float TOOLBOX_GRID_CLIP_CORNER = 7.0f;
 
     // The first palette command of the kinds whose cells have one (0 none).
     int FirstCommandOfKind (int kind)
@@ -38,21 +39,21 @@ namespace
     }
 
     // The group cells that apply to a selection: cell code, command.
-    constexpr std::pair<int, int> GROUP_APPLY_COMMANDS[] = {
+    constexpr std::pair<int, int> TOOLBOX_GROUP_APPLY_COMMANDS[] = {
         { 0, 0x2572 }, { 1, 0x2570 }, { 2, 0x2574 }, { 3, 0x2573 }, { 4, 0x2576 },
         { 5, 0x2577 }, { 6, 0x2578 }, { 8, 0x3500 }, { 9, 0x3501 },
     };
-    constexpr int HEAD_APPLY_COMMAND = 0x352F;
-    constexpr int FRET_SYMBOL_APPLY_COMMAND = 0x352D;
-    constexpr int FIRST_DYNAMIC_COMMAND = 0x5600;
-    constexpr int FIRST_ORNAMENT_COMMAND = 0x5200;
-    constexpr int FIRST_ARTICULATION_COMMAND = 0x5300;
-    constexpr int FIRST_JAZZ_COMMAND = 0x5400;
-    constexpr int FIRST_ENDING_CELL = 7;
-    constexpr int FIRST_ENDING_COMMAND = 0x3409;
+    constexpr int TOOLBOX_HEAD_APPLY_COMMAND = 0x352F;
+    constexpr int TOOLBOX_FRET_SYMBOL_APPLY_COMMAND = 0x352D;
+    constexpr int TOOLBOX_FIRST_DYNAMIC_COMMAND = 0x5600;
+    constexpr int TOOLBOX_FIRST_ORNAMENT_COMMAND = 0x5200;
+    constexpr int TOOLBOX_FIRST_ARTICULATION_COMMAND = 0x5300;
+    constexpr int TOOLBOX_FIRST_JAZZ_COMMAND = 0x5400;
+    constexpr int TOOLBOX_FIRST_ENDING_CELL = 7;
+    constexpr int TOOLBOX_FIRST_ENDING_COMMAND = 0x3409;
     // The staff position the command layer gives a dynamic applied from the
     // box (below the staff), in the context's first hit value.
-    constexpr int DYNAMIC_PLACEMENT = -7;
+    constexpr int TOOLBOX_DYNAMIC_PLACEMENT = -7;
 
     // The graphics cells that open a line-option menu instead of becoming
     // the tool.
@@ -63,12 +64,12 @@ namespace
 
     // The guitar symbols: cell codes 0-7, 8-15, 16-23, 24-25 are the tool
     // codes 230-233 with the code's place in its group as the variant.
-    constexpr int FIRST_GUITAR_SYMBOL = 230;
-    constexpr int GUITAR_GROUP_SIZE = 8;
-    constexpr int LAST_GROUPED_GUITAR_CELL = 25;
-    constexpr int FIRST_JAZZ_SYMBOL = 70;
-    constexpr int SYMBOL_TEXT_CELL = 6;
-    constexpr int SYMBOL_TEXT_TOOL = 250;
+    constexpr int TOOLBOX_FIRST_GUITAR_SYMBOL = 230;
+    constexpr int TOOLBOX_GUITAR_GROUP_SIZE = 8;
+    constexpr int TOOLBOX_LAST_GROUPED_GUITAR_CELL = 25;
+    constexpr int TOOLBOX_FIRST_JAZZ_SYMBOL = 70;
+    constexpr int TOOLBOX_SYMBOL_TEXT_CELL = 6;
+    constexpr int TOOLBOX_SYMBOL_TEXT_TOOL = 250;
 }
 
 // Untitled, no cells until InitBox; a click leaves the focus where it is.
@@ -164,7 +165,7 @@ void CToolBox::DrawCell (juce::Graphics& g, int cell)
         g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (theme.accentC), top,
                                                            juce::Colour (TTheme::Brighter (theme.accentC, 0.4f)),
                                                            top + static_cast<float> (m_cellSize) / 2.0f));
-        g.fillRoundedRectangle (juce::Rectangle<int> (x, y, m_cellSize - 1, m_cellSize - 1).toFloat(), BOX_CORNER);
+        g.fillRoundedRectangle (juce::Rectangle<int> (x, y, m_cellSize - 1, m_cellSize - 1).toFloat(), TOOLBOX_BOX_CORNER);
         g.setColour (juce::Colour (theme.toolBoxSelTextC));
     }
     else
@@ -182,8 +183,8 @@ void CToolBox::DrawIcon (juce::Graphics& g, int x, int y, int cell)
     if (! m_icons.isValid() || code < 0 || (code + 1) * ICON_SIZE > m_icons.getWidth())
         return;
 
-    const int side = m_cellSize == LARGE_CELL_SIZE ? ICON_SIZE : SMALL_ICON_SIZE;
-    g.drawImage (m_icons, x + ICON_INSET, y + ICON_INSET, side, side, code * ICON_SIZE, 0, ICON_SIZE, ICON_SIZE, true);
+    const int side = m_cellSize == LARGE_CELL_SIZE ? ICON_SIZE : TOOLBOX_SMALL_ICON_SIZE;
+    g.drawImage (m_icons, x + TOOLBOX_ICON_INSET, y + TOOLBOX_ICON_INSET, side, side, code * ICON_SIZE, 0, ICON_SIZE, ICON_SIZE, true);
 }
 
 // Rows times the cell size.
@@ -227,14 +228,14 @@ void CToolBox::ApplyCell (int cell)
 
     int id = 0;
     int parameter = -1;
-    if (gToolState.m_tool == INSERT_TOOL && gToolState.m_tab == SYMBOLS_TAB
+    if (gToolState.m_tool == TOOLBOX_INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
         && FindApplyCommand (gToolState.m_kind, gToolState.m_code, id, parameter))
     {
         if (gToolState.m_kind == DYNAMICS_KIND && gScore != nullptr)
         {
             auto& placement = gScore->GetContext().m_hitValues[0];
             const int before = placement;
-            placement = DYNAMIC_PLACEMENT;
+            placement = TOOLBOX_DYNAMIC_PLACEMENT;
             CScore* score = gScore;
             SendCommand (id, parameter);
             if (gScore == score)
@@ -288,13 +289,13 @@ void CToolBox::paint (juce::Graphics& g)
     const juce::Colour grid (theme.sectionFrameC);
 
     g.setColour (juce::Colour (theme.toolBoxBackC));
-    g.fillRoundedRectangle (bounds, BOX_CORNER);
+    g.fillRoundedRectangle (bounds, TOOLBOX_BOX_CORNER);
     g.setColour (grid);
-    g.drawRoundedRectangle (bounds.reduced (0.5f), BOX_CORNER, 1.0f);
+    g.drawRoundedRectangle (bounds.reduced (0.5f), TOOLBOX_BOX_CORNER, 1.0f);
 
     juce::Graphics::ScopedSaveState clipped (g);
     juce::Path clip;
-    clip.addRoundedRectangle (bounds, GRID_CLIP_CORNER);
+    clip.addRoundedRectangle (bounds, TOOLBOX_GRID_CLIP_CORNER);
     g.reduceClipRegion (clip);
 
     for (int row = 0; row < m_rows; ++row)
@@ -350,7 +351,7 @@ void CToolBox::mouseMove (const juce::MouseEvent& event)
 }
 
 // The press and its modifiers are kept for the menus and the tasks; a press
-// on no cell does nothing more.
+// on no cell does nothing more. The keys stay with the main view.
 void CToolBox::mouseDown (const juce::MouseEvent& event)
 {
     const int cell = HitCell (event.getPosition());
@@ -373,6 +374,8 @@ void CToolBox::mouseDown (const juce::MouseEvent& event)
         SelectAsTool (cell);
 
     RepaintPageUnderMouse();
+    if (gDialogFocusMainView != nullptr)
+        gDialogFocusMainView();
 }
 
 // Only a modal pop-over that holds the box is closed.
@@ -421,7 +424,8 @@ void CToolBox::SelectAsTool (int cell)
         ActivatePaletteKind (m_kind);
 }
 
-// See the table of kinds in the header of the apply commands.
+// Groups by cell code, the marks and dynamics by code, the heads, guitar
+// and jazz cells through their own commands, the bar lines' first ending.
 bool CToolBox::FindApplyCommand (int kind, int code, int& id, int& parameter)
 {
     parameter = -1;
@@ -429,7 +433,7 @@ bool CToolBox::FindApplyCommand (int kind, int code, int& id, int& parameter)
     switch (kind)
     {
         case GROUPS_KIND:
-            for (const auto& [cell, command] : GROUP_APPLY_COMMANDS)
+            for (const auto& [cell, command] : TOOLBOX_GROUP_APPLY_COMMANDS)
             {
                 if (cell == code)
                 {
@@ -438,16 +442,16 @@ bool CToolBox::FindApplyCommand (int kind, int code, int& id, int& parameter)
                 }
             }
             return false;
-        case ARTICULATIONS_KIND: id = FIRST_ARTICULATION_COMMAND + code; return true;
-        case ORNAMENTS_KIND: id = FIRST_ORNAMENT_COMMAND + code; return true;
-        case HEADS_KIND: id = HEAD_APPLY_COMMAND; return true;
+        case ARTICULATIONS_KIND: id = TOOLBOX_FIRST_ARTICULATION_COMMAND + code; return true;
+        case ORNAMENTS_KIND: id = TOOLBOX_FIRST_ORNAMENT_COMMAND + code; return true;
+        case HEADS_KIND: id = TOOLBOX_HEAD_APPLY_COMMAND; return true;
         case GUITAR_KIND:
-        case JAZZ_KIND: id = FRET_SYMBOL_APPLY_COMMAND; return true;
-        case DYNAMICS_KIND: id = FIRST_DYNAMIC_COMMAND + code; return true;
+        case JAZZ_KIND: id = TOOLBOX_FRET_SYMBOL_APPLY_COMMAND; return true;
+        case DYNAMICS_KIND: id = TOOLBOX_FIRST_DYNAMIC_COMMAND + code; return true;
         case BARLINES_KIND:
-            if (code != FIRST_ENDING_CELL)
+            if (code != TOOLBOX_FIRST_ENDING_CELL)
                 return false;
-            id = FIRST_ENDING_COMMAND;
+            id = TOOLBOX_FIRST_ENDING_COMMAND;
             parameter = 0;
             return true;
         default: return false;
@@ -498,11 +502,11 @@ void CToolBox::RestoreTool (const TToolState& saved)
 // the context marks the page's dynamics baseline.
 void ActivatePaletteKind (int kind)
 {
-    CToolBox::SetMouseTool (INSERT_TOOL);
+    CToolBox::SetMouseTool (TOOLBOX_INSERT_TOOL);
     gToolState.m_kind = kind;
 
     const int tab = kind > CToolBox::FIRST_TAB_KIND && kind <= CToolBox::FIRST_TAB_KIND + 3 ? kind - CToolBox::FIRST_TAB_KIND
-                                                                                         : SYMBOLS_TAB;
+                                                                                         : TOOLBOX_SYMBOLS_TAB;
     if (gToolPanelPane != nullptr)
         gToolPanelPane->SelectTab (tab, true);
     else
@@ -511,7 +515,7 @@ void ActivatePaletteKind (int kind)
     if (gScore == nullptr)
         return;
 
-    const bool dynamics = gToolState.m_tool == INSERT_TOOL && gToolState.m_tab == SYMBOLS_TAB
+    const bool dynamics = gToolState.m_tool == TOOLBOX_INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
                           && gToolState.m_kind == CToolBox::DYNAMICS_KIND;
     auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_DYNAMICS];
 
@@ -527,31 +531,31 @@ void GetCurrentTool (int& code, int& variant)
     code = gToolState.m_code;
     variant = gToolState.m_sub;
 
-    if (gToolState.m_tool != INSERT_TOOL || gToolState.m_tab != SYMBOLS_TAB)
+    if (gToolState.m_tool != TOOLBOX_INSERT_TOOL || gToolState.m_tab != TOOLBOX_SYMBOLS_TAB)
         return;
 
     switch (gToolState.m_kind)
     {
         case CToolBox::ARTICULATIONS_KIND:
-            MapPaletteCommandToSymbol (FIRST_ARTICULATION_COMMAND + code, code, variant);
+            MapPaletteCommandToSymbol (TOOLBOX_FIRST_ARTICULATION_COMMAND + code, code, variant);
             break;
         case CToolBox::ORNAMENTS_KIND:
-            MapPaletteCommandToSymbol (FIRST_ORNAMENT_COMMAND + code, code, variant);
+            MapPaletteCommandToSymbol (TOOLBOX_FIRST_ORNAMENT_COMMAND + code, code, variant);
             break;
         case CToolBox::JAZZ_KIND:
-            code += FIRST_JAZZ_SYMBOL;
+            code += TOOLBOX_FIRST_JAZZ_SYMBOL;
             break;
         case CToolBox::GUITAR_KIND:
-            if (code >= 0 && code <= LAST_GROUPED_GUITAR_CELL)
+            if (code >= 0 && code <= TOOLBOX_LAST_GROUPED_GUITAR_CELL)
             {
-                variant = code % GUITAR_GROUP_SIZE;
-                code = FIRST_GUITAR_SYMBOL + code / GUITAR_GROUP_SIZE;
+                variant = code % TOOLBOX_GUITAR_GROUP_SIZE;
+                code = TOOLBOX_FIRST_GUITAR_SYMBOL + code / TOOLBOX_GUITAR_GROUP_SIZE;
             }
             break;
         case CToolBox::GRAPHICS_KIND:
-            if (code == SYMBOL_TEXT_CELL)
+            if (code == TOOLBOX_SYMBOL_TEXT_CELL)
             {
-                code = SYMBOL_TEXT_TOOL;
+                code = TOOLBOX_SYMBOL_TEXT_TOOL;
                 variant = 0;
             }
             break;
@@ -562,7 +566,7 @@ void GetCurrentTool (int& code, int& variant)
 // The code is the row's id in the ornament, articulation or jazz table.
 void MapPaletteCommandToSymbol (int commandId, int& code, int& variant)
 {
-    const bool symbolRange = commandId >= FIRST_ORNAMENT_COMMAND && commandId < FIRST_JAZZ_COMMAND + 0x100;
+    const bool symbolRange = commandId >= TOOLBOX_FIRST_ORNAMENT_COMMAND && commandId < TOOLBOX_FIRST_JAZZ_COMMAND + 0x100;
     const int symbol = symbolRange ? GetPaletteSymbolCode (commandId) : -1;
 
     if (symbol < 0)

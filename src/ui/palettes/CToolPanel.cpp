@@ -60,12 +60,6 @@ namespace
                || code == juce::KeyPress::upKey || code == juce::KeyPress::downKey;
     }
 
-    // The current score's selection holds items.
-    bool ScoreHasSelection()
-    {
-        return gScore != nullptr && CSelect::Of (*gScore).m_numSelected > 0;
-    }
-
     // The note box's quarter note, chosen when the panel is built.
     constexpr int QUARTER_NOTE_CELL = 3;
 
@@ -290,7 +284,7 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
         return true;
     }
 
-    if (ScoreHasSelection() && IsPlainKey (key) && IsSelectionEditKey (key))
+    if (CSelect::CurrentScoreHasSelection() && IsPlainKey (key) && IsSelectionEditKey (key))
         return false;
 
     if (! IsStepEntryReady())
@@ -350,7 +344,7 @@ void CToolPanel::ChooseSelectionTool()
 // The note box shows the typed pitch, so the panel repaints either way.
 void CToolPanel::StepTypedPitch (int step)
 {
-    if (! (gPrefs.m_stepEnterTypedPitch && ScoreHasSelection() && TransposeFirstSelected (step)))
+    if (! (gPrefs.m_stepEnterTypedPitch && CSelect::CurrentScoreHasSelection() && TransposeFirstSelected (step)))
         gToolState.m_stepPitch = std::clamp (gToolState.m_stepPitch + step, 0, TYPED_PITCH_MAX);
 
     repaint();

@@ -55,15 +55,6 @@ namespace
         }
         return names;
     }
-
-    // Whether the current score has selected items to apply an option to.
-    bool SelectionHoldsItems()
-    {
-        if (gScore == nullptr)
-            return false;
-        const CSelect* select = gScore->GetSelection();
-        return select != nullptr && select->HasSelection();
-    }
 }
 
 // Cells 7-10.
@@ -153,6 +144,6 @@ void SetLineOption (int cell, int choice)
         case LINE_ARROWS_CELL: gLineArrows = choice; command = LINE_ARROWS_COMMAND; break;
         default: return;
     }
-    if (SelectionHoldsItems())
+    if (CSelect::CurrentScoreHasSelection())
         DoCommand (gOpenScores, command + choice, -1);
 }

@@ -3,6 +3,7 @@
 // quick-copy boxes that keep the page's current cells unlit.
 
 #include "app/ProgramGlobals.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CQuickSymbols.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,10 @@ TEST_F (CQuickSymbolsTest, CopiesThePageShowingItsOpenSections)
         EXPECT_TRUE (std::all_of (quick.GetBox (kind)->m_selected.begin(), quick.GetBox (kind)->m_selected.end(),
                                   [] (auto lit) { return lit == 0; })) << kind;
     EXPECT_EQ (m_page->GetBox (8)->m_selected[7], 1) << "the page's own box keeps its highlight";
+    for (const auto* button : { &quick.GetNoteBox()->m_articulationBtn, &quick.GetNoteBox()->m_settingsBtn,
+                                &quick.GetNoteBox()->m_stepInputBtn })
+        EXPECT_FALSE (button->isVisible()) << "the note box's copy shows no buttons";
+    EXPECT_EQ (gPaletteNoteTools, m_page->GetNoteBox()) << "the copy's note box is not the panel's";
 }
 
 // Without the tool panel's page there is nothing to copy and nothing opens.

@@ -6,6 +6,7 @@
 #include "notation/TToolState.h"
 #include "render/UiNameTables.h"
 #include "support/MouseEvents.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 

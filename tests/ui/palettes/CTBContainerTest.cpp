@@ -39,12 +39,14 @@ namespace
 
         CTBContainer& Section (int index) { return m_page->m_sections[static_cast<size_t> (index)]; }
 
-        // An event on a section at a page point, pressed at another page
-        // point; made when it happens, as the section may have moved.
+        // An event of the left button on a section at a page point, pressed
+        // at another page point; made when it happens, as the section may
+        // have moved.
         static juce::MouseEvent At (CTBContainer& section, juce::Point<int> at, juce::Point<int> down, int clicks = 1)
         {
             const auto origin = section.getPosition();
-            return MouseEvents::At (section, at - origin, {}, clicks, down - origin);
+            return MouseEvents::At (section, at - origin, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                    clicks, down - origin);
         }
 
         // A press and release in place, or a double click (two of each, then

@@ -21,6 +21,7 @@
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
