@@ -133,19 +133,23 @@ TEST_F (PaletteLayoutScenariosTest, ScoreKeepsTheLayoutWithThePreference)
     }
 }
 
-// "Save Tool Palettes State" keeps the page's layout in the preferences,
-// and quitting writes it into "Preferences.settings".
+// "Save Tool Palettes State", enabled while the page's layout is not the one
+// the preferences keep, keeps it there, and quitting writes it into
+// "Preferences.settings".
 TEST_F (PaletteLayoutScenariosTest, QuitWritesTheStoredLayout)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     CSymbolPanel* page = ShownSymbolPage();
     ASSERT_NE (page, nullptr);
+    EXPECT_FALSE (IsCommandEnabled (CMD_SAVE_TOOL_PALETTES)) << "the preferences keep this layout already";
     DragSectionToTop (page->m_sections[9]);
     ASSERT_EQ (page->m_sections[0].m_kind, 4);
+    EXPECT_TRUE (IsCommandEnabled (CMD_SAVE_TOOL_PALETTES));
 
     ASSERT_TRUE (Perform (CMD_SAVE_TOOL_PALETTES));
     ASSERT_NE (gToolPanelLayout, nullptr);
     EXPECT_EQ (gToolPanelLayout->getChildElement (0)->getIntAttribute ("type"), 4);
+    EXPECT_FALSE (IsCommandEnabled (CMD_SAVE_TOOL_PALETTES));
 
     m_pApp->systemRequestedQuit();
     ASSERT_EQ (m_pApp->m_quits, 1);
