@@ -7,6 +7,7 @@
 #include "commands/EditMenuDispatch.h"
 #include "commands/FindCommands.h"
 #include "model/score/CScoreNavigation.h"
+#include "prefs/PreferencesStore.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/TrackEditLinks.h"
@@ -20,6 +21,17 @@ namespace
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
+
+    // Whether the tool panel's palette layout is not yet the one the
+    // preferences keep (storing it again would change nothing).
+    bool HasNewPaletteLayout()
+    {
+        if (gToolPanelLinks.writeLayout == nullptr || gToolPanelLinks.exists == nullptr || ! gToolPanelLinks.exists())
+            return false;
+        juce::XmlElement current ("ToolPanel");
+        gToolPanelLinks.writeLayout (current);
+        return gToolPanelLayout == nullptr || ! gToolPanelLayout->isEquivalentTo (&current, false);
+    }
 }
 
 // The entry each of these commands runs; the Score, Tracks, Measures,
@@ -40,8 +52,9 @@ bool HasCommandAnswer (int id)
         case EXTEND_SLUR_COMMAND: return static_cast<bool> (gCommandLinks.extendSlur);
         case CMD_MIDI_SETTINGS: return static_cast<bool> (gAudioEngineLinks.runMidiSettingsDialog);
         case CMD_EXPORT_AUDIO: return static_cast<bool> (gCommandLinks.runExportAudio);
-        // The layout stored is the tool panel's: nothing to store without it.
-        case CMD_SAVE_TOOL_PALETTES: return static_cast<bool> (gToolPanelLinks.writeLayout);
+        // The layout stored is the tool panel's: nothing to store without it,
+        // nor while the preferences keep it already.
+        case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         default: return HasEditTask (id) && HasNotesTask (id);

@@ -343,13 +343,13 @@ namespace
     }
 
     // The palette keys go to the key dialog, the cells' ids need the tool
-    // panel's handler and its tool boxes too; either way Shift and Ctrl are
-    // let go first.
+    // panel's handler and its tool boxes too, and with a selection the
+    // command layer's task; either way Shift and Ctrl are let go first.
     std::function<void()> FindPaletteAction (int id)
     {
         const bool key = id == CMD_EXPRESSIONS_KEY || id == CMD_ARTICULATIONS_KEY;
 
-        if (! gRoutes.doPaletteCommand || (! key && (! gRoutes.toolPanelCommand || ! PaletteBoxesShown())))
+        if (! gRoutes.doPaletteCommand || (! key && (! gRoutes.toolPanelCommand || ! PaletteCommandAnswered (id))))
             return {};
 
         return [id] {

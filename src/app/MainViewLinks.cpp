@@ -30,6 +30,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
 #include "ui/palettes/CMixerTools.h"
+#include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolPanel.h"
 
 namespace
@@ -330,6 +331,10 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_TOOL_PANEL);
     };
+    // The quick symbols open at the mouse.
+    gCommandLinks.showQuickSymbols = [] {
+        ShowQuickSymbols (juce::Desktop::getMousePosition());
+    };
     // The tool panel's mixer box follows the track at the cursor and the
     // track and mixer changes of the command layer; the cursor's refresh
     // lays the mixer view out too, through the command layer's own entry.
@@ -399,6 +404,7 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gToolPanelShellLinks = {};
+    gCommandLinks.showQuickSymbols = nullptr;
     gCommandLinks.updateMixerTools = nullptr;
     gCurrentScoreViews.refreshMixer = nullptr;
     HideDragBubble();

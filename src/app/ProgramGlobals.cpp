@@ -4,6 +4,8 @@
 #include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
@@ -250,6 +252,27 @@ void InstallProgramLinks()
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
         return gToolPanelLayout != nullptr && GetToolPanelLayout (element);
     };
+    // The palette layout is the tool panel's symbol page's, while the panel
+    // lives; a score's layout is applied to it and its layout written into
+    // scores and the preferences.
+    gToolPanelLinks.exists = [] { return gToolPanelPane != nullptr; };
+    gToolPanelLinks.readLayout = [] (const juce::XmlElement& element) {
+        if (gToolPanelPane != nullptr)
+            gToolPanelPane->ReadToolPanelLayout (element);
+    };
+    gToolPanelLinks.writeLayout = [] (juce::XmlElement& element) {
+        if (gToolPanelPane != nullptr)
+            gToolPanelPane->WriteToolPanelLayout (element);
+    };
+    gTaskLinks.repaintPalette = [] {
+        if (gSymbolPanel != nullptr)
+            gSymbolPanel->repaint();
+    };
+    // The tool boxes' current box is the tool panel's symbol page's.
+    gToolBoxHost.findBox = [] (int kind) {
+        return gSymbolPanel != nullptr ? gSymbolPanel->MakeBoxCurrent (kind) : nullptr;
+    };
+    gToolBoxHost.currentBox = [] { return gSymbolPanel != nullptr ? gSymbolPanel->m_pCurBox : nullptr; };
     gPaletteLayoutWriter = [] (juce::XmlElement& element) {
         if (gToolPanelLinks.writeLayout != nullptr)
             gToolPanelLinks.writeLayout (element);
@@ -596,6 +619,7 @@ void ResetProgramGlobals()
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};
     ResetToolBoxHost();
+    gSymbolScroll = 0;
     ResetToolMenuLinks();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);

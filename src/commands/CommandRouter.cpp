@@ -270,3 +270,13 @@ void DoCommand (TOpenScoreList& list, int id, int parameter)
     if (const TTaskRow* row = FindTaskRow (kRouterRows, id))
         RunTaskRow (*row, id, parameter);
 }
+
+// The guitar cell is answered while either of its two tasks is built.
+bool HasCommandTask (int id)
+{
+    if (id == ROUTER_GUITAR_CELL)
+        return FindTaskMaker (kBendRow.className) != nullptr || FindTaskMaker (kMarkCellRow.className) != nullptr;
+
+    const TTaskRow* row = FindTaskRow (kRouterRows, id);
+    return row == nullptr || FindTaskMaker (row->className) != nullptr;
+}

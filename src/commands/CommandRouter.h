@@ -14,3 +14,7 @@ struct TOpenScoreList;
 // The command of an id with its parameter (-1 "none", or a duration, a cell
 // code, a voice); the list is handed on to the menu dispatchers.
 void DoCommand (TOpenScoreList& list, int id, int parameter);
+
+// Whether the command layer builds the task of an id: false only for an id
+// whose task row names a task class that is not built yet.
+bool HasCommandTask (int id);

@@ -6,6 +6,7 @@
 #include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"
 #include "prefs/FontMapFile.h"
+#include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 
 #include <string>
@@ -236,6 +237,18 @@ namespace
         GetIntListAttribute (e, "voiceColors", score.m_voiceColors, 8);
     }
 
+    // Only while scores keep the palette layout: the tool panel's layout as
+    // it is now (the score keeps a copy), or the score's own when no panel
+    // exists.
+    void WriteToolPanel (CScore& score, juce::XmlElement& settings)
+    {
+        if (! gPrefs.m_palettesWithScore)
+            return;
+        score.SaveToolPanel();
+        if (score.m_pToolPanel != nullptr)
+            settings.addChildElement (new juce::XmlElement (*score.m_pToolPanel));
+    }
+
     // "Printer".
     void WritePrinter (const CScore& score, juce::XmlElement& settings)
     {
@@ -434,8 +447,7 @@ void CScoreSettingsXml::WriteSettings (CScore& score, juce::XmlElement& root)
     WriteChords (score, *settings);
     WriteLayout (score, *settings);
     WriteTimeCode (score, *settings);
-    if (score.m_pToolPanel != nullptr)
-        settings->addChildElement (new juce::XmlElement (*score.m_pToolPanel));
+    WriteToolPanel (score, *settings);
     WritePaper (score, *settings);
     WriteHollywood (score, *settings);
     for (int k = 0; k < CScore::NUM_FONT_SETS; ++k)

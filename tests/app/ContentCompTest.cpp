@@ -97,8 +97,9 @@ namespace
         return { id, route, [entry] { gRoutes.*entry = nullptr; }, [entry] { StandIn (gRoutes.*entry); }, built };
     }
 
-    // A palette cell: its route is installed at start-up, its answer needs
-    // the tool boxes of the symbol page (not built yet) as well.
+    // A palette cell: its route is installed at start-up, and its answer
+    // needs the tool boxes of the symbol page as well, which start-up
+    // reaches through the tool box host.
     TRouteCase ToolBoxCase()
     {
         return { 0x5001, "toolPanelCommand and the tool boxes",
@@ -110,7 +111,7 @@ namespace
                      StandIn (gRoutes.toolPanelCommand);
                      gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
                  },
-                 false };
+                 true };
     }
 }
 

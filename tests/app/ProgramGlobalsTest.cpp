@@ -61,6 +61,7 @@
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CPluginWindow.h"
@@ -785,18 +786,23 @@ namespace
                   return gDynamicsKeys.isEmpty() && gExpressionKeys.isEmpty() && gArticulationKeys.isEmpty()
                          && gOrnamentKeys.isEmpty() && gPrefsTab == 0 && gPaletteKeyLinks.doPaletteCommand == nullptr;
               } },
-            { "tool panel's links",
+            { "tool panel's links and the symbol pages' scroll",
               [] {
+                  static CToolBox standIn;
                   gToolPanelShellLinks.describeCommand = [] (int) { return juce::String ("tip"); };
                   gToolPanelShellLinks.clickPanelButton = [] {};
                   gToolPanelShellLinks.commandKeyText = [] (int) { return juce::String (" (K)"); };
-                  gToolBoxHost.findBox = [] (int) { return static_cast<CToolBox*> (nullptr); };
-                  gToolBoxHost.currentBox = [] { return static_cast<CToolBox*> (nullptr); };
+                  gToolBoxHost.findBox = [] (int) { return &standIn; };
+                  gToolBoxHost.currentBox = [] { return &standIn; };
                   gPaletteNoteTools = reinterpret_cast<CNoteTools*> (&gScratchBar);
+                  gSymbolScroll = -120;
               },
               [] {
+                  // The host answers through the tool panel's page again,
+                  // and there is none.
                   return ! gToolPanelShellLinks.describeCommand && ! gToolPanelShellLinks.clickPanelButton
-                         && ! gToolPanelShellLinks.commandKeyText && ! gToolBoxHost.findBox && ! gToolBoxHost.currentBox
+                         && ! gToolPanelShellLinks.commandKeyText && gToolBoxHost.findBox && gToolBoxHost.findBox (0) == nullptr
+                         && gToolBoxHost.currentBox && gToolBoxHost.currentBox() == nullptr && gSymbolScroll == 0
                          && gPaletteNoteTools == nullptr;
               } },
             { "clipboard block",

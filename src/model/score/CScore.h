@@ -796,8 +796,8 @@ public:
     // --- Activation and the chain (CScoreNavigation does the work) ---
     // The score's engraver settings and linear-view flag made the program's,
     // the chain and the position at the current track and measure, the
-    // score's tool-panel layout read by the tool panel (gToolPanelLinks),
-    // and its fonts installed.
+    // score's tool-panel layout read by the tool panel (gToolPanelLinks)
+    // while "PalettesWithScore" is on, and its fonts installed.
     void Activate();
     // The chain (gChainScore, gCurTrack, gCurTrkBar, gCurBar, gCurPage,
     // gCurLine, gCurStaff) at a track (-1: current; CLine's first and last
@@ -806,9 +806,9 @@ public:
     // RecalcBars; the last filed task lays everything out again and the
     // track-bar that was current is current again.
     void RecalcBarsKeepChain();
-    // While the tool panel exists: its layout written into a new
-    // "ToolPanel" element of a score that has one, or its stored layout
-    // copied into a score that has none.
+    // While the tool panel exists and "PalettesWithScore" is on: the
+    // panel's palette layout written into a new "ToolPanel" element of the
+    // score, replacing the one it had.
     void SaveToolPanel();
     // An estimate of the score's size in bytes: its records and their items.
     std::int64_t GetMemorySize();

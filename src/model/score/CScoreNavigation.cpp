@@ -15,6 +15,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
 
 #include <algorithm>
@@ -43,6 +44,12 @@ namespace
     {
         return gToolPanelLinks.exists != nullptr && gToolPanelLinks.exists();
     }
+
+    // Whether scores keep and apply the palette layout ("PalettesWithScore").
+    bool ScoresKeepPalettes()
+    {
+        return gPrefs.m_palettesWithScore;
+    }
 }
 
 // The score's engraver settings, view flag and chord settings become the
@@ -60,7 +67,8 @@ void CScoreNavigation::Activate()
     const int measure = context.m_measure;
     LinkChainAt (track, measure);
     m_score.SetCurPosition (track, staff, measure, -1);
-    if (ToolPanelExists() && m_score.m_pToolPanel != nullptr && gToolPanelLinks.readLayout != nullptr)
+    if (ScoresKeepPalettes() && ToolPanelExists() && m_score.m_pToolPanel != nullptr
+        && gToolPanelLinks.readLayout != nullptr)
         gToolPanelLinks.readLayout (*m_score.m_pToolPanel);
     m_score.InstallFonts();
     if (gActivationLinks.refreshPanels != nullptr)
@@ -69,21 +77,17 @@ void CScoreNavigation::Activate()
         gActivationLinks.moveCursor (m_score);
 }
 
-// The panel's layout into the score: written afresh over the score's own
-// element, or, for a score without one, the panel's stored layout copied.
+// The panel's layout written afresh over the score's element, while scores
+// keep the palette layout; the panel's layout, not the one stored in the
+// preferences, so that a section moved while the score is open stays moved
+// when the score is shown again.
 void CScoreNavigation::SaveToolPanel()
 {
-    if (! ToolPanelExists())
+    if (! ScoresKeepPalettes() || ! ToolPanelExists() || gToolPanelLinks.writeLayout == nullptr)
         return;
     auto element = std::make_unique<juce::XmlElement> ("ToolPanel");
-    if (m_score.m_pToolPanel != nullptr)
-    {
-        if (gToolPanelLinks.writeLayout != nullptr)
-            gToolPanelLinks.writeLayout (*element);
-        m_score.m_pToolPanel = std::move (element);
-    }
-    else if (gToolPanelLinks.getStoredLayout != nullptr && gToolPanelLinks.getStoredLayout (*element))
-        m_score.m_pToolPanel = std::move (element);
+    gToolPanelLinks.writeLayout (*element);
+    m_score.m_pToolPanel = std::move (element);
 }
 
 // The chain at a track (-1: current; the first or last shown staff of the

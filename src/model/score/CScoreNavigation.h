@@ -25,9 +25,10 @@ struct TBeatPosition
     std::int32_t clocks = 0;
 };
 
-// What activation and saving ask of the symbol panel (the tool panel),
-// which installs the entries when it is built; without them the panel's
-// layout is neither read nor stored.
+// What activation and saving ask of the symbol panel (the tool panel); the
+// program installs the entries at start-up and they answer through the
+// panel while it lives. Without them the panel's layout is neither read
+// nor stored.
 struct TToolPanelLinks
 {
     // Whether the tool panel exists.

@@ -150,9 +150,10 @@ private:
     void SelectAsTool (int cell);
 };
 
-// What the tool boxes ask of the symbol page that holds them; the page
-// installs the entries while it lives. Without them a box makes no box
-// current and is never the current box.
+// What the tool boxes ask of the symbol page that holds them; start-up
+// installs the entries, which answer through the tool panel's symbol page
+// (gSymbolPanel) while it lives. Without them a box makes no box current
+// and is never the current box.
 struct TToolBoxHost
 {
     // Makes the box of a kind the tool panel's current box (its section

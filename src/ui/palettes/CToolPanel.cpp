@@ -14,6 +14,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/TToolState.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
@@ -59,6 +60,9 @@ namespace
                || code == juce::KeyPress::upKey || code == juce::KeyPress::downKey;
     }
 
+    // The note box's quarter note, chosen when the panel is built.
+    constexpr int QUARTER_NOTE_CELL = 3;
+
     // Repaints the main view when it is there.
     void RepaintMainViewOfPanel()
     {
@@ -67,27 +71,45 @@ namespace
     }
 }
 
-// Four tabs over four pages, the symbol page shown; the edge line on the
-// right (the panel lies on the window's left). Published at once.
+// Four tabs over four pages, the symbol page shown with the quarter note
+// chosen; the edge line on the right (the panel lies on the window's
+// left). Published at once. The palette layout stored in the preferences
+// is applied, or the default one stored there; the note box is current.
 CToolPanel::CToolPanel()
 {
     setName ("CToolPanel");
     gToolPanelPane = this;
     m_numTabs = NUM_TOOL_TABS;
-    m_bLineRight = 1;
 
     addAndMakeVisible (m_symbolPage);
     for (auto* page : { &m_textPage, &m_chordPage, &m_lyricPage })
         addChildComponent (page);
 
+    CToolBox* noteBox = m_symbolPage.GetBox (CSymbolPanel::NOTE_KIND);
+    gToolState.m_noteCell = QUARTER_NOTE_CELL;
+    noteBox->SelectCell (QUARTER_NOTE_CELL);
+
     m_pCurPanel = &m_symbolPage;
+    m_bLineRight = 1;
+
+    juce::XmlElement layout ("ToolPanel");
+    if (gToolPanelLayout != nullptr && GetToolPanelLayout (layout))
+    {
+        ReadPaletteLayout (m_symbolPage, layout);
+        noteBox->SelectCell (noteBox->m_cell);
+        noteBox->PublishTool();
+    }
+    else
+        StoreToolPanelLayout();
+
+    m_symbolPage.MakeBoxCurrent (CSymbolPanel::NOTE_KIND);
 }
 
 // Moving pages are put at their ends before the pages go; unpublished.
 CToolPanel::~CToolPanel()
 {
     auto& animator = juce::Desktop::getInstance().getAnimator();
-    for (auto* page : { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
+    for (auto* page : std::initializer_list<juce::Component*> { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
         animator.cancelAnimation (page, false);
 
     if (gToolPanelPane == this)
@@ -178,14 +200,29 @@ void CToolPanel::SlideEnd (bool)
     ++m_slidesEnded;
 }
 
-// Every page gets the same place, shown or not.
+// Every page gets the same place, shown or not; the symbol page stacks its
+// sections again (a drag needs the page's height).
 void CToolPanel::resized()
 {
     CPanelContainer::resized();
 
     const juce::Rectangle<int> pageArea (0, TOOL_PAGE_TOP, getWidth(), getHeight() - TOOL_PAGE_BOTTOM_GAP);
-    for (auto* page : { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
+    for (auto* page : std::initializer_list<juce::Component*> { &m_symbolPage, &m_textPage, &m_chordPage, &m_lyricPage })
         page->setBounds (pageArea);
+
+    m_symbolPage.Layout();
+}
+
+// The page's own writer.
+void CToolPanel::WriteToolPanelLayout (juce::XmlElement& element) const
+{
+    WritePaletteLayout (m_symbolPage, element);
+}
+
+// The page's own reader.
+void CToolPanel::ReadToolPanelLayout (const juce::XmlElement& element)
+{
+    ReadPaletteLayout (m_symbolPage, element);
 }
 
 // The tab width is a quarter of the panel's (whole pixels); outside the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/palettes/CSymbolPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
 
@@ -9,8 +10,11 @@ struct TToolState;
 
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
-// "Symbols", "Text", "Chords" and "Lyrics" over their pages (empty pages
-// until their contents are built). The current tab lives in the tool
+// "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
+// page with the tool boxes (CSymbolPanel) and, until their contents are
+// built, three empty pages. The symbol page's palette layout comes from the
+// preferences' "ToolPanel" element when the panel is built; without one the
+// default layout is stored there. The current tab lives in the tool
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
 // it. The main view makes, opens, closes and slides the one panel; it is
 // published in gToolPanelPane while it lives, and the main view reaches its
@@ -84,8 +88,16 @@ public:
     // box's step keys.
     bool HandleToolKey (const juce::KeyPress& key);
 
+    // --- The palette layout ---
+    // The symbol page's layout into a "ToolPanel" element (the score writer's
+    // and the preferences' writer).
+    void WriteToolPanelLayout (juce::XmlElement& element) const;
+    // A "ToolPanel" element applied to the symbol page (a score's layout).
+    void ReadToolPanelLayout (const juce::XmlElement& element);
+
     // The pages, in tab order.
-    CChildPanel m_symbolPage, m_textPage, m_chordPage, m_lyricPage;
+    CSymbolPanel m_symbolPage;
+    CChildPanel m_textPage, m_chordPage, m_lyricPage;
 
     // Slides begun and ended, for whoever watches the panel (tests).
     int m_slidesStarted = 0;

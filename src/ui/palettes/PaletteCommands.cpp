@@ -152,3 +152,15 @@ int GetPresetTupletIn (int number)
         default: return 4;
     }
 }
+
+// The selection's branch of DoPaletteCommand needs the command layer's task.
+bool PaletteCommandAnswered (int id)
+{
+    if (! PaletteBoxesShown())
+        return false;
+
+    if (CSelect::CurrentScoreHasSelection() && ! NoteToolTakes (id) && ! IsTupletPreset (id))
+        return HasCommandTask (id);
+
+    return true;
+}

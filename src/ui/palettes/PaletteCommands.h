@@ -19,6 +19,11 @@ void DoPaletteCommand (int id);
 // hosts them, gToolBoxHost); until then the cells' commands are disabled.
 bool PaletteBoxesShown();
 
+// Whether a palette command would do something now: the boxes are shown,
+// and a command that goes to the selection has its task built by the
+// command layer.
+bool PaletteCommandAnswered (int id);
+
 // The last tuplet (number in the time of) that a tuplet preset n (2-9)
 // chooses: 2 and 4 in 3, 3 in 2, 8 in 6, 9 in 8, the others in 4.
 int GetPresetTupletIn (int number);

@@ -17,6 +17,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/SelectionLinks.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -300,35 +301,42 @@ TEST_F (NavigationTest, SelectedPageItemsRepainted)
     EXPECT_FALSE (note->IsSelected());
 }
 
-// Without the tool panel nothing is stored; with it, a score with its own
-// layout gets the panel's written afresh, one without takes the stored
-// layout when there is one; activation has the panel read the score's.
+// A score keeps and applies the panel's layout only while the tool panel
+// exists and "PalettesWithScore" is on; it then takes the panel's layout as
+// it is now, replacing what it held (not the layout kept in the
+// preferences); activation has the panel read it.
 TEST_F (NavigationTest, ToolPanelLayoutKept)
 {
     static juce::String read;
     read = {};
-    m_score.SaveToolPanel();
-    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
-
     gToolPanelLinks.exists = [] { return true; };
-    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement&) { return false; };
-    m_score.SaveToolPanel();
-    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
+    gToolPanelLinks.writeLayout = [] (juce::XmlElement& element) { element.createNewChildElement ("Palette"); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
         element.setAttribute ("Version", "1");
         return true;
     };
+    gToolPanelLinks.readLayout = [] (const juce::XmlElement& element) { read = element.toString(); };
+
+    gPrefs.m_palettesWithScore = false;
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr) << "with the preference off nothing is stored";
+    m_score.m_pToolPanel = std::make_unique<juce::XmlElement> ("ToolPanel");
+    m_score.Activate();
+    EXPECT_TRUE (read.isEmpty()) << "with the preference off nothing is applied";
+
+    gPrefs.m_palettesWithScore = true;
+    gToolPanelLinks.exists = [] { return false; };
+    m_score.m_pToolPanel = nullptr;
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr) << "without the panel nothing is stored";
+
+    gToolPanelLinks.exists = [] { return true; };
     m_score.SaveToolPanel();
     ASSERT_NE (m_score.m_pToolPanel, nullptr);
     EXPECT_EQ (m_score.m_pToolPanel->getTagName(), "ToolPanel");
-    EXPECT_EQ (m_score.m_pToolPanel->getStringAttribute ("Version"), "1");
-
-    gToolPanelLinks.writeLayout = [] (juce::XmlElement& element) { element.createNewChildElement ("Palette"); };
-    m_score.SaveToolPanel();
-    EXPECT_FALSE (m_score.m_pToolPanel->hasAttribute ("Version"));
+    EXPECT_FALSE (m_score.m_pToolPanel->hasAttribute ("Version")) << "the panel's layout, not the stored one";
     EXPECT_NE (m_score.m_pToolPanel->getChildByName ("Palette"), nullptr);
 
-    gToolPanelLinks.readLayout = [] (const juce::XmlElement& element) { read = element.toString(); };
     m_score.Activate();
     EXPECT_TRUE (read.contains ("Palette"));
 }

@@ -14,12 +14,14 @@
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
@@ -488,4 +490,66 @@ TEST_F (CToolPanelScoreKeysTest, EscapeEmptiesTheSelection)
     EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (gToolState.m_tool, 0);
     EXPECT_EQ (CSelect::Of (m_score).m_numSelected, 0);
+}
+
+// The palette layout when the panel is built: without one in the
+// preferences the default layout is stored there; with one, it is applied
+// and stays as it was. Either way the note box is current with the quarter
+// note, and the panel's layout is what the preferences' writer stores.
+TEST_F (CToolPanelTest, LayoutFromThePreferences)
+{
+    ASSERT_NE (gToolPanelLayout, nullptr) << "the fixture's panel stored the default";
+    EXPECT_EQ (gToolPanelLayout->getNumChildElements(), 13);
+    EXPECT_EQ (gToolPanelLayout->getChildElement (0)->getIntAttribute ("type"), 12);
+
+    m_panel.reset();
+    const char* stored = R"(<ToolPanel Version="1"><Palette type="8" open="1"/><Palette type="2" open="0"/></ToolPanel>)";
+    gToolPanelLayout = juce::parseXML (juce::String (stored));
+    m_panel = std::make_unique<CToolPanel>();
+
+    EXPECT_EQ (m_panel->m_symbolPage.m_sections[0].m_kind, 8);
+    EXPECT_EQ (m_panel->m_symbolPage.m_sections[1].m_kind, 2);
+    EXPECT_FALSE (m_panel->m_symbolPage.m_sections[1].m_bOpen);
+    EXPECT_TRUE (gToolPanelLayout->isEquivalentTo (juce::parseXML (juce::String (stored)).get(), false));
+
+    EXPECT_EQ (m_panel->m_symbolPage.m_curKind, 0);
+    EXPECT_EQ (m_panel->m_symbolPage.m_pCurBox, gPaletteNoteTools);
+    EXPECT_EQ (gPaletteNoteTools->m_cell, 3);
+    EXPECT_EQ (gToolState.m_noteCell, 3);
+    EXPECT_EQ (gToolState.m_kind, 0);
+
+    StoreToolPanelLayout();
+    juce::XmlElement written ("ToolPanel");
+    m_panel->WriteToolPanelLayout (written);
+    EXPECT_TRUE (gToolPanelLayout->isEquivalentTo (&written, false));
+    EXPECT_EQ (written.getChildElement (0)->getIntAttribute ("type"), 8);
+}
+
+// Leaving the symbol page for another tab with the insert tool gives the
+// tool record that tab's kind (15-17); coming back, the current box
+// publishes its tool again. With the selection tool the box's kind stays.
+TEST_F (CToolPanelTest, TabsGiveTheRecordTheirKind)
+{
+    struct TCase
+    {
+        int tool;
+        int tab;
+        int kind;
+    };
+
+    const TCase cases[] = { { 1, 1, 15 }, { 1, 2, 16 }, { 1, 3, 17 }, { 0, 2, 2 } };
+
+    m_panel->m_symbolPage.MakeBoxCurrent (2);
+    for (const auto& c : cases)
+    {
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        gToolState.m_tool = c.tool;
+        PressTab (c.tab);
+        animator.cancelAllAnimations (true);
+        EXPECT_EQ (gToolState.m_kind, c.kind) << c.tab;
+
+        PressTab (CToolPanel::SYMBOLS_TAB);
+        animator.cancelAllAnimations (true);
+        EXPECT_EQ (gToolState.m_kind, 2) << c.tab;
+    }
 }

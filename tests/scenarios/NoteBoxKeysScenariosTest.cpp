@@ -1,0 +1,129 @@
+// The note box reached by keys, as a person writes music: in a new Piano
+// score the keys the command table binds to the note values, the rest, the
+// dot and the accidentals choose what the pencil enters, a click on the page
+// enters it, and the tie key ties the selected note to the next. The measure written
+// this way is saved and opened again, and holds exactly those items.
+
+#include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
+#include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CToolPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class NoteBoxKeysScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The upper staff of the piano in measure 0.
+        static const CStaff& UpperStaff()
+        {
+            const CBar& measure = *Score()->GetBar (0);
+            return *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+        }
+
+        // The pane pixel of a clock of measure 0 on a staff position of the
+        // upper staff (half spaces from the middle line, up positive).
+        static juce::Point<int> ClockPoint (int clock, int staffPos)
+        {
+            CBar& measure = *Score()->GetBar (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), UpperStaff().PosToY (staffPos, 0, 0) };
+        }
+
+        // The notes and rests of voice 0 of measure 0 of the first track, in
+        // time order: "clock rest|pitch value dots [accidental] [tie]".
+        static juce::String Items (CScore& score)
+        {
+            juce::StringArray items;
+            for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            {
+                if ((item->m_type != NOTE_OBJ && item->m_type != REST_OBJ) || item->GetVoice() != 0)
+                    continue;
+                const auto& head = static_cast<const CRawHead&> (*item);
+                juce::String text;
+                text << item->GetClock() << " ";
+                if (item->m_type == REST_OBJ)
+                    text << "rest";
+                else
+                {
+                    const auto& note = static_cast<const CRawNote&> (*item);
+                    const auto* part = note.GetPart (0);
+                    text << static_cast<int> (part->m_pitch);
+                    if (part->ShowsAccidental())
+                        text << " acc" << part->GetAccidental();
+                    if ((part->m_links & THeadPart::TIE_OUT) != 0)
+                        text << " tie";
+                }
+                text << " v" << head.GetValueIndex() << " d" << head.GetNumDots();
+                items.add (text);
+            }
+            return items.joinIntoString (", ");
+        }
+    };
+}
+
+// Keys and clicks alone: "4" and "." choose a dotted quarter, "8" an eighth,
+// "4" and "r" a quarter rest, "r" the quarter note again; each click enters
+// what the keys chose, and the note just entered stays selected, so "s"
+// sharpens it. The first note selected and Alt+";" tie it to the next. The
+// note box follows the keys; the saved file, opened again, holds the same
+// measure.
+TEST_F (NoteBoxKeysScenariosTest, AMeasureWrittenByKeysAndClicks)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_NE (gPaletteNoteTools, nullptr);
+
+    ASSERT_TRUE (PressKey ("4"));
+    ASSERT_TRUE (PressKey ("."));
+    EXPECT_EQ (gToolState.m_noteCell, 3);
+    EXPECT_EQ (gToolState.m_dots, 1);
+    ClickPage (0, ClockPoint (0, 1));
+
+    ASSERT_TRUE (PressKey ("8"));
+    EXPECT_EQ (gToolState.m_noteCell, 4);
+    EXPECT_EQ (gToolState.m_dots, 0) << "a new value drops the dot";
+    ClickPage (0, ClockPoint (720, 1));
+
+    ASSERT_TRUE (PressKey ("4"));
+    ASSERT_TRUE (PressKey ("r"));
+    EXPECT_EQ (gToolState.m_noteCell, 12);
+    ClickPage (0, ClockPoint (960, 0));
+
+    ASSERT_TRUE (PressKey ("r"));
+    EXPECT_EQ (gToolState.m_noteCell, 3);
+    ClickPage (0, ClockPoint (1440, -1));
+    ASSERT_EQ (Selection().m_numSelected, 1) << "the note just entered stays selected";
+    ASSERT_TRUE (PressKey ("s"));
+    RunLoop (20);
+
+    // The first note selected, the tie key ties it to the next one.
+    PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    ClickPage (0, ClockPoint (0, 1));
+    RunLoop (20);
+    ASSERT_EQ (Selection().m_numSelected, 1);
+    ASSERT_TRUE (PressKey ("Alt+;"));
+    RunLoop (20);
+
+    const juce::String written = Items (*Score());
+    EXPECT_EQ (written, "0 72 tie v3 d1, 720 72 v4 d0, 960 rest v3 d0, 1440 70 acc1 v3 d0") << written;
+
+    const juce::File file = m_root.getChildFile ("Keys.stvx");
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_TRUE (OpenScore (file));
+    EXPECT_EQ (Items (*Score()), written);
+}
