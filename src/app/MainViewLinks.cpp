@@ -8,6 +8,7 @@
 #include "app/CPreviewPane.h"
 #include "app/CTransport.h"
 #include "audio/CAudioEngine.h"
+#include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
 #include "app/TransportRemote.h"
@@ -31,6 +32,7 @@
 #include "ui/controls/DragBubble.h"
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CQuickSymbols.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 
 namespace
@@ -250,6 +252,17 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->ShowPanel (panel, true);
     };
+    gScoreAccessLinks.activateToolBox = [] (int kind) {
+        if (gToolBoxHost.findBox)
+            gToolBoxHost.findBox (kind);
+        ActivatePaletteKind (kind);
+    };
+    // A double-clicked lyric brings the tool panel's Lyrics tab.
+    gPageEditLinks.selectLyricsToolBox = [] {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (CMainView::TOOL_PANEL, true);
+        ActivatePaletteKind (CToolBox::FIRST_TAB_KIND + CToolPanel::LYRICS_TAB);
+    };
     gRoutes.togglePanel = [] (int id) {
         if (gMainView != nullptr)
             gMainView->TogglePanel (id);
@@ -401,6 +414,8 @@ void RemoveMainViewLinks()
     gRoutes.showToolPanelTab = nullptr;
     gPageTextDragLinks = TPageTextDragLinks {};
     gScoreAccessLinks.setTool = nullptr;
+    gScoreAccessLinks.activateToolBox = nullptr;
+    gPageEditLinks.selectLyricsToolBox = nullptr;
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gToolPanelShellLinks = {};

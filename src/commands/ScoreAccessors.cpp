@@ -313,6 +313,8 @@ void SelectToolBox (int boxKind)
     if (gScoreAccessLinks.showPanel != nullptr)
         gScoreAccessLinks.showPanel (ACCESS_PALETTE_PANEL);
     gToolState.m_kind = boxKind;
+    if (gScoreAccessLinks.activateToolBox != nullptr)
+        gScoreAccessLinks.activateToolBox (boxKind);
 }
 
 // The bounds on the screen graphics, grown, then in screen coordinates.

@@ -27,6 +27,9 @@ struct TScoreAccessLinks
     void (*setTool) (int tool) = nullptr;
     // Shows a side panel of the main view (2: the palettes).
     void (*showPanel) (int panel) = nullptr;
+    // Makes the tool panel's box of a kind current and its tool the insert
+    // tool's.
+    void (*activateToolBox) (int kind) = nullptr;
     // Refreshes the chord panel's suffix settings from the score.
     void (*refreshChordPanel) () = nullptr;
     // Refreshes the score, parts and engraver sub-panels and the text

@@ -115,9 +115,9 @@ namespace
     }
 }
 
-// After start-up only the routes of parts not built yet are empty: the tool
-// panel's tabs and the key bindings dialog. The main
-// view's routes go with the view.
+// After start-up only the routes of parts not built yet are empty: the key
+// bindings dialog. The main view's routes, the tool panel's tabs among
+// them, go with the view.
 TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
 {
     auto emptyRoutes = [] {
@@ -129,7 +129,7 @@ TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
         return empty.joinIntoString (" ");
     };
 
-    EXPECT_EQ (emptyRoutes(), "showToolPanelTab showKeyBindings");
+    EXPECT_EQ (emptyRoutes(), "showKeyBindings");
 
     delete gMainWindow;
     EXPECT_EQ (emptyRoutes(), "showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
@@ -158,7 +158,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
         Case (CMD_ADD_ARTICULATION, "toggleAddArticulation", &TRoutes::toggleAddArticulation, true),
         Case (CMD_EXPRESSIONS_KEY, "doPaletteCommand", &TRoutes::doPaletteCommand, true),
         Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, false),
-        Case (CMD_OPEN_SYMBOL_TOOLS + 1, "showToolPanelTab", &TRoutes::showToolPanelTab, false),
+        Case (CMD_OPEN_SYMBOL_TOOLS + 1, "showToolPanelTab", &TRoutes::showToolPanelTab, true),
         ToolBoxCase(),
     };
 

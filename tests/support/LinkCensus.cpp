@@ -411,6 +411,7 @@ namespace
         LINK (gScoreAccessLinks, pageToScreen),
         LINK (gScoreAccessLinks, setTool),
         LINK (gScoreAccessLinks, showPanel),
+        LINK (gScoreAccessLinks, activateToolBox),
         LINK (gScoreAccessLinks, refreshChordPanel),
         LINK (gScoreAccessLinks, refreshScorePanels),
         LINK (gScoreAccessLinks, buildingNewScore),

@@ -1,9 +1,13 @@
-// The note box reached by keys, as a person writes music: in a new Piano
-// score the keys the command table binds to the note values, the rest, the
-// dot and the accidentals choose what the pencil enters, a click on the page
-// enters it, and the tie key ties the selected note to the next. The measure written
-// this way is saved and opened again, and holds exactly those items.
+// The tool panel's boxes in the running program. The note box reached by
+// keys, as a person writes music: in a new Piano score the keys the command
+// table binds to the note values, the rest, the dot and the accidentals
+// choose what the pencil enters, a click on the page enters it, and the tie
+// key ties the selected note to the next; the measure written this way is
+// saved and opened again and holds exactly those items. And the boxes'
+// cells chosen with the mouse: a note value and a dot, a clef from a section
+// opened by its title.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -16,14 +20,16 @@
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "support/MouseEvents.h"
 #include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class NoteBoxKeysScenariosTest : public ProgramFixture
+    class ToolBoxScenariosTest : public ProgramFixture
     {
     protected:
         // The upper staff of the piano in measure 0.
@@ -70,6 +76,38 @@ namespace
             }
             return items.joinIntoString (", ");
         }
+
+        // A press and release with the left button at a point of a component.
+        static void Click (juce::Component& component, juce::Point<int> at)
+        {
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            component.mouseDown (MouseEvents::At (component, at, pressed));
+            component.mouseUp (MouseEvents::At (component, at, pressed));
+        }
+
+        // A click in the middle of a cell of a tool box.
+        static void ClickCell (CToolBox& box, int cell)
+        {
+            Click (box, box.GetCellRect (cell).getCentre());
+        }
+
+        // The symbol page's section holding a kind.
+        static CTBContainer* SectionOf (int kind)
+        {
+            for (auto& section : gSymbolPanel->m_sections)
+                if (section.m_kind == kind)
+                    return &section;
+            return nullptr;
+        }
+
+        // How many items of a type the first track holds in a measure.
+        static int CountItems (int measure, TItemType type)
+        {
+            int count = 0;
+            for (CBarItem* item : Score()->GetTrkBar (0, measure)->GetItems()->GetLiveRecords())
+                count += item->m_type == type ? 1 : 0;
+            return count;
+        }
     };
 }
 
@@ -79,7 +117,7 @@ namespace
 // sharpens it. The first note selected and Alt+";" tie it to the next. The
 // note box follows the keys; the saved file, opened again, holds the same
 // measure.
-TEST_F (NoteBoxKeysScenariosTest, AMeasureWrittenByKeysAndClicks)
+TEST_F (ToolBoxScenariosTest, AMeasureWrittenByKeysAndClicks)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
@@ -126,4 +164,48 @@ TEST_F (NoteBoxKeysScenariosTest, AMeasureWrittenByKeysAndClicks)
     ASSERT_TRUE (Perform (CMD_CLOSE));
     ASSERT_TRUE (OpenScore (file));
     EXPECT_EQ (Items (*Score()), written);
+}
+
+// The mouse on the tool panel: the quarter note cell and then the page enter
+// a quarter note; the dot cell lights beside it (the picture of the panel is
+// written beside the program); the Clefs section, closed at first, opens at
+// a click on its title, and its treble clef cell and a click into the second
+// measure insert a clef there.
+TEST_F (ToolBoxScenariosTest, CellsChosenWithTheMouse)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gSymbolPanel, nullptr);
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    CNoteTools& notes = *gSymbolPanel->GetNoteBox();
+    ASSERT_TRUE (notes.isShowing());
+
+    ClickCell (notes, 3);
+    EXPECT_EQ (gToolState.m_tool, 1) << "a cell picks the insert tool";
+    EXPECT_EQ (gToolState.m_kind, 0);
+    EXPECT_EQ (gToolState.m_noteCell, 3);
+    ClickPage (0, ClockPoint (0, 1));
+    EXPECT_EQ (Items (*Score()).upToFirstOccurrenceOf (",", false, false), "0 72 v3 d0");
+
+    ClickCell (notes, 18);
+    EXPECT_EQ (gToolState.m_dots, 1);
+    EXPECT_TRUE (notes.m_selected[3] != 0 && notes.m_selected[18] != 0);
+    EXPECT_EQ (notes.m_selected[33], 0);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-note-box.png");
+
+    CTBContainer* clefs = SectionOf (CToolBox::CLEFS_KIND);
+    ASSERT_NE (clefs, nullptr);
+    ASSERT_FALSE (clefs->m_bOpen);
+    Click (*clefs, { 30, 10 });
+    ASSERT_TRUE (clefs->m_bOpen);
+    CToolBox& clefBox = *clefs->GetBox();
+    ASSERT_TRUE (clefBox.isShowing());
+    ClickCell (clefBox, 0);
+    EXPECT_EQ (gToolState.m_kind, CToolBox::CLEFS_KIND);
+    EXPECT_EQ (gToolState.m_code, 0);
+
+    const int before = CountItems (1, CLEF_OBJ);
+    CBar& second = *Score()->GetBar (1);
+    ClickPage (0, { second.PosToX (second.ClockToPos (480, true)), UpperStaff().PosToY (0, 0, 0) });
+    EXPECT_EQ (CountItems (1, CLEF_OBJ), before + 1);
 }
