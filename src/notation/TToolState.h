@@ -13,6 +13,8 @@ struct TToolState
     // The transport's mouse tool: 0 select, 1 insert, 2 eraser, 3 scale,
     // 4 hand, 5 zoom, 6 none on the page. Only the transport writes it.
     int m_tool = 0;
+    static constexpr int SELECT_TOOL = 0;
+    static constexpr int INSERT_TOOL = 1;
     // The tool panel's tab: 0 "Symbols", 1 "Text", 2 "Chords", 3 "Lyrics".
     int m_tab = 0;
     // The kind of the current tool box (0 notes, 1 groups, 2 articulations,

@@ -11,7 +11,6 @@ CNoteTools* gPaletteNoteTools = nullptr;
 
 namespace
 {
-    constexpr int NOTE_INSERT_TOOL = 1;
     constexpr int NOTE_SYMBOLS_TAB = 0;
     constexpr int NOTE_BOX_NUM_ACCIDENTALS = 5;
     // The accidental cells' commands when applied to a selection.
@@ -237,7 +236,7 @@ void CNoteTools::UpdateCells()
 
     gToolState.m_code = valueCell;
     if (! m_bDetached)
-        SetMouseTool (NOTE_INSERT_TOOL);
+        SetMouseTool (TToolState::INSERT_TOOL);
 
     RefreshFromTool();
     gToolState.m_sub = m_sub;
@@ -253,7 +252,7 @@ void CNoteTools::ApplyCell (int cell)
     ActivatePaletteKind (NOTES_KIND);
 
     const int code = IsCell (cell) ? m_codes[static_cast<size_t> (cell)] : EMPTY_CELL;
-    if (gToolState.m_tool == NOTE_INSERT_TOOL && gToolState.m_tab == NOTE_SYMBOLS_TAB && gToolState.m_kind == NOTES_KIND)
+    if (gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == NOTE_SYMBOLS_TAB && gToolState.m_kind == NOTES_KIND)
     {
         if (gToolState.m_accidental > 0)
         {

@@ -222,7 +222,7 @@ void CSymbolPanel::PaneActivated (bool)
 {
     const int tab = gToolState.m_tab;
 
-    if (gToolState.m_tool == INSERT_TOOL && tab >= CToolPanel::TEXT_TAB && tab <= CToolPanel::LYRICS_TAB)
+    if (gToolState.m_tool == TToolState::INSERT_TOOL && tab >= CToolPanel::TEXT_TAB && tab <= CToolPanel::LYRICS_TAB)
         gToolState.m_kind = CToolBox::FIRST_TAB_KIND + tab;
     else if (m_pCurBox != nullptr)
         m_pCurBox->PublishTool();

@@ -44,8 +44,6 @@ public:
     static constexpr float SWIPE_PER_WHEEL = 225.0f;
     // The version of the palette layout element this program writes.
     static constexpr int LAYOUT_VERSION = 1;
-    // The transport's insert tool.
-    static constexpr int INSERT_TOOL = 1;
 
     CSymbolPanel();
     ~CSymbolPanel() override;

@@ -17,7 +17,6 @@ TToolBoxHost gToolBoxHost;
 
 namespace
 {
-    constexpr int TOOLBOX_INSERT_TOOL = 1;
     constexpr int TOOLBOX_SYMBOLS_TAB = 0;
     // The icon's inset in its cell and its side in small cells.
     constexpr int TOOLBOX_ICON_INSET = 4;
@@ -228,7 +227,7 @@ void CToolBox::ApplyCell (int cell)
 
     int id = 0;
     int parameter = -1;
-    if (gToolState.m_tool == TOOLBOX_INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
+    if (gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
         && FindApplyCommand (gToolState.m_kind, gToolState.m_code, id, parameter))
     {
         if (gToolState.m_kind == DYNAMICS_KIND && gScore != nullptr)
@@ -502,7 +501,7 @@ void CToolBox::RestoreTool (const TToolState& saved)
 // the context marks the page's dynamics baseline.
 void ActivatePaletteKind (int kind)
 {
-    CToolBox::SetMouseTool (TOOLBOX_INSERT_TOOL);
+    CToolBox::SetMouseTool (TToolState::INSERT_TOOL);
     gToolState.m_kind = kind;
 
     const int tab = kind > CToolBox::FIRST_TAB_KIND && kind <= CToolBox::FIRST_TAB_KIND + 3 ? kind - CToolBox::FIRST_TAB_KIND
@@ -515,7 +514,7 @@ void ActivatePaletteKind (int kind)
     if (gScore == nullptr)
         return;
 
-    const bool dynamics = gToolState.m_tool == TOOLBOX_INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
+    const bool dynamics = gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == TOOLBOX_SYMBOLS_TAB
                           && gToolState.m_kind == CToolBox::DYNAMICS_KIND;
     auto& flag = gScore->GetContext().m_flags[TScoreContext::FLAG_DYNAMICS];
 
@@ -531,7 +530,7 @@ void GetCurrentTool (int& code, int& variant)
     code = gToolState.m_code;
     variant = gToolState.m_sub;
 
-    if (gToolState.m_tool != TOOLBOX_INSERT_TOOL || gToolState.m_tab != TOOLBOX_SYMBOLS_TAB)
+    if (gToolState.m_tool != TToolState::INSERT_TOOL || gToolState.m_tab != TOOLBOX_SYMBOLS_TAB)
         return;
 
     switch (gToolState.m_kind)

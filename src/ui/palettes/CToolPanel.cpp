@@ -32,9 +32,6 @@ namespace
     constexpr int TOOL_PAGE_TOP = CPanelContainer::TAB_STRIP_HEIGHT;
     constexpr int TOOL_PAGE_BOTTOM_GAP = 23;
 
-    // The tool record's selection tool and the palette insert tool.
-    constexpr int SELECTION_TOOL = 0;
-    constexpr int PANEL_INSERT_TOOL = 1;
     // The note box's kind, and its last cell that the step timer serves
     // (the double whole rest; the note values come before it).
     constexpr int NOTE_BOX_KIND = 0;
@@ -264,7 +261,7 @@ void CToolPanel::PanelTick()
 // ready.
 bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
 {
-    if (gToolState.m_tool == PANEL_INSERT_TOOL && PageTakesKey (key))
+    if (gToolState.m_tool == TToolState::INSERT_TOOL && PageTakesKey (key))
         return true;
 
     if (key.getKeyCode() == juce::KeyPress::escapeKey && IsPlainKey (key))
@@ -329,9 +326,9 @@ bool CToolPanel::PageTakesKey (const juce::KeyPress& key)
 void CToolPanel::ChooseSelectionTool()
 {
     if (gDocumentLinks.setTool)
-        gDocumentLinks.setTool (SELECTION_TOOL);
+        gDocumentLinks.setTool (TToolState::SELECT_TOOL);
     else
-        gToolState.m_tool = SELECTION_TOOL;
+        gToolState.m_tool = TToolState::SELECT_TOOL;
 
     if (gScore == nullptr)
         return;
@@ -400,7 +397,7 @@ EToolTick ToolPanelTickFor (const TToolState& tool)
     if (tool.m_tab == CToolPanel::CHORDS_TAB)
         return EToolTick::CHORD_INPUT;
 
-    if (tool.m_tab == CToolPanel::SYMBOLS_TAB && tool.m_tool == PANEL_INSERT_TOOL && tool.m_kind == NOTE_BOX_KIND
+    if (tool.m_tab == CToolPanel::SYMBOLS_TAB && tool.m_tool == TToolState::INSERT_TOOL && tool.m_kind == NOTE_BOX_KIND
         && tool.m_code <= LAST_STEP_TICK_CODE)
         return EToolTick::STEP_INPUT;
 
@@ -410,7 +407,7 @@ EToolTick ToolPanelTickFor (const TToolState& tool)
 // See the header.
 bool IsStepEntryReady()
 {
-    return gToolState.m_tool == PANEL_INSERT_TOOL && gToolState.m_tab == CToolPanel::SYMBOLS_TAB
+    return gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == CToolPanel::SYMBOLS_TAB
            && gToolState.m_kind == NOTE_BOX_KIND && gStepInput && ! gPlaying;
 }
 

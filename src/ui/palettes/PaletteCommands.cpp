@@ -20,7 +20,6 @@ namespace
     constexpr int LAST_TUPLET_PRESET = 0x50CF;
     constexpr int PALETTE_FIRST_DYNAMIC = 0x5600;
     constexpr int PALETTE_BLOCK_SIZE = 0x100;
-    constexpr int PALETTE_INSERT_TOOL = 1;
 
     // The command blocks whose offset is a cell of a box: first id, kind.
     constexpr std::pair<int, int> CELL_BLOCKS[] = {
@@ -40,7 +39,7 @@ namespace
     {
         const auto& tool = gToolState;
         const bool noteId = (id >= FIRST_NOTE_COMMAND && id <= LAST_NOTE_TOOL_COMMAND) || id == TOGGLE_REST_COMMAND;
-        return noteId && tool.m_tool == PALETTE_INSERT_TOOL && tool.m_tab == 0 && tool.m_kind == CToolBox::NOTES_KIND;
+        return noteId && tool.m_tool == TToolState::INSERT_TOOL && tool.m_tab == 0 && tool.m_kind == CToolBox::NOTES_KIND;
     }
 
     // The box of the kind becomes the current box; a cell it has becomes
