@@ -45,6 +45,24 @@ namespace
 
     constexpr float PI_F = 3.14159265358979f;
 
+    // A line through points given in staff spaces, closed when asked.
+    juce::Path Polyline (std::initializer_list<juce::Point<float>> points, bool closed = false)
+    {
+        juce::Path path;
+        bool first = true;
+        for (const auto& point : points)
+        {
+            if (first)
+                path.startNewSubPath (point);
+            else
+                path.lineTo (point);
+            first = false;
+        }
+        if (closed)
+            path.closeSubPath();
+        return path;
+    }
+
     // Music-font code points.
     namespace Glyph
     {
@@ -187,7 +205,8 @@ namespace
             const auto font = m_music.withHeight (m_music.getHeight() * scale);
             auto glyph = GlyphPath (font, code);
             const float left = glyph.getBounds().getX() / BUILD_SPACE;
-            m_path.addPath (glyph, juce::AffineTransform::translation ((right + gap - left) * BUILD_SPACE, y * BUILD_SPACE));
+            const float x = right + gap - left;
+            m_path.addPath (glyph, juce::AffineTransform::translation (x * BUILD_SPACE, y * BUILD_SPACE));
         }
 
         // A glyph turned by `angle` about its origin, then moved to (x, y).
@@ -528,21 +547,15 @@ namespace
             case 11: icon.Add (Glyph::PEDAL_HALF, 0.0f, 0.0f); break;
             case 12:
             {
-                juce::Path line;
-                line.startNewSubPath (0.0f, -1.5f);
-                line.lineTo (0.0f, 0.0f);
-                line.lineTo (2.2f, 0.0f);
-                line.lineTo (2.8f, -1.0f);
-                line.lineTo (3.4f, 0.0f);
-                line.lineTo (5.6f, 0.0f);
-                line.lineTo (5.6f, -1.5f);
-                icon.Stroke (line, MEDIUM);
+                icon.Stroke (Polyline ({ { 0.0f, -1.5f }, { 0.0f, 0.0f }, { 2.2f, 0.0f }, { 2.8f, -1.0f }, { 3.4f, 0.0f },
+                                         { 5.6f, 0.0f }, { 5.6f, -1.5f } }),
+                             MEDIUM);
                 break;
             }
             case 13: InParentheses (icon, Glyph::HEAD_BLACK); break;
             case 14:
-                for (const auto glyph : { Glyph::HARP_RAISED, Glyph::HARP_CENTERED, Glyph::HARP_DIVIDER, Glyph::HARP_LOWERED,
-                                          Glyph::HARP_CENTERED })
+                for (const auto glyph : { Glyph::HARP_RAISED, Glyph::HARP_CENTERED, Glyph::HARP_DIVIDER,
+                                          Glyph::HARP_LOWERED, Glyph::HARP_CENTERED })
                     icon.AddAfter (glyph, 0.05f, 0.0f);
                 break;
             case 15: icon.Add (Glyph::BRACE, 0.0f, 0.0f); break;
@@ -570,22 +583,14 @@ namespace
             case 18:
             {
                 // The heavy accent: an accent drawn with a heavier pen.
-                juce::Path wedge;
-                wedge.startNewSubPath (0.0f, -1.0f);
-                wedge.lineTo (2.0f, -0.5f);
-                wedge.lineTo (0.0f, 0.0f);
-                icon.Stroke (wedge, THICK);
+                icon.Stroke (Polyline ({ { 0.0f, -1.0f }, { 2.0f, -0.5f }, { 0.0f, 0.0f } }), THICK);
                 break;
             }
             case 19: icon.Add (Glyph::MARCATO, 0.0f, 0.0f); break;
             case 20: icon.Add (Glyph::MARCATO_STACCATO, 0.0f, 0.0f); break;
             case 21:
             {
-                juce::Path roof;
-                roof.startNewSubPath (0.0f, 0.0f);
-                roof.lineTo (0.85f, -1.8f);
-                roof.lineTo (1.7f, 0.0f);
-                icon.Stroke (roof, THICK);
+                icon.Stroke (Polyline ({ { 0.0f, 0.0f }, { 0.85f, -1.8f }, { 1.7f, 0.0f } }), THICK);
                 break;
             }
             case 22: icon.Add (Glyph::TENUTO_STACCATO, 0.0f, 0.0f); break;
@@ -782,13 +787,8 @@ namespace
             case 21: Bend (icon, false, true, true); break;
             case 22:
             {
-                juce::Path dip;
-                dip.startNewSubPath (0.0f, 0.0f);
-                dip.lineTo (1.0f, 0.0f);
-                dip.lineTo (2.0f, 1.6f);
-                dip.lineTo (3.0f, 0.0f);
-                dip.lineTo (4.0f, 0.0f);
-                icon.Stroke (dip, MEDIUM);
+                icon.Stroke (Polyline ({ { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 2.0f, 1.6f }, { 3.0f, 0.0f }, { 4.0f, 0.0f } }),
+                             MEDIUM);
                 break;
             }
             case 23:
@@ -848,28 +848,12 @@ namespace
             return;
         }
 
-        juce::Path hairpin;
         switch (code)
         {
-            case 16:
-                hairpin.startNewSubPath (5.0f, -1.0f);
-                hairpin.lineTo (0.0f, 0.0f);
-                hairpin.lineTo (5.0f, 1.0f);
-                icon.Stroke (hairpin, MEDIUM);
-                break;
-            case 17:
-                hairpin.startNewSubPath (0.0f, -1.0f);
-                hairpin.lineTo (5.0f, 0.0f);
-                hairpin.lineTo (0.0f, 1.0f);
-                icon.Stroke (hairpin, MEDIUM);
-                break;
+            case 16: icon.Stroke (Polyline ({ { 5.0f, -1.0f }, { 0.0f, 0.0f }, { 5.0f, 1.0f } }), MEDIUM); break;
+            case 17: icon.Stroke (Polyline ({ { 0.0f, -1.0f }, { 5.0f, 0.0f }, { 0.0f, 1.0f } }), MEDIUM); break;
             case 18:
-                hairpin.startNewSubPath (2.5f, -1.0f);
-                hairpin.lineTo (0.0f, 0.0f);
-                hairpin.lineTo (2.5f, 1.0f);
-                hairpin.lineTo (5.0f, 0.0f);
-                hairpin.closeSubPath();
-                icon.Stroke (hairpin, MEDIUM);
+                icon.Stroke (Polyline ({ { 2.5f, -1.0f }, { 0.0f, 0.0f }, { 2.5f, 1.0f }, { 5.0f, 0.0f } }, true), MEDIUM);
                 break;
             case 19: icon.Text ("cresc.", 0.0f, 0.0f, 3.0f); break;
             case 20: icon.Text ("decresc.", 0.0f, 0.0f, 3.0f); break;
@@ -1041,12 +1025,7 @@ namespace
                     icon.Add (Glyph::BRACE, -1.3f, 3.5f, 1.75f);
                 else if (code == 12)
                 {
-                    juce::Path bracket;
-                    bracket.startNewSubPath (0.4f, -4.0f);
-                    bracket.lineTo (-0.8f, -4.0f);
-                    bracket.lineTo (-0.8f, 4.0f);
-                    bracket.lineTo (0.4f, 4.0f);
-                    icon.Stroke (bracket, MEDIUM);
+                    icon.Stroke (Polyline ({ { 0.4f, -4.0f }, { -0.8f, -4.0f }, { -0.8f, 4.0f }, { 0.4f, 4.0f } }), MEDIUM);
                 }
                 else if (code == 13)
                 {
