@@ -127,6 +127,7 @@
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
+#include "ui/dialogs/CProgressDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -536,6 +537,8 @@ void ResetProgramGlobals()
     if (juce::PopupMenu::dismissAllActiveMenus())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
+    ResetImportProgress();
+    ResetProgressWindows();
     ResetDocumentLinks();
     ResetDocumentFiles();
     ResetEditKeys();

@@ -7,7 +7,7 @@
 // The framework's box, and the timer for close requests; a box of its own
 // on the desktop hands out the waiting events once it has gone.
 CCallOutBox::CCallOutBox (juce::Component& content, juce::Rectangle<int> area, juce::Component* parent)
-    : juce::CallOutBox (content, area, parent)
+    : juce::CallOutBox (content, area, parent), m_target (area)
 {
     m_closeTimer.startTimer (50);
     if (parent == nullptr)
@@ -47,6 +47,12 @@ void CCallOutBox::inputAttemptWhenModal()
 {
     if (m_closeOnOutsideClick)
         m_closeRequested = true;
+}
+
+// Restarted at the new rate.
+void CCallOutBox::StartCloseTimer (int intervalMs)
+{
+    m_closeTimer.startTimer (intervalMs);
 }
 
 // A requested close ends the modal state once.

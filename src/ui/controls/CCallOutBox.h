@@ -23,9 +23,12 @@ public:
     bool canModalEventBeSentToComponent (const juce::Component* target) override;
     // A click outside while modal: a close is requested when allowed.
     void inputAttemptWhenModal() override;
+    // Looks for a close request every intervalMs from now on.
+    void StartCloseTimer (int intervalMs);
     // The background, then the title bar and the name.
     void paint (juce::Graphics& g) override;
 
+    juce::Rectangle<int> m_target;   // the area first pointed at
     bool m_closeOnOutsideClick = false;
     bool m_closeRequested = false;
 
