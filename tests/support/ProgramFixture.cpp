@@ -23,6 +23,7 @@
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/dialogs/CProgressDlg.h"
 
 #include <typeinfo>
 
@@ -62,6 +63,11 @@ private:
         // read); its modal component is not left unanswered meanwhile, and
         // the wait starts again once it is done.
         if (m_answering > 0)
+            return;
+
+        // An import's progress window is no question: it goes by itself
+        // once the import ends (a test that cancels it does so itself).
+        if (dynamic_cast<CProgressDlg*> (modal) != nullptr)
             return;
 
         if (modal == nullptr || ++m_looks < 2)
