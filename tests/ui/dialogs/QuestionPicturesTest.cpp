@@ -46,7 +46,7 @@ namespace
     }
 }
 
-// Each piece inks its own place: the question's and the caution's white
+// Each box and entry inks its own place: the question's and the caution's white
 // text lies in their text bands, and only the hovered entry carries the
 // highlight colour.
 TEST_F (QuestionPicturesTest, QuestionBoxesAndEnclosureEntries)
