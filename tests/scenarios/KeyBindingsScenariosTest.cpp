@@ -22,7 +22,7 @@ namespace
     {
     protected:
         // A key nothing else uses.
-        const juce::KeyPress m_key { juce::KeyPress::F11Key, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 };
+        const juce::KeyPress m_key { juce::KeyPress::F7Key, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 0 };
 
         // The Windows menu's name of a command as the menu asks for it now.
         static juce::String MenuName (int id)
