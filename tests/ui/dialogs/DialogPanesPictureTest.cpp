@@ -1,5 +1,5 @@
-// One picture of the small dialog pieces as they draw on screen, written
-// beside the test program as "dialog-pieces.png": the articulation preview
+// One picture of the small dialog panes and buttons as they draw on screen, written
+// beside the test program as "dialog-panes.png": the articulation preview
 // for codes 20, 31 (twice), 82 in two jazz styles and 120 (a guitar box
 // icon); an expression whose name is too long for its preview, squeezed and
 // cut; the eight voice swatches; two colour buttons, over white and over
@@ -49,7 +49,7 @@ namespace
     }
 }
 
-TEST (DialogPiecesPictureTest, PiecesAsTheyDrawOnScreen)
+TEST (DialogPanesPictureTest, PanesAsTheyDrawOnScreen)
 {
     CFontTestSetup fonts;
     ASSERT_TRUE (fonts.HasMusicFont());
@@ -116,17 +116,17 @@ TEST (DialogPiecesPictureTest, PiecesAsTheyDrawOnScreen)
             g.reduceClipRegion (markPanes[i]->getLocalBounds());
             markPanes[i]->paintEntireComponent (g, true);
         }
-        for (juce::Component* piece : { static_cast<juce::Component*> (&longPane), static_cast<juce::Component*> (&shortPane),
+        for (juce::Component* pane : { static_cast<juce::Component*> (&longPane), static_cast<juce::Component*> (&shortPane),
                                         static_cast<juce::Component*> (&voices), static_cast<juce::Component*> (&overWhite),
                                         static_cast<juce::Component*> (&overBlack) })
         {
             juce::Graphics::ScopedSaveState state (g);
-            g.setOrigin (piece->getPosition());
-            g.reduceClipRegion (piece->getLocalBounds());
-            piece->paintEntireComponent (g, true);
+            g.setOrigin (pane->getPosition());
+            g.reduceClipRegion (pane->getLocalBounds());
+            pane->paintEntireComponent (g, true);
         }
     }
-    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "dialog-pieces.png"));
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "dialog-panes.png"));
 
     // Each mark shows white glyph pixels; code 31 has them in two bands.
     for (size_t i = 0; i < markPanes.size(); ++i)
