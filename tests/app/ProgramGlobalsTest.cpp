@@ -636,14 +636,14 @@ namespace
                   gLastNewScoreMode = 2;
                   gNewScoreSettings.mode = 3;
                   gShowPanelAfterNew = false;
-                  gStepInput = true;
+                  gStepInputOn = true;
                   gThruDevice = 4;
                   gExportingAudio = true;
               },
               [] {
                   return ! gDocumentLinks.now && ! gDocumentLinks.chooseFile && gDocumentLinks.askYesNoCancel
                       && gUntitledCount == 0 && gLastNewScoreMode == 0 && gNewScoreSettings.mode == 0
-                      && gShowPanelAfterNew && ! gStepInput && gThruDevice == -1 && ! gExportingAudio;
+                      && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
             { "main view",
               [] {
