@@ -10,7 +10,9 @@
 namespace
 {
     constexpr int INPUT_MARGIN = 10;
-    constexpr int INPUT_ROW = 24;
+    constexpr int INPUT_TOP = 8;
+    constexpr int INPUT_ROW = 20;
+    constexpr int INPUT_GAP = 3;
     constexpr int INPUT_FIELD_HEIGHT = 20;
     constexpr int INPUT_RADIO_HEIGHT = 16;
     constexpr int INPUT_FIELD_WIDTH = 50;
@@ -43,16 +45,17 @@ CInputPane::CInputPane()
     const int fieldX = INPUT_MARGIN + column;
     const int fullWidth = PANE_WIDTH - 2 * INPUT_MARGIN;
 
-    int y = INPUT_MARGIN;
+    // Rows of 20 pixels, 3 more before each heading.
+    int y = INPUT_TOP;
     AddButton (m_done, this, { PANE_WIDTH - INPUT_MARGIN - 60, y, 60, 21 }, 1, TRANS ("Done"));
-    y += INPUT_ROW + 4;
+    y += INPUT_ROW + INPUT_GAP + 2;
 
     AddLabel (m_durationLabel, { INPUT_MARGIN, y, fullWidth, INPUT_FIELD_HEIGHT }, true, TRANS ("Duration") + ":", left);
     y += INPUT_ROW;
     AddLabel (m_percentLabel, { INPUT_MARGIN, y, column, INPUT_FIELD_HEIGHT }, true, TRANS ("Percentage"), left);
     AddNumeric (m_percent, this, { fieldX, y, INPUT_FIELD_WIDTH, INPUT_FIELD_HEIGHT }, true, 0);
     m_percent.SetRange (1, INPUT_MAX_PERCENT, std::clamp (gPrefs.m_stepDurationPct, 1, INPUT_MAX_PERCENT));
-    y += INPUT_ROW + 4;
+    y += INPUT_ROW + INPUT_GAP;
 
     AddLabel (m_velocityLabel, { INPUT_MARGIN, y, fullWidth, INPUT_FIELD_HEIGHT }, true, TRANS ("Velocity") + ":", left);
     y += INPUT_ROW;
@@ -64,20 +67,22 @@ CInputPane::CInputPane()
     for (auto* radio : { &m_asPlayed, &m_constant })
         radio->setRadioGroupId (INPUT_VELOCITY_GROUP, juce::dontSendNotification);
     (gPrefs.m_stepVelocityAsPlayed ? m_asPlayed : m_constant).setToggleState (true, juce::dontSendNotification);
-    y += INPUT_ROW + 4;
+    y += INPUT_ROW + INPUT_GAP;
 
-    const int third = fullWidth / 3;
+    // The stems two to a row, the accidentals one to a row.
+    const int half = fullWidth / 2;
     AddLabel (m_stemsLabel, { INPUT_MARGIN, y, fullWidth, INPUT_FIELD_HEIGHT }, true, TRANS ("Note Stems") + ":", left);
     y += INPUT_ROW;
     const char* stemNames[] = { "Normal", "Force Up", "Force Down" };
     for (int i = 0; i < 3; ++i)
     {
         auto& radio = m_stems[static_cast<std::size_t> (i)];
-        AddButton (radio, this, { INPUT_MARGIN + i * third, y + 2, third, INPUT_RADIO_HEIGHT }, 1, TRANS (stemNames[i]));
+        AddButton (radio, this, { INPUT_MARGIN + (i % 2) * half, y + (i / 2) * INPUT_ROW + 2, half, INPUT_RADIO_HEIGHT }, 1,
+                   TRANS (stemNames[i]));
         radio.setRadioGroupId (INPUT_STEMS_GROUP, juce::dontSendNotification);
         radio.setToggleState (gPrefs.m_stepStemDir == i, juce::dontSendNotification);
     }
-    y += INPUT_ROW + 4;
+    y += 2 * INPUT_ROW + INPUT_GAP;
 
     AddLabel (m_accidentalsLabel, { INPUT_MARGIN, y, fullWidth, INPUT_FIELD_HEIGHT }, true, TRANS ("Accidentals") + ":",
               left);
@@ -89,15 +94,16 @@ CInputPane::CInputPane()
         AddButton (radio, this, { INPUT_MARGIN, y + 2, fullWidth, INPUT_RADIO_HEIGHT }, 1, TRANS (accidentalNames[i]));
         radio.setRadioGroupId (INPUT_ACCIDENTALS_GROUP, juce::dontSendNotification);
         radio.setToggleState (gStepAccidentals == i, juce::dontSendNotification);
-        y += INPUT_ROW - 2;
+        y += INPUT_ROW;
     }
-    y += 6;
+    y += INPUT_GAP;
 
     AddButton (m_transpose, this, { INPUT_MARGIN, y + 2, fullWidth, INPUT_RADIO_HEIGHT }, 1, TRANS ("Transpose Pitch"));
     m_transpose.setToggleState (gPrefs.m_stepTranspose, juce::dontSendNotification);
-    y += INPUT_ROW - 2;
+    y += INPUT_ROW;
     AddButton (m_splitStaves, this, { INPUT_MARGIN, y + 2, fullWidth, INPUT_RADIO_HEIGHT }, 1, TRANS ("Record Both Hands"));
     m_splitStaves.setToggleState (gPrefs.m_splitStaves, juce::dontSendNotification);
+    jassert (y + INPUT_ROW <= PANE_HEIGHT);
 
     for (juce::Button* button : std::initializer_list<juce::Button*> { &m_asPlayed, &m_constant, &m_transpose, &m_splitStaves,
                                                                       &m_stems[0], &m_stems[1], &m_stems[2],
