@@ -172,9 +172,15 @@ void CInputPane::StoreToggles()
     gPrefs.m_splitStaves = m_splitStaves.getToggleState();
 }
 
-// The pane lives for the run only.
+// The pane lives for the run only; it takes the keyboard once the
+// call-out shows it, so that Return closes it.
 int ShowInputSettings (juce::Component* near)
 {
     CInputPane pane;
+    juce::Component::SafePointer<CInputPane> shown (&pane);
+    juce::MessageManager::callAsync ([shown] {
+        if (shown != nullptr && shown->isShowing())
+            shown->grabKeyboardFocus();
+    });
     return pane.ShowNearComponent (near);
 }

@@ -395,8 +395,7 @@ juce::String CNoteTools::GetStatusText() const
     return "Tuplet " + juce::String (gToolState.m_tupletNum) + ":" + juce::String (gToolState.m_tupletIn);
 }
 
-// The pitch field is spelled in C (the key at the cursor is not known to
-// the palettes yet).
+// The pitch field is spelled in the key at the cursor.
 void CNoteTools::paint (juce::Graphics& g)
 {
     CToolBox::paint (g);
@@ -410,7 +409,7 @@ void CNoteTools::paint (juce::Graphics& g)
     if (gScore != nullptr)
     {
         g.setColour (juce::Colours::black);
-        const auto name = GetPitchName (gToolState.m_stepPitch, 0, gPrefs.m_noteNameType, gPrefs.m_middleC);
+        const auto name = GetPitchName (gToolState.m_stepPitch, KeyAtCursor(), gPrefs.m_noteNameType, gPrefs.m_middleC);
         g.drawText (name, fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT, juce::Justification::centred);
     }
 
