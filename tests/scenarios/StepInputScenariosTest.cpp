@@ -6,7 +6,8 @@
 // panel's timer, a chord played together as one chord; the "Input
 // Settings" pop-over, opened with its button, switches "Record Both
 // Hands" on, and a chord of both hands then lands on both staves. The
-// score saved and opened again holds exactly those notes.
+// Tool Panels command switches step input off again. The score saved and
+// opened again holds exactly those notes.
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
@@ -132,7 +133,16 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
     EXPECT_EQ (Notes (*Score(), 0), "0 0:60 v4, 240 0:64 v4, 480 0:67 v4, 720 0:72 v4, 960 0:60/64/67 v4, "
                                     "1200 0:64/67/72 v4, 1200 1:48 v4");
 
+    // The Tool Panels command switches it off again; the button follows, and
+    // what is played from then on is dropped.
     const juce::String written = Notes (*Score(), 0);
+    ASSERT_TRUE (Perform (CMD_STEP_INPUT));
+    EXPECT_FALSE (gStepInputOn);
+    EXPECT_FALSE (notes.m_stepInputBtn.getToggleState());
+    EXPECT_TRUE (notes.m_stepInputBtn.getTooltip().startsWith ("Enable Step Input"));
+    ASSERT_TRUE (Play ({ 60 }));
+    EXPECT_EQ (Notes (*Score(), 0), written);
+
     const juce::File file = m_root.getChildFile ("Steps.stvx");
     AnswerFileChooser (file);
     ASSERT_TRUE (Perform (CMD_SAVE_AS));

@@ -481,3 +481,21 @@ TEST_F (StepInputTest, ForcedSpellingOfPlayedNotes)
             accidentals.push_back (static_cast<const CRawNote&> (*item).GetPart (0)->GetAccidental());
     EXPECT_EQ (accidentals, (std::vector<int> { 1, 2 }));
 }
+
+// Shift with Return, or the keypad's Enter, adds the typed pitch to the
+// chord before the cursor instead of entering a new one; the cursor goes
+// on after that chord.
+TEST_F (StepInputTest, ShiftReturnJoinsTheChordBefore)
+{
+    gStepInputOn = true;
+    gToolState.m_stepPitch = 60;
+    ASSERT_TRUE (m_panel->HandleToolKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    gToolState.m_stepPitch = 64;
+    ASSERT_TRUE (m_panel->HandleToolKey (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0)));
+    gToolState.m_stepPitch = 67;
+    ASSERT_TRUE (m_panel->HandleToolKey (juce::KeyPress (CInputPane::KEYPAD_ENTER)));
+
+    EXPECT_EQ (HeadsAt (0, 0), (std::vector<int> { 67, 64, 60 }));
+    EXPECT_EQ (HeadsAt (0, 480), (std::vector<int> {}));
+    EXPECT_EQ (static_cast<int> (m_score.GetContext().m_clock), 480);
+}
