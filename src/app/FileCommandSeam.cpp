@@ -5,7 +5,7 @@
 #include "app/DocumentViewLinks.h"
 #include "app/KeyBindingsDialog.h"
 #include "app/RoutingSeams.h"
-#include "app/StepInputSwitches.h"
+#include "ui/palettes/StepInput.h"
 #include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
@@ -96,7 +96,7 @@ void InstallDesktopRoutes()
             MoveCursor (force, track, measure, staff);
     };
     gRoutes.toggleStepInput = ToggleStepInput;
-    gRoutes.toggleAddArticulation = ToggleAddArticulation;
+    gRoutes.toggleAddArticulation = ToggleStepArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
