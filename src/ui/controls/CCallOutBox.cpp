@@ -29,7 +29,7 @@ bool CCallOutBox::keyPressed (const juce::KeyPress& key)
     const auto modifiers = key.getModifiers();
     const bool plain = ! modifiers.isShiftDown() && ! modifiers.isCtrlDown() && ! modifiers.isAltDown();
     if (plain && key.getKeyCode() == juce::KeyPress::returnKey)
-        exitModalState (1);
+        exitModalState (m_returnResult);
     else if (plain && key.getKeyCode() == juce::KeyPress::escapeKey)
         exitModalState (-1);
     return true;

@@ -30,6 +30,7 @@ public:
 
     juce::Rectangle<int> m_target;   // the area first pointed at
     bool m_closeOnOutsideClick = false;
+    int m_returnResult = 1;          // the modal result of a plain Return
     bool m_closeRequested = false;
 
 private:

@@ -42,6 +42,7 @@ int CPopover::RunBox (const juce::String& title, juce::Rectangle<int> target, ju
     box.StartCloseTimer (CLOSE_CHECK_MS);
     m_pBox = &box;
     box.m_closeOnOutsideClick = m_bCloseOnOutsideClick;
+    box.m_returnResult = ReturnResult();
     if (! placeArea.isEmpty())
         box.updatePosition ({}, placeArea);
 

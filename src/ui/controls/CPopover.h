@@ -41,6 +41,9 @@ public:
     // After the box closed with -1 (Escape or a click outside).
     virtual void Dismissed() {}
 
+    // The run's result when Return is pressed.
+    virtual int ReturnResult() const { return 1; }
+
     // The pane's own contents; nothing here.
     virtual void PaintContents (juce::Graphics&) {}
 

@@ -20,6 +20,9 @@ public:
     // press starts a drag of the bubble.
     void mouseDown (const juce::MouseEvent& event) override;
 
+    // Return takes the selected colour, as "Done" does.
+    int ReturnResult() const override { return m_selected + 1; }
+
     // "Done" ends with selected + 1, "Cancel" with 0.
     void buttonClicked (juce::Button* button) override;
 

@@ -6,6 +6,7 @@
 #include "support/MouseEvents.h"
 #include "ui/controls/CCallOutBox.h"
 #include "ui/controls/CPopover.h"
+#include "ui/dialogs/CColorPicker.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,15 @@ TEST_F (CPopoverTest, KeysClicksAndTheDismissalHook)
         EXPECT_FALSE (popover.IsShowing()) << c.what;
         EXPECT_EQ (popover.getParentComponent(), nullptr) << c.what;
     }
+}
+
+// Return in a colour picker takes the colour it shows, as "Done" does,
+// not the first colour of the palette.
+TEST_F (CPopoverTest, ReturnInAColourPickerTakesItsSelection)
+{
+    CColorPicker picker (5, false);
+    CBoxScript script (picker, [] (CCallOutBox& box) { box.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); });
+    EXPECT_EQ (picker.ShowAtRect ("Pick", { 300, 200 }), 6);
 }
 
 // A point stands for the 10 x 10 rectangle below and right of it; a
