@@ -131,7 +131,8 @@ TEST_F (QuestionScenariosTest, ImportProgressWindowCancels)
         user.toolKept = gToolState.m_tool == tool;
         m_pApp->systemRequestedQuit();
         user.quits = m_pApp->m_quits;
-        TestEnvironment::WritePictureBesideProgram (XScreen::Grab (window.getScreenBounds()), "import-progress-window.png");
+        TestEnvironment::WritePictureBesideProgram (window.createComponentSnapshot (window.getLocalBounds()),
+                                                   "import-progress-window.png");
         for (auto* child : window.getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "Cancel")
             {
