@@ -876,11 +876,11 @@ namespace
                   gMidiInputRecords.push_back ({ true, true, "Keys", {} });
                   gAudioExporting = true;
                   gExportMono = true;
-                  gExportRenderMode = 2;
+                  gRenderType = 2;
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
+                         && ! gAudioExporting && ! gExportMono && gRenderType == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
