@@ -153,6 +153,7 @@ TEST_F (CExportAudioDlgTest, OpensFromItsCommandWithItsOpeningState)
 {
     ASSERT_TRUE (ImportScore (1, 2));
     gExportMode = 2;
+    gPrefs.m_renderType = 2;
     const bool haveEncoder = juce::File (GetMp3EncoderPath()).existsAsFile();
     bool seen = false;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
@@ -168,6 +169,15 @@ TEST_F (CExportAudioDlgTest, OpensFromItsCommandWithItsOpeningState)
         EXPECT_EQ (dialog.m_startBtn.getButtonText(), "Start Recording");
         EXPECT_FALSE (dialog.m_startBtn.isEnabled());
         EXPECT_FALSE (dialog.m_pProgressBar->isVisible());
+        // The remembered render mode is the preference's; a choice is kept
+        // there and in what the engine reads.
+        EXPECT_TRUE (dialog.m_renderBtns[2].getToggleState());
+        EXPECT_EQ (gRenderType.load(), 2);
+        dialog.buttonClicked (&dialog.m_renderBtns[1]);
+        EXPECT_EQ (gRenderType.load(), 1);
+        EXPECT_EQ (gPrefs.m_renderType, 1);
+        EXPECT_FALSE (dialog.m_renderBtns[2].getToggleState());
+        dialog.buttonClicked (&dialog.m_renderBtns[0]);
 
         EXPECT_EQ (dialog.m_formatList.indexOfItemId (3) >= 0, haveEncoder);
         if (haveEncoder)
@@ -306,6 +316,31 @@ TEST_F (CExportAudioDlgTest, AWholeScoreExportWritesTheWholeScoreWhateverTheLoop
     EXPECT_GT (Peak (sound, rate, 0.0, 0.5), 0.01f) << "the note sounds";
 }
 
+// "Current Position" plays from where the cursor was when the dialog
+// opened: with the cursor in the second of three measures the file lasts
+// the last two (4 s) and begins with the second part's note there.
+TEST_F (CExportAudioDlgTest, CurrentPositionPlaysFromTheOpeningCursor)
+{
+    ASSERT_TRUE (ImportScore (2, 3));
+    Score()->SetCurClock (1, 0);
+    const auto folder = Folder ("current");
+    auto dialog = MakeDialog (folder, "From Here");
+    gExportMode = 0;
+    Score()->SetCurClock (2, 0);
+    dialog->buttonClicked (&dialog->m_currentBtn);
+    EXPECT_FALSE (dialog->m_beginningBtn.getToggleState());
+    ASSERT_TRUE (ExportAndWait (*dialog));
+    EXPECT_EQ (Score()->GetContext().m_measure, 1) << "the opening position is put back";
+
+    double rate = 0.0;
+    const auto sound = ReadSound (folder.getChildFile ("From Here.wav"), rate);
+    ASSERT_GT (rate, 0.0);
+    const double seconds = (double) sound.size() / rate;
+    EXPECT_GE (seconds, 4.0 - 0.05);
+    EXPECT_LE (seconds, 4.0 + 0.2);
+    EXPECT_GT (Peak (sound, rate, 0.0, 0.5), 0.01f) << "the second measure's note starts the file";
+}
+
 // Mode 2 with three ticked tracks: three files in track order, each
 // sounding only in its own track's measure (the others muted for its run),
 // the status naming the track written; afterwards every track has its
@@ -424,6 +459,7 @@ TEST_F (CExportAudioDlgTest, Picture)
     gExportFormat = COutputProcessor::formatWav;
     auto dialog = MakeDialog (Folder ("picture"), "Song");
     dialog->TableCellClicked (2, 1, 8, 8, {});
+    dialog->m_frame.setName ("Export Audio");
     dialog->m_frame.setVisible (true);
     dialog->m_frame.addToDesktop (0);
     RunLoop (200);
