@@ -341,6 +341,30 @@ TEST_F (CExportAudioDlgTest, CurrentPositionPlaysFromTheOpeningCursor)
     EXPECT_GT (Peak (sound, rate, 0.0, 0.5), 0.01f) << "the second measure's note starts the file";
 }
 
+// Real Time (Silent) on the silent device with its clock running, as far
+// as a machine without a sound card allows: the device plays the score in
+// real time into the file while the dialog polls the position, and the
+// export ends by itself at the score's end; the file lasts the measure
+// (2 s), at most a poll, the stop's wait and a device block longer.
+TEST_F (CExportAudioDlgTest, ARealTimeExportEndsAtTheScoresEnd)
+{
+    ASSERT_TRUE (ImportScore (1, 1));
+    ASSERT_TRUE (StartAudioClock());
+    const auto folder = Folder ("realtime");
+    auto dialog = MakeDialog (folder, "Live");
+    dialog->buttonClicked (&dialog->m_renderBtns[1]);
+    ASSERT_EQ (gRenderType.load(), 1);
+    ASSERT_TRUE (ExportAndWait (*dialog));
+
+    double rate = 0.0;
+    const auto sound = ReadSound (folder.getChildFile ("Live.wav"), rate);
+    ASSERT_GT (rate, 0.0);
+    const double seconds = (double) sound.size() / rate;
+    EXPECT_GE (seconds, 2.0 - 0.05);
+    EXPECT_LE (seconds, 2.0 + 0.1 + 0.25 + 0.5);
+    EXPECT_GT (Peak (sound, rate, 0.0, 0.5), 0.01f) << "the note sounds";
+}
+
 // Mode 2 with three ticked tracks: three files in track order, each
 // sounding only in its own track's measure (the others muted for its run),
 // the status naming the track written; afterwards every track has its
