@@ -451,26 +451,38 @@ TEST_F (CExportAudioDlgTest, AnExportThatCannotStartAlertsAndPutsTheTracksBack)
 }
 
 // Escape during an export stops it first, as "Stop Recording" does: the
-// writer and playback end and the tracks get their states back.
-TEST_F (CExportAudioDlgTest, EscapeDuringAnExportStopsIt)
+// writer and playback end and the tracks get their states back; in mode 2
+// a stop ends the whole export (the later tracks are not written).
+TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
 {
-    ASSERT_TRUE (ImportScore (2, 3));
+    ASSERT_TRUE (ImportScore (2, 3, { "Flute", "Oboe" }));
     CScore& score = *Score();
     const auto before = PlayStates (score);
-    auto dialog = MakeDialog (Folder ("escape"), "Song");
-    gExportMode = 1;
-    dialog->TableCellClicked (1, 1, 8, 8, {});
-    dialog->buttonClicked (&dialog->m_startBtn);
-    ASSERT_TRUE (dialog->IsRunning());
-    EXPECT_TRUE (score.GetTrack (1)->IsMute (-1)) << "mode 1 mutes the unticked track";
-    EXPECT_EQ (dialog->m_startBtn.getButtonText(), "Stop Recording");
-    EXPECT_FALSE (dialog->m_done.isEnabled());
 
-    dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (dialog->IsRunning());
-    EXPECT_FALSE (gAudioExporting.load());
-    EXPECT_EQ (gPlayState.load(), 0);
-    EXPECT_EQ (PlayStates (score), before);
+    struct TCase { const char* what; int mode; bool escape; const char* folder; };
+    for (const TCase& c : { TCase { "Escape in mode 1", 1, true, "escape" }, TCase { "Stop in mode 2", 2, false, "stop" } })
+    {
+        auto dialog = MakeDialog (Folder (c.folder), "Song");
+        gExportMode = c.mode;
+        if (c.mode == 1)
+            dialog->TableCellClicked (1, 1, 8, 8, {});
+        dialog->buttonClicked (&dialog->m_startBtn);
+        ASSERT_TRUE (dialog->IsRunning()) << c.what;
+        EXPECT_TRUE (score.GetTrack (1)->IsMute (-1)) << c.what << ": the track not written is muted";
+        EXPECT_EQ (dialog->m_startBtn.getButtonText(), "Stop Recording") << c.what;
+        EXPECT_FALSE (dialog->m_done.isEnabled()) << c.what;
+
+        if (c.escape)
+            dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            dialog->buttonClicked (&dialog->m_startBtn);
+        RunLoop (300);
+        EXPECT_FALSE (dialog->IsRunning()) << c.what;
+        EXPECT_FALSE (gAudioExporting.load()) << c.what;
+        EXPECT_EQ (gPlayState.load(), 0) << c.what;
+        EXPECT_EQ (PlayStates (score), before) << c.what;
+        EXPECT_EQ (Folder (c.folder).findChildFiles (juce::File::findFiles, false).size(), 1) << c.what;
+    }
 }
 
 // The dialog on a three-track score, WAV, individual files, as a picture
