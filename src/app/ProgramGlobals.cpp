@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/TNewScoreInfo.h"
@@ -455,6 +456,7 @@ void InstallProgramLinks()
     gItemLinks.doCommand = [] (int id) { if (gRoutes.doCommand) gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { if (gRoutes.doFileCommand) gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
+    gCommandLinks.runExportAudio = RunExportAudioDlg;
     gCommandLinks.insertGraphic = InsertGraphic;
     gCommandLinks.pictureFolder = [] {
         const juce::String& folder = gPrefs.m_imageInputFolder;
@@ -543,6 +545,7 @@ void ResetProgramGlobals()
     ResetOpenScores();
     ResetImportProgress();
     ResetProgressWindows();
+    ResetExportAudioSettings();
     ResetDocumentLinks();
     ResetDocumentFiles();
     ResetEditKeys();

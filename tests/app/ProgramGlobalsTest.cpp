@@ -4,6 +4,7 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "app/CExportAudioDlg.h"
 #include "app/PageContextMenu.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
@@ -861,6 +862,19 @@ namespace
                   gPrefs.m_leaveHilighted = true;
               },
               [] { return gToolState.m_noteCell == 3 && ! gPrefs.m_leaveHilighted; } },
+            { "export audio settings",
+              [] {
+                  gExportMode = 2;
+                  gExportChannels = 0;
+                  gReplaceExisting = true;
+                  gExportFolder = "/tmp/audio";
+                  gExportFileName = "Song";
+                  gAudioExportFolder = "/tmp/remembered";
+              },
+              [] {
+                  return gExportMode == 0 && gExportChannels == 1 && ! gReplaceExisting && gExportFolder.isEmpty()
+                         && gExportFileName.isEmpty() && gAudioExportFolder.isEmpty();
+              } },
             { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
               [] { return MSynVoicesWtbl::GetBankFallback(); } },
             { "audio engine, device records, export flag and machine",
@@ -876,11 +890,11 @@ namespace
                   gMidiInputRecords.push_back ({ true, true, "Keys", {} });
                   gAudioExporting = true;
                   gExportMono = true;
-                  gExportRenderMode = 2;
+                  gRenderType = 2;
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
+                         && ! gAudioExporting && ! gExportMono && gRenderType == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
