@@ -254,7 +254,13 @@ bool CExtractDlg::ExtractTickedParts()
     if (mainPtr == nullptr)
         return true;
     CScore& main = *mainPtr;
-    main.m_extractNames = m_patternBox.getText();
+
+    // Only a pattern that names the parts apart is kept with the score.
+    const juce::String pattern = m_patternBox.getText();
+    bool hasPartCode = false;
+    ExpandPattern (pattern, {}, {}, {}, 1, hasPartCode);
+    if (hasPartCode)
+        main.m_extractNames = pattern;
 
     std::vector<int> ticked;
     for (int p = 0; p < main.CountParts(); ++p)
@@ -262,9 +268,6 @@ bool CExtractDlg::ExtractTickedParts()
             ticked.push_back (p);
     if (ticked.empty())
         return true;
-
-    bool hasPartCode = false;
-    ExpandPattern (m_patternBox.getText(), {}, {}, {}, 1, hasPartCode);
     if (! hasPartCode)
     {
         ShowAlert (TRANS ("Extract parts"),
