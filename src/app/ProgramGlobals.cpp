@@ -128,6 +128,7 @@
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
+#include "ui/dialogs/CProgressDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -248,6 +249,9 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
+    };
+    gAlertLinks.askOkCancel = [] (const juce::String& title, const juce::String& message, const juce::String& okText) {
+        return CAlert::AskOkCancel (title, message, okText);
     };
     gNoteDragLinks.askTooManyBeats = [] { return RunCautionBox(); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
@@ -537,6 +541,8 @@ void ResetProgramGlobals()
     if (juce::PopupMenu::dismissAllActiveMenus())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
+    ResetImportProgress();
+    ResetProgressWindows();
     ResetDocumentLinks();
     ResetDocumentFiles();
     ResetEditKeys();
