@@ -15,6 +15,7 @@
 #include "commands/NotesMenuDispatch.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "prefs/PreferencesStore.h"
+#include "ui/dialogs/CExtractDlg.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -105,6 +106,7 @@ void InstallDesktopRoutes()
         CAlert::ShowInFrontOf (gMainWindow, TRANS (FILE_OPEN_ERROR_TITLE), message);
     };
     gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gDocumentLinks.runExtractDialog = RunExtractDlg;
     gCommandLinks.choosePictureFile = [] (const juce::String& title, const juce::String& pattern, const juce::File& folder) {
         return RunFileChooser (TFileChoice { title, pattern, folder });
     };

@@ -20,13 +20,15 @@ struct TPrinterSettings;
 
 // One file chooser: its title, its pattern ("*.stvx"), the file or folder it
 // starts at, and whether it saves (overwriting asks first) or opens one
-// existing file.
+// existing file; with folder set it chooses one folder instead (pattern and
+// save unused).
 struct TFileChoice
 {
     juce::String title;
     juce::String pattern;
     juce::File start;
     bool save = false;
+    bool folder = false;
 };
 
 // What the New Score dialog hands over: its mode (0 create from a template,
