@@ -10,11 +10,16 @@ namespace
     constexpr int OPEN_LOOP_MS = 100;
     constexpr int STEP_LOOP_MS = 20;
 
-    // The framework's dispatch loop for a while (it stops early once the
-    // application quits).
+    // The framework's dispatch loop for at least a while by the monotonic
+    // millisecond counter (the framework's own end time is on the wall
+    // clock, which can end a round a millisecond early); it stops early once
+    // the application quits.
     void RunMessageLoopFor (int milliseconds)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+        for (auto now = juce::Time::getMillisecondCounter(); now < end; now = juce::Time::getMillisecondCounter())
+            if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (static_cast<int> (end - now)))
+                break;
     }
 }
 
