@@ -28,10 +28,10 @@ bool CStyleTask::BeginTask (CScore* score, const juce::String& name)
     if (score == nullptr)
         return true;
 
-    SaveAll();
-    // New role fonts reach the bar numbers, endings and tempo marks of the
-    // measures' own lists, which the skeletons alone do not keep.
-    SaveBars (0, score->GetNumBars() - 1);
+    // The items too: the engraver settings and the note spacing move the
+    // notes and the measures' items, and new role fonts reach the bar
+    // numbers, endings and tempo marks.
+    SaveWholeScore();
     m_bRepaintAll = true;
     m_bRepaintViews = true;
     m_bRefreshEngraver = true;
@@ -88,24 +88,25 @@ void CStyleTask::SwapTextFonts (CScore& score)
         std::swap (active.m_fonts[kStyleRoles[k].slot], m_fonts.getReference (k));
 }
 
-// Undo and redo, should the task ever be filed.
+// Undo and redo, should the task ever be filed. The fonts change first:
+// the base's swap lays the score out again, measuring the track names.
 void CStyleTask::SwapUndoState()
 {
-    CScoreTask::SwapUndoState();
-    if (CScore* score = GetScore())
+    if (CScore* score = GetScore(); score != nullptr && m_bUndoValid)
         SwapTextFonts (*score);
+    CScoreTask::SwapUndoState();
 }
 
-// The swap gives the score its snapshot and leaves the preview's state in
-// the task; the text fonts go back over it, and the same state is taken
-// again, so that the next call comes back here too.
+// The text fonts and then the base's swap give the score its snapshot and
+// leave the preview's state in the task; the same state is taken again,
+// so that the next call comes back here too.
 void CStyleTask::Restore()
 {
     CScore* score = GetScore();
-    if (score == nullptr)
+    if (score == nullptr || ! m_bUndoValid)
         return;
-    CScoreTask::SwapUndoState();
     SwapTextFonts (*score);
+    CScoreTask::SwapUndoState();
     BeginTask (score, GetName());
     FinishTask();
 }

@@ -219,7 +219,7 @@ void LoadScoreStyle()
     CScore& score = *gMainScore;
     auto task = std::make_unique<CLoadStyleTask>();
     task->BeginTask (&score, TRANS ("Load Score Style"));
-    task->SaveAll();
+    task->SaveWholeScore();
     score.AddUndoTask (task.release());
 
     ReadScoreStyle (score, *root, TStyleParts { true, textFonts, engraver, spacing });
