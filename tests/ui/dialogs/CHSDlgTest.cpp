@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -42,22 +43,26 @@ namespace
 
     // Does the steps on the running dialog one after another, 30 ms apart;
     // a dialog still running after the last step is ended with 0 and fails
-    // the test.
+    // the test. A step begins only once what the one before posted (a row
+    // click, a button's click) has been handled: a slow step can leave a
+    // timer call waiting ahead of its own messages.
     class CStyleDialogSteps : public juce::Timer
     {
     public:
         explicit CStyleDialogSteps (std::vector<TDialogStep> steps) : m_steps (std::move (steps)) { startTimer (30); }
         ~CStyleDialogSteps() override { stopTimer(); }
 
-        // The next step once the dialog runs.
+        // The next step once the dialog runs and the last one has settled.
         void timerCallback() override
         {
             auto* dialog = gCurDlgFrame != nullptr ? dynamic_cast<CHSDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
-            if (dialog == nullptr || ! dialog->m_frame.isCurrentlyModal (false))
+            if (dialog == nullptr || ! dialog->m_frame.isCurrentlyModal (false) || ! *m_settled)
                 return;
             if (m_next < m_steps.size())
             {
                 m_steps[m_next++](*dialog);
+                *m_settled = false;
+                juce::MessageManager::callAsync ([settled = m_settled] { *settled = true; });
                 return;
             }
             ADD_FAILURE() << "the dialog still runs after its last step";
@@ -67,6 +72,7 @@ namespace
 
         std::vector<TDialogStep> m_steps;
         std::size_t m_next = 0;
+        std::shared_ptr<bool> m_settled = std::make_shared<bool> (true);
     };
 
     // A press and release of the left button in the middle of a row of the
