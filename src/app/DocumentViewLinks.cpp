@@ -94,7 +94,7 @@ void InstallDocumentViewLinks()
         return CAlert::AskYesNoCancel (title, line, line2);
     };
     gDocumentLinks.askYesCancel = [] (const juce::String& title, const juce::String& message) {
-        return CAlert::AskYesCancel (title, message);
+        return CAlert::AskYesCancelAt (title, message, std::nullopt);
     };
     gDocumentLinks.hasScoreView = [] { return gScoreView != nullptr; };
     gDocumentLinks.exportMusicXml = ExportMusicXmlScore;

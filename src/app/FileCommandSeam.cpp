@@ -3,8 +3,9 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
+#include "app/KeyBindingsDialog.h"
 #include "app/RoutingSeams.h"
-#include "app/StepInputSwitches.h"
+#include "ui/palettes/StepInput.h"
 #include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
@@ -83,7 +84,7 @@ void InstallDesktopRoutes()
             MoveCursor (force, track, measure, staff);
     };
     gRoutes.toggleStepInput = ToggleStepInput;
-    gRoutes.toggleAddArticulation = ToggleAddArticulation;
+    gRoutes.toggleAddArticulation = ToggleStepArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = RunScoreStyleDialog;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
@@ -110,4 +111,5 @@ void InstallDesktopRoutes()
     gRoutes.showPluginManager = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowPluginManager(); };
     gRoutes.sendAllNotesOff = [] { if (gAudioEngine != nullptr) gAudioEngine->SendAllNotesOff(); };
     gRoutes.sendLocalControl = [] (bool on) { if (gAudioEngine != nullptr) gAudioEngine->SendLocalControl (on); };
+    InstallKeyBindingsRoute();
 }

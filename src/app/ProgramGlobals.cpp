@@ -116,6 +116,7 @@
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -127,6 +128,7 @@
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
+#include "ui/dialogs/CProgressDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -247,6 +249,9 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
+    };
+    gAlertLinks.askOkCancel = [] (const juce::String& title, const juce::String& message, const juce::String& okText) {
+        return CAlert::AskOkCancel (title, message, okText);
     };
     gNoteDragLinks.askTooManyBeats = [] { return RunCautionBox(); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
@@ -536,6 +541,8 @@ void ResetProgramGlobals()
     if (juce::PopupMenu::dismissAllActiveMenus())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
+    ResetImportProgress();
+    ResetProgressWindows();
     ResetDocumentLinks();
     ResetDocumentFiles();
     ResetEditKeys();
@@ -621,6 +628,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
+    ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();

@@ -209,9 +209,14 @@ void StaverlyApp::anotherInstanceStarted (const juce::String& commandLine)
 }
 
 // Closes the scores (a cancelled question keeps the program running),
-// records the window and saves the preferences, then quits.
+// records the window and saves the preferences, then quits. While a score
+// file is read or written, or an import runs, the quit is refused: the
+// reader or writer still works on a score.
 void StaverlyApp::systemRequestedQuit()
 {
+    if (IsScoreFileBusy())
+        return;
+
     if (! CloseAllScores (gOpenScores))
         return;
 

@@ -193,11 +193,11 @@ TCommandContext ReadCommandContext()
     context.holdNoteValues = gHoldNoteValues != 0;
 
     context.currentScore = gOpenScores.m_current;
-    context.keyBindingsOpen = gKeyBindingsOpen;
+    context.keyBindingsOpen = gEditingKeyBindings;
     context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
     context.toolPanel = gToolPanel != nullptr;
-    context.stepInput = gStepInput;
+    context.stepInput = gStepInputOn;
     context.addArticulation = gToolState.m_bStepArticulation != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;

@@ -56,7 +56,8 @@ struct TDocumentLinks
     std::function<juce::File (const TFileChoice& choice)> chooseFile;
     // The question box with "Yes", "No" and "Cancel": 1 Yes, -1 No, 0 Cancel.
     std::function<int (const juce::String& title, const juce::String& line, const juce::String& line2)> askYesNoCancel;
-    // The question with "Yes" and "Cancel": true for Yes.
+    // The question with "Yes" and "Cancel" (Revert's pointing question box,
+    // centred): true for Yes.
     std::function<bool (const juce::String& title, const juce::String& message)> askYesCancel;
     // The "File Open Error" box, kept in front of the main window until its
     // button is pressed; empty: the alert layer's box.

@@ -19,7 +19,7 @@ namespace
     constexpr int HEADS_KIND = 4;
     constexpr int GUITAR_KIND = 5;
     constexpr int DRUMS_KIND = 6;
-    constexpr int JAZZ_KIND = 7;
+    constexpr int ICON_JAZZ_KIND = 7;
     constexpr int DYNAMICS_KIND = 8;
     constexpr int GRAPHICS_KIND = 9;
     constexpr int CLEFS_KIND = 10;
@@ -43,7 +43,7 @@ namespace
     constexpr float MEDIUM = 0.28f;
     constexpr float THICK = 0.55f;
 
-    constexpr float PI_F = 3.14159265358979f;
+    constexpr float ICON_PI = 3.14159265358979f;
 
     // A line through points given in staff spaces, closed when asked.
     juce::Path Polyline (std::initializer_list<juce::Point<float>> points, bool closed = false)
@@ -332,7 +332,7 @@ namespace
             {
                 const float t = static_cast<float> (i) / static_cast<float> (steps);
                 const float px = x0 + (x1 - x0) * t;
-                const float py = y - height * std::sin (t * static_cast<float> (periods) * 2.0f * PI_F);
+                const float py = y - height * std::sin (t * static_cast<float> (periods) * 2.0f * ICON_PI);
                 if (i == 0)
                     path.startNewSubPath (px, py);
                 else
@@ -520,7 +520,7 @@ namespace
                     {
                         const float t = static_cast<float> (i) / 48.0f;
                         const float along = 1.4f + 2.9f * t;
-                        const float across = 0.25f * std::sin (t * 4.0f * 2.0f * PI_F);
+                        const float across = 0.25f * std::sin (t * 4.0f * 2.0f * ICON_PI);
                         const float x = along + across * 0.6f;
                         const float y = 1.1f - 2.2f * t + across * 0.8f;
                         if (i == 0)
@@ -605,7 +605,7 @@ namespace
             case 28: icon.Add (Glyph::DOWN_BOW, 0.0f, 0.0f); break;
             case 29: icon.Add (Glyph::UP_BOW_TURNED, 0.0f, 0.0f); break;
             case 30: icon.Add (Glyph::DOWN_BOW_TURNED, 0.0f, 0.0f); break;
-            case 31: icon.AddTurned (Glyph::ARPEGGIO_UP, -PI_F / 2.0f, 0.0f, 0.0f); break;
+            case 31: icon.AddTurned (Glyph::ARPEGGIO_UP, -ICON_PI / 2.0f, 0.0f, 0.0f); break;
             case 32:
             case 33:
             case 34:
@@ -633,8 +633,8 @@ namespace
                 icon.AddAfter (Glyph::PEDAL_TOE, 0.3f, 0.0f);
                 break;
             case 52: icon.Add (Glyph::SNAP_PIZZICATO, 0.0f, 0.0f); break;
-            case 53: icon.AddTurned (Glyph::ARPEGGIO_UP_ARROW, -PI_F / 2.0f, 0.0f, 0.0f); break;
-            case 54: icon.AddTurned (Glyph::ARPEGGIO_DOWN_ARROW, PI_F / 2.0f, 0.0f, 0.0f); break;
+            case 53: icon.AddTurned (Glyph::ARPEGGIO_UP_ARROW, -ICON_PI / 2.0f, 0.0f, 0.0f); break;
+            case 54: icon.AddTurned (Glyph::ARPEGGIO_DOWN_ARROW, ICON_PI / 2.0f, 0.0f, 0.0f); break;
             default: break;
         }
     }
@@ -1078,7 +1078,7 @@ namespace
     // empty cell are drawn by their boxes or not at all.
     bool HasOwnIcon (int kind, int code)
     {
-        if (code < 0 || code >= GetIconCount (kind) || kind == JAZZ_KIND || kind == MIXER_KIND)
+        if (code < 0 || code >= GetIconCount (kind) || kind == ICON_JAZZ_KIND || kind == MIXER_KIND)
             return false;
         if (kind == NOTES_KIND && code == EMPTY_NOTE_CODE)
             return false;

@@ -115,9 +115,8 @@ namespace
     }
 }
 
-// After start-up only the routes of parts not built yet are empty: the key
-// bindings dialog. The main view's routes, the tool panel's tabs among
-// them, go with the view.
+// After start-up no route is empty. The main view's routes, the tool
+// panel's tabs among them, go with the view.
 TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
 {
     auto emptyRoutes = [] {
@@ -129,11 +128,11 @@ TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
         return empty.joinIntoString (" ");
     };
 
-    EXPECT_EQ (emptyRoutes(), "showKeyBindings");
+    EXPECT_EQ (emptyRoutes(), "");
 
     delete gMainWindow;
     EXPECT_EQ (emptyRoutes(), "showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
-                              "repaintScoreView repaintMainView layoutMainView showKeyBindings");
+                              "repaintScoreView repaintMainView layoutMainView");
 }
 
 // With a score shown, each command is enabled exactly while its route is
@@ -157,7 +156,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
         Case (CMD_STEP_INPUT, "toggleStepInput", &TRoutes::toggleStepInput, true),
         Case (CMD_ADD_ARTICULATION, "toggleAddArticulation", &TRoutes::toggleAddArticulation, true),
         Case (CMD_EXPRESSIONS_KEY, "doPaletteCommand", &TRoutes::doPaletteCommand, true),
-        Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, false),
+        Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, true),
         Case (CMD_OPEN_SYMBOL_TOOLS + 1, "showToolPanelTab", &TRoutes::showToolPanelTab, true),
         ToolBoxCase(),
     };
@@ -174,7 +173,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
     // A disabled command is not carried out, whichever way it comes.
     gRoutes.toggleStepInput = nullptr;
     EXPECT_FALSE (Invoke (CMD_STEP_INPUT));
-    EXPECT_FALSE (gStepInput);
+    EXPECT_FALSE (gStepInputOn);
 }
 
 // Choosing another open score in the Windows menu shows it: the current
@@ -216,13 +215,13 @@ TEST_F (ContentCompTest, ToolPanelSwitchesFlipStepEntry)
     ASSERT_GT (gMidiInQueue->GetCount(), 0);
 
     ASSERT_TRUE (Invoke (CMD_STEP_INPUT));
-    EXPECT_TRUE (gStepInput);
+    EXPECT_TRUE (gStepInputOn);
     EXPECT_EQ (gToolState.m_tool, 1);
     EXPECT_EQ (gMidiInQueue->GetCount(), 0);
     EXPECT_TRUE (Ticked (CMD_STEP_INPUT));
 
     ASSERT_TRUE (Invoke (CMD_STEP_INPUT));
-    EXPECT_FALSE (gStepInput);
+    EXPECT_FALSE (gStepInputOn);
     EXPECT_FALSE (Ticked (CMD_STEP_INPUT));
 
     ASSERT_TRUE (Invoke (CMD_ADD_ARTICULATION));

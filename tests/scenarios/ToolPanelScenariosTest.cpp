@@ -147,7 +147,7 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
     ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 1));
     ASSERT_TRUE (Perform (CMD_STEP_INPUT));
-    ASSERT_TRUE (gStepInput);
+    ASSERT_TRUE (gStepInputOn);
     gPrefs.m_stepEnterTypedPitch = true;
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
     RunLoop (20);

@@ -18,6 +18,8 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
+#include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/StepInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,15 +244,16 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
         gToolPanelShellLinks.clickPanelButton();
 }
 
-// The chord poll and the step tick belong to the chord page and to step
-// input, which are not built yet: the tick knows what it would run and runs
-// nothing until then.
+// The chord poll belongs to the chord page, which is not built yet: the
+// tick knows what it would run and runs nothing there until then.
 void CToolPanel::PanelTick()
 {
     switch (ToolPanelTickFor (gToolState))
     {
-        case EToolTick::CHORD_INPUT:
         case EToolTick::STEP_INPUT:
+            StepInputTick();
+            break;
+        case EToolTick::CHORD_INPUT:
         case EToolTick::NOTHING:
             break;
     }
@@ -293,9 +296,7 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
         return true;
     }
 
-    // The note box's step keys (note values, rests, the step cursor) take
-    // the rest once the note box is built.
-    return false;
+    return gPaletteNoteTools != nullptr && gPaletteNoteTools->HandleStepKey (key);
 }
 
 // The chord page's chord keys and the expression list's type-ahead (the
@@ -408,7 +409,7 @@ EToolTick ToolPanelTickFor (const TToolState& tool)
 bool IsStepEntryReady()
 {
     return gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == CToolPanel::SYMBOLS_TAB
-           && gToolState.m_kind == NOTE_BOX_KIND && gStepInput && ! gPlaying;
+           && gToolState.m_kind == NOTE_BOX_KIND && gStepInputOn && ! gPlaying;
 }
 
 // See the header.
