@@ -17,6 +17,7 @@
 #include "prefs/PreferencesStore.h"
 #include "ui/dialogs/CExtractDlg.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
+#include "ui/dialogs/CHSDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -35,19 +36,6 @@
 #include "ui/panels/VideoOperations.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace
-{
-    // Until the "Choose Score Style" dialog exists: a style file of the
-    // "Score Styles" folder, loaded with all three options.
-    bool ChooseScoreStyle (juce::File& file, bool& textFonts, bool& engraver, bool& spacing)
-    {
-        file = RunFileChooser (TFileChoice { TRANS ("Choose Score Style"), "*.xml",
-                                             GetLibrariesFolder ("Score Styles"), false });
-        textFonts = engraver = spacing = true;
-        return file != juce::File();
-    }
-}
 
 // The File menu, the choosers, the desktop's handlers, the audio engine's
 // commands and the built handlers.
@@ -99,7 +87,7 @@ void InstallDesktopRoutes()
     gRoutes.toggleStepInput = ToggleStepInput;
     gRoutes.toggleAddArticulation = ToggleStepArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
-    gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
+    gDocumentLinks.runScoreStyleDialog = RunScoreStyleDialog;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
     gDocumentLinks.dispatchMessages = DispatchMessagesFor;
     gDocumentLinks.showOpenError = [] (const juce::String& message) {
