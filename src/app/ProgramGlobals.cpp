@@ -4,6 +4,7 @@
 #include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "app/ChordPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -488,6 +489,7 @@ void InstallProgramLinks()
     ResetPageEditLinks();
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
+    InstallChordPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -635,6 +637,7 @@ void ResetProgramGlobals()
     ResetGuitarLib();
     ResetChordSettings();
     ResetChordRecognition();
+    ResetChordPanelState();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
