@@ -653,12 +653,15 @@ TEST_F (CChordPanelScoreTest, SettingsAndFontsAreTheScores)
     EXPECT_EQ (set.m_fonts[4].m_size, 12);
     EXPECT_EQ (set.m_fonts[3].m_style, 1);
 
-    // The page shows what a score holds when it becomes current.
+    // The page shows what a score holds when it becomes current, the
+    // Spelling list that of the category the Type list shows.
     s.halfDim = true;
-    s.chordSpelling[0] = 3;
+    s.chordSpelling[2] = 4;
     gActivationLinks.refreshPanels();
     EXPECT_TRUE (page.m_halfDimCheck.getToggleState());
-    EXPECT_EQ (page.m_spellingList.getSelectedItemIndex(), 3);
+    EXPECT_EQ (page.m_typeList.getSelectedItemIndex(), 2);
+    EXPECT_EQ (page.m_spellingList.getItemText (0), "Cma7");
+    EXPECT_EQ (page.m_spellingList.getSelectedItemIndex(), 4);
 }
 
 namespace
