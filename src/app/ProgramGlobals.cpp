@@ -116,6 +116,7 @@
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -621,6 +622,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
+    ResetDragFramePane();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();
