@@ -4,6 +4,7 @@
 #include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "app/ChordPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -489,6 +490,7 @@ void InstallProgramLinks()
     ResetPageEditLinks();
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
+    InstallChordPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -637,6 +639,7 @@ void ResetProgramGlobals()
     ResetGuitarLib();
     ResetChordSettings();
     ResetChordRecognition();
+    ResetChordPanelState();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

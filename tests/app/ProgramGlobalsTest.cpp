@@ -549,7 +549,7 @@ namespace
                   gGuitarLib.m_modified = true;
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
-            { "current chord", [] { gCurrentChordIndex = 4; }, [] { return gCurrentChordIndex == -1; } },
+            { "current chord", [] { gCurChordIndex = 4; }, [] { return gCurChordIndex == -1; } },
             { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
