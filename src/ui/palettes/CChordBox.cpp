@@ -62,7 +62,7 @@ void CChordBox::mouseDown (const juce::MouseEvent&)
         return;
     gDragFramePane->setVisible (false);
     gDragFramePane->Unload();
-    if (const CGuitarFrame* entry = gGuitarLib.GetChord (gCurrentChordIndex))
+    if (const CGuitarFrame* entry = gGuitarLib.GetChord (gCurChordIndex))
     {
         gDragFramePane->LoadFrame (*entry);
         gDragFramePane->setBounds (DRAG_X, DRAG_Y, DRAG_WIDTH, DRAG_HEIGHT);

@@ -127,9 +127,9 @@ void CChordView::mouseDown (const juce::MouseEvent& event)
     if (cell < 0)
         return;
     m_chosenFrame = cell;
-    gCurrentChordIndex = GetCellFrame (cell);
+    gCurChordIndex = GetCellFrame (cell);
 
-    if (event.mods.isPopupMenu() && gCurrentChordIndex >= 0)
+    if (event.mods.isPopupMenu() && gCurChordIndex >= 0)
     {
         juce::PopupMenu menu;
         menu.addItem (EDIT_FRAME_ITEM, juce::translate ("Edit Frame"), static_cast<bool> (gCommandLinks.editChordFrame));
@@ -274,13 +274,13 @@ void CChordView::EditCell (int cell)
 // is never applied to the score.
 bool CChordView::RemoveCellFrame()
 {
-    const CGuitarFrame* entry = gGuitarLib.GetChord (gCurrentChordIndex);
+    const CGuitarFrame* entry = gGuitarLib.GetChord (gCurChordIndex);
     if (entry == nullptr || entry->IsFactoryChord())
         return false;
     CGuitarFrame removed;
-    if (! gGuitarLib.RemoveChord (gCurrentChordIndex, removed))
+    if (! gGuitarLib.RemoveChord (gCurChordIndex, removed))
         return false;
-    gCurrentChordIndex = gChordPanel != nullptr ? gChordPanel->FindChosenFrame() : -1;
+    gCurChordIndex = gChordPanel != nullptr ? gChordPanel->FindChosenFrame() : -1;
     return true;
 }
 
@@ -293,6 +293,6 @@ void CChordView::FinishChoice (bool applyToScore)
     repaint();
     if (auto* parent = getParentComponent())
         parent->repaint();
-    if (applyToScore && gCurrentChordIndex != -1 && gChordPanel != nullptr)
-        gChordPanel->ApplyChordToSelection (gCurrentChordIndex);
+    if (applyToScore && gCurChordIndex != -1 && gChordPanel != nullptr)
+        gChordPanel->ApplyChordToSelection (gCurChordIndex);
 }

@@ -215,16 +215,16 @@ TEST_F (ChordViewTest, TwentyOfTwentyFiveFramesShow)
     EXPECT_EQ (FramesDrawn(), 20);
 
     m_grid.m_chosenFrame = 4;
-    gCurrentChordIndex = 4;
+    gCurChordIndex = 4;
     for (const juce::Point<int> outside : { juce::Point<int> (20, 5 * 50 + 3), juce::Point<int> (52, 20), juce::Point<int> (1, 1) })
     {
         Press (outside);
         EXPECT_EQ (m_grid.m_chosenFrame, 4) << outside.toString();
-        EXPECT_EQ (gCurrentChordIndex, 4) << outside.toString();
+        EXPECT_EQ (gCurChordIndex, 4) << outside.toString();
     }
     Press (CellCentre (19));
     EXPECT_EQ (m_grid.m_chosenFrame, 19);
-    EXPECT_EQ (gCurrentChordIndex, 19);
+    EXPECT_EQ (gCurChordIndex, 19);
 }
 
 // A frame stands at its cell's centre, moved left for its fret number: 4
@@ -273,7 +273,7 @@ TEST_F (ChordViewTest, DragStartsBeyondTenPixels)
     {
         PressAndDrag (1, c.offset);
         EXPECT_EQ (m_grid.m_chosenFrame, 1);
-        EXPECT_EQ (gCurrentChordIndex, 2) << "the press chose the second C frame";
+        EXPECT_EQ (gCurChordIndex, 2) << "the press chose the second C frame";
         EXPECT_EQ (gDragFramePane->isVisible(), c.starts) << c.offset.toString();
         EXPECT_EQ (gDragFramePane->getParentComponent() == &m_grid, c.starts) << c.offset.toString();
         if (c.starts)
@@ -289,7 +289,7 @@ TEST_F (ChordViewTest, DragStartsBeyondTenPixels)
 
     PressAndDrag (7, { 30, 0 });
     EXPECT_EQ (m_grid.m_chosenFrame, 7);
-    EXPECT_EQ (gCurrentChordIndex, -1);
+    EXPECT_EQ (gCurChordIndex, -1);
     EXPECT_FALSE (gDragFramePane->isVisible()) << "an empty cell carries no frame";
 }
 
@@ -320,7 +320,7 @@ TEST_F (ChordViewTest, DropsFromElsewhereMoveNothing)
 
     CChordBox box;
     box.setBounds (0, 0, 212, 100);
-    gCurrentChordIndex = 5;
+    gCurChordIndex = 5;
     m_grid.m_chosenFrame = 3;
     box.mouseDown (MouseEvents::At (box, { 100, 50 }, LEFT_BUTTON));
     box.mouseDrag (MouseEvents::At (box, { 130, 50 }, LEFT_BUTTON, 1, juce::Point<int> (100, 50)));
@@ -368,12 +368,12 @@ TEST_F (ChordViewTest, RightButtonMenu)
     Press (CellCentre (0), RIGHT_BUTTON);
     EXPECT_EQ (m_menuEnabled, std::vector<bool> ({ true, true }));
     EXPECT_EQ (gGuitarLib.GetNumRecords(), 2) << "a factory frame stays";
-    EXPECT_EQ (gCurrentChordIndex, 0);
+    EXPECT_EQ (gCurChordIndex, 0);
 
     Press (CellCentre (1), RIGHT_BUTTON);
     ASSERT_EQ (gGuitarLib.GetNumRecords(), 1);
     EXPECT_EQ (gGuitarLib.GetChord (0)->m_startFret, 0) << "the user frame went";
-    EXPECT_EQ (gCurrentChordIndex, -1) << "the removed index is not kept";
+    EXPECT_EQ (gCurChordIndex, -1) << "the removed index is not kept";
 
     m_menu.clear();
     Press (CellCentre (5), RIGHT_BUTTON);
