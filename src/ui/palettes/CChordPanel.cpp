@@ -483,6 +483,8 @@ void CChordPanel::RefreshMatches (bool addIfMissing)
         frame.m_root = static_cast<std::uint8_t> (grid.m_chordRoot);
         frame.m_chordType = static_cast<std::uint8_t> (grid.m_chordSuffix);
         frame.m_bass = static_cast<std::uint8_t> (grid.m_chordBass);
+        // The chord's interval mask, as the library gives its chords.
+        frame.m_uniqueID = static_cast<std::int16_t> (gChordSuffixes[static_cast<std::size_t> (frame.m_chordType % NUM_CHORD_SUFFIXES)].intervals);
         if (const TChordTuning* tuning = GetChordTuning (grid.m_chordTuning))
             frame.m_numStrings = tuning->numStrings;
         frame.m_enharmonic = gRootFlat ? 1 : 0;
@@ -816,33 +818,44 @@ void CChordPanel::PollMidiInput()
         gChordPanelLinks.enterChordText (ChordNameText (copy));
 }
 
-// The typed name read by the one chord-name reader; its parts set as the
-// controls would set them.
+// The typed name read by the one chord-name reader; each part is set as
+// its control would set it (the chord's frames listed again, a default
+// frame for a chord without any). The selected chord symbol is changed
+// once, for the whole name, unless a chord is being loaded.
 bool CChordPanel::ParseChordText (const juce::String& text)
 {
     const TTypedChord chord = ReadTypedChord (text);
     CChordView& grid = *m_frameGrid;
+    const bool loading = m_bLoading;
+    m_bLoading = true;
     if (chord.root >= 0)
     {
         grid.m_chordRoot = chord.root;
         grid.m_chordBass = chord.root;
         ShowRootAndBass();
-        m_suffixList.setSelectedItemIndex (0, juce::sendNotificationSync);
+        m_suffixList.setSelectedItemIndex (0, juce::dontSendNotification);
         grid.m_chordSuffix = 0;
         gRootFlat = chord.rootFlat;
+        ChordChosen();
     }
     if (chord.bass >= 0)
     {
         gBassFlat = chord.bassFlat;
         grid.m_chordBass = chord.bass;
         ShowRootAndBass();
+        ChordChosen();
     }
     if (chord.suffix >= 0)
     {
-        m_suffixList.setSelectedItemIndex (chord.suffix, juce::sendNotificationSync);
+        m_suffixList.setSelectedItemIndex (chord.suffix, juce::dontSendNotification);
         grid.m_chordSuffix = chord.suffix;
+        ChordChosen();
     }
+    m_bLoading = loading;
     gCurChordIndex = FindChosenFrame();
+    const bool parsed = chord.root >= 0 || chord.bass >= 0 || chord.suffix >= 0;
+    if (parsed && ! m_bLoading && gCurChordIndex != -1)
+        ApplyChordToSelection (gCurChordIndex);
     return gCurChordIndex != -1;
 }
 
@@ -897,7 +910,7 @@ void CChordPanel::SettingsButtonClicked (juce::Button* button)
     for (std::size_t k = 0; k < m_parenChecks.size(); ++k)
         SetChordParentheses (static_cast<int> (k), m_parenChecks[k].getToggleState() ? 1 : 0);
     for (std::size_t k = 0; k < m_belowRadios.size(); ++k)
-        if (button == &m_belowRadios[k])
+        if (button == &m_belowRadios[k] && button->getToggleState())
         {
             m_bassBelowCheck.setToggleState (true, juce::dontSendNotification);
             SetChordFlag (EChordFlag::BASS_BELOW, true);
