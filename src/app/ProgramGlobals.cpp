@@ -117,6 +117,7 @@
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -623,6 +624,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
+    ResetDragFramePane();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();

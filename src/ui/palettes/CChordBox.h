@@ -17,6 +17,8 @@ public:
     static constexpr int DRAG_Y = -5;
     static constexpr int DRAG_WIDTH = 150;
     static constexpr int DRAG_HEIGHT = 100;
+    // The size of the preview, percent.
+    static constexpr int PREVIEW_SIZE = 140;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;
@@ -24,4 +26,10 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
+
+    // The current chord drawn large in an area: its grid with the
+    // preference "ChordPanelFrames", the bass below the name when the
+    // program's "Bass on bottom" is on and the bass differs. With
+    // pageSpelling the chord page's spelling flags name root and bass.
+    static void DrawCurrentChord (juce::Graphics& g, juce::Rectangle<int> area, bool pageSpelling);
 };

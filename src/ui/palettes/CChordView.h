@@ -30,8 +30,6 @@ public:
     static constexpr int NUM_CELLS = 20;
     static constexpr int GRID_COLUMNS = 4;
     static constexpr int START_CELL_PIXELS = 50;
-    // A drag starts once the mouse is more than this far from the press.
-    static constexpr int DRAG_THRESHOLD = 10;
     // The pop-up menu's items.
     static constexpr int EDIT_FRAME_ITEM = 1;
     static constexpr int REMOVE_FRAME_ITEM = 2;
@@ -89,9 +87,10 @@ private:
     void LoadDragPane (int cell);
     // "Edit Frame" or a double click on a cell.
     void EditCell (int cell);
-    // "Remove Frame": a user frame comes out of the library.
-    void RemoveCellFrame();
-    // After a choice: the matches again, repaints, the chosen frame applied
-    // to the selected chord symbol.
-    void FinishChoice();
+    // "Remove Frame": a user frame comes out of the library; true when one
+    // did.
+    bool RemoveCellFrame();
+    // After a choice: the matches again, repaints, and with applyToScore
+    // the chosen frame applied to the selected chord symbol.
+    void FinishChoice (bool applyToScore);
 };
