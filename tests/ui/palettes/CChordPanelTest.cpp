@@ -471,6 +471,17 @@ TEST_F (CChordPanelScoreTest, SelectedChordSymbolFollowsThePage)
     juce::String text;
     ChangeChord (text, gGuitarLib.GetNumRecords());
     EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1);
+
+    // A name typed into the page's chord entry makes the entry's own chord
+    // symbol: the selected one stays as it is.
+    CGuitarFrame typed {};
+    typed.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    typed.InitNew();
+    EXPECT_TRUE (gPageEditLinks.parseChord ("Am", typed));
+    EXPECT_EQ (Grid().m_chordRoot, 9);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1);
+    EXPECT_EQ (Symbol().m_root, 7);
+    EXPECT_FALSE (Page().m_bLoading);
 }
 
 // The page's typed chord symbol (the in-place chord box's parser) and a
