@@ -79,8 +79,12 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     // A click into the chord row above the upper staff opens the chord entry.
     ClickPage (0, ClockPoint (0, 14));
     ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && ! gTextInputBox->m_bLyric; }));
+    // The box takes the keyboard on its own timer; the keys are typed into it.
+    ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && gTextInputBox->hasKeyboardFocus (true); }));
     for (const char* key : { "G", "7" })
         PressKey (juce::KeyPress (key[0], 0, static_cast<juce::juce_wchar> (key[0])));
+    ASSERT_NE (gTextInputBox, nullptr);
+    EXPECT_EQ (gTextInputBox->getText(), "G7");
     PressKey (juce::KeyPress (juce::KeyPress::returnKey));
     RunLoop (50);
 
