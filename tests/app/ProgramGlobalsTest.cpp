@@ -629,13 +629,13 @@ namespace
                   static juce::Component panel;
                   gToolPanel = &panel;
                   gKeyboardWindow = &panel;
-                  gKeyBindingsOpen = true;
+                  gEditingKeyBindings = true;
                   gPanelButtonsOn.add (0x2920);
                   gRedoPitches = true;
                   gPrefs.m_clickInPlay = true;
               },
               [] {
-                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gKeyBindingsOpen
+                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gEditingKeyBindings
                       && gPanelButtonsOn.isEmpty() && ! gRedoPitches && ! gPrefs.m_clickInPlay;
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
