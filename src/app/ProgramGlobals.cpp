@@ -5,6 +5,7 @@
 #include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "app/ChordPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -117,6 +118,7 @@
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -495,6 +497,7 @@ void InstallProgramLinks()
     ResetPageEditLinks();
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
+    InstallChordPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -631,6 +634,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
+    ResetDragFramePane();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
@@ -646,6 +650,7 @@ void ResetProgramGlobals()
     ResetGuitarLib();
     ResetChordSettings();
     ResetChordRecognition();
+    ResetChordPanelState();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

@@ -28,6 +28,7 @@
 #include "render/CMeasureGraphics.h"
 #include "render/Cursors.h"
 #include "render/FontTable.h"
+#include "ui/palettes/CDragFrame.h"
 
 TProgramVersion gProgramVersion;
 juce::String gVersionText;
@@ -148,6 +149,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
 
     gWorkBuffer = new char[WORK_BUFFER_SIZE] {};
     CreateCursors();
+    MakeDragFramePane();
     SetUpOtherFonts();
 
     // Resource paths, theme colours, the recent files and "Prefs".
@@ -189,6 +191,7 @@ void StaverlyApp::shutdown()
 {
     m_pInstanceLink = nullptr;
     ResetPlayFollower();
+    DeleteDragFramePane();
     ReleaseCursors();
 }
 

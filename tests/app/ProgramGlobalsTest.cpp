@@ -61,6 +61,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -552,7 +553,18 @@ namespace
                   gGuitarLib.m_modified = true;
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
-            { "current chord", [] { gCurrentChordIndex = 4; }, [] { return gCurrentChordIndex == -1; } },
+            { "current chord", [] { gCurChordIndex = 4; }, [] { return gCurChordIndex == -1; } },
+            { "chord page choice",
+              [] {
+                  gCurChord.m_root = 7;
+                  gRootFlat = gBassFlat = true;
+                  gChordKeyBuffer = "em7";
+                  gChordKeyTime = 12345;
+              },
+              [] {
+                  return gCurChord.m_root == 0 && ! gRootFlat && ! gBassFlat && gChordKeyBuffer.isEmpty() && gChordKeyTime == 0
+                         && gChordPanelLinks.enterChordText != nullptr;
+              } },
             { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
