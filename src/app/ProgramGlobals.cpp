@@ -624,7 +624,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
-    ResetDragFramePane();
+    DeleteDragFramePane();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();

@@ -108,12 +108,6 @@ void DeleteDragFramePane()
     gDragFramePane.reset();
 }
 
-// The one pane stays for the run.
-void ResetDragFramePane()
-{
-    if (gDragFramePane != nullptr)
-        gDragFramePane->PutAway();
-}
 
 // "LargeTools" draws and drags the frames larger.
 int GetChordFrameSize() { return gPrefs.m_largeTools ? CDragFrame::LARGE_SIZE : CDragFrame::NORMAL_SIZE; }

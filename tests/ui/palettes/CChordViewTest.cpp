@@ -505,6 +505,36 @@ TEST_F (ChordViewTest, DoubleClickEditsANewOrAChosenFrame)
     EXPECT_EQ (gGuitarLib.GetNumRecords(), 2);
 }
 
+// An empty library and match fields that disagree with it: the grid shows
+// the chord's default frame, a press chooses no library frame, offers no
+// menu and carries nothing, and nothing reads past the list (sanitizers).
+TEST_F (ChordViewTest, EmptyLibraryAndStrayPositions)
+{
+    ListMatches();
+    ASSERT_EQ (m_grid.m_matchCount, 0);
+    PaintGrid();
+    EXPECT_EQ (FramesDrawn(), 0) << "the default frame is drawn in black";
+    EXPECT_LT (LeftString(), 1.0e9) << "a frame was drawn";
+
+    Press (CellCentre (0), RIGHT_BUTTON);
+    EXPECT_TRUE (m_menu.isEmpty());
+    EXPECT_EQ (gCurChordIndex, -1);
+    PressAndDrag (0, { 30, 30 });
+    EXPECT_FALSE (gDragFramePane->isVisible());
+
+    // A count beyond the list and chosen positions outside it.
+    m_grid.m_matchCount = 12;
+    for (const int chosen : { -1, 11, 25, 1 << 20 })
+    {
+        m_grid.m_chosenFrame = chosen;
+        PaintGrid();
+        EXPECT_EQ (FramesDrawn(), 0) << chosen;
+        DropOn (CellCentre (0), gDragFramePane.get());
+    }
+    EXPECT_EQ (gGuitarLib.GetNumRecords(), 0);
+    EXPECT_FALSE (m_grid.EditLibraryFrame (0, m_grid.GetCellRect (0)));
+}
+
 namespace
 {
     // The grid of the real chord page on the tool panel's Chords tab, over
