@@ -4,7 +4,7 @@
 #include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
 #include "app/RoutingSeams.h"
-#include "app/StepInputSwitches.h"
+#include "ui/palettes/StepInput.h"
 #include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
@@ -95,7 +95,7 @@ void InstallDesktopRoutes()
             MoveCursor (force, track, measure, staff);
     };
     gRoutes.toggleStepInput = ToggleStepInput;
-    gRoutes.toggleAddArticulation = ToggleAddArticulation;
+    gRoutes.toggleAddArticulation = ToggleStepArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;

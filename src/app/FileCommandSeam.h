@@ -7,7 +7,7 @@
 // the help, the in-place text box's closing, the error searches on the
 // shown score (a find repaints the score view), the Windows menu's switch
 // to another open score, the cursor's refresh and the step-entry switches
-// (app/StepInputSwitches). The palette keys open the key dialog; the
+// (ui/palettes/StepInput). The palette keys open the key dialog; the
 // palette cells go to the tool panel's handler (toolPanelCommand,
 // DoPaletteCommand of ui/palettes).
 void InstallDesktopRoutes();

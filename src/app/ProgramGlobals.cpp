@@ -118,6 +118,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -625,6 +626,7 @@ void ResetProgramGlobals()
     gSymbolScroll = 0;
     ResetToolMenuLinks();
     DeleteDragFramePane();
+    ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
     ResetPageMouseState();

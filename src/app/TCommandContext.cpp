@@ -197,7 +197,7 @@ TCommandContext ReadCommandContext()
     context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
     context.toolPanel = gToolPanel != nullptr;
-    context.stepInput = gStepInput;
+    context.stepInput = gStepInputOn;
     context.addArticulation = gToolState.m_bStepArticulation != 0;
     context.panelsOn = gPanelButtonsOn;
     context.appName = gAppName;

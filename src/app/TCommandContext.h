@@ -97,7 +97,7 @@ struct TCommandContext
     bool keyboardVisible = false;
     bool videoVisible = false;
     bool toolPanel = false;      // the tool panel exists
-    bool stepInput = false;      // MIDI step input is on (gStepInput)
+    bool stepInput = false;      // MIDI step input is on (gStepInputOn)
     bool addArticulation = false; // step entry adds the armed articulation
     juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
     juce::String appName;

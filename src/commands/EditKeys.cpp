@@ -19,7 +19,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CNewPitchTask.h"
 
-bool gStepInput = false;
+bool gStepInputOn = false;
 
 namespace
 {
@@ -79,7 +79,7 @@ namespace
 
         if (selection.CountMarkedTrkBars() != 0 || selection.m_numSelected != 0)
             DoEditCommand (gOpenScores, CLEAR_COMMAND, -1);
-        else if (gStepInput && gPrefs.m_splitStaves && position.m_staff == 0)
+        else if (gStepInputOn && gPrefs.m_splitStaves && position.m_staff == 0)
             ClearToAdjacentNote (position, deleteKey);
         else
             EraseAdjacent (score, position, deleteKey);
@@ -166,6 +166,6 @@ void EditTimerTick()
 // Step input off.
 void ResetEditKeys()
 {
-    gStepInput = false;
+    gStepInputOn = false;
     gInHoverUpdate = false;
 }

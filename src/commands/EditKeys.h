@@ -5,7 +5,7 @@
 // The score's own editing keys and the edit timer's step.
 
 // MIDI step input is on (the step-input pane's "Enable Step Input").
-extern bool gStepInput;
+extern bool gStepInputOn;
 
 // Backspace and Delete erase at the cursor (the selection through "Clear",
 // else the note or rest before or after the cursor, "Delete Items"; while
@@ -21,5 +21,5 @@ bool HandleEditKey (const juce::KeyPress& key);
 // mouse updates its hover feedback.
 void EditTimerTick();
 
-// gStepInput off.
+// gStepInputOn off.
 void ResetEditKeys();

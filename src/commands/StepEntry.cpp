@@ -126,6 +126,7 @@ namespace
         int clock = 0;
         int duration = 0;
         int sounding = 0;
+        int spelling = 0;
     };
 
     // The heads of a chord that lie on a staff.
@@ -173,7 +174,7 @@ namespace
         ctx.m_pitch = pitch;
         ctx.m_pitchGiven = 1;
         ctx.m_clickPos = 0;
-        ctx.m_accidental = 0;
+        ctx.m_accidental = std::clamp (request.spelling, 0, 2);
         ctx.m_headType = 0;
         ctx.m_onVelocity = std::clamp (gPrefs.m_stepVelocity, 0, 127);
         ctx.m_offVelocity = 64;
@@ -201,6 +202,7 @@ namespace
         placement.tupletTop = ctx.m_tupletTop;
         placement.tupletBot = ctx.m_tupletBot;
         placement.pitch = ctx.m_pitch;
+        placement.accidental = ctx.m_accidental;
         placement.grace = ctx.m_grace != 0;
         placement.stemMode = ctx.m_stemDir;
         placement.onVelocity = ctx.m_onVelocity;
@@ -543,6 +545,7 @@ namespace
         const TItemSV sv { request.staff, request.voice };
         TScoreContext ctx = MakeContext (score, *trkBar, request, 60);
         ctx.m_valueIndex += NUM_NOTE_VALUES;
+        ctx.m_accidental = 0;
         {
             const TRestEntryPrefs prefsOff;
             if (! CTrkBarEntry (*trkBar).InsertRest (&ctx, false))
@@ -671,6 +674,7 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
     request.clock = InsertClockAt (*trkBar, TItemSV { request.staff, request.voice }, slotClock);
     request.duration = CurrentStepDuration();
     request.sounding = SoundingLength (request.duration, gPrefs.m_stepDurationPct);
+    request.spelling = chord.spelling;
     context.m_entryValues[9] = request.duration;
 
     if (note && ! insertNew && HeadAtClock (*trkBar, TItemSV { request.staff, request.voice }, request.clock, true) == nullptr

@@ -36,6 +36,9 @@ struct TStepChord
     static constexpr int MAX_HEADS = 64;
     std::int32_t count = 0;
     TStepHead heads[MAX_HEADS] {};
+    // How the entered heads are spelled: 0 in the key, 1 a black key as a
+    // sharp, 2 as a flat.
+    std::int32_t spelling = 0;
 
     // Adds a head; false when the chord is full.
     bool Add (int pitch, int velocity, int staff);

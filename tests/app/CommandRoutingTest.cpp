@@ -99,7 +99,7 @@ TEST_F (CommandRoutingTest, EveryCategoryReachesItsHandler)
         { 0x5001, "DoPaletteCommand 5001" },
         { 0x3601, "DoPaletteCommand 3601" },
         { CMD_STEP_INPUT, "ToggleStepInput" },
-        { CMD_ADD_ARTICULATION, "ToggleAddArticulation" },
+        { CMD_ADD_ARTICULATION, "ToggleStepArticulation" },
         { 0x2070, "" },
     };
 

@@ -174,7 +174,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
     // A disabled command is not carried out, whichever way it comes.
     gRoutes.toggleStepInput = nullptr;
     EXPECT_FALSE (Invoke (CMD_STEP_INPUT));
-    EXPECT_FALSE (gStepInput);
+    EXPECT_FALSE (gStepInputOn);
 }
 
 // Choosing another open score in the Windows menu shows it: the current
@@ -216,13 +216,13 @@ TEST_F (ContentCompTest, ToolPanelSwitchesFlipStepEntry)
     ASSERT_GT (gMidiInQueue->GetCount(), 0);
 
     ASSERT_TRUE (Invoke (CMD_STEP_INPUT));
-    EXPECT_TRUE (gStepInput);
+    EXPECT_TRUE (gStepInputOn);
     EXPECT_EQ (gToolState.m_tool, 1);
     EXPECT_EQ (gMidiInQueue->GetCount(), 0);
     EXPECT_TRUE (Ticked (CMD_STEP_INPUT));
 
     ASSERT_TRUE (Invoke (CMD_STEP_INPUT));
-    EXPECT_FALSE (gStepInput);
+    EXPECT_FALSE (gStepInputOn);
     EXPECT_FALSE (Ticked (CMD_STEP_INPUT));
 
     ASSERT_TRUE (Invoke (CMD_ADD_ARTICULATION));

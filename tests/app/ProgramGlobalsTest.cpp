@@ -65,6 +65,7 @@
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/StepInput.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/controls/DragBubble.h"
 #include "items/CHitPoint.h"
@@ -523,6 +524,7 @@ namespace
                   return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gToolState.m_kind == 0
                       && gRefreshNoteTools == nullptr;
               } },
+            { "step input spelling", [] { gStepAccidentals = 2; }, [] { return gStepAccidentals == 0; } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
             { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
               [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
@@ -637,14 +639,14 @@ namespace
                   gLastNewScoreMode = 2;
                   gNewScoreSettings.mode = 3;
                   gShowPanelAfterNew = false;
-                  gStepInput = true;
+                  gStepInputOn = true;
                   gThruDevice = 4;
                   gExportingAudio = true;
               },
               [] {
                   return ! gDocumentLinks.now && ! gDocumentLinks.chooseFile && gDocumentLinks.askYesNoCancel
                       && gUntitledCount == 0 && gLastNewScoreMode == 0 && gNewScoreSettings.mode == 0
-                      && gShowPanelAfterNew && ! gStepInput && gThruDevice == -1 && ! gExportingAudio;
+                      && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
             { "main view",
               [] {

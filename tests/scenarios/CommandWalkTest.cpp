@@ -25,6 +25,7 @@
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "commands/EditKeys.h"
 #include "app/CommandTable.h"
 #include "app/ShellSeams.h"
 #include "audio/CAudioEngine.h"
@@ -551,6 +552,7 @@ protected:
                                  static_cast<int> (t.m_bStepArticulation), t.m_stepArticulation, t.m_chordInterval,
                                  t.m_stepPitch, t.m_symbolGlyph, t.m_itemFilter, t.m_symbolStyle })
             text << value << " ";
+        text << "step input " << (gStepInputOn ? 1 : 0);
         return text;
     }
 

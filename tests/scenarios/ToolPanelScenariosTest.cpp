@@ -117,6 +117,27 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     EXPECT_EQ (Selection().m_numSelected, 0);
 }
 
+// With the insert tool, the "Text" tab makes the text tool the current one:
+// the tool record names the tab and the text kind, the insert tool stays,
+// and the text page slides in over the symbol page.
+TEST_F (ToolPanelScenariosTest, TextTabMakesTheTextToolCurrent)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ReopenToolPanel());
+
+    CToolPanel& panel = *gToolPanelPane;
+    ClickTab (panel, CToolPanel::TEXT_TAB);
+    EXPECT_EQ (gToolState.m_tab, 1);
+    EXPECT_EQ (gToolState.m_kind, 15);
+    EXPECT_EQ (gToolState.m_tool, 1);
+    EXPECT_EQ (panel.m_pCurPanel, &panel.m_textPage);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    EXPECT_TRUE (RunLoopUntil ([&animator] { return ! animator.isAnimating(); }));
+    EXPECT_EQ (panel.m_textPage.getX(), 0);
+    EXPECT_TRUE (panel.m_textPage.isVisible());
+}
+
 // With step input on and "StepEnterTypedPitch", "+" typed on the main view
 // raises the selected note a semitone; Undo and Redo of the Edit menu give
 // the pitch back and raise it again.
@@ -126,7 +147,7 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
     ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 1));
     ASSERT_TRUE (Perform (CMD_STEP_INPUT));
-    ASSERT_TRUE (gStepInput);
+    ASSERT_TRUE (gStepInputOn);
     gPrefs.m_stepEnterTypedPitch = true;
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
     RunLoop (20);

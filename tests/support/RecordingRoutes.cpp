@@ -68,7 +68,7 @@ TRoutes MakeRecordingRoutes()
     routes.toolPanelCommand = RecordOne ("ToolPanelCommand");
     routes.showToolPanelTab = RecordOne ("ShowToolPanelTab");
     routes.toggleStepInput = RecordNone ("ToggleStepInput");
-    routes.toggleAddArticulation = RecordNone ("ToggleAddArticulation");
+    routes.toggleAddArticulation = RecordNone ("ToggleStepArticulation");
     routes.storeToolPanelLayout = RecordNone ("StoreToolPanelLayout");
     routes.doViewCommand = RecordOne ("DoViewCommand");
     routes.doTransportCommand = RecordOne ("DoTransportCommand");

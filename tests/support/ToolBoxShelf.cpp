@@ -1,5 +1,10 @@
 #include "support/ToolBoxShelf.h"
 
+#include "model/score/CScore.h"
+#include "music/PitchTables.h"
+#include "support/RecordingTaskMaker.h"
+#include "support/TaskFixture.h"
+
 // The mixer is never current; an unknown kind changes nothing.
 void CToolBoxShelf::Install()
 {
@@ -31,4 +36,14 @@ CToolBoxShelf::~CToolBoxShelf()
 void CToolBoxShelf::Add (CToolBox& box)
 {
     m_boxes.push_back (&box);
+}
+
+// Both notes in voice 0 of the first staff.
+void CToolBoxShelf::SelectTwoQuarterNotes (CScore& score)
+{
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 74 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    InstallRecordingMakers();
+    gRecordedTasks.clear();
 }

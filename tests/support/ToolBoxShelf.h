@@ -7,6 +7,8 @@
 
 #include "ui/palettes/CToolBox.h"
 
+class CScore;
+
 #include <vector>
 
 class CToolBoxShelf
@@ -20,6 +22,11 @@ public:
 
     // A box, already made with InitBox, found by its kind from now on.
     void Add (CToolBox& box);
+
+    // Builds a one-measure score with two quarter notes (72 at 0, 74 at
+    // 480) and selects both; the task makers record from now on, their
+    // record emptied.
+    static void SelectTwoQuarterNotes (CScore& score);
 
     // The box FindBox made current last; null before.
     CToolBox* m_current = nullptr;

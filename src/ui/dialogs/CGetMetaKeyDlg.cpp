@@ -3,7 +3,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/ExpressionLibrary.h"
 #include "prefs/PaletteKeyMaps.h"
-#include "render/BundledResources.h"
+#include "render/ToolIconStrips.h"
 #include "render/FontTable.h"
 #include "ui/controls/ControlFonts.h"
 #include "prefs/TPrefs.h"
@@ -18,15 +18,16 @@ namespace
     constexpr int GRID_TOP = 20;
     constexpr int STRIP_CELL = 24;   // symbols in the palette strips are 24 pixels square
 
-    // The picture strip of a group's symbols; none for expressions.
-    const char* StripOf (int group)
+    // The tool-box kind whose icons show a group's symbols; none (-1) for
+    // expressions.
+    int IconKindOf (int group)
     {
         switch (group)
         {
-            case 0: return "DynamicTools24_png";
-            case 2: return "ArticulationTools24_png";
-            case 3: return "OrnamentTools24_png";
-            default: return nullptr;
+            case 0: return 8;
+            case 2: return 2;
+            case 3: return 3;
+            default: return -1;
         }
     }
 
@@ -157,6 +158,7 @@ void CGetMetaKeyDlg::EnterEditMode()
 void CGetMetaKeyDlg::SelectGroup (int group)
 {
     m_group = group;
+    m_icons = IconKindOf (group) >= 0 ? ToolIconStrips::GetToolIconStrip (IconKindOf (group)) : juce::Image();
     m_selected = -1;
     const int first = m_kind == 0 ? 0 : 2;
     for (int i = 0; i < 2; ++i)
@@ -212,7 +214,7 @@ void CGetMetaKeyDlg::paint (juce::Graphics& g)
     g.setColour (juce::Colour (gPrefs.m_theme.panelBackC));
     g.fillRoundedRectangle (frame, 6.0f);
 
-    const auto strip = StripOf (m_group) != nullptr ? LoadResourceImage (StripOf (m_group)) : juce::Image();
+    const auto& strip = m_icons;
     const auto& map = CurrentMap();
     for (int cell = 0; cell < CellCount(); ++cell)
     {
@@ -234,8 +236,9 @@ void CGetMetaKeyDlg::paint (juce::Graphics& g)
         else if (strip.isValid() && (cell + 1) * STRIP_CELL <= strip.getWidth())
         {
             const auto target = symbol.withSizeKeepingCentre (STRIP_CELL * 2, STRIP_CELL * 2);
+            g.setColour (juce::Colour (gPrefs.m_theme.dlgTextC));
             g.drawImage (strip, target.getX(), target.getY(), target.getWidth(), target.getHeight(), cell * STRIP_CELL, 0,
-                         STRIP_CELL, STRIP_CELL);
+                         STRIP_CELL, STRIP_CELL, true);
         }
 
         if (cell < map.size())

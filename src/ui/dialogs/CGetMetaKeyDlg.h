@@ -53,6 +53,7 @@ public:
 
     int m_kind = 0;
     int m_group = 0;
+    juce::Image m_icons;   // the icons of the group's symbols
     int m_selected = -1;
     bool m_editMode = false;
     juce::KeyPress m_key;

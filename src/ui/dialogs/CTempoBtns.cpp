@@ -107,3 +107,22 @@ bool CTempoBtns::PickAt (juce::Point<int> point)
     }
     return false;
 }
+
+// Shift, Ctrl and Alt leave the arrows to others.
+bool CTempoBtns::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    const int count = juce::jlimit (1, MAX_BUTTONS, m_count);
+    if (key.getKeyCode() == juce::KeyPress::leftKey && m_selected >= 1)
+        --m_selected;
+    else if (key.getKeyCode() == juce::KeyPress::rightKey && m_selected < count - 1)
+        ++m_selected;
+    else
+        return false;
+
+    repaint();
+    return true;
+}

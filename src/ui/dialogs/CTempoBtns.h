@@ -31,6 +31,11 @@ public:
     // The button under the last press.
     bool PickAtLastPress() { return PickAt (m_lastPress); }
 
+    // The plain left and right arrows move the selection one button (the
+    // right one as far as the last button, the dot button's place too);
+    // false at either end and for every other key.
+    bool keyPressed (const juce::KeyPress& key) override;
+
     // The rectangle of button i as the row lays it out.
     juce::Rectangle<int> GetButtonRect (int index) const;
 

@@ -1,11 +1,29 @@
 #include "ui/palettes/CNoteTools.h"
 
+#include "audio/CMidi.h"
+#include "audio/CQueue.h"
+#include "commands/CurrentScore.h"
+#include "commands/EditKeys.h"
+#include "commands/NotesMenuDispatch.h"
+#include "commands/StepEntry.h"
+#include "commands/TOpenScoreList.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "music/NoteNames.h"
+#include "notation/CTrkBarKeys.h"
 #include "prefs/TPrefs.h"
+#include "render/MarkMetrics.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTupletTask.h"
+#include "ui/controls/CDialog.h"
+#include "ui/palettes/CDrawMarkPane.h"
+#include "ui/palettes/CInputPane.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/StepInput.h"
+#include "ui/palettes/ToolMenus.h"
+
+#include <algorithm>
 
 CNoteTools* gPaletteNoteTools = nullptr;
 
@@ -34,6 +52,59 @@ namespace
     {
         return 1 + (code - CNoteTools::SHARP_CELL) % NOTE_BOX_NUM_ACCIDENTALS;
     }
+
+    // The glyph offsets of the articulation button for the marks 16-31.
+    constexpr int FIRST_OFFSET_MARK = 16;
+    constexpr int STEP_MARK_OFFSETS[] = { 4, 5, 5, 5, 9, 5, -6, -8, 4, 1, 1, 6, 5, 5, 6, 4 };
+    constexpr int NATURAL_HARMONIC_MARK = 36;
+    constexpr int SNAP_PIZZICATO_MARK = 52;
+
+    // The Notes-menu commands step keys send: tie, octave up and down.
+    constexpr int STEP_TIE_COMMAND = 0x2570;
+    constexpr int STEP_OCTAVE_UP_COMMAND = 0x2501;
+    constexpr int STEP_OCTAVE_DOWN_COMMAND = 0x2502;
+    constexpr int NOTE_BOX_OCTAVE = 12;
+
+    // The pitch-letter steps of "C" .. "B".
+    int LetterStep (juce::juce_wchar letter)
+    {
+        switch (letter)
+        {
+            case 'C': return 0;
+            case 'D': return 1;
+            case 'E': return 2;
+            case 'F': return 3;
+            case 'G': return 4;
+            case 'A': return 5;
+            case 'B': return 6;
+            default: return -1;
+        }
+    }
+
+    // The key in force at the cursor of the current score; C major without one.
+    int KeyAtCursor()
+    {
+        if (gScore == nullptr)
+            return 0;
+        const TScoreContext& context = gScore->GetContext();
+        CTrkBar* trkBar = gScore->GetTrkBar (context.m_track, context.m_measure);
+        if (trkBar == nullptr)
+            return 0;
+        int clef = 0;
+        int key = 0;
+        trkBar->LinkChain();
+        CTrkBarKeys (*trkBar).GetClefAndKey (context.m_hPos, context.m_staff, clef, key, nullptr);
+        return key;
+    }
+
+    // Whether the selection of the current score holds a note.
+    bool SelectionHoldsNotes()
+    {
+        if (! CSelect::CurrentScoreHasSelection())
+            return false;
+        CTrkBar* trkBar = nullptr;
+        return CSelect::Of (*gScore).FindFirstSelected (true, &trkBar) != nullptr;
+    }
 }
 
 // The three buttons are made in AddControls, when the box knows whether it
@@ -47,9 +118,10 @@ CNoteTools::~CNoteTools()
         InstallPaletteNoteTools (nullptr);
 }
 
-// Step input and the input settings have no answer yet: their buttons are
-// shown off and disabled. Building a box leaves the step-input switch as it
-// is, so a copy in the quick symbols cannot switch off the panel's.
+// Building a box leaves the step-input switch as it is, so that a copy in
+// the quick symbols or the graphic editor cannot switch off the panel's
+// while its button still shows it on; the new box's button shows the
+// switch as it stands.
 void CNoteTools::AddControls()
 {
     m_codes[EMPTY_CODE_CELL] = EMPTY_CELL;
@@ -58,11 +130,7 @@ void CNoteTools::AddControls()
     AddCommandButton (m_stepInputBtn, this, this, NOTE_BOX_STEP_INPUT_CHAR, false);
     AddCommandButton (m_articulationBtn, this, this, NOTE_BOX_ARTICULATION_CHAR, false);
 
-    const juce::String stepKey = gToolPanelShellLinks.commandKeyText
-                                     ? gToolPanelShellLinks.commandKeyText (STEP_INPUT_COMMAND)
-                                     : juce::String();
     m_settingsBtn.setTooltip ("Show Settings");
-    m_stepInputBtn.setTooltip ("Enable Step Input" + stepKey);
     m_articulationBtn.setTooltip ("Enable Articulation");
     m_stepInputBtn.setConnectedEdges (juce::Button::ConnectedOnRight);
     m_settingsBtn.setConnectedEdges (juce::Button::ConnectedOnLeft);
@@ -75,9 +143,7 @@ void CNoteTools::AddControls()
     }
 
     m_stepInputBtn.setClickingTogglesState (false);
-    m_stepInputBtn.setToggleState (false, juce::dontSendNotification);
-    m_stepInputBtn.setEnabled (false);
-    m_settingsBtn.setEnabled (false);
+    ShowStepInputState();
     m_articulationBtn.setToggleState (gToolState.m_bStepArticulation, juce::dontSendNotification);
     m_articulationBtn.setVisible (! m_bDetached);
 }
@@ -329,8 +395,7 @@ juce::String CNoteTools::GetStatusText() const
     return "Tuplet " + juce::String (gToolState.m_tupletNum) + ":" + juce::String (gToolState.m_tupletIn);
 }
 
-// The pitch field is spelled in C (the key at the cursor is not known to
-// the palettes yet).
+// The pitch field is spelled in the key at the cursor.
 void CNoteTools::paint (juce::Graphics& g)
 {
     CToolBox::paint (g);
@@ -344,7 +409,7 @@ void CNoteTools::paint (juce::Graphics& g)
     if (gScore != nullptr)
     {
         g.setColour (juce::Colours::black);
-        const auto name = GetPitchName (gToolState.m_stepPitch, 0, gPrefs.m_noteNameType, gPrefs.m_middleC);
+        const auto name = GetPitchName (gToolState.m_stepPitch, KeyAtCursor(), gPrefs.m_noteNameType, gPrefs.m_middleC);
         g.drawText (name, fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT, juce::Justification::centred);
     }
 
@@ -355,16 +420,175 @@ void CNoteTools::paint (juce::Graphics& g)
     }
 }
 
-// A click on the articulation button switches the step articulation (its
-// mark, gToolState.m_stepArticulation, stays); the other two are disabled.
+// Notes played before a click are not entered after it.
 void CNoteTools::buttonClicked (juce::Button* button)
 {
-    if (button != &m_articulationBtn)
-        return;
+    if (gMidiInQueue != nullptr)
+        gMidiInQueue->Clear();
 
-    gToolState.m_bStepArticulation = ! gToolState.m_bStepArticulation;
-    m_articulationBtn.setToggleState (gToolState.m_bStepArticulation, juce::dontSendNotification);
+    if (button == &m_settingsBtn)
+        ShowInputSettings (&m_settingsBtn);
+    else if (button == &m_stepInputBtn)
+    {
+        ToggleStepInput();
+        ShowStepInputState();
+    }
+    else if (button == &m_articulationBtn)
+    {
+        const juce::uint32 now = juce::Time::getMillisecondCounter();
+        const juce::uint32 held = m_articulationPressMs != 0 && now > m_articulationPressMs ? now - m_articulationPressMs : 0;
+        m_articulationPressMs = 0;
+        HandleArticulationClick (held);
+    }
+
+    if (gDialogFocusMainView != nullptr)
+        gDialogFocusMainView();
+}
+
+// Only the press of the articulation button counts.
+void CNoteTools::buttonStateChanged (juce::Button* button)
+{
+    if (button == &m_articulationBtn && m_articulationBtn.isDown())
+        m_articulationPressMs = juce::Time::getMillisecondCounter();
+}
+
+// The command's key follows the words, as on the other command buttons.
+void CNoteTools::ShowStepInputState()
+{
+    const juce::String stepKey = gToolPanelShellLinks.commandKeyText
+                                     ? gToolPanelShellLinks.commandKeyText (STEP_INPUT_COMMAND)
+                                     : juce::String();
+    m_stepInputBtn.setTooltip ((gStepInputOn ? "Disable Step Input" : "Enable Step Input") + stepKey);
+    m_stepInputBtn.setToggleState (gStepInputOn, juce::dontSendNotification);
+    m_stepInputBtn.repaint();
+}
+
+// The glyph is the mark's own (its metric row's first glyph).
+void CNoteTools::SetStepArticulation (int code)
+{
+    auto& tool = gToolState;
+    if (code < 0 || (code == tool.m_stepArticulation && tool.m_bStepArticulation))
+        tool.m_bStepArticulation = false;
+    else
+    {
+        tool.m_bStepArticulation = true;
+        tool.m_stepArticulation = code;
+        if (const TMarkMetrics* metrics = GetSymbolMetrics (code); metrics != nullptr && metrics->glyphAbove > 0)
+            m_articulationBtn.m_charCode = metrics->glyphAbove;
+        m_articulationBtn.m_glyphOffset = StepMarkGlyphOffset (code);
+    }
+
+    m_articulationBtn.setToggleState (tool.m_bStepArticulation, juce::dontSendNotification);
     m_articulationBtn.repaint();
+}
+
+// The chooser answers a mark code, or 0 when dismissed.
+void CNoteTools::HandleArticulationClick (juce::uint32 heldMs)
+{
+    if (heldMs > ARTICULATION_HOLD_MS)
+    {
+        const int chosen = RunToolMenu (MakeStepArticulationMenu (gToolState.m_bStepArticulation ? gToolState.m_stepArticulation : -1));
+        if (chosen > 0)
+            SetStepArticulation (chosen);
+        else
+            m_articulationBtn.setToggleState (gToolState.m_bStepArticulation, juce::dontSendNotification);
+        return;
+    }
+
+    SetStepArticulation (gToolState.m_bStepArticulation ? -1 : gToolState.m_stepArticulation);
+}
+
+// Table of the marks 16-31, two more, 0 for the rest.
+int CNoteTools::StepMarkGlyphOffset (int code)
+{
+    if (code >= FIRST_OFFSET_MARK && code < FIRST_OFFSET_MARK + static_cast<int> (std::size (STEP_MARK_OFFSETS)))
+        return STEP_MARK_OFFSETS[code - FIRST_OFFSET_MARK];
+    if (code == NATURAL_HARMONIC_MARK)
+        return 2;
+    if (code == SNAP_PIZZICATO_MARK)
+        return 4;
+    return 0;
+}
+
+// Letters, ";" and "O" leave Ctrl and Alt to the menus' keys.
+bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
+{
+    auto& tool = gToolState;
+    const auto mods = key.getModifiers();
+    const bool shift = mods.isShiftDown();
+    const bool plain = ! shift && ! mods.isCtrlDown() && ! mods.isAltDown();
+    const bool noCommand = ! mods.isCtrlDown() && ! mods.isAltDown();
+    const int code = key.getKeyCode();
+    const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+
+    if (typed == ';' && noCommand)
+    {
+        DoNotesCommand (gOpenScores, STEP_TIE_COMMAND, -1);
+        return true;
+    }
+
+    if (typed == 'O' && noCommand)
+    {
+        tool.m_stepPitch = std::clamp (tool.m_stepPitch + (shift ? -NOTE_BOX_OCTAVE : NOTE_BOX_OCTAVE), 0, 127);
+        if (SelectionHoldsNotes())
+            DoNotesCommand (gOpenScores, shift ? STEP_OCTAVE_DOWN_COMMAND : STEP_OCTAVE_UP_COMMAND, -1);
+        repaint();
+        return true;
+    }
+
+    if ((code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey) && plain)
+    {
+        DeselectAll();
+        StepCursor (code == juce::KeyPress::rightKey);
+        repaint();
+        return true;
+    }
+
+    if ((code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) && plain)
+    {
+        tool.m_stepPitch = std::clamp (tool.m_stepPitch + (code == juce::KeyPress::upKey ? 1 : -1), 0, 127);
+        repaint();
+        return true;
+    }
+
+    bool enter = (code == juce::KeyPress::returnKey || code == CInputPane::KEYPAD_ENTER) && noCommand;
+    const bool rest = (code == juce::KeyPress::spaceKey || typed == 'R') && plain;
+
+    if (const int step = LetterStep (typed); step >= 0 && noCommand)
+    {
+        tool.m_stepPitch = TypedLetterPitch (step, KeyAtCursor(), tool.m_stepPitch, tool.m_accidental);
+        repaint();
+        if (! gPrefs.m_stepEnterTypedPitch)
+            return true;
+        enter = true;
+    }
+
+    if (! enter && ! rest)
+        return false;
+
+    DeselectAll();
+    if (gScore == nullptr)
+        return true;
+
+    CScore& score = *gScore;
+    TStepChord chord;
+    chord.spelling = gStepAccidentals;
+    chord.Add (tool.m_stepPitch, gPrefs.m_stepVelocity, std::clamp (static_cast<int> (score.GetContext().m_staff), 0, 1));
+
+    if (rest)
+    {
+        InsertAtCursor (chord, false, true);
+        return true;
+    }
+
+    const bool joined = (shift || code == CInputPane::KEYPAD_ENTER) && StepBackIntoChord (score);
+
+    const int voice = score.GetContext().m_voice;
+    InsertAtCursor (chord, true, ! joined);
+    if (CTrack* track = score.GetTrack (score.GetContext().m_track))
+        track->PlayNote (tool.m_stepPitch, gPrefs.m_stepVelocity, voice, true);
+    repaint();
+    return true;
 }
 
 // Cells holding the code; codes the box lacks are skipped.

@@ -42,6 +42,11 @@ public:
     // The command of the step-input button.
     static constexpr int STEP_INPUT_COMMAND = 0x3280;
     static constexpr int BUTTON_SIZE = 22;
+    // A press on the articulation button held longer than this opens the
+    // articulation chooser; a shorter click switches the articulation.
+    static constexpr juce::uint32 ARTICULATION_HOLD_MS = 89;
+    // The mark step input adds when nothing else was chosen: "Accent".
+    static constexpr int DEFAULT_STEP_ARTICULATION = 16;
 
     CNoteTools();
     ~CNoteTools() override;
@@ -74,12 +79,46 @@ public:
 
     // The base, then the status row.
     void paint (juce::Graphics& g) override;
-    // The articulation button arms or disarms the step articulation.
+    // The MIDI notes played so far are dropped first. The settings button
+    // runs the "Input Settings" pop-over, the step-input button switches
+    // step input, the articulation button the step articulation (or, held,
+    // opens its chooser); then the main view has the keyboard again.
     void buttonClicked (juce::Button* button) override;
+    // Notes when the articulation button is pressed, for the hold.
+    void buttonStateChanged (juce::Button* button) override;
+
+    // --- Step input ---
+    // The step-input button lit while step input is on, its tooltip
+    // "Disable Step Input" or "Enable Step Input" with the command's key.
+    void ShowStepInputState();
+    // The articulation step input adds: -1, or the armed mark chosen
+    // again, switches it off; another code arms it and shows its glyph on
+    // the articulation button.
+    void SetStepArticulation (int code);
+    // A click on the articulation button that was held for heldMs: the
+    // chooser (through RunToolMenu) after a long press, else the
+    // articulation off when armed, or armed with the current mark.
+    void HandleArticulationClick (juce::uint32 heldMs);
+    // The keys of step entry at the cursor: ";" ties, "O" (Shift: down)
+    // moves the typed pitch an octave and the selected notes with it, the
+    // plain left and right arrows move the cursor by the note value, up and
+    // down the typed pitch a semitone, "A"-"G" take the nearest pitch of the
+    // letter in the key at the cursor (with the note box's sharp or flat),
+    // and with "StepEnterTypedPitch" enter it; Return or the keypad's Enter
+    // enter the typed pitch as a note (with Shift, or the keypad's Enter,
+    // into the chord before the cursor), space and "R" a rest. True when
+    // the key was used.
+    bool HandleStepKey (const juce::KeyPress& key);
+    // How far the articulation button's glyph is moved down for a mark code.
+    static int StepMarkGlyphOffset (int code);
 
     CFontCharBtn m_articulationBtn, m_settingsBtn, m_stepInputBtn;
 
 private:
+    // The millisecond counter at the articulation button's press; 0 when
+    // it was not pressed (a click from the program is a short one).
+    juce::uint32 m_articulationPressMs = 0;
+
     // The tuplet cell: the dialog on a double click, else on or off.
     void ChooseTuplet();
     // A value cell (0-17): the new value clears dots, tuplet and grace.

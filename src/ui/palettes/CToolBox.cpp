@@ -7,7 +7,7 @@
 #include "model/score/CScore.h"
 #include "notation/DragState.h"
 #include "prefs/TPrefs.h"
-#include "render/BundledResources.h"
+#include "render/ToolIconStrips.h"
 #include "render/UiNameTables.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
@@ -96,7 +96,7 @@ void CToolBox::InitBox (juce::Point<int> origin, int kind, int cellCount, int co
     {
         const auto info = FindToolBoxInfo (kind);
         setName (info.name);
-        m_icons = LoadResourceImage (info.picture);
+        m_icons = ToolIconStrips::GetToolIconStrip (kind);
     }
 
     m_count = juce::jlimit (0, MAX_CELLS, cellCount);

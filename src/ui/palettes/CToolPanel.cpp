@@ -18,6 +18,8 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
+#include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/StepInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,8 +244,7 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
         gToolPanelShellLinks.clickPanelButton();
 }
 
-// The chord page polls MIDI chord input; the step tick belongs to step
-// input, which is not built yet.
+// The chord page polls MIDI chord input, step input its own tick.
 void CToolPanel::PanelTick()
 {
     switch (ToolPanelTickFor (gToolState))
@@ -252,6 +253,8 @@ void CToolPanel::PanelTick()
             m_chordPage.PollMidiInput();
             break;
         case EToolTick::STEP_INPUT:
+            StepInputTick();
+            break;
         case EToolTick::NOTHING:
             break;
     }
@@ -294,9 +297,7 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
         return true;
     }
 
-    // The note box's step keys (note values, rests, the step cursor) take
-    // the rest once the note box is built.
-    return false;
+    return gPaletteNoteTools != nullptr && gPaletteNoteTools->HandleStepKey (key);
 }
 
 // The chord page's typed chord names (capital letters too) come before the
@@ -412,7 +413,7 @@ EToolTick ToolPanelTickFor (const TToolState& tool)
 bool IsStepEntryReady()
 {
     return gToolState.m_tool == TToolState::INSERT_TOOL && gToolState.m_tab == CToolPanel::SYMBOLS_TAB
-           && gToolState.m_kind == NOTE_BOX_KIND && gStepInput && ! gPlaying;
+           && gToolState.m_kind == NOTE_BOX_KIND && gStepInputOn && ! gPlaying;
 }
 
 // See the header.

@@ -204,8 +204,8 @@ TEST_F (CNoteToolsTest, EmptyCellIsNeitherHitNorDrawn)
 }
 
 // One row taller than the articulation box (the status row); the three
-// buttons sit in it from the right edge; step input and the settings have
-// no answer yet and are shown off and disabled; a detached box hides the
+// buttons sit in it from the right edge; the step-input button shows step
+// input off and says a click enables it; a detached box hides the
 // articulation button.
 TEST_F (CNoteToolsTest, StatusRowAndButtons)
 {
@@ -222,9 +222,9 @@ TEST_F (CNoteToolsTest, StatusRowAndButtons)
         EXPECT_EQ (m_box->m_articulationBtn.getBounds(), juce::Rectangle<int> (bounds.getWidth() - 68, y, 22, 22));
     }
 
-    EXPECT_FALSE (m_box->m_stepInputBtn.isEnabled());
+    EXPECT_TRUE (m_box->m_stepInputBtn.isEnabled());
     EXPECT_FALSE (m_box->m_stepInputBtn.getToggleState());
-    EXPECT_FALSE (m_box->m_settingsBtn.isEnabled());
+    EXPECT_TRUE (m_box->m_settingsBtn.isEnabled());
     EXPECT_EQ (m_box->m_stepInputBtn.getTooltip(), "Enable Step Input");
     EXPECT_TRUE (m_box->m_articulationBtn.isVisible());
 
@@ -238,12 +238,13 @@ TEST_F (CNoteToolsTest, StatusRowAndButtons)
 }
 
 // Building another note box, as the quick symbols do with their copy,
-// leaves the step-input switch as it was, and refreshing the copy leaves
-// the current tool (here an articulation, the selection tool) alone.
+// leaves the step-input switch as it was (the copy's button shows it on),
+// and refreshing the copy leaves the current tool (here an articulation,
+// the selection tool) alone.
 TEST_F (CNoteToolsTest, BuildingACopyLeavesStepInputAndToolAlone)
 {
     Press (18);
-    gStepInput = true;
+    gStepInputOn = true;
     gToolState.m_tool = 0;
     gToolState.m_kind = CToolBox::ARTICULATIONS_KIND;
     gToolState.m_code = 7;
@@ -255,12 +256,13 @@ TEST_F (CNoteToolsTest, BuildingACopyLeavesStepInputAndToolAlone)
     copy.UpdateCells();
     copy.m_bDetached = true;
 
-    EXPECT_TRUE (gStepInput);
+    EXPECT_TRUE (gStepInputOn);
+    EXPECT_TRUE (copy.m_stepInputBtn.getToggleState());
     EXPECT_EQ (gToolState.m_tool, 0);
     EXPECT_EQ (std::make_pair (gToolState.m_kind, gToolState.m_code), std::make_pair (2, 7));
     EXPECT_EQ (gToolState.m_sub, 7);
     EXPECT_EQ (copy.m_selected[18], 1);
-    gStepInput = false;
+    gStepInputOn = false;
 }
 
 // The record's refresh lights what the record holds without changing the

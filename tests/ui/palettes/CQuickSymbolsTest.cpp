@@ -3,6 +3,7 @@
 // quick-copy boxes that keep the page's current cells unlit.
 
 #include "app/ProgramGlobals.h"
+#include "support/SymbolPageTest.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CQuickSymbols.h"
 
@@ -12,23 +13,8 @@
 
 namespace
 {
-    class CQuickSymbolsTest : public testing::Test
+    class CQuickSymbolsTest : public SymbolPageTest
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            m_page = std::make_unique<CSymbolPanel>();
-            m_page->setSize (280, 900);
-        }
-
-        void TearDown() override
-        {
-            m_page.reset();
-            ResetProgramGlobals();
-        }
-
-        std::unique_ptr<CSymbolPanel> m_page;
     };
 }
 

@@ -3,6 +3,7 @@
 // current box kept across a new layout, and the stack's scrolling.
 
 #include "app/ProgramGlobals.h"
+#include "support/SymbolPageTest.h"
 #include "notation/TToolState.h"
 #include "render/UiNameTables.h"
 #include "support/MouseEvents.h"
@@ -19,22 +20,9 @@ namespace
     // The kinds table's order, the page's default from the top.
     const std::vector<int> TABLE_ORDER { 12, 0, 1, 2, 3, 8, 11, 10, 9, 4, 5, 7, 6 };
 
-    class CSymbolPanelTest : public testing::Test
+    class CSymbolPanelTest : public SymbolPageTest
     {
     protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            m_page = std::make_unique<CSymbolPanel>();
-            m_page->setSize (280, 900);
-        }
-
-        void TearDown() override
-        {
-            m_page.reset();
-            ResetProgramGlobals();
-        }
-
         // The kinds from the top.
         std::vector<int> Kinds() const
         {
@@ -78,7 +66,6 @@ namespace
             }
         }
 
-        std::unique_ptr<CSymbolPanel> m_page;
     };
 }
 

@@ -52,12 +52,8 @@ namespace
         // A score with two quarter notes of the first measure selected.
         void SelectTwoNotes()
         {
-            TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 74 } });
-            TaskFixture::Select (m_score, 0, 0, 0);
-            TaskFixture::Select (m_score, 0, 0, 480);
+            CToolBoxShelf::SelectTwoQuarterNotes (m_score);
             ASSERT_EQ (m_score.GetSelection()->m_numSelected, 2);
-            InstallRecordingMakers();
-            gRecordedTasks.clear();
         }
 
         // A press in the middle of a cell.

@@ -5,7 +5,7 @@
 // timer serves.
 
 #include "app/ProgramGlobals.h"
-#include "app/StepInputSwitches.h"
+#include "ui/palettes/StepInput.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/EditKeys.h"
@@ -341,7 +341,7 @@ TEST_F (CToolPanelTest, PlusAndMinusMoveTheTypedPitchWhenStepEntryIsReady)
         gToolState.m_tool = c.tool;
         gToolState.m_kind = c.kind;
         gToolState.m_stepPitch = c.pitch;
-        gStepInput = c.stepInput;
+        gStepInputOn = c.stepInput;
         gPlaying = c.playing;
         EXPECT_EQ (IsStepEntryReady(), c.taken) << c.what;
         EXPECT_EQ (m_panel->HandleToolKey (juce::KeyPress (c.typed, {}, c.typed)), c.taken) << c.what;
@@ -357,7 +357,7 @@ TEST_F (CToolPanelTest, StepInputSpeedsUpTheTimer)
 {
     EXPECT_EQ (m_panel->getTimerInterval(), 250);
     ToggleStepInput();
-    ASSERT_TRUE (gStepInput);
+    ASSERT_TRUE (gStepInputOn);
     EXPECT_EQ (m_panel->getTimerInterval(), 100);
     ToggleStepInput();
     EXPECT_EQ (m_panel->getTimerInterval(), 100);
@@ -413,7 +413,7 @@ namespace
             gToolState.m_tool = 1;
             gToolState.m_kind = 0;
             gToolState.m_stepPitch = 60;
-            gStepInput = true;
+            gStepInputOn = true;
             gPrefs.m_stepEnterTypedPitch = true;
         }
 
@@ -484,7 +484,7 @@ TEST_F (CToolPanelScoreKeysTest, TypedPitchAndEditingKeysBesideASelection)
 // the selection, though step entry is not possible (step input off).
 TEST_F (CToolPanelScoreKeysTest, EscapeEmptiesTheSelection)
 {
-    gStepInput = false;
+    gStepInputOn = false;
     ASSERT_GT (CSelect::Of (m_score).m_numSelected, 0);
 
     EXPECT_TRUE (m_panel->HandleToolKey (juce::KeyPress (juce::KeyPress::escapeKey)));

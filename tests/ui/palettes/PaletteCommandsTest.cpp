@@ -42,14 +42,7 @@ namespace
         void TearDown() override { ResetProgramGlobals(); }
 
         // Two quarter notes selected; the task makers record.
-        void SelectTwoNotes()
-        {
-            TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 74 } });
-            TaskFixture::Select (m_score, 0, 0, 0);
-            TaskFixture::Select (m_score, 0, 0, 480);
-            InstallRecordingMakers();
-            gRecordedTasks.clear();
-        }
+        void SelectTwoNotes() { CToolBoxShelf::SelectTwoQuarterNotes (m_score); }
 
         CScore m_score;
         CToolBoxShelf m_shelf;
