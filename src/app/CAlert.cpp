@@ -68,6 +68,17 @@ bool CAlert::AskYesCancel (const juce::String& title, const juce::String& line, 
     return box.RunWithTitle (title) == 1;
 }
 
+// The framework's box, its second button the framework's own "Cancel".
+bool CAlert::AskOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + message);
+        return gRecordedAnswer == 1;
+    }
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message, okText, {}, nullptr, nullptr);
+}
+
 // The frame's pointer shows which thing the question is about.
 bool CAlert::AskYesCancelAt (const juce::String& title, const juce::String& message, std::optional<juce::Point<int>> at)
 {

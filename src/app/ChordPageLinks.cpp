@@ -16,8 +16,8 @@ namespace
     constexpr int NEXT_CHORD_CODE = 3;
 
     // The chord of a typed symbol: the chosen library frame, else the page's
-    // current chord, with the typed spellings. Without the page, the
-    // library's frame of the name.
+    // current chord, with the typed spellings; the page shows the chord.
+    // Without the page, the library's frame of the name.
     bool ParseTypedChord (const juce::String& text, CGuitarFrame& frame)
     {
         if (gChordPanel == nullptr)
@@ -34,7 +34,12 @@ namespace
             frame.m_bassEnharmonic = chord.bassFlat ? 1 : 0;
             return true;
         }
+        // The entry makes its own chord symbol: the page's choice does not
+        // change a selected one as well.
+        const bool loading = gChordPanel->m_bLoading;
+        gChordPanel->m_bLoading = true;
         const bool chosen = gChordPanel->ParseChordText (text);
+        gChordPanel->m_bLoading = loading;
         const CGuitarFrame* entry = chosen ? gGuitarLib.GetChord (gCurChordIndex) : nullptr;
         frame.CopyChord (entry != nullptr ? *entry : gCurChord);
         frame.m_enharmonic = gRootFlat ? 1 : 0;

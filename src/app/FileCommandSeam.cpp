@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
+#include "app/KeyBindingsDialog.h"
 #include "app/RoutingSeams.h"
 #include "ui/palettes/StepInput.h"
 #include "audio/CAudioEngine.h"
@@ -122,4 +123,5 @@ void InstallDesktopRoutes()
     gRoutes.showPluginManager = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowPluginManager(); };
     gRoutes.sendAllNotesOff = [] { if (gAudioEngine != nullptr) gAudioEngine->SendAllNotesOff(); };
     gRoutes.sendLocalControl = [] (bool on) { if (gAudioEngine != nullptr) gAudioEngine->SendLocalControl (on); };
+    InstallKeyBindingsRoute();
 }

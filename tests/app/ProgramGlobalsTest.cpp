@@ -60,6 +60,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
@@ -553,6 +554,17 @@ namespace
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
             { "current chord", [] { gCurChordIndex = 4; }, [] { return gCurChordIndex == -1; } },
+            { "chord page choice",
+              [] {
+                  gCurChord.m_root = 7;
+                  gRootFlat = gBassFlat = true;
+                  gChordKeyBuffer = "em7";
+                  gChordKeyTime = 12345;
+              },
+              [] {
+                  return gCurChord.m_root == 0 && ! gRootFlat && ! gBassFlat && gChordKeyBuffer.isEmpty() && gChordKeyTime == 0
+                         && gChordPanelLinks.enterChordText != nullptr;
+              } },
             { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
@@ -618,13 +630,13 @@ namespace
                   static juce::Component panel;
                   gToolPanel = &panel;
                   gKeyboardWindow = &panel;
-                  gKeyBindingsOpen = true;
+                  gEditingKeyBindings = true;
                   gPanelButtonsOn.add (0x2920);
                   gRedoPitches = true;
                   gPrefs.m_clickInPlay = true;
               },
               [] {
-                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gKeyBindingsOpen
+                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gEditingKeyBindings
                       && gPanelButtonsOn.isEmpty() && ! gRedoPitches && ! gPrefs.m_clickInPlay;
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },

@@ -513,6 +513,7 @@ namespace
         LINK (gAlertLinks, showMessage),
         LINK (gAlertLinks, showTitled),
         LINK (gAlertLinks, askYesNo),
+        LINK (gAlertLinks, askOkCancel),
         LINK (gAlertLinks, playSound),
 
         LINK (gPlacementLinks, isPageLocked),

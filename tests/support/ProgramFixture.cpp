@@ -165,11 +165,15 @@ void ProgramFixture::TearDown()
 void ProgramFixture::StartProgram (const juce::String& commandLine)
 {
     ResetProgramGlobals();
-    m_root = TestEnvironment::MakeTempFolder ("program");
-    CSystemFolders::PointAt (m_root);
-    // The data tree the build puts beside the program, as an installation has it.
-    const auto shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("data");
-    ASSERT_TRUE (shipped.copyDirectoryTo (CSystemFolders::SharedData()));
+    if (! m_bKeepRoot)
+    {
+        m_root = TestEnvironment::MakeTempFolder ("program");
+        CSystemFolders::PointAt (m_root);
+        // The data tree the build puts beside the program, as an installation has it.
+        const auto shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("data");
+        ASSERT_TRUE (shipped.copyDirectoryTo (CSystemFolders::SharedData()));
+    }
+    m_bKeepRoot = false;
     StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
     CSystemFolders::PointAt (m_root);
 
@@ -192,6 +196,19 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 
     if (gMainView->isShowing())
         gMainView->grabKeyboardFocus();
+}
+
+// The quit writes the preferences into the user folder the next start reads.
+void ProgramFixture::RestartKeepingTheUserFolder()
+{
+    m_pApp->systemRequestedQuit();
+    m_pApp->shutdown();
+    m_pApp = nullptr;
+    RunLoop (60);
+    m_pAnswerer = nullptr;
+    m_pAudioSystem = nullptr;
+    m_bKeepRoot = true;
+    StartProgram();
 }
 
 // The device the engine opened, paced by its own thread.

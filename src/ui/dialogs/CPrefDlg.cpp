@@ -126,6 +126,7 @@ void CPrefDlg::CColorPane::mouseUp (const juce::MouseEvent& event)
 
         CColorPicker picker (gPrefs.m_voiceColors[i], true);
         picker.setSize (340, 220);
+        picker.setName (TRANS ("Set Color"));
         const auto below = localPointToGlobal (juce::Point<int> (swatch.getCentreX(), swatch.getBottom() + 10));
         const int result = picker.ShowAtRect ({ below.x, below.y, 1, 1 });
         if (result > 0)

@@ -201,6 +201,7 @@ void CChordPanel::BuildEntrySection()
 {
     m_entrySection.setBounds (0, 0, PANEL_WIDTH, ENTRY_HEIGHT);
     m_entrySection.SetTitle ("Enter Chords");
+    m_entrySection.m_titleHeight = 0;
     const juce::Font labelFont = InterfaceFont (LABEL_FONT);
 
     m_entrySection.AddLabel (m_intervalLabel, { 10, 12, 40, 19 }, false, LabelText ("Interval"),
@@ -260,6 +261,7 @@ void CChordPanel::BuildSettingsSection()
 {
     m_settingsSection.setBounds (0, 0, 240, SETTINGS_PAGE_HEIGHT);
     m_settingsSection.SetTitle ("Settings");
+    m_settingsSection.m_titleHeight = 0;
     constexpr int y0 = 120;
 
     m_settingsSection.AddChild (&m_settingsPreview, 10, 10, 212, 100);
@@ -337,6 +339,7 @@ void CChordPanel::BuildFontSection()
 {
     m_fontSection.setBounds (0, 0, PANEL_WIDTH, FONT_PAGE_HEIGHT);
     m_fontSection.SetTitle ("Font");
+    m_fontSection.m_titleHeight = 0;
     m_fontSection.AddChild (&m_fontPreview, 10, 10, 214, 100);
 
     const int words = WidestWord ({ "Font", "Size" });
@@ -979,7 +982,8 @@ void CChordPanel::ShowSuffixCategory (int category)
 }
 
 // The fonts, the check boxes and radios from the score (its values copied
-// into the program-wide copies on the way), then category 0's lists.
+// into the program-wide copies on the way), then the lists of the category
+// the Type list shows (a choice in them is stored for that category).
 void CChordPanel::UpdateSuffixSettings()
 {
     for (std::size_t row = 0; row < 2; ++row)
@@ -996,7 +1000,7 @@ void CChordPanel::UpdateSuffixSettings()
         m_belowRadios[k].setToggleState (static_cast<int> (k) == style, juce::dontSendNotification);
     for (std::size_t k = 0; k < m_parenChecks.size(); ++k)
         m_parenChecks[k].setToggleState (GetChordParentheses (static_cast<int> (k)) != 0, juce::dontSendNotification);
-    ShowSuffixCategory (0);
+    ShowSuffixCategory (std::max (0, m_typeList.getSelectedItemIndex()));
 }
 
 // ---------------------------------------------------------------------------

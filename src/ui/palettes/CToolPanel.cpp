@@ -244,16 +244,17 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
         gToolPanelShellLinks.clickPanelButton();
 }
 
-// The chord page polls MIDI chord input, step input its own tick.
+// The chord page polls MIDI chord input; step input enters the chord
+// played since the last tick.
 void CToolPanel::PanelTick()
 {
     switch (ToolPanelTickFor (gToolState))
     {
-        case EToolTick::CHORD_INPUT:
-            m_chordPage.PollMidiInput();
-            break;
         case EToolTick::STEP_INPUT:
             StepInputTick();
+            break;
+        case EToolTick::CHORD_INPUT:
+            m_chordPage.PollMidiInput();
             break;
         case EToolTick::NOTHING:
             break;

@@ -471,6 +471,17 @@ TEST_F (CChordPanelScoreTest, SelectedChordSymbolFollowsThePage)
     juce::String text;
     ChangeChord (text, gGuitarLib.GetNumRecords());
     EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1);
+
+    // A name typed into the page's chord entry makes the entry's own chord
+    // symbol: the selected one stays as it is.
+    CGuitarFrame typed {};
+    typed.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    typed.InitNew();
+    EXPECT_TRUE (gPageEditLinks.parseChord ("Am", typed));
+    EXPECT_EQ (Grid().m_chordRoot, 9);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1);
+    EXPECT_EQ (Symbol().m_root, 7);
+    EXPECT_FALSE (Page().m_bLoading);
 }
 
 // The page's typed chord symbol (the in-place chord box's parser) and a
@@ -653,12 +664,15 @@ TEST_F (CChordPanelScoreTest, SettingsAndFontsAreTheScores)
     EXPECT_EQ (set.m_fonts[4].m_size, 12);
     EXPECT_EQ (set.m_fonts[3].m_style, 1);
 
-    // The page shows what a score holds when it becomes current.
+    // The page shows what a score holds when it becomes current, the
+    // Spelling list that of the category the Type list shows.
     s.halfDim = true;
-    s.chordSpelling[0] = 3;
+    s.chordSpelling[2] = 4;
     gActivationLinks.refreshPanels();
     EXPECT_TRUE (page.m_halfDimCheck.getToggleState());
-    EXPECT_EQ (page.m_spellingList.getSelectedItemIndex(), 3);
+    EXPECT_EQ (page.m_typeList.getSelectedItemIndex(), 2);
+    EXPECT_EQ (page.m_spellingList.getItemText (0), "Cma7");
+    EXPECT_EQ (page.m_spellingList.getSelectedItemIndex(), 4);
 }
 
 namespace
