@@ -634,7 +634,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
-    ResetDragFramePane();
+    DeleteDragFramePane();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);

@@ -62,6 +62,7 @@
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -959,6 +960,8 @@ namespace
                   gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
               },
               [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
+            // The chord page's drag pane, made by start-up.
+            { "frame drag pane", [] { MakeDragFramePane(); }, [] { return gDragFramePane == nullptr; } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +68,23 @@ namespace XScreen
         XWarpPointer (display, 0, DefaultRootWindow (display), 0, 0, 0, 0, screenPoint.x, screenPoint.y);
         XSync (display, False);
         XCloseDisplay (display);
+    }
+
+    // Through the XTEST extension, on a connection of its own.
+    bool PressLeftButton (bool down)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        const bool pressed = XTestQueryExtension (display, &event, &error, &major, &minor)
+                          && XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime) != 0;
+        XSync (display, False);
+        XCloseDisplay (display);
+        return pressed;
     }
 
     // Pixel by pixel.

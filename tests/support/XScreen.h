@@ -19,6 +19,12 @@ namespace XScreen
     // moving the mouse there.
     void MovePointer (juce::Point<int> screenPoint);
 
+    // Presses or releases the X server's left mouse button where the pointer
+    // is, as a person does: the program gets the button events from the
+    // server, so that the framework's own drags run. False when no display
+    // or no XTEST extension is there.
+    bool PressLeftButton (bool down);
+
     // The share (0 to 1) of the pixels of two pictures of the same size whose
     // colours differ by more than the tolerance in any channel; 1 when the
     // sizes differ.

@@ -50,7 +50,10 @@ void CDragFrame::LoadFrame (const CGuitarFrame& frame)
 }
 
 // The framework's drag needs a mouse button really held: an event made up
-// by the program itself moves the pane but starts no drag.
+// by the program itself shows the pane but starts no drag. The picture
+// travels in a window of its own, so that the drag leaves the chord page
+// for the page view (a picture kept inside the source finds no target
+// outside it).
 void CDragFrame::FollowDrag (juce::Component& source, juce::DragAndDropContainer& container, const juce::MouseEvent& event)
 {
     gShiftDown = event.mods.isShiftDown();
@@ -65,7 +68,7 @@ void CDragFrame::FollowDrag (juce::Component& source, juce::DragAndDropContainer
         score->m_context.m_pItem = &m_frame;
     m_dragSource = &source;
     if (event.source.isDragging())
-        container.startDragging (FRAME_DRAG_DESCRIPTION, this, juce::ScaledImage());
+        container.startDragging (FRAME_DRAG_DESCRIPTION, this, juce::ScaledImage(), true);
 }
 
 // Hidden and out of the source.
@@ -105,12 +108,6 @@ void DeleteDragFramePane()
     gDragFramePane.reset();
 }
 
-// The one pane stays for the run.
-void ResetDragFramePane()
-{
-    if (gDragFramePane != nullptr)
-        gDragFramePane->PutAway();
-}
 
 // "LargeTools" draws and drags the frames larger.
 int GetChordFrameSize() { return gPrefs.m_largeTools ? CDragFrame::LARGE_SIZE : CDragFrame::NORMAL_SIZE; }

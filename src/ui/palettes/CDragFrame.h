@@ -58,11 +58,8 @@ extern std::unique_ptr<CDragFrame> gDragFramePane;
 
 // Makes the drag pane when there is none.
 void MakeDragFramePane();
-// The drag pane gone (the program's end).
+// The drag pane gone, as before start-up (the program's end and its reset).
 void DeleteDragFramePane();
-// The drag pane as start-up leaves it: hidden, in no parent, carrying
-// nothing, no drag begun.
-void ResetDragFramePane();
 
 // The size at which the chord page's frames are drawn and dragged: 150
 // with "LargeTools", else 125.

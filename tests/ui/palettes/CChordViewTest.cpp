@@ -1,6 +1,7 @@
-// The chord page's frame grid on its own, over a hand-made chord library:
-// which frames the cells show and where a frame stands in its cell, what a
-// press chooses, when a drag starts, which drops reorder the library, the
+// The chord page's frame grid, on its own and on the real chord page, over
+// a hand-made chord library: which frames the cells show and where a frame
+// stands in its cell, what a press chooses and applies to the selected
+// chord symbol, when a drag starts, which drops reorder the library, the
 // right button's "Edit Frame" and "Remove Frame", and when an edited frame
 // is written to the user's library file.
 
@@ -8,6 +9,10 @@
 #include "commands/CommandLinks.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/ItemTypes.h"
 #include "platform/CSystemFolders.h"
@@ -16,16 +21,20 @@
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
 #include "support/MouseEvents.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "support/TestEnvironment.h"
 #include "ui/palettes/CChordBox.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CChordView.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
@@ -494,4 +503,166 @@ TEST_F (ChordViewTest, DoubleClickEditsANewOrAChosenFrame)
     Press (CellCentre (0), LEFT_BUTTON, 2);
     EXPECT_EQ (gGuitarLib.GetChord (0)->m_fretPos[2], 1);
     EXPECT_EQ (gGuitarLib.GetNumRecords(), 2);
+}
+
+// An empty library and match fields that disagree with it: the grid shows
+// the chord's default frame, a press chooses no library frame, offers no
+// menu and carries nothing, and nothing reads past the list (sanitizers).
+TEST_F (ChordViewTest, EmptyLibraryAndStrayPositions)
+{
+    ListMatches();
+    ASSERT_EQ (m_grid.m_matchCount, 0);
+    PaintGrid();
+    EXPECT_EQ (FramesDrawn(), 0) << "the default frame is drawn in black";
+    EXPECT_LT (LeftString(), 1.0e9) << "a frame was drawn";
+
+    Press (CellCentre (0), RIGHT_BUTTON);
+    EXPECT_TRUE (m_menu.isEmpty());
+    EXPECT_EQ (gCurChordIndex, -1);
+    PressAndDrag (0, { 30, 30 });
+    EXPECT_FALSE (gDragFramePane->isVisible());
+
+    // A count beyond the list and chosen positions outside it.
+    m_grid.m_matchCount = 12;
+    for (const int chosen : { -1, 11, 25, 1 << 20 })
+    {
+        m_grid.m_chosenFrame = chosen;
+        PaintGrid();
+        EXPECT_EQ (FramesDrawn(), 0) << chosen;
+        DropOn (CellCentre (0), gDragFramePane.get());
+    }
+    EXPECT_EQ (gGuitarLib.GetNumRecords(), 0);
+    EXPECT_FALSE (m_grid.EditLibraryFrame (0, m_grid.GetCellRect (0)));
+}
+
+namespace
+{
+    // The grid of the real chord page on the tool panel's Chords tab, over
+    // C major with two user fingerings and one of the factory's, and a score
+    // whose one chord symbol (C major, the first fingering) is selected and
+    // loaded into the page.
+    class ChordViewOnPageTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("chordpage"));
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+            gGuitarLib.ClearChords();
+            gGuitarLib.AddChord (Fingered (MakeChord (0, 0, 0), 3));
+            gGuitarLib.AddChord (MakeChord (7, 0, 0));
+            gGuitarLib.AddChord (Fingered (MakeChord (0, 0, 3), 2));
+            gGuitarLib.AddChord (Fingered (MakeChord (0, 0, 5, true), 1));
+            MakeDragFramePane();
+            m_tools = std::make_unique<CToolPanel>();
+            m_tools->setSize (280, 900);
+            m_tools->SelectTab (CToolPanel::CHORDS_TAB, false);
+            gToolMenuLinks.showMenu = [this] (const juce::PopupMenu&) { return m_menuAnswer; };
+
+            TaskFixture::Build (m_score, 1, 1, {});
+            CGuitarFrame symbol = *gGuitarLib.GetChord (0);
+            symbol.m_clock = 0;
+            CBarItem* item = m_score.GetTrkBar (0, 0)->InsertItem (symbol, true);
+            CSelect::Of (m_score).AddItem (item, CSelect::ALL_PARTS, m_score.GetTrkBar (0, 0), false);
+            m_score.SetCurPosition (0, 0, 0, -1);
+            Page().LoadFrame (Symbol());
+        }
+
+        void TearDown() override
+        {
+            juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+            m_tools.reset();
+            gScore = nullptr;
+            gMainScore = nullptr;
+            ResetProgramGlobals();
+            DeleteDragFramePane();
+        }
+
+        // A frame with a fret on its first string, to tell fingerings apart.
+        static CGuitarFrame Fingered (CGuitarFrame frame, int fret)
+        {
+            frame.m_fretPos[0] = static_cast<std::int8_t> (fret);
+            return frame;
+        }
+
+        CChordPanel& Page() { return m_tools->m_chordPage; }
+        CChordView& Grid() { return Page().GetFrameGrid(); }
+
+        void Press (int cell, juce::ModifierKeys mods = LEFT_BUTTON)
+        {
+            Grid().mouseDown (MouseEvents::At (Grid(), Grid().GetCellRect (cell).getCentre(), mods));
+            Grid().mouseUp (MouseEvents::At (Grid(), Grid().GetCellRect (cell).getCentre(), mods));
+        }
+
+        CGuitarFrame& Symbol()
+        {
+            for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == GUITARFRAME_OBJ)
+                    return static_cast<CGuitarFrame&> (*item);
+            throw std::runtime_error ("no chord symbol");
+        }
+
+        std::unique_ptr<CToolPanel> m_tools;
+        CScore m_score;
+        int m_menuAnswer = 0;
+    };
+}
+
+// The page lists the three C frames; a press on the second makes it the
+// current chord and changes the selected symbol's fingering as one "Change
+// Chord" step, undone and redone exactly.
+TEST_F (ChordViewOnPageTest, PressAppliesTheFrameToTheSelectedSymbol)
+{
+    ASSERT_EQ (Grid().m_matchIndices, std::vector<int> ({ 0, 2, 3 }));
+    ASSERT_EQ (Grid().m_chosenFrame, 0);
+    const int steps = m_score.GetNumUndoTasks();
+
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [this] { Press (1); });
+    EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Change Chord");
+    EXPECT_EQ (gCurChordIndex, 2);
+    EXPECT_EQ (gCurChord.m_startFret, 3);
+    EXPECT_EQ (Symbol().m_fretPos[0], 2);
+
+    Press (7);
+    EXPECT_EQ (gCurChordIndex, -1);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), steps + 1) << "an empty cell applies nothing";
+}
+
+// "Remove Frame" on the symbol's own fingering takes it out of the library
+// and leaves the selected symbol as it was: neither the removed index (now
+// the G chord's) nor the frame that moved into its place is applied. The
+// page's index is the chosen position's frame again.
+TEST_F (ChordViewOnPageTest, RemovedFrameAppliesNoOtherEntry)
+{
+    ASSERT_EQ (gCurChordIndex, 0);
+    const TaskFixture::TState before = TaskFixture::Capture (m_score);
+    const int steps = m_score.GetNumUndoTasks();
+
+    m_menuAnswer = CChordView::REMOVE_FRAME_ITEM;
+    Press (0, RIGHT_BUTTON);
+    ASSERT_EQ (gGuitarLib.GetNumRecords(), 3);
+    EXPECT_EQ (gGuitarLib.GetChord (0)->m_root, 7) << "the removed index now names the G chord";
+    EXPECT_EQ (m_score.GetNumUndoTasks(), steps);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
+    EXPECT_EQ (Grid().m_matchIndices, std::vector<int> ({ 1, 2 }));
+    EXPECT_EQ (gCurChordIndex, 1) << "the first C frame now";
+
+    Press (1, RIGHT_BUTTON);
+    EXPECT_EQ (gGuitarLib.GetNumRecords(), 3) << "the factory frame stays";
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Change Chord") << "and is applied as a press would";
+    EXPECT_EQ (Symbol().m_fretPos[0], 1);
+}
+
+// A reorder on the page lists the frames in their new order at once.
+TEST_F (ChordViewOnPageTest, ReorderedFramesAreListedAgain)
+{
+    Grid().mouseDown (MouseEvents::At (Grid(), Grid().GetCellRect (2).getCentre(), LEFT_BUTTON));
+    Grid().mouseDrag (MouseEvents::At (Grid(), Grid().GetCellRect (2).getCentre() + juce::Point<int> (0, 40), LEFT_BUTTON, 1,
+                                       Grid().GetCellRect (2).getCentre()));
+    Grid().itemDropped (juce::DragAndDropTarget::SourceDetails (juce::var ("FrameDrop"), gDragFramePane.get(),
+                                                                Grid().GetCellRect (0).getCentre()));
+    EXPECT_EQ (gGuitarLib.GetChord (0)->m_startFret, 5);
+    EXPECT_EQ (Grid().m_matchIndices, std::vector<int> ({ 0, 1, 3 }));
 }
