@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
-    libxcomposite-dev libxrender-dev
+    libxcomposite-dev libxrender-dev libxtst-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libxml2-dev libxml2-utils
     libcairo2-dev libcups2-dev poppler-utils
