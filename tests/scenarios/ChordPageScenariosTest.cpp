@@ -66,7 +66,8 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; }));
     ASSERT_EQ (gToolState.m_tab, CToolPanel::CHORDS_TAB);
     ASSERT_EQ (gChordPanel, &tools.m_chordPage);
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    EXPECT_EQ (gToolState.m_tool, 1) << "the chord page makes the insert tool current";
+    EXPECT_EQ (gToolState.m_kind, 16);
 
     // "d", "m" typed on the keyboard: D minor on the page.
     ASSERT_TRUE (PressKey ("d"));

@@ -26,6 +26,7 @@
 #include "render/FontTable.h"
 #include "ui/controls/ControlFonts.h"
 #include "ui/palettes/CChordView.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
 
@@ -417,8 +418,8 @@ void CChordPanel::resized()
     m_keyboard.setTopLeftPosition ((inner - m_keyboard.getWidth()) / 2, (frames ? grid.getBottom() : grid.getY()) + 6);
 }
 
-// On activation the insert tool inserts chord symbols and the check boxes
-// follow their program-wide copies; a stopped transport's input queue is
+// On activation the insert tool becomes current and inserts chord symbols,
+// and the check boxes follow their program-wide copies; a stopped transport's input queue is
 // emptied either way.
 void CChordPanel::PaneActivated (bool active)
 {
@@ -433,14 +434,11 @@ void CChordPanel::PaneActivated (bool active)
 
     if (active)
     {
-        // The selection tool stays as it is (the tool panel keeps the box's
-        // kind for it); the insert tool inserts chord symbols.
-        if (gToolState.m_tool == TToolState::INSERT_TOOL)
-        {
-            gToolState.m_code = 0;
-            gToolState.m_sub = 0;
-            gToolState.m_kind = CHORD_TOOL_KIND;
-        }
+        // Choosing the page makes the insert tool insert chord symbols.
+        gToolState.m_code = 0;
+        gToolState.m_sub = 0;
+        CToolBox::SetMouseTool (TToolState::INSERT_TOOL);
+        gToolState.m_kind = CHORD_TOOL_KIND;
         m_halfDimCheck.setToggleState (gChordMirrors.halfDim, juce::dontSendNotification);
         m_replaceOmitCheck.setToggleState (gChordMirrors.replaceOmit, juce::dontSendNotification);
         m_showFramesCheck.setToggleState (gChordMirrors.showFrames, juce::dontSendNotification);

@@ -527,7 +527,8 @@ TEST_F (CToolPanelTest, LayoutFromThePreferences)
 
 // Leaving the symbol page for another tab with the insert tool gives the
 // tool record that tab's kind (15-17); coming back, the current box
-// publishes its tool again. With the selection tool the box's kind stays.
+// publishes its tool again. With the selection tool the box's kind stays,
+// except on the chord page, which makes the insert tool current itself.
 TEST_F (CToolPanelTest, TabsGiveTheRecordTheirKind)
 {
     struct TCase
@@ -537,7 +538,7 @@ TEST_F (CToolPanelTest, TabsGiveTheRecordTheirKind)
         int kind;
     };
 
-    const TCase cases[] = { { 1, 1, 15 }, { 1, 2, 16 }, { 1, 3, 17 }, { 0, 2, 2 } };
+    const TCase cases[] = { { 1, 1, 15 }, { 1, 2, 16 }, { 1, 3, 17 }, { 0, 3, 2 }, { 0, 2, 16 } };
 
     m_panel->m_symbolPage.MakeBoxCurrent (2);
     for (const auto& c : cases)
