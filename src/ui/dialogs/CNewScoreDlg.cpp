@@ -209,9 +209,9 @@ void CNewScoreDlg::BuildCreatePane()
     m_tempoBtns.addListener (this);
     m_tempoBtns.m_count = 6;
     m_tempoBtns.m_firstValue = 1;
-    m_tempoBtns.m_bDotButton = 1;
+    m_tempoBtns.m_bLastCellToggles = 1;
     m_tempoBtns.m_selected = gNewScoreInfo.tempoNote;
-    m_tempoBtns.m_bDotted = gNewScoreInfo.dotted;
+    m_tempoBtns.m_bToggle = gNewScoreInfo.dotted;
     pane.AddLabel (m_equalsLabel, { 744, 272, 10, 19 }, true, "=", juce::Justification::centredLeft);
     pane.AddNumeric (m_tempoField, this, { 760, 272, 50, 19 }, true, HUNDREDTHS_FORMAT);
     m_tempoField.SetRange (TEMPO_MIN, TEMPO_MAX, gNewScoreInfo.tempo);
@@ -412,10 +412,10 @@ void CNewScoreDlg::ApplyToPreview()
     NewScoreChoices choices;
     choices.tempoBpm = m_tempoField.GetValue() / 100;
     choices.tempoBeatUnit = m_tempoBtns.m_selected + 1;
-    choices.tempoDisplay = CTempo::SHOW_METRO | (m_tempoBtns.m_bDotted != 0 ? CTempo::HAS_DOT : 0);
+    choices.tempoDisplay = CTempo::SHOW_METRO | (m_tempoBtns.m_bToggle != 0 ? CTempo::HAS_DOT : 0);
     choices.hideTempo = ! m_showTempoBox.getToggleState();
     CTempo tempo = NewScoreTempo (choices);
-    tempo.InitTempo (m_tempoField.GetValue(), choices.tempoBeatUnit, m_tempoBtns.m_bDotted != 0);
+    tempo.InitTempo (m_tempoField.GetValue(), choices.tempoBeatUnit, m_tempoBtns.m_bToggle != 0);
     if (choices.hideTempo)
         tempo.m_flags |= BAR_ITEM_HIDDEN;
 
@@ -437,7 +437,7 @@ void CNewScoreDlg::StoreChoices()
     CopyTextField (gNewScoreInfo.copyright, TNewScoreInfo::TEXT_BYTES, m_textBoxes[2].getText());
     gNewScoreInfo.meter = m_meterBtns.m_selected;
     gNewScoreInfo.tempo = static_cast<std::uint16_t> (m_tempoField.GetValue());
-    gNewScoreInfo.dotted = m_tempoBtns.m_bDotted;
+    gNewScoreInfo.dotted = m_tempoBtns.m_bToggle;
     gNewScoreInfo.tempoNote = m_tempoBtns.m_selected;
     gNewScoreInfo.pickup = m_pickupBox.getToggleState() ? 1 : 0;
     gNewScoreInfo.showTempo = m_showTempoBox.getToggleState() ? 1 : 0;
@@ -553,7 +553,7 @@ void CNewScoreDlg::buttonClicked (juce::Button* button)
     if (button == &m_tempoBtns)
     {
         m_tempoBtns.setToggleState (false, juce::dontSendNotification);
-        m_tempoBtns.PickAtLastPress();
+        m_tempoBtns.ClickAtLastPress();
         ApplyToPreview();
         return;
     }
