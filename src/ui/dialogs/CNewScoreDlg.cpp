@@ -829,7 +829,7 @@ bool CNewScoreDlg::PassesRecentFilter (int filter, juce::Time modified, juce::Ti
 }
 
 // The shown entries, each with its delete button beside its row.
-void CNewScoreDlg::FillRecentList()
+void CNewScoreDlg::FillRecentList (juce::Time now)
 {
     const int rowHeight = m_recentList.getRowHeight();
     const int x = m_recentList.getX() + m_recentList.getWidth() + 8;
@@ -838,7 +838,6 @@ void CNewScoreDlg::FillRecentList()
         button.setVisible (false);
     m_recentList.ClearFiles();
 
-    const juce::Time now = juce::Time::getCurrentTime();
     for (int i = 0; i < gRecentFiles.size(); ++i)
     {
         const juce::File file = juce::File::isAbsolutePath (gRecentFiles[i]) ? juce::File (gRecentFiles[i]) : juce::File();

@@ -79,8 +79,9 @@ public:
     void SelectBasicFolder();
     // The templates of a folder and of all its sub-folders, depth first.
     void FillTemplateList (juce::XmlElement& folder);
-    // The recent list through the date filter, with a delete button per row.
-    void FillRecentList();
+    // The recent list through the date filter as it stands at the time
+    // now, with a delete button per row.
+    void FillRecentList (juce::Time now = juce::Time::getCurrentTime());
     // Whether a modification time passes the recent filter (0 all, 1 today,
     // 2 this week from Sunday, 3 this month) at the time now.
     static bool PassesRecentFilter (int filter, juce::Time modified, juce::Time now);
