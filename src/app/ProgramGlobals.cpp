@@ -1,7 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
-#include "ui/dialogs/TNewScoreInfo.h"
+#include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "ui/palettes/CSymbolPanel.h"

@@ -856,18 +856,13 @@ void CNewScoreDlg::FillRecentList (juce::Time now)
     m_recentList.updateContent();
 }
 
-// The page of the last accepted run, the dialog, then its choices handed over.
+// The dialog on gNewScoreInfo's page, then its chosen file handed over.
 int RunNewScoreDlg (TNewScoreSettings& settings)
 {
     CNewScoreDlg dialog;
-    gNewScoreInfo.page = settings.mode;
     dialog.BuildControls();
     const int result = dialog.RunWithTitle (TRANS ("New Score"));
     if (result > 0)
-    {
-        settings.mode = gNewScoreInfo.page;
         settings.file = juce::File::isAbsolutePath (dialog.m_path) ? juce::File (dialog.m_path) : juce::File();
-        settings.choices = gNewScoreInfo.ToChoices();
-    }
     return result;
 }

@@ -7,6 +7,8 @@
 // tempo, pickup and music font to it as they change. Done leaves the
 // choices in gNewScoreInfo and the chosen file in m_path.
 
+#include "commands/DocumentLinks.h"
+#include "commands/TNewScoreInfo.h"
 #include "ui/controls/CButton.h"
 #include "ui/controls/CCheckBox.h"
 #include "ui/controls/CDialog.h"
@@ -24,7 +26,6 @@
 #include "ui/dialogs/CRecentPane.h"
 #include "ui/dialogs/CTempoBtns.h"
 #include "ui/dialogs/CTemplatePane.h"
-#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/itemdialogs/CKSPane.h"
 
 #include <array>
@@ -161,6 +162,7 @@ private:
     void ChooseMusicFont (int font);
 };
 
-// Runs the dialog on the opener's settings: the page of the last accepted
-// run, then Done (above 0) hands the chosen page, file and choices over.
+// Runs the dialog on the page gNewScoreInfo holds (the opener sets it to
+// the page of the last accepted run); Done (above 0) leaves the page and
+// the choices in gNewScoreInfo and hands the chosen file over.
 int RunNewScoreDlg (TNewScoreSettings& settings);

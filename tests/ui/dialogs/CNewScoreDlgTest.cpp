@@ -585,16 +585,17 @@ TEST_F (CNewScoreDlgTest, DoneKeepsTheChoices)
         dialog->buttonClicked (&dialog->m_done);
     });
     EXPECT_EQ (RunNewScoreDlg (settings), 1);
-    EXPECT_EQ (settings.mode, 0);
+    EXPECT_EQ (gNewScoreInfo.page, 0);
     EXPECT_EQ (settings.file.getFileName(), "Piano.stvx");
     EXPECT_EQ (std::strlen (gNewScoreInfo.title), 62u) << "31 whole two-byte characters";
     EXPECT_TRUE (longTitle.startsWith (juce::String::fromUTF8 (gNewScoreInfo.title)));
-    EXPECT_EQ (settings.choices.composer, "Anon");
-    EXPECT_EQ (settings.choices.meterKind, 3);
-    EXPECT_EQ (settings.choices.tempoBpm, 120);
-    EXPECT_EQ (settings.choices.tempoBeatUnit, 3);
-    EXPECT_TRUE (settings.choices.pickup);
-    EXPECT_FALSE (settings.choices.hideTempo);
+    const NewScoreChoices choices = gNewScoreInfo.ToChoices();
+    EXPECT_EQ (choices.composer, "Anon");
+    EXPECT_EQ (choices.meterKind, 3);
+    EXPECT_EQ (choices.tempoBpm, 120);
+    EXPECT_EQ (choices.tempoBeatUnit, 3);
+    EXPECT_TRUE (choices.pickup);
+    EXPECT_FALSE (choices.hideTempo);
     EXPECT_EQ (gScore, nullptr) << "the preview is closed";
 
     CNewScoreDlg again;
