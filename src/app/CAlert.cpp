@@ -2,6 +2,7 @@
 
 #include "ui/controls/CModalFocus.h"
 #include "ui/controls/CYesNoCancel.h"
+#include "ui/controls/CYesNoWithArrow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,13 +69,25 @@ bool CAlert::AskYesCancel (const juce::String& title, const juce::String& line, 
     return box.RunWithTitle (title) == 1;
 }
 
+// The framework's box, its second button the framework's own "Cancel".
+bool CAlert::AskOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + message);
+        return gRecordedAnswer == 1;
+    }
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message, okText, {}, nullptr, nullptr);
+}
+
 // The frame's pointer shows which thing the question is about.
 bool CAlert::AskYesCancelAt (const juce::String& title, const juce::String& message, std::optional<juce::Point<int>> at)
 {
-    if (gRecordingAlerts || ! at.has_value())
+    if (gRecordingAlerts)
         return AskYesCancel (title, message);
-    CYesNoCancel box (message, {}, TRANS ("Cancel"), TRANS ("Yes"), {});
-    return box.RunAtPoint (title, *at) == 1;
+    CYesNoWithArrow box (message, TRANS ("Cancel"), TRANS ("Yes"));
+    const int answer = at.has_value() ? box.RunAtPoint (title, *at) : box.RunWithTitle (title);
+    return answer == CYesNoWithArrow::RESULT_YES;
 }
 
 // The answer recorded questions get.

@@ -44,8 +44,14 @@ public:
     static bool AskYesCancel (const juce::String& title, const juce::String& message);
     // The same with a second line; recorded as "title: line line2".
     static bool AskYesCancel (const juce::String& title, const juce::String& line, const juce::String& line2);
-    // The one-line question whose frame points at a screen point (centred
-    // without one); recorded as AskYesCancel is.
+    // The framework's question box without an icon: the message under a
+    // title with a first button named okText and the framework's "Cancel";
+    // true for the first. Recorded as "title: message" and answered as
+    // AskYesNo is while recording.
+    static bool AskOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText);
+    // The one-line question in the pointing question box (CYesNoWithArrow)
+    // with "Yes" and "Cancel", its frame pointing at a screen point (centred
+    // without one); true for Yes. Recorded as AskYesCancel is.
     static bool AskYesCancelAt (const juce::String& title, const juce::String& message, std::optional<juce::Point<int>> at);
 
     // Plays the look and feel's alert sound for a refused edit (counted

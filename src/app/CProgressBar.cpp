@@ -4,6 +4,7 @@
 #include "commands/DocumentSeams.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/TemplatePreview.h"
+#include "ui/dialogs/CProgressDlg.h"
 
 #include <algorithm>
 
@@ -52,8 +53,8 @@ void StepProgressIfReady (float fraction)
         StepProgress (fraction);
 }
 
-// Saving or opening.
+// Saving, opening, or an import's progress window open.
 bool IsScoreFileBusy()
 {
-    return gWritingScore || gLoadingScore;
+    return gWritingScore || gLoadingScore || IsProgressWindowOpen();
 }

@@ -20,7 +20,8 @@ void StepProgress (float fraction);
 // StepProgress only when the transport pane exists (while a score is written).
 void StepProgressIfReady (float fraction);
 
-// A score file is being written or read. StepProgress lets messages run
-// meanwhile, so commands, keys and page presses must not edit the score
-// then (repaints still run).
+// A score file is being written or read, or an import's progress window is
+// open. StepProgress and the window let messages run meanwhile, so
+// commands, keys, page presses and quitting must not act on the score then
+// (repaints still run).
 bool IsScoreFileBusy();

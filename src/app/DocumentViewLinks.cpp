@@ -67,13 +67,16 @@ bool ReadPlayPosition (TPlayPosition& position)
 juce::File RunFileChooser (const TFileChoice& choice)
 {
     using Browser = juce::FileBrowserComponent;
-    const int flags = Browser::canSelectFiles
-                    | (choice.save ? Browser::saveMode | Browser::warnAboutOverwriting : Browser::openMode);
+    const int flags = choice.folder ? Browser::canSelectDirectories | Browser::openMode
+                                    : Browser::canSelectFiles
+                                          | (choice.save ? Browser::saveMode | Browser::warnAboutOverwriting
+                                                         : Browser::openMode);
     const juce::String pattern = choice.pattern.trim().isEmpty() ? juce::String ("*") : choice.pattern;
     juce::WildcardFileFilter filter (pattern, {}, choice.title);
-    Browser browser (flags, choice.start, &filter, nullptr);
+    Browser browser (flags, choice.start, choice.folder ? nullptr : &filter, nullptr);
+    const bool save = choice.save && ! choice.folder;
     juce::FileChooserDialogBox box (choice.title, TRANS ("Type or paste a path into the file name box and press Return."),
-                                    browser, choice.save, TTheme::C (gPrefs.m_theme.dlgBackC).withAlpha (1.0f),
+                                    browser, save, TTheme::C (gPrefs.m_theme.dlgBackC).withAlpha (1.0f),
                                     nullptr);
     ShowCaptionsOnTheme (browser);
 
@@ -94,7 +97,7 @@ void InstallDocumentViewLinks()
         return CAlert::AskYesNoCancel (title, line, line2);
     };
     gDocumentLinks.askYesCancel = [] (const juce::String& title, const juce::String& message) {
-        return CAlert::AskYesCancel (title, message);
+        return CAlert::AskYesCancelAt (title, message, std::nullopt);
     };
     gDocumentLinks.hasScoreView = [] { return gScoreView != nullptr; };
     gDocumentLinks.exportMusicXml = ExportMusicXmlScore;

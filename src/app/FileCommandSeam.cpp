@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/DocumentViewLinks.h"
+#include "app/KeyBindingsDialog.h"
 #include "app/RoutingSeams.h"
 #include "ui/palettes/StepInput.h"
 #include "audio/CAudioEngine.h"
@@ -14,7 +15,9 @@
 #include "commands/NotesMenuDispatch.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "prefs/PreferencesStore.h"
+#include "ui/dialogs/CExtractDlg.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
+#include "ui/dialogs/CHSDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -33,19 +36,6 @@
 #include "ui/panels/VideoOperations.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace
-{
-    // Until the "Choose Score Style" dialog exists: a style file of the
-    // "Score Styles" folder, loaded with all three options.
-    bool ChooseScoreStyle (juce::File& file, bool& textFonts, bool& engraver, bool& spacing)
-    {
-        file = RunFileChooser (TFileChoice { TRANS ("Choose Score Style"), "*.xml",
-                                             GetLibrariesFolder ("Score Styles"), false });
-        textFonts = engraver = spacing = true;
-        return file != juce::File();
-    }
-}
 
 // The File menu, the choosers, the desktop's handlers, the audio engine's
 // commands and the built handlers.
@@ -97,13 +87,14 @@ void InstallDesktopRoutes()
     gRoutes.toggleStepInput = ToggleStepInput;
     gRoutes.toggleAddArticulation = ToggleStepArticulation;
     gDocumentLinks.chooseFile = RunFileChooser;
-    gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
+    gDocumentLinks.runScoreStyleDialog = RunScoreStyleDialog;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
     gDocumentLinks.dispatchMessages = DispatchMessagesFor;
     gDocumentLinks.showOpenError = [] (const juce::String& message) {
         CAlert::ShowInFrontOf (gMainWindow, TRANS (FILE_OPEN_ERROR_TITLE), message);
     };
     gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gDocumentLinks.runExtractDialog = RunExtractDlg;
     gCommandLinks.choosePictureFile = [] (const juce::String& title, const juce::String& pattern, const juce::File& folder) {
         return RunFileChooser (TFileChoice { title, pattern, folder });
     };
@@ -122,4 +113,5 @@ void InstallDesktopRoutes()
     gRoutes.showPluginManager = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowPluginManager(); };
     gRoutes.sendAllNotesOff = [] { if (gAudioEngine != nullptr) gAudioEngine->SendAllNotesOff(); };
     gRoutes.sendLocalControl = [] (bool on) { if (gAudioEngine != nullptr) gAudioEngine->SendLocalControl (on); };
+    InstallKeyBindingsRoute();
 }

@@ -1,13 +1,14 @@
 #include "app/ImportLinks.h"
 
-#include "app/CProgressBar.h"
-#include "app/CTransport.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
 #include "model/items/CTrack.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
+#include "ui/controls/CModalFocus.h"
+#include "ui/dialogs/CProgressDlg.h"
 
 #include <algorithm>
 
@@ -21,26 +22,55 @@ namespace
         return gAudioEngine->GetScoreGraph (score.GetMainScore()->m_graphIndex) == gAudioEngine->GetCurrentGraph();
     }
 
-    // The bar starts empty; only a transport pane has one to show.
-    void OpenImportProgress (const juce::String&)
+    // An import's window, with the keyboard focus given back to where it
+    // was once the window has gone.
+    struct TImportProgress
     {
-        StepProgressIfReady (0.0f);
+        explicit TImportProgress (const juce::String& title) : window (title) {}
+        CModalFocus focus;
+        CProgressDlg window;
+        juce::String lastMessage;
+        juce::uint32 lastShownAt = 0;
+    };
+
+    std::unique_ptr<TImportProgress> gImportProgress;
+
+    // The imports report every bar they lay out; the window is brought up
+    // to date (and the message loop run) at a new step name and otherwise
+    // at most this often, so that a long score is not slowed by the waits.
+    constexpr juce::uint32 SHOW_INTERVAL_MS = 100;
+
+    // A window of its own for each import; none for a template's preview.
+    void OpenImportProgress (const juce::String& title)
+    {
+        if (gPreviewOpen || gTemplatePreview || gImportProgress != nullptr)
+            return;
+        gImportProgress = std::make_unique<TImportProgress> (title);
+        gImportProgress->window.Open();
+        gImportProgress->lastShownAt = juce::Time::getMillisecondCounter();
     }
 
-    // The bar grows to the fraction (it never shrinks within one import);
-    // the bar has no cancel button, so the answer is always "go on".
-    bool UpdateImportProgress (const juce::String&, double fraction)
+    // The window shows the step; true once the user has cancelled.
+    bool UpdateImportProgress (const juce::String& text, double fraction)
     {
-        const double step = std::min (fraction, 1.0) - gProgressFraction;
-        if (gTransport != nullptr && step > 0.0)
-            StepProgress (static_cast<float> (step));
-        return false;
+        if (gImportProgress == nullptr)
+            return false;
+        auto& progress = *gImportProgress;
+        const juce::uint32 now = juce::Time::getMillisecondCounter();
+        if (text == progress.lastMessage && now - progress.lastShownAt < SHOW_INTERVAL_MS)
+        {
+            progress.window.m_progress = fraction;
+            return ! progress.window.IsRunning();
+        }
+        progress.lastMessage = text;
+        progress.lastShownAt = now;
+        return ! progress.window.Update (text, fraction);
     }
 
-    // Hides the bar again.
+    // The window goes.
     void CloseImportProgress()
     {
-        StepProgressIfReady (0.0f);
+        gImportProgress = nullptr;
     }
 
     // An imported part's sounds go out to its device once its track is laid out.
@@ -60,7 +90,19 @@ void SetImportedBusVolume (CScore& score, int track, int volume)
         bus->m_controllerValues[0] = std::clamp (volume, 0, 127);
 }
 
-// Both imports share the progress bar.
+// The running import's window.
+CProgressDlg* GetImportProgressWindow()
+{
+    return gImportProgress != nullptr ? &gImportProgress->window : nullptr;
+}
+
+// Gone, if one was left.
+void ResetImportProgress()
+{
+    gImportProgress = nullptr;
+}
+
+// Both imports show the progress window.
 void InstallImportLinks()
 {
     gMidiImportLinks.openProgress = OpenImportProgress;

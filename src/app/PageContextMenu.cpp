@@ -152,8 +152,7 @@ namespace
     {
         CChooseDynamic chooser (false);
         chooser.setSize (DYNAMIC_CHOOSER_WIDTH, DYNAMIC_CHOOSER_HEIGHT);
-        chooser.setName (juce::translate ("Choose Dynamic"));
-        return chooser.ShowAtRect ({ screen.x, screen.y, 1, 1 });
+        return chooser.ShowAtRect (juce::translate ("Choose Dynamic"), screen);
     }
 
     // The add-tracks operation behind "Duplicate Track": one track inserted

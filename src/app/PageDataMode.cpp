@@ -12,6 +12,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "music/PitchTables.h"
+#include "notation/DragState.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"

@@ -1,9 +1,11 @@
 #include "app/ProgramGlobals.h"
+#include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "app/ChordPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -116,6 +118,7 @@
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -128,6 +131,7 @@
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
+#include "ui/dialogs/CProgressDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -248,6 +252,9 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
+    };
+    gAlertLinks.askOkCancel = [] (const juce::String& title, const juce::String& message, const juce::String& okText) {
+        return CAlert::AskOkCancel (title, message, okText);
     };
     gNoteDragLinks.askTooManyBeats = [] { return RunCautionBox(); };
     gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
@@ -451,6 +458,7 @@ void InstallProgramLinks()
     gItemLinks.doCommand = [] (int id) { if (gRoutes.doCommand) gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { if (gRoutes.doFileCommand) gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
+    gCommandLinks.runExportAudio = RunExportAudioDlg;
     gCommandLinks.insertGraphic = InsertGraphic;
     gCommandLinks.pictureFolder = [] {
         const juce::String& folder = gPrefs.m_imageInputFolder;
@@ -489,6 +497,7 @@ void InstallProgramLinks()
     ResetPageEditLinks();
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
+    InstallChordPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -537,6 +546,9 @@ void ResetProgramGlobals()
     if (juce::PopupMenu::dismissAllActiveMenus())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
+    ResetImportProgress();
+    ResetProgressWindows();
+    ResetExportAudioSettings();
     ResetDocumentLinks();
     ResetDocumentFiles();
     ResetEditKeys();
@@ -622,6 +634,7 @@ void ResetProgramGlobals()
     ResetToolBoxHost();
     gSymbolScroll = 0;
     ResetToolMenuLinks();
+    ResetDragFramePane();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
@@ -637,6 +650,7 @@ void ResetProgramGlobals()
     ResetGuitarLib();
     ResetChordSettings();
     ResetChordRecognition();
+    ResetChordPanelState();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

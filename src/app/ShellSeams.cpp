@@ -1,13 +1,13 @@
 #include "app/ShellSeams.h"
 
 juce::Component* gToolPanel = nullptr;
-bool gKeyBindingsOpen = false;
+bool gEditingKeyBindings = false;
 juce::Array<int> gPanelButtonsOn;
 
 // Nothing built, nothing on.
 void ResetShellSeams()
 {
     gToolPanel = nullptr;
-    gKeyBindingsOpen = false;
+    gEditingKeyBindings = false;
     gPanelButtonsOn.clear();
 }

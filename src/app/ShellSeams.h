@@ -14,8 +14,9 @@
 extern juce::Component* gToolPanel;
 // The floating keyboard and video windows (gKeyboardWindow, gVideoWindow)
 // are the dialogs' own: see ui/controls/CDialog.h.
-// Set while the key bindings dialog runs.
-extern bool gKeyBindingsOpen;
+// True exactly while the key bindings dialog runs (ShowKeyBindingsDialog):
+// the Windows menu's score commands then keep their generic names.
+extern bool gEditingKeyBindings;
 // The Windows command ids (0x2920-0x292B) whose transport-bar button is on.
 extern juce::Array<int> gPanelButtonsOn;
 

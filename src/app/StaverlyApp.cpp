@@ -28,6 +28,7 @@
 #include "render/CMeasureGraphics.h"
 #include "render/Cursors.h"
 #include "render/FontTable.h"
+#include "ui/palettes/CDragFrame.h"
 
 TProgramVersion gProgramVersion;
 juce::String gVersionText;
@@ -148,6 +149,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
 
     gWorkBuffer = new char[WORK_BUFFER_SIZE] {};
     CreateCursors();
+    MakeDragFramePane();
     SetUpOtherFonts();
 
     // Resource paths, theme colours, the recent files and "Prefs".
@@ -189,6 +191,7 @@ void StaverlyApp::shutdown()
 {
     m_pInstanceLink = nullptr;
     ResetPlayFollower();
+    DeleteDragFramePane();
     ReleaseCursors();
 }
 
@@ -209,9 +212,14 @@ void StaverlyApp::anotherInstanceStarted (const juce::String& commandLine)
 }
 
 // Closes the scores (a cancelled question keeps the program running),
-// records the window and saves the preferences, then quits.
+// records the window and saves the preferences, then quits. While a score
+// file is read or written, or an import runs, the quit is refused: the
+// reader or writer still works on a score.
 void StaverlyApp::systemRequestedQuit()
 {
+    if (IsScoreFileBusy())
+        return;
+
     if (! CloseAllScores (gOpenScores))
         return;
 

@@ -193,7 +193,7 @@ TCommandContext ReadCommandContext()
     context.holdNoteValues = gHoldNoteValues != 0;
 
     context.currentScore = gOpenScores.m_current;
-    context.keyBindingsOpen = gKeyBindingsOpen;
+    context.keyBindingsOpen = gEditingKeyBindings;
     context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
     context.toolPanel = gToolPanel != nullptr;

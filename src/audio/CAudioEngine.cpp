@@ -310,7 +310,7 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
 
     const double rate = m_deviceManager.getAudioDeviceSetup().sampleRate;
     m_sampleRate = (float) (int) rate;
-    m_offlineExport = gExportRenderMode.load() == RENDER_OFFLINE;
+    m_offlineExport = gRenderType.load() == RENDER_OFFLINE;
 
     if (m_offlineExport)
     {
@@ -1199,7 +1199,7 @@ void ResetAudioEngineGlobals()
     ResetMidiDeviceRecords();
     gAudioExporting = false;
     gExportMono = false;
-    gExportRenderMode = 0;
+    gRenderType = 0;
     gExportSampleRate = 44100;
     gExportBits = 16;
     gExportFormat = 1;

@@ -339,7 +339,7 @@ void DeleteAudioEngine();
 // The audio export's settings, owned by the export dialog: the rate the
 // device is switched to (Hz), the file's bits per sample and its format (0
 // AIFF, 1 WAV, 2 MP3). The channel format and render mode are gExportMono
-// and gExportRenderMode.
+// and gRenderType.
 extern int gExportSampleRate;
 extern int gExportBits;
 extern int gExportFormat;

@@ -9,7 +9,7 @@
 #include <thread>
 
 std::atomic<bool> gExportMono { false };
-std::atomic<int> gExportRenderMode { 0 };
+std::atomic<int> gRenderType { 0 };
 
 namespace
 {
@@ -125,7 +125,7 @@ void COutputProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
             m_exportLimiter.Process (buffer.getArrayOfWritePointers(), channels, samples);
             WriteBlock (buffer);
 
-            if (gExportRenderMode.load() != RENDER_MODE_MONITOR)
+            if (gRenderType.load() != RENDER_MODE_MONITOR)
                 buffer.clear();
         }
     }
@@ -153,7 +153,7 @@ void COutputProcessor::WriteBlock (const juce::AudioBuffer<float>& buffer)
 
     while (! m_activeWriter->write (channels, samples))
     {
-        if (gExportRenderMode.load() != RENDER_MODE_OFFLINE)
+        if (gRenderType.load() != RENDER_MODE_OFFLINE)
         {
             ++m_droppedBlocks;
             return;

@@ -91,4 +91,4 @@ private:
 // The export's channel format (mono) and render mode (0 "Offline", 1 "Real
 // Time (Silent)", 2 "Real Time (Monitor)"), owned by the export settings.
 extern std::atomic<bool> gExportMono;
-extern std::atomic<int> gExportRenderMode;
+extern std::atomic<int> gRenderType;

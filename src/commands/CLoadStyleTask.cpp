@@ -18,15 +18,17 @@ bool CLoadStyleTask::BeginTask (CScore* score, const juce::String& name)
 }
 
 // Exchanges the kept fonts with the live ones, so that undo and redo each
-// bring back the other state.
+// bring back the other state. The fonts change first: the base's swap lays
+// the score out again, measuring the track names in their font.
 void CLoadStyleTask::SwapUndoState()
 {
-    CScoreTask::SwapUndoState();
     CScore* score = GetScore();
-    if (score == nullptr)
-        return;
-    std::swap_ranges (std::begin (m_fontSets), std::end (m_fontSets), score->m_fontSets);
-    std::swap_ranges (std::begin (m_titles), std::end (m_titles), score->m_titles);
-    std::swap_ranges (std::begin (m_headers), std::end (m_headers), score->m_headers);
-    std::swap_ranges (std::begin (m_footers), std::end (m_footers), score->m_footers);
+    if (score != nullptr && IsUndoValid())
+    {
+        std::swap_ranges (std::begin (m_fontSets), std::end (m_fontSets), score->m_fontSets);
+        std::swap_ranges (std::begin (m_titles), std::end (m_titles), score->m_titles);
+        std::swap_ranges (std::begin (m_headers), std::end (m_headers), score->m_headers);
+        std::swap_ranges (std::begin (m_footers), std::end (m_footers), score->m_footers);
+    }
+    CScoreTask::SwapUndoState();
 }

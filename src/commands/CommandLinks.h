@@ -20,6 +20,7 @@ class CScore;
 class CScoreTask;
 class CSelect;
 struct CBarItem;
+struct CGuitarFrame;
 struct TScoreContext;
 
 struct TCommandLinks
@@ -34,9 +35,12 @@ struct TCommandLinks
     std::function<void()> refreshTrackViews;
     // The quick-symbol chooser at the mouse (empty without a main view).
     std::function<void()> showQuickSymbols;
-    // The guitar-frame editor for a frame of the score at its screen
-    // rectangle; it files its own task.
-    std::function<void (CScore& score, CBarItem& frame, juce::Rectangle<int> screenRect)> editChordFrame;
+    // The guitar-frame editor ("Edit Chord") on a frame, pointing at a
+    // screen rectangle: with a score, a frame of it, whose change the
+    // editor files as its own task; with none, a frame of the chord library
+    // (the chord page), edited in place. True when the user accepted; on
+    // cancel the frame is as it was. Empty: nothing can be edited.
+    std::function<bool (CScore* score, CGuitarFrame& frame, juce::Rectangle<int> screenRect)> editChordFrame;
     // The centre of a track's screen rectangle when it lies on the main
     // display's area; none otherwise.
     std::function<std::optional<juce::Point<int>> (int track)> trackScreenCentre;

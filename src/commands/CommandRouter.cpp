@@ -9,6 +9,7 @@
 #include "commands/ScoreAccessors.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "commands/TaskMakers.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CScoreItem.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
@@ -139,14 +140,14 @@ namespace
 
         // The frame's bounds are measured with the screen artist.
         gArtist = &gScreenArtist;
-        auto& frame = *static_cast<CBarItem*> (item);
+        auto& frame = static_cast<CGuitarFrame&> (*static_cast<CBarItem*> (item));
         juce::Rectangle<int> bounds;
         frame.GetBounds (bounds);
 
         if (gScoreAccessLinks.pageToScreen != nullptr)
             bounds = gScoreAccessLinks.pageToScreen (bounds);
 
-        gCommandLinks.editChordFrame (*gScore, frame, bounds);
+        gCommandLinks.editChordFrame (gScore, frame, bounds);
     }
 
     // The main score's play state from its flags, then the track views.

@@ -20,13 +20,15 @@ struct TPrinterSettings;
 
 // One file chooser: its title, its pattern ("*.stvx"), the file or folder it
 // starts at, and whether it saves (overwriting asks first) or opens one
-// existing file.
+// existing file; with folder set it chooses one folder instead (pattern and
+// save unused).
 struct TFileChoice
 {
     juce::String title;
     juce::String pattern;
     juce::File start;
     bool save = false;
+    bool folder = false;
 };
 
 // What the New Score dialog hands over beside its record gNewScoreInfo
@@ -54,7 +56,8 @@ struct TDocumentLinks
     std::function<juce::File (const TFileChoice& choice)> chooseFile;
     // The question box with "Yes", "No" and "Cancel": 1 Yes, -1 No, 0 Cancel.
     std::function<int (const juce::String& title, const juce::String& line, const juce::String& line2)> askYesNoCancel;
-    // The question with "Yes" and "Cancel": true for Yes.
+    // The question with "Yes" and "Cancel" (Revert's pointing question box,
+    // centred): true for Yes.
     std::function<bool (const juce::String& title, const juce::String& message)> askYesCancel;
     // The "File Open Error" box, kept in front of the main window until its
     // button is pressed; empty: the alert layer's box.

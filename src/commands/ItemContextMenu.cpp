@@ -1,6 +1,6 @@
 #include "commands/ItemContextMenu.h"
 
-#include "commands/CEnclosurePictureItem.h"
+#include "commands/CEncPane.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
@@ -422,7 +422,9 @@ juce::PopupMenu MakeItemContextPopup (const TContextMenu& entries)
         {
             juce::PopupMenu::Item item;
             item.itemID = entry.id;
-            item.customComponent = new CEnclosurePictureItem (DrawEnclosurePicture (entry.enclosureShape));
+            auto pane = std::make_unique<CEncPane>();
+            pane->m_type = entry.enclosureShape;
+            item.customComponent = pane.release();
             menu.addItem (std::move (item));
         }
         else
@@ -491,24 +493,6 @@ void ActOnItemContextMenu (TScoreContext& context, int id)
         Duplicate (*gScore, context, item, id);
     else if (IsEnclosureId (id))
         ChangeEnclosure (*gScore, context, id);
-}
-
-// A frame in the middle of the picture, drawn as the score draws it.
-juce::Image DrawEnclosurePicture (int shape)
-{
-    constexpr int PICTURE_PEN = 2;
-    juce::Image picture (juce::Image::ARGB, ENCLOSURE_PICTURE_WIDTH, ENCLOSURE_PICTURE_HEIGHT, true);
-    juce::Graphics g (picture);
-    CArtist artist;
-    CArtist* const previous = gArtist;
-    gArtist = &artist;
-    artist.SetGraphics (&g);
-    artist.SetColour (juce::Colours::black);
-    DrawEnclosureShape (shape, CRect { 12, 10, ENCLOSURE_PICTURE_WIDTH - 24, ENCLOSURE_PICTURE_HEIGHT - 20 },
-                        PICTURE_PEN, false);
-    artist.SetGraphics (nullptr);
-    gArtist = previous;
-    return picture;
 }
 
 // Shown at the mouse; the choice carried out.

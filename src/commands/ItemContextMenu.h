@@ -60,9 +60,6 @@ TContextMenu BuildItemContextMenu (TScoreContext& context);
 // Carries out a chosen id; ids the menu does not offer do nothing.
 void ActOnItemContextMenu (TScoreContext& context, int id);
 
-// An enclosure shape drawn by the artist in a picture of 60 x 40.
-juce::Image DrawEnclosurePicture (int shape);
-
 // The framework's pop-up menu of the entries (pictures as image items).
 juce::PopupMenu MakeItemContextPopup (const TContextMenu& menu);
 

@@ -180,11 +180,11 @@ bool GetChordFlag (EChordFlag flag)
     return value;
 }
 
-// Into the score; show frames also into its mirror.
+// Into the score and its mirror (the mirror also without a score).
 void SetChordFlag (EChordFlag flag, bool on)
 {
-    if (flag == EChordFlag::SHOW_FRAMES)
-        gChordMirrors.showFrames = on;
+    if (bool* mirror = ChordFlagMirror (flag))
+        *mirror = on;
     if (gScore == nullptr)
         return;
     ChordFlagField (*gScore, flag) = on;
@@ -199,9 +199,10 @@ int GetChordBelowStyle()
     return gChordMirrors.belowStyle;
 }
 
-// Into the score.
+// Into the score and its mirror (the mirror also without a score).
 void SetChordBelowStyle (int style)
 {
+    gChordMirrors.belowStyle = style;
     if (gScore == nullptr)
         return;
     gScore->m_settings.belowStyle = static_cast<std::int16_t> (style);

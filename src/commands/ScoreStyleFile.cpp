@@ -18,20 +18,6 @@
 
 namespace
 {
-    // A text role of the "Score" element and its slot in a font set.
-    struct TStyleRole
-    {
-        const char* name;
-        int slot;
-    };
-
-    // The roles in file order.
-    constexpr TStyleRole kStyleRoles[] = {
-        { "BarNumber", 0 },   { "TrackName", 1 },    { "TrackAbbr", 2 },      { "Guitar", 3 },
-        { "MultiRest", 5 },   { "AltMeter", 6 },     { "Endings", 9 },        { "MeasureText", 11 },
-        { "SystemText", 12 }, { "Rehearsaltext", 13 }, { "PageText", 14 },
-    };
-
     // The music-font families by font set.
     constexpr const char* kFontFamilies[] = { "Corvane", "Corvane Raziro", "Bravura" };
 
@@ -163,10 +149,10 @@ std::unique_ptr<juce::XmlElement> WriteScoreStyle (const CScore& mainScore, cons
     return root;
 }
 
-// The family first, then the options' parts.
-void ReadScoreStyle (CScore& score, const juce::XmlElement& root, bool textFonts, bool engraver, bool spacing)
+// The family first, then the other parts asked for.
+void ReadScoreStyle (CScore& score, const juce::XmlElement& root, const TStyleParts& parts)
 {
-    if (const auto* fontStyle = CXmlAttr::FindChild (root, "FontStyle"))
+    if (const auto* fontStyle = parts.musicFont ? CXmlAttr::FindChild (root, "FontStyle") : nullptr)
     {
         const juce::String family = fontStyle->getStringAttribute ("MainFont");
         for (int set = 0; set < 3; ++set)
@@ -174,7 +160,7 @@ void ReadScoreStyle (CScore& score, const juce::XmlElement& root, bool textFonts
                 score.ChangeMusicFont (set);
     }
 
-    if (const auto* element = engraver ? CXmlAttr::FindChild (root, "Engraver") : nullptr)
+    if (const auto* element = parts.engraver ? CXmlAttr::FindChild (root, "Engraver") : nullptr)
     {
         TEngraverSettings settings;
         SetEngraverDefaults (settings);
@@ -186,7 +172,7 @@ void ReadScoreStyle (CScore& score, const juce::XmlElement& root, bool textFonts
 
     // Read over the score's own spacing, so that missing attributes keep
     // their values.
-    if (const auto* element = spacing ? CXmlAttr::FindChild (root, "NoteSpacing") : nullptr)
+    if (const auto* element = parts.spacing ? CXmlAttr::FindChild (root, "NoteSpacing") : nullptr)
     {
         TNoteSpacing table;
         score.GetNoteSpacingTable (table);
@@ -195,7 +181,7 @@ void ReadScoreStyle (CScore& score, const juce::XmlElement& root, bool textFonts
         score.RebuildBeatCharts();
     }
 
-    if (const auto* fonts = textFonts ? CXmlAttr::FindChild (root, "Fonts") : nullptr)
+    if (const auto* fonts = parts.textFonts ? CXmlAttr::FindChild (root, "Fonts") : nullptr)
         ReadTextFonts (score, *fonts);
 }
 
@@ -233,10 +219,10 @@ void LoadScoreStyle()
     CScore& score = *gMainScore;
     auto task = std::make_unique<CLoadStyleTask>();
     task->BeginTask (&score, TRANS ("Load Score Style"));
-    task->SaveAll();
+    task->SaveWholeScore();
     score.AddUndoTask (task.release());
 
-    ReadScoreStyle (score, *root, textFonts, engraver, spacing);
+    ReadScoreStyle (score, *root, TStyleParts { true, textFonts, engraver, spacing });
 
     if (gDocumentLinks.refreshEngraverPanel)
         gDocumentLinks.refreshEngraverPanel();

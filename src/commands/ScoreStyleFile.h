@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <iterator>
+
 class CScore;
 struct TFontInfo;
 
@@ -9,6 +11,21 @@ struct TFontInfo;
 // engraver settings, the note spacing and the text fonts of the title
 // page, headers, footers and the score's eleven text roles, carried from
 // one score to another.
+
+// A text role of a style's "Score" element and its slot in a font set.
+struct TStyleRole
+{
+    const char* name;
+    int slot;
+};
+
+// The eleven roles a style carries, in file order.
+inline constexpr TStyleRole kStyleRoles[] = {
+    { "BarNumber", 0 },   { "TrackName", 1 },      { "TrackAbbr", 2 }, { "Guitar", 3 },
+    { "MultiRest", 5 },   { "AltMeter", 6 },       { "Endings", 9 },   { "MeasureText", 11 },
+    { "SystemText", 12 }, { "Rehearsaltext", 13 }, { "PageText", 14 },
+};
+inline constexpr int NUM_STYLE_ROLES = static_cast<int> (std::size (kStyleRoles));
 
 // Save Score Style...: "Save Score Style As" ("*.xml") in the libraries'
 // "Score Styles" folder; nothing without a main score or when cancelled.
@@ -24,8 +41,21 @@ void LoadScoreStyle();
 // shown score (a part's when a part is shown).
 std::unique_ptr<juce::XmlElement> WriteScoreStyle (const CScore& mainScore, const CScore& shownScore);
 
-// Applies a parsed style to the score (the options as the dialog's).
-void ReadScoreStyle (CScore& score, const juce::XmlElement& root, bool textFonts, bool engraver, bool spacing);
+// The parts of a style that a reading takes: the music-font family
+// ("FontStyle"), the text fonts ("Fonts"), the engraver settings
+// ("Engraver") and the note spacing ("NoteSpacing").
+struct TStyleParts
+{
+    bool musicFont = true;
+    bool textFonts = true;
+    bool engraver = true;
+    bool spacing = true;
+};
+
+// Applies the parts of a parsed style to the score: what the "Load Score
+// Style" command loads and the style dialog's preview shows (the preview
+// leaves the music-font family out).
+void ReadScoreStyle (CScore& score, const juce::XmlElement& root, const TStyleParts& parts);
 
 // Adds one "font" child with "name" and "style" to a "Score" element.
 void WriteStyleFont (juce::XmlElement& element, const juce::String& role, const TFontInfo& font);

@@ -118,10 +118,10 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
     const juce::String name = rootText + suffix + bassText;
 
     // The panel's own choice stays as it was.
-    const int selected = gCurrentChordIndex;
+    const int selected = gCurChordIndex;
     const bool found = FindChordByName (name);
-    const int index = gCurrentChordIndex;
-    gCurrentChordIndex = selected;
+    const int index = gCurChordIndex;
+    gCurChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
     // A kind the tables have no row of takes the library's chord of its
     // name only when that is the chord standing in for it.

@@ -263,7 +263,8 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     const int numBars = score.GetNumBars();
     for (int b = 0; b < numBars; ++b)
     {
-        Progress ("Formatting Score", static_cast<double> (b) / numBars);
+        if (Progress ("Formatting Score", static_cast<double> (b) / numBars))
+            return ERROR_CANCELLED;
         CBar* bar = score.GetBar (b);
         if (b == numBars - 1)
             bar->SetRightType (FINAL_BARLINE);

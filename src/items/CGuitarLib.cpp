@@ -150,6 +150,30 @@ bool CGuitarLib::RemoveChord (int index, CGuitarFrame& removed)
     return true;
 }
 
+// The record, when the index names one.
+bool CGuitarLib::ReplaceChord (int index, const CGuitarFrame& record)
+{
+    if (GetChord (index) == nullptr)
+        return false;
+    m_chords[static_cast<std::size_t> (index)] = record;
+    return true;
+}
+
+// Out at one place, in at the other.
+bool CGuitarLib::MoveChord (int from, int to)
+{
+    const int count = GetNumRecords();
+    if (from < 0 || from >= count)
+        return false;
+    to = std::clamp (to, 0, count - 1);
+    if (from == to)
+        return false;
+    const CGuitarFrame moved = m_chords[static_cast<std::size_t> (from)];
+    m_chords.erase (m_chords.begin() + from);
+    m_chords.insert (m_chords.begin() + to, moved);
+    return true;
+}
+
 // The factory file, then the user's.
 void CGuitarLib::Load()
 {

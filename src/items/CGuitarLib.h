@@ -45,6 +45,13 @@ public:
     // Takes a user chord out and answers it; a factory chord stays and is
     // answered as it is. False outside the library.
     bool RemoveChord (int index, CGuitarFrame& removed);
+    // Puts a record in place of the one at an index; false outside the
+    // library.
+    bool ReplaceChord (int index, const CGuitarFrame& record);
+    // Takes the record at one index out and inserts it at another (the
+    // records between shift by one); an index beyond the end is the last.
+    // Nothing when the indices are equal or the first names no record.
+    bool MoveChord (int from, int to);
     // Reads the factory file, then the user's file.
     void Load() override;
     // Maps the chord-name font through the library's font table; with

@@ -1,6 +1,7 @@
 #include "items/ChordRecognition.h"
 
 #include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
 #include "model/score/CScore.h"
 #include "model/score/ChordNameStyle.h"
 #include "prefs/TPrefs.h"
@@ -11,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-int gCurrentChordIndex = -1;
+int gCurChordIndex = -1;
 
 namespace
 {
@@ -29,37 +30,131 @@ namespace
     // A record's interval mask.
     std::int32_t MaskOf (const CGuitarFrame& record) { return static_cast<std::uint16_t> (record.m_uniqueID); }
 
-    // The pitch class of a root or bass text in any spelling; German "H"
-    // and "B" with the "B=H" note names. -1 for a text that names none.
-    int PitchClassOfName (const juce::String& text)
+    // The pitch class of a letter a-g (lower case), -1 for another character.
+    int LetterPitchClass (juce::juce_wchar letter)
     {
-        if (text.isEmpty())
-            return -1;
-        const juce::String name = text.substring (0, 1).toUpperCase() + text.substring (1);
-        if (gPrefs.m_noteNameType == 1 && name[0] == 'H')
-            return PitchClassOfName ("B" + name.substring (1));
-        if (gPrefs.m_noteNameType == 1 && name == "B")
-            return 10;
-        int pc = 0;
-        int column = 0;
-        return FindChordSpelling (name, pc, column) ? pc : -1;
+        static constexpr int classes[] = { 9, 11, 0, 2, 4, 5, 7 };   // a b c d e f g
+        return letter >= 'a' && letter <= 'g' ? classes[letter - 'a'] : -1;
     }
 
-    // The chord type a suffix text names: shown in the score's spellings,
-    // or written as the type's own name; -1 for none.
-    int TypeOfSuffix (const juce::String& suffix)
+    // Only the letters A-Z in lower case: "Ø" and other signs stay.
+    juce::String LowerAsciiLetters (const juce::String& text)
     {
-        TChordNameStyle style;
-        if (gScore != nullptr)
-            style = GetChordNameStyle (*gScore);
-        for (int type = 0; type < NUM_CHORD_SUFFIXES; ++type)
-            if (GetChordSuffixDisplay (type, style) == suffix)
-                return type;
-        for (int type = 0; type < NUM_CHORD_SUFFIXES; ++type)
-            if (GetChordSuffixName (type) == suffix)
-                return type;
-        return -1;
+        juce::String lower;
+        lower.preallocateBytes (text.getNumBytesAsUTF8());
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const juce::juce_wchar c = *p;
+            lower += (c >= 'A' && c <= 'Z') ? static_cast<juce::juce_wchar> (c - 'A' + 'a') : c;
+        }
+        return lower;
     }
+
+    // A letter with "#" or (flat) "b" after it; the characters read.
+    int ReadPitchName (const juce::String& text, int& pitchClass, bool& flat)
+    {
+        flat = false;
+        const juce::juce_wchar first = text[0];
+        pitchClass = LetterPitchClass (first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first);
+        if (pitchClass < 0)
+            return 0;
+        if (text.length() < 2)
+            return 1;
+        const juce::juce_wchar second = text[1];
+        if (second == '#')
+        {
+            pitchClass = (pitchClass + 1) % 12;
+            return 2;
+        }
+        if (second == 'b' || second == 'B')
+        {
+            pitchClass = (pitchClass + 11) % 12;
+            flat = true;
+            return 2;
+        }
+        return 1;
+    }
+
+    // The text without the separators " ", "(", ")" and ",".
+    juce::String WithoutSeparators (const juce::String& text)
+    {
+        return text.removeCharacters (" (),");
+    }
+
+    // The quality words' short forms, the first that begins the rest
+    // written out.
+    void WriteOutQuality (juce::String& rest)
+    {
+        if (rest.startsWith ("major") || rest.startsWith ("minor"))
+            return;
+        static const char* const forms[][2] = {
+            { "majo", "major" }, { "^", "major" }, { "maj", "major" }, { "ma", "major" },
+            { "mino", "minor" }, { "min", "minor" }, { "mi", "minor" }, { "m", "minor" },
+            { "-", "minor" }, { "o", "diminished" }, { "+", "augmented" },
+        };
+        for (const auto& form : forms)
+            if (rest.startsWith (form[0]))
+            {
+                rest = form[1] + rest.substring (juce::String (form[0]).length());
+                return;
+            }
+        const juce::String halfDimSign = juce::String::charToString (CHORD_HALF_DIMINISHED_MARK);
+        if (rest.startsWith (halfDimSign))
+            rest = "half-dim" + rest.substring (1);
+    }
+
+    // The longest beginning (two letters at least) of a word that begins the
+    // rest is replaced, wherever it stands, by the short form.
+    void ShortenWord (juce::String& rest, const juce::String& word, const juce::String& shortForm)
+    {
+        for (int n = word.length(); n >= 2; --n)
+        {
+            const juce::String start = word.substring (0, n);
+            if (rest.startsWith (start))
+            {
+                rest = rest.replace (start, shortForm);
+                return;
+            }
+        }
+    }
+}
+
+// Root, bass, separators, quality words, abbreviations, then the suffix
+// names in table order.
+TTypedChord ReadTypedChord (const juce::String& text)
+{
+    TTypedChord chord;
+    bool flat = false;
+    const int rootLength = ReadPitchName (text, chord.root, flat);
+    chord.rootFlat = flat;
+
+    juce::String rest = LowerAsciiLetters (text.substring (rootLength));
+
+    const int slash = rest.lastIndexOfChar ('/');
+    if (slash == 0 || (slash > 0 && rest[slash - 1] != '6'))
+    {
+        const juce::String bassText = rest.substring (slash + 1);
+        rest = rest.substring (0, slash);
+        ReadPitchName (bassText, chord.bass, flat);
+        chord.bassFlat = chord.bass >= 0 && flat;
+    }
+
+    if (! rest.contains ("(5)"))
+        rest = WithoutSeparators (rest);
+    WriteOutQuality (rest);
+    ShortenWord (rest, "augmented", "aug");
+    ShortenWord (rest, "diminished", "dim");
+
+    if (rest.isEmpty())
+        return chord;
+    for (int suffix = 0; suffix < NUM_CHORD_SUFFIXES; ++suffix)
+        if (WithoutSeparators (GetChordSuffixName (suffix)) == rest)
+        {
+            chord.suffix = suffix;
+            return chord;
+        }
+    chord.unknownSuffix = true;
+    return chord;
 }
 
 // The mask over the root, compared on its twelve interval bits.
@@ -174,32 +269,43 @@ bool ComposeChordSuffix (CGuitarFrame& frame, int root, int bass, std::int32_t m
     return false;
 }
 
-// Root, type and bass of the name, then the first library chord of them
-// (a guitar chord first).
+// The chord's frames counted in library order.
+int FindLibraryChord (int tuning, int root, int suffix, int bass, int position)
+{
+    if (position < 0)
+        return -1;
+    int met = 0;
+    for (int i = 0; i < gGuitarLib.GetNumRecords(); ++i)
+    {
+        const CGuitarFrame& record = *gGuitarLib.GetChord (i);
+        if (record.m_tuning == tuning && record.m_root == root && record.m_chordType == suffix && record.m_bass == bass
+            && met++ == position)
+            return i;
+    }
+    return -1;
+}
+
+// The parts of the name; a name without a suffix part is a major chord, one
+// without a bass has the root as its bass.
 bool FindChordByName (const juce::String& name)
 {
-    juce::String rootText;
-    juce::String suffix;
-    juce::String bassText;
-    ParseChordName (name.trim(), rootText, suffix, bassText);
-    const int root = PitchClassOfName (rootText);
-    const int type = TypeOfSuffix (suffix);
-    const int bass = bassText.isEmpty() ? root : PitchClassOfName (bassText);
-    if (root < 0 || type < 0 || bass < 0)
+    const TTypedChord chord = ReadTypedChord (name.trim());
+    if (chord.root < 0 || chord.unknownSuffix)
         return false;
-    int found = -1;
-    for (int pass = 0; pass < 2 && found < 0; ++pass)
-        for (int i = 0; i < gGuitarLib.GetNumRecords() && found < 0; ++i)
-        {
-            const CGuitarFrame& record = *gGuitarLib.GetChord (i);
-            if (record.m_root == root && record.m_bass == bass && record.m_chordType == type && (pass == 1 || record.m_tuning == 0))
-                found = i;
-        }
+    const int suffix = std::max (0, chord.suffix);
+    const int bass = chord.bass >= 0 ? chord.bass : chord.root;
+    int found = FindLibraryChord (0, chord.root, suffix, bass, 0);
+    for (int i = 0; i < gGuitarLib.GetNumRecords() && found < 0; ++i)
+    {
+        const CGuitarFrame& record = *gGuitarLib.GetChord (i);
+        if (record.m_root == chord.root && record.m_bass == bass && record.m_chordType == suffix)
+            found = i;
+    }
     if (found < 0)
         return false;
-    gCurrentChordIndex = found;
+    gCurChordIndex = found;
     return true;
 }
 
 // Nothing found yet.
-void ResetChordRecognition() { gCurrentChordIndex = -1; }
+void ResetChordRecognition() { gCurChordIndex = -1; }

@@ -11,9 +11,9 @@
 
 struct CGuitarFrame;
 
-// The chord panel's current chord: the library index the last name look-up
-// found (-1 none).
-extern int gCurrentChordIndex;
+// The library index of the chord page's chosen frame (-1 none); a name
+// look-up leaves the index it found here.
+extern int gCurChordIndex;
 
 // The first library chord whose root is the root pitch's class, whose bass
 // is the first pitch's class and whose interval mask is that of the
@@ -40,9 +40,38 @@ int RecognizeChord (std::vector<int> pitches, int& root, int& bass, std::int32_t
 // as its stored text; the answer is then false.
 bool ComposeChordSuffix (CGuitarFrame& frame, int root, int bass, std::int32_t mask);
 
-// Looks a typed chord name up in the library: its root (any spelling),
-// suffix (in the score's spellings or as the type's own name) and slash
-// bass. The index found is left in gCurrentChordIndex; false when none.
+// A typed chord name read into its parts. Root and bass are pitch classes
+// (C 0), -1 when the text names none; the suffix is a row of the suffix
+// table, -1 when the text has no suffix part. A suffix part that names no
+// row leaves the suffix at -1 and sets unknownSuffix.
+struct TTypedChord
+{
+    int root = -1;
+    bool rootFlat = false;
+    int bass = -1;
+    bool bassFlat = false;
+    int suffix = -1;
+    bool unknownSuffix = false;
+};
+
+// Reads a chord name the way the chord page, the page's chord entry and the
+// MusicXML import all read it: a root letter a-g (either case) with "#" or
+// "b"/"B"; then, in lower case, a slash bass (not the "/" of "6/9"), the
+// separators " ()," dropped unless the text holds "(5)", the quality words
+// ("maj", "^", "m", "-", "o", "+", the half-diminished sign, ...) written
+// out, "augmented" and "diminished" and their beginnings shortened to
+// "aug" and "dim", and the rest compared with the suffix names without
+// their separators.
+TTypedChord ReadTypedChord (const juce::String& text);
+
+// The library index of the position-th frame (0 the first) of a chord in
+// library order; -1 when the chord has fewer frames.
+int FindLibraryChord (int tuning, int root, int suffix, int bass, int position);
+
+// Looks a typed chord name up in the library (the MusicXML import): the
+// first frame of its root, suffix and bass in the first tuning, else in
+// any. False when the name has no root or its suffix names no row. The
+// index found is left in gCurChordIndex.
 bool FindChordByName (const juce::String& name);
 
 // No chord is current.

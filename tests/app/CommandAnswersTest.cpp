@@ -79,7 +79,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
           } },
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
-        { 0x2803, "Export Audio", [] { gCommandLinks.runExportAudio = [] (const juce::String&) {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
     };
     for (const TCase& c : cases)

@@ -115,9 +115,8 @@ namespace
     }
 }
 
-// After start-up only the routes of parts not built yet are empty: the key
-// bindings dialog. The main view's routes, the tool panel's tabs among
-// them, go with the view.
+// After start-up no route is empty. The main view's routes, the tool
+// panel's tabs among them, go with the view.
 TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
 {
     auto emptyRoutes = [] {
@@ -129,11 +128,11 @@ TEST_F (ContentCompTest, StartUpLeavesOnlyUnbuiltPartsEmpty)
         return empty.joinIntoString (" ");
     };
 
-    EXPECT_EQ (emptyRoutes(), "showKeyBindings");
+    EXPECT_EQ (emptyRoutes(), "");
 
     delete gMainWindow;
     EXPECT_EQ (emptyRoutes(), "showToolPanelTab doViewCommand doTransportCommand togglePanel setTool "
-                              "repaintScoreView repaintMainView layoutMainView showKeyBindings");
+                              "repaintScoreView repaintMainView layoutMainView");
 }
 
 // With a score shown, each command is enabled exactly while its route is
@@ -157,7 +156,7 @@ TEST_F (ContentCompTest, CommandsWithoutAnAnswerAreDisabled)
         Case (CMD_STEP_INPUT, "toggleStepInput", &TRoutes::toggleStepInput, true),
         Case (CMD_ADD_ARTICULATION, "toggleAddArticulation", &TRoutes::toggleAddArticulation, true),
         Case (CMD_EXPRESSIONS_KEY, "doPaletteCommand", &TRoutes::doPaletteCommand, true),
-        Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, false),
+        Case (CMD_EDIT_KEY_COMMANDS, "showKeyBindings", &TRoutes::showKeyBindings, true),
         Case (CMD_OPEN_SYMBOL_TOOLS + 1, "showToolPanelTab", &TRoutes::showToolPanelTab, true),
         ToolBoxCase(),
     };

@@ -1,10 +1,11 @@
 // MIDI and MusicXML files opened with a real engine: the imported score
 // gets a graph of its own, every track a bus fed by a built-in player,
-// a MIDI track's volume its fader, and the transport's progress bar shows
-// the import and is hidden again.
+// a MIDI track's volume its fader, and the progress window shows the import
+// and goes again; its "Cancel" stops an import, which leaves the open scores
+// as they were.
 
-#include "app/CProgressBar.h"
-#include "app/CTransport.h"
+#include "app/CAlert.h"
+#include "app/ImportLinks.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
 #include "commands/OpenScores.h"
@@ -19,6 +20,7 @@
 #include "support/MainViewFixture.h"
 #include "support/MidiFileBytes.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CProgressDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +28,11 @@
 
 namespace
 {
-    // What the progress link left on the bar at each step.
+    // What the progress link left in the window at each step.
     struct TProgressStep
     {
-        double fraction;
+        double passed;     // by the import
+        double fraction;   // shown in the window (-1 without one)
         bool visible;
     };
 
@@ -41,7 +44,8 @@ namespace
     bool RecordImportStep (const juce::String& text, double fraction)
     {
         const bool cancelled = gProgramUpdate (text, fraction);
-        gImportSteps.push_back ({ gProgressFraction, gTransport != nullptr && gTransport->m_progress.isVisible() });
+        const CProgressDlg* window = GetImportProgressWindow();
+        gImportSteps.push_back ({ fraction, window != nullptr ? window->m_progress : -1.0, window != nullptr && window->isVisible() });
         return cancelled || text == gCancelText;
     }
 
@@ -118,8 +122,8 @@ namespace
 }
 
 // A MIDI file: its own graph, each track on player 0 with the volume the
-// file gave (96 without one) in its fader; the bar grew while converting
-// and is hidden afterwards.
+// file gave (96 without one) in its fader; the window's bar grew while
+// converting and the window is gone afterwards.
 TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
 {
     CScore* before = gScore;
@@ -131,17 +135,16 @@ TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
     EXPECT_EQ (gScore->GetTrack (1)->GetInsert()->m_controllerValues[0], 96);
 
     ASSERT_FALSE (gImportSteps.empty());
-    double last = 0.0;
     bool shown = false;
     for (const TProgressStep& step : gImportSteps)
     {
-        EXPECT_GE (step.fraction, last);
-        last = step.fraction;
-        shown = shown || (step.fraction > 0.0 && step.visible);
+        EXPECT_TRUE (step.visible);
+        EXPECT_DOUBLE_EQ (step.fraction, step.passed);
+        shown = shown || step.fraction > 0.0;
     }
     EXPECT_TRUE (shown);
-    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
-    EXPECT_FALSE (gTransport->m_progress.isVisible());
+    EXPECT_EQ (GetImportProgressWindow(), nullptr);
+    EXPECT_FALSE (IsProgressWindowOpen());
 }
 
 // A MusicXML file: its own graph and a bus per part on player 0.
@@ -163,7 +166,7 @@ TEST_F (ImportLinksTest, MusicXmlFileGetsGraphAndBuses)
 
     ASSERT_TRUE (OpenScoreFile (gOpenScores, file, false));
     ExpectTracksOnPlayer (2);
-    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
+    EXPECT_FALSE (IsProgressWindowOpen());
 }
 
 // An import cancelled after its score took a graph gives the slot back:
@@ -177,5 +180,59 @@ TEST_F (ImportLinksTest, CancelledImportGivesBackItsGraph)
     EXPECT_EQ (CountGraphs(), 1);
     ASSERT_GE (before->m_graphIndex, 0);
     EXPECT_EQ (gAudioEngine->GetCurrentGraph(), gAudioEngine->GetScoreGraph (before->m_graphIndex));
-    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
+    EXPECT_FALSE (IsProgressWindowOpen());
+}
+
+// The largest file of the MusicXML suite, its import cancelled with the
+// progress window's "Cancel" before the first update: the open scores and
+// the shown one stay as they were, no graph is left taken, nothing is
+// reported, and the window is gone with the import.
+TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
+{
+    const juce::File suite = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite");
+    juce::File largest;
+    for (const auto& entry : juce::RangedDirectoryIterator (suite, false, "*.xml"))
+        if (largest == juce::File() || entry.getFileSize() > largest.getSize())
+            largest = entry.getFile();
+    ASSERT_TRUE (largest.existsAsFile());
+
+    gMusicXmlLinks.updateProgress = gProgramUpdate;
+    CScore* before = gScore;
+    const int openBefore = gOpenScores.GetOpenScoreCount();
+    // Clicks "Cancel" as soon as the window runs (its first update).
+    struct CCancelClicker : juce::Timer
+    {
+        CCancelClicker() { startTimer (5); }
+        void timerCallback() override
+        {
+            CProgressDlg* window = GetImportProgressWindow();
+            if (window == nullptr || ! window->isCurrentlyModal())
+                return;
+            stopTimer();
+            title = window->getName();
+            for (auto* child : window->getChildren())
+                if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "Cancel")
+                {
+                    button->triggerClick();
+                    cancelled = true;
+                }
+        }
+        juce::String title;
+        bool cancelled = false;
+    } clicker;
+    CAlert::StartRecording();
+    EXPECT_FALSE (OpenScoreFile (gOpenScores, largest, false));
+    EXPECT_TRUE (clicker.cancelled);
+    EXPECT_EQ (clicker.title, "Converting " + largest.getFileNameWithoutExtension());
+    EXPECT_EQ (gScore, before);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), openBefore);
+    EXPECT_EQ (CountGraphs(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty()) << CAlert::GetRecorded().joinIntoString ("\n");
+    EXPECT_EQ (GetImportProgressWindow(), nullptr);
+    EXPECT_FALSE (IsProgressWindowOpen());
+
+    // Uncancelled, the same file opens.
+    EXPECT_TRUE (OpenScoreFile (gOpenScores, largest, false));
+    EXPECT_NE (gScore, before);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), openBefore + 1);
 }

@@ -4,6 +4,7 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "app/CExportAudioDlg.h"
 #include "app/PageContextMenu.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
@@ -60,6 +61,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -551,7 +553,18 @@ namespace
                   gGuitarLib.m_modified = true;
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
-            { "current chord", [] { gCurrentChordIndex = 4; }, [] { return gCurrentChordIndex == -1; } },
+            { "current chord", [] { gCurChordIndex = 4; }, [] { return gCurChordIndex == -1; } },
+            { "chord page choice",
+              [] {
+                  gCurChord.m_root = 7;
+                  gRootFlat = gBassFlat = true;
+                  gChordKeyBuffer = "em7";
+                  gChordKeyTime = 12345;
+              },
+              [] {
+                  return gCurChord.m_root == 0 && ! gRootFlat && ! gBassFlat && gChordKeyBuffer.isEmpty() && gChordKeyTime == 0
+                         && gChordPanelLinks.enterChordText != nullptr;
+              } },
             { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
@@ -617,13 +630,13 @@ namespace
                   static juce::Component panel;
                   gToolPanel = &panel;
                   gKeyboardWindow = &panel;
-                  gKeyBindingsOpen = true;
+                  gEditingKeyBindings = true;
                   gPanelButtonsOn.add (0x2920);
                   gRedoPitches = true;
                   gPrefs.m_clickInPlay = true;
               },
               [] {
-                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gKeyBindingsOpen
+                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gEditingKeyBindings
                       && gPanelButtonsOn.isEmpty() && ! gRedoPitches && ! gPrefs.m_clickInPlay;
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
@@ -860,6 +873,19 @@ namespace
                   gPrefs.m_leaveHilighted = true;
               },
               [] { return gToolState.m_noteCell == 3 && ! gPrefs.m_leaveHilighted; } },
+            { "export audio settings",
+              [] {
+                  gExportMode = 2;
+                  gExportChannels = 0;
+                  gReplaceExisting = true;
+                  gExportFolder = "/tmp/audio";
+                  gExportFileName = "Song";
+                  gAudioExportFolder = "/tmp/remembered";
+              },
+              [] {
+                  return gExportMode == 0 && gExportChannels == 1 && ! gReplaceExisting && gExportFolder.isEmpty()
+                         && gExportFileName.isEmpty() && gAudioExportFolder.isEmpty();
+              } },
             { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
               [] { return MSynVoicesWtbl::GetBankFallback(); } },
             { "audio engine, device records, export flag and machine",
@@ -875,11 +901,11 @@ namespace
                   gMidiInputRecords.push_back ({ true, true, "Keys", {} });
                   gAudioExporting = true;
                   gExportMono = true;
-                  gExportRenderMode = 2;
+                  gRenderType = 2;
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
+                         && ! gAudioExporting && ! gExportMono && gRenderType == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },

@@ -195,7 +195,7 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     EXPECT_EQ (target.loadFileAsString(), "old");
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (Process (m_processor).getMagnitude (0, 0, kOutputBlock), 0.0f);
-    gExportRenderMode = 2;
+    gRenderType = 2;
     EXPECT_GT (Process (m_processor).getMagnitude (0, 0, kOutputBlock), 0.6f);
     m_processor.StopRecording();
 
@@ -212,7 +212,7 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 
     gExportMono = true;
-    gExportRenderMode = 0;
+    gRenderType = 0;
     const auto aiff = folder.getChildFile ("mono.aiff");
     ASSERT_TRUE (m_processor.StartRecording (aiff, COutputProcessor::formatAiff, kOutputRate, 24));
     Process (m_processor);

@@ -247,7 +247,7 @@ TEST_F (CommandRouterTest, IdsHandedOnKeepTheirParameter)
 TEST_F (CommandRouterTest, GuitarFrameEditNeedsAFrame)
 {
     int opened = 0;
-    gCommandLinks.editChordFrame = [&] (CScore&, CBarItem&, juce::Rectangle<int>) { ++opened; };
+    gCommandLinks.editChordFrame = [&] (CScore*, CGuitarFrame&, juce::Rectangle<int>) { ++opened; return true; };
     TaskFixture::Select (score, 0, 0, 0);
     score.GetContext().m_pItem = TaskFixture::HeadAt (score, 0, 0, 0);
 

@@ -5,6 +5,7 @@
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "commands/CEncPane.h"
 #include "commands/ItemContextMenu.h"
 #include "items/CExpression.h"
 #include "items/CText.h"
@@ -15,6 +16,9 @@
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
 #include "music/PitchTables.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+#include "support/MouseEvents.h"
 #include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/RecordingTaskMaker.h"
@@ -284,25 +288,34 @@ TEST_F (ItemContextMenuTest, DrumNoteIsSelectedForThePitchMenu)
 }
 
 // The ten enclosure pictures, side by side in one PNG beside the test
-// program ("EnclosurePictures.png"): rectangle, rounded rectangle, oval and
-// the seven framed shapes, each drawn in black inside its 60 x 40 cell.
+// program ("EnclosurePictures.png") on the menu's colour: rectangle,
+// rounded rectangle, oval and the seven framed shapes, each drawn in white
+// by its 60 x 40 menu entry; the artist gets its own context back.
 TEST_F (ItemContextMenuTest, TenEnclosurePictures)
 {
     const int shapes[] = { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10 };
     juce::Image strip (juce::Image::ARGB, ENCLOSURE_PICTURE_WIDTH * 10, ENCLOSURE_PICTURE_HEIGHT, true);
     juce::Graphics g (strip);
-    g.fillAll (juce::Colours::white);
+    g.fillAll (juce::Colour (gPrefs.m_theme.menuBackC));
+    ASSERT_NE (gArtist, nullptr);
+    juce::Graphics* const artistContext = gArtist->GetGraphics();
 
     for (int i = 0; i < 10; ++i)
     {
-        const juce::Image picture = DrawEnclosurePicture (shapes[i]);
-        ASSERT_EQ (picture.getWidth(), ENCLOSURE_PICTURE_WIDTH);
-        ASSERT_EQ (picture.getHeight(), ENCLOSURE_PICTURE_HEIGHT);
+        CEncPane pane;
+        pane.m_type = shapes[i];
+        int w = 0, h = 0;
+        pane.getIdealSize (w, h);
+        ASSERT_EQ (w, ENCLOSURE_PICTURE_WIDTH);
+        ASSERT_EQ (h, ENCLOSURE_PICTURE_HEIGHT);
+        pane.setSize (w, h);
+        const juce::Image picture = pane.createComponentSnapshot (pane.getLocalBounds(), false, 1.0f);
         int inked = 0;
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)
                 inked += picture.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
         EXPECT_GT (inked, 20) << "shape " << shapes[i];
+        EXPECT_EQ (gArtist->GetGraphics(), artistContext);
         g.drawImageAt (picture, i * ENCLOSURE_PICTURE_WIDTH, 0);
     }
 
@@ -340,4 +353,38 @@ TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (desktop.getNumComponents(), before) << name;
     }
+}
+
+// Of two entries, only the one the mouse is over is highlighted: its
+// background runs from the theme's highlight colour at alpha 0.4 at the top
+// to the full colour at the bottom; the other keeps no background, and an
+// entry the mouse left loses it again.
+TEST_F (ItemContextMenuTest, EnclosureEntryUnderTheMouseIsHighlighted)
+{
+    CEncPane first, second;
+    for (auto* pane : { &first, &second })
+    {
+        pane->m_type = 0;
+        pane->setSize (ENCLOSURE_PICTURE_WIDTH, ENCLOSURE_PICTURE_HEIGHT);
+    }
+    const juce::MouseEvent move = MouseEvents::At (first, { 30, 20 });
+    const juce::Colour highlight (gPrefs.m_theme.accentC);
+    const auto background = [] (CEncPane& pane, int y) {
+        return pane.createComponentSnapshot (pane.getLocalBounds(), false, 1.0f).getPixelAt (30, y);
+    };
+
+    first.mouseEnter (move);
+    EXPECT_TRUE (first.m_bHover);
+    EXPECT_FALSE (second.m_bHover);
+    EXPECT_NEAR (background (first, 0).getFloatAlpha(), 0.4f, 0.03f);
+    EXPECT_NEAR (background (first, ENCLOSURE_PICTURE_HEIGHT - 1).getFloatAlpha(), 1.0f, 0.03f);
+    EXPECT_NEAR (background (first, ENCLOSURE_PICTURE_HEIGHT - 1).getRed(), highlight.getRed(), 2);
+    EXPECT_EQ (background (second, 20).getAlpha(), 0);
+
+    first.mouseExit (move);
+    second.mouseEnter (move);
+    EXPECT_FALSE (first.m_bHover);
+    EXPECT_TRUE (second.m_bHover);
+    EXPECT_EQ (background (first, 20).getAlpha(), 0);
+    EXPECT_GT (background (second, 20).getAlpha(), 100);
 }

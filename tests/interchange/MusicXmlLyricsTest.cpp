@@ -224,11 +224,11 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE (c.what);
-        gCurrentChordIndex = 3;
+        gCurChordIndex = 3;
         ASSERT_EQ (ImportMeasures (c.measures), 0);
         c.check (*m_score);
         // The chord panel's own choice is left as it was.
-        EXPECT_EQ (gCurrentChordIndex, 3);
+        EXPECT_EQ (gCurChordIndex, 3);
     }
 }
 

@@ -307,6 +307,6 @@ TEST_F (GuitarLibTest, OldChordCodesAndTypedNames)
     {
         ResetChordRecognition();
         EXPECT_EQ (FindChordByName (n.name), n.found) << n.name;
-        EXPECT_EQ (gCurrentChordIndex, n.index) << n.name;
+        EXPECT_EQ (gCurChordIndex, n.index) << n.name;
     }
 }

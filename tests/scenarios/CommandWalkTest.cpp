@@ -396,7 +396,7 @@ protected:
         parts.push_back ({ "clipboard", ClipboardText() });
         parts.push_back ({ "preferences", PreferencesText() });
         parts.push_back ({ "modes", juce::String (gHoldNoteValues) + " " + juce::String (gRedoPitches ? 1 : 0) + " "
-                                        + juce::String (gEditMidiData ? 1 : 0) + " " + juce::String (gKeyBindingsOpen ? 1 : 0) });
+                                        + juce::String (gEditMidiData ? 1 : 0) + " " + juce::String (gEditingKeyBindings ? 1 : 0) });
         return parts;
     }
 

@@ -2,8 +2,10 @@
 // the export dialog drives an export: the engine's export started on the
 // file, the transport's Play from Start, the position watched until the
 // end has played, then the transport's Stop (when the program has not
-// stopped there itself). The written file is read back.
+// stopped there itself). The written file is read back. Then the same
+// through the export dialog, run from its menu command.
 
+#include "app/CExportAudioDlg.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CScorePlayer.h"
@@ -217,4 +219,49 @@ TEST_F (ExportAudioLevelScenariosTest, TwoPartsOnOnePlayerExportAtTheOnePartLeve
     const double two = ImportAndExportLevel (2);
     EXPECT_NEAR (two, one, 0.5) << "one part " << one << " dB, two parts " << two << " dB";
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-two-parts.png");
+}
+
+// The Audio menu's Export Audio on the imported two measures, as a person
+// uses the dialog: a file name typed, WAV chosen, the whole score, "Start
+// Recording", then "Close" once the status line has gone. The WAV file is
+// in the remembered export folder (a temporary one) and lasts the score;
+// the score's cursor and its track's mute and solo are as before, and the
+// transport is still (the window is written as scenario-export-dialog.png).
+TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
+{
+    const auto source = m_root.getChildFile ("Two Measures.xml");
+    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
+    ASSERT_TRUE (Import (source));
+    const auto folder = m_root.getChildFile ("Exports");
+    gAudioExportFolder = folder.getFullPathName();
+    const int cursorMeasure = Score()->GetContext().m_measure;
+    const int trackFlags = Score()->GetTrack (0)->m_flags;
+
+    bool exported = false;
+    AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
+        dialog.m_fileNameBox.setText ("Two Measures", juce::sendNotificationSync);
+        dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
+        dialog.m_modeBtns[0].triggerClick();
+        dialog.m_startBtn.triggerClick();
+        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000)
+                   && RunLoopUntil ([&] { return ! dialog.IsRunning() && ! dialog.m_statusLabel.isVisible(); }, 60000);
+        dialog.m_done.triggerClick();
+    });
+    ASSERT_TRUE (IsCommandEnabled (CMD_EXPORT_AUDIO));
+    ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
+    ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    EXPECT_TRUE (exported);
+    EXPECT_EQ (gPlayState.load(), 0);
+    EXPECT_FALSE (gAudioExporting.load());
+    EXPECT_EQ (Score()->GetContext().m_measure, cursorMeasure);
+    EXPECT_EQ (Score()->GetTrack (0)->m_flags, trackFlags);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-dialog.png");
+
+    double rate = 0.0;
+    const auto sound = ReadSound (folder.getChildFile ("Two Measures.wav"), rate);
+    ASSERT_GT (rate, 0.0);
+    const double seconds = (double) sound.size() / rate;
+    EXPECT_GT (seconds, 4.0) << "the score lasts 4 s";
+    EXPECT_LT (seconds, 4.0 + 5.2) << "at most the tail's 5 s more";
+    EXPECT_GT (PeakDecibels (sound, rate, 0.0, 0.5), -30.0) << "the first note sounds";
 }

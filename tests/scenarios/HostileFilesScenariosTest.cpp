@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/CDialog.h"
 
 #include <gtest/gtest.h>
 

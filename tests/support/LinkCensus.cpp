@@ -99,6 +99,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
@@ -512,6 +513,7 @@ namespace
         LINK (gAlertLinks, showMessage),
         LINK (gAlertLinks, showTitled),
         LINK (gAlertLinks, askYesNo),
+        LINK (gAlertLinks, askOkCancel),
         LINK (gAlertLinks, playSound),
 
         LINK (gPlacementLinks, isPageLocked),
@@ -808,6 +810,8 @@ namespace
         LINK (gToolPanelShellLinks, clickPanelButton),
         LINK (gToolPanelShellLinks, commandKeyText),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
+
+        LINK (gChordPanelLinks, enterChordText),
 
         LINK (gToolBoxHost, findBox),
         LINK (gToolBoxHost, currentBox),

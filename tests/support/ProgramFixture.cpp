@@ -23,6 +23,7 @@
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/dialogs/CProgressDlg.h"
 
 #include <typeinfo>
 
@@ -62,6 +63,11 @@ private:
         // read); its modal component is not left unanswered meanwhile, and
         // the wait starts again once it is done.
         if (m_answering > 0)
+            return;
+
+        // An import's progress window is no question: it goes by itself
+        // once the import ends (a test that cancels it does so itself).
+        if (dynamic_cast<CProgressDlg*> (modal) != nullptr)
             return;
 
         if (modal == nullptr || ++m_looks < 2)
@@ -165,11 +171,15 @@ void ProgramFixture::TearDown()
 void ProgramFixture::StartProgram (const juce::String& commandLine)
 {
     ResetProgramGlobals();
-    m_root = TestEnvironment::MakeTempFolder ("program");
-    CSystemFolders::PointAt (m_root);
-    // The data tree the build puts beside the program, as an installation has it.
-    const auto shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("data");
-    ASSERT_TRUE (shipped.copyDirectoryTo (CSystemFolders::SharedData()));
+    if (! m_bKeepRoot)
+    {
+        m_root = TestEnvironment::MakeTempFolder ("program");
+        CSystemFolders::PointAt (m_root);
+        // The data tree the build puts beside the program, as an installation has it.
+        const auto shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("data");
+        ASSERT_TRUE (shipped.copyDirectoryTo (CSystemFolders::SharedData()));
+    }
+    m_bKeepRoot = false;
     StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
     CSystemFolders::PointAt (m_root);
 
@@ -192,6 +202,19 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 
     if (gMainView->isShowing())
         gMainView->grabKeyboardFocus();
+}
+
+// The quit writes the preferences into the user folder the next start reads.
+void ProgramFixture::RestartKeepingTheUserFolder()
+{
+    m_pApp->systemRequestedQuit();
+    m_pApp->shutdown();
+    m_pApp = nullptr;
+    RunLoop (60);
+    m_pAnswerer = nullptr;
+    m_pAudioSystem = nullptr;
+    m_bKeepRoot = true;
+    StartProgram();
 }
 
 // The device the engine opened, paced by its own thread.

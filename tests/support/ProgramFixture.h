@@ -90,6 +90,10 @@ protected:
     // the command line, the splash gone. The main view has the focus after.
     void StartProgram (const juce::String& commandLine = {});
 
+    // Quits the program as the user does (the preferences are written),
+    // shuts it down and starts it again on the same user and data folders.
+    void RestartKeepingTheUserFolder();
+
     // Set before SetUp, the program starts on a machine without a sound
     // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
     // opens there.
@@ -213,6 +217,8 @@ private:
         std::function<void (juce::Component&)> answer;
     };
 
+    // StartProgram keeps m_root and its folders (RestartKeepingTheUserFolder).
+    bool m_bKeepRoot = false;
     std::unique_ptr<FakeAudioSystem> m_pAudioSystem;
     std::unique_ptr<CModalAnswerer> m_pAnswerer;
     std::deque<TAnswer> m_answers;

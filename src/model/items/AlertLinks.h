@@ -16,6 +16,9 @@ struct TAlertLinks
     // Asks a question of two lines with "Yes" and "No" under a title and
     // waits; true for Yes.
     bool (*askYesNo) (const juce::String& title, const juce::String& line, const juce::String& line2) = nullptr;
+    // Asks with "OK" named okText and "Cancel" under a title and waits;
+    // true for OK.
+    bool (*askOkCancel) (const juce::String& title, const juce::String& message, const juce::String& okText) = nullptr;
     // Plays the alert sound for a refused edit.
     void (*playSound) () = nullptr;
 };

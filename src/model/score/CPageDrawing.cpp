@@ -247,7 +247,7 @@ void CPageDrawing::DrawTitleBlock (TTextBlock& block, int index)
     }
 
     float y = 0.0f;
-    if (index == TITLE || ((index == INSTRUCTIONS || index == COMPOSER) && block.m_anchored != 0))
+    if (index == TITLE || ((index == INSTRUCTIONS || index == COMPOSER) && block.m_fromTop != 0))
         y = static_cast<float> (rect.m_y);
     else if (index == COPYRIGHT)
         y = static_cast<float> (rect.m_y + rect.m_height - (m_page.m_footerTextSize != 0 ? m_page.m_footerTextSize + spacing : 0));
@@ -256,7 +256,7 @@ void CPageDrawing::DrawTitleBlock (TTextBlock& block, int index)
         const int titleBottom = m_page.m_titleRects[TITLE].m_y + m_page.m_titleRects[TITLE].m_height;
         y = static_cast<float> (titleBottom + (top - titleBottom) / 2);
     }
-    y += static_cast<float> (m_page.ScaleSixteenths (block.m_anchored != 0 ? block.m_anchoredYOffset : block.m_yOffset));
+    y += static_cast<float> (m_page.ScaleSixteenths (block.m_fromTop != 0 ? block.m_topYOffset : block.m_yOffset));
 
     if (gLanguageIndex == kChineseSimplifiedLanguage)
         for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
@@ -288,7 +288,7 @@ void CPageDrawing::DrawTitleBlock (TTextBlock& block, int index)
     {
         if (lines[i].isEmpty())
             continue;
-        y += static_cast<float> (m_page.ScaleSixteenths (block.m_lineGaps[i]));
+        y += static_cast<float> (m_page.ScaleSixteenths (block.m_lineOffsets[i]));
         m_page.SetFont (block.m_fonts[i]);
         gArtist->GetFontMetrics (metrics);
         const float baseline = y + metrics.m_ascent;

@@ -85,8 +85,6 @@ CScore::CScore()
         for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
             m_titles[block].m_fonts[line] = m_fontSets[0].m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line];
     m_partBarNumber.font = { static_cast<std::int16_t> (GetFontId ("Arial", true)), 7, 0, 0 };
-    m_titles[1].m_position = 1200;
-    m_titles[2].m_position = 1200;
     for (int i = 0; i < 2; ++i)
     {
         m_headers[i].m_font = gTextFont;

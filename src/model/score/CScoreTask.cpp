@@ -351,6 +351,20 @@ bool CScoreTask::SaveAll()
     return SaveBarArray() && SavePages() && SaveLines() && SaveTracks();
 }
 
+// The skeletons, then every unit's items; the box is empty without tracks
+// or measures.
+bool CScoreTask::SaveWholeScore()
+{
+    if (! SaveAll() || m_pScore == nullptr)
+        return false;
+    const int lastBar = m_pScore->GetNumBars() - 1;
+    if (lastBar >= 0 && ! SaveBars (0, lastBar))
+        return false;
+    if (lastBar >= 0 && m_pScore->GetNumTracks() > 0 && ! SaveTrkBars (0, 0, m_pScore->GetNumTracks() - 1, lastBar))
+        return false;
+    return SavePageItems();
+}
+
 // ---------------------------------------------------------------------------
 // Units.
 
@@ -605,6 +619,12 @@ void CScoreTask::SwapUndoState()
     if (m_pSavedGroupNames != nullptr)
         score.SwapGroupNames (*m_pSavedGroupNames);
     std::swap (m_savedLine, score.m_line);
+    // The settings go back before the layout below, which reads them: a
+    // task that changed them would otherwise lay the restored score out
+    // with its own.
+    std::swap (m_engraver, score.m_engraver);
+    gEngraver = score.m_engraver;
+    std::swap (m_noteSpacing, score.m_noteSpacing);
 
     // The records point at their score and each other again.
     ResetCurrentChain();
@@ -613,9 +633,6 @@ void CScoreTask::SwapUndoState()
     score.UpdateLayout();
 
     std::swap (m_context, score.m_context);
-    std::swap (m_engraver, score.m_engraver);
-    gEngraver = score.m_engraver;
-    std::swap (m_noteSpacing, score.m_noteSpacing);
 
     if (score.GetNumPages() != pagesBefore && gTaskLinks.updatePagePanes != nullptr)
         gTaskLinks.updatePagePanes (score);

@@ -186,6 +186,9 @@ public:
     virtual bool SaveBarArray();
     // Every array skeleton; a swap then re-lays out every page.
     virtual bool SaveAll();
+    // SaveAll, the items of every measure and track-bar and the page items:
+    // for a task that may change any item of the score.
+    bool SaveWholeScore();
     virtual bool SavePageItems();
     // Exchanges the track arrays, handing unsaved track-bar buffers over.
     virtual void SwapTracks();

@@ -9,9 +9,11 @@
 
 // One text block of the title page (the score holds four: 0 title,
 // 1 instructions, 2 composer, 3 copyright): four lines of UTF-8 text of at
-// most 127 bytes each, one font per line, an offset in score units and the
-// "on all pages" flag. Stored in the score file as "Title", "Instructions",
-// "Composer" or "Copyright" under "TitlePage".
+// most 127 bytes each, one font per line, its offsets and flags, and where
+// each line was last drawn. A plain value: copies take every field, the
+// rectangles included. Stored in the score file as "Title", "Instructions",
+// "Composer" or "Copyright" under "TitlePage"; only the lines, the fonts,
+// "allPages", "xOffset" and "yOffset" are stored.
 struct TTextBlock
 {
     static constexpr int NUM_LINES = 4;
@@ -19,16 +21,14 @@ struct TTextBlock
 
     char m_lines[NUM_LINES][LINE_SIZE] = {};
     TFontInfo m_fonts[NUM_LINES] = {};
-    std::int32_t m_xOffset = 0;
-    std::int32_t m_yOffset = 0;
-    std::int32_t m_position = 0;            // the block's position value, score units
-    std::uint8_t m_allPages = 0;
-    // Placement from the top margin: anchoredYOffset is used instead of
-    // yOffset (sixteenths of a unit) while anchored is set.
-    std::int32_t m_anchoredYOffset = 0;
-    std::uint8_t m_anchored = 0;
-    std::int32_t m_lineGaps[NUM_LINES] = {};   // sixteenths of a unit, added before each line
-    CRect m_lineRects[NUM_LINES] = {};         // view units of the last drawing, never saved
+    std::int32_t m_xOffset = 0;             // from the kind's anchor, sixteenths of a score unit
+    std::int32_t m_yOffset = 0;             // from the kind's anchor, sixteenths of a score unit
+    std::int32_t m_topYOffset = 0;          // used instead of m_yOffset while m_fromTop is set
+    std::uint8_t m_reserved = 1;            // 1 in a new block; copied, never read
+    std::uint8_t m_fromTop = 0;             // placed from the top of the text area
+    std::uint8_t m_allPages = 0;            // drawn on every page, not only the first
+    std::int32_t m_lineOffsets[NUM_LINES] = {};   // sixteenths of a unit, added to each line's place
+    CRect m_lineRects[NUM_LINES] = {};      // view pixels of the last drawing, never saved
 
     // Sets "allPages", "xOffset", "yOffset", then "line-N" and "font-N" for
     // N = 1 to 4 on the caller's element.

@@ -42,11 +42,11 @@ void CDragTitleTask::OnMouseDrag (TDragInfo& drag)
     m_pScore->GetTitleText (m_block, block);
     const int dy = StepY (drag);
     if (m_pScore->IsPartScore() && m_line > 0 && m_line < TTextBlock::NUM_LINES)
-        block.m_lineGaps[m_line] += dy;
+        block.m_lineOffsets[m_line] += dy;
     else
     {
         block.m_xOffset += StepX (drag);
-        (block.m_anchored != 0 ? block.m_anchoredYOffset : block.m_yOffset) += dy;
+        (block.m_fromTop != 0 ? block.m_topYOffset : block.m_yOffset) += dy;
     }
     m_pScore->SetTitleText (m_block, block);
     if (gPageTextDragLinks.updateBubble && (drag.pixelDelta[0] != 0 || drag.pixelDelta[1] != 0))

@@ -7,7 +7,7 @@
 // The framework's box, and the timer for close requests; a box of its own
 // on the desktop hands out the waiting events once it has gone.
 CCallOutBox::CCallOutBox (juce::Component& content, juce::Rectangle<int> area, juce::Component* parent)
-    : juce::CallOutBox (content, area, parent)
+    : juce::CallOutBox (content, area, parent), m_target (area)
 {
     m_closeTimer.startTimer (50);
     if (parent == nullptr)
@@ -29,7 +29,7 @@ bool CCallOutBox::keyPressed (const juce::KeyPress& key)
     const auto modifiers = key.getModifiers();
     const bool plain = ! modifiers.isShiftDown() && ! modifiers.isCtrlDown() && ! modifiers.isAltDown();
     if (plain && key.getKeyCode() == juce::KeyPress::returnKey)
-        exitModalState (1);
+        exitModalState (m_returnResult);
     else if (plain && key.getKeyCode() == juce::KeyPress::escapeKey)
         exitModalState (-1);
     return true;
@@ -47,6 +47,12 @@ void CCallOutBox::inputAttemptWhenModal()
 {
     if (m_closeOnOutsideClick)
         m_closeRequested = true;
+}
+
+// Restarted at the new rate.
+void CCallOutBox::StartCloseTimer (int intervalMs)
+{
+    m_closeTimer.startTimer (intervalMs);
 }
 
 // A requested close ends the modal state once.

@@ -23,10 +23,14 @@ public:
     bool canModalEventBeSentToComponent (const juce::Component* target) override;
     // A click outside while modal: a close is requested when allowed.
     void inputAttemptWhenModal() override;
+    // Looks for a close request every intervalMs from now on.
+    void StartCloseTimer (int intervalMs);
     // The background, then the title bar and the name.
     void paint (juce::Graphics& g) override;
 
+    juce::Rectangle<int> m_target;   // the area first pointed at
     bool m_closeOnOutsideClick = false;
+    int m_returnResult = 1;          // the modal result of a plain Return
     bool m_closeRequested = false;
 
 private:

@@ -24,7 +24,7 @@ juce::Rectangle<int> CChooseDynamic::CellBounds (int index, int width)
 
 // Segmented faces, the selected one pressed; glyphs in white or a little
 // darker.
-void CChooseDynamic::paint (juce::Graphics& g)
+void CChooseDynamic::PaintContents (juce::Graphics& g)
 {
     TFontInfo info = gMusicFont;
     info.m_size = 16;
@@ -49,6 +49,7 @@ void CChooseDynamic::paint (juce::Graphics& g)
 // The cell pressed ends the run.
 void CChooseDynamic::mouseDown (const juce::MouseEvent& event)
 {
+    CPopover::mouseDown (event);
     for (int i = 0; i < 16; ++i)
         if (CellBounds (i, getWidth()).contains (event.getPosition()))
         {

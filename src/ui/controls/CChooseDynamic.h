@@ -13,7 +13,7 @@ public:
     explicit CChooseDynamic (bool showNone);
 
     // The cells as segmented faces with their glyphs.
-    void paint (juce::Graphics& g) override;
+    void PaintContents (juce::Graphics& g) override;
 
     // The cell under the press, chosen.
     void mouseDown (const juce::MouseEvent& event) override;

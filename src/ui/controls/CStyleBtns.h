@@ -12,6 +12,7 @@ class CStyleBtns : public CButton
 {
 public:
     static constexpr int NUM_STYLES = 5;
+    static constexpr int MAX_CELLS = 11;   // the most choices a row holds
 
     // The cells, then each style's picture.
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
@@ -21,6 +22,6 @@ public:
     // The first cell as last painted that holds the point; -1 for none.
     int CellAt (juce::Point<int> point) const;
 
-    std::int32_t m_style = 4;
-    std::array<juce::Rectangle<int>, NUM_STYLES> m_cells {};
+    std::int32_t m_style = 0;
+    std::array<juce::Rectangle<int>, MAX_CELLS> m_cells {};   // the first NUM_STYLES are used
 };

@@ -17,7 +17,7 @@ juce::Rectangle<int> CColorPicker::SwatchBounds (int index)
 }
 
 // Preview, then each swatch with a frame of 3 for the selection.
-void CColorPicker::paint (juce::Graphics& g)
+void CColorPicker::PaintContents (juce::Graphics& g)
 {
     g.setColour (GetPaletteColour (m_selected));
     g.fillRect (10, 30, 256, 30);
@@ -36,7 +36,7 @@ void CColorPicker::paint (juce::Graphics& g)
 // The first cell hit, chosen; a double click ends the run.
 void CColorPicker::mouseDown (const juce::MouseEvent& event)
 {
-    m_pressScreenPos = getScreenPosition();
+    CPopover::mouseDown (event);
 
     for (int i = 0; i < SWATCHES; ++i)
         if (m_cells[static_cast<size_t> (i)].contains (event.getPosition()))
@@ -57,14 +57,13 @@ void CColorPicker::buttonClicked (juce::Button* button)
 }
 
 // A picker with Cancel, 350 x 220, titled "Set Color", in the middle of the
-// main display; the chosen index + 1, or 0.
+// main display; the chosen index + 1, or 0 or less.
 int RunSetColorPicker (int initialIndex)
 {
     CColorPicker picker (initialIndex, true);
-    picker.setBounds (0, 0, 350, 220);
-    picker.setName (TRANS ("Set Color"));
     juce::Rectangle<int> area (0, 0, 800, 600);
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         area = display->userArea;
-    return picker.ShowAtRect (juce::Rectangle<int> (1, 1).withCentre (area.getCentre()));
+    picker.setBounds (juce::Rectangle<int> (350, 220).withCentre (area.getCentre()));
+    return picker.ShowInPlace ("Set Color");
 }

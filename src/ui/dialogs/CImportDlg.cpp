@@ -4,7 +4,7 @@
 #include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "render/GeneralMidiNames.h"
-#include "ui/controls/CDlgTableHeaderComponent.h"
+#include "ui/controls/CTableHeaderComponent.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/dialogs/NoteValueMenu.h"
 
@@ -199,7 +199,7 @@ void CImportDlg::BuildControls()
     m_mapChannelsBox.setToggleState (m_pImport != nullptr && m_pImport->mapChannelsToStaves != 0,
                                      juce::dontSendNotification);
 
-    auto header = std::make_unique<CDlgTableHeaderComponent>();
+    auto header = std::make_unique<CTableHeaderComponent>();
     const int properties = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::draggable
                          | juce::TableHeaderComponent::appearsOnColumnMenu;
     int id = COLUMN_TRACK;

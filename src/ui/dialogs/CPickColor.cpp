@@ -21,8 +21,7 @@ void CPickColor::mouseDown (const juce::MouseEvent&)
 
     CColorPicker picker (m_colour, false);
     picker.setBounds (0, 20, 350, 220);
-    picker.setName (TRANS ("Set Color"));
-    const int result = picker.ShowNearComponent (this);
+    const int result = picker.ShowNearComponent (this, TRANS ("Set Color"));
 
     if (result > 0)
     {

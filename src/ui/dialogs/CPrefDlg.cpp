@@ -126,8 +126,9 @@ void CPrefDlg::CColorPane::mouseUp (const juce::MouseEvent& event)
 
         CColorPicker picker (gPrefs.m_voiceColors[i], true);
         picker.setSize (340, 220);
+        picker.setName (TRANS ("Set Color"));
         const auto below = localPointToGlobal (juce::Point<int> (swatch.getCentreX(), swatch.getBottom() + 10));
-        const int result = picker.ShowAtRect ({ below.x, below.y, 1, 1 });
+        const int result = picker.ShowAtRect (TRANS ("Set Color"), below);
         if (result > 0)
         {
             gPrefs.m_voiceColors[i] = static_cast<std::uint8_t> (result - 1);

@@ -48,18 +48,21 @@ public:
     static int StyleOfFlags (int flags);
     static int FlagsOfStyle (int style);
 
-    CTuplet* m_pItem = nullptr;
-    TTupletInfo* m_pInfo = nullptr;
-    std::array<CRadioBtn, NUM_VALUES> m_values;
+    // The controls, in the order they are made (and destroyed the other
+    // way round).
+    CLabel m_inTimeOf;
     CNumeric m_top;
     CNumeric m_bottom;
-    CLabel m_inTimeOf;
     CCheckBox m_showSecond;
     CCheckBox m_changeDurations;
     CCheckBox m_changeAll;
     CStyleBtns m_styles;
     CGroupBox m_valueBox;
     CGroupBox m_styleBox;
+    std::array<CRadioBtn, NUM_VALUES> m_values;
+
+    CTuplet* m_pItem = nullptr;
+    TTupletInfo* m_pInfo = nullptr;
 
 private:
     // Each radio on when both numbers match its pair.

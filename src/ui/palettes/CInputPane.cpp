@@ -182,5 +182,5 @@ int ShowInputSettings (juce::Component* near)
         if (shown != nullptr && shown->isShowing())
             shown->grabKeyboardFocus();
     });
-    return pane.ShowNearComponent (near);
+    return pane.ShowNearComponent (near, pane.getName());
 }

@@ -81,7 +81,7 @@ CToolPanel::CToolPanel()
     m_numTabs = NUM_TOOL_TABS;
 
     addAndMakeVisible (m_symbolPage);
-    for (auto* page : { &m_textPage, &m_chordPage, &m_lyricPage })
+    for (auto* page : std::initializer_list<juce::Component*> { &m_textPage, &m_chordPage, &m_lyricPage })
         addChildComponent (page);
 
     CToolBox* noteBox = m_symbolPage.GetBox (CSymbolPanel::NOTE_KIND);
@@ -244,8 +244,8 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
         gToolPanelShellLinks.clickPanelButton();
 }
 
-// The chord poll belongs to the chord page, which is not built yet: the
-// tick knows what it would run and runs nothing there until then.
+// The chord page polls MIDI chord input; step input enters the chord
+// played since the last tick.
 void CToolPanel::PanelTick()
 {
     switch (ToolPanelTickFor (gToolState))
@@ -254,6 +254,8 @@ void CToolPanel::PanelTick()
             StepInputTick();
             break;
         case EToolTick::CHORD_INPUT:
+            m_chordPage.PollMidiInput();
+            break;
         case EToolTick::NOTHING:
             break;
     }
@@ -299,12 +301,15 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
     return gPaletteNoteTools != nullptr && gPaletteNoteTools->HandleStepKey (key);
 }
 
-// The chord page's chord keys and the expression list's type-ahead (the
-// Text tab's expressions) come before the swallowed keys once those pages
-// are built. Until then each tab swallows the keys that must not reach the
-// score while its page is being typed into.
+// The chord page's typed chord names (capital letters too) come before the
+// swallowed keys; the expression list's type-ahead (the Text tab's
+// expressions) will once that page is built. Each tab swallows the keys
+// that must not reach the score while its page is being typed into.
 bool CToolPanel::PageTakesKey (const juce::KeyPress& key)
 {
+    if (gToolState.m_tab == CHORDS_TAB && m_chordPage.HandleChordKey (key))
+        return true;
+
     if (! IsPlainKey (key))
         return false;
 

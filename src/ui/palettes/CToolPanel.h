@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
@@ -11,8 +12,8 @@ struct TToolState;
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
-// page with the tool boxes (CSymbolPanel) and, until their contents are
-// built, three empty pages. The symbol page's palette layout comes from the
+// page with the tool boxes (CSymbolPanel), the chord page (CChordPanel)
+// and, until their contents are built, two empty pages. The symbol page's palette layout comes from the
 // preferences' "ToolPanel" element when the panel is built; without one the
 // default layout is stored there. The current tab lives in the tool
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
@@ -97,7 +98,9 @@ public:
 
     // The pages, in tab order.
     CSymbolPanel m_symbolPage;
-    CChildPanel m_textPage, m_chordPage, m_lyricPage;
+    CChildPanel m_textPage;
+    CChordPanel m_chordPage;
+    CChildPanel m_lyricPage;
 
     // Slides begun and ended, for whoever watches the panel (tests).
     int m_slidesStarted = 0;

@@ -124,12 +124,12 @@ TEST_F (PageTextDragsTest, PartScoreLineMovesAlone)
     part.GetTitleText (0, after);
     EXPECT_EQ (after.m_xOffset, 100);
     EXPECT_EQ (after.m_yOffset, block.m_yOffset);
-    EXPECT_NE (after.m_lineGaps[2], block.m_lineGaps[2]);
-    EXPECT_EQ (after.m_lineGaps[1], block.m_lineGaps[1]);
+    EXPECT_NE (after.m_lineOffsets[2], block.m_lineOffsets[2]);
+    EXPECT_EQ (after.m_lineOffsets[1], block.m_lineOffsets[1]);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Title Item");
     EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].x, 100 - m_score.m_titles[0].m_xOffset);
 
     m_score.Undo();
     part.GetTitleText (0, after);
-    EXPECT_EQ (after.m_lineGaps[2], block.m_lineGaps[2]);
+    EXPECT_EQ (after.m_lineOffsets[2], block.m_lineOffsets[2]);
 }

@@ -113,6 +113,18 @@ TEST_F (CDialogTest, DoneAndCancelSitAtTheRight)
     EXPECT_TRUE (dialog.m_cancel.getWantsKeyboardFocus());
 }
 
+// Hiding "Done" and "Cancel" leaves a dialog with neither button shown.
+TEST_F (CDialogTest, DoneAndCancelCanBeHidden)
+{
+    CTestDialog dialog;
+    ASSERT_TRUE (dialog.m_done.isVisible() && dialog.m_cancel.isVisible());
+    dialog.HideDone();
+    EXPECT_FALSE (dialog.m_done.isVisible());
+    EXPECT_TRUE (dialog.m_cancel.isVisible());
+    dialog.HideCancel();
+    EXPECT_FALSE (dialog.m_done.isVisible() || dialog.m_cancel.isVisible());
+}
+
 // Escape ends with 0, Return and the keypad Enter press "Done" (1); with
 // Shift, Ctrl or Alt nothing happens.
 TEST_F (CDialogTest, KeysEndTheModalRun)

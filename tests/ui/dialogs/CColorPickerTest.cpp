@@ -88,15 +88,15 @@ TEST_F (CColorPickerTest, PressesAndButtonsEndTheRun)
     EXPECT_EQ (picker.m_selected, 17);
 
     juce::Timer::callAfterDelay (30, [&picker] { picker.mouseDown (PressAt (picker, 12, 78, 2)); });
-    EXPECT_EQ (picker.ShowAtRect ({ 400, 300, 20, 20 }), 1);
+    EXPECT_EQ (picker.ShowAtRect ("Set Color", { 400, 300 }), 1);
 
     juce::Timer::callAfterDelay (30, [&picker] { picker.buttonClicked (&picker.m_done); });
-    EXPECT_EQ (picker.ShowAtRect ({ 400, 300, 20, 20 }), 1);
+    EXPECT_EQ (picker.ShowAtRect ("Set Color", { 400, 300 }), 1);
     picker.m_selected = 40;
     juce::Timer::callAfterDelay (30, [&picker] { picker.buttonClicked (&picker.m_done); });
-    EXPECT_EQ (picker.ShowAtRect ({ 400, 300, 20, 20 }), 41);
+    EXPECT_EQ (picker.ShowAtRect ("Set Color", { 400, 300 }), 41);
     juce::Timer::callAfterDelay (30, [&picker] { picker.buttonClicked (&picker.m_cancel); });
-    EXPECT_EQ (picker.ShowAtRect ({ 400, 300, 20, 20 }), 0);
+    EXPECT_EQ (picker.ShowAtRect ("Set Color", { 400, 300 }), 0);
 }
 
 // A swatch control with a target posts 13620 after a choice, also for the

@@ -13,7 +13,10 @@
 #include "support/FakeAudioSystem.h"
 #include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CPrefDlg.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -307,4 +310,51 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     gPrefs.m_syncDevice.clear();
     CPrefDlg again;
     EXPECT_EQ (again.m_syncPort.getButtonText(), "Out B");
+}
+
+// A click on a voice swatch opens "Set Color" below it: a colour chosen
+// there becomes the voice's colour; Escape or Cancel leaves it; a click
+// between the swatches opens nothing.
+TEST_F (CPrefDlgTest, VoiceSwatchOpensThePickerBelowIt)
+{
+    juce::Component window;
+    window.setBounds (100, 100, 400, 300);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    CPrefDlg::CColorPane pane;
+    window.addAndMakeVisible (pane);
+    pane.setBounds (10, 10, 280, 180);
+    (void) pane.createComponentSnapshot (pane.getLocalBounds());   // the swatches are placed by painting
+
+    gPrefs.m_voiceColors[5] = 3;
+    struct TCase { const char* what; std::function<void (CColorPicker&, juce::Component&)> answer; int expected; };
+    const TCase cases[] = {
+        { "a colour chosen", [] (CColorPicker& picker, juce::Component&) { picker.m_selected = 17; picker.buttonClicked (&picker.m_done); }, 17 },
+        { "Cancel", [] (CColorPicker& picker, juce::Component&) { picker.m_selected = 40; picker.buttonClicked (&picker.m_cancel); }, 17 },
+        { "Escape", [] (CColorPicker& picker, juce::Component& box) { picker.m_selected = 40; box.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, 17 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String title;
+        juce::Timer::callAfterDelay (60, [&c, &title] {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            for (int i = 0; modal != nullptr && i < modal->getNumChildComponents(); ++i)
+                if (auto* picker = dynamic_cast<CColorPicker*> (modal->getChildComponent (i)))
+                {
+                    title = picker->getName();
+                    c.answer (*picker, *modal);
+                    return;
+                }
+            if (modal != nullptr)
+                modal->exitModalState (0);
+            ADD_FAILURE() << "no picker";
+        });
+        // Swatch 5 is the second of the lower row: (70, 100, 60, 60).
+        const juce::Point<float> at (100.0f, 130.0f);
+        pane.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                        &pane, &pane, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false));
+        EXPECT_EQ (title, "Set Color") << c.what;
+        EXPECT_EQ (gPrefs.m_voiceColors[5], c.expected) << c.what;
+    }
+    EXPECT_EQ (pane.m_swatches[5], juce::Rectangle<int> (70, 100, 60, 60));
 }

@@ -47,6 +47,63 @@ TEST_F (CTooManyBeatsTest, FrameFollowsTheFirstTwoLines)
     EXPECT_EQ (wide.m_frame.getWidth(), width + 60);
 }
 
+// Under translations: short lines give 360 x 190 with "Yes" and "No" at
+// s - b/2 and 2s - b/2 (s a third of w + 40, b the wider text + 20) at
+// y 110; a first or second line wider than 300 sets w; the third never
+// does; only "Yes" is the default face.
+TEST_F (CTooManyBeatsTest, TranslatedLinesSetTheWidth)
+{
+    const juce::Font font = InterfaceFont (15.0f);
+    const auto measure = [&font] (const juce::String& text) { return juce::roundToInt (font.getStringWidthFloat (text)); };
+    // A run of "m" about the width.
+    const auto ofWidth = [&measure] (int width) {
+        juce::String text;
+        while (measure (text + "m") <= width)
+            text += "m";
+        return text;
+    };
+
+    struct TCase
+    {
+        const char* what;
+        juce::String lines[3];
+        juce::String yes, no;
+    };
+    const juce::String wide = ofWidth (420);
+    const TCase cases[] = {
+        { "short", { "Too many beats", "in this voice.", "Go on?" }, "Ja", "Nein" },
+        { "wide first line", { wide, "in this voice.", "Go on?" }, "Yes", "No" },
+        { "wide second line", { "Too many beats", wide, "Go on?" }, "Yes", "No" },
+        { "wide third line", { "Too many beats", "in this voice.", wide }, "Yes", "No" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String mappings = "language: test\n";
+        const char* keys[] = { "Inserting this note places too many beats", "for this voice in the current measure.",
+                               "Do you wish to continue?" };
+        for (int i = 0; i < 3; ++i)
+            mappings << "\"" << keys[i] << "\" = \"" << c.lines[i] << "\"\n";
+        mappings << "\"Yes\" = \"" << c.yes << "\"\n\"No\" = \"" << c.no << "\"\n";
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (mappings, false));
+
+        CTooManyBeats box;
+        const int w = std::max ({ 300, measure (c.lines[0]), measure (c.lines[1]) });
+        const int b = std::max (measure (c.yes), measure (c.no)) + 20;
+        const int s = (w + 40) / 3;
+        EXPECT_EQ (box.m_frame.getWidth(), w + 60) << c.what;
+        EXPECT_EQ (box.m_frame.getHeight(), 190) << c.what;
+        EXPECT_EQ (box.m_yes.getBounds(), juce::Rectangle<int> (s - b / 2, 110, b, 21)) << c.what;
+        EXPECT_EQ (box.m_no.getBounds(), juce::Rectangle<int> (2 * s - b / 2, 110, b, 21)) << c.what;
+        EXPECT_EQ (box.m_yes.getButtonText(), c.yes) << c.what;
+        EXPECT_TRUE (box.m_yes.m_bDefault && ! box.m_no.m_bDefault) << c.what;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (box.m_lines[i], c.lines[i]) << c.what;
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+    }
+    EXPECT_GE (measure (wide), 410);
+}
+
 // Yes answers 1, No 2 and Escape 0 in the modal run.
 TEST_F (CTooManyBeatsTest, AnswersOfTheModalRun)
 {

@@ -1,0 +1,89 @@
+#include "ui/dialogs/CProgressDlg.h"
+
+#include "prefs/TPrefs.h"
+
+namespace
+{
+    // The progress windows opened and not yet destroyed.
+    int gOpenProgressWindows = 0;
+
+    constexpr int OPEN_LOOP_MS = 100;
+    constexpr int STEP_LOOP_MS = 20;
+
+    // The framework's dispatch loop for at least a while by the monotonic
+    // millisecond counter (the framework's own end time is on the wall
+    // clock, which can end a round a millisecond early); it stops early once
+    // the application quits.
+    void RunMessageLoopFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+        for (auto now = juce::Time::getMillisecondCounter(); now < end; now = juce::Time::getMillisecondCounter())
+            if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (static_cast<int> (end - now)))
+                break;
+    }
+}
+
+// The alert window's parts; the bar colour goes to the look and feel too,
+// which is what the bar reads.
+CProgressDlg::CProgressDlg (const juce::String& title)
+    : juce::AlertWindow (TRANS (title), {}, juce::MessageBoxIconType::NoIcon, nullptr)
+{
+    addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    addProgressBarComponent (m_progress);
+    const juce::Colour barColour = juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f);
+    setColour (juce::ProgressBar::foregroundColourId, barColour);
+    getLookAndFeel().setColour (juce::ProgressBar::foregroundColourId, barColour);
+}
+
+// No longer counted as open.
+CProgressDlg::~CProgressDlg()
+{
+    if (m_bOpened && gOpenProgressWindows > 0)
+        --gOpenProgressWindows;
+}
+
+// Lets what waits run first, then the modal state.
+void CProgressDlg::Open()
+{
+    if (! m_bOpened)
+    {
+        m_bOpened = true;
+        ++gOpenProgressWindows;
+    }
+    RunMessageLoopFor (OPEN_LOOP_MS);
+    enterModalState (true, nullptr, false);
+}
+
+// Shown, then asked.
+bool CProgressDlg::Update (const juce::String& message, double fraction)
+{
+    m_progress = fraction;
+    setMessage (message);
+    RunMessageLoopFor (STEP_LOOP_MS);
+    return IsRunning();
+}
+
+// Shown only.
+void CProgressDlg::SetProgress (double fraction)
+{
+    m_progress = fraction;
+    RunMessageLoopFor (STEP_LOOP_MS);
+}
+
+// Modal and on top of the modal stack.
+bool CProgressDlg::IsRunning() const
+{
+    return isCurrentlyModal (false) && juce::Component::getCurrentlyModalComponent() == this;
+}
+
+// Any counted.
+bool IsProgressWindowOpen()
+{
+    return gOpenProgressWindows > 0;
+}
+
+// None counted.
+void ResetProgressWindows()
+{
+    gOpenProgressWindows = 0;
+}

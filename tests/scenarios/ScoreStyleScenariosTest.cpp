@@ -1,0 +1,130 @@
+// Score styles in the running program: "Load Score Style..." from the
+// Score menu opens the style dialog over the library's "Score Styles"
+// folder; a click on a style shows it on the score at once, Done loads it
+// as one edit, and Ctrl+Z takes the score back to exactly what it was.
+
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
+#include "platform/DataFolders.h"
+#include "prefs/TEngraverSettings.h"
+#include "render/FontTable.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "ui/dialogs/CHSDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class ScoreStyleScenariosTest : public ProgramFixture
+    {
+    protected:
+        // A style in the library: the factory engraver settings with the
+        // systems far apart, and a large bar-number font.
+        static void WriteWideStyle()
+        {
+            juce::XmlElement style ("ScoreStyle");
+            TEngraverSettings engraver;
+            SetEngraverDefaults (engraver);
+            engraver.systemSpace = WIDE_SPACE;
+            WriteEngraverSettings (engraver, *style.createNewChildElement ("Engraver"));
+            auto* roles = style.createNewChildElement ("Fonts")->createNewChildElement ("Score");
+            auto* barNumbers = roles->createNewChildElement ("font");
+            barNumbers->setAttribute ("name", "BarNumber");
+            barNumbers->setAttribute ("style", GetFontName (0) + "," + juce::String (BAR_NUMBER_SIZE) + ",1");
+            const juce::File folder = GetLibrariesFolder ("Score Styles");
+            ASSERT_TRUE (folder.createDirectory());
+            ASSERT_TRUE (style.writeTo (folder.getChildFile ("Wide.xml")));
+        }
+
+        // A press and release of the left button on a row of the dialog's
+        // list, on the component that shows the row.
+        static void ClickRow (CHSDlg& dialog, int row)
+        {
+            const juce::Point<int> centre = dialog.m_list.getRowPosition (row, true).getCentre();
+            juce::Component* shown = dialog.m_list.getComponentAt (centre);
+            ASSERT_NE (shown, nullptr);
+            const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            const juce::Point<int> at = shown->getLocalPoint (&dialog.m_list, centre);
+            shown->mouseDown (MouseEvents::At (*shown, at, left));
+            shown->mouseUp (MouseEvents::At (*shown, at, left));
+        }
+
+        // How far the second system stands below the first (score units).
+        static int SecondSystemGap()
+        {
+            return static_cast<int> (Score()->GetLine (1)->m_vOffset);
+        }
+
+        // What the first page's pane shows now.
+        static juce::Image FirstPagePicture()
+        {
+            auto* pane = PagePane (0);
+            return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
+        }
+
+        // Whether two pictures have the same size and pixels.
+        static bool SamePictures (const juce::Image& a, const juce::Image& b)
+        {
+            if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+                return false;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return false;
+            return true;
+        }
+
+        static constexpr std::int16_t WIDE_SPACE = 4000;
+        static constexpr int BAR_NUMBER_SIZE = 23;
+    };
+}
+
+// The menu command opens the dialog; the clicked style shows on the score
+// and its first page (the systems further apart, the bar-number font)
+// before Done;
+// Done files "Load Score Style"; Ctrl+Z gives back the saved file's bytes.
+TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
+{
+    WriteWideStyle();
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::MemoryBlock before = SavedBytes();
+    const TUndoState undoBefore = UndoState();
+    ASSERT_GT (Score()->GetNumLines(), 1);
+    const int gapBefore = SecondSystemGap();
+    const juce::Image pageBefore = FirstPagePicture();
+    ASSERT_LT (gapBefore, WIDE_SPACE - 400);
+
+    bool previewed = false;
+    int previewedGap = 0;
+    AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
+        EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Wide"));
+        ClickRow (dialog, 0);
+        previewed = RunLoopUntil ([] { return Score()->m_engraver.systemSpace == WIDE_SPACE; });
+        previewedGap = SecondSystemGap();
+        EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
+        EXPECT_EQ (Score()->GetActiveFont (TFontSet::BAR_NUM).m_size, BAR_NUMBER_SIZE);
+        EXPECT_EQ (UndoState(), undoBefore) << "a preview files nothing";
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
+    RunLoop (50);
+
+    EXPECT_TRUE (previewed) << "the click showed the style";
+    EXPECT_GT (previewedGap, gapBefore) << "the systems moved apart";
+    EXPECT_EQ (Score()->m_engraver.systemSpace, WIDE_SPACE);
+    EXPECT_EQ (SecondSystemGap(), previewedGap);
+    EXPECT_EQ (Score()->GetActiveFont (TFontSet::BAR_NUM).m_size, BAR_NUMBER_SIZE);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
+
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    RunLoop (50);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    EXPECT_NE (Score()->m_engraver.systemSpace, WIDE_SPACE);
+    EXPECT_EQ (SecondSystemGap(), gapBefore);
+    EXPECT_TRUE (SavedBytes() == before) << "Undo gave the score back as it was";
+}

@@ -1,0 +1,104 @@
+// The import progress window under the X server: its parts, the message
+// loop it runs, what its "Cancel" and Escape tell Update and SetProgress,
+// and how long it counts as open.
+
+#include "app/CProgressBar.h"
+#include "app/ProgramGlobals.h"
+#include "prefs/TPrefs.h"
+#include "ui/dialogs/CProgressDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class CProgressDlgTest : public testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override
+        {
+            juce::LocalisedStrings::setCurrentMappings (nullptr);
+            ResetProgramGlobals();
+        }
+    };
+
+    // The window's "Cancel" button.
+    juce::Button* CancelButton (CProgressDlg& window)
+    {
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "Cancel")
+                return button;
+        return nullptr;
+    }
+}
+
+// Translated title, no message, "Cancel" and a bar bound to the fraction in
+// the theme's dialog colour (opaque); Open runs the loop for at least 100 ms
+// and leaves the window modal, shown and open; Update and SetProgress run it
+// for at least 20 ms and the bar takes the fraction, even outside 0-1.
+TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: test\n\"Converting\" = \"Umwandeln\"\n", false));
+    CProgressDlg window ("Converting");
+    EXPECT_EQ (window.getName(), "Umwandeln");
+    EXPECT_EQ (window.getNumButtons(), 1);
+    ASSERT_NE (CancelButton (window), nullptr);
+    EXPECT_EQ (window.getLookAndFeel().findColour (juce::ProgressBar::foregroundColourId),
+               juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f));
+    EXPECT_EQ (juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f), juce::Colour (0xff505a6b));
+    EXPECT_FALSE (IsProgressWindowOpen());
+
+    bool ranInOpen = false;
+    juce::Timer::callAfterDelay (10, [&ranInOpen] { ranInOpen = true; });
+    auto started = juce::Time::getMillisecondCounter();
+    window.Open();
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 100u);
+    EXPECT_TRUE (ranInOpen);
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_TRUE (window.isCurrentlyModal());
+    EXPECT_TRUE (IsProgressWindowOpen());
+    EXPECT_TRUE (IsScoreFileBusy());
+
+    started = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (window.Update ("Reading Part 1", 0.25));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 20u);
+    EXPECT_DOUBLE_EQ (window.m_progress, 0.25);
+    started = juce::Time::getMillisecondCounter();
+    window.SetProgress (1.5);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 20u);
+    EXPECT_DOUBLE_EQ (window.m_progress, 1.5);
+}
+
+// "Cancel" (or Escape) during SetProgress is not told by it; the next
+// Update answers false, and so does every later one; the window stays on
+// the screen, and counts as open, until it is destroyed.
+TEST_F (CProgressDlgTest, CancelIsToldByUpdateOnly)
+{
+    struct TCase
+    {
+        const char* what;
+        bool escape;
+    };
+    for (const TCase c : { TCase { "Cancel", false }, TCase { "Escape", true } })
+    {
+        {
+            auto window = std::make_unique<CProgressDlg> ("Converting");
+            window->Open();
+            juce::Timer::callAfterDelay (1, [&window, c] {
+                if (c.escape)
+                    static_cast<juce::Component&> (*window).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                else
+                    CancelButton (*window)->triggerClick();
+            });
+            window->SetProgress (0.5);
+            window->SetProgress (0.6);
+            EXPECT_FALSE (window->Update ("Formatting Score", 0.7)) << c.what;
+            EXPECT_FALSE (window->Update ("Formatting Score", 0.8)) << c.what;
+            EXPECT_TRUE (window->isVisible()) << c.what;
+            EXPECT_TRUE (IsProgressWindowOpen()) << c.what;
+            window = nullptr;
+        }
+        EXPECT_FALSE (IsProgressWindowOpen()) << c.what;
+        EXPECT_FALSE (IsScoreFileBusy()) << c.what;
+    }
+}
