@@ -1,8 +1,8 @@
 #pragma once
 
-// A row of note-value buttons (the New Score dialog's tempo mark): a run
-// of metronome notes drawn in the music font, the last cell the dot
-// toggle. A click acts on the cell under it.
+// A row of note-value buttons (the New Score dialog's tempo mark, the
+// chord page's intervals): a run of metronome notes drawn in the music
+// font, the last cell the dot toggle. A click acts on the cell under it.
 
 #include "ui/controls/CButton.h"
 
