@@ -43,7 +43,7 @@ namespace
     // A window of its own for each import; none for a template's preview.
     void OpenImportProgress (const juce::String& title)
     {
-        if (gPreviewOpen || gTemplatePreview || gImportProgress != nullptr)
+        if (gPreviewOpen || gImportProgress != nullptr)
             return;
         gImportProgress = std::make_unique<TImportProgress> (title);
         gImportProgress->window.Open();

@@ -2,7 +2,7 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
-#include "ui/dialogs/TNewScoreInfo.h"
+#include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "app/ChordPageLinks.h"

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 TCurrentScoreViews gCurrentScoreViews;
-bool gPreviewMode = false;
 
 namespace
 {
@@ -35,11 +34,10 @@ namespace
     }
 }
 
-// No views reached, no preview.
+// No views reached.
 void ResetCurrentScoreGlobals()
 {
     gCurrentScoreViews = TCurrentScoreViews {};
-    gPreviewMode = false;
 }
 
 // See the header.

@@ -10,6 +10,8 @@
 // empty is skipped. Operations marked "needs a score" must only be called
 // while gScore exists; the others answer a neutral value without one.
 
+#include "model/items/TemplatePreview.h"
+
 #include <juce_core/juce_core.h>
 
 class CScore;
@@ -56,10 +58,8 @@ struct TCurrentScoreViews
 };
 
 extern TCurrentScoreViews gCurrentScoreViews;
-// A preview score of the New Score dialog is shown: the mixer is left alone.
-extern bool gPreviewMode;
 
-// Removes every entry; gPreviewMode off.
+// Removes every entry.
 void ResetCurrentScoreGlobals();
 // The entries answered below the views: the sequencer's tempo, a part's
 // zoom kept in its main score's parts list and a track's device window.

@@ -2,6 +2,7 @@
 
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "commands/TNewScoreInfo.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/TError.h"
@@ -15,7 +16,6 @@
 #include "render/FontTable.h"
 #include "render/TFontInfo.h"
 
-TNewScoreSettings gNewScoreSettings;
 int gLastNewScoreMode = 0;
 int gUntitledCount = 0;
 bool gShowPanelAfterNew = true;
@@ -102,17 +102,17 @@ namespace
         score.SetFontSets (sets, false);
     }
 
-    // Opens the dialog's file by its mode; true when the loop may end.
+    // Opens the dialog's file by its page; true when the loop may end.
     bool CarryOutNewScoreMode (const TNewScoreSettings& settings)
     {
-        switch (settings.mode)
+        switch (gNewScoreInfo.page)
         {
             case 0:
             {
                 const juce::String musicFolder = gPrefs.m_musicFolder;
                 if (OpenScoreFile (gOpenScores, settings.file, false) && gScore != nullptr)
                 {
-                    BuildNewScore (settings.choices);
+                    BuildNewScore (gNewScoreInfo.ToChoices());
                     // The short names it turns on widen the later systems' name columns.
                     AddPageFurniture (*gScore);
                     gScore->UpdateLayout();
@@ -167,8 +167,9 @@ bool RunNewScoreDialog()
     for (;;)
     {
         ShowPreviewPane (true);
-        gNewScoreSettings.mode = gLastNewScoreMode;
-        if (gDocumentLinks.runNewScoreDialog (gNewScoreSettings) < 1)
+        gNewScoreInfo.page = gLastNewScoreMode;
+        TNewScoreSettings settings;
+        if (gDocumentLinks.runNewScoreDialog (settings) < 1)
         {
             ClosePreviewScore();
             ShowPreviewPane (false);
@@ -183,8 +184,8 @@ bool RunNewScoreDialog()
 
         ClosePreviewScore();
         ShowPreviewPane (false);
-        gLastNewScoreMode = gNewScoreSettings.mode;
-        const bool done = CarryOutNewScoreMode (gNewScoreSettings);
+        gLastNewScoreMode = gNewScoreInfo.page;
+        const bool done = CarryOutNewScoreMode (settings);
         gErrorCode = ERROR_NONE;
         if (done)
             return true;
@@ -381,7 +382,6 @@ TFontInfo MakeFontDescriptor (const juce::String& typeface, float heightInPoints
 // Start values.
 void ResetDocumentFiles()
 {
-    gNewScoreSettings = TNewScoreSettings {};
     gLastNewScoreMode = 0;
     gUntitledCount = 0;
     gShowPanelAfterNew = true;

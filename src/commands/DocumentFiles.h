@@ -13,9 +13,8 @@ struct TFontInfo;
 // Import, Export and Print. Choosers and questions go through
 // gDocumentLinks; a cancelled chooser changes nothing.
 
-// What the New Score dialog filled last, with its chosen file.
-extern TNewScoreSettings gNewScoreSettings;
-// The dialog's mode used last in this run (0 create, 1 recent, 2 open, 3 import).
+// The page of the New Score dialog's last accepted run (0 create, 1 recent,
+// 2 open, 3 import); the next run opens on it.
 extern int gLastNewScoreMode;
 // Scores made from templates in this run; only grows.
 extern int gUntitledCount;

@@ -31,14 +31,12 @@ struct TFileChoice
     bool folder = false;
 };
 
-// What the New Score dialog hands over: its mode (0 create from a template,
-// 1 a recent file, 2 an existing file, 3 import), the chosen file and the
-// new score's choices.
+// What the New Score dialog hands over beside its record gNewScoreInfo
+// (commands/TNewScoreInfo), which holds the page and every choice: the
+// chosen file (the template, the score to open or the file to import).
 struct TNewScoreSettings
 {
-    int mode = 0;
     juce::File file;
-    NewScoreChoices choices;
 };
 
 // The play position the sequencer reports: measure, beat, tick in the beat

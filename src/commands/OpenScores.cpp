@@ -385,7 +385,9 @@ bool OpenPreviewScore (const juce::File& file)
 
     const juce::String musicFolder = gPrefs.m_musicFolder;
     gPreviewMode = true;
+    gPreviewOpen = true;
     const bool opened = OpenScoreFile (gOpenScores, file, false);
+    gPreviewOpen = false;
     if (! opened)
         gPreviewMode = false;
     else

@@ -70,7 +70,9 @@ void ReleaseScore (CScore* score);
 bool CloseAllScores (TOpenScoreList& list);
 
 // The New Score dialog's preview of a template or recent file: an earlier
-// preview is closed first; the "MusicFolder" preference is kept.
+// preview is closed first; the file is read as a preview (gPreviewOpen while
+// it is read) and stays the current score in preview mode (gPreviewMode)
+// until ClosePreviewScore; the "MusicFolder" preference is kept.
 bool OpenPreviewScore (const juce::File& file);
 // Closes the preview, when one is shown.
 void ClosePreviewScore();

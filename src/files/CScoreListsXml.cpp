@@ -115,7 +115,7 @@ std::vector<CScoreListsXml::TDeviceRecord> CScoreListsXml::ReadDevices (const ju
 // names falls back to the record's first name.
 void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records)
 {
-    if (gTemplatePreview || records.empty())
+    if (gPreviewOpen || records.empty())
         return;
     for (int t = 0; t < score.m_pTracks->GetCount(); ++t)
     {

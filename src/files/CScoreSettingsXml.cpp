@@ -466,7 +466,7 @@ void CScoreSettingsXml::ReadSettings (CScore& score, const juce::XmlElement& roo
     ReadPrinter (score, *settings);
     ReadChords (score, *settings, fileVersion);
     score.m_pToolPanel.reset();
-    if (! gTemplatePreview)
+    if (! gPreviewOpen)
         if (const auto* panel = CXmlAttr::FindChild (*settings, "ToolPanel"))
             score.m_pToolPanel = std::make_unique<juce::XmlElement> (*panel);
     ReadPaper (score, *settings);

@@ -279,7 +279,7 @@ namespace
         score.m_extractPath = root.getStringAttribute ("extractPath");
         score.m_extractNames = root.getStringAttribute ("extractNames");
 
-        if (! gTemplatePreview && ! gPreviewOpen && gScoreFileLinks.showScoreGraph)
+        if (! gPreviewOpen && gScoreFileLinks.showScoreGraph)
             gScoreFileLinks.showScoreGraph (score);
 
         CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
@@ -325,7 +325,7 @@ namespace
         score.m_linePage.Init (&score);
 
         CScoreListsXml::ReadNoteSpacing (score, root);
-        if (! gTemplatePreview)
+        if (! gPreviewOpen)
         {
             if (const auto* audio = CXmlAttr::FindChild (root, "AudioEngine"); audio != nullptr && gScoreFileLinks.readAudioGraph)
                 gScoreFileLinks.readAudioGraph (score, *audio);

@@ -67,7 +67,7 @@ namespace
     // The steps every opened score takes.
     void FinishOpenedScore (CScore& score, const juce::File& file)
     {
-        if (! gTemplatePreview)
+        if (! gPreviewOpen)
         {
             file.setLastAccessTime (juce::Time::getCurrentTime());
             int next = 0;

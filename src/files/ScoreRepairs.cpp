@@ -217,6 +217,6 @@ void ScoreRepairs::FixUpAfterLoad (CScore& score)
 // A read score's engraving is the program's, unless it is only previewed.
 void ScoreRepairs::AdoptEngraving (const CScore& score)
 {
-    if (! gTemplatePreview)
+    if (! gPreviewOpen)
         gEngraver = score.m_engraver;
 }

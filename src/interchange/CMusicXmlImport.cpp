@@ -285,7 +285,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
 
-    if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
+    if (! gPreviewOpen && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
     return m_memoryFailed ? ERROR_OUT_OF_MEMORY : ERROR_NONE;
 }

@@ -181,7 +181,7 @@ namespace
         const int music = import.MusicBarCount();
         if (import.barCount <= music)
             return;
-        const bool all = ! gTemplatePreview && gAlertLinks.askYesNo != nullptr
+        const bool all = ! gPreviewOpen && gAlertLinks.askYesNo != nullptr
                          && gAlertLinks.askYesNo (TRANS ("Import MIDI File"),
                                                   TRANS ("Events of this file lie as far as measure NUM, long after the rest of its music.")
                                                       .replace ("NUM", juce::String (import.barCount)),
@@ -326,7 +326,7 @@ bool BuildMidiScore (TMidiImport& import)
     for (int l = 0; l < score.GetNumLines(); ++l)
         if (CLine* line = score.GetLine (l))
             line->UpdateLayout();
-    if (! gTemplatePreview && gMidiImportLinks.attachScore != nullptr)
+    if (! gPreviewOpen && gMidiImportLinks.attachScore != nullptr)
         gMidiImportLinks.attachScore (score);
     return true;
 }

@@ -530,7 +530,7 @@ namespace
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
             { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
               [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
-            { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
+            { "preview flags", [] { gPreviewMode = true; gPreviewOpen = true; }, [] { return ! gPreviewMode && ! gPreviewOpen; } },
             { "saving flag", [] { gWritingScore = true; }, [] { return ! gWritingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
@@ -650,7 +650,6 @@ namespace
                   gDocumentLinks.chooseFile = [] (const TFileChoice&) { return juce::File ("/tmp"); };
                   gUntitledCount = 3;
                   gLastNewScoreMode = 2;
-                  gNewScoreSettings.mode = 3;
                   gShowPanelAfterNew = false;
                   gStepInputOn = true;
                   gThruDevice = 4;
@@ -658,7 +657,7 @@ namespace
               },
               [] {
                   return ! gDocumentLinks.now && ! gDocumentLinks.chooseFile && gDocumentLinks.askYesNoCancel
-                      && gUntitledCount == 0 && gLastNewScoreMode == 0 && gNewScoreSettings.mode == 0
+                      && gUntitledCount == 0 && gLastNewScoreMode == 0
                       && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
             { "main view",

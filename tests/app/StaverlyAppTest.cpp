@@ -8,6 +8,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/StaverlyApp.h"
 #include "commands/DocumentLinks.h"
+#include "commands/TNewScoreInfo.h"
 #include "commands/OpenScores.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
@@ -69,7 +70,7 @@ namespace
             const juce::File templateFile = ScoreFile ("Template.stvx");
             gDocumentLinks.runNewScoreDialog = [this, templateFile] (TNewScoreSettings& settings) {
                 ++m_newScoreDialogs;
-                settings.mode = 0;
+                gNewScoreInfo.page = 0;
                 settings.file = templateFile;
                 return 1;
             };

@@ -6,6 +6,7 @@
 #include "app/ProgramGlobals.h"
 #include "commands/DocumentFiles.h"
 #include "commands/DocumentLinks.h"
+#include "commands/TNewScoreInfo.h"
 #include "commands/FileMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
@@ -145,19 +146,24 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
     const juce::File recent = m_folder.getChildFile ("vanished.stvx");
     gRecentFiles.add (recent.getFullPathName());
 
-    std::vector<TNewScoreSettings> answers;
+    struct TAnswer
+    {
+        int page;
+        juce::File file;
+    };
+    std::vector<TAnswer> answers;
     juce::Array<int> modesShown;
     gDocumentLinks.runNewScoreDialog = [&] (TNewScoreSettings& settings) {
-        modesShown.add (settings.mode);
+        modesShown.add (gNewScoreInfo.page);
         if (answers.empty())
             return 0;
-        settings.mode = answers.front().mode;
+        gNewScoreInfo.page = answers.front().page;
         settings.file = answers.front().file;
         answers.erase (answers.begin());
         return 1;
     };
 
-    answers = { { 0, templ, {} }, { 0, templ, {} } };
+    answers = { { 0, templ }, { 0, templ } };
     NewScore();
     NewScore();
     ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 2);
@@ -175,7 +181,7 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
     gLanguageIndex = 5;
     gInterfaceFontName = "SimSun";
     gTextFont = TFontInfo { 0, 10, 1, 0 };
-    answers = { { 0, templ, {} } };
+    answers = { { 0, templ } };
     EXPECT_TRUE (RunNewScoreDialog());
     TFontSet sets[CScore::NUM_FONT_SETS];
     gScore->GetFontSet (sets);
@@ -188,7 +194,7 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
     }
     ReleaseScore (gScore);
 
-    answers = { { 1, recent, {} }, { 2, templ, {} } };
+    answers = { { 1, recent }, { 2, templ } };
     modesShown.clear();
     EXPECT_TRUE (RunNewScoreDialog());
     EXPECT_EQ (modesShown, juce::Array<int> ({ 0, 1 }));

@@ -1,6 +1,6 @@
 // The open documents: opening in turn, the already-open refusal, closing
 // and which neighbour is shown, the recent files, the open errors and the
-// close question.
+// close question, and the New Score dialog's preview.
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
@@ -8,7 +8,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/DocumentSeams.h"
 #include "commands/FileMenuDispatch.h"
+#include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -327,4 +329,30 @@ TEST_F (OpenScoresTest, OpenErrorsGoToTheBoxInFront)
 
     EXPECT_EQ (shown, juce::StringArray ("alpha.stvx is already open.", missing.getFullPathName() + " was not Found!"));
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
+// A preview is read as a preview and then shown as one: while the file is
+// read the score's audio graph is neither made nor shown (nor its devices
+// bound), the preview is the current score without being listed, and the
+// reading flag is down again once it is read. The same file opened for
+// editing gets its graph shown.
+TEST_F (OpenScoresTest, PreviewIsReadAsAPreview)
+{
+    const juce::File file = WriteFixture ("template");
+    juce::Array<bool> graphsShown;
+    gScoreFileLinks.showScoreGraph = [&graphsShown] (CScore&) { graphsShown.add (gPreviewOpen); };
+
+    ASSERT_TRUE (OpenPreviewScore (file));
+    ASSERT_NE (gScore, nullptr);
+    EXPECT_TRUE (graphsShown.isEmpty());
+    EXPECT_TRUE (gPreviewMode);
+    EXPECT_FALSE (gPreviewOpen);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+
+    ClosePreviewScore();
+    EXPECT_FALSE (gPreviewMode);
+    EXPECT_EQ (gScore, nullptr);
+
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, file, true));
+    EXPECT_EQ (graphsShown, juce::Array<bool> ({ false }));
 }

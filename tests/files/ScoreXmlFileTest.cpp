@@ -335,13 +335,13 @@ TEST_F (ScoreXmlFileTest, PreviewKeepsTheOpenScoresEngraving)
     ASSERT_EQ (WriteScoreFile (source, file), ERROR_NONE);
 
     gEngraver.staffSpace = 720;
-    gTemplatePreview = true;
+    gPreviewOpen = true;
     CScore preview;
     ASSERT_EQ (LoadScoreFile (preview, file), ERROR_NONE);
     EXPECT_EQ (preview.m_engraver.staffSpace, 650);
     EXPECT_EQ (gEngraver.staffSpace, 720);
 
-    gTemplatePreview = false;
+    gPreviewOpen = false;
     CScore opened;
     ASSERT_EQ (LoadScoreFile (opened, file), ERROR_NONE);
     EXPECT_EQ (gEngraver.staffSpace, 650);

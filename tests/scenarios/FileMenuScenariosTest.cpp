@@ -1,6 +1,7 @@
 // The File menu through the assembled program: the names of scores made
 // from templates, what the menu says when no more scores can be opened,
-// and the file chooser of Open and Import.
+// the file chooser of Open and Import, and the key and tempo chosen in
+// the New Score dialog.
 
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
@@ -8,11 +9,23 @@
 #include "app/MainMenus.h"
 #include "app/TCommandContext.h"
 #include "commands/OpenScores.h"
+#include "items/CTempo.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/RawItems.h"
 #include "support/TestEnvironment.h"
+#include "tasks/edit/KeySigName.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -172,4 +185,74 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
     RunLoop (50);
     EXPECT_EQ (importTitle, "Import MIDI or MusicXML File");
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "a cancelled import opens nothing";
+}
+
+// File > New with a key and a tempo chosen in the New Score dialog: its key
+// button opens the key chooser, a click on the picture of A major takes
+// it, 132 is typed as the tempo and the eighth note clicked in the
+// note-value row. The score made from the Piano template opens every track
+// and staff in A major (key code 10) with the tempo mark 132 to the eighth,
+// and the next run of the dialog shows those choices again.
+TEST_F (FileMenuScenariosTest, NewScoreWithAChosenKeyAndTempo)
+{
+    const auto click = [] (juce::Component& component, juce::Point<int> at) {
+        const juce::MouseEvent event = MouseEvents::At (component, at, juce::ModifierKeys::leftButtonModifier);
+        component.mouseDown (event);
+        component.mouseUp (event);
+    };
+
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano", [click] (CNewScoreDlg& dialog) {
+        // The chooser runs inside this answer, so it is answered from here.
+        const auto chosen = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (100, [click, chosen] {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
+            if (chooser == nullptr)
+            {
+                ADD_FAILURE() << "the key button opened no key chooser";
+                if (modal != nullptr)
+                    modal->exitModalState (0);
+                return;
+            }
+            click (*chooser, CChooseKeyDlg::PaneBounds (11).getCentre());
+            *chosen = true;
+        });
+        click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
+        EXPECT_TRUE (*chosen);
+        EXPECT_EQ (dialog.m_keyBtn.getButtonText(), GetKeySigName (11));
+
+        dialog.m_tempoField.setText ("132.00", juce::sendNotificationSync);
+        click (dialog.m_tempoBtns, dialog.m_tempoBtns.GetButtonRect (3).getCentre());
+        EXPECT_EQ (dialog.m_tempoBtns.m_selected, 3);
+    }));
+
+    CScore& score = *Score();
+    ASSERT_GT (score.GetNumTracks(), 0);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        EXPECT_EQ (score.GetTrack (t)->m_key, 10) << "track " << t;
+        EXPECT_EQ (score.GetLine (0)->GetStaff (t)->m_key, 10) << "track " << t;
+    }
+
+    int tempos = 0;
+    for (const CBarItem* item : RawItems::Records (*score.GetBar (0)->GetItems()))
+    {
+        if (item->m_type != TEMPO_OBJ || (item->m_flags & BAR_ITEM_DELETED) != 0)
+            continue;
+        const auto* tempo = static_cast<const CTempo*> (item);
+        EXPECT_EQ (tempo->GetValue(), 13200);
+        EXPECT_EQ (tempo->GetNoteHead(), 4) << "the eighth note";
+        ++tempos;
+    }
+    EXPECT_EQ (tempos, 1) << "the first measure opens with the chosen tempo";
+
+    bool shownAgain = false;
+    AnswerDialog<CNewScoreDlg> ("New Score", [&shownAgain] (CNewScoreDlg& dialog) {
+        shownAgain = dialog.m_ksPane.m_keyIndex == 11 && dialog.m_tempoField.GetValue() == 13200
+                     && dialog.m_tempoBtns.m_selected == 3;
+        dialog.buttonClicked (&dialog.m_cancel);
+    });
+    EXPECT_TRUE (Perform (CMD_NEW));
+    RunLoop (50);
+    EXPECT_TRUE (shownAgain);
 }

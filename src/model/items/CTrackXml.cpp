@@ -337,7 +337,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
     ReadName (element, "abbr", track.m_abbr);
     ReadName (element, "shortName", track.m_shortName);
 
-    if (! isPreset && ! gTemplatePreview)
+    if (! isPreset && ! gPreviewOpen)
     {
         const int device = CXmlAttr::GetInt (element, "deviceId", 0);
         CXmlAttr::ReadInto (element, "uniqueId", track.m_uniqueId);
@@ -371,7 +371,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
     GetShortListAttribute (element, "soundId", track.m_voiceSounds[0].values, 8);
     SetBits (track.m_viewFlags, CTrack::SHOW_PART_NAME, CXmlAttr::GetBool (element, "showPartName", false));
 
-    if (! gTemplatePreview)
+    if (! gPreviewOpen)
         track.m_engineTrackIndex = track.m_number;
 
     if (const auto* settings = CXmlAttr::FindChild (element, "Settings"))

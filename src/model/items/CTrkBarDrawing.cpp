@@ -118,7 +118,7 @@ void CTrkBarDrawing::Draw()
         gDeferredItems.push_back ({ m_trkBar.m_pEditItem, &m_trkBar, nullptr });
     if (m_bFill)
         DrawWholeRests();
-    if (! gPrinting && ! gExportingImage && ! gTemplatePreview)
+    if (! gPrinting && ! gExportingImage && ! gPreviewMode)
         DrawMarks();
 }
 

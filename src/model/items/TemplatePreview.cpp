@@ -1,11 +1,11 @@
 #include "model/items/TemplatePreview.h"
 
-bool gTemplatePreview = false;
+bool gPreviewMode = false;
 bool gPreviewOpen = false;
 
-// No template and no score is being previewed.
+// No score is previewed or being read for a preview.
 void ResetTemplatePreview()
 {
-    gTemplatePreview = false;
+    gPreviewMode = false;
     gPreviewOpen = false;
 }

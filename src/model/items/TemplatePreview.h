@@ -1,12 +1,17 @@
 #pragma once
 
-// Set while the New Score dialog has a template score open for preview:
-// reading a track then leaves its devices and engine entry alone, and the
-// system drawing leaves out screen-only marks.
-extern bool gTemplatePreview;
+// The New Score dialog's preview, as two facts.
 
-// Set while a score is opened only to be previewed: the reader then reads
-// the items of the first page's measures alone and shows no alert.
+// Set while a score that the New Score dialog opened as its preview (a
+// template, or a file of its recent or open page) is the current score, from
+// its opening to its closing: the views show it in the preview pane,
+// automatic saving and the mixer leave it alone, and the system drawing
+// leaves out screen-only marks.
+extern bool gPreviewMode;
+
+// Set only while such a preview is being read: the readers then read the
+// items of the first page's measures alone, ask and alert nothing, and leave
+// the program's devices, audio graph, engraving and the file's times alone.
 extern bool gPreviewOpen;
 
 // Clears both flags.

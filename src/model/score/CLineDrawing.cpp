@@ -108,7 +108,7 @@ void CLineDrawing::Draw()
     if (const CStaff* first = l.GetStaff (0))
         gArtist->SetMusicFont (3.0f * first->GetFontSize (0), 0);
     const bool selected = gScore != nullptr && gScore->m_context.m_flags[TScoreContext::FLAG_SYSTEMS_SELECTED] != 0;
-    if (selected && ! gPrinting && ! gExportingImage && ! gTemplatePreview && ! gPlaying)
+    if (selected && ! gPrinting && ! gExportingImage && ! gPreviewMode && ! gPlaying)
     {
         gArtist->SetColour (juce::Colour (SELECTED_SYSTEM_COLOUR));
         gArtist->FillRoundedRect (l.GetExtentBounds(), 1.0f);
@@ -121,7 +121,7 @@ void CLineDrawing::Draw()
     gChainView.systemTop = l.GetTop();
     gChainView.systemBottom = l.GetBottom();
     const int a = l.GetSpacingView();
-    const bool onScreen = ! gPrinting && ! gExportingImage && ! gTemplatePreview;
+    const bool onScreen = ! gPrinting && ! gExportingImage && ! gPreviewMode;
     bool opening = false;
     for (int i = 0; i < l.m_numStaves; ++i)
     {

@@ -12,7 +12,7 @@
 // no insert for get a new one, and one on a built-in player is fed by it.
 void CScoreChannels::CreateTrackInstances (bool resetDevices)
 {
-    if (gPreviewOpen || gTemplatePreview)
+    if (gPreviewOpen)
         return;
 
     if (gTrackOutputLinks.showScoreGraph != nullptr)

@@ -1,6 +1,6 @@
 #include "ui/dialogs/CBrowser.h"
 
-#include "ui/dialogs/TNewScoreInfo.h"
+#include "commands/TNewScoreInfo.h"
 
 namespace
 {

@@ -209,9 +209,9 @@ void CNewScoreDlg::BuildCreatePane()
     m_tempoBtns.addListener (this);
     m_tempoBtns.m_count = 6;
     m_tempoBtns.m_firstValue = 1;
-    m_tempoBtns.m_bDotButton = 1;
+    m_tempoBtns.m_bLastCellToggles = 1;
     m_tempoBtns.m_selected = gNewScoreInfo.tempoNote;
-    m_tempoBtns.m_bDotted = gNewScoreInfo.dotted;
+    m_tempoBtns.m_bToggle = gNewScoreInfo.dotted;
     pane.AddLabel (m_equalsLabel, { 744, 272, 10, 19 }, true, "=", juce::Justification::centredLeft);
     pane.AddNumeric (m_tempoField, this, { 760, 272, 50, 19 }, true, HUNDREDTHS_FORMAT);
     m_tempoField.SetRange (TEMPO_MIN, TEMPO_MAX, gNewScoreInfo.tempo);
@@ -412,10 +412,10 @@ void CNewScoreDlg::ApplyToPreview()
     NewScoreChoices choices;
     choices.tempoBpm = m_tempoField.GetValue() / 100;
     choices.tempoBeatUnit = m_tempoBtns.m_selected + 1;
-    choices.tempoDisplay = CTempo::SHOW_METRO | (m_tempoBtns.m_bDotted != 0 ? CTempo::HAS_DOT : 0);
+    choices.tempoDisplay = CTempo::SHOW_METRO | (m_tempoBtns.m_bToggle != 0 ? CTempo::HAS_DOT : 0);
     choices.hideTempo = ! m_showTempoBox.getToggleState();
     CTempo tempo = NewScoreTempo (choices);
-    tempo.InitTempo (m_tempoField.GetValue(), choices.tempoBeatUnit, m_tempoBtns.m_bDotted != 0);
+    tempo.InitTempo (m_tempoField.GetValue(), choices.tempoBeatUnit, m_tempoBtns.m_bToggle != 0);
     if (choices.hideTempo)
         tempo.m_flags |= BAR_ITEM_HIDDEN;
 
@@ -437,7 +437,7 @@ void CNewScoreDlg::StoreChoices()
     CopyTextField (gNewScoreInfo.copyright, TNewScoreInfo::TEXT_BYTES, m_textBoxes[2].getText());
     gNewScoreInfo.meter = m_meterBtns.m_selected;
     gNewScoreInfo.tempo = static_cast<std::uint16_t> (m_tempoField.GetValue());
-    gNewScoreInfo.dotted = m_tempoBtns.m_bDotted;
+    gNewScoreInfo.dotted = m_tempoBtns.m_bToggle;
     gNewScoreInfo.tempoNote = m_tempoBtns.m_selected;
     gNewScoreInfo.pickup = m_pickupBox.getToggleState() ? 1 : 0;
     gNewScoreInfo.showTempo = m_showTempoBox.getToggleState() ? 1 : 0;
@@ -553,7 +553,7 @@ void CNewScoreDlg::buttonClicked (juce::Button* button)
     if (button == &m_tempoBtns)
     {
         m_tempoBtns.setToggleState (false, juce::dontSendNotification);
-        m_tempoBtns.PickAtLastPress();
+        m_tempoBtns.ClickAtLastPress();
         ApplyToPreview();
         return;
     }
@@ -829,7 +829,7 @@ bool CNewScoreDlg::PassesRecentFilter (int filter, juce::Time modified, juce::Ti
 }
 
 // The shown entries, each with its delete button beside its row.
-void CNewScoreDlg::FillRecentList()
+void CNewScoreDlg::FillRecentList (juce::Time now)
 {
     const int rowHeight = m_recentList.getRowHeight();
     const int x = m_recentList.getX() + m_recentList.getWidth() + 8;
@@ -838,7 +838,6 @@ void CNewScoreDlg::FillRecentList()
         button.setVisible (false);
     m_recentList.ClearFiles();
 
-    const juce::Time now = juce::Time::getCurrentTime();
     for (int i = 0; i < gRecentFiles.size(); ++i)
     {
         const juce::File file = juce::File::isAbsolutePath (gRecentFiles[i]) ? juce::File (gRecentFiles[i]) : juce::File();
@@ -857,18 +856,13 @@ void CNewScoreDlg::FillRecentList()
     m_recentList.updateContent();
 }
 
-// The page of the last accepted run, the dialog, then its choices handed over.
+// The dialog on gNewScoreInfo's page, then its chosen file handed over.
 int RunNewScoreDlg (TNewScoreSettings& settings)
 {
     CNewScoreDlg dialog;
-    gNewScoreInfo.page = settings.mode;
     dialog.BuildControls();
     const int result = dialog.RunWithTitle (TRANS ("New Score"));
     if (result > 0)
-    {
-        settings.mode = gNewScoreInfo.page;
         settings.file = juce::File::isAbsolutePath (dialog.m_path) ? juce::File (dialog.m_path) : juce::File();
-        settings.choices = gNewScoreInfo.ToChoices();
-    }
     return result;
 }

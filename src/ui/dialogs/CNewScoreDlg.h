@@ -7,6 +7,8 @@
 // tempo, pickup and music font to it as they change. Done leaves the
 // choices in gNewScoreInfo and the chosen file in m_path.
 
+#include "commands/DocumentLinks.h"
+#include "commands/TNewScoreInfo.h"
 #include "ui/controls/CButton.h"
 #include "ui/controls/CCheckBox.h"
 #include "ui/controls/CDialog.h"
@@ -24,7 +26,6 @@
 #include "ui/dialogs/CRecentPane.h"
 #include "ui/dialogs/CTempoBtns.h"
 #include "ui/dialogs/CTemplatePane.h"
-#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/itemdialogs/CKSPane.h"
 
 #include <array>
@@ -79,8 +80,9 @@ public:
     void SelectBasicFolder();
     // The templates of a folder and of all its sub-folders, depth first.
     void FillTemplateList (juce::XmlElement& folder);
-    // The recent list through the date filter, with a delete button per row.
-    void FillRecentList();
+    // The recent list through the date filter as it stands at the time
+    // now, with a delete button per row.
+    void FillRecentList (juce::Time now = juce::Time::getCurrentTime());
     // Whether a modification time passes the recent filter (0 all, 1 today,
     // 2 this week from Sunday, 3 this month) at the time now.
     static bool PassesRecentFilter (int filter, juce::Time modified, juce::Time now);
@@ -160,6 +162,7 @@ private:
     void ChooseMusicFont (int font);
 };
 
-// Runs the dialog on the opener's settings: the page of the last accepted
-// run, then Done (above 0) hands the chosen page, file and choices over.
+// Runs the dialog on the page gNewScoreInfo holds (the opener sets it to
+// the page of the last accepted run); Done (above 0) leaves the page and
+// the choices in gNewScoreInfo and hands the chosen file over.
 int RunNewScoreDlg (TNewScoreSettings& settings);

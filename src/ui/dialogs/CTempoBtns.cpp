@@ -47,8 +47,8 @@ void CTempoBtns::paintButton (juce::Graphics& g, bool, bool)
         const juce::Rectangle<int> r = GetButtonRect (i);
         m_rects[static_cast<std::size_t> (i)] = r;
         const bool last = i == count - 1;
-        const bool dotButton = last && m_bDotButton != 0;
-        const bool pressed = dotButton ? m_bDotted != 0 : i == m_selected;
+        const bool dotButton = last && m_bLastCellToggles != 0;
+        const bool pressed = dotButton ? m_bToggle != 0 : i == m_selected;
         DrawPanelBox (g, r.getX(), r.getY(), r.getWidth(), r.getHeight(), isEnabled(), false, pressed, false, true,
                       i > 0, ! last, true);
 
@@ -89,16 +89,16 @@ void CTempoBtns::mouseDown (const juce::MouseEvent& event)
 }
 
 // The first button whose cell holds the point.
-bool CTempoBtns::PickAt (juce::Point<int> point)
+bool CTempoBtns::ClickAt (juce::Point<int> point)
 {
     const int count = juce::jlimit (1, MAX_BUTTONS, m_count);
     for (int i = 0; i < count; ++i)
     {
         if (! GetButtonRect (i).contains (point))
             continue;
-        if (i == count - 1 && m_bDotButton != 0)
-            m_bDotted = m_bDotted != 0 ? 0 : 1;
-        else if (i == m_selected && m_bCanDeselect != 0)
+        if (i == count - 1 && m_bLastCellToggles != 0)
+            m_bToggle = m_bToggle != 0 ? 0 : 1;
+        else if (i == m_selected && m_bSecondClickDeselects != 0)
             m_selected = -1;
         else
             m_selected = i;

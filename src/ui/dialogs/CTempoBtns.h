@@ -1,8 +1,8 @@
 #pragma once
 
-// The New Score dialog's row of note-value buttons for the tempo mark: a
-// run of metronome notes drawn in the music font, the last button the dot
-// toggle. A press picks the button under it.
+// A row of note-value buttons (the New Score dialog's tempo mark, the
+// chord page's intervals): a run of metronome notes drawn in the music
+// font, the last cell the dot toggle. A click acts on the cell under it.
 
 #include "ui/controls/CButton.h"
 
@@ -19,17 +19,19 @@ public:
     // The panel faces, the pressed ones dark, the glyphs on them.
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
-    // Keeps the point of the press for PickAt; the click goes on to the
-    // listener.
+    // Keeps the point of the press for ClickAtLastPress; the click goes on
+    // to the listener.
     void mouseDown (const juce::MouseEvent& event) override;
 
-    // The button under a point: the dot button toggles the dot, another
-    // becomes the selection (or clears it when it is selected and
-    // m_bCanDeselect is set). False when the point is on no button.
-    bool PickAt (juce::Point<int> point);
+    // The first cell (0 to count - 1) holding the point: the last cell
+    // inverts m_bToggle when m_bLastCellToggles is set; else the selected
+    // cell is cleared (-1) when m_bSecondClickDeselects is set; else the
+    // cell becomes the selection. Then the row repaints. A point on no cell
+    // changes nothing, repaints nothing and answers false.
+    bool ClickAt (juce::Point<int> point);
 
-    // The button under the last press.
-    bool PickAtLastPress() { return PickAt (m_lastPress); }
+    // The cell under the last press.
+    bool ClickAtLastPress() { return ClickAt (m_lastPress); }
 
     // The plain left and right arrows move the selection one button (the
     // right one as far as the last button, the dot button's place too);
@@ -39,9 +41,9 @@ public:
     // The rectangle of button i as the row lays it out.
     juce::Rectangle<int> GetButtonRect (int index) const;
 
-    std::uint8_t m_bDotted = 0;       // the value is dotted
-    std::uint8_t m_bDotButton = 1;    // the last button is the dot toggle
-    std::uint8_t m_bCanDeselect = 0;  // clicking the selected button clears it
+    std::uint8_t m_bToggle = 0;                // the toggle (the dot) is on
+    std::uint8_t m_bLastCellToggles = 1;       // the last cell toggles m_bToggle
+    std::uint8_t m_bSecondClickDeselects = 0;  // a click on the selected cell clears it
     std::int32_t m_selected = 0;      // -1 none
     std::int32_t m_count = 7;         // buttons shown, at most 11
     std::int32_t m_firstValue = 0;    // note-value index of the first button

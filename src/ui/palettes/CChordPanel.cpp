@@ -209,11 +209,11 @@ void CChordPanel::BuildEntrySection()
                              juce::Justification::centredLeft, &labelFont);
     m_intervalButtons.m_count = INTERVAL_CELLS;
     m_intervalButtons.m_firstValue = 0;
-    m_intervalButtons.m_bDotButton = 1;
-    m_intervalButtons.m_bCanDeselect = 1;
+    m_intervalButtons.m_bLastCellToggles = 1;
+    m_intervalButtons.m_bSecondClickDeselects = 1;
     const int interval = gToolState.m_chordInterval;
     m_intervalButtons.m_selected = interval < 0 ? -1 : interval % 8;
-    m_intervalButtons.m_bDotted = interval >= 8 ? 1 : 0;
+    m_intervalButtons.m_bToggle = interval >= 8 ? 1 : 0;
     m_intervalButtons.setTooltip (TRANS ("Set interval between chords"));
     m_entrySection.AddChild (&m_intervalButtons, m_intervalLabel.getRight() + 2, 10, 156, 26);
     m_intervalButtons.addListener (this);
@@ -655,10 +655,10 @@ void CChordPanel::buttonClicked (juce::Button* button)
     if (button == &m_intervalButtons)
     {
         m_intervalButtons.setToggleState (false, juce::dontSendNotification);
-        m_intervalButtons.PickAtLastPress();
+        m_intervalButtons.ClickAtLastPress();
         m_intervalButtons.repaint();
         const int cell = m_intervalButtons.m_selected;
-        gToolState.m_chordInterval = cell < 0 ? -1 : cell + (m_intervalButtons.m_bDotted != 0 ? 8 : 0);
+        gToolState.m_chordInterval = cell < 0 ? -1 : cell + (m_intervalButtons.m_bToggle != 0 ? 8 : 0);
         return;
     }
     SettingsButtonClicked (button);

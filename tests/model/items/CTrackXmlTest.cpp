@@ -299,8 +299,8 @@ TEST_F (TrackXmlTest, ExpressionsAndPresets)
     EXPECT_EQ (score->m_voices[3].pluginIndex, 5);
     EXPECT_EQ (score->m_flags & (CTrack::PLAY | CTrack::MUTE), CTrack::MUTE);
 
-    // A template preview leaves the devices and the engine entry alone.
-    gTemplatePreview = true;
+    // A preview read leaves the devices and the engine entry alone.
+    gPreviewOpen = true;
     auto previewed = NewTrack();
     previewed->m_engineTrackIndex = 9;
     CTrackXml::ReadTrackXml (*previewed, *element, false);

@@ -81,6 +81,26 @@ namespace
     {
         return list.m_rows;
     }
+
+    // The main window the dialogs see.
+    juce::Component* sMainWindow = nullptr;
+
+    // The default look-and-feel, counting its alert sounds, while it lives.
+    class CCountingAlerts : public juce::LookAndFeel_V4
+    {
+    public:
+        CCountingAlerts() : m_before (&juce::LookAndFeel::getDefaultLookAndFeel())
+        {
+            juce::LookAndFeel::setDefaultLookAndFeel (this);
+        }
+
+        ~CCountingAlerts() override { juce::LookAndFeel::setDefaultLookAndFeel (m_before); }
+
+        void playAlertSound() override { ++m_alerts; }
+
+        juce::LookAndFeel* m_before;
+        int m_alerts = 0;
+    };
 }
 
 // Which files count as templates and under what names: ".stvx" of any case
@@ -165,6 +185,7 @@ TEST_F (CNewScoreDlgTest, FolderRowsAndTemplateList)
 TEST_F (CNewScoreDlgTest, NoTemplatesRefusesDone)
 {
     ASSERT_TRUE (m_templates.deleteRecursively());
+    CCountingAlerts alerts;
     CNewScoreDlg dialog;
     int pressed = 0;
     juce::Timer::callAfterDelay (60, [&dialog, &pressed] {
@@ -178,6 +199,7 @@ TEST_F (CNewScoreDlgTest, NoTemplatesRefusesDone)
     EXPECT_EQ (gTemplateRow, 0);
     EXPECT_EQ (dialog.RunWithTitle ("New Score"), 0);
     EXPECT_EQ (pressed, 1) << "Done without a template kept the dialog open";
+    EXPECT_EQ (alerts.m_alerts, 1) << "and sounded the alert";
     EXPECT_TRUE (dialog.m_path.isEmpty());
 }
 
@@ -193,7 +215,13 @@ TEST_F (CNewScoreDlgTest, FirstRunAndPageButtons)
         EXPECT_EQ (gNewScoreInfo.initialised, 100);
         EXPECT_EQ (dialog.m_meterBtns.m_selected, 4);
         EXPECT_EQ (dialog.m_tempoField.GetValue(), 9600);
+        EXPECT_EQ (dialog.m_tempoField.getText(), "96.00");
         EXPECT_EQ (dialog.m_tempoBtns.m_selected, 2);
+        EXPECT_EQ (dialog.m_tempoBtns.m_firstValue + dialog.m_tempoBtns.m_selected, 3) << "the quarter note";
+        EXPECT_EQ (dialog.m_tempoBtns.m_bToggle, 0) << "not dotted";
+        EXPECT_EQ (gNewScoreInfo.keyPos, 0);
+        EXPECT_EQ (gNewScoreInfo.noKey, 0);
+        EXPECT_EQ (gNewScoreInfo.page, 0);
         EXPECT_EQ (dialog.m_tempoBtns.m_count, 6);
         EXPECT_TRUE (dialog.m_fontRadios[0].getToggleState());
         EXPECT_FALSE (dialog.m_fontRadios[1].getToggleState());
@@ -213,6 +241,46 @@ TEST_F (CNewScoreDlgTest, FirstRunAndPageButtons)
     EXPECT_EQ (dialog.m_createBtn.getX(), (860 - 680) / 2);
     EXPECT_EQ (dialog.m_recentBtn.getX(), (860 - 680) / 2 + 170);
     EXPECT_EQ (dialog.m_importBtn.getX(), (860 - 680) / 2 + 510);
+}
+
+// Beside a main window wider than 1400 the frame moves to 1000 left of
+// the window's right edge, keeping its y and its size; beside a narrower
+// one, or without one, it stays centred.
+TEST_F (CNewScoreDlgTest, FrameMovesBesideAWideMainWindow)
+{
+    juce::Rectangle<int> centred;
+    {
+        CNewScoreDlg dialog;
+        dialog.BuildControls();
+        centred = dialog.m_frame.getBounds();
+        dialog.buttonClicked (&dialog.m_cancel);
+    }
+    EXPECT_EQ (centred.getWidth(), CNewScoreDlg::FRAME_WIDTH);
+    EXPECT_EQ (centred.getHeight(), CNewScoreDlg::FRAME_HEIGHT);
+
+    struct TCase
+    {
+        int mainWidth;
+        bool moved;
+    };
+    const TCase cases[] = { { 1000, false }, { 1400, false }, { 1401, true }, { 1920, true } };
+    juce::Component main;
+    gDialogMainWindow = [] { return sMainWindow; };
+    sMainWindow = &main;
+    for (const TCase& c : cases)
+    {
+        main.setSize (c.mainWidth, 900);
+        CNewScoreDlg dialog;
+        dialog.BuildControls();
+        const juce::Rectangle<int> frame = dialog.m_frame.getBounds();
+        EXPECT_EQ (frame.getX(), c.moved ? c.mainWidth - 1000 : centred.getX()) << c.mainWidth;
+        EXPECT_EQ (frame.getY(), centred.getY()) << c.mainWidth;
+        EXPECT_EQ (frame.getWidth(), CNewScoreDlg::FRAME_WIDTH) << c.mainWidth;
+        EXPECT_EQ (frame.getHeight(), CNewScoreDlg::FRAME_HEIGHT) << c.mainWidth;
+        dialog.buttonClicked (&dialog.m_cancel);
+    }
+    sMainWindow = nullptr;
+    gDialogMainWindow = nullptr;
 }
 
 // Each page frames its own lists with the sunken bevel: dark at the top
@@ -349,6 +417,74 @@ TEST_F (CNewScoreDlgTest, RecentPageDeleteAndCancel)
     EXPECT_EQ (gRecentFiles, recent) << "Cancel restores the removed entry";
 }
 
+// "This week" on the recent page, on Wednesday 2 January 2030 at 15:00:
+// the files changed since Sunday 30 December 2029 began, the ones of the
+// old year included, each with its delete button; not Saturday's, not a
+// missing file's. "All" shows every entry again.
+TEST_F (CNewScoreDlgTest, RecentPageThisWeekFromSunday)
+{
+    const juce::Time now (2030, 0, 2, 15, 0, 0, 0, true);
+    struct TEntry
+    {
+        const char* name;
+        juce::Time modified;
+    };
+    const TEntry entries[] = {
+        { "Wednesday", juce::Time (2030, 0, 2, 9, 0, 0, 0, true) },
+        { "Saturday", juce::Time (2029, 11, 29, 23, 59, 0, 0, true) },
+        { "NewYear", juce::Time (2030, 0, 1, 12, 0, 0, 0, true) },
+        { "Sunday", juce::Time (2029, 11, 30, 0, 0, 1, 0, true) },
+        { "LastMonth", juce::Time (2029, 10, 20, 12, 0, 0, 0, true) },
+    };
+    juce::StringArray recent;
+    for (const TEntry& entry : entries)
+    {
+        const juce::File file = WriteScore (m_folder.getChildFile (juce::String (entry.name) + ".stvx"));
+        ASSERT_TRUE (file.setLastModificationTime (entry.modified)) << entry.name;
+        recent.add (file.getFullPathName());
+    }
+    recent.add (m_folder.getChildFile ("Gone.stvx").getFullPathName());
+    gRecentFiles = recent;
+
+    CNewScoreDlg dialog;
+    dialog.BuildControls();
+    dialog.ShowPage (1);
+    gNewScoreInfo.recentFilter = 2;
+    dialog.FillRecentList (now);
+    EXPECT_EQ (RowsOf (dialog.m_recentList).joinIntoString (","), "Wednesday,NewYear,Sunday");
+    for (size_t j = 0; j < dialog.m_deleteBtns.size(); ++j)
+        EXPECT_EQ (dialog.m_deleteBtns[j].isVisible(), j < 3) << j;
+
+    gNewScoreInfo.recentFilter = 0;
+    dialog.FillRecentList (now);
+    EXPECT_EQ (dialog.m_recentList.getNumRows(), 6);
+    dialog.buttonClicked (&dialog.m_cancel);
+}
+
+// Every key chooser position on the preview: 0-7 are the key codes 0-7,
+// 8 is "No Key" on C major's code 0, 9-15 are the codes 8-14.
+TEST_F (CNewScoreDlgTest, KeyPositionsGiveKeyCodes)
+{
+    WriteTemplateFolders();
+    CNewScoreDlg dialog;
+    dialog.BuildControls();
+    ASSERT_NE (gScore, nullptr);
+    for (int position = 0; position < 16; ++position)
+    {
+        const int code = position < 8 ? position : position == 8 ? 0 : position - 1;
+        dialog.SetKeyPosition (position);
+        EXPECT_EQ (TNewScoreInfo::KeyCodeOfPosition (position), code) << position;
+        EXPECT_EQ (gNewScoreInfo.keyPos, position);
+        EXPECT_EQ (gNewScoreInfo.noKey, position == 8 ? 1 : 0) << position;
+        EXPECT_EQ (dialog.m_ksPane.m_keyIndex, position);
+        EXPECT_EQ (dialog.m_keyBtn.getButtonText() == "No Key", position == 8) << position;
+        EXPECT_EQ (dialog.m_keyBtn.getButtonText(), GetKeySigName (position));
+        for (int t = 0; t < gScore->GetNumTracks(); ++t)
+            EXPECT_EQ (gScore->GetLine (0)->GetStaff (t)->m_key, code) << "position " << position << ", track " << t;
+    }
+    dialog.buttonClicked (&dialog.m_cancel);
+}
+
 // The chosen template is the preview: the key, meter, tempo and title
 // typed reach it at once; "No Key" is position 8; Cancel closes it.
 TEST_F (CNewScoreDlgTest, LivePreviewOfTheTemplate)
@@ -449,16 +585,17 @@ TEST_F (CNewScoreDlgTest, DoneKeepsTheChoices)
         dialog->buttonClicked (&dialog->m_done);
     });
     EXPECT_EQ (RunNewScoreDlg (settings), 1);
-    EXPECT_EQ (settings.mode, 0);
+    EXPECT_EQ (gNewScoreInfo.page, 0);
     EXPECT_EQ (settings.file.getFileName(), "Piano.stvx");
     EXPECT_EQ (std::strlen (gNewScoreInfo.title), 62u) << "31 whole two-byte characters";
     EXPECT_TRUE (longTitle.startsWith (juce::String::fromUTF8 (gNewScoreInfo.title)));
-    EXPECT_EQ (settings.choices.composer, "Anon");
-    EXPECT_EQ (settings.choices.meterKind, 3);
-    EXPECT_EQ (settings.choices.tempoBpm, 120);
-    EXPECT_EQ (settings.choices.tempoBeatUnit, 3);
-    EXPECT_TRUE (settings.choices.pickup);
-    EXPECT_FALSE (settings.choices.hideTempo);
+    const NewScoreChoices choices = gNewScoreInfo.ToChoices();
+    EXPECT_EQ (choices.composer, "Anon");
+    EXPECT_EQ (choices.meterKind, 3);
+    EXPECT_EQ (choices.tempoBpm, 120);
+    EXPECT_EQ (choices.tempoBeatUnit, 3);
+    EXPECT_TRUE (choices.pickup);
+    EXPECT_FALSE (choices.hideTempo);
     EXPECT_EQ (gScore, nullptr) << "the preview is closed";
 
     CNewScoreDlg again;

@@ -26,14 +26,14 @@ TEST (CTempoBtnsTest, ButtonCountIsKeptToEleven)
     }
     EXPECT_EQ (row.m_rects.back(), last);
 
-    EXPECT_TRUE (row.PickAt (last.getCentre()));
-    EXPECT_EQ (row.m_bDotted, 1);
-    EXPECT_FALSE (row.PickAt ({ 219, 13 }));
+    EXPECT_TRUE (row.ClickAt (last.getCentre()));
+    EXPECT_EQ (row.m_bToggle, 1);
+    EXPECT_FALSE (row.ClickAt ({ 219, 13 }));
 
     row.m_count = 0;
     EXPECT_EQ (row.GetButtonRect (0).getWidth(), 220);
-    EXPECT_TRUE (row.PickAt ({ 100, 13 }));
-    EXPECT_EQ (row.m_bDotted, 0);
+    EXPECT_TRUE (row.ClickAt ({ 100, 13 }));
+    EXPECT_EQ (row.m_bToggle, 0);
     ResetProgramGlobals();
 }
 
@@ -72,8 +72,8 @@ TEST (CTempoBtnsTest, ArrowsMoveTheChosenButtonWithinTheRow)
     CTempoBtns fresh;
     EXPECT_EQ (fresh.m_selected, 0);
     EXPECT_EQ (fresh.m_count, 7);
-    EXPECT_EQ (fresh.m_bDotButton, 1);
-    EXPECT_EQ (fresh.m_bCanDeselect, 0);
+    EXPECT_EQ (fresh.m_bLastCellToggles, 1);
+    EXPECT_EQ (fresh.m_bSecondClickDeselects, 0);
     EXPECT_EQ (fresh.m_fontId, -1);
 
     for (const auto& c : cases)
@@ -95,14 +95,106 @@ TEST (CTempoBtnsTest, PressOnTheChosenButton)
     row.m_count = 6;
     row.m_selected = 2;
 
-    EXPECT_TRUE (row.PickAt (row.GetButtonRect (2).getCentre()));
+    EXPECT_TRUE (row.ClickAt (row.GetButtonRect (2).getCentre()));
     EXPECT_EQ (row.m_selected, 2);
 
-    row.m_bCanDeselect = 1;
-    EXPECT_TRUE (row.PickAt (row.GetButtonRect (2).getCentre()));
+    row.m_bSecondClickDeselects = 1;
+    EXPECT_TRUE (row.ClickAt (row.GetButtonRect (2).getCentre()));
     EXPECT_EQ (row.m_selected, -1);
 
-    EXPECT_TRUE (row.PickAt (row.GetButtonRect (5).getCentre()));
+    EXPECT_TRUE (row.ClickAt (row.GetButtonRect (5).getCentre()));
     EXPECT_EQ (row.m_selected, -1);
-    EXPECT_EQ (row.m_bDotted, 1);
+    EXPECT_EQ (row.m_bToggle, 1);
+}
+
+namespace
+{
+    // A row that counts how often it is painted.
+    class CCountingTempoBtns : public CTempoBtns
+    {
+    public:
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+        {
+            ++m_paints;
+            CTempoBtns::paintButton (g, highlighted, down);
+        }
+
+        int m_paints = 0;
+    };
+}
+
+// A click on a row of seven 30-pixel cells (each starting 29 to the right
+// of the one before, so neighbours share a pixel column that belongs to
+// the first): the last cell flips the toggle and keeps the selection while
+// it toggles, another cell is selected, a second click on the selected
+// cell clears the selection only where the row allows that, and a point
+// on no cell changes nothing.
+TEST (CTempoBtnsTest, ClickActsOnTheFirstCellUnderThePoint)
+{
+    struct TCase
+    {
+        const char* what;
+        std::uint8_t lastToggles, deselects, toggleBefore;
+        int selectedBefore;
+        juce::Point<int> point;
+        bool hit;
+        int selectedAfter;
+        std::uint8_t toggleAfter;
+    };
+
+    const juce::Point<int> cell2 { 2 * 29 + 15, 13 }, cell6 { 6 * 29 + 15, 13 };
+    const TCase cases[] = {
+        { "cell 6 flips the toggle on", 1, 0, 0, 3, cell6, true, 3, 1 },
+        { "cell 6 flips it off again", 1, 0, 1, 3, cell6, true, 3, 0 },
+        { "cell 6 toggles even when the row deselects", 1, 1, 0, 6, cell6, true, 6, 1 },
+        { "cell 2 is selected", 1, 0, 0, 3, cell2, true, 2, 0 },
+        { "cell 2 from none", 1, 1, 0, -1, cell2, true, 2, 0 },
+        { "the selected cell stays selected", 1, 0, 0, 2, cell2, true, 2, 0 },
+        { "the selected cell clicked again leaves none", 1, 1, 1, 2, cell2, true, -1, 1 },
+        { "without last-cell toggling cell 6 is a cell", 0, 0, 0, 3, cell6, true, 6, 0 },
+        { "the shared column belongs to the first cell", 1, 0, 0, 0, { 29, 13 }, true, 0, 0 },
+        { "the column after it is the second cell's", 1, 0, 0, 0, { 30, 13 }, true, 1, 0 },
+        { "the last column of cell 6", 1, 0, 0, 3, { 6 * 29 + 29, 13 }, true, 3, 1 },
+        { "right of every cell", 1, 0, 0, 3, { 6 * 29 + 30, 13 }, false, 3, 0 },
+        { "below every cell", 1, 1, 1, 2, { 2 * 29 + 15, 26 }, false, 2, 1 },
+        { "left of every cell", 1, 0, 0, 3, { -1, 13 }, false, 3, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        CTempoBtns row;
+        row.setSize (7 * 30, 26);
+        row.m_bLastCellToggles = c.lastToggles;
+        row.m_bSecondClickDeselects = c.deselects;
+        row.m_bToggle = c.toggleBefore;
+        row.m_selected = c.selectedBefore;
+        EXPECT_EQ (row.ClickAt (c.point), c.hit) << c.what;
+        EXPECT_EQ (row.m_selected, c.selectedAfter) << c.what;
+        EXPECT_EQ (row.m_bToggle, c.toggleAfter) << c.what;
+    }
+}
+
+// A click repaints the row on screen; a click on no cell does not.
+TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
+{
+    ResetProgramGlobals();
+    CCountingTempoBtns row;
+    row.setSize (7 * 30, 26);
+    row.setOpaque (true);
+    row.addToDesktop (0);
+    row.setVisible (true);
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (150);
+    ASSERT_GT (row.m_paints, 0) << "the row is on screen";
+
+    const int before = row.m_paints;
+    EXPECT_FALSE (row.ClickAt ({ 6 * 29 + 30, 13 }));
+    messages->runDispatchLoopUntil (150);
+    EXPECT_EQ (row.m_paints, before);
+
+    EXPECT_TRUE (row.ClickAt ({ 2 * 29 + 15, 13 }));
+    messages->runDispatchLoopUntil (150);
+    EXPECT_GT (row.m_paints, before);
+    row.removeFromDesktop();
+    ResetProgramGlobals();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/DocumentLinks.h"
+#include "files/BuildNewScore.h"
 #include "tasks/edit/KeySigName.h"
 
 #include <juce_core/juce_core.h>

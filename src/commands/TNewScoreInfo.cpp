@@ -1,4 +1,4 @@
-#include "ui/dialogs/TNewScoreInfo.h"
+#include "commands/TNewScoreInfo.h"
 
 #include "items/CTempo.h"
 
