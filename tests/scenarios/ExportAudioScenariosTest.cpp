@@ -12,6 +12,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
+#include "support/EngineExportFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -78,16 +79,9 @@ namespace
         // The first channel of a sound file and its rate (0 when unreadable).
         static std::vector<float> ReadSound (const juce::File& file, double& rate)
         {
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-            rate = 0.0;
-            if (reader == nullptr)
-                return {};
-            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
-            rate = reader->sampleRate;
-            return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+            auto sound = EngineExportFixture::ReadWav (file);
+            rate = sound.sampleRate;
+            return std::move (sound.samples);
         }
 
         // The highest magnitude of a stretch (in seconds) in dBFS, -200 for silence.

@@ -48,9 +48,12 @@ protected:
     // the score to have played, for a minute at the most.
     static void WaitForTheEnd (int pollMs);
 
-    // The first channel of a WAV file with its rate and sample size; no
-    // samples and a rate of 0 when the file cannot be read.
+public:
+    // The first channel of a WAV or AIFF file with its rate and sample size;
+    // no samples and a rate of 0 when the file cannot be read.
     static TSound ReadWav (const juce::File& file);
+
+protected:
 
     // The lowest strong spectral peak of the sound between the two times
     // (seconds), the stretch alone in silence under a window of its own.

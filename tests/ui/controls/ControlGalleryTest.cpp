@@ -3,6 +3,7 @@
 // each control inked its own area.
 
 #include "app/ProgramGlobals.h"
+#include "support/ComponentPicture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CAEKnob.h"
 #include "ui/controls/CAEPillSlider.h"
@@ -30,14 +31,6 @@ namespace
         void TearDown() override { ResetProgramGlobals(); }
     };
 
-    // Paints a component at (x, y) of the picture.
-    void PaintAt (juce::Graphics& g, juce::Component& component, int x, int y)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (x, y);
-        g.reduceClipRegion (component.getLocalBounds());
-        component.paintEntireComponent (g, true);
-    }
 
     // Whether the area holds at least a few pixels different from the
     // background.

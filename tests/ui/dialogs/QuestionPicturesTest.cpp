@@ -8,6 +8,7 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CEncPane.h"
 #include "prefs/TPrefs.h"
+#include "support/ComponentPicture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CYesNoWithArrow.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -23,14 +24,6 @@ namespace
         void TearDown() override { ResetProgramGlobals(); }
     };
 
-    // Paints a component with its children at (x, y) of the picture.
-    void PaintAt (juce::Graphics& g, juce::Component& component, int x, int y)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (x, y);
-        g.reduceClipRegion (component.getLocalBounds());
-        component.paintEntireComponent (g, true);
-    }
 
     // The pixels of the area that are nearly white.
     int WhitePixels (const juce::Image& image, juce::Rectangle<int> area)
