@@ -6,6 +6,7 @@
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
 #include "prefs/TPrefs.h"
+#include "support/OpenColourSelector.h"
 #include "support/ProgramFixture.h"
 #include "ui/dialogs/CColorButton.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -25,16 +26,7 @@ namespace
         }
 
         // The colour selector of the open call-out, or null.
-        static juce::ColourSelector* OpenSelector()
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
-                    for (auto* child : box->getChildren())
-                        if (auto* selector = dynamic_cast<juce::ColourSelector*> (child))
-                            return selector;
-            return nullptr;
-        }
+        static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
     };
 }
 

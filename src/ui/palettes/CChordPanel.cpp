@@ -54,7 +54,7 @@ namespace
     // labels to the left.
     constexpr int WIDE_LANGUAGE = 8;
     // The tool box kind of the chord page.
-    constexpr int CHORD_TOOL_KIND = 16;
+    constexpr int CHORD_TOOL_KIND = CToolBox::FIRST_TAB_KIND + CToolPanel::CHORDS_TAB;
     // A new chord frame.
     constexpr int DEFAULT_FRETS = 4;
     // The Size list: 50 % to 100 % in steps of 5.

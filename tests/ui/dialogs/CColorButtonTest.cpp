@@ -13,6 +13,8 @@
 
 #include <tuple>
 
+#include "support/OpenColourSelector.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -35,16 +37,7 @@ namespace
         static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
         // The colour selector of the open call-out, or null.
-        static juce::ColourSelector* OpenSelector()
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
-                    for (auto* child : box->getChildren())
-                        if (auto* selector = dynamic_cast<juce::ColourSelector*> (child))
-                            return selector;
-            return nullptr;
-        }
+        static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
 
         static void CloseCallOuts()
         {
