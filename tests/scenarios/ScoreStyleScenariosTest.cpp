@@ -16,6 +16,7 @@
 #include "render/FontTable.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 #include "ui/dialogs/CHSDlg.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ TEST_F (ScoreStyleScenariosTest, AShippedStyleIsPreviewedLoadedAndUndone)
         previewed = RunLoopUntil ([] { return Score()->m_engraver.staffLineUnits == 16; });
         EXPECT_EQ (Score()->m_engraver.barsPerLine, 2);
         EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-style.png");
         EXPECT_EQ (UndoState(), undoBefore) << "a preview files nothing";
         dialog.PressDone();
     });
