@@ -2,6 +2,7 @@
 
 #include "commands/CLoadStyleTask.h"
 #include "commands/DocumentLinks.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
@@ -193,8 +194,10 @@ void SaveScoreStyle()
     if (chosen == juce::File())
         return;
 
+    const juce::File target = chosen.withFileExtension (".xml");
     const auto root = WriteScoreStyle (*gMainScore, *gScore);
-    root->writeTo (chosen.withFileExtension (".xml"));
+    if (! root->writeTo (target))
+        ShowAlert (TRANS ("Error"), TRANS ("The score style could not be saved as \"") + target.getFullPathName() + "\".");
 }
 
 // The dialog, the parse, one undo step, then the parts.
