@@ -110,6 +110,7 @@
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
 #include "ui/dialogs/CSoundsDlg.h"
@@ -660,6 +661,7 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetTrackEditLinks();
+    ResetNoteItemDialogLinks();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();
