@@ -111,6 +111,9 @@
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/CDynamicTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/CHairpinTask.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
 #include "ui/dialogs/CSoundsDlg.h"
@@ -662,6 +665,9 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
+    ResetBarreSettings();
+    ResetDynamicChangeFlags();
+    ResetHairpinChangeFlags();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

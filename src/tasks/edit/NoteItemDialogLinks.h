@@ -7,6 +7,8 @@
 // is dropped and nothing is filed, and the menu command whose only road is
 // that dialog stays disabled.
 
+#include "model/items/ItemTypes.h"
+
 #include <functional>
 
 class CAddOttavaTask;
@@ -39,6 +41,11 @@ struct TNoteItemDialogLinks
 };
 
 extern TNoteItemDialogLinks gNoteItemDialogLinks;
+
+// Whether the edit of an item of the type has its dialog: false for an
+// ottava, glissando, barre, hairpin, dynamic or expression whose entry is
+// empty (its edit would do nothing), true for every other type.
+bool HasItemEditDialog (TItemType type);
 
 // Every entry empty.
 void ResetNoteItemDialogLinks();

@@ -1,0 +1,93 @@
+#include "tasks/edit/CLiveItemCopy.h"
+
+#include "model/items/CBarItem.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+
+#include <algorithm>
+
+#include <cstring>
+
+// The context's item, refused when it is of another type, deleted, or of a
+// record length the caller's copy cannot hold.
+CBarItem* CLiveItemCopy::CurrentItem (CScore& score, TItemType type, int minBytes, int maxBytes)
+{
+    CScoreItem* item = score.GetContext().m_pItem;
+    if (item == nullptr || item->m_type != type)
+        return nullptr;
+    const int length = item->GetRecordSize();
+    if (length < minBytes || length > maxBytes)
+        return nullptr;
+    auto* barItem = static_cast<CBarItem*> (item);
+    return barItem->IsMarkedDeleted() ? nullptr : barItem;
+}
+
+namespace
+{
+    // Whether a list holds the record among its live ones.
+    bool Holds (CItemArray* items, const CBarItem& item)
+    {
+        if (items == nullptr)
+            return false;
+        const std::vector<CBarItem*> records = items->GetLiveRecords();
+        return std::find (records.begin(), records.end(), &item) != records.end();
+    }
+}
+
+// The context's track-bar, then every track-bar, then the measures' lists.
+CTrkBar* CLiveItemCopy::FindHolder (CScore& score, const CBarItem& item, int& track, int& bar)
+{
+    const TScoreContext& context = score.GetContext();
+    if (CTrkBar* trkBar = score.GetTrkBar (context.m_track, context.m_measure); trkBar != nullptr && Holds (trkBar->GetItems(), item))
+    {
+        track = context.m_track;
+        bar = context.m_measure;
+        return trkBar;
+    }
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CTrkBar* trkBar = score.GetTrkBar (t, b); trkBar != nullptr && Holds (trkBar->GetItems(), item))
+            {
+                track = t;
+                bar = b;
+                return trkBar;
+            }
+    track = -1;
+    bar = -1;
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        if (CBar* measure = score.GetBar (b); measure != nullptr && Holds (measure->GetItems(), item))
+        {
+            bar = b;
+            break;
+        }
+    return nullptr;
+}
+
+// Its own length of bytes.
+void CLiveItemCopy::Keep (const CBarItem& item)
+{
+    const int length = item.GetRecordSize();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&item);
+    m_bytes.assign (bytes, bytes + (length > 0 ? length : 0));
+}
+
+// Only over a record of the kept length.
+bool CLiveItemCopy::Restore (CBarItem& item) const
+{
+    if (m_bytes.empty() || item.GetRecordSize() != static_cast<int> (m_bytes.size()))
+        return false;
+    std::memcpy (static_cast<void*> (&item), m_bytes.data(), m_bytes.size());
+    return true;
+}
+
+// Kept, edited, put back on Cancel.
+bool CLiveItemCopy::RunLiveEdit (CBarItem& item, const std::function<bool()>& edit)
+{
+    Keep (item);
+    const bool done = edit != nullptr && edit();
+    if (! done)
+        Restore (item);
+    return done;
+}
