@@ -148,5 +148,8 @@ void CAddOttavaTask::AddOttava()
     if (item == nullptr || trkBar == nullptr)
         return;
     CTrkBarServices (*trkBar).PlaceOttava (*item);
+    // The measure knows how far its items reach, for drawing across systems.
+    if (CBar* start = score.GetBar (startBar))
+        start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, endBar - startBar));
     AddUpdateTrkBar (*trkBar);
 }
