@@ -4,6 +4,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "tasks/edit/CLiveItemCopy.h"
@@ -141,6 +142,9 @@ void CEditBarreTask::AddBarres()
     {
         if (CBarItem* inserted = trkBar->InsertItem (barre, false))
             AddItemRect (*inserted, trkBar);
+        // The measure knows how far its items reach, for drawing across systems.
+        if (CBar* start = m_pScore->GetBar (trkBar->GetBarIndex()))
+            start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, barre.m_endBar));
         AddUpdateTrkBar (*trkBar);
     }
 }

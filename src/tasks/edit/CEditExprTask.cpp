@@ -51,12 +51,12 @@ void CEditExprTask::DoIt()
         throw TError { ERROR_OUT_OF_MEMORY };
     const bool wasTempo = m_pExpression->GetExprKind() == CExpression::TEMPO_CHANGE;
     // Marked before the insertion, which may move the records of its list.
-    m_pExpression->m_flags |= BAR_ITEM_DELETED;
+    m_pExpression->CBarItem::m_flags |= BAR_ITEM_DELETED;
     m_pExpression = nullptr;
     CExpression* edited = CExpression::SetAttributes (*scratch, *static_cast<CExpression*> (copy), m_attributes);
     if (edited == nullptr)
         throw TError { ERROR_OUT_OF_MEMORY };
-    edited->m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_SELECTED);
+    edited->CBarItem::m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_SELECTED);
 
     const bool barLevel = edited->GetExprKind() == CExpression::TEMPO_CHANGE || edited->HasFlag2 (CExpression::ALL_TRACKS);
     CBarItem* inserted = barLevel ? measure->AddBarItem (*edited) : trkBar->InsertItem (*edited, false);

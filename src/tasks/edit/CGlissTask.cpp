@@ -3,10 +3,12 @@
 #include "items/CGlissando.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "render/FontTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -119,6 +121,9 @@ void CGlissTask::DoIt()
 
     if (CBarItem* inserted = m_pFirstTrkBar->InsertItem (glissando, false))
         AddItemRect (*inserted, m_pFirstTrkBar);
+    // The measure knows how far its items reach, for drawing across systems.
+    if (CBar* start = m_pScore->GetBar (m_pFirstTrkBar->GetBarIndex()))
+        start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, glissando.m_endBar));
     AddUpdateTrkBar (*m_pFirstTrkBar);
     AddUpdateTrkBar (*m_pLastTrkBar);
     DeselectRange();
