@@ -112,6 +112,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutIt
     EXPECT_EQ (ottava.GetOttavaType(), COttava::OTTAVA_ALTA);
     EXPECT_EQ (ottava.m_endBar, 1) << "over both measures";
     EXPECT_EQ (ottava.m_pitchOffset, 12);
+    EXPECT_EQ (ottava.GetStaff(), 0) << "on the flute's one staff";
     EXPECT_LT (ottava.m_vOffset, 0) << "above the staff";
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Edit Ottava");
@@ -121,7 +122,16 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutIt
     ottava.GetBounds (bounds);
     EXPECT_FALSE (bounds.isEmpty());
     EXPECT_TRUE (PagePane (0)->getLocalBounds().intersects (bounds)) << bounds.toString();
-    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-ottava-8va.png");
+    RunLoop (50);
+    const juce::Image shot = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (shot, "scenario-ottava-8va.png");
+    // The sign and the dashed line are drawn in the ottava's box above the staff.
+    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (bounds.expanded (2));
+    int inked = 0;
+    for (int y = onScreen.getY(); y < onScreen.getBottom(); ++y)
+        for (int x = onScreen.getX(); x < onScreen.getRight(); ++x)
+            inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    EXPECT_GT (inked, 20) << "the 8va is not drawn in " << onScreen.toString();
 
     ASSERT_TRUE (Perform (CMD_UNDO));
     EXPECT_TRUE (ItemsOf (0, OTTAVA_OBJ).empty());

@@ -1,6 +1,7 @@
 #include "tasks/edit/CAddOttavaTask.h"
 
 #include "items/COttava.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
@@ -142,8 +143,17 @@ void CAddOttavaTask::AddOttava()
     if (! SaveTrkBars (track, startBar, lastTrack, endBar))
         throw TError { ERROR_OUT_OF_MEMORY };
 
+    // A context staff that is not one of the track's (the context may hold a
+    // hit part instead) would put the line on a staff that is not drawn:
+    // the selection's first staff, else the first one, is taken then.
+    int staff = m_staff;
+    const CTrack* target = score.GetTrack (track);
+    const int staves = target != nullptr ? std::max (1, target->GetNumStaves()) : 1;
+    if (staff < 0 || staff >= staves)
+        staff = m_range[FIRST_STAFF] >= 0 && m_range[FIRST_STAFF] < staves ? m_range[FIRST_STAFF] : 0;
+
     const int vOffset = (m_kind == COttava::OTTAVA_ALTA || m_kind == COttava::QUINDICESIMA_ALTA) ? -START_V_OFFSET : START_V_OFFSET;
-    CBarItem* item = score.AddOttava (startBar, startSlot, endBar, endSlot, track, vOffset, m_kind, OptionFlags(), m_staff);
+    CBarItem* item = score.AddOttava (startBar, startSlot, endBar, endSlot, track, vOffset, m_kind, OptionFlags(), staff);
     CTrkBar* trkBar = score.GetTrkBar (track, startBar);
     if (item == nullptr || trkBar == nullptr)
         return;
