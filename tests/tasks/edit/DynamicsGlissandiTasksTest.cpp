@@ -40,8 +40,6 @@ namespace
     constexpr int EDIT_HAIRPIN = 0x3309;
     constexpr int EDIT_EXPRESSION = 0x3305;
     constexpr int EDIT_GLISSANDO = 0x3306;
-    constexpr int EDIT_BARRE = 0x3301;
-    constexpr int EDIT_OTTAVA = 0x330C;
     constexpr int GLISSANDO = 0x2576;
     constexpr int GLISSANDO_WAVY = 0x2577;
     constexpr int FF = 7;
@@ -53,7 +51,7 @@ namespace
     using NoteItemEditing::MakeCurrent;
 
     // Quarters on every beat of the measures of the tracks.
-    void BuildQuarters (CScore& score, int tracks, int bars)
+    void BuildQuarterBars (CScore& score, int tracks, int bars)
     {
         std::vector<TaskFixture::TNote> notes;
         for (int t = 0; t < tracks; ++t)
@@ -118,7 +116,7 @@ TEST_F (DynamicsGlissandiTasksTest, DynamicChangeAllOfThisType)
     {
         SCOPED_TRACE (testing::Message() << "track " << c.inTrack << " score " << c.inScore << " values " << c.values);
         CScore score;
-        BuildQuarters (score, 2, 2);
+        BuildQuarterBars (score, 2, 2);
         AddDynamic (score, 0, 1, 0, FF, 100);
         CDynamic& shaped = DynamicAt (score, 0, 1, 0);
         shaped.m_opaque = 1;
@@ -158,7 +156,7 @@ TEST_F (DynamicsGlissandiTasksTest, DynamicChangeAllOfThisType)
 TEST_F (DynamicsGlissandiTasksTest, VelocityDynamicStoresControllerSeven)
 {
     CScore score;
-    BuildQuarters (score, 1, 2);
+    BuildQuarterBars (score, 1, 2);
     const auto controllerDynamic = [] (CBarItem& item) {
         auto& d = static_cast<CDynamic&> (item);
         d.m_index = FF;
@@ -193,7 +191,7 @@ TEST_F (DynamicsGlissandiTasksTest, VelocityDynamicStoresControllerSeven)
 TEST_F (DynamicsGlissandiTasksTest, EditedDynamicsPlayAsChanged)
 {
     CScore score;
-    BuildQuarters (score, 1, 2);
+    BuildQuarterBars (score, 1, 2);
     AddDynamic (score, 0, 1, 0, FF, 100);
     MakeCurrent (score, 0, 0, AddDynamic (score, 0, 0, 0, FF, 100));
     gNoteItemDialogLinks.runDynamicDlg = [] (CDynamicTask& task) {
@@ -231,7 +229,7 @@ TEST_F (DynamicsGlissandiTasksTest, HairpinChangeAllOfThisDirection)
     for (const bool values : { false, true })
     {
         CScore score;
-        BuildQuarters (score, 1, 2);
+        BuildQuarterBars (score, 1, 2);
         AddHairpin (score, 0, 1, 0, CHairpin::CRESCENDO, 3);
         AddHairpin (score, 0, 1, 960, CHairpin::DECRESCENDO, 0);
         MakeCurrent (score, 0, 0, AddHairpin (score, 0, 0, 0, CHairpin::CRESCENDO, 0));
@@ -286,7 +284,7 @@ TEST_F (DynamicsGlissandiTasksTest, GlissandoJoinsTwoNotes)
     for (const TCase& c : cases)
     {
         CScore score;
-        BuildQuarters (score, 1, 4);
+        BuildQuarterBars (score, 1, 4);
         TaskFixture::Select (score, 0, c.firstBar, c.firstClock);
         TaskFixture::Select (score, 0, c.secondBar, c.secondClock);
         const bool reversed = c.secondBar * 4000 + c.secondClock < c.firstBar * 4000 + c.firstClock;
@@ -347,7 +345,7 @@ TEST_F (DynamicsGlissandiTasksTest, GlissandoHeadsAndSingleNotes)
     }
     {
         CScore score;
-        BuildQuarters (score, 1, 1);
+        BuildQuarterBars (score, 1, 1);
         TaskFixture::Select (score, 0, 0, 1440);
         const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
         DoCommand (gOpenScores, GLISSANDO, 0);
@@ -362,7 +360,7 @@ TEST_F (DynamicsGlissandiTasksTest, GlissandoHeadsAndSingleNotes)
 TEST_F (DynamicsGlissandiTasksTest, GlissandoEditIsLiveAndCancelRestores)
 {
     CScore score;
-    BuildQuarters (score, 1, 1);
+    BuildQuarterBars (score, 1, 1);
     TaskFixture::Select (score, 0, 0, 0);
     TaskFixture::Select (score, 0, 0, 480);
     DoCommand (gOpenScores, GLISSANDO, 0);
@@ -399,7 +397,7 @@ TEST_F (DynamicsGlissandiTasksTest, GlissandoEditIsLiveAndCancelRestores)
 TEST_F (DynamicsGlissandiTasksTest, ExpressionMovesBetweenLevels)
 {
     CScore score;
-    BuildQuarters (score, 1, 1);
+    BuildQuarterBars (score, 1, 1);
     CBarItem& expression = Insert (score, 0, 0, EXPRESSION_OBJ, CExpression::RECORD_LENGTH, 480, 240, [] (CBarItem& item) {
         auto& e = static_cast<CExpression&> (item);
         e.SetExprKind (CExpression::NO_PLAYBACK);
@@ -439,15 +437,27 @@ TEST_F (DynamicsGlissandiTasksTest, ItemEditsOnANoteDoNothing)
     gNoteItemDialogLinks.runDynamicDlg = [&] (CDynamicTask&) { return ++dialogs > 0; };
     gNoteItemDialogLinks.runEditExprDlg = [&] (CEditExprTask&) { return ++dialogs > 0; };
 
-    for (const int command : { EDIT_OTTAVA, EDIT_GLISSANDO, EDIT_BARRE, EDIT_HAIRPIN, EDIT_DYNAMIC, EDIT_EXPRESSION })
+    for (const int command : { CAddOttavaTask::EDIT_OTTAVA_COMMAND, EDIT_GLISSANDO, CBarre::EDIT_BARRE_COMMAND, EDIT_HAIRPIN, EDIT_DYNAMIC, EDIT_EXPRESSION })
     {
         CScore score;
-        BuildQuarters (score, 1, 1);
+        BuildQuarterBars (score, 1, 1);
         MakeCurrent (score, 0, 0, *TaskFixture::HeadAt (score, 0, 0, 480));
         const TaskFixture::TState before = TaskFixture::Capture (score);
         DoCommand (gOpenScores, command, -1);
         EXPECT_EQ (score.GetNumUndoTasks(), 0) << std::hex << command;
         EXPECT_EQ (TaskFixture::Capture (score), before) << std::hex << command;
     }
+    EXPECT_EQ (dialogs, 0);
+
+    // A dynamic record longer than the edit's copy is refused as well.
+    CScore score;
+    BuildQuarterBars (score, 1, 1);
+    MakeCurrent (score, 0, 0, Insert (score, 0, 0, DYNAMIC_OBJ, CDynamic::RECORD_LENGTH + 14, 0, 0, [] (CBarItem& item) {
+        static_cast<CDynamic&> (item).m_index = FF;
+    }));
+    const TaskFixture::TState before = TaskFixture::Capture (score);
+    DoCommand (gOpenScores, EDIT_DYNAMIC, -1);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0);
+    EXPECT_EQ (TaskFixture::Capture (score), before);
     EXPECT_EQ (dialogs, 0);
 }
