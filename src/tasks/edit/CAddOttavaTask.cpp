@@ -97,9 +97,14 @@ void CAddOttavaTask::EditOttava()
 {
     if (m_pOttava == nullptr)
         return;
-    const int firstBar = m_bar;
-    const int lastBar = std::min (m_bar + std::max (0, static_cast<int> (m_pOttava->m_endBar)), m_pScore->GetNumBars() - 1);
-    if (! SaveTrkBars (m_curTrack, firstBar, m_curTrack, lastBar))
+    // The measure and track holding the line (the context's, as a
+    // double-click leaves them).
+    int track = m_curTrack;
+    int firstBar = m_bar;
+    if (CLiveItemCopy::FindHolder (*m_pScore, *m_pOttava, track, firstBar) == nullptr)
+        return;
+    const int lastBar = std::min (firstBar + std::max (0, static_cast<int> (m_pOttava->m_endBar)), m_pScore->GetNumBars() - 1);
+    if (! SaveTrkBars (track, firstBar, track, lastBar))
         throw TError { ERROR_OUT_OF_MEMORY };
 
     COttava& ottava = *m_pOttava;
