@@ -22,7 +22,8 @@ struct CTrkBar;
 class CLiveItemCopy
 {
 public:
-    // The score's current item when it is a live item of the type whose
+    // The score's current item when it is a live record of one of the
+    // score's lists (a stale pointer is never read), of the type, and its
     // record (its own length) is at least minBytes and at most maxBytes;
     // else null.
     static CBarItem* CurrentItem (CScore& score, TItemType type, int minBytes, int maxBytes);

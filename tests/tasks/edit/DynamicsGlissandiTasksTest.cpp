@@ -2,6 +2,7 @@
 // router, the dialogs answered by the test as their controls would, and the
 // item edits replayed on an item of another type.
 
+#include "app/CommandIds.h"
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CommandRouter.h"
@@ -449,6 +450,33 @@ TEST_F (DynamicsGlissandiTasksTest, ItemEditsOnANoteDoNothing)
     }
     EXPECT_EQ (dialogs, 0);
 
+    // "Repeat Last Command" after a done dynamic edit, with a note current,
+    // replays the edit on the note: nothing.
+    {
+        CScore score;
+        BuildQuarterBars (score, 1, 1);
+        MakeCurrent (score, 0, 0, AddDynamic (score, 0, 0, 0, FF, 100));
+        DoCommand (gOpenScores, EDIT_DYNAMIC, -1);
+        ASSERT_EQ (score.GetNumUndoTasks(), 1);
+        MakeCurrent (score, 0, 0, *TaskFixture::HeadAt (score, 0, 0, 960));
+        const TaskFixture::TState before = TaskFixture::Capture (score);
+        DoCommand (gOpenScores, CMD_REPEAT_LAST, -1);
+        EXPECT_EQ (score.GetNumUndoTasks(), 1);
+        EXPECT_EQ (TaskFixture::Capture (score), before);
+        // With the dynamic current again the repeat edits it.
+        MakeCurrent (score, 0, 0, DynamicAt (score, 0, 0, 0));
+        DoCommand (gOpenScores, CMD_REPEAT_LAST, -1);
+        EXPECT_EQ (score.GetNumUndoTasks(), 2);
+
+        // A current item that is no record of the score (a copy, or a
+        // record an undo took away) is never taken.
+        CDynamic loose = DynamicAt (score, 0, 0, 0);
+        score.GetContext().m_pItem = &loose;
+        DoCommand (gOpenScores, EDIT_DYNAMIC, -1);
+        EXPECT_EQ (score.GetNumUndoTasks(), 2);
+    }
+    EXPECT_EQ (dialogs, 2) << "only the edits of the real dynamic asked";
+
     // A dynamic record longer than the edit's copy is refused as well.
     CScore score;
     BuildQuarterBars (score, 1, 1);
@@ -459,5 +487,5 @@ TEST_F (DynamicsGlissandiTasksTest, ItemEditsOnANoteDoNothing)
     DoCommand (gOpenScores, EDIT_DYNAMIC, -1);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
     EXPECT_EQ (TaskFixture::Capture (score), before);
-    EXPECT_EQ (dialogs, 0);
+    EXPECT_EQ (dialogs, 2);
 }
