@@ -110,6 +110,10 @@
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/CDynamicTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/CHairpinTask.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -663,6 +667,10 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetTrackEditLinks();
+    ResetNoteItemDialogLinks();
+    ResetBarreSettings();
+    ResetDynamicChangeFlags();
+    ResetHairpinChangeFlags();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

@@ -41,6 +41,13 @@
 #include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CAddOttavaTask.h"
+#include "tasks/edit/CDynamicTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/CEditExprTask.h"
+#include "tasks/edit/CEditGlissTask.h"
+#include "tasks/edit/CGlissTask.h"
+#include "tasks/edit/CHairpinTask.h"
 
 #include <map>
 
@@ -76,6 +83,19 @@ namespace
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRemapSoundsTask", { [] () -> CScoreTask* { return new CRemapSoundsTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInstrumentChangeTask", { [] () -> CScoreTask* { return new CInstrumentChangeTask; }, {}, {}, {} });
+    }
+
+    // The edits of ottavas, barres, dynamics, hairpins, expressions and
+    // glissandi.
+    void RegisterNoteItemMakers()
+    {
+        RegisterTaskMaker ("CAddOttavaTask", { [] () -> CScoreTask* { return new CAddOttavaTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditBarreTask", { [] () -> CScoreTask* { return new CEditBarreTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDynamicTask", { [] () -> CScoreTask* { return new CDynamicTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHairpinTask", { [] () -> CScoreTask* { return new CHairpinTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditExprTask", { [] () -> CScoreTask* { return new CEditExprTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CGlissTask", { [] () -> CScoreTask* { return new CGlissTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditGlissTask", { [] () -> CScoreTask* { return new CEditGlissTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.
@@ -117,6 +137,7 @@ namespace
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
+        RegisterNoteItemMakers();
     }
 
     // The built makers are in the table before the first look-up.
