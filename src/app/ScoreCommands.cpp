@@ -114,7 +114,9 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             info.setActive (layout);
             break;
         case CMD_DECREASE_MEASURES:
-            info.setActive (layout && ! lastSystem);
+            // The last system gives its last measure to a new system; a
+            // system of one measure has none to give.
+            info.setActive (layout && ! (context.hasSystem && context.systemBars <= 1));
             break;
         case CMD_COMBINE_SYSTEMS:
             info.setActive (edit && ! lastSystem);

@@ -41,6 +41,10 @@
 #include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CRecalcLayoutTask.h"
+#include "tasks/edit/CToggleOssiaTask.h"
+#include "tasks/edit/CWrapBarTask.h"
+#include "tasks/edit/CWrapLineTask.h"
 
 #include <map>
 
@@ -76,6 +80,16 @@ namespace
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRemapSoundsTask", { [] () -> CScoreTask* { return new CRemapSoundsTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInstrumentChangeTask", { [] () -> CScoreTask* { return new CInstrumentChangeTask; }, {}, {}, {} });
+    }
+
+    // The tasks of systems, pages, measures per system, ossias, key
+    // signatures, staff maps, multi-measure rests, rebar and scaling.
+    void RegisterLayoutMakers()
+    {
+        RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.
@@ -117,6 +131,7 @@ namespace
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
+        RegisterLayoutMakers();
     }
 
     // The built makers are in the table before the first look-up.

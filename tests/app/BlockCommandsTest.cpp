@@ -206,9 +206,11 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.currentBar = 3;
               c.currentBreak = 2;
           },
-          { 0x2210, CMD_INCREASE_MEASURES },
-          { CMD_DECREASE_SYSTEMS, CMD_DECREASE_MEASURES, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
+          { 0x2210, CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES },
+          { CMD_DECREASE_SYSTEMS, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
           { CMD_SYSTEM_BREAK }, { CMD_PAGE_BREAK } },
+        { "a system of one measure", [] (TCommandContext& c) { c.systemBars = 1; },
+          { CMD_INCREASE_MEASURES }, { CMD_DECREASE_MEASURES }, {}, {} },
         { "a page whose system count reads 0", [] (TCommandContext& c) { c.pageSystems = 0; },
           { CMD_DECREASE_SYSTEMS, CMD_SPLIT_SYSTEM, CMD_COMBINE_SYSTEMS }, {}, {}, {} },
         { "the first selected note on channel 3",
