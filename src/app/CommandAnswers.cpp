@@ -11,6 +11,7 @@
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
 namespace
@@ -21,6 +22,7 @@ namespace
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
+    constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -57,6 +59,7 @@ bool HasCommandAnswer (int id)
         case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
+        case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

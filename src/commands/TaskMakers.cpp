@@ -41,6 +41,7 @@
 #include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CKeySigTask.h"
 #include "tasks/edit/CRecalcLayoutTask.h"
 #include "tasks/edit/CToggleOssiaTask.h"
 #include "tasks/edit/CWrapBarTask.h"
@@ -86,6 +87,7 @@ namespace
     // signatures, staff maps, multi-measure rests, rebar and scaling.
     void RegisterLayoutMakers()
     {
+        RegisterTaskMaker ("CKeySigTask", { [] () -> CScoreTask* { return new CKeySigTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
         RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });

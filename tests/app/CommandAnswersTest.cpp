@@ -13,6 +13,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
+        { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {

@@ -7,6 +7,8 @@
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 
 bool gParenAccidental = false;
 
@@ -21,4 +23,6 @@ void ResetEditTaskGlobals()
     ResetDrumTaskGlobals();
     ResetNudgeTaskGlobals();
     ResetInsertNoteGlobals();
+    ResetLayoutDialogLinks();
+    ResetKeySigOptions();
 }

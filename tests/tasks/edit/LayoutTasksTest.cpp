@@ -21,7 +21,7 @@
 
 namespace
 {
-    constexpr int Q = QUARTER_NOTE_INDEX;
+    constexpr int LAYOUT_QUARTER = QUARTER_NOTE_INDEX;
     constexpr int INCREASE_SYSTEMS = 0x2210;
     constexpr int DECREASE_SYSTEMS = 0x2211;
     constexpr int INCREASE_MEASURES = 0x2405;
@@ -31,13 +31,13 @@ namespace
     constexpr int RECALC_LAYOUT = 0x2221;
 
     // A command, as chosen by the user.
-    void Press (int id, int parameter = -1)
+    void PressLayout (int id, int parameter = -1)
     {
         DoCommand (gOpenScores, id, parameter);
     }
 
     // The measures of each system, page by page: "4 4 | 4".
-    std::string Layout (CScore& score)
+    std::string SystemsOf (CScore& score)
     {
         std::ostringstream text;
         for (int p = 0; p < score.GetNumPages(); ++p)
@@ -86,8 +86,8 @@ TEST_F (LayoutTasksTest, SystemsOnPage)
         CScore score;
         TaskFixture::Build (score, 1, c.bars, {});
         PutCursor (score, c.cursorBar);
-        TaskFixture::ExpectUndoRedoExact (score, [&] { Press (c.command, 0); });
-        EXPECT_EQ (Layout (score), c.layout);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (c.command, 0); });
+        EXPECT_EQ (SystemsOf (score), c.layout);
         EXPECT_EQ (score.GetNumBars(), c.barsAfter);
         for (int b = c.bars; b < score.GetNumBars(); ++b)
             for (CBarItem* item : score.GetTrkBar (0, b)->m_pItems->GetLiveRecords())
@@ -98,11 +98,11 @@ TEST_F (LayoutTasksTest, SystemsOnPage)
     CScore score;
     TaskFixture::Build (score, 1, 40, {});
     PutCursor (score, 0);
-    Press (DECREASE_SYSTEMS, 0);
-    ASSERT_EQ (Layout (score), "4 4 4 4 | 4 4 4 4 4 4");
+    PressLayout (DECREASE_SYSTEMS, 0);
+    ASSERT_EQ (SystemsOf (score), "4 4 4 4 | 4 4 4 4 4 4");
     PutCursor (score, 0);
-    TaskFixture::ExpectUndoRedoExact (score, [&] { Press (INCREASE_SYSTEMS, 0); });
-    EXPECT_EQ (Layout (score), "4 4 4 4 4 | 4 4 4 4 4");
+    TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (INCREASE_SYSTEMS, 0); });
+    EXPECT_EQ (SystemsOf (score), "4 4 4 4 4 | 4 4 4 4 4");
 }
 
 // The current system's measure count: the systems after it take or give
@@ -129,10 +129,10 @@ TEST_F (LayoutTasksTest, MeasuresOnSystem)
     {
         SCOPED_TRACE (c.name);
         CScore score;
-        TaskFixture::Build (score, 1, c.bars, { { 0, 5, 0, Q, 72 } });
+        TaskFixture::Build (score, 1, c.bars, { { 0, 5, 0, LAYOUT_QUARTER, 72 } });
         PutCursor (score, c.cursorBar);
-        TaskFixture::ExpectUndoRedoExact (score, [&] { Press (c.command, 0); });
-        EXPECT_EQ (Layout (score), c.layout);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (c.command, 0); });
+        EXPECT_EQ (SystemsOf (score), c.layout);
         EXPECT_EQ (score.GetNumBars(), c.barsAfter);
     }
 }
@@ -142,19 +142,19 @@ TEST_F (LayoutTasksTest, ImpossibleWrapFilesNothing)
 {
     CScore score;
     TaskFixture::Build (score, 1, 9, {});
-    ASSERT_EQ (Layout (score), "4 4 1");
+    ASSERT_EQ (SystemsOf (score), "4 4 1");
     PutCursor (score, 8);
     const auto before = TaskFixture::Capture (score);
-    Press (DECREASE_MEASURES, 0);
+    PressLayout (DECREASE_MEASURES, 0);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
     EXPECT_TRUE (TaskFixture::Capture (score) == before);
 
     CScore single;
     TaskFixture::Build (single, 1, 4, {});
     PutCursor (single, 0);
-    Press (DECREASE_SYSTEMS, 0);
+    PressLayout (DECREASE_SYSTEMS, 0);
     EXPECT_EQ (single.GetNumUndoTasks(), 0);
-    EXPECT_EQ (Layout (single), "4");
+    EXPECT_EQ (SystemsOf (single), "4");
 }
 
 // Removing an ossia deletes what was written on its staves; adding it
@@ -165,9 +165,9 @@ TEST_F (LayoutTasksTest, OssiaOnAndOff)
     {
         SCOPED_TRACE (command);
         CScore score;
-        TaskFixture::Build (score, 2, 4, { { 0, 1, 0, Q, 72 }, { 0, 1, 480, Q, 74 }, { 1, 1, 0, Q, 72 } });
+        TaskFixture::Build (score, 2, 4, { { 0, 1, 0, LAYOUT_QUARTER, 72 }, { 0, 1, 480, LAYOUT_QUARTER, 74 }, { 1, 1, 0, LAYOUT_QUARTER, 72 } });
         PutCursor (score, 1);
-        TaskFixture::ExpectUndoRedoExact (score, [&] { Press (command); });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (command); });
         CTrkBar* trkBar = score.GetTrkBar (0, 1);
         const std::int32_t& ossia = command == OSSIA_ABOVE ? trkBar->m_ossiaAbove : trkBar->m_ossiaBelow;
         EXPECT_NE (ossia, 0);
@@ -179,13 +179,13 @@ TEST_F (LayoutTasksTest, OssiaOnAndOff)
         TaskFixture::HeadAt (score, 0, 1, 480)->SetStaff (ossiaStaff);
         const size_t items = trkBar->m_pItems->GetLiveRecords().size();
 
-        TaskFixture::ExpectUndoRedoExact (score, [&] { Press (command); });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (command); });
         trkBar = score.GetTrkBar (0, 1);
         EXPECT_EQ (command == OSSIA_ABOVE ? trkBar->m_ossiaAbove : trkBar->m_ossiaBelow, 0);
         EXPECT_EQ (trkBar->m_pItems->GetLiveRecords().size(), items - 1);
         EXPECT_NE (TaskFixture::HeadAt (score, 0, 1, 0), nullptr);
 
-        Press (command);
+        PressLayout (command);
         for (CBarItem* item : score.GetTrkBar (0, 1)->m_pItems->GetLiveRecords())
             EXPECT_NE (item->GetStaff(), ossiaStaff);
     }
@@ -195,12 +195,12 @@ TEST_F (LayoutTasksTest, OssiaOnAndOff)
 TEST_F (LayoutTasksTest, RecalcLayoutReflows)
 {
     CScore score;
-    TaskFixture::Build (score, 1, 40, { { 0, 3, 0, Q, 72 } });
+    TaskFixture::Build (score, 1, 40, { { 0, 3, 0, LAYOUT_QUARTER, 72 } });
     PutCursor (score, 0);
-    Press (INCREASE_MEASURES, 0);
-    Press (INCREASE_MEASURES, 0);
-    ASSERT_EQ (Layout (score), "6 4 4 4 4 4 4 4 | 4 2");
+    PressLayout (INCREASE_MEASURES, 0);
+    PressLayout (INCREASE_MEASURES, 0);
+    ASSERT_EQ (SystemsOf (score), "6 4 4 4 4 4 4 4 | 4 2");
     // The narrow empty measures fill the systems by their widths.
-    TaskFixture::ExpectUndoRedoExact (score, [&] { Press (RECALC_LAYOUT); });
-    EXPECT_EQ (Layout (score), "7 7 7 7 7 5");
+    TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (RECALC_LAYOUT); });
+    EXPECT_EQ (SystemsOf (score), "7 7 7 7 7 5");
 }
