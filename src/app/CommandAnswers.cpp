@@ -23,6 +23,8 @@ namespace
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
     constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
+    constexpr int MULTI_REST_COMMAND = 0x2431;
+    constexpr int EDIT_MULTI_REST_COMMAND = 0x330F;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -60,6 +62,8 @@ bool HasCommandAnswer (int id)
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
+        case MULTI_REST_COMMAND:
+        case EDIT_MULTI_REST_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runMultiBarDlg);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

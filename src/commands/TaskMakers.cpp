@@ -42,6 +42,7 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/CRecalcLayoutTask.h"
 #include "tasks/edit/CToggleOssiaTask.h"
 #include "tasks/edit/CWrapBarTask.h"
@@ -88,6 +89,7 @@ namespace
     void RegisterLayoutMakers()
     {
         RegisterTaskMaker ("CKeySigTask", { [] () -> CScoreTask* { return new CKeySigTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMultiBarTask", { [] () -> CScoreTask* { return new CMultiBarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
         RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });

@@ -82,6 +82,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
+        { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -142,8 +143,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
 
     InstallRecordingMakers (false, { "CKeySigTask" });
 
+    // A multi-measure rest waits for its dialog as well.
     for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420) << c.name << " with every maker but CKeySigTask's";
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431) << c.name << " with every maker but CKeySigTask's";
 }
 
 // A built task that asks its values in a dialog waits for that dialog too.

@@ -123,6 +123,7 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
@@ -618,6 +619,7 @@ namespace
                          && gKeySigOptions.transposeUp && gKeySigOptions.warning && gKeySigOptions.key == 0
                          && ! gKeySigOptions.noKey && gKeySigOptions.direction == 0;
               } },
+            { "multi-measure rest width", [] { gMultiRestWidth = 40; }, [] { return gMultiRestWidth == 0; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
             { "pending plug-in loads",

@@ -8,6 +8,7 @@
 #include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 
 bool gParenAccidental = false;
@@ -25,4 +26,5 @@ void ResetEditTaskGlobals()
     ResetInsertNoteGlobals();
     ResetLayoutDialogLinks();
     ResetKeySigOptions();
+    ResetMultiRestWidth();
 }
