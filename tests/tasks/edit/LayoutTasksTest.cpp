@@ -13,6 +13,9 @@
 #include "model/score/UndoCommands.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
+
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,37 @@ TEST_F (LayoutTasksTest, MeasuresOnSystem)
         EXPECT_EQ (SystemsOf (score), c.layout);
         EXPECT_EQ (score.GetNumBars(), c.barsAfter);
     }
+}
+
+// A multi-measure rest counts as one measure: the system before it that
+// takes one measure more takes every measure the rest covers.
+TEST_F (LayoutTasksTest, MultiMeasureRestCountsAsOne)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 24, {});
+    gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask& task) {
+        task.m_numBars = 8;
+        return true;
+    };
+    score.SetCurPosition (0, 0, 4, 0);
+    PressLayout (0x2431);
+    ASSERT_EQ (score.GetBar (4)->m_multiBarAmount, 8);
+    // The rest starts the second system.
+    PutCursor (score, 0);
+    PressLayout (DECREASE_MEASURES, 0);
+    PressLayout (DECREASE_MEASURES, 0);
+    PressLayout (DECREASE_MEASURES, 0);
+    ASSERT_EQ (score.GetLine (1)->m_firstBar, 4) << SystemsOf (score);
+    const int firstBefore = score.GetLine (0)->m_numBars;
+
+    PutCursor (score, 0);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (INCREASE_MEASURES, 0); });
+    EXPECT_EQ (score.GetLine (0)->m_numBars, firstBefore + 8) << SystemsOf (score);
+    EXPECT_EQ (score.GetBar (4)->m_multiBarAmount, 8);
+
+    PutCursor (score, 0);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (DECREASE_MEASURES, 0); });
+    EXPECT_EQ (score.GetLine (0)->m_numBars, firstBefore) << SystemsOf (score);
 }
 
 // A change that would leave a system without measures files nothing.
