@@ -43,6 +43,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
 #include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRebarTask.h"
 #include "tasks/edit/CRecalcLayoutTask.h"
 #include "tasks/edit/CToggleOssiaTask.h"
 #include "tasks/edit/CWrapBarTask.h"
@@ -90,6 +91,7 @@ namespace
     {
         RegisterTaskMaker ("CKeySigTask", { [] () -> CScoreTask* { return new CKeySigTask; }, {}, {}, {} });
         RegisterTaskMaker ("CMultiBarTask", { [] () -> CScoreTask* { return new CMultiBarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRebarTask", { [] () -> CScoreTask* { return new CRebarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
         RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });

@@ -126,7 +126,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
         { 0x2424, "Measure Numbers (CBarNumberTask)", false },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
-        { 0x2430, "Rebar (CRebarTask)", false },
+        { 0x2430, "Rebar (CRebarTask)", true },
         { 0x2431, "Multi-Rest (CMultiBarTask)", false },
         { 0x2433, "Justify (CJustifyTask)", false },
         { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
