@@ -25,6 +25,9 @@ namespace
     constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
     constexpr int MULTI_REST_COMMAND = 0x2431;
     constexpr int EDIT_MULTI_REST_COMMAND = 0x330F;
+    constexpr int RESPACE_STAVES_COMMAND = 0x2220;
+    constexpr int SCALE_ITEMS_COMMAND = 0x2163;
+    constexpr int SCALE_STAVES_COMMAND = 0x3407;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -64,6 +67,9 @@ bool HasCommandAnswer (int id)
         case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
         case MULTI_REST_COMMAND:
         case EDIT_MULTI_REST_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runMultiBarDlg);
+        case RESPACE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runRespaceDlg);
+        case SCALE_ITEMS_COMMAND:
+        case SCALE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runPctDlg) && HasEditTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

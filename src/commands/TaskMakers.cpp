@@ -45,6 +45,8 @@
 #include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/CRebarTask.h"
 #include "tasks/edit/CRecalcLayoutTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/CToggleOssiaTask.h"
 #include "tasks/edit/CWrapBarTask.h"
 #include "tasks/edit/CWrapLineTask.h"
@@ -93,6 +95,8 @@ namespace
         RegisterTaskMaker ("CMultiBarTask", { [] () -> CScoreTask* { return new CMultiBarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRebarTask", { [] () -> CScoreTask* { return new CRebarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRespaceStavesTask", { [] () -> CScoreTask* { return new CRespaceStavesTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CScaleItemTask", { [] () -> CScoreTask* { return new CScaleItemTask; }, {}, {}, {} });
         RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });

@@ -83,6 +83,8 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
+        { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = [] { return false; }; } },
+        { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = [] { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -143,9 +145,10 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
 
     InstallRecordingMakers (false, { "CKeySigTask" });
 
-    // A multi-measure rest waits for its dialog as well.
+    // A multi-measure rest and the re-spacing wait for their dialogs as well.
     for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431) << c.name << " with every maker but CKeySigTask's";
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431 && c.id != 0x2220)
+            << c.name << " with every maker but CKeySigTask's";
 }
 
 // A built task that asks its values in a dialog waits for that dialog too.
@@ -177,6 +180,8 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
         { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
         { 0x25A3, "CMoveToStaffTask" }, { 0x25C2, "CTablatureTask" }, { 0x2570, "CAddTieTask" },
     };
+    // The scale's dialog is there: only the class is missing.
+    gLayoutDialogLinks.runPctDlg = [] { return false; };
     for (const TCase& c : cases)
     {
         InstallRecordingMakers (false, { c.className });

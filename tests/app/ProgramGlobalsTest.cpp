@@ -124,6 +124,9 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
 #include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
@@ -620,6 +623,17 @@ namespace
                          && ! gKeySigOptions.noKey && gKeySigOptions.direction == 0;
               } },
             { "multi-measure rest width", [] { gMultiRestWidth = 40; }, [] { return gMultiRestWidth == 0; } },
+            { "re-space choices",
+              [] {
+                  gRespaceOptions.range = 3;
+                  gRespaceOptions.reflow = false;
+                  gRespaceOptions.fillToBottom = true;
+              },
+              [] { return gRespaceOptions.range == 1 && gRespaceOptions.reflow && ! gRespaceOptions.fillToBottom; } },
+            { "scale percent", [] { gScalePercent = 40; }, [] { return gScalePercent == 100; } },
+            { "layout dialogs",
+              [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
+              [] { return ! gLayoutDialogLinks.runPctDlg && ! gLayoutDialogLinks.runKeySigDlg; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
             { "pending plug-in loads",

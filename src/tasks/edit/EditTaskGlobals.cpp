@@ -9,6 +9,8 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CKeySigTask.h"
 #include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 
 bool gParenAccidental = false;
@@ -27,4 +29,6 @@ void ResetEditTaskGlobals()
     ResetLayoutDialogLinks();
     ResetKeySigOptions();
     ResetMultiRestWidth();
+    ResetRespaceOptions();
+    ResetScalePercent();
 }
