@@ -48,6 +48,7 @@
 #include "tasks/edit/CRespaceStavesTask.h"
 #include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/CToggleOssiaTask.h"
+#include "tasks/edit/CTrkLineMapTask.h"
 #include "tasks/edit/CWrapBarTask.h"
 #include "tasks/edit/CWrapLineTask.h"
 
@@ -97,6 +98,7 @@ namespace
         RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRespaceStavesTask", { [] () -> CScoreTask* { return new CRespaceStavesTask; }, {}, {}, {} });
         RegisterTaskMaker ("CScaleItemTask", { [] () -> CScoreTask* { return new CScaleItemTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CTrkLineMapTask", { [] () -> CScoreTask* { return new CTrkLineMapTask; }, {}, {}, {} });
         RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });
         RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });

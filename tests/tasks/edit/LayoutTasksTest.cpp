@@ -13,8 +13,10 @@
 #include "model/score/UndoCommands.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/CTrkLineMapTask.h"
 
 
 #include <gtest/gtest.h>
@@ -237,4 +239,48 @@ TEST_F (LayoutTasksTest, RecalcLayoutReflows)
     // The narrow empty measures fill the systems by their widths.
     TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (RECALC_LAYOUT); });
     EXPECT_EQ (SystemsOf (score), "7 7 7 7 7 5");
+}
+
+// "Staff Map": the middle line's square clicked in the dialog (row 7 of a
+// five-line map) leaves 0x6C0; only the marked track-bars take it, the
+// current one when none is marked.
+TEST_F (LayoutTasksTest, StaffMapOnMarkedTrackBars)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 4, {});
+    ASSERT_EQ (score.GetTrkBar (0, 1)->m_lineMap, CTrkBar::FIVE_LINES);
+    gLayoutDialogLinks.runLineMapDlg = [] (TStaffMap& record) {
+        record.lineMap = static_cast<std::int16_t> (record.lineMap ^ (1 << (15 - 7)));
+        record.use = 1;
+        return true;
+    };
+    // The map task as the page view's measure menu runs it.
+    auto run = [&score] {
+        auto* task = new CTrkLineMapTask;
+        task->CommandTask (&score, "Staff Map", 0, -1);
+        score.DoTask (task);
+    };
+    auto maps = [&score] {
+        std::string text;
+        for (int t = 0; t < 2; ++t)
+            for (int b = 0; b < 4; ++b)
+                text += juce::String::toHexString (static_cast<std::uint16_t> (score.GetTrkBar (t, b)->m_lineMap)).toStdString()
+                        + (b == 3 ? (t == 0 ? " | " : "") : " ");
+        return text;
+    };
+
+    score.SetCurPosition (1, 0, 2, 0);
+    run();
+    EXPECT_EQ (maps(), "7c0 7c0 7c0 7c0 | 7c0 7c0 6c0 7c0");
+    EXPECT_NE (score.GetTrkBar (1, 2)->m_useStaffMap, 0);
+    UndoTask();
+    EXPECT_EQ (maps(), "7c0 7c0 7c0 7c0 | 7c0 7c0 7c0 7c0");
+    RedoTask();
+    EXPECT_EQ (maps(), "7c0 7c0 7c0 7c0 | 7c0 7c0 6c0 7c0");
+
+    CSelect::Of (score).DeselectItems();
+    CSelect::Of (score).SelectTrkBar (0, CTrkBar::ALL_STAVES, 1);
+    CSelect::Of (score).SelectTrkBar (0, CTrkBar::ALL_STAVES, 3);
+    run();
+    EXPECT_EQ (maps(), "7c0 6c0 7c0 6c0 | 7c0 7c0 6c0 7c0");
 }
