@@ -133,6 +133,14 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             break;
     }
 
+    // An ossia the current measure shows is removed by its item.
+    if ((id == CMD_OSSIA_ABOVE && context.ossiaAbove) || (id == CMD_OSSIA_BELOW && context.ossiaBelow))
+    {
+        const bool above = id == CMD_OSSIA_ABOVE;
+        info.shortName = above ? TRANS ("Remove Ossia Above Staff") : TRANS ("Remove Ossia Below Staff");
+        info.description = above ? TRANS ("Removes ossia above staff") : TRANS ("Removes ossia below staff");
+    }
+
     info.setTicked ((id == CMD_SYSTEM_BREAK && layout && context.currentBreak == BREAK_SYSTEM)
                     || (id == CMD_PAGE_BREAK && layout && context.currentBreak == BREAK_PAGE));
 }

@@ -404,6 +404,14 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_FALSE (BlockEnabled (0x2903, context));
     EXPECT_EQ (DescribeBlock (CMD_ABOUT, context).description, "About");
 
+    // The ossia items name what they do to the current measure.
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Add Ossia Above Staff");
+    context.ossiaAbove = true;
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Remove Ossia Above Staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).description, "Removes ossia above staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_BELOW, context).shortName, "Add Ossia Below Staff");
+    context.ossiaAbove = false;
+
     // While the key bindings dialog runs the score items keep their names.
     context.keyBindingsOpen = true;
     EXPECT_EQ (DescribeBlock (0x2901, context).shortName, "Score 2");
