@@ -116,8 +116,8 @@ void CRebarTask::DoIt()
     score.SetCurPosition (score.m_context.m_track, score.m_context.m_staff, current, -1);
 }
 
-// Each item's time counted from the run's start with the length its
-// measure really had; the track-bars are left empty.
+// Each item's time counted from the run's start with the lengths the
+// measures before it really had; the track-bars are left empty.
 void CRebarTask::TakeOutItems (int first, int last)
 {
     CScore& score = *m_pScore;
@@ -127,8 +127,7 @@ void CRebarTask::TakeOutItems (int first, int last)
     for (int b = first; b <= last; ++b)
     {
         offsets.push_back (offset);
-        CBar& bar = *score.GetBar (b);
-        offset += std::max<int> (bar.m_actualLength, NominalOf (bar));
+        offset += std::max<int> (score.GetBar (b)->m_actualLength, 0);
     }
     for (int t = 0; t < score.GetNumTracks(); ++t)
         for (int b = first; b <= last; ++b)
@@ -136,8 +135,9 @@ void CRebarTask::TakeOutItems (int first, int last)
             CTrkBar& trkBar = *score.GetTrkBar (t, b);
             if (trkBar.m_pItems == nullptr)
                 continue;
-            CBar& bar = *score.GetBar (b);
-            const int length = std::max<int> (bar.m_actualLength, NominalOf (bar));
+            // Positions kept in 1024ths of the measure count with the length
+            // the measure really has.
+            const int length = std::max<int> (score.GetBar (b)->m_actualLength, 1);
             for (CBarItem* item : trkBar.m_pItems->GetLiveRecords())
             {
                 TSourceItem source;
@@ -149,8 +149,7 @@ void CRebarTask::TakeOutItems (int first, int last)
                     const int endBar = b + item->GetBarSpan();
                     if (endBar <= last)
                     {
-                        CBar& end = *score.GetBar (endBar);
-                        const int endLength = std::max<int> (end.m_actualLength, NominalOf (end));
+                        const int endLength = std::max<int> (score.GetBar (endBar)->m_actualLength, 1);
                         source.endClock = offsets[static_cast<size_t> (endBar - first)]
                                           + item->GetEndSlot() * (endBar == b ? length : endLength) / END_SLOT;
                     }

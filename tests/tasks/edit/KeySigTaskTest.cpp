@@ -223,3 +223,24 @@ TEST_F (KeySigTaskTest, CancelFilesNothing)
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
     EXPECT_TRUE (TaskFixture::Capture (score) == before);
 }
+
+// "Transpose" with "Up" moves the notes of the range into the new key
+// above; without it they keep their pitches.
+TEST_F (KeySigTaskTest, TransposeUpMovesTheNotes)
+{
+    for (const bool transpose : { false, true })
+    {
+        SCOPED_TRACE (transpose);
+        CScore score;
+        TaskFixture::Build (score, 1, 3, { { 0, 1, 0, KEYSIG_QUARTER, 60 }, { 0, 1, 480, KEYSIG_QUARTER, 64 } });
+        gLayoutDialogLinks.runKeySigDlg = [transpose] (CKeySigTask&) {
+            gKeySigOptions.key = KEY_G;
+            gKeySigOptions.transpose = transpose;
+            gKeySigOptions.transposeUp = true;
+            return true;
+        };
+        TaskFixture::ExpectUndoRedoExact (score, [&] { SetKeyAt (score, 1); });
+        EXPECT_EQ (static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 1, 0))->GetPart (0)->m_pitch, transpose ? 67 : 60);
+        EXPECT_EQ (static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 1, 480))->GetPart (0)->m_pitch, transpose ? 71 : 64);
+    }
+}
