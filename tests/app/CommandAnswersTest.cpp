@@ -79,7 +79,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
                                                    std::optional<juce::Point<int>>) { return 0; };
           } },
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
-        { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
@@ -94,8 +93,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
-    // Commands answered inside the commands stay as their menu says.
+    // Commands answered inside the commands stay as their menu says; the
+    // MIDI settings are answered by start-up.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
+    ResetProgramGlobals();
+    EXPECT_TRUE (IsAnsweredAndActive (0x2801)) << "MIDI Settings";
 }
 
 // A Score, Tracks or Measures item whose row names a task class without a
