@@ -194,7 +194,8 @@ bool CRebarTask::PlaceItemAtClock (const TSourceItem& source)
         if (item->IsBeam())
             end = std::min (end, nominal);
         else
-            while (end > nominal && m_destBar + span + 1 < score.GetNumBars())
+            // An end on the bar line is the next measure's start.
+            while (end >= nominal && m_destBar + span + 1 < score.GetNumBars())
             {
                 end -= nominal;
                 ++span;

@@ -15,7 +15,11 @@
 #include "music/PitchTables.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
+#include "items/CSlur.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +186,29 @@ TEST_F (CRebarTaskTest, RefusedAllocationGivesTheScoreBack)
     }
     EXPECT_TRUE (filedOnce);
     EXPECT_GT (refused, 0);
+}
+
+// A slur keeps its notes: from the second quarter to the fourth, which
+// moves into the next measure, it spans one bar line afterwards.
+TEST_F (CRebarTaskTest, SlurFollowsItsEnd)
+{
+    CScore score;
+    BuildOverfull (score);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    CBar& first = *score.GetBar (0);
+    RawItems::TBytes slur = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 480, first.ClockToFraction (480), 0,
+                                               first.ClockToFraction (1440), 0, 0, 62);
+    CBarItem* placed = trkBar.m_pItems->InsertSpace (480, CSlur::RECORD_LENGTH, true);
+    ASSERT_NE (placed, nullptr);
+    std::memcpy (static_cast<void*> (placed), slur.data(), slur.size());
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RebarAt (score, 0); });
+    CBarItem* moved = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->m_pItems->GetLiveRecords())
+        if (item->m_type == SLUR_OBJ)
+            moved = item;
+    ASSERT_NE (moved, nullptr);
+    EXPECT_EQ (moved->m_clock, 480);
+    EXPECT_EQ (moved->GetBarSpan(), 1);
+    EXPECT_EQ (moved->GetEndSlot(), score.GetTrkBar (0, 1)->ClockToSlot (0));
 }
