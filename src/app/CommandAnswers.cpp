@@ -12,6 +12,7 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
 namespace
@@ -23,6 +24,12 @@ namespace
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
     constexpr int OTTAVA_DIALOG_COMMAND = 0x2575;
+    constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
+    constexpr int MULTI_REST_COMMAND = 0x2431;
+    constexpr int EDIT_MULTI_REST_COMMAND = 0x330F;
+    constexpr int RESPACE_STAVES_COMMAND = 0x2220;
+    constexpr int SCALE_ITEMS_COMMAND = 0x2163;
+    constexpr int SCALE_STAVES_COMMAND = 0x3407;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -61,6 +68,12 @@ bool HasCommandAnswer (int id)
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         // "Ottava..." asks its kind in the ottava dialog and has no other road.
         case OTTAVA_DIALOG_COMMAND: return static_cast<bool> (gNoteItemDialogLinks.runOttavaDlg) && HasNotesTask (id);
+        case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
+        case MULTI_REST_COMMAND:
+        case EDIT_MULTI_REST_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runMultiBarDlg);
+        case RESPACE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runRespaceDlg);
+        case SCALE_ITEMS_COMMAND:
+        case SCALE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runPctDlg) && HasEditTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

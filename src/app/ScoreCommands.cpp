@@ -114,7 +114,9 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             info.setActive (layout);
             break;
         case CMD_DECREASE_MEASURES:
-            info.setActive (layout && ! lastSystem);
+            // The last system gives its last measure to a new system; a
+            // system of one measure has none to give.
+            info.setActive (layout && ! (context.hasSystem && context.systemBars <= 1));
             break;
         case CMD_COMBINE_SYSTEMS:
             info.setActive (edit && ! lastSystem);
@@ -129,6 +131,14 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
         default:
             info.setActive (edit);
             break;
+    }
+
+    // An ossia the current measure shows is removed by its item.
+    if ((id == CMD_OSSIA_ABOVE && context.ossiaAbove) || (id == CMD_OSSIA_BELOW && context.ossiaBelow))
+    {
+        const bool above = id == CMD_OSSIA_ABOVE;
+        info.shortName = above ? TRANS ("Remove Ossia Above Staff") : TRANS ("Remove Ossia Below Staff");
+        info.description = above ? TRANS ("Removes ossia above staff") : TRANS ("Removes ossia below staff");
     }
 
     info.setTicked ((id == CMD_SYSTEM_BREAK && layout && context.currentBreak == BREAK_SYSTEM)

@@ -76,6 +76,12 @@ namespace
             context.beatChartShown = (bar->m_flags & CBar::SHOW_BEAT_CHART) != 0;
         }
 
+        if (const auto* trkBar = position.GetTrkBar (score))
+        {
+            context.ossiaAbove = trkBar->m_ossiaAbove != 0;
+            context.ossiaBelow = trkBar->m_ossiaBelow != 0;
+        }
+
         if (const auto* track = position.GetTrack (score))
         {
             context.trackSoloed = (track->m_flags & CTrack::SOLO) != 0;

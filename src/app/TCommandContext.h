@@ -56,6 +56,8 @@ struct TCommandContext
     int currentBar = -1;         // the current measure's index; -1 none
     int currentBreak = 0;        // its break kind: 1 page, 2 system
     bool beatChartShown = false; // its beat-chart bit (0x10)
+    bool ossiaAbove = false;     // the current track-bar shows an ossia above
+    bool ossiaBelow = false;     // and below
     bool trackSoloed = false;    // the current track
     bool trackMuted = false;
     juce::StringArray trackSetNames;   // the main score's track sets

@@ -48,6 +48,16 @@
 #include "tasks/edit/CEditGlissTask.h"
 #include "tasks/edit/CGlissTask.h"
 #include "tasks/edit/CHairpinTask.h"
+#include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRebarTask.h"
+#include "tasks/edit/CRecalcLayoutTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
+#include "tasks/edit/CToggleOssiaTask.h"
+#include "tasks/edit/CTrkLineMapTask.h"
+#include "tasks/edit/CWrapBarTask.h"
+#include "tasks/edit/CWrapLineTask.h"
 
 #include <map>
 
@@ -98,6 +108,22 @@ namespace
         RegisterTaskMaker ("CEditGlissTask", { [] () -> CScoreTask* { return new CEditGlissTask; }, {}, {}, {} });
     }
 
+    // The tasks of systems, pages, measures per system, ossias, key
+    // signatures, staff maps, multi-measure rests, rebar and scaling.
+    void RegisterLayoutMakers()
+    {
+        RegisterTaskMaker ("CKeySigTask", { [] () -> CScoreTask* { return new CKeySigTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMultiBarTask", { [] () -> CScoreTask* { return new CMultiBarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRebarTask", { [] () -> CScoreTask* { return new CRebarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRespaceStavesTask", { [] () -> CScoreTask* { return new CRespaceStavesTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CScaleItemTask", { [] () -> CScoreTask* { return new CScaleItemTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CTrkLineMapTask", { [] () -> CScoreTask* { return new CTrkLineMapTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -138,6 +164,7 @@ namespace
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
         RegisterNoteItemMakers();
+        RegisterLayoutMakers();
     }
 
     // The built makers are in the table before the first look-up.

@@ -206,9 +206,11 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.currentBar = 3;
               c.currentBreak = 2;
           },
-          { 0x2210, CMD_INCREASE_MEASURES },
-          { CMD_DECREASE_SYSTEMS, CMD_DECREASE_MEASURES, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
+          { 0x2210, CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES },
+          { CMD_DECREASE_SYSTEMS, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
           { CMD_SYSTEM_BREAK }, { CMD_PAGE_BREAK } },
+        { "a system of one measure", [] (TCommandContext& c) { c.systemBars = 1; },
+          { CMD_INCREASE_MEASURES }, { CMD_DECREASE_MEASURES }, {}, {} },
         { "a page whose system count reads 0", [] (TCommandContext& c) { c.pageSystems = 0; },
           { CMD_DECREASE_SYSTEMS, CMD_SPLIT_SYSTEM, CMD_COMBINE_SYSTEMS }, {}, {}, {} },
         { "the first selected note on channel 3",
@@ -401,6 +403,14 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_FALSE (BlockEnabled (0x2902, context));
     EXPECT_FALSE (BlockEnabled (0x2903, context));
     EXPECT_EQ (DescribeBlock (CMD_ABOUT, context).description, "About");
+
+    // The ossia items name what they do to the current measure.
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Add Ossia Above Staff");
+    context.ossiaAbove = true;
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Remove Ossia Above Staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).description, "Removes ossia above staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_BELOW, context).shortName, "Add Ossia Below Staff");
+    context.ossiaAbove = false;
 
     // While the key bindings dialog runs the score items keep their names.
     context.keyBindingsOpen = true;

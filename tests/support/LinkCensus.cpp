@@ -84,6 +84,7 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ToolLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CDragBusTask.h"
@@ -768,6 +769,12 @@ namespace
         LINK_GLOBAL (gAskStemHeight),
 
         LINK (gTransposeDialogLinks, runTransposeDlg),
+
+        LINK (gLayoutDialogLinks, runKeySigDlg),
+        LINK (gLayoutDialogLinks, runLineMapDlg),
+        LINK (gLayoutDialogLinks, runMultiBarDlg),
+        LINK (gLayoutDialogLinks, runRespaceDlg),
+        LINK (gLayoutDialogLinks, runPctDlg),
 
         LINK (gComposerDialogLinks, runComposerDlg),
 
