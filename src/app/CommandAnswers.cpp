@@ -10,6 +10,7 @@
 #include "prefs/PreferencesStore.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
@@ -21,6 +22,12 @@ namespace
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
+    constexpr int INSERT_PAGE_COMMAND = 0x2200;
+    constexpr int INSERT_BLANK_PAGE_COMMAND = 0x2202;
+    constexpr int INSERT_MEASURES_COMMAND = 0x2400;
+    constexpr int DELETE_MEASURES_COMMAND = 0x2403;
+    constexpr int SET_MEASURE_NUMBER_COMMAND = 0x2424;
+    constexpr int EDIT_MEASURE_NUMBER_COMMAND = 0x3300;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -57,6 +64,12 @@ bool HasCommandAnswer (int id)
         case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
+        case INSERT_PAGE_COMMAND:
+        case INSERT_BLANK_PAGE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runAddPageDlg);
+        case INSERT_MEASURES_COMMAND:
+        case DELETE_MEASURES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runAddBarDlg);
+        case SET_MEASURE_NUMBER_COMMAND:
+        case EDIT_MEASURE_NUMBER_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runBarNumDlg);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

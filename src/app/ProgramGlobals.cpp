@@ -109,6 +109,7 @@
 #include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -660,6 +661,7 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetTrackEditLinks();
+    ResetLayoutDialogLinks();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

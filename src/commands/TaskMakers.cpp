@@ -36,6 +36,7 @@
 #include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
+#include "tasks/edit/CInsertMeasureTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 #include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/CNoteToRawTask.h"
@@ -78,6 +79,13 @@ namespace
         RegisterTaskMaker ("CInstrumentChangeTask", { [] () -> CScoreTask* { return new CInstrumentChangeTask; }, {}, {}, {} });
     }
 
+    // The measure and layout tasks: measures, pages, bar lines, breaks,
+    // measure numbers and justification.
+    void RegisterMeasureLayoutMakers()
+    {
+        RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -117,6 +125,7 @@ namespace
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
+        RegisterMeasureLayoutMakers();
     }
 
     // The built makers are in the table before the first look-up.

@@ -12,6 +12,7 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2303, "Explode Track (CExplodeTask)", false },
         { 0x2304, "Create Track Set (CTrackSetTask)", false },
         { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
-        { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
+        { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", false },
         { 0x2414, "System Break (CBreaksTask)", false },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
@@ -139,6 +140,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         EXPECT_EQ (IsAnsweredAndActive (c.id), c.builtAtStart) << c.name;
 
     InstallRecordingMakers (false, { "CKeySigTask" });
+    // The rows that ask their values in a dialog have it.
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
 
     for (const auto& c : cases)
         EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420) << c.name << " with every maker but CKeySigTask's";
@@ -155,6 +159,29 @@ TEST_F (CommandAnswersTest, BuiltTasksWaitForTheirDialogs)
 
     EXPECT_FALSE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
     EXPECT_FALSE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
+}
+
+// The measure and page commands that ask their values in a dialog wait
+// for it; their fixed variants act at once.
+TEST_F (CommandAnswersTest, LayoutCommandsWaitForTheirDialogs)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+        bool withoutDialog;
+    } cases[] = {
+        { 0x2400, "Insert Measure(s)...", false },
+        { 0x2403, "Delete Measure(s)...", false },
+        { 0x2401, "Insert Measure Before", true },
+        { 0x2402, "Insert Measure After", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.withoutDialog) << c.name;
+
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    for (const auto& c : cases)
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name << " with its dialog";
 }
 
 // An Edit or Notes command whose task class has no maker is disabled, and

@@ -92,6 +92,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/PasteOptions.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
@@ -784,6 +785,11 @@ namespace
         LINK (gTrackEditLinks, refreshCursor),
         LINK (gTrackEditLinks, runRemapDialog),
         LINK (gTrackEditLinks, runInstrumentChangeDialog),
+
+        LINK (gLayoutDialogLinks, runBarNumDlg),
+        LINK (gLayoutDialogLinks, runChangeFontsDlg),
+        LINK (gLayoutDialogLinks, runAddBarDlg),
+        LINK (gLayoutDialogLinks, runAddPageDlg),
 
         LINK_GLOBAL (gCloseScoreLink),
 
