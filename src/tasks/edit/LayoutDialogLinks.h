@@ -15,7 +15,6 @@ struct TFontSet;
 
 struct TLayoutDialogLinks
 {
-    // --- Measure numbers, score fonts, measures and pages ---
     // "Set Measure Numbers" (CBarNumDlg): edits the task's template and its
     // tracks' flags.
     std::function<bool (CBarNumberTask& task)> runBarNumDlg;
