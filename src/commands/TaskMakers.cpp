@@ -37,6 +37,8 @@
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CInsertMeasureTask.h"
+#include "tasks/edit/CBarlineTask.h"
+#include "tasks/edit/CBreaksTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 #include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/CNoteToRawTask.h"
@@ -84,6 +86,8 @@ namespace
     void RegisterMeasureLayoutMakers()
     {
         RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarlineTask", { [] () -> CScoreTask* { return new CBarlineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBreaksTask", { [] () -> CScoreTask* { return new CBreaksTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.

@@ -118,7 +118,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
         { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", false },
-        { 0x2414, "System Break (CBreaksTask)", false },
+        { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
