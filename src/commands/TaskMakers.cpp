@@ -39,6 +39,9 @@
 #include "tasks/edit/CInsertMeasureTask.h"
 #include "tasks/edit/CBarlineTask.h"
 #include "tasks/edit/CBreaksTask.h"
+#include "tasks/edit/CDeletePageTask.h"
+#include "tasks/edit/CInsertPageTask.h"
+#include "tasks/edit/CJustifyTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 #include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/CNoteToRawTask.h"
@@ -88,6 +91,9 @@ namespace
         RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
         RegisterTaskMaker ("CBarlineTask", { [] () -> CScoreTask* { return new CBarlineTask; }, {}, {}, {} });
         RegisterTaskMaker ("CBreaksTask", { [] () -> CScoreTask* { return new CBreaksTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CJustifyTask", { [] () -> CScoreTask* { return new CJustifyTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInsertPageTask", { [] () -> CScoreTask* { return new CInsertPageTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeletePageTask", { [] () -> CScoreTask* { return new CDeletePageTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.

@@ -108,7 +108,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         bool builtAtStart;
     } cases[] = {
         { 0x2200, "Insert Page (CInsertPageTask)", false },
-        { 0x2201, "Delete Page (CDeletePageTask)", false },
+        { 0x2201, "Delete Page (CDeletePageTask)", true },
         { 0x2210, "Increase Systems (CWrapLineTask)", false },
         { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
         { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
@@ -126,7 +126,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2425, "Ossia (CToggleOssiaTask)", false },
         { 0x2430, "Rebar (CRebarTask)", false },
         { 0x2431, "Multi-Rest (CMultiBarTask)", false },
-        { 0x2433, "Justify (CJustifyTask)", false },
+        { 0x2433, "Justify (CJustifyTask)", true },
         { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
         { 0x2421, "Set Time Signature (CMeterTask)", true },
         { 0x2432, "Fill in Rests (CFillRestTask)", true },
