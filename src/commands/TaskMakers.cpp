@@ -39,6 +39,7 @@
 #include "tasks/edit/CInsertMeasureTask.h"
 #include "tasks/edit/CBarlineTask.h"
 #include "tasks/edit/CBreaksTask.h"
+#include "tasks/edit/CBarNumberTask.h"
 #include "tasks/edit/CDeletePageTask.h"
 #include "tasks/edit/CInsertPageTask.h"
 #include "tasks/edit/CJustifyTask.h"
@@ -91,6 +92,7 @@ namespace
         RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
         RegisterTaskMaker ("CBarlineTask", { [] () -> CScoreTask* { return new CBarlineTask; }, {}, {}, {} });
         RegisterTaskMaker ("CBreaksTask", { [] () -> CScoreTask* { return new CBreaksTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarNumberTask", { [] () -> CScoreTask* { return new CBarNumberTask; }, {}, {}, {} });
         RegisterTaskMaker ("CJustifyTask", { [] () -> CScoreTask* { return new CJustifyTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInsertPageTask", { [] () -> CScoreTask* { return new CInsertPageTask; }, {}, {}, {} });
         RegisterTaskMaker ("CDeletePageTask", { [] () -> CScoreTask* { return new CDeletePageTask; }, {}, {}, {} });
