@@ -109,6 +109,7 @@
 #include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/CChangeFontsTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
@@ -662,6 +663,7 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetLayoutDialogLinks();
+    ResetChangeFontsGlobals();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();
