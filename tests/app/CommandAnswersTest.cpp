@@ -31,6 +31,7 @@ namespace
         context.hasScore = true;
         context.scoreTracks = 2;
         context.scoreBars = 4;
+        context.scorePages = 2;
         context.scoreParts = 2;
         context.hasMainScore = true;
         context.mainTracks = 2;

@@ -182,6 +182,7 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     c.hasScore = c.hasMainScore = true;
     c.scoreTracks = c.mainTracks = 2;
     c.scoreBars = c.mainBars = 4;
+    c.scorePages = 2;
     c.selectedTrackCount = 1;
 
     EXPECT_EQ (MenuText (Menu (2)), "2200! 2202! 2201 - 2210! 2211! 2212! - 2220! 2221! - 2230 2231");

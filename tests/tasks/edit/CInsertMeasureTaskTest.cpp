@@ -51,7 +51,7 @@ namespace
     }
 
     // The first live item of a type in a track-bar, or null.
-    CBarItem* FirstOfType (CScore& score, int track, int bar, TItemType type)
+    CBarItem* MeasureItemOfType (CScore& score, int track, int bar, TItemType type)
     {
         CTrkBar* trkBar = score.GetTrkBar (track, bar);
         CBarItem* item = nullptr;
@@ -197,12 +197,12 @@ TEST_F (InsertMeasureTaskTest, SpanningItemsFollowTheEdit)
         CScore score;
         TaskFixture::Build (score, 1, 7, { { 0, 1, 0, WHOLE_NOTE_INDEX, 72 } });
         PutSlur (score, 1, 3, 300);
-        ASSERT_NE (FirstOfType (score, 0, 1, SLUR_OBJ), nullptr);
+        ASSERT_NE (MeasureItemOfType (score, 0, 1, SLUR_OBJ), nullptr);
         gAnswer.first = c.first;
         gAnswer.last = c.last;
         Run (score, c.command, c.bar);
 
-        CBarItem* slur = FirstOfType (score, 0, 1, SLUR_OBJ);
+        CBarItem* slur = MeasureItemOfType (score, 0, 1, SLUR_OBJ);
         ASSERT_NE (slur, nullptr) << c.name;
         EXPECT_EQ (slur->GetBarSpan(), c.span) << c.name;
         EXPECT_EQ (slur->GetEndSlot(), c.endSlot) << c.name;
@@ -219,9 +219,9 @@ TEST_F (InsertMeasureTaskTest, TieAcrossTheInsertionPointIsDeleted)
     ASSERT_NE (tie, nullptr);
     tie->SetEnd (1, 0);
     score.RecalcBars();
-    ASSERT_NE (FirstOfType (score, 0, 1, TIE_OBJ), nullptr);
+    ASSERT_NE (MeasureItemOfType (score, 0, 1, TIE_OBJ), nullptr);
     Run (score, INSERT_BEFORE, 2);
-    EXPECT_EQ (FirstOfType (score, 0, 1, TIE_OBJ), nullptr);
+    EXPECT_EQ (MeasureItemOfType (score, 0, 1, TIE_OBJ), nullptr);
 }
 
 // A deleted range keeps the key after it in force: the first following
@@ -250,7 +250,7 @@ TEST_F (InsertMeasureTaskTest, KeyInForceAfterTheDeletedRangeStays)
         Run (score, DELETE, 2);
 
         ASSERT_EQ (score.GetNumBars(), 4) << c.name;
-        auto* own = static_cast<CKeySig*> (FirstOfType (score, 0, 2, KEYSIG_OBJ));
+        auto* own = static_cast<CKeySig*> (MeasureItemOfType (score, 0, 2, KEYSIG_OBJ));
         EXPECT_EQ (own != nullptr, c.ownKeySig) << c.name;
         const int inForce = own != nullptr ? own->m_key : score.GetTrkBar (0, 2)->m_keyAtStart;
         EXPECT_EQ (inForce, 9) << c.name;
@@ -270,7 +270,7 @@ TEST_F (InsertMeasureTaskTest, DeletingTheLastMeasuresCopiesNoKey)
     gAnswer.last = 3;
     Run (score, DELETE, 2);
     EXPECT_EQ (score.GetNumBars(), 2);
-    EXPECT_EQ (FirstOfType (score, 0, 1, KEYSIG_OBJ), nullptr);
+    EXPECT_EQ (MeasureItemOfType (score, 0, 1, KEYSIG_OBJ), nullptr);
 }
 
 // Refused: every measure of the score deleted, a cancelled dialog, and a
