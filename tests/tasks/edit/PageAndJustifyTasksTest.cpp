@@ -109,9 +109,23 @@ TEST_F (PageAndJustifyTasksTest, BlankPagesAndPagesOfMusicDeleted)
 {
     CScore score;
     BuildPages (score, 2);
-    gPageAnswer.after = false;
-    Run (score, CInsertPageTask::INSERT_BLANK_PAGE, 0);
+    static int scrolledTo = -1;
+    gTaskLinks.scrollToPosition = [] (CScore& shown, bool blankPage) {
+        if (blankPage)
+            scrolledTo = shown.GetContext().m_page;
+    };
+    gPageAnswer.after = true;
+    gPageAnswer.addTo = CInsertPageTask::ADD_INSTRUMENTATION;
+    Run (score, CInsertPageTask::INSERT_BLANK_PAGE, 14);
     EXPECT_EQ (score.GetUndoTask (score.GetUndoIndex() - 1)->GetName(), "Insert Blank Page");
+    ASSERT_EQ (score.GetNumPages(), 3);
+    EXPECT_NE (score.GetPage (2)->m_isBlank, 0);
+    EXPECT_EQ (scrolledTo, 2) << "the view goes to the new page";
+    score.Undo();
+
+    gPageAnswer.after = false;
+    gPageAnswer.addTo = CInsertPageTask::ADD_NOTHING;
+    Run (score, CInsertPageTask::INSERT_BLANK_PAGE, 0);
     ASSERT_EQ (score.GetNumPages(), 3);
     EXPECT_NE (score.GetPage (0)->m_isBlank, 0);
     EXPECT_EQ (score.GetNumBars(), 24);
