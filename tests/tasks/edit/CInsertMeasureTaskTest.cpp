@@ -1,9 +1,11 @@
 // Measures inserted and deleted through the Measures menu's commands, the
 // count and range dialog answered by the test.
 
+#include "app/CAlert.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -295,4 +297,33 @@ TEST_F (InsertMeasureTaskTest, RefusedEditsFileNothing)
     gLayoutDialogLinks.runAddBarDlg = nullptr;
     gAnswer.done = true;
     ExpectRefused (three, INSERT, 1);
+}
+
+// With memory refused anywhere while measures are inserted (the snapshot,
+// the reaching slur, the new measures), the score stays byte for byte as it
+// was, nothing is filed and the user is told; enough memory inserts them.
+TEST_F (InsertMeasureTaskTest, InsertionWithoutMemoryChangesNothing)
+{
+    CScore score;
+    BuildNumbered (score, 4);
+    PutSlur (score, 0, 3, 300);
+    score.SetCurPosition (0, 0, 1, 0);
+    const TaskFixture::TState before = TaskFixture::Capture (score);
+    const int filed = score.GetUndoIndex();
+    int refusals = 0;
+    for (int allowed = 0; allowed < 400; ++allowed)
+    {
+        score.SetCurPosition (0, 0, 1, 0);
+        CRawMemory::FailAfter (allowed);
+        DoCommand (gOpenScores, INSERT_AFTER, -1);
+        CRawMemory::Reset();
+        if (score.GetNumBars() == 5)
+            break;
+        ++refusals;
+        EXPECT_EQ (score.GetUndoIndex(), filed) << allowed;
+        EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "") << allowed;
+    }
+    EXPECT_GT (refusals, 0);
+    EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
+    EXPECT_EQ (score.GetNumBars(), 5) << "enough memory inserts the measure";
 }
