@@ -3,6 +3,7 @@
 // would answer it.
 
 #include "commands/CommandRouter.h"
+#include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
@@ -21,6 +22,7 @@ namespace
 {
     constexpr int SET = CBarNumberTask::SET_COMMAND;
     constexpr int EDIT = CBarNumberTask::EDIT_COMMAND;
+    constexpr int REPEAT_LAST_COMMAND = 0x2152;
 
     // What the dialog does to the task before Done.
     std::function<void (CBarNumberTask&)> gChange;
@@ -153,7 +155,19 @@ TEST_F (BarNumberTaskTest, EditActsOnlyOnAMeasureNumberItem)
     TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, EDIT, -1); });
     EXPECT_EQ (static_cast<int> (OwnItem (score, 0)->m_vOffset), -500);
 
+    // "Repeat Last Command" replays the edit on whatever item is current.
     gChange = nullptr;
+    score.SetCurPosition (0, 0, 1, 0);
+    score.GetContext().m_pItem = TaskFixture::HeadAt (score, 0, 1, 0);
+    {
+        const TaskFixture::TState before = TaskFixture::Capture (score);
+        const int filed = score.GetUndoIndex();
+        ASSERT_EQ (gLastCommand, EDIT);
+        DoCommand (gOpenScores, REPEAT_LAST_COMMAND, -1);
+        EXPECT_EQ (score.GetUndoIndex(), filed);
+        EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "");
+    }
+
     for (const bool onNote : { true, false })
     {
         score.SetCurPosition (0, 0, 1, 0);
