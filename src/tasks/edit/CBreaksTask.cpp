@@ -8,6 +8,7 @@
 #include "tasks/core/CSelect.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -21,6 +22,18 @@ namespace
         CLine* line = measure != nullptr ? measure->GetLine() : nullptr;
         return line != nullptr ? line->m_number : -1;
     }
+}
+
+bool CBreaksTask::BeginTask (CScore* score, const juce::String& name)
+{
+    const bool begun = CCruise::BeginTask (score, name);
+    if (score != nullptr && score->IsPartScore())
+    {
+        m_pShadowScore = score->GetMainScore();
+        m_pShadowTask = std::make_unique<CScoreTask>();
+        m_pShadowTask->BeginTask (m_pShadowScore, name);
+    }
+    return begun;
 }
 
 // A split needs a measure after the cursor's in its system; a combine needs
@@ -61,6 +74,15 @@ void CBreaksTask::DoIt()
         SplitSystem();
     else
         SetBreak();
+
+    // The part is built again from the main score when that is undone.
+    if (m_pShadowTask != nullptr && m_pShadowScore != nullptr && m_cmd != COMBINE_SYSTEMS && m_cmd != SPLIT_SYSTEM)
+    {
+        if (m_pShadowTask->IsUndoValid())
+            m_pShadowScore->AddUndoTask (m_pShadowTask.release());
+        m_pShadowTask.reset();
+        m_bAddToUndo = false;
+    }
 }
 
 // Page and system breaks toggle; a made system spans the marked measures
@@ -97,6 +119,12 @@ void CBreaksTask::SetBreak()
 
     if (kind != MAKE_SYSTEM_KIND && score.GetBar (bar)->m_lineBreak == kind)
         kind = 0;
+    if (m_pShadowTask != nullptr)
+    {
+        const int mainTrack = CScore::GetPartTrack (score, context.m_track);
+        if (! m_pShadowTask->SaveBar (first) || (mainTrack >= 0 && ! m_pShadowTask->SaveTrkBar (mainTrack, first)))
+            ThrowMemoryError();
+    }
     const int count = kind == MAKE_SYSTEM_KIND ? std::min (last - first + 1, MAX_MADE_SYSTEM) : 0;
     score.SetBarBreak (kind, context.m_track, first, count);
 }

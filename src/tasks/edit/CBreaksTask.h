@@ -8,7 +8,8 @@
 // height, and "Combine Systems" joins the current system with the next.
 // A split after a system's last measure, or a combine on the last system,
 // would change nothing (or leave an empty system): the task is cancelled
-// and nothing is filed.
+// and nothing is filed. A break set in a part score is kept by the main
+// score, so the step is filed there.
 
 #include "tasks/core/CCruise.h"
 
@@ -27,6 +28,9 @@ public:
     // The most measures a made system holds.
     static constexpr int MAX_MADE_SYSTEM = 255;
 
+    // On a part score a shadow step on the main score records what the
+    // break changes there (the part's breaks live in the main score).
+    bool BeginTask (CScore* score, const juce::String& name) override;
     // Names the split and the combine; cancels those that cannot act.
     bool PrepareTask() override;
     // Saves everything and carries the command out.

@@ -5,7 +5,11 @@
 #include "commands/OpenScores.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreParts.h"
+#include "model/score/TPart.h"
 #include "model/score/CScoreTask.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -213,4 +217,34 @@ TEST_F (BarlineAndBreakTasksTest, SplitAtTheSystemEndAndCombineOfTheLastSystemAr
     ExpectRefused (score, CBreaksTask::SPLIT_SYSTEM, 3);
     ExpectRefused (score, CBreaksTask::SPLIT_SYSTEM, 7);
     ExpectRefused (score, CBreaksTask::COMBINE_SYSTEMS, 5);
+}
+
+// A break set in a part score is kept by the main score: the step is filed
+// there, and undoing it takes the main score's record of the break away.
+TEST_F (BarlineAndBreakTasksTest, PartBreakIsFiledOnTheMainScore)
+{
+    CScore main;
+    TaskFixture::Build (main, 1, 8, {});
+    CScore part;
+    TaskFixture::Build (part, 1, 8, {});
+    const TaskFixture::TShownPart shown (main, part);
+    main.m_pParts->at (0).numTracks = 1;
+    main.m_pParts->at (0).tracks[0].trackId = main.GetTrack (0)->m_uniqueId;
+    const auto breaks = [&main] {
+        int count = 0;
+        CBarItem* item = nullptr;
+        while (main.GetTrkBar (0, 1)->FindNextOfType (item, LINEBREAK_OBJ))
+            ++count;
+        return count;
+    };
+
+    const int mainFiled = main.GetUndoIndex();
+    const int partFiled = part.GetUndoIndex();
+    part.SetCurPosition (0, 0, 1, 0);
+    DoCommand (gOpenScores, CBreaksTask::SYSTEM_BREAK, -1);
+    EXPECT_EQ (main.GetUndoIndex(), mainFiled + 1);
+    EXPECT_EQ (part.GetUndoIndex(), partFiled);
+    EXPECT_EQ (breaks(), 1);
+    main.Undo();
+    EXPECT_EQ (breaks(), 0);
 }
