@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -36,6 +37,18 @@ CBarNumberTask::CBarNumberTask()
     std::memset (static_cast<void*> (&m_number), 0, sizeof (m_number));
     m_number.m_length = CBarNumber::RECORD_LENGTH;
     m_number.m_type = BARNUMBER_OBJ;
+}
+
+bool CBarNumberTask::BeginTask (CScore* score, const juce::String& name)
+{
+    const bool begun = CCruise::BeginTask (score, name);
+    if (score != nullptr && score->IsPartScore())
+    {
+        m_pShadowScore = score->GetMainScore();
+        m_pShadowTask = std::make_unique<CBarNumberTask>();
+        m_pShadowTask->BeginTask (m_pShadowScore, name);
+    }
+    return begun;
 }
 
 // The number shown at the current measure: the offset from its count.
@@ -149,6 +162,14 @@ void CBarNumberTask::DoIt()
     m_otherPartSettings = main.m_partBarNumber;
     if (m_bPartScore)
     {
+        // The main score's step exchanges the part settings; its font is
+        // the main score's own and stays.
+        if (auto* shadow = dynamic_cast<CBarNumberTask*> (m_pShadowTask.get()))
+        {
+            shadow->m_otherPartSettings = main.m_partBarNumber;
+            const int mainSet = std::clamp (static_cast<int> (main.m_fontType), 0, CScore::NUM_FONT_SETS - 1);
+            shadow->m_otherFont = main.m_fontSets[mainSet].m_fonts[TFontSet::BAR_NUM];
+        }
         TPartBarNumber& part = main.m_partBarNumber;
         part.font = m_number.m_font;
         part.type = m_number.m_kind;
@@ -187,6 +208,15 @@ void CBarNumberTask::DoIt()
     m_otherFont = score.m_fontSets[set].m_fonts[TFontSet::BAR_NUM];
     score.m_fontSets[set].m_fonts[TFontSet::BAR_NUM] = m_number.m_font;
     m_bRepaintAll = true;
+
+    // The part is built again from the main score when that is undone.
+    if (m_pShadowTask != nullptr && m_pShadowScore != nullptr)
+    {
+        if (m_pShadowTask->IsUndoValid())
+            m_pShadowScore->AddUndoTask (m_pShadowTask.release());
+        m_pShadowTask.reset();
+        m_bAddToUndo = false;
+    }
 }
 
 // The font and the part settings hold the other state's values.

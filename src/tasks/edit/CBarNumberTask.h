@@ -7,7 +7,8 @@
 // the settings differ from those in force at the measure before (the first
 // measure always gets one). Which tracks show the numbers is the tracks'
 // own flag; in a part score the settings go to the main score's part
-// settings instead and no track changes. The template also gives the
+// settings instead, no track changes, and the step is filed on the main
+// score. The template also gives the
 // current font set its measure-number font.
 //
 // The edit of the item under the cursor acts only on a measure-number item
@@ -28,6 +29,9 @@ public:
 
     CBarNumberTask();
 
+    // On a part score a shadow step on the main score keeps the main
+    // score's part settings the edit changes.
+    bool BeginTask (CScore* score, const juce::String& name) override;
     // The template from the settings in force, the tracks' flags, then the
     // dialog; false when the dialog is cancelled or missing, or the edited
     // item is not a measure-number item.

@@ -129,12 +129,23 @@ TEST_F (BarNumberTaskTest, PartScoreSettingsGoToTheMainScore)
         task.GetTemplate().m_interval = 3;
         task.GetTrackFlags().assign (task.GetTrackFlags().size(), 1);
     };
+    const TPartBarNumber before = main.m_partBarNumber;
+    const int mainFiled = main.GetUndoIndex();
     part.SetCurPosition (0, 0, 0, 0);
     DoCommand (gOpenScores, SET, -1);
     EXPECT_EQ (main.m_partBarNumber.type, CBarNumber::EVERY_INTERVAL);
     EXPECT_EQ (main.m_partBarNumber.interval, 3);
     EXPECT_EQ (main.m_partBarNumber.always, 1);
     EXPECT_EQ (part.GetTrack (0)->m_staffFlags2, flags);
+
+    // Filed on the main score, whose undo gives the part settings back.
+    EXPECT_EQ (main.GetUndoIndex(), mainFiled + 1);
+    EXPECT_EQ (main.GetUndoText(), "Undo Set Measure Number");
+    main.Undo();
+    EXPECT_EQ (main.m_partBarNumber.type, before.type);
+    EXPECT_EQ (main.m_partBarNumber.interval, before.interval);
+    main.Redo();
+    EXPECT_EQ (main.m_partBarNumber.interval, 3);
 }
 
 // The edit of the item under the cursor starts from that item; replayed on
