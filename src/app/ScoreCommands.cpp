@@ -38,8 +38,10 @@ void DescribeScoreCommand (int id, const TCommandContext& context, const juce::S
         return;
     }
 
+    // A score keeps its only page.
     const bool pageOk = CanEditScore (context) && ! context.linearView;
-    info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1));
+    info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1)
+                    && (id != CMD_DELETE_PAGE || context.scorePages > 1));
 }
 
 // The solo and mute ticks of the current track, Clear All Solo and Mutes
@@ -118,12 +120,13 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             // system of one measure has none to give.
             info.setActive (layout && ! (context.hasSystem && context.systemBars <= 1));
             break;
+        // The linear view shows one system: nothing to split or combine.
         case CMD_COMBINE_SYSTEMS:
-            info.setActive (edit && ! lastSystem);
+            info.setActive (edit && ! context.linearView && ! lastSystem);
             break;
         case CMD_SPLIT_SYSTEM:
-            info.setActive (edit && ! (context.hasSystem
-                                       && context.currentBar == context.systemFirstBar + context.systemBars - 1));
+            info.setActive (edit && ! context.linearView
+                            && ! (context.hasSystem && context.currentBar == context.systemFirstBar + context.systemBars - 1));
             break;
         case CMD_HIDE_REDUNDANT_RESTS:
             info.setActive (context.hasScore && context.IsStill() && (edit || context.selectedTrackCount > 0));

@@ -55,6 +55,7 @@ namespace
         context.scoreIsPart = GetPartsSummary (score).isPart;
         context.scoreBars = score.GetNumBars();
         context.linearView = score.IsLinearView();
+        context.scorePages = score.GetNumPages();
 
         auto& position = score.GetContext();
 

@@ -49,6 +49,7 @@ struct TCommandContext
     int scoreBars = 0;
     bool linearView = false;
     int pageSystems = -1;        // systems on the current page; -1 no page
+    int scorePages = 0;          // pages of the shown score (1 in the linear view)
     bool hasSystem = false;      // the current system exists
     bool systemIsLast = false;   // its flag 0x04: the last system
     int systemFirstBar = 0;

@@ -36,6 +36,13 @@
 #include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
+#include "tasks/edit/CInsertMeasureTask.h"
+#include "tasks/edit/CBarlineTask.h"
+#include "tasks/edit/CBreaksTask.h"
+#include "tasks/edit/CBarNumberTask.h"
+#include "tasks/edit/CDeletePageTask.h"
+#include "tasks/edit/CInsertPageTask.h"
+#include "tasks/edit/CJustifyTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 #include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/CNoteToRawTask.h"
@@ -124,6 +131,19 @@ namespace
         RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });
     }
 
+    // The measure and layout tasks: measures, pages, bar lines, breaks,
+    // measure numbers and justification.
+    void RegisterMeasureLayoutMakers()
+    {
+        RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarlineTask", { [] () -> CScoreTask* { return new CBarlineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBreaksTask", { [] () -> CScoreTask* { return new CBreaksTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarNumberTask", { [] () -> CScoreTask* { return new CBarNumberTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CJustifyTask", { [] () -> CScoreTask* { return new CJustifyTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInsertPageTask", { [] () -> CScoreTask* { return new CInsertPageTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeletePageTask", { [] () -> CScoreTask* { return new CDeletePageTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -165,6 +185,7 @@ namespace
         RegisterNoteAttributeMakers();
         RegisterNoteItemMakers();
         RegisterLayoutMakers();
+        RegisterMeasureLayoutMakers();
     }
 
     // The built makers are in the table before the first look-up.

@@ -24,6 +24,8 @@
 #include "support/TaskFixture.h"
 #include "support/MenuBarNames.h"
 
+#include "tasks/edit/LayoutDialogLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +51,7 @@ namespace
         c.mainTracks = 2;
         c.mainBars = 8;
         c.pageSystems = 3;
+        c.scorePages = 2;
         c.hasSystem = true;
         c.systemFirstBar = 0;
         c.systemBars = 4;
@@ -133,11 +136,14 @@ namespace
 }
 
 // Each fixture enables, disables and ticks what the menus promise (with
-// the MIDI Settings dialog there and a maker for every task class, so that
-// the states alone decide).
+// the MIDI Settings dialog and the measure and page dialogs there and a
+// maker for every task class, so that the states alone decide).
 TEST (BlockCommandsTest, StatesFollowTheProgram)
 {
     gAudioEngineLinks.runMidiSettingsDialog = [] {};
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
     InstallRecordingMakers();
     const TBlockCase cases[] = {
         { "no score: Options disabled but its preference switches still ticked",
@@ -182,6 +188,8 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               return ids;
           }(),
           {}, {} },
+        { "a score of one page keeps it", [] (TCommandContext& c) { c.scorePages = 1; },
+          { 0x2200, 0x2202 }, { CMD_DELETE_PAGE }, {}, {} },
         { "a part shown with nothing selected", [] (TCommandContext& c) { c.scoreIsPart = true; },
           { CMD_MAKE_SYSTEM }, { CMD_HIDE_REDUNDANT_RESTS }, {}, {} },
         { "no track soloed, muted or hidden: nothing to clear, All Tracks the choice in force, Breaks only a title",

@@ -31,6 +31,7 @@ namespace
         context.hasScore = true;
         context.scoreTracks = 2;
         context.scoreBars = 4;
+        context.scorePages = 2;
         context.scoreParts = 2;
         context.hasMainScore = true;
         context.mainTracks = 2;
@@ -114,7 +115,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         bool builtAtStart;
     } cases[] = {
         { 0x2200, "Insert Page (CInsertPageTask)", false },
-        { 0x2201, "Delete Page (CDeletePageTask)", false },
+        { 0x2201, "Delete Page (CDeletePageTask)", true },
         { 0x2210, "Increase Systems (CWrapLineTask)", true },
         { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
         { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
@@ -123,8 +124,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2304, "Create Track Set (CTrackSetTask)", false },
         { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
         { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
+        { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", true },
-        { 0x2414, "System Break (CBreaksTask)", false },
+        { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
@@ -132,7 +134,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
         { 0x2430, "Rebar (CRebarTask)", true },
         { 0x2431, "Multi-Rest (CMultiBarTask)", false },
-        { 0x2433, "Justify (CJustifyTask)", false },
+        { 0x2433, "Justify (CJustifyTask)", true },
         { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
         { 0x2421, "Set Time Signature (CMeterTask)", true },
         { 0x2432, "Fill in Rests (CFillRestTask)", true },
@@ -146,6 +148,10 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         EXPECT_EQ (IsAnsweredAndActive (c.id), c.builtAtStart) << c.name;
 
     InstallRecordingMakers (false, { "CKeySigTask" });
+    // The rows that ask their values in a dialog have it.
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.
     for (const auto& c : cases)
@@ -164,6 +170,29 @@ TEST_F (CommandAnswersTest, BuiltTasksWaitForTheirDialogs)
 
     EXPECT_FALSE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
     EXPECT_FALSE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
+}
+
+// The measure and page commands that ask their values in a dialog wait
+// for it; their fixed variants act at once.
+TEST_F (CommandAnswersTest, LayoutCommandsWaitForTheirDialogs)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+        bool withoutDialog;
+    } cases[] = {
+        { 0x2400, "Insert Measure(s)...", false },
+        { 0x2403, "Delete Measure(s)...", false },
+        { 0x2401, "Insert Measure Before", true },
+        { 0x2402, "Insert Measure After", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.withoutDialog) << c.name;
+
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    for (const auto& c : cases)
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name << " with its dialog";
 }
 
 // An Edit or Notes command whose task class has no maker is disabled, and

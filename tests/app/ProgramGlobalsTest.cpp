@@ -101,6 +101,8 @@
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CDeleteTrackTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/CChangeFontsTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -448,6 +450,12 @@ namespace
               } },
             { "page text drag links", [] { gPageTextDragLinks.hideBubble = [] {}; },
               [] { return ! gPageTextDragLinks.hideBubble; } },
+            { "measure and layout dialogs",
+              [] {
+                  gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return true; };
+                  gReplaceExistingText = true;
+              },
+              [] { return ! gLayoutDialogLinks.runAddBarDlg && ! gReplaceExistingText; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "plug-in windows",

@@ -800,6 +800,11 @@ namespace
         LINK (gNoteItemDialogLinks, runDynamicDlg),
         LINK (gNoteItemDialogLinks, runEditExprDlg),
 
+        LINK (gLayoutDialogLinks, runBarNumDlg),
+        LINK (gLayoutDialogLinks, runChangeFontsDlg),
+        LINK (gLayoutDialogLinks, runAddBarDlg),
+        LINK (gLayoutDialogLinks, runAddPageDlg),
+
         LINK_GLOBAL (gCloseScoreLink),
 
         LINK (gColorListenerLinks, add),
