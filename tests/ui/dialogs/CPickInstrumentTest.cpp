@@ -297,28 +297,26 @@ TEST_F (CPickInstrumentTest, EndingThePicker)
 // port, none on anything else.
 TEST_F (CPickInstrumentTest, DefaultDeviceForPort)
 {
-    Define ("synth", "Synth", "");
-    Define ("Kontakt Factory Library", "Kontakt 5 VST_x64", "");
-    Define ("Vienna Instruments", "Vienna Ensemble", "");
     // The sampler's plain name carries blanks around it; its descriptive
     // name, under which its definitions are filed, does not.
-    const auto plain = m_portNames;
-    gDevicePortLinks.getInstrumentPluginName = [plain] (int index, bool descriptive) -> juce::String {
-        if (index == 10)
+    gDevicePortLinks.getInstrumentPluginName = [] (int index, bool descriptive) -> juce::String {
+        if (index == 0)
             return descriptive ? "Kontakt 5 VST_x64" : " Kontakt 5 VST_x64 ";
-        if (index == 11)
+        if (index == 1)
             return "Vienna Ensemble";
-        if (index == 12)
+        if (index == 2)
             return "Kontakt 6";
         return {};
     };
-    const int kontakt = DefaultDeviceForPort (2010);
+    Define ("Kontakt Factory Library", "Kontakt 5 VST_x64", "");
+    Define ("Vienna Instruments", "Vienna Ensemble", "");
+    const int kontakt = DefaultDeviceForPort (kFirstPluginPort);
     ASSERT_GE (kontakt, 0);
-    EXPECT_EQ (GetDeviceDefName (2010, kontakt), "Kontakt Factory Library");
-    const int vienna = DefaultDeviceForPort (2011);
+    EXPECT_EQ (GetDeviceDefName (kFirstPluginPort, kontakt), "Kontakt Factory Library");
+    const int vienna = DefaultDeviceForPort (kFirstPluginPort + 1);
     ASSERT_GE (vienna, 0);
-    EXPECT_EQ (GetDeviceDefName (2011, vienna), "Vienna Instruments");
-    EXPECT_EQ (DefaultDeviceForPort (2012), -1);
+    EXPECT_EQ (GetDeviceDefName (kFirstPluginPort + 1, vienna), "Vienna Instruments");
+    EXPECT_EQ (DefaultDeviceForPort (kFirstPluginPort + 2), -1);
     EXPECT_EQ (DefaultDeviceForPort (kOutB), -1);
     EXPECT_EQ (DefaultDeviceForPort (-1), -1);
 }

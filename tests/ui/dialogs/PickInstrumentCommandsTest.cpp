@@ -11,6 +11,7 @@
 #include "devices/DevicePatchLookups.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"
@@ -99,6 +100,14 @@ TEST_F (PickInstrumentCommandsTest, InsertTrackWithTheFlute)
             ++flutes;
     EXPECT_EQ (flutes, 1);
     EXPECT_EQ (gPickInstrument, nullptr);
+    // Every system counts exactly the staves it holds, one more than before.
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+    {
+        const CLine& line = *m_score.GetLine (l);
+        ASSERT_NE (line.GetStaves(), nullptr);
+        EXPECT_EQ (line.m_numStaves, line.GetStaves()->GetCount()) << "system " << l;
+        EXPECT_EQ (line.m_numStaves, 4) << "system " << l;
+    }
 }
 
 // Choose Instrument on track 2: the flute reaches track 2 (its name and
