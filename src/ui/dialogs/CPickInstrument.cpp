@@ -90,8 +90,9 @@ CPickInstrument::CPickInstrument (const TPickInstrumentInfo& request, const juce
     : CDialog ({}), m_patchName (patchName), m_showInsertOption (showInsertOption)
 {
     const bool forVoice = request.m_voice != -1;
-    SetDialogSize (PICKER_WIDTH, forVoice ? PICKER_VOICE_HEIGHT : showInsertOption ? PICKER_INSERT_HEIGHT : PICKER_HEIGHT);
-    setSize (PICKER_WIDTH, forVoice ? PICKER_VOICE_HEIGHT : showInsertOption ? PICKER_INSERT_HEIGHT : PICKER_HEIGHT);
+    const int height = forVoice ? PICKER_VOICE_HEIGHT : showInsertOption ? PICKER_INSERT_HEIGHT : PICKER_HEIGHT;
+    SetDialogSize (PICKER_WIDTH, height);
+    setSize (PICKER_WIDTH, height);
     CDialog::BuildControls();
 
     m_port = StartPort (request.m_device);

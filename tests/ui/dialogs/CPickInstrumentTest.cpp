@@ -7,7 +7,6 @@
 
 #include "audio/PluginMenus.h"
 #include "devices/DeviceLookupFixture.h"
-#include "devices/DeviceMenus.h"
 #include "devices/DevicePatchLookups.h"
 #include "support/CFontTestSetup.h"
 #include "support/MouseEvents.h"
@@ -129,6 +128,7 @@ TEST_F (CPickInstrumentTest, StartStates)
 TEST_F (CPickInstrumentTest, AVoiceRequestShowsOnlyTheTitleAndTheBrowser)
 {
     Define ("orchestra", "Out B", kOrchestra);
+    gInsertBelowTrack = true;
     auto request = Request (kOutB, 2);
     int result = -1;
     juce::String title;
@@ -340,6 +340,15 @@ TEST_F (CPickInstrumentTest, BrowserColumns)
         EXPECT_EQ (browser.m_columns[static_cast<size_t> (c)].selectedRow, 0) << c;
     EXPECT_EQ (browser.m_columns[4].selectedRow, -1) << "the group does not hold the picker's patch";
     EXPECT_EQ (browser.m_lists[0].m_tags, (std::vector<int> { -1, -1, 0 }));
+
+    // While a selection is being applied, a list's own selection is not a
+    // new choice.
+    gBrowseSelecting = true;
+    Choose (picker, 0, 1);
+    gBrowseSelecting = false;
+    EXPECT_EQ (picker.m_menu, 0);
+    EXPECT_EQ (browser.m_columnCount, 5);
+    browser.m_lists[0].selectRow (0);
 
     Choose (picker, 0, 1);   // "Winds": no submenus
     EXPECT_EQ (browser.m_columnCount, 2);
