@@ -111,6 +111,7 @@
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
 #include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CSoundsDlg.h"
@@ -346,6 +347,7 @@ void InstallProgramLinks()
         return true;
     };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gAudioEngineLinks.runMidiSettingsDialog = [] { ShowMidiSettingsDialog(); };
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
@@ -634,6 +636,7 @@ void ResetProgramGlobals()
     gPrefDialogLinks = {};
     gPrefsTab = 0;
     gScanDialog = nullptr;
+    gMidiDeviceNames.clear();
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};

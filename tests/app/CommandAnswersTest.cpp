@@ -74,7 +74,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
-        { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
     };
     for (const TCase& c : cases)
@@ -85,8 +84,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
-    // Commands answered inside the commands stay as their menu says.
+    // Commands answered inside the commands stay as their menu says; the
+    // MIDI settings are answered by start-up.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
+    ResetProgramGlobals();
+    EXPECT_TRUE (IsAnsweredAndActive (0x2801)) << "MIDI Settings";
 
     // Insert Track is answered by the instrument picker from start-up on,
     // and disabled whenever the chooser's entry is empty.
