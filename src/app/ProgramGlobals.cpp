@@ -119,6 +119,7 @@
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
+#include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
@@ -247,6 +248,10 @@ void InstallProgramLinks()
     InstallMixerEngineLinks();
     gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
+    // The instrument picker answers "Insert Track", "Choose Instrument",
+    // the page's add-tracks entry and the track panels.
+    gCommandLinks.chooseInstrument = RunPickInstrument;
+    gCommandLinks.findPatchByName = FindPickerPatchByName;
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
         return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
     };
@@ -554,6 +559,7 @@ void ResetProgramGlobals()
     if (juce::PopupMenu::dismissAllActiveMenus())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
+    ResetPickInstrumentGlobals();
     ResetImportProgress();
     ResetProgressWindows();
     ResetExportAudioSettings();

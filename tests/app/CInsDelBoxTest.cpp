@@ -30,8 +30,9 @@ namespace
     };
 }
 
-// After the program's start-up the "+" ignores presses (no chooser yet)
-// while the "-" deletes; with a chooser the "+" inserts.
+// After the program's start-up the "+" is answered by the instrument
+// picker; with the chooser's entry empty the "+" ignores presses while the
+// "-" deletes; with a chooser again the "+" inserts.
 TEST_F (CInsDelBoxTest, AddWaitsForTheInstrumentChooser)
 {
     CInsDelBox add (true);
@@ -39,6 +40,8 @@ TEST_F (CInsDelBoxTest, AddWaitsForTheInstrumentChooser)
     add.setSize (14, 14);
     remove.setSize (14, 14);
 
+    EXPECT_TRUE (add.IsAnswered());
+    gCommandLinks.chooseInstrument = nullptr;
     EXPECT_FALSE (add.IsAnswered());
     Press (add);
     Press (remove);

@@ -75,10 +75,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
         { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
-        { 0x2300, "Insert Track", [] {
-              gCommandLinks.chooseInstrument = [] (TInstrumentChoice&, const juce::String&, const juce::String&,
-                                                   std::optional<juce::Point<int>>) { return 0; };
-          } },
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
@@ -99,6 +95,13 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
     ResetProgramGlobals();
     EXPECT_TRUE (IsAnsweredAndActive (0x2801)) << "MIDI Settings";
+
+    // Insert Track is answered by the instrument picker from start-up on,
+    // and disabled whenever the chooser's entry is empty.
+    ResetProgramGlobals();
+    EXPECT_TRUE (IsAnsweredAndActive (0x2300)) << "Insert Track";
+    gCommandLinks.chooseInstrument = nullptr;
+    EXPECT_FALSE (IsAnsweredAndActive (0x2300)) << "Insert Track";
 }
 
 // A Score, Tracks or Measures item whose row names a task class without a

@@ -249,9 +249,10 @@ TEST_F (PageContextMenuTest, GroupNamesWaitForTheirDialog)
 }
 
 // "Choose Track's Instrument" runs the instrument chooser for the clicked
-// track at the pointer; while no chooser is built it is disabled.
+// track at the pointer; with the chooser's entry empty it is disabled.
 TEST_F (PageContextMenuTest, ChooseTrackInstrumentNeedsTheChooser)
 {
+    gCommandLinks.chooseInstrument = nullptr;
     RightClick (0, 1);
     const TContextMenuEntry* entry = Entry (PAGE_MENU_CHOOSE_INSTRUMENT);
     ASSERT_NE (entry, nullptr);
@@ -535,10 +536,10 @@ namespace
     };
 }
 
-// As installed, Duplicate Above and Below are enabled; Show Track's
-// Instrument only for a hosted plug-in; Show Track's Inspector and Choose
-// Track's Instrument stay disabled, the inspector's track page and the
-// instrument chooser not being built.
+// As installed, Duplicate Above and Below and Choose Track's Instrument
+// (the instrument picker) are enabled; Show Track's Instrument only for a
+// hosted plug-in; Show Track's Inspector stays disabled, the inspector's
+// track page not being built.
 TEST_F (PageContextMenuProgramTest, ItemsEnabledByTheirInstalledAnswers)
 {
     const TContextMenu menu = PageMenu();
@@ -548,7 +549,7 @@ TEST_F (PageContextMenuProgramTest, ItemsEnabledByTheirInstalledAnswers)
         bool enabled;
     };
     for (const TCase c : { TCase { PAGE_MENU_DUPLICATE_ABOVE, true }, TCase { PAGE_MENU_DUPLICATE_BELOW, true },
-                           TCase { PAGE_MENU_SHOW_INSPECTOR, false }, TCase { PAGE_MENU_CHOOSE_INSTRUMENT, false } })
+                           TCase { PAGE_MENU_SHOW_INSPECTOR, false }, TCase { PAGE_MENU_CHOOSE_INSTRUMENT, true } })
     {
         ASSERT_NE (FindMenuEntry (menu, c.id), nullptr) << c.id;
         EXPECT_EQ (FindMenuEntry (menu, c.id)->enabled, c.enabled) << c.id;

@@ -159,6 +159,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
+#include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CComposerDlg.h"
 
 #include "commands/TExtractContext.h"
@@ -1009,6 +1010,14 @@ namespace
                   gDeviceDefs.entries[0].mapName.Set ("Kept");
               },
               [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
+            // The instrument picker's memory of its previous run.
+            { "instrument picker",
+              [] {
+                  gLastPickerPort = 4;
+                  gInsertBelowTrack = true;
+                  gBrowseSelecting = true;
+              },
+              [] { return gLastPickerPort == -1 && ! gInsertBelowTrack && ! gBrowseSelecting && gPickInstrument == nullptr; } },
         };
     }
 }

@@ -67,3 +67,10 @@ void CListBox::labelTextChanged (juce::Label* label)
             selectRow (row, false, true);
     repaint();
 }
+
+// See the header.
+void CListBox::Clear()
+{
+    m_rows.clear();
+    m_extra.clear();
+}

@@ -23,6 +23,9 @@ public:
     void selectedRowsChanged (int lastRow) override;
     // Every row whose text equals the caption's exactly is selected.
     void labelTextChanged (juce::Label* label) override;
+    // Empties the row texts and the second list, releasing their storage;
+    // the caller refreshes the list (updateContent) afterwards.
+    void Clear();
 
     juce::Label m_caption;
     int m_textIndent = 4;

@@ -58,11 +58,13 @@ public:
     bool m_editMode = false;
     juce::KeyPress m_key;
 
-    CLabel m_prompt;
+    // The buttons come first: "Edit Keys" and the two tabs, then the two
+    // preset buttons; then the three labels.
     CButton m_editKeys;
-    CLabel m_clickHelp, m_clearHelp;
     std::array<CButton, 2> m_tabs;
     CButton m_default, m_finale;
+    CLabel m_prompt;
+    CLabel m_clickHelp, m_clearHelp;
 
 private:
     void SelectGroup (int group);

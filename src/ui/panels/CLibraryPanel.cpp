@@ -2,9 +2,10 @@
 
 CLibraryPanel* gLibraryPanel = nullptr;
 
-// Published at once.
+// Published at once; nothing remembered.
 CLibraryPanel::CLibraryPanel()
 {
+    m_portDevices.fill (-1);
     setName ("CLibraryPanel");
     gLibraryPanel = this;
 }
@@ -26,4 +27,17 @@ void CLibraryPanel::SlideStart (bool)
 void CLibraryPanel::SlideEnd (bool)
 {
     ++m_slidesEnded;
+}
+
+// See the header.
+int CLibraryPanel::RememberedDevice (int port) const
+{
+    return port >= 0 && port < NUM_REMEMBERED_PORTS ? m_portDevices[static_cast<size_t> (port)] : -1;
+}
+
+// See the header.
+void CLibraryPanel::RememberDevice (int port, int index)
+{
+    if (port >= 0 && port < NUM_REMEMBERED_PORTS)
+        m_portDevices[static_cast<size_t> (port)] = index;
 }
