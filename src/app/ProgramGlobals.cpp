@@ -216,6 +216,8 @@
 #include "tasks/core/SelectionSnapshots.h"
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
+#include "app/TrackEditInstall.h"
+#include "tasks/edit/TrackDialogLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -224,6 +226,7 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    InstallTrackEditTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -660,6 +663,7 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetTrackEditLinks();
+    ResetTrackDialogLinks();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

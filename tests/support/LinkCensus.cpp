@@ -93,6 +93,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
@@ -784,6 +785,12 @@ namespace
         LINK (gTrackEditLinks, refreshCursor),
         LINK (gTrackEditLinks, runRemapDialog),
         LINK (gTrackEditLinks, runInstrumentChangeDialog),
+
+        LINK (gTrackDialogLinks, runExplodeDialog),
+        LINK (gTrackDialogLinks, runTrackSetDialog),
+        LINK (gTrackDialogLinks, runOptimizeDialog),
+        LINK (gTrackDialogLinks, runTabDialog),
+        LINK (gTrackDialogLinks, runGroupNameDialog),
 
         LINK_GLOBAL (gCloseScoreLink),
 
