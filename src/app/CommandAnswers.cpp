@@ -10,6 +10,7 @@
 #include "prefs/PreferencesStore.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
@@ -21,6 +22,10 @@ namespace
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
+    constexpr int HIDE_SHOW_STAVES_COMMAND = 0x2212;
+    constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
+    constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
+    constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -57,6 +62,11 @@ bool HasCommandAnswer (int id)
         case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
+        // The track-edit commands whose only road is their dialog.
+        case HIDE_SHOW_STAVES_COMMAND: return static_cast<bool> (gTrackDialogLinks.runOptimizeDialog);
+        case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
+        case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
+        case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

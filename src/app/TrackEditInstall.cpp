@@ -1,7 +1,9 @@
 #include "app/TrackEditInstall.h"
 
 #include "commands/TaskMakers.h"
+#include "tasks/edit/CApplyTrackSetTask.h"
 #include "tasks/edit/CMoveToStaffTask.h"
+#include "tasks/edit/COptimizeTask.h"
 #include "tasks/edit/CNewStaffTask.h"
 
 // Each class under the name its router rows give.
@@ -9,4 +11,7 @@ void InstallTrackEditTasks()
 {
     RegisterTaskMaker ("CNewStaffTask", { [] () -> CScoreTask* { return new CNewStaffTask; }, {}, {}, {} });
     RegisterTaskMaker ("CMoveToStaffTask", { [] () -> CScoreTask* { return new CMoveToStaffTask; }, {}, {}, {} });
+    RegisterTaskMaker ("CTrackSetTask", { [] () -> CScoreTask* { return new CTrackSetTask; }, {}, {}, {} });
+    RegisterTaskMaker ("CApplyTrackSetTask", { [] () -> CScoreTask* { return new CApplyTrackSetTask; }, {}, {}, {} });
+    RegisterTaskMaker ("COptimizeTask", { [] () -> CScoreTask* { return new COptimizeTask; }, {}, {}, {} });
 }

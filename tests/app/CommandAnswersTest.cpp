@@ -12,6 +12,7 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,8 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
+        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
+        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -109,12 +112,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2200, "Insert Page (CInsertPageTask)", false },
         { 0x2201, "Delete Page (CDeletePageTask)", false },
         { 0x2210, "Increase Systems (CWrapLineTask)", false },
-        { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
         { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
         { 0x2221, "Recalc Layout (CRecalcLayoutTask)", false },
-        { 0x2303, "Explode Track (CExplodeTask)", false },
-        { 0x2304, "Create Track Set (CTrackSetTask)", false },
-        { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
+        { 0x2320, "All Tracks (CApplyTrackSetTask)", true },
         { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
         { 0x2405, "Increase Measures (CWrapBarTask)", false },
         { 0x2414, "System Break (CBreaksTask)", false },
@@ -171,7 +171,7 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
         { 0x2163, "CScaleItemTask" },  { 0x2172, "COffsetTimeTask" }, { 0x2173, "CModifyCtrlTask" },
         { 0x2175, "CModifyHairpinsTask" }, { 0x2160, "CVisibleTask" }, { 0x2504, "CHumanizeTask" },
         { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
-        { 0x25A3, "CMoveToStaffTask" }, { 0x25C2, "CTablatureTask" }, { 0x2570, "CAddTieTask" },
+        { 0x25A3, "CMoveToStaffTask" }, { 0x2570, "CAddTieTask" },
     };
     for (const TCase& c : cases)
     {
