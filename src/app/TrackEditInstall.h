@@ -1,8 +1,7 @@
 #pragma once
 
 // The start-up of the track-edit tasks: the makers of the staff, track-set,
-// Hide/Show Staves, explode and tablature tasks, and the page menus' group
-// name edit.
+// Hide/Show Staves, explode and tablature tasks.
 
-// Registers the makers and installs the group-name edit.
+// Registers the makers.
 void InstallTrackEditTasks();

@@ -146,6 +146,7 @@ namespace
         LINK (gPageMenuLinks, itemMenu),
         LINK (gPageMenuLinks, chooseDynamic),
         LINK (gPageMenuLinks, editGroupName),
+        LINK (gPageMenuLinks, deleteGroupName),
         LINK (gPageMenuLinks, addTrack),
         LINK (gPageMenuLinks, chooseDevice),
         LINK (gPageMenuLinks, showPluginWindow),
