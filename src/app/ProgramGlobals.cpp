@@ -217,6 +217,7 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -664,6 +665,7 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetTrackDialogLinks();
+    ResetExplodeSettings();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

@@ -2,6 +2,7 @@
 
 #include "commands/TaskMakers.h"
 #include "tasks/edit/CApplyTrackSetTask.h"
+#include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CMoveToStaffTask.h"
 #include "tasks/edit/COptimizeTask.h"
 #include "tasks/edit/CNewStaffTask.h"
@@ -13,5 +14,6 @@ void InstallTrackEditTasks()
     RegisterTaskMaker ("CMoveToStaffTask", { [] () -> CScoreTask* { return new CMoveToStaffTask; }, {}, {}, {} });
     RegisterTaskMaker ("CTrackSetTask", { [] () -> CScoreTask* { return new CTrackSetTask; }, {}, {}, {} });
     RegisterTaskMaker ("CApplyTrackSetTask", { [] () -> CScoreTask* { return new CApplyTrackSetTask; }, {}, {}, {} });
+    RegisterTaskMaker ("CExplodeTask", { [] () -> CScoreTask* { return new CExplodeTask; }, {}, {}, {} });
     RegisterTaskMaker ("COptimizeTask", { [] () -> CScoreTask* { return new COptimizeTask; }, {}, {}, {} });
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -173,23 +174,37 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
 }
 
 
-// Every track-bar's buffer kept, every item deselected, the capture, the
-// buffers put back byte for byte.
+// Every track-bar's buffer and measure marks kept, every item deselected
+// and every mark cleared, the capture, then all of it put back byte for
+// byte.
 TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
 {
     std::vector<std::pair<CItemArray*, std::vector<std::uint8_t>>> kept;
+    std::vector<std::pair<CTrkBar*, std::array<std::uint8_t, 4>>> marks;
     for (int t = 0; t < score.GetNumTracks(); ++t)
         for (int b = 0; b < score.GetNumBars(); ++b)
-            if (CItemArray* items = score.GetTrkBar (t, b)->GetItems())
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (trkBar->IsAnyStaffSelected())
+            {
+                std::array<std::uint8_t, 4> bytes {};
+                std::copy (std::begin (trkBar->m_staffSelected), std::end (trkBar->m_staffSelected), bytes.begin());
+                marks.emplace_back (trkBar, bytes);
+                std::fill (std::begin (trkBar->m_staffSelected), std::end (trkBar->m_staffSelected), 0);
+            }
+            if (CItemArray* items = trkBar->GetItems())
             {
                 const std::uint8_t* data = items->GetData();
                 kept.emplace_back (items, std::vector<std::uint8_t> (data, data + items->GetSize()));
                 for (CBarItem* item : items->GetLiveRecords())
                     item->DeSelect();
             }
+        }
     const TState state = Capture (score);
     for (auto& [items, bytes] : kept)
         std::memcpy (items->GetData(), bytes.data(), bytes.size());
+    for (auto& [trkBar, bytes] : marks)
+        std::copy (bytes.begin(), bytes.end(), std::begin (trkBar->m_staffSelected));
     return state;
 }
 

@@ -74,8 +74,8 @@ namespace TaskFixture
     // the state after it, byte for byte. Answers the state after the edit.
     TState ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit);
 
-    // The state with no item or head selected (the score itself is left
-    // as it was).
+    // The state with no item or head selected and no measure marked (the
+    // score itself is left as it was).
     TState CaptureUnselected (CScore& score);
 
     // ExpectUndoRedoExact with the selection left out of every state, for
