@@ -218,6 +218,7 @@
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
 #include "tasks/edit/CExplodeTask.h"
+#include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -666,6 +667,7 @@ void ResetProgramGlobals()
     ResetTrackEditLinks();
     ResetTrackDialogLinks();
     ResetExplodeSettings();
+    ResetTablatureSettings();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

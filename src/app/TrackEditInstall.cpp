@@ -5,6 +5,7 @@
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CMoveToStaffTask.h"
 #include "tasks/edit/COptimizeTask.h"
+#include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/CNewStaffTask.h"
 
 // Each class under the name its router rows give.
@@ -15,5 +16,6 @@ void InstallTrackEditTasks()
     RegisterTaskMaker ("CTrackSetTask", { [] () -> CScoreTask* { return new CTrackSetTask; }, {}, {}, {} });
     RegisterTaskMaker ("CApplyTrackSetTask", { [] () -> CScoreTask* { return new CApplyTrackSetTask; }, {}, {}, {} });
     RegisterTaskMaker ("CExplodeTask", { [] () -> CScoreTask* { return new CExplodeTask; }, {}, {}, {} });
+    RegisterTaskMaker ("CTablatureTask", { [] () -> CScoreTask* { return new CTablatureTask; }, {}, {}, {} });
     RegisterTaskMaker ("COptimizeTask", { [] () -> CScoreTask* { return new COptimizeTask; }, {}, {}, {} });
 }
