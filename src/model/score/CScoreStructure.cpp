@@ -409,16 +409,13 @@ int CScoreStructure::InsertTrack (int index, bool after, int trackType)
     ShiftGroupNames (at, true);
     for (int l = 0; l < m_score.m_pLines->GetCount(); ++l)
     {
+        // AddStaff counts the new staff itself.
         (*m_score.m_pLines)[l].AddStaff (at, trackType, clef);
-        ++(*m_score.m_pLines)[l].m_numStaves;
-        (*m_score.m_pLines)[l].RenumberStaves();
     }
     ShiftBracketsForNewTrack (at);
     if (m_score.m_line.GetStaves() != nullptr && at <= m_score.m_line.GetStaves()->GetCount())
     {
         m_score.m_line.AddStaff (at, trackType, clef);
-        ++m_score.m_line.m_numStaves;
-        m_score.m_line.RenumberStaves();
     }
     if (m_score.m_pLines->GetCount() > 0)
         if (CStaff* staff = (*m_score.m_pLines)[0].GetStaff (at))

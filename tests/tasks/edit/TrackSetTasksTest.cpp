@@ -5,10 +5,13 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/TError.h"
 #include "model/items/CTrack.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TGroupName.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/COptimizeTask.h"
@@ -228,4 +231,39 @@ TEST_F (TrackSetTasksTest, HideShowStavesActsFromTheCurrentSystem)
     gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; };
     DoCommand (gOpenScores, CMD_HIDE_SHOW_STAVES, 0);
     EXPECT_EQ (score.GetNumUndoTasks(), tasks);
+}
+
+// The track sets (by their tracks' ids) and the group names with their
+// offsets come back from the score's file text.
+TEST_F (TrackSetTasksTest, SetsAndGroupNamesSurviveSaveAndReopen)
+{
+    CScore score;
+    TaskFixture::Build (score, 4, 1, {});
+    score.m_trackSets.push_back (SetOf (score, "Strings", { 1, 2 }));
+    score.m_trackSets.push_back (SetOf (score, "Low", { 3 }));
+    TGroupName group;
+    group.topTrack = 1;
+    group.bottomTrack = 2;
+    group.name = "Strings";
+    group.abbr = "Str.";
+    group.nameHOffset = -5;
+    score.SetGroupNames ({ group });
+    score.m_settings.showGroupNames = true;
+
+    const juce::String text = WriteScoreXmlText (score);
+    juce::MemoryBlock block (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    CScore reopened;
+    ASSERT_EQ (ReadScoreXmlText (reopened, block), ERROR_NONE);
+    ASSERT_EQ (reopened.m_trackSets.size(), 2u);
+    EXPECT_EQ (reopened.m_trackSets[0].name, "Strings");
+    std::vector<std::uint8_t> column (CTrackSetTask::MAX_TRACKS, 0);
+    CTrackSetTask::SetToColumn (reopened, reopened.m_trackSets[0], column);
+    EXPECT_EQ (std::string (column.begin(), column.begin() + 4), std::string ("\0\1\1\0", 4));
+    ASSERT_EQ (reopened.GetGroupNames().size(), 1u);
+    const TGroupName back = reopened.GetGroupNames()[0];
+    EXPECT_EQ (back.name, "Strings");
+    EXPECT_EQ (back.abbr, "Str.");
+    EXPECT_EQ (back.nameHOffset, -5);
+    EXPECT_EQ (back.bottomTrack, 2);
+    EXPECT_TRUE (reopened.m_settings.showGroupNames);
 }
