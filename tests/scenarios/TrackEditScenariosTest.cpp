@@ -10,6 +10,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
@@ -120,4 +121,64 @@ TEST_F (TrackEditScenariosTest, MoveToNextStaffTakesANoteIntoTheBassStaff)
     EXPECT_EQ (Heads(), "0:0:64 0:480:65 0:960:67 0:1440:69");
     ASSERT_TRUE (Perform (CMD_REDO));
     EXPECT_EQ (Heads(), moved);
+}
+
+// A String Quartet score with a saved track set of viola and cello: the
+// Tracks menu names it, Alt+1 shows only those two staves on the page and
+// Alt+0 ("All Tracks") all four again; Undo takes the set back. Hide/Show
+// Staves and Create Track Set wait for their dialogs and stay disabled.
+TEST_F (TrackEditScenariosTest, TrackSetsFromTheTracksMenuKeys)
+{
+    constexpr int CMD_FIRST_TRACK_SET = 0x2321;
+    constexpr int CMD_HIDE_SHOW_STAVES = 0x2212;
+    constexpr int CMD_CREATE_TRACK_SET = 0x2304;
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumTracks(), 4);
+    CScore::TTrackSet low;
+    low.name = "Low strings";
+    low.trackIds = { score.GetTrack (2)->m_uniqueId, score.GetTrack (3)->m_uniqueId };
+    score.m_trackSets.push_back (low);
+    const auto shownStaves = [] {
+        CLine& first = *Score()->GetLine (0);
+        int shown = 0;
+        for (int s = 0; s < first.m_numStaves; ++s)
+            shown += first.IsStaffShown (s) ? 1 : 0;
+        return shown;
+    };
+    ASSERT_EQ (shownStaves(), 4);
+    EXPECT_FALSE (IsCommandEnabled (CMD_HIDE_SHOW_STAVES));
+    EXPECT_FALSE (IsCommandEnabled (CMD_CREATE_TRACK_SET));
+    EXPECT_TRUE (IsCommandEnabled (CMD_FIRST_TRACK_SET));
+    EXPECT_FALSE (IsCommandEnabled (CMD_FIRST_TRACK_SET + 1)) << "no second set";
+
+    const juce::Image before = PagePicture();
+    const int systemsBefore = score.GetPage (0)->m_numLines;
+    ASSERT_TRUE (PressKey ("Alt+1"));
+    RunLoop (50);
+    EXPECT_EQ (shownStaves(), 2);
+    EXPECT_TRUE (score.IsTrackHidden (0));
+    EXPECT_TRUE (score.IsTrackHidden (1));
+    EXPECT_FALSE (score.IsTrackHidden (2));
+    EXPECT_EQ (score.GetUndoText(), "Undo Track Set");
+    // Systems of two staves: the first page takes more of them, and the
+    // page view draws them.
+    const juce::Image after = PagePicture();
+    TestEnvironment::WritePictureBesideProgram (after, "scenario-track-set.png");
+    EXPECT_GT (score.GetPage (0)->m_numLines, systemsBefore);
+    int changed = 0;
+    for (int y = 0; y < std::min (before.getHeight(), after.getHeight()); y += 2)
+        for (int x = 0; x < std::min (before.getWidth(), after.getWidth()); x += 2)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (changed, 1000) << "the page view shows the new layout";
+
+    ASSERT_TRUE (PressKey ("Alt+0"));
+    RunLoop (50);
+    EXPECT_EQ (shownStaves(), 4);
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (shownStaves(), 2);
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (shownStaves(), 4);
 }
