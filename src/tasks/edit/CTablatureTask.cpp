@@ -5,6 +5,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "items/CSlur.h"
+#include "items/CTieType.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
@@ -219,6 +222,88 @@ void CTablatureTask::DoIt()
     m_lookUp = true;
     m_lastStringPos = NO_STRING_POS;
     CruiseSelection();
+    InsertPendingSpanners();
+}
+
+// Slurs fitted to their notes; glissandi start right of the head and end
+// before the next, ties a little shorter at their end.
+void CTablatureTask::InsertPendingSpanners()
+{
+    const struct
+    {
+        std::vector<TPending>* list;
+        int startOffset;
+        int endOffset;
+        bool fit;
+    } kinds[] = { { &m_slurs, 0, 0, true }, { &m_glissandi, 100, -50, false }, { &m_ties, 0, -25, false } };
+    for (const auto& kind : kinds)
+    {
+        for (TPending& pending : *kind.list)
+        {
+            CTrkBar* tab = m_pScore->GetTrkBar (m_sourceTrack + 1, pending.bar);
+            if (tab == nullptr || tab->GetItems() == nullptr)
+                continue;
+            tab->LinkChain();
+            auto& record = *reinterpret_cast<CTieType*> (pending.record.data());
+            record.SetStaff (0);
+            record.SetStartStaffBits (0);
+            record.SetEndStaffBits (0);
+            if (! kind.fit)
+            {
+                record.m_startHOffset = static_cast<std::int16_t> (kind.startOffset);
+                record.m_endHOffset = static_cast<std::int16_t> (kind.endOffset);
+            }
+            CBarItem* placed = tab->InsertItem (record, false);
+            if (placed == nullptr)
+                ThrowMemoryError();
+            if (kind.fit)
+                static_cast<CSlur*> (placed)->FitToNotes (true, true);
+            placed->DeSelect();
+            placed->SetNeedsUpdate (true);
+            tab->UpdateMarkedItems (0);
+        }
+        kind.list->clear();
+    }
+}
+
+// See the header.
+void CTablatureTask::CollectSpanners (CRawNote& source, CRawNote& copy)
+{
+    CTrkBarSearch search (*m_pTrkBar);
+    const auto keep = [this, &source] (std::vector<TPending>& list, CBarItem* item, int head) {
+        TPending pending;
+        pending.record.assign (item->GetBytes(), item->GetBytes() + item->m_length);
+        pending.bar = m_bar;
+        pending.slot = source.m_slot;
+        pending.head = head;
+        pending.oldEndPos = reinterpret_cast<const CTieType*> (item)->m_endSPos;
+        list.push_back (std::move (pending));
+    };
+    if (copy.HasLink (CRawNote::SLUR_OUT))
+    {
+        if (CBarItem* slur = search.FindSlurFrom (source))
+            keep (m_slurs, slur, 0);
+        else
+            copy.SetLink (CRawNote::SLUR_OUT, false);
+    }
+    for (int n = 0; n < copy.m_numParts; ++n)
+    {
+        THeadPart& head = *copy.GetPart (n);
+        if ((head.m_links & THeadPart::TIE_OUT) != 0)
+        {
+            if (CBarItem* tie = search.FindTieFrom (source, n, false))
+                keep (m_ties, tie, n);
+            else
+                head.SetLinkBits (THeadPart::TIE_OUT, false);
+        }
+        if ((head.m_links & THeadPart::GLISS_OUT) != 0)
+        {
+            if (CBarItem* gliss = search.FindGlissandoFrom (source, n))
+                keep (m_glissandi, gliss, n);
+            else
+                head.SetLinkBits (THeadPart::GLISS_OUT, false);
+        }
+    }
 }
 
 // Only the current track is walked; its tablature measure is saved, then
@@ -310,8 +395,13 @@ void CTablatureTask::DoItem()
     }
     copy->DeSelect();
     copy->SetStaff (0);
-    copy->SetLink (CRawNote::SLUR_IN, false);
-    copy->SetLink (CRawNote::SLUR_OUT, false);
+    if (gTabIncludeSpanners)
+        CollectSpanners (note, *copy);
+    else
+    {
+        copy->SetLink (CRawNote::SLUR_IN, false);
+        copy->SetLink (CRawNote::SLUR_OUT, false);
+    }
 
     bool used[MAX_STRINGS] = {};
     for (int k = 0; k < heads; ++k)
@@ -322,9 +412,13 @@ void CTablatureTask::DoItem()
         head.m_slide = static_cast<std::uint8_t> (head.m_slide & 0x1F);
         // Without the spanners a note that ends a tie is the tied note's
         // sound: it is not copied.
-        if ((head.m_links & THeadPart::TIE_IN) != 0)
-            copy->MarkDeleted();
-        head.SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
+        if (! gTabIncludeSpanners)
+        {
+            if ((head.m_links & THeadPart::TIE_IN) != 0)
+                copy->MarkDeleted();
+            head.SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
+        }
+        const int oldPos = head.m_sPos;
         const int s = ChooseString (head.m_pitch, used, 0);
         if (s < 0)
             continue;
@@ -337,6 +431,21 @@ void CTablatureTask::DoItem()
         copy->GetPart (n)->SetHOffset (0);
         copy->GetPart (n)->m_sPos = m_stringPos[s];
         m_lastStringPos = m_stringPos[s];
+        // The pending spanners of this head follow it to its string.
+        for (TPending& tie : m_ties)
+            if (tie.bar == m_bar && tie.slot == note.m_slot && tie.head == n)
+            {
+                auto& record = *reinterpret_cast<CTieType*> (tie.record.data());
+                record.m_startSPos = record.m_endSPos = m_stringPos[s];
+            }
+        for (TPending& gliss : m_glissandi)
+        {
+            auto& record = *reinterpret_cast<CTieType*> (gliss.record.data());
+            if (gliss.bar == m_bar && gliss.slot == note.m_slot && gliss.head == n)
+                record.m_startSPos = m_stringPos[s];
+            else if (record.m_endSlot == note.m_slot && gliss.oldEndPos == oldPos)
+                record.m_endSPos = m_stringPos[s];
+        }
     }
     copy->SetRhythmFlag (CRawHead::HAS_BEAM, false);
     copy->SetStemDir (2, false);

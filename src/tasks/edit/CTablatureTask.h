@@ -11,6 +11,8 @@
 
 #include "tasks/core/CCruise.h"
 
+struct CRawNote;
+
 #include <cstdint>
 #include <vector>
 
@@ -80,12 +82,25 @@ public:
     std::int8_t m_stringPos[MAX_STRINGS] = {};
 
 private:
-    // A copied spanner waiting for its destination track-bar.
+    // A copied spanner waiting for its destination track-bar: the measure,
+    // and the note slot and head it starts at (and, for a glissando, the
+    // old staff position of its end) so that the converted heads can move
+    // its ends.
     struct TPending
     {
         std::vector<std::uint8_t> record;
         int bar = 0;
+        int slot = 0;
+        int head = 0;
+        int oldEndPos = 0;
     };
+
+    // The spanners of a note and its heads copied into the pending lists
+    // ("Include Glissandos, slurs, and ties"); the copy's bits of those it
+    // lacks are cleared.
+    void CollectSpanners (CRawNote& source, CRawNote& copy);
+    // The pending spanners put into their track-bars, fitted and deselected.
+    void InsertPendingSpanners();
 
     // The tablature track below the current one made, its sound and
     // strings set, and the current track's strings too.

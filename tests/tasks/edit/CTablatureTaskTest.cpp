@@ -5,6 +5,7 @@
 
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CTieType.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -214,4 +215,29 @@ TEST_F (TablatureTaskTest, HeadsOutOfRangeAndTiedNotes)
         TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CTablatureTask::COMMAND, 0); });
         EXPECT_EQ (Tab (score), "s2f1 s1f0") << "the tied second note is not copied";
     }
+}
+
+// With "Include Glissandos, slurs, and ties" the tied second note is
+// copied too and the tie comes along on the string of its heads.
+TEST_F (TablatureTaskTest, IncludedTieFollowsItsString)
+{
+    CScore score;
+    BuildScore (score, { { 0, 0, 0, TAB_QUARTER, 72 }, { 0, 0, 480, TAB_QUARTER, 72 }, { 0, 0, 960, 2, 76 } }, true);
+    DoCommand (gOpenScores, TAB_ADD_TIE, 0);
+    CSelect::Of (score).DeselectItems();
+    for (const int clock : { 0, 480, 960 })
+        TaskFixture::Select (score, 0, 0, clock);
+    gTabIncludeSpanners = true;
+    AnswerTabDialog ([] (CTablatureTask& task) { task.m_floating = true; });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CTablatureTask::COMMAND, 0); });
+    EXPECT_EQ (Tab (score), "s2f1 s2f1 s1f0");
+    std::vector<CBarItem*> ties;
+    for (CBarItem* item : score.GetTrkBar (1, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TIE_OBJ)
+            ties.push_back (item);
+    ASSERT_EQ (ties.size(), 1u);
+    const auto& tie = *reinterpret_cast<const CTieType*> (ties[0]);
+    EXPECT_EQ (tie.m_startSPos, 2) << "the second line from the top";
+    EXPECT_EQ (tie.m_endSPos, 2);
+    EXPECT_EQ (tie.m_endHOffset, -25);
 }
