@@ -24,8 +24,8 @@
 
 namespace
 {
-    constexpr int VQ = QUARTER_NOTE_INDEX;
-    constexpr int VH = HALF_NOTE_INDEX;
+    constexpr int EXPLODE_QUARTER = QUARTER_NOTE_INDEX;
+    constexpr int EXPLODE_HALF = HALF_NOTE_INDEX;
 
     // The notes of a track's measure 0: their pitches in stored order
     // joined by "+", notes apart by spaces.
@@ -52,7 +52,7 @@ namespace
     }
 
     // The dialog answered with Done after the settings are set.
-    void AnswerDialog (std::function<void()> settings)
+    void AnswerExplodeDialog (std::function<void()> settings)
     {
         gTrackDialogLinks.runExplodeDialog = [settings] {
             settings();
@@ -64,8 +64,8 @@ namespace
     // track 0 of `tracks`; answers the chord's pitches in stored order.
     std::vector<int> BuildChordScore (CScore& score, int tracks)
     {
-        TaskFixture::Build (score, tracks, 1, { { 0, 0, 0, VQ, 79 }, { 0, 0, 0, VQ, 83, true }, { 0, 0, 0, VQ, 86, true },
-                                               { 0, 0, 480, VQ, 81 }, { 0, 0, 960, VH, 79 } });
+        TaskFixture::Build (score, tracks, 1, { { 0, 0, 0, EXPLODE_QUARTER, 79 }, { 0, 0, 0, EXPLODE_QUARTER, 83, true }, { 0, 0, 0, EXPLODE_QUARTER, 86, true },
+                                               { 0, 0, 480, EXPLODE_QUARTER, 81 }, { 0, 0, 960, EXPLODE_HALF, 79 } });
         auto& chord = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
         EXPECT_FALSE (chord.StemIsUp());
         std::vector<int> stored;
@@ -110,7 +110,7 @@ TEST_F (ExplodeTaskTest, HeadRuleSharesTheChordOverTheStaves)
                 text += i == '+' ? std::string ("+") : std::to_string (stored[static_cast<std::size_t> (i - '0')]);
             return text;
         };
-        AnswerDialog ([&c] {
+        AnswerExplodeDialog ([&c] {
             gExplodeStaves = 2;
             gExplodeDirection = c.direction;
             gExplodeOnePerStaff = c.onePerStaff;
@@ -140,7 +140,7 @@ TEST_F (ExplodeTaskTest, TargetsStayWithinTheTracks)
         SCOPED_TRACE ("126 tracks, four new staves");
         CScore score;
         BuildChordScore (score, 126);
-        AnswerDialog ([] {
+        AnswerExplodeDialog ([] {
             gExplodeStaves = 4;
             gExplodePlacement = CExplodeTask::PLACE_BELOW;
         });
@@ -153,7 +153,7 @@ TEST_F (ExplodeTaskTest, TargetsStayWithinTheTracks)
         ResetExplodeSettings();
         CScore score;
         BuildChordScore (score, 5);
-        AnswerDialog ([] {
+        AnswerExplodeDialog ([] {
             gExplodeStaves = 3;
             gExplodePlacement = CExplodeTask::PLACE_EXISTING;
             gExplodeFirstExisting = 3;
@@ -177,7 +177,7 @@ TEST_F (ExplodeTaskTest, ClefDigitsGiveTheTargetsTheirClefs)
 
     CScore score;
     BuildChordScore (score, 1);
-    AnswerDialog ([] {
+    AnswerExplodeDialog ([] {
         gExplodeStaves = 3;
         gExplodePlacement = CExplodeTask::PLACE_BELOW;
     });
@@ -207,7 +207,7 @@ TEST_F (ExplodeTaskTest, CancelAndRefusalsFileNothing)
     EXPECT_EQ (CExplodeTask::FirstExistingFor (0, 2), -1);
     EXPECT_EQ (CExplodeTask::FirstExistingFor (1, 2), 0);
     EXPECT_EQ (CExplodeTask::FirstExistingFor (0, 5), 1);
-    AnswerDialog ([] {
+    AnswerExplodeDialog ([] {
         gExplodePlacement = CExplodeTask::PLACE_EXISTING;
         gExplodeFirstExisting = CExplodeTask::FirstExistingFor (0, 2);
     });

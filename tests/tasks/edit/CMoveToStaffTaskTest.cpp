@@ -29,9 +29,9 @@ namespace
     constexpr int DISPLAY_NEXT = 9633;
     constexpr int MOVE_PREVIOUS = 9634;
     constexpr int MOVE_NEXT = 9635;
-    constexpr int VQ = QUARTER_NOTE_INDEX;
-    constexpr int VH = HALF_NOTE_INDEX;
-    constexpr int VW = WHOLE_NOTE_INDEX;
+    constexpr int STAFF_QUARTER = QUARTER_NOTE_INDEX;
+    constexpr int STAFF_HALF = HALF_NOTE_INDEX;
+    constexpr int STAFF_WHOLE = WHOLE_NOTE_INDEX;
     constexpr int BASS_CLEF = 1;
 
     // A note or rest of the piano track's measure 0: staff, voice, clock,
@@ -160,17 +160,17 @@ TEST_F (StaffTasksTest, MovesToTheStaffBelow)
         const char* bottom;
     } cases[] = {
         { "the middle head of a chord leaves it",
-          { { 0, 0, 0, VQ, 72 }, { 0, 0, 0, VQ, 76, true }, { 0, 0, 0, VQ, 79, true }, { 0, 0, 480, VQ, 74 }, { 0, 0, 960, VH, 72 } },
+          { { 0, 0, 0, STAFF_QUARTER, 72 }, { 0, 0, 0, STAFF_QUARTER, 76, true }, { 0, 0, 0, STAFF_QUARTER, 79, true }, { 0, 0, 480, STAFF_QUARTER, 74 }, { 0, 0, 960, STAFF_HALF, 72 } },
           0, 76, "N72+79@0 N74@480 N72@960", "N76@0 R@480 R@960" },
         { "a half rest covering the quarter gives way and the gaps are refilled",
-          { { 0, 0, 0, VQ, 72 }, { 0, 0, 480, VQ, 74 }, { 0, 0, 960, VH, 76 }, { 1, 0, 0, VH, 0, false, true }, { 1, 0, 960, VH, 48 } },
+          { { 0, 0, 0, STAFF_QUARTER, 72 }, { 0, 0, 480, STAFF_QUARTER, 74 }, { 0, 0, 960, STAFF_HALF, 76 }, { 1, 0, 0, STAFF_HALF, 0, false, true }, { 1, 0, 960, STAFF_HALF, 48 } },
           480, 0, "N72@0 R@480 N76@960", "R@0 N74@480 N48@960" },
         { "a note at the same clock takes the heads into its chord",
-          { { 0, 0, 0, VW, 60 }, { 1, 0, 0, VW, 48 } },
+          { { 0, 0, 0, STAFF_WHOLE, 60 }, { 1, 0, 0, STAFF_WHOLE, 48 } },
           0, 0, "", "N48+60@0" },
         { "a note overlapping voices 0 and 1 there takes voice 2",
-          { { 0, 0, 0, VQ, 72 }, { 0, 0, 480, VH, 74 }, { 0, 0, 1440, VQ, 72 },
-            { 1, 0, 0, VH, 48 }, { 1, 0, 960, VH, 50 }, { 1, 1, 0, VW, 43 } },
+          { { 0, 0, 0, STAFF_QUARTER, 72 }, { 0, 0, 480, STAFF_HALF, 74 }, { 0, 0, 1440, STAFF_QUARTER, 72 },
+            { 1, 0, 0, STAFF_HALF, 48 }, { 1, 0, 960, STAFF_HALF, 50 }, { 1, 1, 0, STAFF_WHOLE, 43 } },
           480, 0, "N72@0 R@480 R@960 N72@1440", "R@0:v2 N43@0:v1 N48@0 N74@480:v2 N50@960 R@1440:v2" },
     };
     for (const auto& c : cases)
@@ -214,7 +214,7 @@ TEST_F (StaffTasksTest, NoteWithoutANeighbouringStaffStays)
     {
         SCOPED_TRACE (c.what);
         CScore score;
-        BuildPiano (score, { { 0, 0, 0, VW, 72 } }, c.trackType);
+        BuildPiano (score, { { 0, 0, 0, STAFF_WHOLE, 72 } }, c.trackType);
         SelectAt (score, 0, 0);
         const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
         DoCommand (gOpenScores, c.command, 0);
@@ -228,7 +228,7 @@ TEST_F (StaffTasksTest, NoteWithoutANeighbouringStaffStays)
 TEST_F (StaffTasksTest, DisplayOnNextStaffMovesOnlyTheHead)
 {
     CScore score;
-    BuildPiano (score, { { 0, 0, 0, VQ, 60 }, { 0, 0, 0, VQ, 67, true }, { 0, 0, 480, VQ, 67 }, { 0, 0, 960, VH, 67 } });
+    BuildPiano (score, { { 0, 0, 0, STAFF_QUARTER, 60 }, { 0, 0, 0, STAFF_QUARTER, 67, true }, { 0, 0, 480, STAFF_QUARTER, 67 }, { 0, 0, 960, STAFF_HALF, 67 } });
     SelectAt (score, 0, 0);
     auto* chord = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
     for (int n = 0; n < chord->m_numParts; ++n)

@@ -28,7 +28,7 @@ namespace
     constexpr int CMD_ALL_TRACKS = 0x2320;
     constexpr int CMD_FIRST_SET = 0x2321;
     constexpr int CMD_HIDE_SHOW_STAVES = 0x2212;
-    constexpr int VW = WHOLE_NOTE_INDEX;
+    constexpr int SETS_WHOLE = WHOLE_NOTE_INDEX;
 
     // "1" for each shown track, "." for each hidden one.
     std::string Shown (CScore& score)
@@ -176,7 +176,7 @@ TEST_F (TrackSetTasksTest, HideShowStavesActsFromTheCurrentSystem)
     CScore score;
     std::vector<TaskFixture::TNote> notes;
     for (int bar = 0; bar < 40; ++bar)
-        notes.push_back ({ 0, bar, 0, VW, 72 });
+        notes.push_back ({ 0, bar, 0, SETS_WHOLE, 72 });
     TaskFixture::Build (score, 3, 40, notes);
     ASSERT_GE (score.GetNumLines(), 5);
     const auto visible = [&score] {
