@@ -16,6 +16,7 @@
 #include "notation/CTrkBarVoices.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/TrackDialogLinks.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <algorithm>
 
@@ -175,6 +176,8 @@ void CExplodeTask::DoIt()
     score.RecalcBars();
     score.Paginate (true, false, nullptr);
     CSelect::Of (score).DeselectItems();
+    if (gTrackEditLinks.layoutMixer)
+        gTrackEditLinks.layoutMixer();
     score.SetCurPosition (m_source, 0, score.GetContext().m_measure, -1);
     if (CTrkBar* trkBar = score.GetTrkBar (m_source, std::max (0, score.GetContext().m_measure)))
         trkBar->LinkChain();
@@ -223,6 +226,8 @@ bool CExplodeTask::InsertStaves()
         CTrackNames::SetAbbr (track, abbr);
         track.m_flags = static_cast<std::uint8_t> ((track.m_flags & ~shown) | (modelFlags & shown));
         track.SetTrackType (0, 0, 0, true);
+        if (gTrackEditLinks.sendVoiceSetup)
+            gTrackEditLinks.sendVoiceSetup (track);
     }
     // The new staves are joined to each other, not to the staff above them.
     for (int l = 0; l < score.GetNumLines(); ++l)
