@@ -41,6 +41,7 @@ namespace
         context.scoreSelectedNotes = 1;
         context.firstSelectedChannel = 0;
         context.selectedTrackCount = 1;
+        context.selectionOnStaffGroup = true;
         return context;
     }
 
