@@ -6,7 +6,7 @@
 // answers true on "Done". An empty entry answers "cancelled", and the
 // commands whose only road is such an entry are disabled while it is empty.
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <functional>
 
