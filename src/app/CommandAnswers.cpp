@@ -12,6 +12,7 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
@@ -37,6 +38,10 @@ namespace
     constexpr int DELETE_MEASURES_COMMAND = 0x2403;
     constexpr int SET_MEASURE_NUMBER_COMMAND = 0x2424;
     constexpr int EDIT_MEASURE_NUMBER_COMMAND = 0x3300;
+    constexpr int HIDE_SHOW_STAVES_COMMAND = 0x2212;
+    constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
+    constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
+    constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -87,6 +92,11 @@ bool HasCommandAnswer (int id)
         case DELETE_MEASURES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runAddBarDlg);
         case SET_MEASURE_NUMBER_COMMAND:
         case EDIT_MEASURE_NUMBER_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runBarNumDlg);
+        // The track-edit commands whose only road is their dialog.
+        case HIDE_SHOW_STAVES_COMMAND: return static_cast<bool> (gTrackDialogLinks.runOptimizeDialog);
+        case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
+        case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
+        case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

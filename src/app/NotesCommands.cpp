@@ -21,6 +21,16 @@ void DescribeNotesCommand (int id, const TCommandContext& context, const juce::S
         return;
     }
 
+    // Display on / Move to Previous and Next Staff act on two- and
+    // three-staff tracks only.
+    constexpr int FIRST_STAFF_COMMAND = 0x25A0;
+    constexpr int LAST_STAFF_COMMAND = 0x25A3;
+    if (id >= FIRST_STAFF_COMMAND && id <= LAST_STAFF_COMMAND)
+    {
+        info.setActive (noteEdit && context.selectionOnStaffGroup);
+        return;
+    }
+
     switch (id)
     {
         case CMD_COMPOSER_TOOLS:

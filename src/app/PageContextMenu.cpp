@@ -24,7 +24,9 @@
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/GroupNameEdits.h"
 #include "tasks/edit/TInstrumentChoice.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "ui/controls/CChooseDynamic.h"
 
 #include <algorithm>
@@ -307,9 +309,10 @@ namespace
 }
 
 // The program's own answers: the framework's menu, the dynamic popover,
-// Duplicate Track and the plug-in window. The inspector's track page, the
-// instrument chooser, the group-name dialog and the side panels are not
-// built: their entries stay empty and their items disabled.
+// Duplicate Track, the plug-in window and the group-name edits (whose
+// dialog is a track-dialog link). The inspector's track page, the
+// instrument chooser and the side panels are not built: their entries stay
+// empty and their items disabled.
 void ResetPageMenuLinks()
 {
     gPageMenuLinks = TPageMenuLinks {};
@@ -320,6 +323,9 @@ void ResetPageMenuLinks()
     gPageMenuLinks.itemMenu = ShowItemContextMenu;
     gPageMenuLinks.addTrack = AddTrackLike;
     gPageMenuLinks.showPluginWindow = ShowTrackInstrumentWindow;
+    // Each group-name change is one undo step of the main score.
+    gPageMenuLinks.editGroupName = EditGroupName;
+    gPageMenuLinks.deleteGroupName = DeleteGroupName;
 }
 
 // Searched depth first.
@@ -667,7 +673,7 @@ void ShowGroupNameMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& 
     const auto names = score->GetGroupNames();
     const bool found = std::any_of (names.begin(), names.end(), [&] (const TGroupName& n) { return n.Contains (context.m_track); });
     // Editing and creating go through the group-name dialog.
-    const bool dialog = static_cast<bool> (gPageMenuLinks.editGroupName);
+    const bool dialog = gPageMenuLinks.editGroupName && gTrackDialogLinks.runGroupNameDialog;
     const TContextMenu menu { Item (GROUP_MENU_EDIT, "Edit group name", found && dialog),
                               Item (GROUP_MENU_DELETE, "Delete group name", found),
                               Item (GROUP_MENU_CREATE, "Create group name", ! found && dialog) };
@@ -692,7 +698,7 @@ void ActOnGroupMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& con
     if (id == GROUP_MENU_EDIT && at != names.end())
     {
         TGroupName copy = *at;
-        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (copy, screen))
+        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (copy, false, screen))
             return;
         *at = copy;
         score->SetGroupNames (names);
@@ -700,8 +706,14 @@ void ActOnGroupMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& con
     }
     else if (id == GROUP_MENU_DELETE && at != names.end())
     {
-        names.erase (at);
-        score->SetGroupNames (names);
+        const int index = static_cast<int> (at - names.begin());
+        if (gPageMenuLinks.deleteGroupName)
+            gPageMenuLinks.deleteGroupName (index);
+        else
+        {
+            names.erase (at);
+            score->SetGroupNames (names);
+        }
     }
     else if (id == GROUP_MENU_CREATE && at == names.end())
     {
@@ -727,7 +739,7 @@ void ActOnGroupMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& con
         }
         if (CTrack* track = context.GetTrack (*score))
             made.name = GetTrackNameText (*track);
-        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (made, screen))
+        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (made, true, screen))
             return;
         names.push_back (made);
         score->SetGroupNames (names);

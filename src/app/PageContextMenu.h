@@ -78,8 +78,11 @@ struct TPageMenuLinks
     std::function<void (TScoreContext& context)> itemMenu;
     // The dynamic chooser at a screen point: 1 + the chosen dynamic, or 0.
     std::function<int (juce::Point<int> screen)> chooseDynamic;
-    // The group-name dialog on a record at a screen point; true on OK.
-    std::function<bool (TGroupName& name, juce::Point<int> screen)> editGroupName;
+    // The group-name edit on a record at a screen point (create: a new
+    // record the caller appends); true on OK.
+    std::function<bool (TGroupName& name, bool create, juce::Point<int> screen)> editGroupName;
+    // Removes the record at an index of the main score's group names.
+    std::function<bool (int index)> deleteGroupName;
     // Adds a track as the request says; the new track's index or -1.
     std::function<int (const TAddTrackRequest& request)> addTrack;
     // The device chooser for a track at a screen point; true when changed.

@@ -106,7 +106,8 @@ namespace
         std::vector<TGroupName> names = score->GetGroupNames();
         const int index = gHitIndex;
         TGroupName copy = index >= 0 && index < static_cast<int> (names.size()) ? names[static_cast<std::size_t> (index)] : TGroupName {};
-        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (copy, pane.localPointToGlobal (point)))
+        const bool create = index < 0 || index >= static_cast<int> (names.size());
+        if (! gPageMenuLinks.editGroupName || ! gPageMenuLinks.editGroupName (copy, create, pane.localPointToGlobal (point)))
             return true;
         if (index >= 0 && index < static_cast<int> (names.size()))
             names[static_cast<std::size_t> (index)] = copy;

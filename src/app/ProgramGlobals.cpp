@@ -224,6 +224,10 @@
 #include "tasks/core/SelectionSnapshots.h"
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
+#include "app/TrackEditInstall.h"
+#include "tasks/edit/CExplodeTask.h"
+#include "tasks/edit/CTablatureTask.h"
+#include "tasks/edit/TrackDialogLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -232,6 +236,7 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    InstallTrackEditTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -681,6 +686,9 @@ void ResetProgramGlobals()
     ResetHairpinChangeFlags();
     ResetLayoutDialogLinks();
     ResetChangeFontsGlobals();
+    ResetTrackDialogLinks();
+    ResetExplodeSettings();
+    ResetTablatureSettings();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

@@ -23,6 +23,8 @@
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 
+#include <algorithm>
+
 namespace
 {
     // Where the cursor stands, what the view port shows and where the note
@@ -94,6 +96,14 @@ namespace
         context.scoreSelectedNotes = selection.notes;
         context.firstSelectedChannel = selection.firstChannel;
         context.selectedTrackCount = selection.tracksWithSelectedBars;
+        // The staff moves need a track with a neighbouring staff.
+        const CSelect& selected = CSelect::Of (score);
+        if (selection.items > 0)
+            for (int t = std::max (0, static_cast<int> (selected.m_firstTrack));
+                 t <= std::min (static_cast<int> (selected.m_lastTrack), score.GetNumTracks() - 1); ++t)
+                if (const CTrack* track = score.GetTrack (t))
+                    context.selectionOnStaffGroup = context.selectionOnStaffGroup
+                                                    || (! track->IsDrumTrack() && ! track->IsTablature() && track->GetNumStaves() >= 2);
 
         const auto& settings = score.m_settings;
         context.showRulers = settings.showRulers;

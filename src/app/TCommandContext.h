@@ -68,6 +68,7 @@ struct TCommandContext
     int scoreSelectedNotes = 0;
     int firstSelectedChannel = -1;     // of the first selected note or rest; -1 none
     int selectedTrackCount = 0;        // tracks that hold selected measures
+    bool selectionOnStaffGroup = false; // a track of the selection has two or three staves
     bool redoPitches = false;
 
     // The shown score's view and playback settings.

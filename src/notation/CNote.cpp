@@ -6,6 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/ScoreLinks.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeam.h"
@@ -50,6 +51,29 @@ namespace
 
     // Whether a head type is a tablature fret number.
     bool IsFretHead (int type) { return type >= FIRST_FRET_HEAD && type <= LAST_FRET_HEAD; }
+
+    // The points of a fret number when neither the track nor the score
+    // names a tablature font size.
+    constexpr int DEFAULT_FRET_POINTS = 9;
+
+    // A fret number centred on its string's line, in the track's tablature
+    // font (else the score's) scaled with the staff: the music font the
+    // heads use has no digits.
+    void DrawFretNumber (const CStaff& staff, int row, float x, int y, int fret)
+    {
+        TFontInfo font;
+        if (gChainScore != nullptr)
+            gChainScore->GetTablatureFont (font);
+        if (gCurTrack != nullptr && gCurTrack->m_tabFont.m_size != 0)
+            font = gCurTrack->m_tabFont;
+        if (font.m_size <= 0)
+            font.m_size = DEFAULT_FRET_POINTS;
+        font.m_size = static_cast<std::int16_t> (std::max (1.0f, staff.Scale (static_cast<float> (font.m_size), row)));
+        gArtist->PushFont();
+        gArtist->SetFontInfo (font);
+        gArtist->DrawNumberCentred (x, static_cast<float> (y) + static_cast<float> (font.m_size) * 0.35f, fret);
+        gArtist->PopFont();
+    }
 
     // One occupied vertical range of an accidental column.
     struct TColumnEntry
@@ -830,7 +854,7 @@ void CNote::DrawHead (int n, float x, float headWidth)
         DrawAccidental (x, n);
 
     if (IsFretHead (head->GetHeadType()))
-        gArtist->DrawNumberCentred (hx + headWidth / 2.0f, static_cast<float> (y), head->GetHeadType() - FIRST_FRET_HEAD);
+        DrawFretNumber (*staff, row, hx + headWidth / 2.0f, y, head->GetHeadType() - FIRST_FRET_HEAD);
     else if (const std::uint16_t glyph = GetHeadGlyph (*head); glyph != 0)
         gArtist->DrawGlyph (hx, static_cast<float> (y), glyph);
     if ((head->m_links & THeadPart::PAREN) != 0)

@@ -12,6 +12,7 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 
@@ -42,6 +43,7 @@ namespace
         context.scoreSelectedNotes = 1;
         context.firstSelectedChannel = 0;
         context.selectedTrackCount = 1;
+        context.selectionOnStaffGroup = true;
         return context;
     }
 
@@ -81,6 +83,10 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
         { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = [] { return false; }; } },
         { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = [] { return false; }; } },
+        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
+        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
+        { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = [] { return false; }; } },
+        { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -120,12 +126,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2200, "Insert Page (CInsertPageTask)", false },
         { 0x2201, "Delete Page (CDeletePageTask)", true },
         { 0x2210, "Increase Systems (CWrapLineTask)", true },
-        { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
         { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
         { 0x2221, "Recalc Layout (CRecalcLayoutTask)", true },
-        { 0x2303, "Explode Track (CExplodeTask)", false },
-        { 0x2304, "Create Track Set (CTrackSetTask)", false },
-        { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
+        { 0x2320, "All Tracks (CApplyTrackSetTask)", true },
         { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
         { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", true },
@@ -212,7 +215,7 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
         { 0x2163, "CScaleItemTask" },  { 0x2172, "COffsetTimeTask" }, { 0x2173, "CModifyCtrlTask" },
         { 0x2175, "CModifyHairpinsTask" }, { 0x2160, "CVisibleTask" }, { 0x2504, "CHumanizeTask" },
         { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
-        { 0x25A3, "CMoveToStaffTask" }, { 0x25C2, "CTablatureTask" }, { 0x2570, "CAddTieTask" },
+        { 0x25A3, "CMoveToStaffTask" }, { 0x2570, "CAddTieTask" },
     };
     // The scale's dialog is there: only the class is missing.
     gLayoutDialogLinks.runPctDlg = [] { return false; };
@@ -225,9 +228,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x25D0 })
+    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x25D0, 0x25A0, 0x25A3 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2573, 0x2575, 0x25A0, 0x25C3 })
+    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2573, 0x2575, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.

@@ -17,6 +17,7 @@
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
 #include "model/score/TGroupName.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -120,7 +121,8 @@ namespace
 TEST_F (PageContextMenuTest, WhichMenuAClickOpens)
 {
     // Creating a group name takes the group-name dialog.
-    gPageMenuLinks.editGroupName = [] (TGroupName&, juce::Point<int>) { return false; };
+    gPageMenuLinks.editGroupName = [] (TGroupName&, bool, juce::Point<int>) { return false; };
+    gTrackDialogLinks.runGroupNameDialog = [] (TGroupName&, bool, bool&, juce::Point<int>) { return false; };
     ToolPress::PressAt (m_score, 0, 0, 0, 0);
     m_choice = 0;
     ShowPageContextMenu (m_pane, { 2, m_score.m_context.m_point[1] });

@@ -15,6 +15,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/TrackDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,12 @@ TEST_F (DocumentSeamsTest, SelectedNoteEnablesTheSelectionCommands)
 }
 
 // Explode Track wants the marked measures of exactly one track (its task
-// stood in for by the recording maker: the marks alone decide here).
+// stood in for by the recording maker and its dialog by an answer that
+// cancels: the marks alone decide here).
 TEST_F (DocumentSeamsTest, MarkedMeasuresOfOneTrackEnableExplodeTrack)
 {
     InstallRecordingMakers();
+    gTrackDialogLinks.runExplodeDialog = [] { return false; };
     EXPECT_FALSE (Enabled (CMD_EXPLODE_TRACK));
 
     CSelect::Of (score).SelectBars (1, CSelect::ALL_STAVES, 1, CSelect::ALL_STAVES, false);

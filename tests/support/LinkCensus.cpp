@@ -95,6 +95,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/TrackDialogLinks.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
@@ -147,6 +148,7 @@ namespace
         LINK (gPageMenuLinks, itemMenu),
         LINK (gPageMenuLinks, chooseDynamic),
         LINK (gPageMenuLinks, editGroupName),
+        LINK (gPageMenuLinks, deleteGroupName),
         LINK (gPageMenuLinks, addTrack),
         LINK (gPageMenuLinks, chooseDevice),
         LINK (gPageMenuLinks, showPluginWindow),
@@ -804,6 +806,11 @@ namespace
         LINK (gLayoutDialogLinks, runChangeFontsDlg),
         LINK (gLayoutDialogLinks, runAddBarDlg),
         LINK (gLayoutDialogLinks, runAddPageDlg),
+        LINK (gTrackDialogLinks, runExplodeDialog),
+        LINK (gTrackDialogLinks, runTrackSetDialog),
+        LINK (gTrackDialogLinks, runOptimizeDialog),
+        LINK (gTrackDialogLinks, runTabDialog),
+        LINK (gTrackDialogLinks, runGroupNameDialog),
 
         LINK_GLOBAL (gCloseScoreLink),
 

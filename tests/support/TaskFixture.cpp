@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -173,8 +174,9 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
 }
 
 
-// Every track-bar's buffer kept, every item deselected, the capture, the
-// buffers put back byte for byte.
+// Every track-bar's buffer and measure marks kept, every item deselected
+// and every mark cleared, the capture, then all of it put back byte for
+// byte.
 TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
 {
     std::vector<std::pair<CItemArray*, std::vector<std::uint8_t>>> kept;
@@ -191,13 +193,16 @@ TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
         }
     for (int t = 0; t < score.GetNumTracks(); ++t)
         for (int b = 0; b < score.GetNumBars(); ++b)
-            if (CItemArray* items = score.GetTrkBar (t, b)->GetItems())
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (CItemArray* items = trkBar->GetItems())
             {
                 const std::uint8_t* data = items->GetData();
                 kept.emplace_back (items, std::vector<std::uint8_t> (data, data + items->GetSize()));
                 for (CBarItem* item : items->GetLiveRecords())
                     item->DeSelect();
             }
+        }
     const TState state = Capture (score);
     for (auto& [items, bytes] : kept)
         std::memcpy (items->GetData(), bytes.data(), bytes.size());

@@ -357,6 +357,9 @@ TEST_F (ScoreReflowTest, InsertTracks)
     EXPECT_EQ (score.GetNumTracks(), 2);
     EXPECT_EQ (score.GetTrack (0)->m_uniqueId, 7);
     EXPECT_EQ (score.GetLine (1)->GetStaves()->GetCount(), 2);
+    // The system counts the new staff once: drawing walks m_numStaves.
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        EXPECT_EQ (score.GetLine (l)->m_numStaves, 2) << "system " << l;
     EXPECT_EQ (score.GetTrack (1)->m_number, 1);
     EXPECT_EQ (score.GetTrack (0)->GetNumTrkBars(), 4);
 

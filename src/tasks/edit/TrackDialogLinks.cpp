@@ -1,0 +1,9 @@
+#include "tasks/edit/TrackDialogLinks.h"
+
+TTrackDialogLinks gTrackDialogLinks;
+
+// A fresh record has every entry empty.
+void ResetTrackDialogLinks()
+{
+    gTrackDialogLinks = TTrackDialogLinks();
+}
