@@ -53,6 +53,30 @@ namespace
             }
             return ::testing::AssertionSuccess();
         }
+
+        // Runs the loop until the view's pages have kept their place for
+        // half a second (the side panels slide in after a new score and
+        // move the pages while they do), at most ten seconds.
+        static void WaitForTheLayoutToSettle()
+        {
+            auto layout = [] {
+                const auto* viewed = gMainView->GetViewport().getViewedComponent();
+                const auto* first = PagePane (0);
+                return std::make_pair (viewed != nullptr ? viewed->getBounds() : juce::Rectangle<int>(),
+                                       first != nullptr ? first->getBounds() : juce::Rectangle<int>());
+            };
+            auto last = layout();
+            auto since = juce::Time::getMillisecondCounter();
+            RunLoopUntil ([&] {
+                const auto now = layout();
+                if (now != last)
+                {
+                    last = now;
+                    since = juce::Time::getMillisecondCounter();
+                }
+                return juce::Time::getMillisecondCounter() - since >= 500;
+            }, 10000);
+        }
     };
 }
 
@@ -65,6 +89,7 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
     const int pages = Score()->GetNumPages();
     ASSERT_GE (pages, 2);
     ASSERT_EQ (GetCurrentPage(), 0);
+    WaitForTheLayoutToSettle();
 
     for (int page = 1; page <= pages; ++page)
     {
