@@ -7,6 +7,10 @@
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
+#include "tasks/edit/CAddGroupTask.h"
+#include "tasks/edit/CAddPedalTask.h"
+#include "tasks/edit/CAddSlurTask.h"
+#include "tasks/edit/CPenTask.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
@@ -117,6 +121,11 @@ namespace
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
+        // The spanners over the selected notes and the pen.
+        RegisterTaskMaker ("CAddSlurTask", { [] () -> CScoreTask* { return new CAddSlurTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddGroupTask", { [] () -> CScoreTask* { return new CAddGroupTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddPedalTask", { [] () -> CScoreTask* { return new CAddPedalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPenTask", { [] () -> CScoreTask* { return new CPenTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

@@ -77,7 +77,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
               gCommandLinks.chooseInstrument = [] (TInstrumentChoice&, const juce::String&, const juce::String&,
                                                    std::optional<juce::Point<int>>) { return 0; };
           } },
-        { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
     };
@@ -91,6 +90,9 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
 
     // Commands answered inside the commands stay as their menu says.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
+    // Extend Slur is answered by the program's start-up itself.
+    ResetProgramGlobals();
+    EXPECT_TRUE (IsAnsweredAndActive (0x2512)) << "Extend Slur";
 }
 
 // A Score, Tracks or Measures item whose row names a task class without a
@@ -182,9 +184,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x25D0 })
+    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2573, 0x2575, 0x25A0, 0x25C3 })
+    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2575, 0x25A0, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.

@@ -1,6 +1,7 @@
 // Dragging what hangs on a note: accidentals, stems, beams with their
 // tuplets, marks and pedals, on a laid-out score with synthetic points.
 
+#include "app/ProgramGlobals.h"
 #include "app/CAlert.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
