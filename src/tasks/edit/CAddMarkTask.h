@@ -10,6 +10,7 @@
 // same); a jazz mark goes on every selected head of a chord, each offset
 // to its head. The selection stays.
 
+#include "notation/TNoteMark.h"
 #include "tasks/core/CCruise.h"
 
 class CAddMarkTask : public CCruise
@@ -26,10 +27,17 @@ public:
     // A staff step in the marks' offset units.
     static constexpr int HUNDREDTHS_PER_STEP = 50;
 
-    // The walk with the selection kept.
+    // The arpeggio codes with an arrow on the articulation palette.
+    static constexpr int ARPEGGIO_UP_CODE = 53;
+    static constexpr int ARPEGGIO_DOWN_CODE = 54;
+
+    // The walk with the selection kept; whether it spans a track's two
+    // staves.
     void DoIt() override;
     // The mark on the current note or rest.
     void DoItem() override;
+    // After an arpeggio the measure's beat chart makes room for it.
+    void EndPass() override;
 
     // The mark code of the command, or of the palette tool for the insert
     // command; -1 when there is none.
@@ -38,7 +46,12 @@ public:
     static bool FromArticulationPalette (int command);
 
 private:
+    // An arpeggio was added in this run.
+    bool m_bArpeggioAdded = false;
+    // The selection runs from a track's first staff to its second.
+    bool m_bBothStaves = false;
+
     // Adds a mark of the code to the current item; the item where it now
     // lies.
-    CBarItem* AddMark (CBarItem& item, int code, int vOffset);
+    CBarItem* AddMark (CBarItem& item, const TNoteMark& mark);
 };

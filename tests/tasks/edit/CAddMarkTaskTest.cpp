@@ -138,3 +138,24 @@ TEST_F (AddMarkTaskTest, JazzMarkOnEverySelectedHead)
     }
     EXPECT_NE (chord.GetMark (1)->m_vOffset, chord.GetMark (2)->m_vOffset);
 }
+
+// The arpeggio with an arrow from the articulation palette's tool becomes
+// an arpeggio (code 31) with that arrow; on one staff it reaches no
+// further staff.
+TEST_F (AddMarkTaskTest, ArpeggioWithAnArrowFromTheArticulationPalette)
+{
+    const int row = FirstRow (kMarkArticulations, [] (int code) { return code == 53; });
+    ASSERT_GE (row, 0) << "the articulation palette has the arpeggio with an upward arrow";
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, kMarkQuarter, 72 }, { 0, 0, 0, kMarkQuarter, 76, true } });
+    TaskFixture::Select (score, 0, 0, 0);
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_kind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_code = row;
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, CMarkTool::TOOL_COMMAND, 0); });
+    EXPECT_EQ (MarksAt (score, 0), std::vector<int> { TNoteMark::CODE_ARPEGGIO });
+    const auto& chord = reinterpret_cast<const CRawHead&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+    EXPECT_TRUE ((chord.GetMark (0)->m_flags & TNoteMark::ARROW_UP) != 0);
+    EXPECT_FALSE ((chord.GetMark (0)->m_flags & TNoteMark::ARROW_DOWN) != 0);
+    EXPECT_EQ (chord.GetMark (0)->m_arpeggio.endStaff, 0);
+}
