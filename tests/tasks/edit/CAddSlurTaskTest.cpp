@@ -292,3 +292,26 @@ TEST_F (AddSlurTaskTest, ExtendSlurFromANote)
     EXPECT_EQ (slurs[0].second->m_endSlot, SlurNoteSlot (score, 0, 960));
     EXPECT_EQ (score.GetUndoText(), "Undo Add Slur");
 }
+
+// A new slur plays as the track's "slur" technique says, with its own
+// start offset of 10 clocks.
+TEST_F (AddSlurTaskTest, NewSlurTakesTheTracksSlurPlayback)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, kSlurQuarter, 72 }, { 0, 0, 480, kSlurQuarter, 74 } });
+    TPlayback legato {};
+    legato.m_flags = TPlayback::DURATION_FLAG;
+    legato.m_durValue = 105;
+    legato.m_channel = 3;
+    score.GetTrack (0)->SetExpressionEvent (5, legato);
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    DoCommand (gOpenScores, kAddSlur, 0);
+    const auto slurs = SlursOf (score);
+    ASSERT_EQ (slurs.size(), 1u);
+    const TPlayback& playback = slurs[0].second->m_playback;
+    EXPECT_EQ (playback.m_flags, TPlayback::DURATION_FLAG);
+    EXPECT_EQ (playback.m_durValue, 105);
+    EXPECT_EQ (playback.m_channel, 3);
+    EXPECT_EQ (playback.m_offsetClock[0], 10);
+}
