@@ -112,6 +112,7 @@
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
 #include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
@@ -342,6 +343,7 @@ void InstallProgramLinks()
         return true;
     };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gAudioEngineLinks.runMidiSettingsDialog = [] { ShowMidiSettingsDialog(); };
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
@@ -630,6 +632,7 @@ void ResetProgramGlobals()
     gPrefDialogLinks = {};
     gPrefsTab = 0;
     gScanDialog = nullptr;
+    gMidiDeviceNames.clear();
     CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     gToolPanelShellLinks = {};

@@ -16,8 +16,9 @@ void OnMidiInput (const juce::String& source, const juce::MidiMessage& message)
     {
         if (const int index = gAudioSystem.midiInputNames().indexOf (source); index >= 0)
         {
-            gMidi->m_inputActivity = true;
-            gMidi->m_inputDevice = index;
+            // Only the values travel (the MIDI settings' light), so relaxed.
+            gMidi->m_inputActivity.store (true, std::memory_order_relaxed);
+            gMidi->m_inputDevice.store (index, std::memory_order_relaxed);
         }
     }
     gMidi->HandleMidiInput (source, message);

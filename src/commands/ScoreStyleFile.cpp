@@ -2,6 +2,7 @@
 
 #include "commands/CLoadStyleTask.h"
 #include "commands/DocumentLinks.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
@@ -14,6 +15,8 @@
 #include "prefs/TNoteSpacing.h"
 #include "render/FontTable.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace
@@ -24,13 +27,6 @@ namespace
     // Title blocks and header or footer records in a style.
     constexpr int NUM_TITLE_BLOCKS = 4;
     constexpr int NUM_HEADERS = 2;
-
-    // The "Score Styles" folder of the libraries, else the libraries folder.
-    juce::File GetStyleFolder()
-    {
-        const juce::File styles = GetLibrariesFolder ("Score Styles");
-        return styles.isDirectory() ? styles : GetLibrariesFolder ({});
-    }
 
     // The font of the index-th "font" child, else of the attribute
     // "font<index + 1>": the shape written here and the older one.
@@ -185,19 +181,23 @@ void ReadScoreStyle (CScore& score, const juce::XmlElement& root, const TStylePa
         ReadTextFonts (score, *fonts);
 }
 
-// The chooser, then the document.
+// The chooser in the user's styles folder, then the document.
 void SaveScoreStyle()
 {
     if (gMainScore == nullptr || gScore == nullptr || ! gDocumentLinks.chooseFile)
         return;
 
+    const juce::File folder = GetUserScoreStylesFolder();
+    folder.createDirectory();
     const juce::File chosen = gDocumentLinks.chooseFile (
-        TFileChoice { TRANS ("Save Score Style As"), "*.xml", GetStyleFolder(), true });
+        TFileChoice { TRANS ("Save Score Style As"), "*.xml", folder, true });
     if (chosen == juce::File())
         return;
 
+    const juce::File target = chosen.withFileExtension (".xml");
     const auto root = WriteScoreStyle (*gMainScore, *gScore);
-    root->writeTo (chosen.withFileExtension (".xml"));
+    if (! root->writeTo (target))
+        ShowAlert (TRANS ("Error"), TRANS ("The score style could not be saved as \"") + target.getFullPathName() + "\".");
 }
 
 // The dialog, the parse, one undo step, then the parts.
@@ -228,6 +228,34 @@ void LoadScoreStyle()
         gDocumentLinks.refreshEngraverPanel();
     if (gDocumentLinks.repaintMainView)
         gDocumentLinks.repaintMainView();
+}
+
+// Beside the user's chord library.
+juce::File GetUserScoreStylesFolder()
+{
+    return GetUserDataFile ("Libraries").getChildFile ("Score Styles");
+}
+
+// The shared styles, then the user's over them by name.
+juce::Array<juce::File> ListScoreStyles (const std::function<bool (const juce::File&)>& isStyle)
+{
+    std::map<juce::String, juce::File> byName;
+    for (const juce::File& folder : { GetLibrariesFolder ("Score Styles"), GetUserScoreStylesFolder() })
+    {
+        if (! folder.isDirectory())
+            continue;
+        for (const juce::File& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
+            if (isStyle (file))
+                byName[file.getFileNameWithoutExtension().toLowerCase()] = file;
+    }
+    juce::Array<juce::File> files;
+    for (const auto& [name, file] : byName)
+        files.add (file);
+    // The directory's own order differs between machines; the rows go by name.
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileName().compareNatural (b.getFileName()) < 0;
+    });
+    return files;
 }
 
 // One role's font as a "font" child.

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <iterator>
 
 class CScore;
@@ -27,9 +28,21 @@ inline constexpr TStyleRole kStyleRoles[] = {
 };
 inline constexpr int NUM_STYLE_ROLES = static_cast<int> (std::size (kStyleRoles));
 
-// Save Score Style...: "Save Score Style As" ("*.xml") in the libraries'
-// "Score Styles" folder; nothing without a main score or when cancelled.
+// Save Score Style...: "Save Score Style As" ("*.xml") in the user's
+// "Score Styles" folder (made when missing); nothing without a main score or
+// when cancelled.
 void SaveScoreStyle();
+
+// The user's own score styles: "Libraries/Score Styles" in the user's data
+// folder, beside the user's chord library (the shared libraries folder
+// beside the program need not be writable).
+juce::File GetUserScoreStylesFolder();
+
+// The styles the style dialog lists, sorted by file name: the ".xml" files
+// of the shared "Score Styles" library and of the user's folder that pass
+// the check, one per name (ignoring case), a user style over a shared one
+// of the same name.
+juce::Array<juce::File> ListScoreStyles (const std::function<bool (const juce::File&)>& isStyle);
 
 // Load Score Style...: the "Choose Score Style" dialog picks a file and
 // the options; the file is applied to the main score as one undo step

@@ -220,7 +220,7 @@ int FindInstrumentByName (const juce::String& trackName, int program, int drumKe
 }
 
 // First row of each picture, family by family in picker order.
-std::vector<int> BuildPicturePickerList()
+std::vector<int> BuildTrackImageList()
 {
     static constexpr int familyOrder[] = { 0, 1, 2, 3, 5, 6, 7, 8, 9, 10 };
     std::vector<int> rows;

@@ -67,4 +67,4 @@ int FindInstrumentByName (const juce::String& trackName, int program, int drumKe
 
 // The row indexes the instrument picture picker shows: for each family in
 // picker order, the first row of each picture not shown yet.
-std::vector<int> BuildPicturePickerList();
+std::vector<int> BuildTrackImageList();

@@ -77,7 +77,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
               gCommandLinks.chooseInstrument = [] (TInstrumentChoice&, const juce::String&, const juce::String&,
                                                    std::optional<juce::Point<int>>) { return 0; };
           } },
-        { 0x2801, "MIDI Settings", [] { gAudioEngineLinks.runMidiSettingsDialog = [] {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
     };
     for (const TCase& c : cases)
@@ -88,10 +87,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
-    // Commands answered inside the commands stay as their menu says.
+    // Commands answered inside the commands stay as their menu says; the
+    // MIDI settings and Extend Slur are answered by start-up.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
-    // Extend Slur is answered by the program's start-up itself.
     ResetProgramGlobals();
+    EXPECT_TRUE (IsAnsweredAndActive (0x2801)) << "MIDI Settings";
     EXPECT_TRUE (IsAnsweredAndActive (0x2512)) << "Extend Slur";
 }
 

@@ -124,10 +124,10 @@ TEST_F (MainMenusTest, MenusWithoutAScore)
     for (int index = 0; index < 10; ++index)
         EXPECT_EQ (MenuIds (Menu (index)), kNoScoreMenus[index]) << kMenuBarNames[index];
 
-    // MIDI Settings waits for its dialog; with it, only Export Audio needs a score.
-    EXPECT_EQ (MenuText (Menu (7)), "2800 2801! 2802 2803!");
-    gAudioEngineLinks.runMidiSettingsDialog = [] {};
+    // Only Export Audio needs a score; without its dialog MIDI Settings is disabled.
     EXPECT_EQ (MenuText (Menu (7)), "2800 2801 2802 2803!");
+    gAudioEngineLinks.runMidiSettingsDialog = nullptr;
+    EXPECT_EQ (MenuText (Menu (7)), "2800 2801! 2802 2803!");
     EXPECT_EQ (MenuText (Menu (0)).upToFirstOccurrenceOf (" Append", false, false), "2000 2001");
     EXPECT_TRUE (MenuText (Menu (2)).contains ("2200!"));
     EXPECT_EQ (Menu (10).getNumItems(), 0);

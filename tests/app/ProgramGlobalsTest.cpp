@@ -151,6 +151,7 @@
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "ui/dialogs/CColorPicker.h"
+#include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CComposerDlg.h"
 
 #include "commands/TExtractContext.h"
@@ -801,6 +802,8 @@ namespace
                   return gDynamicsKeys.isEmpty() && gExpressionKeys.isEmpty() && gArticulationKeys.isEmpty()
                          && gOrnamentKeys.isEmpty() && gPrefsTab == 0 && gPaletteKeyLinks.doPaletteCommand == nullptr;
               } },
+            { "MIDI settings' instrument names", [] { gMidiDeviceNames = { "SC-88" }; },
+              [] { return gMidiDeviceNames.isEmpty(); } },
             { "tool panel's links and the symbol pages' scroll",
               [] {
                   static CToolBox standIn;

@@ -172,6 +172,22 @@ TEST_F (ScoreStyleFileTest, RoundTripAndUndo)
     EXPECT_NE (target.m_engraver.staffIndent, 123);
 }
 
+// A style that cannot be written is told, not taken for saved.
+TEST_F (ScoreStyleFileTest, AStyleThatCannotBeWrittenIsTold)
+{
+    CScore source;
+    ScoreFixture::Build (source, 1, 2, 2, 1);
+    MakeCurrent (source);
+    gDocumentLinks.chooseFile = [this] (const TFileChoice&) {
+        return m_folder.getChildFile ("missing folder").getChildFile ("House");
+    };
+    SaveScoreStyle();
+    EXPECT_FALSE (m_folder.getChildFile ("missing folder").exists());
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Error: The score style could not be saved as"))
+        << CAlert::GetRecorded()[0];
+}
+
 // "Bravura" switches to the third set even with the text fonts off; a file
 // that does not parse files nothing; "Score" children without a name
 // change no role font; an "Engraver" without attributes brings the

@@ -2,7 +2,8 @@
 // (settings from the factory file only, tunings by index or name, frames,
 // no duplicates), saving the user's chords, a save that cannot be written,
 // recognition of played pitches, the chords of old chord codes and the
-// look-up of typed names.
+// look-up of typed names; the factory library the program ships, frame by
+// frame against the chord tables.
 
 #include "app/ProgramGlobals.h"
 #include "items/CGuitarLib.h"
@@ -12,6 +13,7 @@
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/ChordTunings.h"
+#include "render/ChordTables.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +311,108 @@ TEST_F (GuitarLibTest, OldChordCodesAndTypedNames)
         EXPECT_EQ (FindChordByName (n.name), n.found) << n.name;
         EXPECT_EQ (gCurChordIndex, n.index) << n.name;
     }
+}
+
+namespace
+{
+    // The factory library the build puts beside the program, copied into
+    // the test's own data folder and read alone.
+    void LoadShippedLibrary()
+    {
+        const juce::File shipped = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                       .getSiblingFile ("data")
+                                       .getChildFile (gMakerName)
+                                       .getChildFile (gAppName)
+                                       .getChildFile ("Libraries/Chord Symbols/Guitar Frames.xml");
+        ASSERT_TRUE (shipped.existsAsFile()) << shipped.getFullPathName();
+        const juce::File file = GetChordLibraryPath (true);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (shipped.copyFileTo (file));
+        ReadChordLibrary (gGuitarLib, true);
+    }
+
+    // The row of the suffix table with that name.
+    int SuffixNamed (const char* name)
+    {
+        for (int i = 0; i < NUM_CHORD_SUFFIXES; ++i)
+            if (juce::String (gChordSuffixes[static_cast<std::size_t> (i)].name) == name)
+                return i;
+        return -1;
+    }
+}
+
+// Every chord type a guitarist reaches for has frames on all twelve roots;
+// every frame sounds only tones of its chord, sounds its root and leaves
+// out nothing but the fifth; its frets lie on the grid it shows (open
+// strings only at the nut), and a finger stands under exactly the strings
+// pressed down.
+TEST_F (GuitarLibTest, TheShippedLibraryPlaysItsChords)
+{
+    LoadShippedLibrary();
+    ASSERT_GT (gGuitarLib.GetNumRecords(), 12 * 15);
+
+    for (const char* name : { "major", "minor", "7", "major7", "minor7", "minor7 b5", "dim", "dim7", "aug", "sus2",
+                              "sus4", "6", "minor6", "9", "add9" })
+    {
+        const int type = SuffixNamed (name);
+        ASSERT_GE (type, 0) << name;
+        for (int root = 0; root < 12; ++root)
+            EXPECT_GE (gGuitarLib.CountChords (root, root, type, 0), 1) << name << " on " << root;
+    }
+
+    for (int i = 0; i < gGuitarLib.GetNumRecords(); ++i)
+    {
+        const CGuitarFrame& frame = *gGuitarLib.GetChord (i);
+        const std::int32_t mask = gChordSuffixes[frame.m_chordType].intervals;
+        const juce::String what = GetChordSuffixName (frame.m_chordType) + " on " + juce::String (frame.m_root)
+                                  + ", frame at " + juce::String (frame.m_startFret);
+        EXPECT_EQ (frame.m_tuning, 0) << what;
+        EXPECT_TRUE (frame.IsFactoryChord()) << what;
+        EXPECT_EQ (frame.m_bass, frame.m_root) << what;
+        EXPECT_EQ (frame.m_uniqueID, mask) << what;
+
+        std::int32_t sounding = 0;
+        for (const int pitch : CGuitarLib::GetFramePitches (frame))
+            sounding |= 1 << ((pitch - frame.m_root + 120) % 12);
+        EXPECT_EQ (sounding & ~mask, 0) << what << ": a note outside the chord";
+        EXPECT_NE (sounding & 1, 0) << what << ": no root";
+        EXPECT_EQ (mask & ~sounding & ~0x080, 0) << what << ": a chord tone other than the fifth is missing";
+
+        for (int s = 0; s < frame.m_numStrings; ++s)
+        {
+            const int fret = frame.m_fretPos[s];
+            EXPECT_TRUE (fret >= -1 && fret <= frame.m_numFrets) << what << ", string " << s;
+            EXPECT_FALSE (fret == 0 && frame.m_startFret != 0) << what << ": an open string away from the nut";
+            // Fingers are kept in drawing order, the lowest string first.
+            const int finger = frame.m_fingerPos[frame.m_numStrings - 1 - s];
+            EXPECT_EQ (finger != 0, fret >= 1) << what << ", string " << s;
+            EXPECT_TRUE (finger >= 0 && finger <= 5) << what << ", string " << s;
+        }
+    }
+
+    // The open C is C's first frame: x 3 2 0 1 0, fingers 3, 2 and 1 from
+    // the left (stored as digit + 1); the barre F covers all six strings.
+    const CGuitarFrame* c = gGuitarLib.FindFirstChord (0, 0, 0, 0);
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (c->m_startFret, 0);
+    const std::int8_t cFrets[] = { 0, 1, 0, 2, 3, -1 };
+    const std::int8_t cFingers[] = { 0, 4, 3, 0, 2, 0 };
+    EXPECT_TRUE (std::equal (std::begin (cFrets), std::end (cFrets), c->m_fretPos));
+    EXPECT_TRUE (std::equal (std::begin (cFingers), std::end (cFingers), c->m_fingerPos));
+    const CGuitarFrame* f = gGuitarLib.FindFirstChord (5, 5, 0, 0);
+    ASSERT_NE (f, nullptr);
+    EXPECT_EQ (f->m_barre[0], 1);
+    EXPECT_EQ (f->m_barre[5], 1);
+
+    // A played C major triad and A minor seventh find their frames.
+    int root = -1, bass = -1;
+    std::int32_t mask = 0;
+    const int triad = RecognizeChord ({ 60, 64, 67 }, root, bass, mask);
+    ASSERT_GE (triad, 0);
+    EXPECT_EQ (gGuitarLib.GetChord (triad)->m_chordType, 0);
+    EXPECT_EQ (gGuitarLib.GetChord (triad)->m_root, 0);
+    const int minorSeventh = RecognizeChord ({ 57, 64, 67, 72 }, root, bass, mask);
+    ASSERT_GE (minorSeventh, 0);
+    EXPECT_EQ (gGuitarLib.GetChord (minorSeventh)->m_chordType, SuffixNamed ("minor7"));
+    EXPECT_EQ (root, 9);
 }

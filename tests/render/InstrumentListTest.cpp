@@ -99,7 +99,7 @@ TEST_F (InstrumentListTest, RowsAndTheList)
 
 TEST_F (InstrumentListTest, PicturePickerShowsEachPictureOnceInFamilyOrder)
 {
-    const std::vector<int> rows = BuildPicturePickerList();
+    const std::vector<int> rows = BuildTrackImageList();
     std::set<std::string> pictures;
     int lastFamilyPosition = 0;
     const int order[] = { 0, 1, 2, 3, 5, 6, 7, 8, 9, 10 };

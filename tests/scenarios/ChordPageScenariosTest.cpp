@@ -6,6 +6,10 @@
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
+#include "audio/CMidi.h"
+#include "audio/CQueue.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -20,6 +24,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/controls/CTextInputBox.h"
 #include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CCPKeyBoard.h"
 #include "ui/palettes/CChordView.h"
 #include "ui/palettes/CToolPanel.h"
 
@@ -39,6 +44,19 @@ namespace
             return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
         }
 
+        // The "Chords" tab of the tool panel's strip, clicked; waits until
+        // the page shows.
+        static void ClickChordsTab()
+        {
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            RunLoopUntil ([&] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; });
+        }
+
         // The chord symbols of measure 0 of the first track.
         static std::vector<const CGuitarFrame*> ChordSymbols (CScore& score)
         {
@@ -56,14 +74,9 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
 
-    // The "Chords" tab of the strip, clicked.
+    ClickChordsTab();
     CToolPanel& tools = *gToolPanelPane;
-    const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-    const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, 9);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
-    ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; }));
+    ASSERT_TRUE (tools.m_chordPage.isShowing());
     ASSERT_EQ (gToolState.m_tab, CToolPanel::CHORDS_TAB);
     ASSERT_EQ (gChordPanel, &tools.m_chordPage);
     EXPECT_EQ (gToolState.m_tool, 1) << "the chord page makes the insert tool current";
@@ -105,4 +118,59 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     EXPECT_EQ (symbols[0]->m_chordType, 16);
     EXPECT_EQ (symbols[0]->m_bass, 7);
     EXPECT_EQ (symbols[0]->m_clock, 0);
+}
+
+// Typed "c", "am" and "g7" each show the library's frames of the chord with
+// the open shape first and chosen, and the keyboard marks the keys it
+// sounds; a D major triad played on the MIDI keyboard loads a D major frame.
+TEST_F (ChordPageScenariosTest, TheShippedLibraryShowsFramesOfTypedAndPlayedChords)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    ClickChordsTab();
+    ASSERT_NE (gChordPanel, nullptr);
+    ASSERT_TRUE (gChordPanel->isShowing());
+    CChordView& grid = gChordPanel->GetFrameGrid();
+
+    const struct
+    {
+        const char* keys;
+        int root, suffix;
+        std::vector<int> sounding;   // the open shape's keys, low to high
+    } chords[] = {
+        { "c", 0, 0, { 60, 64, 67, 72, 76 } },
+        { "am", 9, 1, { 57, 64, 69, 72, 76 } },
+        { "g7", 7, 16, { 55, 59, 62, 67, 71, 77 } },
+    };
+    for (const auto& chord : chords)
+    {
+        RunLoop (800);   // a new name, not the rest of the last one
+        for (const char* key = chord.keys; *key != 0; ++key)
+            ASSERT_TRUE (PressKey (juce::String::charToString (*key))) << chord.keys;
+        RunLoop (50);
+        EXPECT_EQ (grid.m_chordRoot, chord.root) << chord.keys;
+        EXPECT_EQ (grid.m_chordSuffix, chord.suffix) << chord.keys;
+        EXPECT_GE (grid.m_matchCount, 2) << chord.keys << ": the open shape and movable ones";
+        ASSERT_FALSE (grid.m_matchIndices.empty()) << chord.keys;
+        EXPECT_EQ (gGuitarLib.GetChord (grid.m_matchIndices[0])->m_startFret, 0) << chord.keys << ": the open shape first";
+        EXPECT_EQ (gCurChordIndex, grid.m_matchIndices[0]) << chord.keys;
+        std::vector<int> marked = CCPKeyBoard::GetMarkedPitches();
+        std::sort (marked.begin(), marked.end());
+        EXPECT_EQ (marked, chord.sounding) << chord.keys;
+    }
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-chord-library.png");
+
+    gChordPanel->m_midiButton.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([] { return gChordPanel->m_bMidiInput; }));
+    for (const int pitch : { 62, 66, 69 })
+        gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, pitch, static_cast<juce::uint8> (90)));
+    for (const int pitch : { 62, 66, 69 })
+        gMidiInQueue->AddMessage (juce::MidiMessage::noteOff (1, pitch, static_cast<juce::uint8> (0)));
+    EXPECT_TRUE (RunLoopUntil ([&] { return grid.m_chordRoot == 2; })) << "the panel's timer read the played chord";
+    EXPECT_EQ (grid.m_chordSuffix, 0);
+    const CGuitarFrame* loaded = gGuitarLib.GetChord (gCurChordIndex);
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->m_root, 2);
+    EXPECT_EQ (loaded->m_chordType, 0);
+    EXPECT_TRUE (gCurChord.SameChord (*loaded));
 }

@@ -138,7 +138,6 @@ namespace
         { CMD_LOCAL_ON, "sends to a MIDI output device" },
         { CMD_LOCAL_OFF, "sends to a MIDI output device" },
         { CMD_ALL_NOTES_OFF, "sends to a MIDI output device" },
-        { CMD_MIDI_SETTINGS, "sets up MIDI devices, which the test machine has none of" },
     };
 
     // The choices of a group of which one is always taken (the view kind,

@@ -1,10 +1,13 @@
 // Score styles in the running program: "Load Score Style..." from the
 // Score menu opens the style dialog over the library's "Score Styles"
-// folder; a click on a style shows it on the score at once, Done loads it
-// as one edit, and Ctrl+Z takes the score back to exactly what it was.
+// folder (the styles the program ships and the user's own); a click on a
+// style shows it on the score at once, Done loads it as one edit, and
+// Ctrl+Z takes the score back to exactly what it was. A style saved with
+// "Save Score Style..." is listed the next time.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
+#include "commands/ScoreStyleFile.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
@@ -13,6 +16,7 @@
 #include "render/FontTable.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 #include "ui/dialogs/CHSDlg.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +105,9 @@ TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
     bool previewed = false;
     int previewedGap = 0;
     AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
-        EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Wide"));
-        ClickRow (dialog, 0);
+        const int wide = dialog.m_list.m_rows.indexOf ("Wide");
+        ASSERT_GE (wide, 0) << "listed beside the shipped styles";
+        ClickRow (dialog, wide);
         previewed = RunLoopUntil ([] { return Score()->m_engraver.systemSpace == WIDE_SPACE; });
         previewedGap = SecondSystemGap();
         EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
@@ -127,4 +132,65 @@ TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
     EXPECT_NE (Score()->m_engraver.systemSpace, WIDE_SPACE);
     EXPECT_EQ (SecondSystemGap(), gapBefore);
     EXPECT_TRUE (SavedBytes() == before) << "Undo gave the score back as it was";
+}
+
+// The styles the program ships are listed; "Large Print" previewed shows
+// its thicker staff lines and two bars a system on the page, Done loads it
+// and Ctrl+Z gives the score back.
+TEST_F (ScoreStyleScenariosTest, AShippedStyleIsPreviewedLoadedAndUndone)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::MemoryBlock before = SavedBytes();
+    const TUndoState undoBefore = UndoState();
+    const juce::Image pageBefore = FirstPagePicture();
+    ASSERT_NE (Score()->m_engraver.staffLineUnits, 16);
+
+    bool previewed = false;
+    AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
+        EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Classical", "Jazz Lead Sheet", "Large Print", "Modern"));
+        ClickRow (dialog, 2);
+        previewed = RunLoopUntil ([] { return Score()->m_engraver.staffLineUnits == 16; });
+        EXPECT_EQ (Score()->m_engraver.barsPerLine, 2);
+        EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-style.png");
+        EXPECT_EQ (UndoState(), undoBefore) << "a preview files nothing";
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
+    RunLoop (50);
+
+    EXPECT_TRUE (previewed);
+    EXPECT_EQ (Score()->m_engraver.staffLineUnits, 16);
+    EXPECT_EQ (Score()->m_engraver.systemSpace, 1800);
+    EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
+
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    RunLoop (50);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    EXPECT_TRUE (SavedBytes() == before) << "Undo gave the score back as it was";
+}
+
+// "Save Score Style..." offers the user's own styles folder; the style
+// saved there is listed beside the shipped ones and loads.
+TEST_F (ScoreStyleScenariosTest, ASavedStyleIsListedNextTime)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    Score()->m_engraver.systemSpace = WIDE_SPACE;
+    const juce::File saved = GetUserScoreStylesFolder().getChildFile ("My Style.xml");
+    AnswerFileChooser (saved);
+    ASSERT_TRUE (Perform (CMD_SAVE_SCORE_STYLE));
+    RunLoop (50);
+    ASSERT_TRUE (saved.existsAsFile());
+    Score()->m_engraver.systemSpace = 1200;
+
+    AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
+        EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Classical", "Jazz Lead Sheet", "Large Print", "Modern", "My Style"));
+        ClickRow (dialog, 4);
+        RunLoopUntil ([] { return Score()->m_engraver.systemSpace == WIDE_SPACE; });
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
+    RunLoop (50);
+    EXPECT_EQ (Score()->m_engraver.systemSpace, WIDE_SPACE);
+    EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
 }

@@ -183,7 +183,7 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
     StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
     CSystemFolders::PointAt (m_root);
 
-    m_pAudioSystem = std::make_unique<FakeAudioSystem> (juce::StringArray(), juce::StringArray());
+    m_pAudioSystem = std::make_unique<FakeAudioSystem> (m_midiOutputNames, m_midiInputNames);
     if (m_withoutSoundCard)
         m_pAudioSystem->InstallWithoutSoundCard();
     else

@@ -6,7 +6,8 @@
 // nothing put in their place), its data folder a copy of the data tree the
 // build puts beside the test program, in a temporary folder that also holds
 // the user's folders, the installed music fonts, and the silent audio device
-// as the machine's one sound device (no sound card, no MIDI ports). The run's quit is counted
+// as the machine's one sound device (no sound card; no MIDI ports unless a test names
+// some, m_midiOutputNames and m_midiInputNames). The run's quit is counted
 // instead of ending the test program.
 //
 // The tests work through the main window: commands go through its command
@@ -98,6 +99,11 @@ protected:
     // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
     // opens there.
     bool m_withoutSoundCard = false;
+    // Set before SetUp, the machine's MIDI outputs and inputs (none by
+    // default); the fake system that lists them.
+    juce::StringArray m_midiOutputNames;
+    juce::StringArray m_midiInputNames;
+    FakeAudioSystem& AudioSystem() { return *m_pAudioSystem; }
 
     // The silent device's own clock: from now on it renders a block each
     // block's length of real time, as a sound card does, on its own thread

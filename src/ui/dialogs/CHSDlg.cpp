@@ -47,19 +47,12 @@ void CHSDlg::BuildControls()
     SetDialogSize (STYLE_FRAME_WIDTH - 20, STYLE_FRAME_HEIGHT - 50);
     CDialog::BuildControls();
 
-    const juce::File folder = GetLibrariesFolder ("Score Styles");
-    if (! folder.isDirectory())
+    if (! GetLibrariesFolder ("Score Styles").isDirectory() && ! GetUserScoreStylesFolder().isDirectory())
         return;
 
-    // The directory's own order differs between machines; the rows go by name.
-    juce::Array<juce::File> files = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFileName().compareNatural (b.getFileName()) < 0;
-    });
+    const juce::Array<juce::File> files = ListScoreStyles (IsScoreStyleFile);
     for (const juce::File& file : files)
     {
-        if (! IsScoreStyleFile (file))
-            continue;
         m_list.m_rows.add (file.getFileNameWithoutExtension());
         m_paths.add (file.getFullPathName());
     }

@@ -8,7 +8,7 @@
 #include <memory>
 
 // "Choose Score Style": the style files of the libraries' "Score Styles"
-// folder in a list, and which parts of the chosen one to load ("Load Text
+// folder and of the user's own in a list, and which parts of the chosen one to load ("Load Text
 // Fonts", "Load Engraver Settings", "Load Note Spacing"). A click on a row
 // shows that style on the score at once; the score is put back before the
 // dialog returns, whatever the answer (RunScoreStyleDialog).
@@ -28,8 +28,9 @@ public:
     ~CHSDlg() override;
 
     // A frame of 450 x 330 in the middle of the screen, "Done" and
-    // "Cancel"; with a "Score Styles" folder, the list of its style files
-    // (those whose outer element is "ScoreStyle", by name) at (10, 10),
+    // "Cancel"; with a shared or a user "Score Styles" folder, the list of
+    // their style files (ListScoreStyles: those whose outer element is
+    // "ScoreStyle", by name, a user's over a shared one) at (10, 10),
     // 150 x 260, and the three boxes at (180, 10), (180, 28) and (180, 46),
     // 180 x 16 each. The first row is selected and nothing is shown yet.
     void BuildControls() override;

@@ -895,6 +895,9 @@ TEST_F (ScoreReflowTest, ManyMeasuresAddAndDeleteInLinearTime)
 {
     constexpr int FEW = 1000;
     const double few = TimeAddAndDelete (FEW);
-    const double many = TimeAddAndDelete (4 * FEW);
-    EXPECT_LT (many, 10.0 * few) << few << " s, then " << many << " s";
+    // Eight times the measures: linear work takes about 8 times as long,
+    // work per measure per measure 64 times; the bound between them leaves
+    // room for a loaded machine.
+    const double many = TimeAddAndDelete (8 * FEW);
+    EXPECT_LT (many, 24.0 * few) << few << " s, then " << many << " s";
 }

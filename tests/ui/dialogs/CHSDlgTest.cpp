@@ -455,11 +455,13 @@ TEST_F (CHSDlgTest, AClickThatCanShowNothingOnlyRestores)
     }
 }
 
-// Without a "Score Styles" folder the dialog has no list and no boxes;
-// Done answers true with no file, which "Load Score Style" passes over.
+// Without a "Score Styles" folder, shared or the user's, the dialog has no
+// list and no boxes; Done answers true with no file, which "Load Score
+// Style" passes over.
 TEST_F (CHSDlgTest, WithoutTheFolderDoneGivesNoFile)
 {
     ASSERT_TRUE (m_styles.deleteRecursively());
+    ASSERT_TRUE (GetUserScoreStylesFolder().deleteRecursively());
     CScore score;
     ScoreFixture::BuildLaidOut (score, 1, 2, 2, 1);
     gScore = gMainScore = &score;
@@ -473,4 +475,50 @@ TEST_F (CHSDlgTest, WithoutTheFolderDoneGivesNoFile)
     LoadScoreStyle();
     EXPECT_EQ (steps.m_next, 1u);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
+}
+
+// "Save Score Style As" offers the user's own styles folder (made for it),
+// and the dialog lists the user's styles beside the shared ones, one row a
+// name: a user style named as a shared one ("beta", in another case) is the
+// one listed and previewed; a user file that is no style is left out.
+TEST_F (CHSDlgTest, ListsTheUsersStylesBesideTheShared)
+{
+    const juce::File user = GetUserScoreStylesFolder();
+    EXPECT_FALSE (user.isAChildOf (GetLibrariesFolder ({}))) << "the user's folder is not in the shared libraries";
+
+    CScore source;
+    ScoreFixture::Build (source, 1, 2, 2, 1);
+    DressUp (source, kStyleLooks[2]);
+    gScore = gMainScore = &source;
+    juce::File offered;
+    gDocumentLinks.chooseFile = [&offered] (const TFileChoice& choice) {
+        offered = choice.start;
+        return choice.start.getChildFile ("Mine");
+    };
+    SaveScoreStyle();
+    gDocumentLinks.chooseFile = nullptr;
+    gScore = gMainScore = nullptr;
+    EXPECT_EQ (offered, user);
+    EXPECT_TRUE (user.isDirectory());
+    ASSERT_TRUE (user.getChildFile ("Mine.xml").existsAsFile());
+    ASSERT_TRUE (user.getChildFile ("Mine.xml").copyFileTo (user.getChildFile ("beta.xml")));
+    ASSERT_TRUE (user.getChildFile ("Notes.xml").replaceWithText ("<Notes/>"));
+
+    CScore score;
+    ReferenceScore::Build (score);
+    gScore = gMainScore = &score;
+    CStyleDialogSteps steps ({ [&] (CHSDlg& dialog) {
+                                   EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Alpha", "beta", "Gamma", "Mine"));
+                                   EXPECT_EQ (dialog.m_paths[1], user.getChildFile ("beta.xml").getFullPathName());
+                                   EXPECT_EQ (dialog.m_paths[3], user.getChildFile ("Mine.xml").getFullPathName());
+                                   ClickStyleRow (dialog, 1);
+                               },
+                               [&] (CHSDlg& dialog) {
+                                   EXPECT_EQ (TextFonts (score), LookFonts (kStyleLooks[2])) << "the user's beta";
+                                   dialog.m_cancel.triggerClick();
+                               } });
+    juce::File file;
+    bool textFonts = true, engraver = true, spacing = true;
+    EXPECT_FALSE (RunScoreStyleDialog (file, textFonts, engraver, spacing));
+    EXPECT_EQ (steps.m_next, steps.m_steps.size());
 }
