@@ -10,6 +10,7 @@
 #include "prefs/PreferencesStore.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
@@ -21,6 +22,7 @@ namespace
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
+    constexpr int OTTAVA_DIALOG_COMMAND = 0x2575;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -57,6 +59,8 @@ bool HasCommandAnswer (int id)
         case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
+        // "Ottava..." asks its kind in the ottava dialog and has no other road.
+        case OTTAVA_DIALOG_COMMAND: return static_cast<bool> (gNoteItemDialogLinks.runOttavaDlg) && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

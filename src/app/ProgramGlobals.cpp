@@ -111,6 +111,10 @@
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/CDynamicTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/CHairpinTask.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -665,6 +669,10 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetTrackEditLinks();
+    ResetNoteItemDialogLinks();
+    ResetBarreSettings();
+    ResetDynamicChangeFlags();
+    ResetHairpinChangeFlags();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

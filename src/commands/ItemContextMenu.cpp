@@ -18,6 +18,7 @@
 #include "notation/CRawNote.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -452,6 +453,8 @@ TContextMenu BuildItemContextMenu (TScoreContext& context)
         { MENU_PLAYBACK_TIME, "Set Symbol Playback Time..." },
         { CONTEXT_PROPERTIES, "Set Symbol Properties..." },
     };
+    // An item whose editor has no dialog yet offers no properties.
+    menu.back().enabled = HasItemEditDialog (item.m_type);
     menu.push_back (VoiceMenu (item));
 
     if (item.IsNote() || item.m_type == RAWNOTE_OBJ)

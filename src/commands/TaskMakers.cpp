@@ -48,6 +48,13 @@
 #include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CAddOttavaTask.h"
+#include "tasks/edit/CDynamicTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/CEditExprTask.h"
+#include "tasks/edit/CEditGlissTask.h"
+#include "tasks/edit/CGlissTask.h"
+#include "tasks/edit/CHairpinTask.h"
 
 #include <map>
 
@@ -83,6 +90,19 @@ namespace
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
         RegisterTaskMaker ("CRemapSoundsTask", { [] () -> CScoreTask* { return new CRemapSoundsTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInstrumentChangeTask", { [] () -> CScoreTask* { return new CInstrumentChangeTask; }, {}, {}, {} });
+    }
+
+    // The edits of ottavas, barres, dynamics, hairpins, expressions and
+    // glissandi.
+    void RegisterNoteItemMakers()
+    {
+        RegisterTaskMaker ("CAddOttavaTask", { [] () -> CScoreTask* { return new CAddOttavaTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditBarreTask", { [] () -> CScoreTask* { return new CEditBarreTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDynamicTask", { [] () -> CScoreTask* { return new CDynamicTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHairpinTask", { [] () -> CScoreTask* { return new CHairpinTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditExprTask", { [] () -> CScoreTask* { return new CEditExprTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CGlissTask", { [] () -> CScoreTask* { return new CGlissTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditGlissTask", { [] () -> CScoreTask* { return new CEditGlissTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.
@@ -124,6 +144,7 @@ namespace
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
+        RegisterNoteItemMakers();
         // The spanners over the selected notes and the pen.
         RegisterTaskMaker ("CAddSlurTask", { [] () -> CScoreTask* { return new CAddSlurTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddGroupTask", { [] () -> CScoreTask* { return new CAddGroupTask; }, {}, {}, {} });

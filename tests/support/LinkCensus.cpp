@@ -91,6 +91,7 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/ComposerTools.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/controls/CCloseBox.h"
@@ -784,6 +785,13 @@ namespace
         LINK (gTrackEditLinks, refreshCursor),
         LINK (gTrackEditLinks, runRemapDialog),
         LINK (gTrackEditLinks, runInstrumentChangeDialog),
+
+        LINK (gNoteItemDialogLinks, runOttavaDlg),
+        LINK (gNoteItemDialogLinks, runGlissDlg),
+        LINK (gNoteItemDialogLinks, runBarreDlg),
+        LINK (gNoteItemDialogLinks, runHairpinDlg),
+        LINK (gNoteItemDialogLinks, runDynamicDlg),
+        LINK (gNoteItemDialogLinks, runEditExprDlg),
 
         LINK_GLOBAL (gCloseScoreLink),
 

@@ -1,0 +1,24 @@
+#include "tasks/edit/NoteItemDialogLinks.h"
+
+TNoteItemDialogLinks gNoteItemDialogLinks;
+
+// A fresh record has every entry empty.
+void ResetNoteItemDialogLinks()
+{
+    gNoteItemDialogLinks = TNoteItemDialogLinks();
+}
+
+// By the type's entry.
+bool HasItemEditDialog (TItemType type)
+{
+    switch (type)
+    {
+        case OTTAVA_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runOttavaDlg);
+        case GLISSANDO_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runGlissDlg);
+        case BARRE_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runBarreDlg);
+        case HAIRPIN_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runHairpinDlg);
+        case DYNAMIC_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runDynamicDlg);
+        case EXPRESSION_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runEditExprDlg);
+        default: return true;
+    }
+}

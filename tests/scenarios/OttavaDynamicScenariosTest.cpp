@@ -1,0 +1,166 @@
+// Items on notes in the running program: in a score brought in through
+// File > Import, the notes selected with Edit > Select All and the group
+// box's 8va cell Ctrl-clicked put one ottava line over them in one undo
+// step, which Edit > Undo takes back; "Ottava..." in the Notes menu stays
+// disabled while its dialog is not there. A double-click on the score's
+// forte, whose dialog is not there either, changes nothing and files
+// nothing, and the forte's context menu offers no properties.
+
+#include "app/CommandIds.h"
+#include "commands/ItemContextMenu.h"
+#include "items/CDynamic.h"
+#include "items/COttava.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "render/CArtist.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CToolBox.h"
+#include "ui/palettes/CToolPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int OTTAVA_DIALOG_COMMAND = 0x2575;
+    constexpr int OPEN_SYMBOL_TOOLS = 0x3200;
+    // The group box's 8va cell.
+    constexpr int OTTAVA_ALTA_CELL = 8;
+
+    class OttavaDynamicScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One part of two 4/4 measures of quarters, a forte under the first.
+        static juce::String Document()
+        {
+            const auto quarter = [] (const char* step) {
+                return "<note><pitch><step>" + juce::String (step)
+                       + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
+            };
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   "<direction placement=\"below\"><direction-type><dynamics><f/></dynamics></direction-type></direction>"
+                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure><measure number=\"2\">"
+                   + quarter ("D") + quarter ("F") + quarter ("A") + quarter ("C") + "</measure></part></score-partwise>";
+        }
+
+        // The live items of a type in a measure of the first track.
+        static std::vector<CBarItem*> ItemsOf (int measure, TItemType type)
+        {
+            std::vector<CBarItem*> items;
+            for (CBarItem* item : Score()->GetTrkBar (0, measure)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    items.push_back (item);
+            return items;
+        }
+
+        // The symbol page's section holding a kind.
+        static CTBContainer* SectionOf (int kind)
+        {
+            for (auto& section : gSymbolPanel->m_sections)
+                if (section.m_kind == kind)
+                    return &section;
+            return nullptr;
+        }
+
+        // A press and release with the left button and modifiers.
+        static void Click (juce::Component& component, juce::Point<int> at, juce::ModifierKeys mods = {})
+        {
+            const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+            component.mouseDown (MouseEvents::At (component, at, pressed));
+            component.mouseUp (MouseEvents::At (component, at, pressed));
+        }
+    };
+}
+
+TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutItsDialog)
+{
+    const auto source = m_root.getChildFile ("Octave.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_EQ (ItemsOf (0, DYNAMIC_OBJ).size(), 1u);
+    ASSERT_TRUE (ItemsOf (0, OTTAVA_OBJ).empty());
+    // The symbol tools, as Ctrl+Shift+S opens them.
+    ASSERT_TRUE (Perform (OPEN_SYMBOL_TOOLS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
+
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    EXPECT_FALSE (IsCommandEnabled (OTTAVA_DIALOG_COMMAND)) << "Ottava... waits for its dialog";
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    CTBContainer* groups = SectionOf (CToolBox::GROUPS_KIND);
+    ASSERT_NE (groups, nullptr);
+    if (! groups->m_bOpen)
+        Click (*groups, { 30, 10 });
+    ASSERT_TRUE (groups->m_bOpen);
+    CToolBox& box = *groups->GetBox();
+    ASSERT_TRUE (box.isShowing());
+    Click (box, box.GetCellRect (OTTAVA_ALTA_CELL).getCentre(), juce::ModifierKeys::ctrlModifier);
+    RunLoop (50);
+
+    const auto ottavas = ItemsOf (0, OTTAVA_OBJ);
+    ASSERT_EQ (ottavas.size(), 1u);
+    const auto& ottava = *static_cast<COttava*> (ottavas.front());
+    EXPECT_EQ (ottava.GetOttavaType(), COttava::OTTAVA_ALTA);
+    EXPECT_EQ (ottava.m_endBar, 1) << "over both measures";
+    EXPECT_EQ (ottava.m_pitchOffset, 12);
+    EXPECT_EQ (ottava.GetStaff(), 0) << "on the flute's one staff";
+    EXPECT_LT (ottava.m_vOffset, 0) << "above the staff";
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Ottava");
+    // The page shows the line: its box lies on the first page.
+    gArtist = &gScreenArtist;
+    juce::Rectangle<int> bounds;
+    ottava.GetBounds (bounds);
+    EXPECT_FALSE (bounds.isEmpty());
+    EXPECT_TRUE (PagePane (0)->getLocalBounds().intersects (bounds)) << bounds.toString();
+    RunLoop (50);
+    const juce::Image shot = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (shot, "scenario-ottava-8va.png");
+    // The sign and the dashed line are drawn in the ottava's box above the staff.
+    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (bounds.expanded (2));
+    int inked = 0;
+    for (int y = onScreen.getY(); y < onScreen.getBottom(); ++y)
+        for (int x = onScreen.getX(); x < onScreen.getRight(); ++x)
+            inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    EXPECT_GT (inked, 20) << "the 8va is not drawn in " << onScreen.toString();
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_TRUE (ItemsOf (0, OTTAVA_OBJ).empty());
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+
+    // The forte: a double-click reaches its edit, which has no dialog.
+    Perform (CMD_SELECT_ALL);
+    auto& forte = *static_cast<CDynamic*> (ItemsOf (0, DYNAMIC_OBJ).front());
+    juce::Rectangle<int> forteBox;
+    forte.GetBounds (forteBox);
+    ASSERT_FALSE (forteBox.isEmpty());
+    const juce::String beforeClick = SavedText();
+    const TUndoState undoBeforeClick = UndoState();
+    ClickPage (0, forteBox.getCentre(), {}, 2);
+    RunLoop (50);
+    EXPECT_EQ (Score()->GetContext().m_pItem, &forte) << "the double-click hit the forte";
+    EXPECT_EQ (UndoState(), undoBeforeClick);
+    EXPECT_EQ (ItemsOf (0, DYNAMIC_OBJ).size(), 1u);
+    EXPECT_EQ (static_cast<CDynamic*> (ItemsOf (0, DYNAMIC_OBJ).front())->m_index, forte.m_index);
+    EXPECT_EQ (SavedText(), beforeClick);
+
+    TScoreContext context = Score()->GetContext();
+    context.m_pItem = &forte;
+    for (const auto& entry : BuildItemContextMenu (context))
+    {
+        if (entry.id == CONTEXT_PROPERTIES)
+        {
+            EXPECT_FALSE (entry.enabled) << "no properties without the dynamic dialog";
+        }
+    }
+}

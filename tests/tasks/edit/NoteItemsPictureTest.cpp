@@ -1,0 +1,121 @@
+// A picture of the items on notes drawn as the page shows them, beside the
+// test program (note_items.png) for a person to look at: a measure of two
+// voices, quarters above and halves below, with a slur over each voice,
+// parentheses around the first upper note, a spanning bracket over the
+// upper voice's last two notes, a pedal line under the staff, an 8va over
+// the measure, a barre and a glissando added by their tasks, a crescendo
+// and a forte.
+
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "items/CBarre.h"
+#include "items/CDynamic.h"
+#include "items/CGroup.h"
+#include "items/CHairpin.h"
+#include "items/CPedal.h"
+#include "items/CSlur.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "music/PitchTables.h"
+#include "support/CFontTestSetup.h"
+#include "support/ItemPicture.h"
+#include "support/NoteItemEditing.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CAddOttavaTask.h"
+#include "tasks/edit/CEditBarreTask.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int PICTURE_GLISSANDO_COMMAND = 0x2576;
+
+    class NoteItemsPictureTest : public TaskFixture::TTaskTest
+    {
+    };
+
+    // The slot of a voice's note at a clock of measure 0.
+    int SlotAt (CScore& score, int clock, int voice)
+    {
+        return TaskFixture::HeadAt (score, 0, 0, clock, voice)->m_slot;
+    }
+}
+
+TEST_F (NoteItemsPictureTest, ABarWithItsItemsOnNotes)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    CScore score;
+    const int upper[4] = { 79, 77, 76, 74 };
+    std::vector<TaskFixture::TNote> notes;
+    for (int i = 0; i < 4; ++i)
+        notes.push_back ({ 0, 0, i * 480, QUARTER_NOTE_INDEX, upper[i] });
+    notes.push_back ({ 0, 0, 0, HALF_NOTE_INDEX, 64, false, false, false, 1 });
+    notes.push_back ({ 0, 0, 960, HALF_NOTE_INDEX, 60, false, false, false, 1 });
+    TaskFixture::Build (score, 1, 1, notes);
+    score.GetContext().m_track = 0;
+    score.GetContext().m_measure = 0;
+
+    // The tasks of this issue: 8va over the measure, a barre over the
+    // middle upper notes, a glissando between the lower voice's halves.
+    DoCommand (gOpenScores, CAddOttavaTask::OTTAVA_ALTA_COMMAND, -1);
+    gNoteItemDialogLinks.runBarreDlg = [] (TBarreSettings&, bool) { return true; };
+    TaskFixture::Select (score, 0, 0, 480);
+    TaskFixture::Select (score, 0, 0, 960);
+    DoCommand (gOpenScores, CBarre::EDIT_BARRE_COMMAND, CBarre::ORDINARY);
+    TaskFixture::Select (score, 0, 0, 0, 1);
+    TaskFixture::Select (score, 0, 0, 960, 1);
+    DoCommand (gOpenScores, PICTURE_GLISSANDO_COMMAND, 0);
+    CSelect::Of (score).DeselectItems();
+
+    // The items of the other edits, put in as their records.
+    const int s0 = SlotAt (score, 0, 0);
+    const int s1 = SlotAt (score, 480, 0);
+    const int s2 = SlotAt (score, 960, 0);
+    const int s3 = SlotAt (score, 1440, 0);
+    const auto spanner = [&] (TItemType type, int length, int clock, int slot, int endSlot, int sPos, int endSPos, int voice,
+                              const std::function<void (CBarItem&)>& shape) {
+        RawItems::TBytes bytes = RawItems::Spanner (type, length, clock, slot, 0, endSlot, sPos, endSPos, 60, 0, voice);
+        shape (RawItems::Item (bytes));
+        return score.GetTrkBar (0, 0)->InsertItem (RawItems::Item (bytes), false) != nullptr;
+    };
+    ASSERT_TRUE (spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, s0, s3, 6, 3, 0, [] (CBarItem& item) {
+        static_cast<CSlur&> (item).SetAbove (true);
+    }));
+    ASSERT_TRUE (spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, s0, SlotAt (score, 960, 1), -5, -7, 1, [] (CBarItem& item) {
+        static_cast<CSlur&> (item).SetAbove (false);
+    }));
+    ASSERT_TRUE (spanner (GROUP_OBJ, CBend::RECORD_LENGTH, 0, s0, s0, 5, 5, 0, [] (CBarItem& item) {
+        auto& group = static_cast<CGroup&> (item);
+        group.m_kind = CGroup::PARENTHESES;
+        group.m_amount = 24;
+    }));
+    ASSERT_TRUE (spanner (GROUP_OBJ, CBend::RECORD_LENGTH, 960, s2, s3, 10, 10, 0, [] (CBarItem& item) {
+        static_cast<CGroup&> (item).m_kind = CGroup::HORIZONTAL_BRACKET;
+    }));
+    ASSERT_TRUE (spanner (PEDAL_OBJ, CBend::RECORD_LENGTH, 0, s0, s3, -8, -8, 0, [] (CBarItem& item) {
+        static_cast<CPedal&> (item).m_kind = CPedal::BRACKET;
+    }));
+    NoteItemEditing::Insert (score, 0, 0, HAIRPIN_OBJ, CHairpin::RECORD_LENGTH, 480, s1, [&] (CBarItem& item) {
+        auto& hairpin = static_cast<CHairpin&> (item);
+        hairpin.m_hairpinType = CHairpin::CRESCENDO;
+        hairpin.m_endSlot = static_cast<std::int16_t> (s3);
+        hairpin.m_vOffset = 900;
+        hairpin.m_topVOffset = 60;
+        hairpin.m_botVOffset = 60;
+        hairpin.SetDefaultValues();
+    });
+    NoteItemEditing::Insert (score, 0, 0, DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, s0, [] (CBarItem& item) {
+        auto& dynamic = static_cast<CDynamic&> (item);
+        dynamic.m_index = 6;
+        dynamic.m_centred = 1;
+        dynamic.m_vOffset = 900;
+    });
+
+    for (const TItemType type : { OTTAVA_OBJ, BARRE_OBJ, GLISSANDO_OBJ, SLUR_OBJ, GROUP_OBJ, PEDAL_OBJ, HAIRPIN_OBJ, DYNAMIC_OBJ })
+        EXPECT_FALSE (NoteItemEditing::ItemsOf (score, 0, 0, type).empty()) << static_cast<int> (type);
+    EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, "note_items.png", [] (CBarItem& item) { item.Draw(); }));
+    gScore = gMainScore = nullptr;
+}
