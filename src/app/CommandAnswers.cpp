@@ -11,7 +11,9 @@
 #include "commands/MeterDialogLinks.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
 
 namespace
@@ -23,6 +25,18 @@ namespace
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
     constexpr int SET_METER_COMMAND = 0x2421;
     constexpr int OTTAVA_DIALOG_COMMAND = 0x2575;
+    constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
+    constexpr int MULTI_REST_COMMAND = 0x2431;
+    constexpr int EDIT_MULTI_REST_COMMAND = 0x330F;
+    constexpr int RESPACE_STAVES_COMMAND = 0x2220;
+    constexpr int SCALE_ITEMS_COMMAND = 0x2163;
+    constexpr int SCALE_STAVES_COMMAND = 0x3407;
+    constexpr int INSERT_PAGE_COMMAND = 0x2200;
+    constexpr int INSERT_BLANK_PAGE_COMMAND = 0x2202;
+    constexpr int INSERT_MEASURES_COMMAND = 0x2400;
+    constexpr int DELETE_MEASURES_COMMAND = 0x2403;
+    constexpr int SET_MEASURE_NUMBER_COMMAND = 0x2424;
+    constexpr int EDIT_MEASURE_NUMBER_COMMAND = 0x3300;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -61,6 +75,18 @@ bool HasCommandAnswer (int id)
         case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
         // "Ottava..." asks its kind in the ottava dialog and has no other road.
         case OTTAVA_DIALOG_COMMAND: return static_cast<bool> (gNoteItemDialogLinks.runOttavaDlg) && HasNotesTask (id);
+        case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
+        case MULTI_REST_COMMAND:
+        case EDIT_MULTI_REST_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runMultiBarDlg);
+        case RESPACE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runRespaceDlg);
+        case SCALE_ITEMS_COMMAND:
+        case SCALE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runPctDlg) && HasEditTask (id);
+        case INSERT_PAGE_COMMAND:
+        case INSERT_BLANK_PAGE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runAddPageDlg);
+        case INSERT_MEASURES_COMMAND:
+        case DELETE_MEASURES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runAddBarDlg);
+        case SET_MEASURE_NUMBER_COMMAND:
+        case EDIT_MEASURE_NUMBER_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runBarNumDlg);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

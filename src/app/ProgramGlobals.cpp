@@ -110,6 +110,8 @@
 #include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/CChangeFontsTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/CDynamicTask.h"
@@ -673,6 +675,8 @@ void ResetProgramGlobals()
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
+    ResetLayoutDialogLinks();
+    ResetChangeFontsGlobals();
     ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();

@@ -38,8 +38,10 @@ void DescribeScoreCommand (int id, const TCommandContext& context, const juce::S
         return;
     }
 
+    // A score keeps its only page.
     const bool pageOk = CanEditScore (context) && ! context.linearView;
-    info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1));
+    info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1)
+                    && (id != CMD_DELETE_PAGE || context.scorePages > 1));
 }
 
 // The solo and mute ticks of the current track, Clear All Solo and Mutes
@@ -114,14 +116,17 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             info.setActive (layout);
             break;
         case CMD_DECREASE_MEASURES:
-            info.setActive (layout && ! lastSystem);
+            // The last system gives its last measure to a new system; a
+            // system of one measure has none to give.
+            info.setActive (layout && ! (context.hasSystem && context.systemBars <= 1));
             break;
+        // The linear view shows one system: nothing to split or combine.
         case CMD_COMBINE_SYSTEMS:
-            info.setActive (edit && ! lastSystem);
+            info.setActive (edit && ! context.linearView && ! lastSystem);
             break;
         case CMD_SPLIT_SYSTEM:
-            info.setActive (edit && ! (context.hasSystem
-                                       && context.currentBar == context.systemFirstBar + context.systemBars - 1));
+            info.setActive (edit && ! context.linearView
+                            && ! (context.hasSystem && context.currentBar == context.systemFirstBar + context.systemBars - 1));
             break;
         case CMD_HIDE_REDUNDANT_RESTS:
             info.setActive (context.hasScore && context.IsStill() && (edit || context.selectedTrackCount > 0));
@@ -129,6 +134,14 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
         default:
             info.setActive (edit);
             break;
+    }
+
+    // An ossia the current measure shows is removed by its item.
+    if ((id == CMD_OSSIA_ABOVE && context.ossiaAbove) || (id == CMD_OSSIA_BELOW && context.ossiaBelow))
+    {
+        const bool above = id == CMD_OSSIA_ABOVE;
+        info.shortName = above ? TRANS ("Remove Ossia Above Staff") : TRANS ("Remove Ossia Below Staff");
+        info.description = above ? TRANS ("Removes ossia above staff") : TRANS ("Removes ossia below staff");
     }
 
     info.setTicked ((id == CMD_SYSTEM_BREAK && layout && context.currentBreak == BREAK_SYSTEM)

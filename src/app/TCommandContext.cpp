@@ -55,6 +55,7 @@ namespace
         context.scoreIsPart = GetPartsSummary (score).isPart;
         context.scoreBars = score.GetNumBars();
         context.linearView = score.IsLinearView();
+        context.scorePages = score.GetNumPages();
 
         auto& position = score.GetContext();
 
@@ -74,6 +75,12 @@ namespace
             context.currentBar = position.m_measure;
             context.currentBreak = bar->m_lineBreak;
             context.beatChartShown = (bar->m_flags & CBar::SHOW_BEAT_CHART) != 0;
+        }
+
+        if (const auto* trkBar = position.GetTrkBar (score))
+        {
+            context.ossiaAbove = trkBar->m_ossiaAbove != 0;
+            context.ossiaBelow = trkBar->m_ossiaBelow != 0;
         }
 
         if (const auto* track = position.GetTrack (score))

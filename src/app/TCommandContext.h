@@ -49,6 +49,7 @@ struct TCommandContext
     int scoreBars = 0;
     bool linearView = false;
     int pageSystems = -1;        // systems on the current page; -1 no page
+    int scorePages = 0;          // pages of the shown score (1 in the linear view)
     bool hasSystem = false;      // the current system exists
     bool systemIsLast = false;   // its flag 0x04: the last system
     int systemFirstBar = 0;
@@ -56,6 +57,8 @@ struct TCommandContext
     int currentBar = -1;         // the current measure's index; -1 none
     int currentBreak = 0;        // its break kind: 1 page, 2 system
     bool beatChartShown = false; // its beat-chart bit (0x10)
+    bool ossiaAbove = false;     // the current track-bar shows an ossia above
+    bool ossiaBelow = false;     // and below
     bool trackSoloed = false;    // the current track
     bool trackMuted = false;
     juce::StringArray trackSetNames;   // the main score's track sets

@@ -43,6 +43,13 @@
 #include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
+#include "tasks/edit/CInsertMeasureTask.h"
+#include "tasks/edit/CBarlineTask.h"
+#include "tasks/edit/CBreaksTask.h"
+#include "tasks/edit/CBarNumberTask.h"
+#include "tasks/edit/CDeletePageTask.h"
+#include "tasks/edit/CInsertPageTask.h"
+#include "tasks/edit/CJustifyTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 #include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/CNoteToRawTask.h"
@@ -55,6 +62,16 @@
 #include "tasks/edit/CEditGlissTask.h"
 #include "tasks/edit/CGlissTask.h"
 #include "tasks/edit/CHairpinTask.h"
+#include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRebarTask.h"
+#include "tasks/edit/CRecalcLayoutTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
+#include "tasks/edit/CToggleOssiaTask.h"
+#include "tasks/edit/CTrkLineMapTask.h"
+#include "tasks/edit/CWrapBarTask.h"
+#include "tasks/edit/CWrapLineTask.h"
 
 #include <map>
 
@@ -105,6 +122,35 @@ namespace
         RegisterTaskMaker ("CEditGlissTask", { [] () -> CScoreTask* { return new CEditGlissTask; }, {}, {}, {} });
     }
 
+    // The tasks of systems, pages, measures per system, ossias, key
+    // signatures, staff maps, multi-measure rests, rebar and scaling.
+    void RegisterLayoutMakers()
+    {
+        RegisterTaskMaker ("CKeySigTask", { [] () -> CScoreTask* { return new CKeySigTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMultiBarTask", { [] () -> CScoreTask* { return new CMultiBarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRebarTask", { [] () -> CScoreTask* { return new CRebarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRecalcLayoutTask", { [] () -> CScoreTask* { return new CRecalcLayoutTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRespaceStavesTask", { [] () -> CScoreTask* { return new CRespaceStavesTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CScaleItemTask", { [] () -> CScoreTask* { return new CScaleItemTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CTrkLineMapTask", { [] () -> CScoreTask* { return new CTrkLineMapTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CToggleOssiaTask", { [] () -> CScoreTask* { return new CToggleOssiaTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapLineTask", { [] () -> CScoreTask* { return new CWrapLineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CWrapBarTask", { [] () -> CScoreTask* { return new CWrapBarTask; }, {}, {}, {} });
+    }
+
+    // The measure and layout tasks: measures, pages, bar lines, breaks,
+    // measure numbers and justification.
+    void RegisterMeasureLayoutMakers()
+    {
+        RegisterTaskMaker ("CInsertMeasureTask", { [] () -> CScoreTask* { return new CInsertMeasureTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarlineTask", { [] () -> CScoreTask* { return new CBarlineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBreaksTask", { [] () -> CScoreTask* { return new CBreaksTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBarNumberTask", { [] () -> CScoreTask* { return new CBarNumberTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CJustifyTask", { [] () -> CScoreTask* { return new CJustifyTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInsertPageTask", { [] () -> CScoreTask* { return new CInsertPageTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeletePageTask", { [] () -> CScoreTask* { return new CDeletePageTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -145,6 +191,8 @@ namespace
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
         RegisterNoteItemMakers();
+        RegisterLayoutMakers();
+        RegisterMeasureLayoutMakers();
         // The spanners over the selected notes and the pen.
         RegisterTaskMaker ("CAddSlurTask", { [] () -> CScoreTask* { return new CAddSlurTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddGroupTask", { [] () -> CScoreTask* { return new CAddGroupTask; }, {}, {}, {} });

@@ -24,6 +24,8 @@
 #include "support/TaskFixture.h"
 #include "support/MenuBarNames.h"
 
+#include "tasks/edit/LayoutDialogLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +51,7 @@ namespace
         c.mainTracks = 2;
         c.mainBars = 8;
         c.pageSystems = 3;
+        c.scorePages = 2;
         c.hasSystem = true;
         c.systemFirstBar = 0;
         c.systemBars = 4;
@@ -133,11 +136,14 @@ namespace
 }
 
 // Each fixture enables, disables and ticks what the menus promise (with
-// the MIDI Settings dialog there and a maker for every task class, so that
-// the states alone decide).
+// the MIDI Settings dialog and the measure and page dialogs there and a
+// maker for every task class, so that the states alone decide).
 TEST (BlockCommandsTest, StatesFollowTheProgram)
 {
     gAudioEngineLinks.runMidiSettingsDialog = [] {};
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
     InstallRecordingMakers();
     const TBlockCase cases[] = {
         { "no score: Options disabled but its preference switches still ticked",
@@ -182,6 +188,8 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               return ids;
           }(),
           {}, {} },
+        { "a score of one page keeps it", [] (TCommandContext& c) { c.scorePages = 1; },
+          { 0x2200, 0x2202 }, { CMD_DELETE_PAGE }, {}, {} },
         { "a part shown with nothing selected", [] (TCommandContext& c) { c.scoreIsPart = true; },
           { CMD_MAKE_SYSTEM }, { CMD_HIDE_REDUNDANT_RESTS }, {}, {} },
         { "no track soloed, muted or hidden: nothing to clear, All Tracks the choice in force, Breaks only a title",
@@ -206,9 +214,11 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.currentBar = 3;
               c.currentBreak = 2;
           },
-          { 0x2210, CMD_INCREASE_MEASURES },
-          { CMD_DECREASE_SYSTEMS, CMD_DECREASE_MEASURES, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
+          { 0x2210, CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES },
+          { CMD_DECREASE_SYSTEMS, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM },
           { CMD_SYSTEM_BREAK }, { CMD_PAGE_BREAK } },
+        { "a system of one measure", [] (TCommandContext& c) { c.systemBars = 1; },
+          { CMD_INCREASE_MEASURES }, { CMD_DECREASE_MEASURES }, {}, {} },
         { "a page whose system count reads 0", [] (TCommandContext& c) { c.pageSystems = 0; },
           { CMD_DECREASE_SYSTEMS, CMD_SPLIT_SYSTEM, CMD_COMBINE_SYSTEMS }, {}, {}, {} },
         { "the first selected note on channel 3",
@@ -401,6 +411,14 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_FALSE (BlockEnabled (0x2902, context));
     EXPECT_FALSE (BlockEnabled (0x2903, context));
     EXPECT_EQ (DescribeBlock (CMD_ABOUT, context).description, "About");
+
+    // The ossia items name what they do to the current measure.
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Add Ossia Above Staff");
+    context.ossiaAbove = true;
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).shortName, "Remove Ossia Above Staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_ABOVE, context).description, "Removes ossia above staff");
+    EXPECT_EQ (DescribeBlock (CMD_OSSIA_BELOW, context).shortName, "Add Ossia Below Staff");
+    context.ossiaAbove = false;
 
     // While the key bindings dialog runs the score items keep their names.
     context.keyBindingsOpen = true;

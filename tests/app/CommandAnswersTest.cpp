@@ -13,6 +13,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ namespace
         context.hasScore = true;
         context.scoreTracks = 2;
         context.scoreBars = 4;
+        context.scorePages = 2;
         context.scoreParts = 2;
         context.hasMainScore = true;
         context.mainTracks = 2;
@@ -78,6 +80,10 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
                                                    std::optional<juce::Point<int>>) { return 0; };
           } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
+        { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
+        { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
+        { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = [] { return false; }; } },
+        { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = [] { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -109,25 +115,26 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         bool builtAtStart;
     } cases[] = {
         { 0x2200, "Insert Page (CInsertPageTask)", false },
-        { 0x2201, "Delete Page (CDeletePageTask)", false },
-        { 0x2210, "Increase Systems (CWrapLineTask)", false },
+        { 0x2201, "Delete Page (CDeletePageTask)", true },
+        { 0x2210, "Increase Systems (CWrapLineTask)", true },
         { 0x2212, "Hide/Show Staves (COptimizeTask)", false },
         { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
-        { 0x2221, "Recalc Layout (CRecalcLayoutTask)", false },
+        { 0x2221, "Recalc Layout (CRecalcLayoutTask)", true },
         { 0x2303, "Explode Track (CExplodeTask)", false },
         { 0x2304, "Create Track Set (CTrackSetTask)", false },
         { 0x2320, "All Tracks (CApplyTrackSetTask)", false },
         { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
-        { 0x2405, "Increase Measures (CWrapBarTask)", false },
-        { 0x2414, "System Break (CBreaksTask)", false },
+        { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
+        { 0x2405, "Increase Measures (CWrapBarTask)", true },
+        { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
         { 0x2424, "Measure Numbers (CBarNumberTask)", false },
-        { 0x2425, "Ossia (CToggleOssiaTask)", false },
-        { 0x2430, "Rebar (CRebarTask)", false },
+        { 0x2425, "Ossia (CToggleOssiaTask)", true },
+        { 0x2430, "Rebar (CRebarTask)", true },
         { 0x2431, "Multi-Rest (CMultiBarTask)", false },
-        { 0x2433, "Justify (CJustifyTask)", false },
+        { 0x2433, "Justify (CJustifyTask)", true },
         { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
         { 0x2421, "Set Time Signature (CMeterTask)", true },
         { 0x2432, "Fill in Rests (CFillRestTask)", true },
@@ -141,9 +148,15 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         EXPECT_EQ (IsAnsweredAndActive (c.id), c.builtAtStart) << c.name;
 
     InstallRecordingMakers (false, { "CKeySigTask" });
+    // The rows that ask their values in a dialog have it.
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
 
+    // A multi-measure rest and the re-spacing wait for their dialogs as well.
     for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420) << c.name << " with every maker but CKeySigTask's";
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431 && c.id != 0x2220)
+            << c.name << " with every maker but CKeySigTask's";
 }
 
 // A built task that asks its values in a dialog waits for that dialog too.
@@ -157,6 +170,29 @@ TEST_F (CommandAnswersTest, BuiltTasksWaitForTheirDialogs)
 
     EXPECT_FALSE (IsAnsweredAndActive (0x2302)) << "Remap Playback";
     EXPECT_FALSE (IsAnsweredAndActive (0x2421)) << "Set Time Signature";
+}
+
+// The measure and page commands that ask their values in a dialog wait
+// for it; their fixed variants act at once.
+TEST_F (CommandAnswersTest, LayoutCommandsWaitForTheirDialogs)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+        bool withoutDialog;
+    } cases[] = {
+        { 0x2400, "Insert Measure(s)...", false },
+        { 0x2403, "Delete Measure(s)...", false },
+        { 0x2401, "Insert Measure Before", true },
+        { 0x2402, "Insert Measure After", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.withoutDialog) << c.name;
+
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    for (const auto& c : cases)
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name << " with its dialog";
 }
 
 // An Edit or Notes command whose task class has no maker is disabled, and
@@ -175,6 +211,8 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
         { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
         { 0x25A3, "CMoveToStaffTask" }, { 0x25C2, "CTablatureTask" }, { 0x2570, "CAddTieTask" },
     };
+    // The scale's dialog is there: only the class is missing.
+    gLayoutDialogLinks.runPctDlg = [] { return false; };
     for (const TCase& c : cases)
     {
         InstallRecordingMakers (false, { c.className });

@@ -12,6 +12,7 @@
 #include "prefs/PreferencesStore.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -173,28 +174,34 @@ TEST_F (MainMenusTest, MenusWithAScore)
 
 // The Score, Tracks and Measures items whose task is not built yet stay in
 // their menus, disabled, and are enabled in the same menus once a maker for
-// every class is registered. Clear All Solo and Mutes waits for a soloed or
-// muted track, the track sets for their sets.
+// every class is registered; those that run only a dialog wait for it too.
+// Clear All Solo and Mutes waits for a soloed or muted track, the track
+// sets for their sets.
 TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
 {
     auto& c = m_target.m_context;
     c.hasScore = c.hasMainScore = true;
     c.scoreTracks = c.mainTracks = 2;
     c.scoreBars = c.mainBars = 4;
+    c.scorePages = 2;
     c.selectedTrackCount = 1;
 
-    EXPECT_EQ (MenuText (Menu (2)), "2200! 2202! 2201! - 2210! 2211! 2212! - 2220! 2221! - 2230 2231");
+    EXPECT_EQ (MenuText (Menu (2)), "2200! 2202! 2201 - 2210 2211 2212! - 2220! 2221 - 2230 2231");
     EXPECT_EQ (MenuText (Menu (3)), "2300! 2301 2306 2307 2308! 2302 2303! Track Set{2304! - 2320! 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");
-    EXPECT_EQ (MenuText (Menu (4)), "2400! 2403! 2405! 2406! Breaks{2412! 2411! - 2413! 2414! 2415! - 2416 2417} - "
-                                    "2420! 2421 2422! 2423! 2424! 2425! 2426! - 2431! 2432 2434 2430! 2433!");
+    EXPECT_EQ (MenuText (Menu (4)), "2400! 2403! 2405 2406 Breaks{2412 2411 - 2413 2414 2415 - 2416 2417} - "
+                                    "2420! 2421 2422! 2423! 2424! 2425 2426 - 2431! 2432 2434 2430 2433");
 
     InstallRecordingMakers();
-    EXPECT_EQ (MenuText (Menu (2)), "2200 2202 2201 - 2210 2211 2212 - 2220 2221 - 2230 2231");
+    // The items that ask their values in a dialog have it.
+    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
+    gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
+    EXPECT_EQ (MenuText (Menu (2)), "2200 2202 2201 - 2210 2211 2212 - 2220! 2221 - 2230 2231");
     EXPECT_EQ (MenuText (Menu (3)), "2300! 2301 2306 2307 2308! 2302 2303 Track Set{2304 - 2320 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");
     EXPECT_EQ (MenuText (Menu (4)), "2400 2403 2405 2406 Breaks{2412 2411 - 2413 2414 2415 - 2416 2417} - "
-                                    "2420 2421 2422 2423 2424 2425 2426 - 2431 2432 2434 2430 2433");
+                                    "2420! 2421 2422 2423 2424 2425 2426 - 2431! 2432 2434 2430 2433");
 }
 
 // Append lists the open scores but the shown one, the fourth included;

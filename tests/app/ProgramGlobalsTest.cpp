@@ -101,6 +101,8 @@
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CDeleteTrackTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/CChangeFontsTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -122,6 +124,11 @@
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
@@ -443,6 +450,12 @@ namespace
               } },
             { "page text drag links", [] { gPageTextDragLinks.hideBubble = [] {}; },
               [] { return ! gPageTextDragLinks.hideBubble; } },
+            { "measure and layout dialogs",
+              [] {
+                  gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return true; };
+                  gReplaceExistingText = true;
+              },
+              [] { return ! gLayoutDialogLinks.runAddBarDlg && ! gReplaceExistingText; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "plug-in windows",
@@ -606,6 +619,30 @@ namespace
                   gTransposeInterval = 3;
               },
               [] { return gTransposeUp == 1 && gTransposeDiatonic == 1 && gTransposeSteps == 7 && gTransposeInterval == 7; } },
+            { "key signature options",
+              [] {
+                  gKeySigOptions.previousKeyMode = 0;
+                  gKeySigOptions.allStaves = false;
+                  gKeySigOptions.key = 9;
+                  gKeySigOptions.noKey = true;
+              },
+              [] {
+                  return gKeySigOptions.previousKeyMode == 2 && gKeySigOptions.allStaves && ! gKeySigOptions.transpose
+                         && gKeySigOptions.transposeUp && gKeySigOptions.warning && gKeySigOptions.key == 0
+                         && ! gKeySigOptions.noKey && gKeySigOptions.direction == 0;
+              } },
+            { "multi-measure rest width", [] { gMultiRestWidth = 40; }, [] { return gMultiRestWidth == 0; } },
+            { "re-space choices",
+              [] {
+                  gRespaceOptions.range = 3;
+                  gRespaceOptions.reflow = false;
+                  gRespaceOptions.fillToBottom = true;
+              },
+              [] { return gRespaceOptions.range == 1 && gRespaceOptions.reflow && ! gRespaceOptions.fillToBottom; } },
+            { "scale percent", [] { gScalePercent = 40; }, [] { return gScalePercent == 100; } },
+            { "layout dialogs",
+              [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
+              [] { return ! gLayoutDialogLinks.runPctDlg && ! gLayoutDialogLinks.runKeySigDlg; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
             { "pending plug-in loads",

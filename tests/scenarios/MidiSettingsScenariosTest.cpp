@@ -5,6 +5,7 @@
 // "midiDeviceState", the open score is left as it was, and the next start
 // of the program reads the choices back.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "platform/DataFolders.h"

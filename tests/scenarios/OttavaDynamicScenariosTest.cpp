@@ -6,6 +6,8 @@
 // forte, whose dialog is not there either, changes nothing and files
 // nothing, and the forte's context menu offers no properties.
 
+#include "app/CMainView.h"
+#include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "commands/ItemContextMenu.h"
 #include "items/CDynamic.h"

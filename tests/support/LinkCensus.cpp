@@ -84,6 +84,7 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ToolLinks.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CDragBusTask.h"
@@ -769,6 +770,12 @@ namespace
 
         LINK (gTransposeDialogLinks, runTransposeDlg),
 
+        LINK (gLayoutDialogLinks, runKeySigDlg),
+        LINK (gLayoutDialogLinks, runLineMapDlg),
+        LINK (gLayoutDialogLinks, runMultiBarDlg),
+        LINK (gLayoutDialogLinks, runRespaceDlg),
+        LINK (gLayoutDialogLinks, runPctDlg),
+
         LINK (gComposerDialogLinks, runComposerDlg),
 
         LINK_GLOBAL (gRunPasteDialog),
@@ -792,6 +799,11 @@ namespace
         LINK (gNoteItemDialogLinks, runHairpinDlg),
         LINK (gNoteItemDialogLinks, runDynamicDlg),
         LINK (gNoteItemDialogLinks, runEditExprDlg),
+
+        LINK (gLayoutDialogLinks, runBarNumDlg),
+        LINK (gLayoutDialogLinks, runChangeFontsDlg),
+        LINK (gLayoutDialogLinks, runAddBarDlg),
+        LINK (gLayoutDialogLinks, runAddPageDlg),
 
         LINK_GLOBAL (gCloseScoreLink),
 

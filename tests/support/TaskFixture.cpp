@@ -178,6 +178,17 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
 TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
 {
     std::vector<std::pair<CItemArray*, std::vector<std::uint8_t>>> kept;
+    // The whole-track-bar marks are selection too.
+    std::vector<std::pair<CTrkBar*, std::uint32_t>> marks;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            std::uint32_t staves = 0;
+            std::memcpy (&staves, trkBar->m_staffSelected, sizeof (staves));
+            marks.emplace_back (trkBar, staves);
+            std::memset (trkBar->m_staffSelected, 0, sizeof (trkBar->m_staffSelected));
+        }
     for (int t = 0; t < score.GetNumTracks(); ++t)
         for (int b = 0; b < score.GetNumBars(); ++b)
             if (CItemArray* items = score.GetTrkBar (t, b)->GetItems())
@@ -190,6 +201,8 @@ TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
     const TState state = Capture (score);
     for (auto& [items, bytes] : kept)
         std::memcpy (items->GetData(), bytes.data(), bytes.size());
+    for (auto& [trkBar, staves] : marks)
+        std::memcpy (trkBar->m_staffSelected, &staves, sizeof (staves));
     return state;
 }
 

@@ -74,7 +74,7 @@ namespace TaskFixture
     // the state after it, byte for byte. Answers the state after the edit.
     TState ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit);
 
-    // The state with no item or head selected (the score itself is left
+    // The state with no item, head or whole track-bar selected (the score itself is left
     // as it was).
     TState CaptureUnselected (CScore& score);
 

@@ -7,6 +7,11 @@
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CKeySigTask.h"
+#include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRespaceStavesTask.h"
+#include "tasks/edit/CScaleItemTask.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 
 bool gParenAccidental = false;
 
@@ -21,4 +26,9 @@ void ResetEditTaskGlobals()
     ResetDrumTaskGlobals();
     ResetNudgeTaskGlobals();
     ResetInsertNoteGlobals();
+    ResetLayoutDialogLinks();
+    ResetKeySigOptions();
+    ResetMultiRestWidth();
+    ResetRespaceOptions();
+    ResetScalePercent();
 }

@@ -26,3 +26,11 @@ int KeyOfChoice (int chooserIndex)
         return 0;
     return chooserIndex > NO_KEY_CHOICE ? chooserIndex - 1 : chooserIndex;
 }
+
+// The keys from 8 on sit one place after "No Key".
+int ChoiceOfKey (int key, bool noKey)
+{
+    if (noKey)
+        return NO_KEY_CHOICE;
+    return key >= NO_KEY_CHOICE ? key + 1 : key;
+}

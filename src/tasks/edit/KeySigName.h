@@ -21,3 +21,6 @@ juce::String GetKeySigName (int chooserIndex);
 
 // The key table's code of a chooser index (0 for "No Key").
 int KeyOfChoice (int chooserIndex);
+
+// The chooser index of a key table code, or "No Key" with noKey.
+int ChoiceOfKey (int key, bool noKey);

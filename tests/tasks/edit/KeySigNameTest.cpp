@@ -56,5 +56,9 @@ TEST_F (KeySigNameTest, KeysOfTheChoices)
 {
     const int keys[NUM_KEY_CHOICES] = { 0, 1, 2, 3, 4, 5, 6, 7, 0, 8, 9, 10, 11, 12, 13, 14 };
     for (int i = 0; i < NUM_KEY_CHOICES; ++i)
+    {
         EXPECT_EQ (KeyOfChoice (i), keys[i]) << "choice " << i;
+        // And back: the key with the no-key flag of choice 8.
+        EXPECT_EQ (ChoiceOfKey (keys[i], i == NO_KEY_CHOICE), i) << "choice " << i;
+    }
 }
