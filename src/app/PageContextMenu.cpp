@@ -22,6 +22,7 @@
 #include "notation/DragState.h"
 #include "render/CArtist.h"
 #include "notation/TToolState.h"
+#include "tasks/edit/CAddExprTask.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/GroupNameEdits.h"
@@ -326,6 +327,19 @@ void ResetPageMenuLinks()
     // Each group-name change is one undo step of the main score.
     gPageMenuLinks.editGroupName = EditGroupName;
     gPageMenuLinks.deleteGroupName = DeleteGroupName;
+    // The instrument's switches of the current voice, as "Add Expression"
+    // finds them by index.
+    const auto switches = [] (int track, bool controllers) {
+        std::vector<TInstrumentExpression> entries;
+        CTrack* owner = gScore != nullptr ? gScore->GetTrack (track) : nullptr;
+        if (owner == nullptr)
+            return entries;
+        for (const TInstrumentSwitch& entry : CAddExprTask::SwitchesOf (*owner, gScore->m_context.m_voice, controllers))
+            entries.push_back ({ entry.name, ! controllers || entry.number >= 0 });
+        return entries;
+    };
+    gPageMenuLinks.controllers = [switches] (int track) { return switches (track, true); };
+    gPageMenuLinks.keySwitches = [switches] (int track) { return switches (track, false); };
 }
 
 // Searched depth first.

@@ -104,6 +104,7 @@
 #include "commands/MixerEngineLinks.h"
 #include "commands/TrackMixerLinks.h"
 #include "commands/TrackMixerOps.h"
+#include "tasks/edit/CExtendSlurTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
@@ -477,6 +478,7 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { if (gRoutes.doFileCommand) gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
     gCommandLinks.runExportAudio = RunExportAudioDlg;
+    gCommandLinks.extendSlur = [] (TScoreContext& context, CBarItem& item) { ExtendSlur (context, item); };
     gCommandLinks.insertGraphic = InsertGraphic;
     gCommandLinks.pictureFolder = [] {
         const juce::String& folder = gPrefs.m_imageInputFolder;

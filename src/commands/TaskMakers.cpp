@@ -7,6 +7,13 @@
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
+#include "tasks/edit/CAddBendTask.h"
+#include "tasks/edit/CAddExprTask.h"
+#include "tasks/edit/CAddGroupTask.h"
+#include "tasks/edit/CAddMarkTask.h"
+#include "tasks/edit/CAddPedalTask.h"
+#include "tasks/edit/CAddSlurTask.h"
+#include "tasks/edit/CPenTask.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
@@ -186,6 +193,14 @@ namespace
         RegisterNoteItemMakers();
         RegisterLayoutMakers();
         RegisterMeasureLayoutMakers();
+        // The spanners over the selected notes and the pen.
+        RegisterTaskMaker ("CAddSlurTask", { [] () -> CScoreTask* { return new CAddSlurTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddGroupTask", { [] () -> CScoreTask* { return new CAddGroupTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddPedalTask", { [] () -> CScoreTask* { return new CAddPedalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPenTask", { [] () -> CScoreTask* { return new CPenTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddExprTask", { [] () -> CScoreTask* { return new CAddExprTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddMarkTask", { [] () -> CScoreTask* { return new CAddMarkTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddBendTask", { [] () -> CScoreTask* { return new CAddBendTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

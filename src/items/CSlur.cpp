@@ -704,6 +704,17 @@ bool CSlur::HasChildOffsets() const
     return false;
 }
 
+// The technique slot 5 of the track holds its slur playback.
+void CSlur::CopyTrackPlayback (CBarItem& item, const CTrack& track)
+{
+    constexpr int SLUR_TECHNIQUE = 5;
+    if (! item.IsSlur() || item.m_length < RECORD_LENGTH)
+        return;
+    TPlayback playback {};
+    if (track.GetExpressionEvent (SLUR_TECHNIQUE, playback))
+        static_cast<CSlur&> (item).m_playback = playback;
+}
+
 // The heads get their slur flags; then the slur is fitted.
 void CSlur::FitMarkedSlur (CTrkBar& trkBar, CBarItem& item)
 {

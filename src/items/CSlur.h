@@ -97,6 +97,11 @@ struct CSlur : CTieType
     // page points they had. False when the drop was refused.
     bool DropOnNotes (const TSpannerDrop& drop);
 
+    // Takes the track's slur playback (its "slur" technique slot) whole
+    // into an item's playback record; an item that is not a slur is left.
+    static void CopyTrackPlayback (CBarItem& item, const CTrack& track);
+    void CopyTrackPlayback (const CTrack& track) { CopyTrackPlayback (*this, track); }
+
     // The installed fitting of the marked-item pass: the start and end heads
     // get their slur flags, then the slur is fitted.
     static void FitMarkedSlur (CTrkBar& trkBar, CBarItem& slur);

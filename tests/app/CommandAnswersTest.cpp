@@ -77,7 +77,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
         { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
-        { 0x2512, "Extend Slur", [] { gCommandLinks.extendSlur = [] (TScoreContext&, CBarItem&) {}; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
@@ -97,7 +96,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     }
 
     // Commands answered inside the commands stay as their menu says; the
-    // MIDI settings are answered by start-up.
+    // MIDI settings and Extend Slur are answered by start-up.
     EXPECT_TRUE (IsAnsweredAndActive (0x2130)) << "Select All";
     ResetProgramGlobals();
     EXPECT_TRUE (IsAnsweredAndActive (0x2801)) << "MIDI Settings";
@@ -108,6 +107,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     EXPECT_TRUE (IsAnsweredAndActive (0x2300)) << "Insert Track";
     gCommandLinks.chooseInstrument = nullptr;
     EXPECT_FALSE (IsAnsweredAndActive (0x2300)) << "Insert Track";
+    EXPECT_TRUE (IsAnsweredAndActive (0x2512)) << "Extend Slur";
 }
 
 // A Score, Tracks or Measures item whose row names a task class without a
@@ -228,9 +228,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x25D0, 0x25A0, 0x25A3 })
+    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2573, 0x2575, 0x25C3 })
+    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2575, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.

@@ -2,6 +2,7 @@
 
 #include "items/CSlur.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -56,6 +57,8 @@ void CManualSlurTool::MakeItem()
         m_maxPos = staffPos - 7;
     slur.m_startSPos = slur.m_endSPos = static_cast<std::int16_t> (staffPos);
     slur.m_style = static_cast<std::uint8_t> (m_toolCmd == DASHED_COMMAND ? CSlur::STYLE_DASHED : CSlur::STYLE_SOLID);
+    if (const CTrack* track = m_pScore->GetTrack (m_curTrack))
+        slur.CopyTrackPlayback (*track);
 
     m_pCurItem = item;
     gHitPart = CSlur::END_HANDLE;
