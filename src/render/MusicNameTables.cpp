@@ -16,35 +16,35 @@ constinit const std::array<const char*, 11> gReverbPresetNames {
 };
 
 constinit const std::array<TTuning, NUM_TUNINGS> gTuningTable { {
-    { "Banjo 4 String", 4 },
-    { "Banjo Open G Tuning", 5 },
-    { "Banjo Open D Tuning", 5 },
-    { "Banjo Double C Tuning", 5 },
-    { "Banjo G Modal Tuning", 5 },
-    { "Banjo D Modal Tuning", 5 },
-    { "Banjo G Tuning", 5 },
-    { "Banjo Plectrum", 4 },
-    { "Banjo Tenor", 4 },
-    { "Bass 4 String", 4 },
-    { "Bass 5 String", 5 },
-    { "Bass 6 String", 6 },
-    { "Dobro", 6 },
-    { "Dulcimer DAA", 3 },
-    { "Dulcimer DAA (Unison A's)", 3 },
-    { "Dulcimer DAD", 3 },
-    { "Guitar", 6 },
-    { "Guitar 7 String", 7 },
-    { "Guitar Drop D", 6 },
-    { "Guitar D Tuning", 6 },
-    { "Guitar DADGAD Tuning", 6 },
-    { "Guitar Double D", 6 },
-    { "Guitar G Tuning", 6 },
-    { "Lute D Tuning French/English", 6 },
-    { "Lute A Tuning French/English", 6 },
-    { "Mandolin", 4 },
-    { "Sitar", 7 },
-    { "Ukulele", 4 },
-    { "Ukulele G Tuning", 4 },
+    { "Banjo 4 String", 4, { 74, 71, 67, 62 } },
+    { "Banjo Open G Tuning", 5, { 74, 71, 67, 62, 79 } },
+    { "Banjo Open D Tuning", 5, { 74, 69, 66, 62, 79 } },
+    { "Banjo Double C Tuning", 5, { 74, 72, 67, 60, 79 } },
+    { "Banjo G Modal Tuning", 5, { 76, 71, 67, 62, 57 } },
+    { "Banjo D Modal Tuning", 5, { 76, 71, 67, 62, 57 } },
+    { "Banjo G Tuning", 5, { 76, 71, 67, 62, 57 } },
+    { "Banjo Plectrum", 4, { 74, 71, 67, 62 } },
+    { "Banjo Tenor", 4, { 93, 86, 79, 72 } },
+    { "Bass 4 String", 4, { 55, 50, 45, 40 } },
+    { "Bass 5 String", 5, { 55, 50, 45, 40, 35 } },
+    { "Bass 6 String", 6, { 60, 55, 50, 45, 40, 35 } },
+    { "Dobro", 6, { 76, 71, 67, 64, 59, 55 } },
+    { "Dulcimer DAA", 3, { 62, 69, 81 } },
+    { "Dulcimer DAA (Unison A's)", 3, { 62, 69, 69 } },
+    { "Dulcimer DAD", 3, { 62, 69, 74 } },
+    { "Guitar", 6, { 76, 71, 67, 62, 57, 52 } },
+    { "Guitar 7 String", 7, { 76, 71, 67, 62, 57, 52, 47 } },
+    { "Guitar Drop D", 6, { 76, 71, 67, 62, 57, 50 } },
+    { "Guitar D Tuning", 6, { 74, 69, 66, 62, 57, 50 } },
+    { "Guitar DADGAD Tuning", 6, { 74, 69, 67, 62, 57, 50 } },
+    { "Guitar Double D", 6, { 74, 71, 67, 62, 57, 50 } },
+    { "Guitar G Tuning", 6, { 74, 71, 67, 62, 55, 50 } },
+    { "Lute D Tuning French/English", 6, { 86, 81, 76, 72, 67, 62 } },
+    { "Lute A Tuning French/English", 6, { 81, 76, 71, 67, 62, 57 } },
+    { "Mandolin", 4, { 76, 69, 62, 55 } },
+    { "Sitar", 7, { 84, 72, 67, 48, 55, 60, 65 } },
+    { "Ukulele", 4, { 69, 64, 60, 67 } },
+    { "Ukulele G Tuning", 4, { 50, 55, 59, 64 } },
 } };
 
 constinit const std::array<const char*, 36> gPitchSpellings {
@@ -136,6 +136,23 @@ int GetReverbPresetIndex (double roomSize)
 const TTuning* GetTuning (int index)
 {
     return index >= 0 && index < NUM_TUNINGS ? &gTuningTable[static_cast<std::size_t> (index)] : nullptr;
+}
+
+// The rows in order; strings past the eighth compare as pitch 0.
+int FindTuningIndex (int numStrings, const std::uint8_t pitches[TTuning::MAX_STRINGS])
+{
+    for (int i = 0; i < NUM_TUNINGS; ++i)
+    {
+        const TTuning& tuning = gTuningTable[static_cast<std::size_t> (i)];
+        if (tuning.strings != numStrings)
+            continue;
+        bool same = true;
+        for (int s = 0; s < numStrings && same; ++s)
+            same = (s < TTuning::MAX_STRINGS ? pitches[s] : 0) == tuning.pitches[s];
+        if (same)
+            return i;
+    }
+    return -1;
 }
 
 // Spelling k of pitch class p at 3p + k.

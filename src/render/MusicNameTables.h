@@ -32,19 +32,32 @@ extern const std::array<const char*, 11> gReverbPresetNames;
 // The preset that names a room size: int((size + 0.01) x 10), kept to 0-10.
 int GetReverbPresetIndex (double roomSize);
 
-// A string tuning: its name and its number of strings (no pitches).
+// A string tuning: its name, its number of strings and the open pitch of
+// each string, string 1 (the top line) first. Some rows are not in falling
+// order (a banjo's short fifth string, dulcimers, sitar, ukuleles).
 struct TTuning
 {
+    static constexpr int MAX_STRINGS = 8;
+
     const char* name;
     std::int32_t strings;
+    std::uint8_t pitches[MAX_STRINGS];
 };
 
 constexpr int NUM_TUNINGS = 29;
+// The rows a new string staff takes by default.
+constexpr int TUNING_BASS_4 = 9;
+constexpr int TUNING_BASS_5 = 10;
+constexpr int TUNING_GUITAR = 16;
 
 extern const std::array<TTuning, NUM_TUNINGS> gTuningTable;
 
 // The tuning of an index; null outside 0-28.
 const TTuning* GetTuning (int index);
+
+// The first row whose string count is numStrings and whose open pitches
+// equal the given ones on every string of that count; -1 when none does.
+int FindTuningIndex (int numStrings, const std::uint8_t pitches[TTuning::MAX_STRINGS]);
 
 // Three spellings of each pitch class: spelling k (0-2) of pitch class p
 // (0 = C) at 3p + k ("C", "B#", "Dbb", "C#", "Db", "C#", ...).

@@ -54,6 +54,31 @@ TEST (MusicNameTablesTest, Tunings)
     EXPECT_EQ (GetTuning (-1), nullptr);
 }
 
+// A track's strings name the first row with the same count and pitches;
+// rows sharing pitches answer the first of them; the count must agree too.
+TEST (MusicNameTablesTest, TuningFoundByItsPitches)
+{
+    const struct
+    {
+        int strings;
+        std::uint8_t pitches[8];
+        int index;
+    } cases[] = {
+        { 6, { 76, 71, 67, 62, 57, 52 }, TUNING_GUITAR },
+        { 6, { 76, 71, 67, 62, 57, 50 }, 18 },
+        { 5, { 76, 71, 67, 62, 57 }, 4 },
+        { 4, { 55, 50, 45, 40 }, TUNING_BASS_4 },
+        { 7, { 84, 72, 67, 48, 55, 60, 65 }, 26 },
+        { 5, { 76, 71, 67, 62, 52 }, -1 },
+        { 4, { 76, 71, 67, 62, 57, 52 }, -1 },
+        { 0, {}, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (FindTuningIndex (c.strings, c.pitches), c.index) << c.strings << " strings from " << int (c.pitches[0]);
+    for (int i = 0; i < NUM_TUNINGS; ++i)
+        EXPECT_GE (FindTuningIndex (GetTuning (i)->strings, GetTuning (i)->pitches), 0) << GetTuning (i)->name;
+}
+
 // A flat or sharp note name counts when it ends the text or a space
 // follows; a letter after it does not, unless another name qualifies.
 TEST (MusicNameTablesTest, NoteNameWithAccidental)

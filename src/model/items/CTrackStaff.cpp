@@ -11,6 +11,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <array>
@@ -203,12 +204,9 @@ void CTrack::SetDefaultTuning()
         m_numStrings = static_cast<std::uint8_t> (strings);
     }
 
-    static constexpr std::uint8_t BASS[] { 55, 50, 45, 40, 35 };
-    static constexpr std::uint8_t GUITAR[] { 76, 71, 67, 62, 57, 52 };
-    if (strings == 4 || strings == 5)
-        std::copy_n (BASS, strings, m_tunings);
-    else if (strings == 6)
-        std::copy_n (GUITAR, 6, m_tunings);
+    const int row = strings == 4 ? TUNING_BASS_4 : strings == 5 ? TUNING_BASS_5 : strings == 6 ? TUNING_GUITAR : -1;
+    if (const TTuning* tuning = ::GetTuning (row))
+        std::copy_n (tuning->pitches, strings, m_tunings);
     else
         std::fill_n (m_tunings, MAX_STRINGS, std::uint8_t { 60 });
 }

@@ -4,6 +4,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CLine.h"
@@ -36,24 +37,26 @@ namespace
     constexpr int LAST_PLUGIN_TYPE = 2999;
 
     // Every head of the track-bar's notes placed again by its pitch under
-    // the track's clef and key, on the track's one staff.
-    void PlaceHeadsForClef (CTrkBar& trkBar)
+    // the clef and key of its staff. Items keep their staff; on a track of
+    // fewer staves those below its last staff go to its last one.
+    void PlaceHeadsForClef (CTrkBar& trkBar, int numStaves)
     {
         trkBar.LinkChain();
+        const int lastStaff = std::max (0, numStaves - 1);
         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
         {
             if (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ)
             {
-                if (item->GetStaff() != 0)
-                    item->SetStaff (0);
+                if (item->GetStaff() > lastStaff)
+                    item->SetStaff (lastStaff);
                 continue;
             }
             auto& note = reinterpret_cast<CRawNote&> (*item);
-            if (note.GetStaff() != 0)
-                note.SetStaff (0);
+            if (note.GetStaff() > lastStaff)
+                note.SetStaff (lastStaff);
             int clef = 0;
             int key = 0;
-            CTrkBarKeys (trkBar).GetClefAndKey (note.m_slot, 0, clef, key, nullptr);
+            CTrkBarKeys (trkBar).GetClefAndKey (note.m_slot, note.GetStaff(), clef, key, nullptr);
             for (int n = 0; n < note.m_numParts; ++n)
             {
                 THeadPart& head = *note.GetPart (n);
@@ -209,9 +212,12 @@ bool CExplodeTask::InsertStaves()
         device = FIRST_NODE_DEVICE + model.GetVoicePluginIndex();
     const std::uint8_t shown = CTrack::SHOW_NAME | CTrack::SHOW_ABBR;
     const std::uint8_t modelFlags = model.m_flags;
+    // A piano or organ source makes tracks of as many staves, so that every
+    // item keeps its staff; the lower staves keep the source's clefs.
+    const int staffType = model.GetNumStaves() - 1;
     for (int i = 0; i < n; ++i)
     {
-        const int made = score.InsertTrack (m_firstTarget + i, false, 0);
+        const int made = score.InsertTrack (m_firstTarget + i, false, staffType);
         if (made < 0)
             return false;
         CTrack& track = *score.GetTrack (made);
@@ -225,7 +231,15 @@ bool CExplodeTask::InsertStaves()
         CTrackNames::SetName (track, name);
         CTrackNames::SetAbbr (track, abbr);
         track.m_flags = static_cast<std::uint8_t> ((track.m_flags & ~shown) | (modelFlags & shown));
-        track.SetTrackType (0, 0, 0, true);
+        track.SetTrackType (staffType, 0, 0, true);
+        const int sourceNow = above ? source + i + 1 : source;
+        for (int l = 0; l < score.GetNumLines(); ++l)
+        {
+            const CStaff* from = score.GetLine (l)->GetStaff (sourceNow);
+            CStaff* to = score.GetLine (l)->GetStaff (made);
+            if (from != nullptr && to != nullptr && from != to)
+                std::copy (std::begin (from->m_clefs) + 1, std::end (from->m_clefs), std::begin (to->m_clefs) + 1);
+        }
         if (gTrackEditLinks.sendVoiceSetup)
             gTrackEditLinks.sendVoiceSetup (track);
     }
@@ -233,6 +247,11 @@ bool CExplodeTask::InsertStaves()
     for (int l = 0; l < score.GetNumLines(); ++l)
     {
         CLine& line = *score.GetLine (l);
+        for (int t = m_firstTarget; t < m_firstTarget + n; ++t)
+            if (CStaff* staff = line.GetStaff (t))
+                staff->m_flagsA |= CStaff::FLAGA_CONNECTED;
+        if (CStaff* above = m_firstTarget > 0 ? line.GetStaff (m_firstTarget - 1) : nullptr)
+            above->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_CONNECTED);
         line.UpdateLayout();
     }
     score.RelinkAll (false);
@@ -270,10 +289,15 @@ void CExplodeTask::FilterTrkBar (CTrkBar& trkBar, int index, bool surplus, bool 
             item->SetNeedsUpdate (true);
             continue;
         }
-        if (item->m_type != NOTE_OBJ)
+        // A note whose heads all went with a tie chain is gone.
+        if (item->m_type != NOTE_OBJ || item->IsMarkedDeleted())
             continue;
         auto& note = reinterpret_cast<CRawNote&> (*item);
         const int w = note.m_numParts;
+        // Counting from the top with the stem down, a removed head takes the
+        // heads its tie chain reaches with it, and a head that only ends a
+        // tie stays with the head that starts it.
+        const bool followTies = topDown && ! note.StemIsUp();
         const bool fromFirst = topDown != note.StemIsUp();
         std::vector<bool> keep (static_cast<std::size_t> (w));
         for (int m = 0; m < w; ++m)
@@ -282,9 +306,16 @@ void CExplodeTask::FilterTrkBar (CTrkBar& trkBar, int index, bool surplus, bool 
         for (int s = w - 1; s >= 0; --s)
         {
             if (keep[static_cast<std::size_t> (s)])
+            {
                 kept = true;
-            else
-                note.DeleteHeadPart (s);
+                continue;
+            }
+            const std::uint8_t links = note.GetPart (s)->m_links;
+            if (followTies && (links & THeadPart::TIE_OUT) != 0)
+                RemoveTiedHeads (trkBar, note, s);
+            else if (followTies && (links & THeadPart::TIE_IN) != 0)
+                continue;
+            note.DeleteHeadPart (s);
         }
         if (kept)
             m_keptPairs[std::clamp (note.GetStaff(), 0, 7)][std::clamp (note.GetVoice(), 0, 7)] = 1;
@@ -303,6 +334,52 @@ void CExplodeTask::FilterTrkBar (CTrkBar& trkBar, int index, bool surplus, bool 
     trkBar.PurgeDeletedItems();
     trkBar.UpdateMarkedItems (0);
     AddUpdateTrkBar (trkBar);
+}
+
+// The chain is walked to its end before any head goes, since a removed
+// head takes its ties with it; then the heads go from the last.
+void CExplodeTask::RemoveTiedHeads (CTrkBar& trkBar, CRawNote& note, int head)
+{
+    struct TLink
+    {
+        CTrkBar* trkBar;
+        CRawNote* note;
+        int head;
+    };
+    std::vector<TLink> chain;
+    CTrkBar* bar = &trkBar;
+    CBarItem* from = &note;
+    int part = head;
+    for (int guard = 0; guard < MAX_TIE_CHAIN; ++guard)
+    {
+        const THeadPart* p = reinterpret_cast<CRawNote*> (from)->GetPart (part);
+        if (p == nullptr || (p->m_links & THeadPart::TIE_OUT) == 0)
+            break;
+        bar->LinkChain();
+        gFoundTrkBar = nullptr;
+        int next = part;
+        CBarItem* to = CTrkBarSearch (*bar).FindNextTiedNote (*from, next);
+        if (to == nullptr || to->m_type != NOTE_OBJ || to == from)
+            break;
+        bar = gFoundTrkBar != nullptr ? gFoundTrkBar : bar;
+        chain.push_back ({ bar, reinterpret_cast<CRawNote*> (to), next });
+        from = to;
+        part = next;
+    }
+    gFoundTrkBar = nullptr;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+    {
+        link->trkBar->LinkChain();
+        link->note->DeleteHeadPart (link->head);
+        link->note->SetNeedsUpdate (true);
+        if (link->trkBar != &trkBar)
+        {
+            link->trkBar->PurgeDeletedItems();
+            link->trkBar->UpdateMarkedItems (0);
+            AddUpdateTrkBar (*link->trkBar);
+        }
+    }
+    trkBar.LinkChain();
 }
 
 // Each target but the source gets a copy of the marked measures, filtered
@@ -327,6 +404,9 @@ void CExplodeTask::Distribute()
             sourceIndex = i;
             continue;
         }
+        // Every marked measure is copied before any is filtered: a tie
+        // chain followed from one measure reaches into the next one.
+        std::vector<CTrkBar*> copied;
         for (int b = 0; b < score.GetNumBars(); ++b)
         {
             if (! IsMarked (b))
@@ -339,9 +419,11 @@ void CExplodeTask::Distribute()
                 ThrowMemoryError();
             for (CBarItem* item : to->GetItems()->GetLiveRecords())
                 item->DeSelect();
-            PlaceHeadsForClef (*to);
-            FilterTrkBar (*to, i, surplus, true);
+            PlaceHeadsForClef (*to, score.GetTrack (destination)->GetNumStaves());
+            copied.push_back (to);
         }
+        for (CTrkBar* to : copied)
+            FilterTrkBar (*to, i, surplus, true);
     }
     if (sourceIndex >= 0)
     {
@@ -364,6 +446,6 @@ void CExplodeTask::Distribute()
         track->SetTransposeClef (clef);
         for (int b = 0; b < score.GetNumBars(); ++b)
             if (CTrkBar* trkBar = score.GetTrkBar (m_firstTarget + i, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
-                PlaceHeadsForClef (*trkBar);
+                PlaceHeadsForClef (*trkBar, track->GetNumStaves());
     }
 }

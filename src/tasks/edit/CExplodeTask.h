@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+struct CRawNote;
+
 // Target staves, 2-8.
 extern std::int32_t gExplodeStaves;
 // The clef digit of each target staff from the top (-1 none); digit 3 is
@@ -42,6 +44,8 @@ public:
     static constexpr int COMMAND = 0x2303;
     static constexpr int MIN_STAVES = 2;
     static constexpr int MAX_STAVES = 8;
+    // A tie chain longer than this is taken as damaged and not followed on.
+    static constexpr int MAX_TIE_CHAIN = 4096;
     static constexpr int PLACE_ABOVE = 0;
     static constexpr int PLACE_BELOW = 1;
     static constexpr int PLACE_EXISTING = 2;
@@ -89,6 +93,9 @@ private:
     // The head rule on the notes of one track-bar; the staff and voice
     // pairs that kept a head are remembered in keptPairs.
     void FilterTrkBar (CTrkBar& trkBar, int index, bool surplus, bool fillRests);
+    // Removes the head that the tie from head `head` of the note reaches in
+    // each following note of its chain (the note's own head stays).
+    void RemoveTiedHeads (CTrkBar& trkBar, CRawNote& note, int head);
     // Whether the source's track-bar of a measure is marked.
     bool IsMarked (int bar);
 

@@ -15,6 +15,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarServices.h"
+#include "render/MusicNameTables.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -30,8 +31,6 @@ namespace
 {
     constexpr int BASS_CLEF = 1;
     constexpr int DEFAULT_TRANSPOSITION = -12;
-    constexpr std::uint8_t BASS_TUNING[] { 55, 50, 45, 40, 35 };
-    constexpr std::uint8_t GUITAR_TUNING[] { 76, 71, 67, 62, 57, 52 };
 
     // The staff positions of the drawn lines of a line map, from the top.
     int LinePositions (int lineMap, std::int8_t out[CTablatureTask::MAX_STRINGS])
@@ -91,6 +90,18 @@ int CTablatureTask::ChooseString (int pitch, const bool used[MAX_STRINGS], int f
     return best;
 }
 
+// The string count and open pitches of a row of the tuning table.
+void CTablatureTask::SelectTuning (int index)
+{
+    const TTuning* tuning = GetTuning (index);
+    if (tuning == nullptr)
+        return;
+    m_tuningIndex = index;
+    m_numStrings = std::min<std::int32_t> (tuning->strings, MAX_STRINGS);
+    for (int s = 0; s < m_numStrings; ++s)
+        m_openPitch[s] = tuning->pitches[s];
+}
+
 // The selected heads of the current track from a measure to the last
 // selected measure.
 void CTablatureTask::ComputeFretWindow (int fromBar)
@@ -136,7 +147,9 @@ bool CTablatureTask::PrepareTask()
     m_sourceTrack = std::clamp (score.GetContext().m_track, 0, score.GetNumTracks() - 1);
     m_floating = false;
     m_create = false;
-    m_tuningIndex = DEFAULT_TUNING;
+    const CTrack& current = *score.GetTrack (m_sourceTrack);
+    const int matching = FindTuningIndex (current.m_numStrings, current.m_tunings);
+    m_tuningIndex = matching >= 0 ? matching : DEFAULT_TUNING;
     if (HasTablatureBelow())
     {
         CTrack& model = *score.GetTrack (m_sourceTrack + 1);
@@ -153,15 +166,16 @@ bool CTablatureTask::PrepareTask()
         if (gAlertLinks.askYesNo == nullptr
             || ! gAlertLinks.askYesNo ("Problem", "There is no tablature track below current track!", "Do you want to create one now?"))
             return false;
-        const CTrack& current = *score.GetTrack (m_sourceTrack);
         const bool bass = current.GetClef() == BASS_CLEF && ! current.IsDrumTrack() && ! current.IsTablature();
         m_capo = 0;
         m_numStrings = LinePositions (bass ? FOUR_LINES : SIX_LINES, m_stringPos);
         std::fill (std::begin (m_openPitch), std::end (m_openPitch), 60);
-        if (bass)
-            std::copy_n (BASS_TUNING, m_numStrings, m_openPitch);
-        else
-            std::copy_n (GUITAR_TUNING, m_numStrings, m_openPitch);
+        // The current track's own tuning when the table knows it, else the
+        // bass or guitar strings of a new staff.
+        const TTuning& fallback = *GetTuning (bass ? TUNING_BASS_4 : TUNING_GUITAR);
+        std::copy_n (fallback.pitches, m_numStrings, m_openPitch);
+        if (matching >= 0)
+            SelectTuning (matching);
     }
     ComputeFretWindow (std::max (0, CSelect::Of (score).m_firstBar));
     return gTrackDialogLinks.runTabDialog && gTrackDialogLinks.runTabDialog (*this);
@@ -349,6 +363,19 @@ void CTablatureTask::DoItem()
     if (tab == nullptr || tab->GetItems() == nullptr)
         return;
     auto& note = reinterpret_cast<CRawNote&> (*item);
+    // The first converted note continues from the string of the note before
+    // it on the tablature staff, in this measure or an earlier one.
+    if (m_lookUp)
+    {
+        tab->LinkChain();
+        int measure = m_bar;
+        if (CBarItem* prev = CTrkBarSearch (*tab).FindPrevNote ({ 0, note.GetVoice() }, note.m_slot, &measure))
+        {
+            m_lookUp = false;
+            m_lastStringPos = reinterpret_cast<CRawNote*> (prev)->GetPart (0)->m_sPos;
+        }
+        m_pTrkBar->LinkChain();
+    }
     const int shift = CTrkBarServices (*m_pTrkBar).GetOttavaShift (note);
     const int heads = note.m_numParts;
     const bool upward = note.StemIsUp();

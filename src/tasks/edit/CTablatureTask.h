@@ -67,6 +67,9 @@ public:
     // The fret window of the selected notes from a measure to the last
     // selected one: the lowest position the hand may take.
     void ComputeFretWindow (int fromBar);
+    // A row of the tuning table chosen (the dialog's "Instrument" list): its
+    // index, string count and open pitches; nothing outside 0-28.
+    void SelectTuning (int index);
 
     // The dialog's values.
     bool m_create = false;

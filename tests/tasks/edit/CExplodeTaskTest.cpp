@@ -10,9 +10,12 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
 
@@ -26,6 +29,7 @@ namespace
 {
     constexpr int EXPLODE_QUARTER = QUARTER_NOTE_INDEX;
     constexpr int EXPLODE_HALF = HALF_NOTE_INDEX;
+    constexpr int EXPLODE_ADD_TIE = 0x2570;
 
     // The notes of a track's measure 0: their pitches in stored order
     // joined by "+", notes apart by spaces.
@@ -188,6 +192,30 @@ TEST_F (ExplodeTaskTest, ClefDigitsGiveTheTargetsTheirClefs)
     EXPECT_EQ (score.GetTrack (3)->GetClef(), 11);
 }
 
+// New staves have their barlines joined to each other and to the staff
+// below them; the staff above them is no longer joined to them.
+TEST_F (ExplodeTaskTest, NewStavesJoinTheirBarlines)
+{
+    CScore score;
+    BuildChordScore (score, 2);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->GetStaff (0)->m_flagsA |= CStaff::FLAGA_CONNECTED;
+    AnswerExplodeDialog ([] {
+        gExplodeStaves = 2;
+        gExplodePlacement = CExplodeTask::PLACE_BELOW;
+    });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CExplodeTask::COMMAND, 0); });
+    ASSERT_EQ (score.GetNumTracks(), 4);
+    ASSERT_GT (score.GetNumLines(), 0);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        const CLine& line = *score.GetLine (l);
+        EXPECT_EQ (line.GetStaff (0)->m_flagsA & CStaff::FLAGA_CONNECTED, 0) << "line " << l;
+        EXPECT_NE (line.GetStaff (1)->m_flagsA & CStaff::FLAGA_CONNECTED, 0) << "line " << l;
+        EXPECT_NE (line.GetStaff (2)->m_flagsA & CStaff::FLAGA_CONNECTED, 0) << "line " << l;
+    }
+}
+
 // Cancel keeps what the dialog changed and files nothing; "Existing staves
 // starting at" is refused while its track does not exist (fewer than three
 // tracks give none).
@@ -241,4 +269,75 @@ TEST_F (ExplodeTaskTest, WideChordsAreSharedInBlocks)
                     staves += CExplodeTask::KeepsHead (m, w, i, n, i == n - 1) ? 1 : 0;
                 EXPECT_EQ (staves, 1) << "head " << m << " of " << w << " over " << n;
             }
+}
+
+// Top to bottom with the stems down, a head that leaves a staff takes the
+// heads its ties reach with it, and a head that only ends a tie stays with
+// the head that starts it: each staff keeps whole tie chains.
+TEST_F (ExplodeTaskTest, TieChainsStayWhole)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, EXPLODE_QUARTER, 79 }, { 0, 0, 0, EXPLODE_QUARTER, 83, true }, { 0, 0, 0, EXPLODE_QUARTER, 86, true },
+                                       { 0, 0, 480, EXPLODE_QUARTER, 83 }, { 0, 0, 480, EXPLODE_QUARTER, 86, true }, { 0, 0, 480, EXPLODE_QUARTER, 88, true },
+                                       { 0, 0, 960, EXPLODE_HALF, 79 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    DoCommand (gOpenScores, EXPLODE_ADD_TIE, 0);
+    CSelect::Of (score).DeselectItems();
+    auto& first = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    ASSERT_FALSE (first.StemIsUp());
+    int ties = 0;
+    for (int n = 0; n < first.m_numParts; ++n)
+        ties += (first.GetPart (n)->m_links & THeadPart::TIE_OUT) != 0 ? 1 : 0;
+    ASSERT_EQ (ties, 2);
+    ASSERT_EQ (Notes (score, 0), "86+83+79 88+86+83 79");
+    MarkMeasure (score, 0);
+    AnswerExplodeDialog ([] {
+        gExplodeStaves = 2;
+        gExplodePlacement = CExplodeTask::PLACE_BELOW;
+    });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CExplodeTask::COMMAND, 0); });
+    // The top staff keeps 86 and its tie: the 83 tied from the first chord
+    // left with it, and the 86 the tie reaches stays beside the 88.
+    EXPECT_EQ (Notes (score, 1), "86 88+86 79");
+    // The bottom staff keeps 83 and its tie; the 86 tied from the first
+    // chord took its partner with it.
+    EXPECT_EQ (Notes (score, 2), "83+79 83");
+}
+
+// A piano source makes piano tracks: the notes of its lower staff stay on
+// the lower staff, where the bass clef places them as before.
+TEST_F (ExplodeTaskTest, PianoStavesKeepTheirNotes)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, EXPLODE_QUARTER, 79 }, { 0, 0, 0, EXPLODE_QUARTER, 83, true },
+                                       { 0, 0, 480, EXPLODE_QUARTER, 48 }, { 0, 0, 960, EXPLODE_HALF, 79 } });
+    score.GetTrack (0)->SetTrackType (1, 0, 0, true);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->GetStaff (0)->SetClef (1, 1);
+    score.RecalcBars();
+    score.UpdateLayout();
+    // The C below middle C on the bass staff.
+    auto& low = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480));
+    low.SetStaff (1);
+    const int lowPos = TaskFixture::StaffPosOfPitch (48) + 12;
+    low.GetPart (0)->m_sPos = static_cast<std::int8_t> (lowPos);
+    score.RecalcBars();
+    MarkMeasure (score, 0);
+    AnswerExplodeDialog ([] {
+        gExplodeStaves = 2;
+        gExplodePlacement = CExplodeTask::PLACE_BELOW;
+    });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CExplodeTask::COMMAND, 0); });
+    ASSERT_EQ (score.GetNumTracks(), 3);
+    for (int t : { 1, 2 })
+        EXPECT_EQ (score.GetTrack (t)->GetNumStaves(), 2) << "track " << t;
+    CRawNote* kept = nullptr;
+    for (CBarItem* item : score.GetTrkBar (1, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ && item->m_clock == 480)
+            kept = reinterpret_cast<CRawNote*> (item);
+    ASSERT_NE (kept, nullptr);
+    EXPECT_EQ (kept->GetStaff(), 1);
+    EXPECT_EQ (kept->GetPart (0)->m_pitch, 48);
+    EXPECT_EQ (kept->GetPart (0)->m_sPos, lowPos);
 }

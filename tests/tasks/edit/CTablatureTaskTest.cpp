@@ -14,6 +14,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
+#include "render/MusicNameTables.h"
 #include "notation/CRawNote.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -240,4 +241,76 @@ TEST_F (TablatureTaskTest, IncludedTieFollowsItsString)
     EXPECT_EQ (tie.m_startSPos, 2) << "the second line from the top";
     EXPECT_EQ (tie.m_endSPos, 2);
     EXPECT_EQ (tie.m_endHOffset, -25);
+}
+
+// The first converted note keeps near the string of the tablature note
+// before it: with a high fifth-line-like string tuned above the top one, a
+// pitch both reach goes on the top string after a note there, and on the
+// low-fret string when no note comes before it.
+TEST_F (TablatureTaskTest, FirstNoteFollowsThePreviousTablatureNote)
+{
+    const struct
+    {
+        const char* what;
+        bool convertFirstNoteBefore;
+        const char* tab;
+    } cases[] = {
+        { "after a note on the top string", true, "s1f0 s1f3" },
+        { "with no note before it", false, "s6f0" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CScore score;
+        BuildScore (score, { { 0, 0, 0, TAB_QUARTER, 76 }, { 0, 0, 480, TAB_QUARTER, 79 }, { 0, 0, 960, 2, 76 } }, true);
+        score.GetTrack (1)->SetTuning (5, 79);
+        AnswerTabDialog ([] (CTablatureTask& task) {
+            task.m_floating = false;
+            task.m_position = 0;
+        });
+        CSelect::Of (score).DeselectItems();
+        if (c.convertFirstNoteBefore)
+        {
+            TaskFixture::Select (score, 0, 0, 0);
+            DoCommand (gOpenScores, CTablatureTask::COMMAND, 0);
+            CSelect::Of (score).DeselectItems();
+        }
+        TaskFixture::Select (score, 0, 0, 480);
+        TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CTablatureTask::COMMAND, 0); });
+        EXPECT_EQ (Tab (score), c.tab);
+        EXPECT_TRUE (gAsked.isEmpty()) << gAsked.joinIntoString ("; ");
+    }
+}
+
+// The tuning of the current track found in the tuning table is the one
+// offered and used for a new tablature track: a drop-D low D is the open
+// sixth string rather than a note out of range.
+TEST_F (TablatureTaskTest, NewTablatureTakesTheTrackTuning)
+{
+    CScore score;
+    BuildScore (score, { { 0, 0, 0, TAB_QUARTER, 50 }, { 0, 0, 480, TAB_QUARTER, 62 }, { 0, 0, 960, 2, 76 } }, false);
+    const TTuning& dropD = *GetTuning (18);
+    CTrack& current = *score.GetTrack (0);
+    current.m_numStrings = static_cast<std::uint8_t> (dropD.strings);
+    std::copy_n (dropD.pitches, dropD.strings, current.m_tunings);
+    int offered = -1;
+    gTrackDialogLinks.runTabDialog = [&offered] (CTablatureTask& task) {
+        offered = task.m_tuningIndex;
+        task.m_floating = false;
+        task.m_position = 0;
+        return true;
+    };
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CTablatureTask::COMMAND, 0); });
+    EXPECT_EQ (offered, 18);
+    ASSERT_EQ (score.GetNumTracks(), 2);
+    EXPECT_EQ (score.GetTrack (1)->GetTuning (5), 50);
+    EXPECT_EQ (Tab (score), "s6f0 s4f0 s1f0");
+    ASSERT_EQ (gAsked.size(), 1) << gAsked.joinIntoString ("; ");
+    EXPECT_TRUE (gAsked[0].startsWith ("Problem"));
+
+    // A track no row matches is offered the default row.
+    CScore plain;
+    BuildScore (plain, { { 0, 0, 0, TAB_WHOLE, 64 } }, true);
+    TaskFixture::ExpectUndoRedoExactUnselected (plain, [&] { DoCommand (gOpenScores, CTablatureTask::COMMAND, 0); });
+    EXPECT_EQ (offered, CTablatureTask::DEFAULT_TUNING);
 }
