@@ -3,15 +3,23 @@
 
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
+#include "notation/CTrkBarEntry.h"
 #include "notation/TToolState.h"
 #include "render/UiNameTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CMarkTool.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +63,64 @@ namespace
         for (int m = 0; m < head.GetNumMarks(); ++m)
             codes.push_back (head.GetMark (m)->m_code);
         return codes;
+    }
+
+    // A note of a piano track's measure 0 (treble above, bass below).
+    struct TPianoNote
+    {
+        int staff;
+        int voice;
+        int clock;
+        int pitch;
+    };
+
+    // One piano track of one measure with quarter notes entered on their
+    // staves as the note tool does, laid out; gScore is the score.
+    void BuildPiano (CScore& score, const std::vector<TPianoNote>& notes)
+    {
+        TaskFixture::Build (score, 1, 1, {});
+        score.GetTrack (0)->SetTrackType (1, 0, 0, true);
+        for (int l = 0; l < score.GetNumLines(); ++l)
+            score.GetLine (l)->GetStaff (0)->SetClef (1, 1);
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        for (const TPianoNote& note : notes)
+        {
+            trkBar.LinkChain();
+            TScoreContext ctx;
+            ctx.Reset();
+            ctx.m_valueIndex = kMarkQuarter;
+            ctx.m_hPos = score.GetBar (0)->ClockToPos (note.clock, true);
+            CBarItem* cursor = nullptr;
+            while (trkBar.GetNextHead (cursor, TItemSV { note.staff, note.voice }))
+                if (cursor->m_clock == note.clock)
+                    ctx.m_hPos = cursor->m_slot;
+            ctx.m_clock = note.clock;
+            ctx.m_voice = note.voice;
+            ctx.m_filterVoice = note.voice;
+            ctx.m_staff = note.staff;
+            ctx.m_sPos = TaskFixture::StaffPosOfPitch (note.pitch) + (note.staff == 1 ? 12 : 0);
+            CTrkBarEntry entry (trkBar);
+            ASSERT_TRUE (entry.InsertNote (&ctx, false));
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                item->SetMarked (false);
+        }
+        trkBar.RecalcClocks (nullptr, nullptr);
+        score.RecalcBars();
+        score.UpdateLayout();
+        score.RelinkAll (false);
+        score.SyncEmbeddedPage();
+    }
+
+    // The live note of a staff and voice at a clock of the piano measure.
+    CBarItem* PianoNoteAt (CScore& score, int staff, int voice, int clock)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (0, 0);
+        trkBar->LinkChain();
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextHead (cursor, TItemSV { staff, voice }))
+            if (cursor->m_clock == clock && cursor->m_type == NOTE_OBJ)
+                return cursor;
+        return nullptr;
     }
 
     using AddMarkTaskTest = TaskFixture::TTaskTest;
@@ -158,4 +224,57 @@ TEST_F (AddMarkTaskTest, ArpeggioWithAnArrowFromTheArticulationPalette)
     EXPECT_TRUE ((chord.GetMark (0)->m_flags & TNoteMark::ARROW_UP) != 0);
     EXPECT_FALSE ((chord.GetMark (0)->m_flags & TNoteMark::ARROW_DOWN) != 0);
     EXPECT_EQ (chord.GetMark (0)->m_arpeggio.endStaff, 0);
+}
+
+// An arpeggio over a selection of both piano staves goes on the upper
+// staff's notes only; it reaches the lower staff where that staff has a
+// note of the same voice at the same clock.
+TEST_F (AddMarkTaskTest, ArpeggioOverBothPianoStaves)
+{
+    int command = -1;
+    for (const int block : { kMarkOrnaments, kMarkArticulations, kMarkJazz })
+        if (const int row = FirstRow (block, [] (int code) { return code == TNoteMark::CODE_ARPEGGIO; }); command < 0 && row >= 0)
+            command = block + row;
+    ASSERT_GE (command, 0) << "a palette has the arpeggio";
+
+    const std::vector<TPianoNote> notes {
+        { 0, 0, 0, 72 },   { 1, 0, 0, 48 },     // the lower staff's note of voice 0 below
+        { 0, 0, 480, 74 }, { 1, 1, 480, 50 },   // a lower note of another voice
+        { 0, 0, 960, 76 },                      // nothing below
+        { 1, 0, 1440, 53 },                     // the lower staff alone
+    };
+    CScore score;
+    BuildPiano (score, notes);
+    for (const TPianoNote& note : notes)
+    {
+        CBarItem* item = PianoNoteAt (score, note.staff, note.voice, note.clock);
+        ASSERT_NE (item, nullptr) << note.staff << "@" << note.clock;
+        CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+    }
+    ASSERT_EQ (CSelect::Of (score).m_firstStaff, 0);
+    ASSERT_EQ (CSelect::Of (score).m_lastStaff, 1);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, command, 0); });
+
+    struct TCase
+    {
+        int staff, voice, clock;
+        int marks;      // arpeggios on the note
+        int endStaff;   // the both-staves field of the first
+    };
+    const TCase cases[] = {
+        { 0, 0, 0, 1, 1 }, { 0, 0, 480, 1, 0 }, { 0, 0, 960, 1, 0 },
+        { 1, 0, 0, 0, 0 }, { 1, 1, 480, 0, 0 }, { 1, 0, 1440, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        const auto* head = reinterpret_cast<const CRawHead*> (PianoNoteAt (score, c.staff, c.voice, c.clock));
+        ASSERT_NE (head, nullptr) << c.staff << "@" << c.clock;
+        EXPECT_EQ (head->GetNumMarks(), c.marks) << "staff " << c.staff << " clock " << c.clock;
+        if (c.marks > 0 && head->GetNumMarks() > 0)
+        {
+            EXPECT_EQ (head->GetMark (0)->m_code, TNoteMark::CODE_ARPEGGIO);
+            EXPECT_EQ (head->GetMark (0)->m_arpeggio.endStaff, c.endStaff) << "staff " << c.staff << " clock " << c.clock;
+        }
+    }
 }

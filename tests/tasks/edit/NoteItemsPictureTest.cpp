@@ -23,6 +23,7 @@
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddOttavaTask.h"
+#include "tasks/edit/CAddSlurTask.h"
 #include "tasks/edit/CEditBarreTask.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 
@@ -31,6 +32,9 @@
 namespace
 {
     constexpr int PICTURE_GLISSANDO_COMMAND = 0x2576;
+    constexpr int PICTURE_PARENTHESES_COMMAND = 0x3505;
+    constexpr int PICTURE_BRACKET_COMMAND = 0x3507;
+    constexpr int PICTURE_PEDAL_COMMAND = 0x3502;
 
     class NoteItemsPictureTest : public TaskFixture::TTaskTest
     {
@@ -70,34 +74,31 @@ TEST_F (NoteItemsPictureTest, ABarWithItsItemsOnNotes)
     DoCommand (gOpenScores, PICTURE_GLISSANDO_COMMAND, 0);
     CSelect::Of (score).DeselectItems();
 
-    // The items of the other edits, put in as their records.
+    // Slurs over both voices, parentheses around the first two upper
+    // notes, a spanning bracket over the last two and a pedal line under
+    // the measure, each by its command on its selection.
+    const auto onSelection = [&] (const std::vector<std::pair<int, int>>& clocksAndVoices, int command) {
+        CSelect::Of (score).DeselectItems();
+        for (const auto& [clock, voice] : clocksAndVoices)
+            TaskFixture::Select (score, 0, 0, clock, voice);
+        DoCommand (gOpenScores, command, 0);
+    };
+    onSelection ({ { 0, 0 }, { 1440, 0 }, { 0, 1 }, { 960, 1 } }, CAddSlurTask::SOLID_COMMAND);
+    onSelection ({ { 0, 0 }, { 480, 0 } }, PICTURE_PARENTHESES_COMMAND);
+    onSelection ({ { 960, 0 }, { 1440, 0 } }, PICTURE_BRACKET_COMMAND);
+    onSelection ({ { 0, 0 }, { 1440, 0 } }, PICTURE_PEDAL_COMMAND);
+    CSelect::Of (score).DeselectItems();
+    EXPECT_EQ (NoteItemEditing::ItemsOf (score, 0, 0, SLUR_OBJ).size(), 2u);
+    const auto groups = NoteItemEditing::ItemsOf (score, 0, 0, GROUP_OBJ);
+    ASSERT_EQ (groups.size(), 2u);
+    EXPECT_EQ (static_cast<CGroup*> (groups[0])->m_kind, CGroup::PARENTHESES);
+    EXPECT_EQ (static_cast<CGroup*> (groups[1])->m_kind, CGroup::HORIZONTAL_BRACKET);
+
+    // The hairpin and the dynamic, which have no adding command of their
+    // own, put in as their records.
     const int s0 = SlotAt (score, 0, 0);
     const int s1 = SlotAt (score, 480, 0);
-    const int s2 = SlotAt (score, 960, 0);
     const int s3 = SlotAt (score, 1440, 0);
-    const auto spanner = [&] (TItemType type, int length, int clock, int slot, int endSlot, int sPos, int endSPos, int voice,
-                              const std::function<void (CBarItem&)>& shape) {
-        RawItems::TBytes bytes = RawItems::Spanner (type, length, clock, slot, 0, endSlot, sPos, endSPos, 60, 0, voice);
-        shape (RawItems::Item (bytes));
-        return score.GetTrkBar (0, 0)->InsertItem (RawItems::Item (bytes), false) != nullptr;
-    };
-    ASSERT_TRUE (spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, s0, s3, 6, 3, 0, [] (CBarItem& item) {
-        static_cast<CSlur&> (item).SetAbove (true);
-    }));
-    ASSERT_TRUE (spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, s0, SlotAt (score, 960, 1), -5, -7, 1, [] (CBarItem& item) {
-        static_cast<CSlur&> (item).SetAbove (false);
-    }));
-    ASSERT_TRUE (spanner (GROUP_OBJ, CBend::RECORD_LENGTH, 0, s0, s0, 5, 5, 0, [] (CBarItem& item) {
-        auto& group = static_cast<CGroup&> (item);
-        group.m_kind = CGroup::PARENTHESES;
-        group.m_amount = 24;
-    }));
-    ASSERT_TRUE (spanner (GROUP_OBJ, CBend::RECORD_LENGTH, 960, s2, s3, 10, 10, 0, [] (CBarItem& item) {
-        static_cast<CGroup&> (item).m_kind = CGroup::HORIZONTAL_BRACKET;
-    }));
-    ASSERT_TRUE (spanner (PEDAL_OBJ, CBend::RECORD_LENGTH, 0, s0, s3, -8, -8, 0, [] (CBarItem& item) {
-        static_cast<CPedal&> (item).m_kind = CPedal::BRACKET;
-    }));
     NoteItemEditing::Insert (score, 0, 0, HAIRPIN_OBJ, CHairpin::RECORD_LENGTH, 480, s1, [&] (CBarItem& item) {
         auto& hairpin = static_cast<CHairpin&> (item);
         hairpin.m_hairpinType = CHairpin::CRESCENDO;
