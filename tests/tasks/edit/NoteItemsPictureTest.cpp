@@ -1,10 +1,10 @@
 // A picture of the items on notes drawn as the page shows them, beside the
 // test program (note_items.png) for a person to look at: a measure of two
 // voices, quarters above and halves below, with a slur over each voice,
-// parentheses around the first upper note, a spanning bracket over the
-// upper voice's last two notes, a pedal line under the staff, an 8va over
-// the measure, a barre and a glissando added by their tasks, a crescendo
-// and a forte.
+// parentheses around the first two upper notes, a spanning bracket over
+// the upper voice's last two notes, a pedal line under the staff, an 8va
+// over the measure, a barre and a glissando, all added by their commands,
+// and a crescendo and a forte put in as records.
 
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
