@@ -127,6 +127,25 @@ void CRebarTask::DoIt()
     score.SetCurPosition (score.m_context.m_track, score.m_context.m_staff, current, -1);
 }
 
+// See the header.
+bool CRebarTask::HasWork (CScore& score)
+{
+    if (score.GetNumBars() == 0 || score.GetNumTracks() == 0)
+        return false;
+    int index = std::clamp (score.m_context.m_measure, 0, score.GetNumBars() - 1);
+    while (true)
+    {
+        CBar& bar = *score.GetBar (index);
+        const std::int16_t stored = bar.m_actualLength;
+        bar.Recalc();
+        const int actual = bar.m_actualLength;
+        bar.m_actualLength = stored;
+        if (! bar.IsPickup() || index == score.GetNumBars() - 1)
+            return actual != NominalOf (bar);
+        ++index;
+    }
+}
+
 // Each item's time counted from the run's start with the lengths the
 // measures before it really had; the track-bars are left empty.
 void CRebarTask::TakeOutItems (int first, int last)

@@ -25,6 +25,11 @@ public:
 
     void DoIt() override;
 
+    // Whether the measure Rebar starts from (the current one, pickups
+    // skipped) holds more or less than its length; the measures' stored
+    // lengths are left as they were.
+    static bool HasWork (CScore& score);
+
 private:
     // One item of a measure as it was before the rebar, and where it lay.
     struct TSourceItem

@@ -73,7 +73,7 @@ namespace
     }
 
     // The measures of each system in order: "4 4 4".
-    std::string SystemsOf (CScore& score)
+    std::string SystemCounts (CScore& score)
     {
         std::ostringstream text;
         for (int l = 0; l < score.GetNumLines(); ++l)
@@ -195,16 +195,16 @@ TEST_F (CMultiBarTaskTest, DissolvingRebuildsTheSystems)
     TaskFixture::Build (score, 1, 24, {});
     score.ReflowBars (true, false, 0, nullptr);
     score.Paginate (true, false, nullptr);
-    const std::string plain = SystemsOf (score);
+    const std::string plain = SystemCounts (score);
     AnswerWithCount (9);
     CombineAt (score, 2);
     ASSERT_EQ (Runs (score), "2+9");
-    ASSERT_NE (SystemsOf (score), plain);
+    ASSERT_NE (SystemCounts (score), plain);
 
     AnswerWithCount (1);
     TaskFixture::ExpectUndoRedoExact (score, [&] { CombineAt (score, 2); });
     EXPECT_EQ (Runs (score), "");
-    EXPECT_EQ (SystemsOf (score), plain);
+    EXPECT_EQ (SystemCounts (score), plain);
     int next = 0;
     for (int l = 0; l < score.GetNumLines(); ++l)
     {
