@@ -128,6 +128,10 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             info.setActive (edit && ! context.linearView
                             && ! (context.hasSystem && context.currentBar == context.systemFirstBar + context.systemBars - 1));
             break;
+        // A measure that is exactly full leaves Rebar nothing to deal out.
+        case CMD_REBAR:
+            info.setActive (edit && context.rebarHasWork);
+            break;
         case CMD_HIDE_REDUNDANT_RESTS:
             info.setActive (context.hasScore && context.IsStill() && (edit || context.selectedTrackCount > 0));
             break;

@@ -22,6 +22,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CRebarTask.h"
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ namespace
             context.currentBar = position.m_measure;
             context.currentBreak = bar->m_lineBreak;
             context.beatChartShown = (bar->m_flags & CBar::SHOW_BEAT_CHART) != 0;
+            context.rebarHasWork = CRebarTask::HasWork (score);
         }
 
         if (const auto* trkBar = position.GetTrkBar (score))

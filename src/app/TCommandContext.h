@@ -56,6 +56,7 @@ struct TCommandContext
     int systemBars = 0;
     int currentBar = -1;         // the current measure's index; -1 none
     int currentBreak = 0;        // its break kind: 1 page, 2 system
+    bool rebarHasWork = false;   // Rebar from here would deal notes out again
     bool beatChartShown = false; // its beat-chart bit (0x10)
     bool ossiaAbove = false;     // the current track-bar shows an ossia above
     bool ossiaBelow = false;     // and below

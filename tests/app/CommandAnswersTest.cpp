@@ -44,6 +44,8 @@ namespace
         context.firstSelectedChannel = 0;
         context.selectedTrackCount = 1;
         context.selectionOnStaffGroup = true;
+        // An overfull measure at the cursor gives Rebar its work.
+        context.rebarHasWork = true;
         return context;
     }
 

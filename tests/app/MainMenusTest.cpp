@@ -187,6 +187,7 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     c.scoreBars = c.mainBars = 4;
     c.scorePages = 2;
     c.selectedTrackCount = 1;
+    c.rebarHasWork = true;
 
     EXPECT_EQ (MenuText (Menu (2)), "2200! 2202! 2201 - 2210 2211 2212! - 2220! 2221 - 2230 2231");
     EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303! Track Set{2304! - 2320 2321! 2322! "

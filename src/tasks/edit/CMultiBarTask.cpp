@@ -5,6 +5,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -89,6 +90,12 @@ void CMultiBarTask::DoIt()
         EditInPlace (*current);
         return;
     }
+    if (m_numBars <= 1 && ! HoldsRest (start))
+    {
+        // A count of 1 where no rest is: nothing to dissolve, nothing filed.
+        m_bAddToUndo = false;
+        return;
+    }
     if (! SaveRange (0, start, score.GetNumTracks() - 1, std::min (numBars - 1, start + m_numBars)) || ! SaveAll())
         ThrowMemoryError();
 
@@ -133,14 +140,20 @@ void CMultiBarTask::EditInPlace (CTrkBar& trkBar)
     if (std::find (items.begin(), items.end(), rest) == items.end())
         return;
     const int index = static_cast<int> (std::find (items.begin(), items.end(), rest) - items.begin());
+    CMultiRest edited = m_template;
+    edited.m_clock = rest->m_clock;
+    edited.m_slot = rest->m_slot;
+    if (std::memcmp (rest, &edited, sizeof (edited)) == 0)
+    {
+        // Done with nothing changed: no step that undoes nothing.
+        m_bAddToUndo = false;
+        return;
+    }
     if (! SaveTrkBar (trkBar))
         ThrowMemoryError();
     // The save may move the live buffer: the rest is found again by place.
     CTrkBar& live = *m_pScore->GetTrkBar (m_curTrack, m_bar);
     auto* target = static_cast<CMultiRest*> (live.m_pItems->GetLiveRecords()[static_cast<size_t> (index)]);
-    CMultiRest edited = m_template;
-    edited.m_clock = target->m_clock;
-    edited.m_slot = target->m_slot;
     std::memcpy (static_cast<void*> (target), &edited, sizeof (edited));
     AddUpdateTrkBar (live);
     m_bRepaintAll = true;
@@ -164,12 +177,71 @@ void CMultiBarTask::DissolveRun (int start)
             trkBar->PurgeDeletedItems();
         }
     CBar& first = *score.GetBar (start);
-    if (first.m_multiBarAmount <= 0 && m_numBars != 1)
-        return;
     const int amount = first.m_multiBarAmount;
-    for (int b = start; b < std::min (numBars, start + amount); ++b)
-        score.GetBar (b)->m_flags &= static_cast<std::uint8_t> (~CBar::HIDDEN);
-    first.m_multiBarAmount = 0;
-    first.m_numMBLineBars = 0;
-    score.RelinkAll (true);
+    if (amount <= 0 && m_numBars != 1)
+        return;
+    // The system gets back the measures it showed before the rest.
+    if (first.m_numMBLineBars > 0)
+        if (CLine* line = first.GetLine())
+            line->m_numBars = first.m_numMBLineBars;
+    if (amount > 0)
+    {
+        // The counts its hidden measures kept for their systems go too.
+        for (int b = start; b < std::min (numBars, start + amount); ++b)
+        {
+            CBar& bar = *score.GetBar (b);
+            bar.m_flags &= static_cast<std::uint8_t> (~CBar::HIDDEN);
+            bar.m_numMBLineBars = 0;
+        }
+        first.m_multiBarAmount = 0;
+        first.m_numMBLineBars = 0;
+    }
+    if (amount < m_numBars || m_numBars == 1)
+    {
+        score.RelinkAll (false);
+        RebuildLastSystems();
+        score.RelinkAll (false);
+    }
+}
+
+// From the first measure of the last system to the end of the score, the
+// measures fill systems of the engraver's measures per system, a new
+// system started whenever one is full.
+void CMultiBarTask::RebuildLastSystems()
+{
+    CScore& score = *m_pScore;
+    const int numLines = score.GetNumLines();
+    if (numLines == 0 || score.m_bLinearView)
+        return;
+    int index = numLines - 1;
+    CLine* line = score.GetLine (index);
+    const int numBars = score.GetNumBars();
+    const int firstBar = std::clamp<int> (line->m_firstBar, 0, numBars);
+    const int perSystem = std::max<int> (1, score.m_engraver.barsPerLine);
+    line->m_numBars = 0;
+    for (int b = firstBar; b < numBars; ++b)
+    {
+        if (line->m_numBars >= perSystem)
+        {
+            line = score.NewLine (++index, nullptr);
+            if (line == nullptr)
+                ThrowMemoryError();
+        }
+        ++line->m_numBars;
+    }
+}
+
+// A multi-measure rest begins at the measure or lies in one of its
+// track-bars.
+bool CMultiBarTask::HoldsRest (int bar)
+{
+    CScore& score = *m_pScore;
+    if (score.GetBar (bar)->m_multiBarAmount > 0)
+        return true;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        if (CTrkBar* trkBar = score.GetTrkBar (t, bar); trkBar != nullptr && trkBar->m_pItems != nullptr)
+            for (const CBarItem* item : trkBar->m_pItems->GetLiveRecords())
+                if (item->m_type == MULTIREST_OBJ)
+                    return true;
+    return false;
 }

@@ -9,6 +9,8 @@
 // 13071 reads the current item as the rest to edit; "Repeat Last Command"
 // can replay it on any item, so anything but a multi-measure rest record
 // leaves the task without effect: nothing changes and nothing is filed.
+// Likewise a count of 1 where there is no rest to dissolve, and an edit
+// that leaves the rest as it was.
 
 #include "notation/CMultiRest.h"
 #include "tasks/core/CCruise.h"
@@ -41,4 +43,8 @@ private:
     void EditInPlace (CTrkBar& trkBar);
     // The run's rests of every track deleted, a rest at the start dissolved.
     void DissolveRun (int start);
+    // The systems from the last one on made again, full ones first.
+    void RebuildLastSystems();
+    // Whether the measure starts or holds a multi-measure rest.
+    bool HoldsRest (int bar);
 };

@@ -4,6 +4,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
@@ -57,7 +58,11 @@ void CRebarTask::DoIt()
     }
     CBar& first = *score.GetBar (start);
     if (first.m_actualLength == NominalOf (first))
+    {
+        // Nothing to deal out: an undo step here would undo nothing.
+        m_bAddToUndo = false;
         return;
+    }
     // Measures may be appended: every array is given back by an undo.
     if (! SaveAll())
         ThrowMemoryError();
@@ -90,6 +95,7 @@ void CRebarTask::DoIt()
     }
     TakeOutItems (start, last);
 
+    const int barsBefore = score.GetNumBars();
     while (balance > 0)
     {
         if (score.AppendBar() == nullptr)
@@ -106,14 +112,38 @@ void CRebarTask::DoIt()
             if (! PlaceItemAtClock (source))
                 ThrowMemoryError();
     }
+    const bool grown = score.GetNumBars() > barsBefore;
+    // Only the run's measures (and those appended) were dealt out again;
+    // the measures after a run that balances are left as they are.
+    if (grown)
+        last = score.GetNumBars() - 1;
     for (int t = 0; t < numTracks; ++t)
-        for (int b = start; b < score.GetNumBars(); ++b)
+        for (int b = start; b <= last; ++b)
             RepairTrkBar (t, b);
-    for (int b = start; b < score.GetNumBars(); ++b)
+    for (int b = start; b <= last; ++b)
         if (! score.GetBar (b)->BuildBeatChart())
             ThrowMemoryError();
     score.RecalcBars();
     score.SetCurPosition (score.m_context.m_track, score.m_context.m_staff, current, -1);
+}
+
+// See the header.
+bool CRebarTask::HasWork (CScore& score)
+{
+    if (score.GetNumBars() == 0 || score.GetNumTracks() == 0)
+        return false;
+    int index = std::clamp (score.m_context.m_measure, 0, score.GetNumBars() - 1);
+    while (true)
+    {
+        CBar& bar = *score.GetBar (index);
+        const std::int16_t stored = bar.m_actualLength;
+        bar.Recalc();
+        const int actual = bar.m_actualLength;
+        bar.m_actualLength = stored;
+        if (! bar.IsPickup() || index == score.GetNumBars() - 1)
+            return actual != NominalOf (bar);
+        ++index;
+    }
 }
 
 // Each item's time counted from the run's start with the lengths the
@@ -138,12 +168,16 @@ void CRebarTask::TakeOutItems (int first, int last)
             // Positions kept in 1024ths of the measure count with the length
             // the measure really has.
             const int length = std::max<int> (score.GetBar (b)->m_actualLength, 1);
+            // A short pickup's notes end at its bar line: their time counts
+            // from its first note.
+            CBar& bar = *score.GetBar (b);
+            const int pickupShift = bar.IsPickup() ? std::max (0, NominalOf (bar) - std::max<int> (bar.m_actualLength, 0)) : 0;
             for (CBarItem* item : trkBar.m_pItems->GetLiveRecords())
             {
                 TSourceItem source;
                 const auto* bytes = reinterpret_cast<const std::uint8_t*> (item);
                 source.record.assign (bytes, bytes + item->GetRecordSize());
-                source.clock = item->m_clock + offsets[static_cast<size_t> (b - first)];
+                source.clock = std::max (0, item->m_clock - pickupShift) + offsets[static_cast<size_t> (b - first)];
                 if (! IsMidiData (*item) && item->GetBarSpan() >= 0 && item->HasEndPoint())
                 {
                     const int endBar = b + item->GetBarSpan();
@@ -152,6 +186,13 @@ void CRebarTask::TakeOutItems (int first, int last)
                         const int endLength = std::max<int> (score.GetBar (endBar)->m_actualLength, 1);
                         source.endClock = offsets[static_cast<size_t> (endBar - first)]
                                           + item->GetEndSlot() * (endBar == b ? length : endLength) / (MAX_SLOT + 1);
+                    }
+                    else
+                    {
+                        // The run balances, so the measures after it keep
+                        // their places: the end stays on its note there.
+                        source.endBar = endBar;
+                        source.endSlot = item->GetEndSlot();
                     }
                 }
                 m_sources[static_cast<size_t> (t)].push_back (std::move (source));
@@ -203,7 +244,11 @@ bool CRebarTask::PlaceItemAtClock (const TSourceItem& source)
         const CTrkBar& endTrkBar = *score.GetTrkBar (m_track, m_destBar + span);
         item->SetEnd (span, std::min (endTrkBar.ClockToSlot (std::min (end, nominal)), MAX_SLOT));
     }
-    item->SetSlot (dest.ClockToSlot (clock));
+    else if (source.endBar >= 0)
+        item->SetEnd (std::max (0, source.endBar - m_destBar), source.endSlot);
+    // A grace note sits at its own time before the note it leads to.
+    const bool grace = item->IsNoteOrRawNote() && IsGraceHead (*item) && GetNumHeadParts (*item) > 0;
+    item->SetSlot (std::min (dest.ClockToSlot (grace ? std::max (0, GetHeadStart (*item)) : clock), MAX_SLOT));
     return true;
 }
 

@@ -11,7 +11,7 @@
 // The run starts at the current measure (a pickup measure is skipped) and
 // ends after the first measure that brings the running difference between
 // the measures' contents and lengths back to 0, or at the last measure. A
-// current measure that is exactly full changes nothing.
+// current measure that is exactly full changes nothing and files nothing.
 
 #include "tasks/core/CCruise.h"
 
@@ -25,6 +25,11 @@ public:
 
     void DoIt() override;
 
+    // Whether the measure Rebar starts from (the current one, pickups
+    // skipped) holds more or less than its length; the measures' stored
+    // lengths are left as they were.
+    static bool HasWork (CScore& score);
+
 private:
     // One item of a measure as it was before the rebar, and where it lay.
     struct TSourceItem
@@ -32,6 +37,8 @@ private:
         std::vector<std::uint8_t> record;
         int clock = 0;          // from the start of the run's first measure
         int endClock = -1;      // a spanner's end, likewise; -1 none
+        int endBar = -1;        // a spanner ending after the run: its end measure
+        int endSlot = 0;        // and its slot there, both left as they are
     };
 
     // The items of every track of the run, measure by measure, taken out.

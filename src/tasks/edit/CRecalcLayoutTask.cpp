@@ -8,10 +8,14 @@ void CRecalcLayoutTask::DoIt()
 {
     if (m_pScore == nullptr)
         return;
+    if (m_pScore->GetNumTracks() == 0 || m_pScore->GetNumBars() == 0)
+    {
+        // Nothing to lay out: nothing changes and nothing is filed.
+        m_bAddToUndo = false;
+        return;
+    }
     if (! SaveAll())
         ThrowMemoryError();
     m_bRepaintAll = true;
-    if (m_pScore->GetNumTracks() == 0 || m_pScore->GetNumBars() == 0)
-        return;
     m_pScore->ReflowBars (true, false, 0, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
 #include "notation/CMultiRest.h"
@@ -69,6 +70,15 @@ namespace
     {
         score.SetCurPosition (0, 0, bar, 0);
         DoCommand (gOpenScores, command, -1);
+    }
+
+    // The measures of each system in order: "4 4 4".
+    std::string SystemCounts (CScore& score)
+    {
+        std::ostringstream text;
+        for (int l = 0; l < score.GetNumLines(); ++l)
+            text << (l > 0 ? " " : "") << score.GetLine (l)->m_numBars;
+        return text.str();
     }
 
     class CMultiBarTaskTest : public TaskFixture::TTaskTest
@@ -174,4 +184,71 @@ TEST_F (CMultiBarTaskTest, EditReplayedOnANoteDoesNothing)
     EXPECT_FALSE (asked);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
     EXPECT_TRUE (TaskFixture::Capture (score) == before);
+}
+
+// Dissolving gives every measure back to the systems: the systems are
+// made again as they were before the rest, none left empty, every measure
+// shown and in exactly one system.
+TEST_F (CMultiBarTaskTest, DissolvingRebuildsTheSystems)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 24, {});
+    score.ReflowBars (true, false, 0, nullptr);
+    score.Paginate (true, false, nullptr);
+    const std::string plain = SystemCounts (score);
+    AnswerWithCount (9);
+    CombineAt (score, 2);
+    ASSERT_EQ (Runs (score), "2+9");
+    ASSERT_NE (SystemCounts (score), plain);
+
+    AnswerWithCount (1);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { CombineAt (score, 2); });
+    EXPECT_EQ (Runs (score), "");
+    EXPECT_EQ (SystemCounts (score), plain);
+    int next = 0;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        const CLine& line = *score.GetLine (l);
+        EXPECT_GT (line.m_numBars, 0) << "system " << l;
+        EXPECT_EQ (line.m_firstBar, next) << "system " << l;
+        next += line.m_numBars;
+    }
+    EXPECT_EQ (next, score.GetNumBars());
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        EXPECT_EQ (score.GetBar (b)->m_numMBLineBars, 0) << "measure " << b;
+}
+
+// Asks that change nothing file nothing: a count of 1 where there is no
+// rest, and the rest at the cursor edited with its look kept.
+TEST_F (CMultiBarTaskTest, NoChangeFilesNothing)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 16, {});
+    AnswerWithCount (4);
+    CombineAt (score, 8);
+    ASSERT_EQ (Runs (score), "8+4");
+    const int filed = score.GetNumUndoTasks();
+
+    struct TCase
+    {
+        const char* name;
+        int bar;
+        int command;
+    };
+    for (const TCase& c : { TCase { "count 1 on a plain measure", 3, CREATE_MULTI_REST },
+                            TCase { "count 1 inside a rest", 9, CREATE_MULTI_REST },
+                            TCase { "edit kept as it was", 8, EDIT_MULTI_REST } })
+    {
+        score.SetCurPosition (0, 0, c.bar, 0);
+        score.m_context.m_pItem = c.command == EDIT_MULTI_REST ? RestsIn (score, 0, 8).front() : nullptr;
+        gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask& task) {
+            if (task.m_cmd == CMultiBarTask::CMD_CREATE_MULTI_REST)
+                task.m_numBars = 1;
+            return true;
+        };
+        const auto before = TaskFixture::Capture (score);
+        DoCommand (gOpenScores, c.command, -1);
+        EXPECT_EQ (score.GetNumUndoTasks(), filed) << c.name;
+        EXPECT_TRUE (TaskFixture::Capture (score) == before) << c.name << ": " << TaskFixture::Describe (before, TaskFixture::Capture (score));
+    }
 }

@@ -9,6 +9,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -125,15 +126,15 @@ TEST_F (CRebarTaskTest, NoteAcrossTheBarLineIsTied)
     EXPECT_EQ (content.substr (0, content.find (" | N0:67")), " N0:60 N480:62 T960 N960:64 | N0:64 N480:65") << content;
 }
 
-// A full current measure changes nothing (the task is still filed); a
-// pickup at the cursor is skipped.
+// A full current measure changes nothing and files nothing (an undo step
+// that undoes nothing); a pickup at the cursor is skipped.
 TEST_F (CRebarTaskTest, FullMeasureAndPickup)
 {
     CScore full;
     TaskFixture::Build (full, 1, 3, { { 0, 0, 0, REBAR_HALF, 60 }, { 0, 0, 960, REBAR_HALF, 62 } });
     const auto before = TaskFixture::Capture (full);
     RebarAt (full, 0);
-    EXPECT_EQ (full.GetNumUndoTasks(), 1);
+    EXPECT_EQ (full.GetNumUndoTasks(), 0);
     EXPECT_TRUE (TaskFixture::Capture (full) == before) << TaskFixture::Describe (before, TaskFixture::Capture (full));
     gScore = gMainScore = nullptr;
 
@@ -211,4 +212,64 @@ TEST_F (CRebarTaskTest, SlurFollowsItsEnd)
     EXPECT_EQ (moved->m_clock, 480);
     EXPECT_EQ (moved->GetBarSpan(), 1);
     EXPECT_EQ (moved->GetEndSlot(), score.GetTrkBar (0, 1)->ClockToSlot (0));
+}
+
+// Spanners and grace notes placed again. A slur from the overfull
+// measure's last quarter to a note after the run keeps that end note: its
+// start moves into the next measure, so it spans one measure fewer. Two
+// grace notes before a moved note keep their own times before it, not the
+// slot of the note they lead to.
+TEST_F (CRebarTaskTest, SpannerAfterTheRunAndGraceNotes)
+{
+    CScore score;
+    // 4 + 2 quarters balance after the second measure; two full ones follow.
+    std::vector<TaskFixture::TNote> notes;
+    for (int c = 0; c < 4; ++c)
+        notes.push_back ({ 0, 0, c * 480, REBAR_QUARTER, std::vector<int> { 60, 62, 64, 65 }[static_cast<size_t> (c)] });
+    notes.push_back ({ 0, 1, 0, REBAR_QUARTER, 67 });
+    notes.push_back ({ 0, 1, 480, REBAR_QUARTER, 69 });
+    for (int b = 2; b < 4; ++b)
+        for (int c = 0; c < 3; ++c)
+            notes.push_back ({ 0, b, c * 480, REBAR_QUARTER, std::vector<int> { 71, 72, 74 }[static_cast<size_t> (c)] });
+    notes.push_back ({ 0, 1, 480, EIGHTH_NOTE_INDEX, 74, false, false, true });
+    notes.push_back ({ 0, 1, 480, EIGHTH_NOTE_INDEX, 76, false, false, true });
+    TaskFixture::Build (score, 1, 4, notes);
+    MakeThreeFour (score);
+    // A short measure in the middle (one marked as a pickup) takes up the
+    // overflow, so the run ends with it.
+    score.GetBar (1)->m_flags |= CBar::PICKUP;
+    score.RelinkAll (false);
+    score.GetTrkBar (0, 1)->RecalcClocks (nullptr, nullptr);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    const int endSlot = score.GetTrkBar (0, 2)->ClockToSlot (480);
+    RawItems::TBytes slur = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 1440, score.GetBar (0)->ClockToFraction (1440),
+                                               2, endSlot, 0, 0, 65);
+    CBarItem* placed = trkBar.m_pItems->InsertSpace (1440, CSlur::RECORD_LENGTH, true);
+    ASSERT_NE (placed, nullptr);
+    std::memcpy (static_cast<void*> (placed), slur.data(), slur.size());
+    score.RecalcBars();
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RebarAt (score, 0); });
+    ASSERT_EQ (score.GetNumBars(), 4) << Content (score);
+    CBarItem* moved = nullptr;
+    std::vector<CBarItem*> graces;
+    CBarItem* main = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->m_pItems->GetLiveRecords())
+    {
+        if (item->m_type == SLUR_OBJ)
+            moved = item;
+        else if (item->IsNoteOrRawNote() && IsGraceHead (*item))
+            graces.push_back (item);
+        else if (item->m_type == NOTE_OBJ && item->m_clock == 960)
+            main = item;
+    }
+    ASSERT_NE (moved, nullptr) << Content (score);
+    EXPECT_EQ (moved->m_clock, 0);
+    EXPECT_EQ (moved->GetBarSpan(), 1);
+    EXPECT_EQ (moved->GetEndSlot(), endSlot);
+
+    ASSERT_NE (main, nullptr) << Content (score);
+    ASSERT_EQ (graces.size(), 2u);
+    EXPECT_LT (graces[0]->m_slot, graces[1]->m_slot);
+    EXPECT_LT (graces[1]->m_slot, main->m_slot);
 }

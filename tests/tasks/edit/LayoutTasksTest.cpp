@@ -15,6 +15,7 @@
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CMultiBarTask.h"
+#include "tasks/edit/CRecalcLayoutTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/CTrkLineMapTask.h"
 
@@ -239,6 +240,18 @@ TEST_F (LayoutTasksTest, RecalcLayoutReflows)
     // The narrow empty measures fill the systems by their widths.
     TaskFixture::ExpectUndoRedoExact (score, [&] { PressLayout (RECALC_LAYOUT); });
     EXPECT_EQ (SystemsOf (score), "7 7 7 7 7 5");
+
+    // A score without tracks has nothing to lay out: no step is filed.
+    gScore = gMainScore = nullptr;
+    CScore bare;
+    ASSERT_TRUE (bare.BuildStructure (0, 4, 0));
+    gScore = gMainScore = &bare;
+    const auto before = TaskFixture::Capture (bare);
+    auto* task = new CRecalcLayoutTask;
+    task->CommandTask (&bare, "Recalc Layout", RECALC_LAYOUT, -1);
+    bare.DoTask (task);
+    EXPECT_EQ (bare.GetNumUndoTasks(), 0);
+    EXPECT_TRUE (TaskFixture::Capture (bare) == before);
 }
 
 // "Staff Map": the middle line's square clicked in the dialog (row 7 of a
