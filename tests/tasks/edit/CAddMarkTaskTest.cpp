@@ -66,7 +66,7 @@ namespace
     }
 
     // A note of a piano track's measure 0 (treble above, bass below).
-    struct TPianoNote
+    struct TMarkPianoNote
     {
         int staff;
         int voice;
@@ -76,14 +76,14 @@ namespace
 
     // One piano track of one measure with quarter notes entered on their
     // staves as the note tool does, laid out; gScore is the score.
-    void BuildPiano (CScore& score, const std::vector<TPianoNote>& notes)
+    void BuildMarkPiano (CScore& score, const std::vector<TMarkPianoNote>& notes)
     {
         TaskFixture::Build (score, 1, 1, {});
         score.GetTrack (0)->SetTrackType (1, 0, 0, true);
         for (int l = 0; l < score.GetNumLines(); ++l)
             score.GetLine (l)->GetStaff (0)->SetClef (1, 1);
         CTrkBar& trkBar = *score.GetTrkBar (0, 0);
-        for (const TPianoNote& note : notes)
+        for (const TMarkPianoNote& note : notes)
         {
             trkBar.LinkChain();
             TScoreContext ctx;
@@ -237,15 +237,15 @@ TEST_F (AddMarkTaskTest, ArpeggioOverBothPianoStaves)
             command = block + row;
     ASSERT_GE (command, 0) << "a palette has the arpeggio";
 
-    const std::vector<TPianoNote> notes {
+    const std::vector<TMarkPianoNote> notes {
         { 0, 0, 0, 72 },   { 1, 0, 0, 48 },     // the lower staff's note of voice 0 below
         { 0, 0, 480, 74 }, { 1, 1, 480, 50 },   // a lower note of another voice
         { 0, 0, 960, 76 },                      // nothing below
         { 1, 0, 1440, 53 },                     // the lower staff alone
     };
     CScore score;
-    BuildPiano (score, notes);
-    for (const TPianoNote& note : notes)
+    BuildMarkPiano (score, notes);
+    for (const TMarkPianoNote& note : notes)
     {
         CBarItem* item = PianoNoteAt (score, note.staff, note.voice, note.clock);
         ASSERT_NE (item, nullptr) << note.staff << "@" << note.clock;
