@@ -135,6 +135,8 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CDynamicDlg.h"
+#include "ui/itemdialogs/CHairpinDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
@@ -431,6 +433,8 @@ void InstallProgramLinks()
     gMeterDialogLinks.runMeterDialog = RunMeterDlg;
     gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gFontDialogLinks.runFontDialog = RunFontDlg;
+    gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
+    gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
