@@ -2,10 +2,13 @@
 // File > Import, a double-click on the forte opens "Edit Dynamic" pointing
 // at it; "Parentheses" and Done, clicked with the X server's mouse, put the
 // forte in parentheses on the page in one undo step that Edit > Undo takes
-// back. A double-click on the crescendo opens "Edit Hairpin"; a stroke drawn
+// back. While the dialog runs, keys, presses and file drops on the main
+// window edit nothing, and the main window still moves. A double-click on
+// the crescendo opens "Edit Hairpin"; a stroke drawn
 // over its level graph with the mouse and Done set the levels under the
 // stroke, and Undo gives the old ones back.
 
+#include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "items/CDynamic.h"
@@ -113,12 +116,28 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     const int inkedBefore = InkedIn (around);
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
+    const std::size_t itemsBefore = Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size();
     const juce::Rectangle<int> forteOnScreen = PagePane (0)->localAreaToGlobal (forteBox);
 
     bool dynamicDone = false;
     juce::Rectangle<int> dynamicTarget;
+    const juce::Point<int> mainWindowAt = gMainWindow->getPosition();
     AnswerDialog<CDynamicDlg> ("Edit Dynamic", [&] (CDynamicDlg& dialog) {
         dynamicTarget = dialog.m_frame.m_target;
+        // A list chosen leaves no control focused: keys reach the main
+        // window's peer, and the page is pressed; neither may edit while the
+        // dialog runs, but the main window still moves.
+        dialog.m_channels.setSelectedId (2, juce::sendNotificationSync);
+        PressKey ("Ctrl+a");
+        PressKey (juce::KeyPress (juce::KeyPress::deleteKey));
+        PressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
+        PressKey ("Ctrl+x");
+        const juce::StringArray song { "/tmp/song.mid" };
+        EXPECT_FALSE (PagePane (0)->isInterestedInFileDrag (song)) << "a file dropped on the page while a dialog runs";
+        gMainWindow->setTopLeftPosition (mainWindowAt + juce::Point<int> (0, 10));
+        ClickOn (*PagePane (0), [] {});
+        EXPECT_EQ (gMainWindow->getPosition(), mainWindowAt + juce::Point<int> (0, 10));
+        gMainWindow->setTopLeftPosition (mainWindowAt);
         ClickOn (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditDynamicOnPage.png");
             ClickOn (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
@@ -127,10 +146,13 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     ClickPage (0, forteBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return dynamicDone && gOpenDialogs.isEmpty(); }));
     RunLoop (100);
+    EXPECT_TRUE (PagePane (0)->isInterestedInFileDrag ({ "/tmp/song.mid" })) << "files are dropped again";
     EXPECT_TRUE (dynamicTarget.intersects (forteOnScreen)) << "the call-out points at " << dynamicTarget.toString();
     forte = static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ));
     EXPECT_EQ (forte->m_enclosure, CDynamic::ENCLOSURE_PARENS);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Dynamic");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1) << "only the dynamic's edit is filed";
+    EXPECT_EQ (Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size(), itemsBefore);
     EXPECT_GT (InkedIn (around), inkedBefore + 10) << "no parentheses drawn around the forte";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
