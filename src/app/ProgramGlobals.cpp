@@ -137,6 +137,7 @@
 #include "ui/dialogs/CMeterDlg.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
@@ -435,6 +436,7 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
