@@ -9,21 +9,30 @@
 // stroke, and Undo gives the old ones back.
 
 #include "app/CMainWindow.h"
+#include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
+#include "items/CSymbol.h"
+#include "notation/TToolState.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
+#include "ui/palettes/CToolBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -93,6 +102,35 @@ namespace
         {
             const auto centre = component.getScreenBounds().getCentre();
             Stroke ({ centre, centre }, std::move (next));
+        }
+
+        // Two presses and releases in quick succession at a screen point,
+        // then the next step.
+        static void DoubleClickAt (juce::Point<int> screen, std::function<void()> next)
+        {
+            XScreen::MovePointer (screen);
+            juce::Timer::callAfterDelay (150, [next] {
+                XScreen::PressLeftButton (true);
+                juce::Timer::callAfterDelay (30, [next] {
+                    XScreen::PressLeftButton (false);
+                    juce::Timer::callAfterDelay (30, [next] {
+                        XScreen::PressLeftButton (true);
+                        juce::Timer::callAfterDelay (30, [next] {
+                            XScreen::PressLeftButton (false);
+                            juce::Timer::callAfterDelay (200, next);
+                        });
+                    });
+                });
+            });
+        }
+
+        // A press and release with the left button, as the page view's
+        // neighbours get it.
+        static void Click (juce::Component& component, juce::Point<int> at)
+        {
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            component.mouseDown (MouseEvents::At (component, at, pressed));
+            component.mouseUp (MouseEvents::At (component, at, pressed));
         }
     };
 }
@@ -202,4 +240,81 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
     EXPECT_EQ (std::vector<int> (crescendo->m_values, crescendo->m_values + CHairpin::NUM_VALUES), levelsBefore);
     EXPECT_EQ (SavedText(), before);
+}
+
+// The graphics palette's symbol tool: a press on the page asks "Choose
+// Symbol"; a double click on a cell places that character there, drawn on
+// the page, in one undo step that Undo takes back.
+TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
+{
+    constexpr int OPEN_SYMBOL_TOOLS = 0x3200;
+    constexpr int SYMBOL_CELL = 6;
+    const auto source = m_root.getChildFile ("Symbol.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_TRUE (Perform (OPEN_SYMBOL_TOOLS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
+    CTBContainer* graphics = nullptr;
+    for (auto& section : gSymbolPanel->m_sections)
+        if (section.m_kind == CToolBox::GRAPHICS_KIND)
+            graphics = &section;
+    ASSERT_NE (graphics, nullptr);
+    if (! graphics->m_bOpen)
+        Click (*graphics, { 30, 10 });
+    ASSERT_TRUE (graphics->m_bOpen);
+    CToolBox& box = *graphics->GetBox();
+    Click (box, box.GetCellRect (SYMBOL_CELL).getCentre());
+    RunLoop (50);
+    ASSERT_EQ (gToolState.m_kind, CToolBox::GRAPHICS_KIND) << "code " << gToolState.m_code;
+
+    auto* forte = FirstOf (0, DYNAMIC_OBJ);
+    juce::Rectangle<int> forteBox;
+    forte->GetBounds (forteBox);
+    const juce::Point<int> at { forteBox.getCentreX() + 120, forteBox.getY() - 70 };
+    const juce::Rectangle<int> around = juce::Rectangle<int> (at, at).expanded (40);
+    const int inkedBefore = InkedIn (around);
+    const TUndoState undoBefore = UndoState();
+
+    int chosen = 0;
+    bool asked = false;
+    AnswerDialog<CPickSymbolDlg> ("Choose Symbol", [&chosen, &asked] (CPickSymbolDlg& dialog) {
+        asked = true;
+        CCSymbolPane& pane = dialog.m_pane;
+        ASSERT_FALSE (pane.m_codes.empty());
+        const auto w = std::find (pane.m_codes.begin(), pane.m_codes.end(), static_cast<int> ('W'));
+        const int index = w != pane.m_codes.end() ? static_cast<int> (w - pane.m_codes.begin()) : 0;
+        chosen = pane.m_codes[static_cast<std::size_t> (index)];
+        dialog.m_viewport.setViewPosition (0, pane.GetCellRect (index).getY());
+        juce::Component::SafePointer<CDialog> open (&dialog);
+        DoubleClickAt (pane.localPointToGlobal (pane.GetCellRect (index).getCentre()), [open] {
+            if (open != nullptr && ! gOpenDialogs.isEmpty())
+            {
+                ADD_FAILURE() << "the double click did not end the chooser";
+                open->EndDialog (0);
+            }
+        });
+    });
+    ClickPage (0, at);
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    RunLoop (100);
+    EXPECT_TRUE (asked);
+
+    const CSymbol* placed = nullptr;
+    for (int bar = 0; bar < 2 && placed == nullptr; ++bar)
+        placed = static_cast<const CSymbol*> (FirstOf (bar, SYMBOL_OBJ));
+    ASSERT_NE (placed, nullptr) << "no symbol placed";
+    EXPECT_EQ (placed->m_data, chosen);
+    EXPECT_EQ (gToolState.m_symbolGlyph, chosen);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Insert Symbol");
+    EXPECT_GT (InkedIn (around), inkedBefore + 10) << "the symbol is not drawn near " << at.toString();
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SymbolToolPlaced.png");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (FirstOf (0, SYMBOL_OBJ), nullptr);
+    EXPECT_EQ (FirstOf (1, SYMBOL_OBJ), nullptr);
+    EXPECT_LT (InkedIn (around), inkedBefore + 10);
 }

@@ -42,8 +42,10 @@ void CPickSymbolDlg::SetupControls (const TFontInfo& font, int symbol, bool comp
     const int sizeX = m_fontBtn.getRight() + 10;
     AddLabel (m_sizeLabel, { sizeX, 10, 94, 19 }, true, sizeText, juce::Justification::centredLeft);
     AddNumeric (m_size, this, { sizeX + width (sizeText) + 4, 10, 30, 20 }, true, 0);
-    m_size.SetRange (PICK_SYMBOL_MIN_SIZE, PICK_SYMBOL_MAX_SIZE,
-                     std::clamp<int> (m_fontInfo.m_size, PICK_SYMBOL_MIN_SIZE, PICK_SYMBOL_MAX_SIZE));
+    // A size outside the field's range (0 in a record never set) is shown,
+    // measured and handed back as the field's nearest size.
+    m_fontInfo.m_size = static_cast<std::int16_t> (std::clamp<int> (m_fontInfo.m_size, PICK_SYMBOL_MIN_SIZE, PICK_SYMBOL_MAX_SIZE));
+    m_size.SetRange (PICK_SYMBOL_MIN_SIZE, PICK_SYMBOL_MAX_SIZE, m_fontInfo.m_size);
     if (compact)
     {
         const int styleX = m_size.getRight() + 10;

@@ -142,12 +142,14 @@ TEST_F (CPickSymbolDlgTest, DeleteThenDoneAndEscape)
 }
 
 // The font map's layout: 8 columns of 80 x 120, no style list; its space
-// cell reads "Remove" and hands back 32.
+// cell reads "Remove" and hands back 32. A record whose size was never set
+// (0) is shown and handed back at the smallest size, 8, not as an empty
+// grid of a font without height.
 TEST_F (CPickSymbolDlgTest, FullLayoutRemoveCell)
 {
     TFontInfo font;
     font.m_id = 0;
-    font.m_size = 18;
+    font.m_size = 0;
     int symbol = 0;
     EXPECT_TRUE (Choose (font, symbol, false, [] (CPickSymbolDlg& dialog) {
         EXPECT_EQ (dialog.m_frame.getWidth(), 8 * 80 + 80);
@@ -163,4 +165,5 @@ TEST_F (CPickSymbolDlgTest, FullLayoutRemoveCell)
         dialog.buttonClicked (&dialog.m_done);
     }));
     EXPECT_EQ (symbol, 32);
+    EXPECT_EQ (font.m_size, 8);
 }
