@@ -1,10 +1,10 @@
 #include "ui/itemdialogs/CDynamicDlg.h"
 
-#include "commands/ScoreAccessors.h"
 #include "items/CDynamic.h"
 #include "prefs/TPrefs.h"
 #include "tasks/edit/CDynamicTask.h"
 #include "ui/controls/DeviceCombos.h"
+#include "ui/itemdialogs/ItemDialogRuns.h"
 
 #include <algorithm>
 
@@ -82,13 +82,6 @@ void CDynamicDlg::BuildControls()
     show (OPAQUE, m_dynamic.m_opaque != 0);
 }
 
-// Built, then the call-out.
-int CDynamicDlg::Run (juce::Rectangle<int> target)
-{
-    BuildControls();
-    return RunAtRect (TRANS ("Edit Dynamic"), target);
-}
-
 // One radio on, the other off.
 void CDynamicDlg::ShowPlayType (int playType)
 {
@@ -146,8 +139,7 @@ bool RunDynamicDlg (CDynamicTask& task)
 {
     if (task.m_pDynamic == nullptr)
         return false;
-    juce::Rectangle<int> target;
-    GetItemScreenRect (target, *task.m_pDynamic);
     CDynamicDlg dialog (task.m_dynamic, task.m_sound);
-    return dialog.Run (target) != 0;
+    dialog.BuildControls();
+    return RunDialogAtItem (dialog, TRANS ("Edit Dynamic"), *task.m_pDynamic) != 0;
 }

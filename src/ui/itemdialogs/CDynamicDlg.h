@@ -35,8 +35,6 @@ public:
     // The frame sized, the base's buttons, the three change-all settings
     // reset, the controls built and set from the copy.
     void BuildControls() override;
-    // Built, then run as a call-out at the screen rectangle: the run's code.
-    int Run (juce::Rectangle<int> target);
 
     // Done, Cancel, the play radios, the dynamic button and the boxes.
     void buttonClicked (juce::Button* button) override;

@@ -1,12 +1,12 @@
 #include "ui/itemdialogs/CHairpinDlg.h"
 
-#include "commands/ScoreAccessors.h"
 #include "items/CHairpin.h"
 #include "model/items/CTrack.h"
 #include "prefs/TPrefs.h"
 #include "render/ChooseFont.h"
 #include "tasks/edit/CHairpinTask.h"
 #include "ui/controls/DeviceCombos.h"
+#include "ui/itemdialogs/ItemDialogRuns.h"
 
 #include <algorithm>
 
@@ -95,13 +95,6 @@ void CHairpinDlg::BuildControls()
     ShowPlayType (m_hairpin.m_playType == CHairpin::PLAY_CONTROLLER ? CONTROLLER : VELOCITY);
 }
 
-// Built, then the call-out.
-int CHairpinDlg::Run (juce::Rectangle<int> target)
-{
-    BuildControls();
-    return RunAtRect (TRANS ("Edit Hairpin"), target);
-}
-
 // One radio on, the other off.
 void CHairpinDlg::ShowPlayType (int playType)
 {
@@ -188,9 +181,8 @@ bool RunHairpinDlg (CHairpinTask& task)
 {
     if (task.m_pHairpin == nullptr)
         return false;
-    juce::Rectangle<int> target;
-    GetItemScreenRect (target, *task.m_pHairpin);
     CHairpinDlg dialog (task.m_hairpin, task.m_sound,
                         task.m_pTrack != nullptr ? task.m_pTrack->m_dynamicValues : nullptr);
-    return dialog.Run (target) != 0;
+    dialog.BuildControls();
+    return RunDialogAtItem (dialog, TRANS ("Edit Hairpin"), *task.m_pHairpin) != 0;
 }

@@ -43,8 +43,6 @@ public:
     // The frame sized, the base's buttons, the change-all choices reset, the
     // controls built and set from the copy.
     void BuildControls() override;
-    // Built, then run as a call-out at the screen rectangle: the run's code.
-    int Run (juce::Rectangle<int> target);
 
     // Done, Cancel, "Font", the dynamic buttons and the play radios.
     void buttonClicked (juce::Button* button) override;
