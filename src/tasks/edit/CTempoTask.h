@@ -7,13 +7,14 @@
 // spans measures). Applying it removes the range's tempo marks (those of
 // the first measure before the cursor's clock stay), puts the mark into
 // the first measure's bar-level items and recomputes the measures' tempo
-// and times. Editing a mark within one measure writes over that mark.
+// and times. Editing a mark within one measure writes over that mark. It
+// walks no selection: its range is its own.
 
 #include "items/CTempo.h"
-#include "model/score/CScoreTask.h"
+#include "tasks/core/CCruise.h"
 #include "tasks/edit/CLiveItemCopy.h"
 
-class CTempoTask : public CScoreTask
+class CTempoTask : public CCruise
 {
 public:
     // The mark to edit (a new one from the measure's beat, or the clicked
