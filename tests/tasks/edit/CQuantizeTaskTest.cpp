@@ -2,6 +2,8 @@
 // quantize dialog would, checked through undo and redo.
 
 #include "app/ProgramGlobals.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
@@ -10,6 +12,8 @@
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
+#include "support/CCaptureMidi.h"
+#include "support/PlayingScore.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CQuantizeTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
@@ -46,6 +50,36 @@ namespace
         settings.swing = swing;
         settings.durations = durations;
         return settings;
+    }
+
+    // The ticks of the note-ons and note-offs (a note-on of velocity 0
+    // counts as an off) the interpreter sends for the score's first
+    // measure.
+    std::pair<std::vector<int>, std::vector<int>> HeardTicks (CScore& score)
+    {
+        PlayingScore::TimeBars (score, 12000);
+        PlayingScore::PlayTrack (*score.GetTrack (0), 2, 0);
+        gPlayState = 1;
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (&score, TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 1920; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        gScorePlayer.Reset();
+        gPlayState = 0;
+        std::vector<int> ons;
+        std::vector<int> offs;
+        for (const auto& message : hub.sent)
+        {
+            const int status = message.bytes.empty() ? 0 : message.bytes[0] & 0xF0;
+            if (status == 0x90 && message.bytes.size() > 2 && message.bytes[2] > 0)
+                ons.push_back (message.tick);
+            else if (status == 0x80 || status == 0x90)
+                offs.push_back (message.tick);
+        }
+        return { ons, offs };
     }
 
     class CQuantizeTaskTest : public TaskFixture::TTaskTest
@@ -206,4 +240,25 @@ TEST_F (CQuantizeTaskTest, CancelAndSettings)
     EXPECT_EQ (s.window, 100);
     EXPECT_EQ (s.offset, 0);
     EXPECT_FALSE (gPlaybackEditDialogLinks.runQuantizeDlg);
+}
+
+// What is heard follows: a note played 10 clocks late for 200 clocks is
+// heard on the beat and for a sixteenth less a clock once quantized.
+TEST_F (CQuantizeTaskTest, HeardAtTheNewClocks)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 480, QQ, 72 } });
+    THeadPart& head = *QuantizeNoteAt (score, 480).GetPart (0);
+    head.m_offsetTime = 10;
+    head.m_clocks = 200;
+    const auto before = HeardTicks (score);
+    EXPECT_EQ (before.first, std::vector<int> { 490 });
+    EXPECT_EQ (before.second, std::vector<int> { 690 });
+
+    TaskFixture::Select (score, 0, 0, 480);
+    AnswerQuantize (Sixteenths (100, 100, 50, true));
+    DoCommand (gOpenScores, QUANTIZE_COMMAND, 0);
+    const auto after = HeardTicks (score);
+    EXPECT_EQ (after.first, std::vector<int> { 480 });
+    EXPECT_EQ (after.second, std::vector<int> { 719 });
 }
