@@ -197,3 +197,25 @@ TEST_F (CTempoTaskTest, CancelledLiveEdit)
     EXPECT_EQ (std::memcmp (before.data(), &mark, before.size()), 0);
     EXPECT_EQ (score.GetCurrentTask(), nullptr);
 }
+
+// A selection over several measures is the range, whatever marks follow.
+TEST_F (CTempoTaskTest, SelectionSpanningMeasuresIsTheRange)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 8, { { 0, 2, 0, TQ, 72 }, { 0, 4, 0, TQ, 72 } });
+    AddMark (score, 3, 0, 9000);
+    score.RecalcBars();
+    TaskFixture::Select (score, 0, 2, 0);
+    TaskFixture::Select (score, 0, 4, 0);
+    PutCursor (score, 4, 0);
+    int first = -1;
+    int last = -1;
+    gPlaybackEditDialogLinks.runTempoDlg = [&] (CTempoTask& task) {
+        first = task.m_firstBar;
+        last = task.m_lastBar;
+        return false;
+    };
+    DoCommand (gOpenScores, SET_TEMPO_COMMAND, 0);
+    EXPECT_EQ (first, 3);
+    EXPECT_EQ (last, 5);
+}
