@@ -20,12 +20,10 @@ namespace
         return item.m_type == NOTE_OBJ || item.m_type == RAWNOTE_OBJ;
     }
 
-    // A guitar frame of the full record.
-    CGuitarFrame* AsFrame (CBarItem& item)
+    // Whether the item is a guitar frame of the full record.
+    bool IsFrame (const CBarItem& item)
     {
-        if (item.m_type != GUITARFRAME_OBJ || item.GetRecordSize() < CGuitarFrame::RECORD_LENGTH)
-            return nullptr;
-        return static_cast<CGuitarFrame*> (&item);
+        return item.m_type == GUITARFRAME_OBJ && item.GetRecordSize() >= CGuitarFrame::RECORD_LENGTH;
     }
 }
 
@@ -48,12 +46,13 @@ void COffsetTimeTask::FillFrom (const CBarItem& item, TOffsetSettings& settings)
         return;
     }
     settings.offset = item.m_offsetClock;
-    if (auto* frame = AsFrame (const_cast<CBarItem&> (item)))
+    if (IsFrame (item))
     {
-        settings.hold = frame->m_duration;
-        settings.rollFrom = frame->m_rollStartClock;
-        settings.rollTo = frame->m_rollEndClock;
-        settings.velocity = frame->m_velocity;
+        const auto& frame = static_cast<const CGuitarFrame&> (item);
+        settings.hold = frame.m_duration;
+        settings.rollFrom = frame.m_rollStartClock;
+        settings.rollTo = frame.m_rollEndClock;
+        settings.velocity = frame.m_velocity;
     }
 }
 
@@ -94,8 +93,9 @@ void COffsetTimeTask::DoItem()
     {
         if (s.offsetOn)
             item->m_offsetClock = static_cast<std::int8_t> (offset);
-        if (CGuitarFrame* frame = AsFrame (*item))
+        if (IsFrame (*item))
         {
+            auto* frame = static_cast<CGuitarFrame*> (item);
             if (s.holdOn)
                 frame->m_duration = static_cast<std::int16_t> (std::clamp (s.hold, 1, MAX_HOLD));
             if (s.rollOn)

@@ -51,7 +51,7 @@ namespace
     }
 
     // The cursor at a note's slot of a measure of track 0.
-    void PutCursor (CScore& score, int bar, int slot)
+    void PutTempoCursor (CScore& score, int bar, int slot)
     {
         TScoreContext& context = score.GetContext();
         context.m_track = 0;
@@ -94,7 +94,7 @@ TEST_F (CTempoTaskTest, RangeOffered)
         if (c.laterBar >= 0)
             AddMark (score, c.laterBar, 0, c.value, c.noteHead);
         score.RecalcBars();
-        PutCursor (score, 4, 0);
+        PutTempoCursor (score, 4, 0);
         int first = -1;
         int last = -1;
         gPlaybackEditDialogLinks.runTempoDlg = [&] (CTempoTask& task) {
@@ -126,7 +126,7 @@ TEST_F (CTempoTaskTest, ApplyOverARange)
     AddMark (score, 6, 0, 12000);
     score.RecalcBars();
     const int slot = TaskFixture::HeadAt (score, 0, 1, 960)->m_slot;
-    PutCursor (score, 1, slot);
+    PutTempoCursor (score, 1, slot);
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask& task) {
         task.m_firstBar = 2;
         task.m_lastBar = 6;
@@ -156,7 +156,7 @@ TEST_F (CTempoTaskTest, EditOneMark)
     AddMark (score, 2, 0, 12000);
     AddMark (score, 3, 0, 9000);
     score.RecalcBars();
-    PutCursor (score, 2, 0);
+    PutTempoCursor (score, 2, 0);
     CTempo& mark = AddMark (score, 2, 960, 10000);
     score.RecalcBars();
     score.GetContext().m_pItem = &mark;
@@ -180,7 +180,7 @@ TEST_F (CTempoTaskTest, CancelledLiveEdit)
     CTempo& mark = AddMark (score, 1, 0, 12000);
     mark.SetMetroText ("Allegro");
     score.RecalcBars();
-    PutCursor (score, 1, 0);
+    PutTempoCursor (score, 1, 0);
     score.GetContext().m_pItem = &mark;
     std::vector<std::uint8_t> before (CTempo::RECORD_LENGTH);
     std::memcpy (before.data(), &mark, before.size());
@@ -207,7 +207,7 @@ TEST_F (CTempoTaskTest, SelectionSpanningMeasuresIsTheRange)
     score.RecalcBars();
     TaskFixture::Select (score, 0, 2, 0);
     TaskFixture::Select (score, 0, 4, 0);
-    PutCursor (score, 4, 0);
+    PutTempoCursor (score, 4, 0);
     int first = -1;
     int last = -1;
     gPlaybackEditDialogLinks.runTempoDlg = [&] (CTempoTask& task) {
