@@ -87,21 +87,41 @@ namespace
         static void Stroke (std::vector<juce::Point<int>> points, std::function<void()> next)
         {
             XScreen::MovePointer (points.front());
-            juce::Timer::callAfterDelay (60, [points, next] {
+            juce::Timer::callAfterDelay (150, [points, next] {
                 XScreen::PressLeftButton (true);
                 for (std::size_t k = 1; k < points.size(); ++k)
-                    juce::Timer::callAfterDelay (60 + 40 * static_cast<int> (k), [p = points[k]] { XScreen::MovePointer (p); });
-                juce::Timer::callAfterDelay (100 + 40 * static_cast<int> (points.size()), [next] {
+                    juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] { XScreen::MovePointer (p); });
+                juce::Timer::callAfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
                     XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (120, next);
+                    juce::Timer::callAfterDelay (200, next);
                 });
+            });
+        }
+
+        // Once the component shows on the screen (its window mapped and
+        // settled), the step; a loaded machine maps a new window late.
+        static void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
+                if (safe == nullptr)
+                    return;
+                if ((safe->isShowing() && safe->getPeer() != nullptr) || triesLeft <= 0)
+                    juce::Timer::callAfterDelay (150, step);
+                else
+                    WhenShowing (*safe, step, triesLeft - 1);
             });
         }
 
         static void ClickOn (juce::Component& component, std::function<void()> next)
         {
-            const auto centre = component.getScreenBounds().getCentre();
-            Stroke ({ centre, centre }, std::move (next));
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            WhenShowing (component, [safe, next] {
+                if (safe == nullptr)
+                    return;
+                const auto centre = safe->getScreenBounds().getCentre();
+                Stroke ({ centre, centre }, next);
+            });
         }
 
         // Two presses and releases in quick succession at a screen point,
@@ -211,9 +231,11 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     AnswerDialog<CHairpinDlg> ("Edit Hairpin", [&] (CHairpinDlg& dialog) {
         CDataPane& graph = dialog.m_graph;
         const auto at = [&graph] (int x, int level) { return graph.localPointToGlobal (juce::Point<int> (x, graph.Baseline() - level)); };
-        Stroke ({ at (130, 30), at (160, 30), at (190, 30), at (220, 30), at (236, 30) }, [&dialog, &hairpinDone] {
-            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditHairpinOnPage.png");
-            ClickOn (dialog.m_done, [&hairpinDone] { hairpinDone = true; });
+        WhenShowing (graph, [&dialog, &hairpinDone, at] {
+            Stroke ({ at (130, 30), at (160, 30), at (190, 30), at (220, 30), at (236, 30) }, [&dialog, &hairpinDone] {
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditHairpinOnPage.png");
+                ClickOn (dialog.m_done, [&hairpinDone] { hairpinDone = true; });
+            });
         });
     });
     // A point on one of the wedge's lines.
@@ -288,12 +310,17 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
         chosen = pane.m_codes[static_cast<std::size_t> (index)];
         dialog.m_viewport.setViewPosition (0, pane.GetCellRect (index).getY());
         juce::Component::SafePointer<CDialog> open (&dialog);
-        DoubleClickAt (pane.localPointToGlobal (pane.GetCellRect (index).getCentre()), [open] {
-            if (open != nullptr && ! gOpenDialogs.isEmpty())
-            {
-                ADD_FAILURE() << "the double click did not end the chooser";
-                open->EndDialog (0);
-            }
+        juce::Component::SafePointer<CCSymbolPane> grid (&pane);
+        WhenShowing (pane, [open, grid, index] {
+            if (grid == nullptr)
+                return;
+            DoubleClickAt (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
+                if (open != nullptr && ! gOpenDialogs.isEmpty())
+                {
+                    ADD_FAILURE() << "the double click did not end the chooser";
+                    open->EndDialog (0);
+                }
+            });
         });
     });
     ClickPage (0, at);
