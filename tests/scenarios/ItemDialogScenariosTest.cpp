@@ -193,12 +193,15 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
         const juce::StringArray song { "/tmp/song.mid" };
         EXPECT_FALSE (PagePane (0)->isInterestedInFileDrag (song)) << "a file dropped on the page while a dialog runs";
         gMainWindow->setTopLeftPosition (mainWindowAt + juce::Point<int> (0, 10));
-        ClickOn (*PagePane (0), [] {});
         EXPECT_EQ (gMainWindow->getPosition(), mainWindowAt + juce::Point<int> (0, 10));
         gMainWindow->setTopLeftPosition (mainWindowAt);
-        ClickOn (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
-            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditDynamicOnPage.png");
-            ClickOn (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
+        // One click after the other: the page, "Parentheses", Done.
+        ClickOn (*PagePane (0), [&dialog, &dynamicDone] {
+            ClickOn (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
+                EXPECT_TRUE (dialog.m_boxes[CDynamicDlg::PARENTHESES].getToggleState()) << "the click on Parentheses was lost";
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditDynamicOnPage.png");
+                ClickOn (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
+            });
         });
     });
     ClickPage (0, forteBox.getCentre(), {}, 2);
