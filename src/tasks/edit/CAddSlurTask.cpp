@@ -238,6 +238,13 @@ void CAddSlurTask::PlaceItem()
         else
             m_pInserted->m_offsetClock = m_flag0;
         AddUpdateTrkBar (*firstTrkBar);
+        // The measures the item reaches into join the ones before them for
+        // the collision pass, so that a pass over its last measure reaches
+        // back to its first.
+        if (lastTrkBar != nullptr)
+            for (int bar = firstTrkBar->GetBarIndex() + 1; bar <= lastTrkBar->GetBarIndex(); ++bar)
+                if (CTrkBar* reached = m_pScore->GetTrkBar (m_curTrack, bar))
+                    reached->m_linkedToPrevious = 1;
     }
     CTrkBarServices (*firstTrkBar).RedoCollisions();
     if (lastTrkBar != nullptr && lastTrkBar != firstTrkBar)

@@ -128,7 +128,7 @@ namespace
     }
 
     // The palette insert command with a symbol box's cell as the tool.
-    void RunToolCell (CScore& score, int kind, int cell)
+    void RunToolCell (int kind, int cell)
     {
         gToolState.m_tool = CMarkTool::INSERT_TOOL;
         gToolState.m_tab = 0;
@@ -330,11 +330,11 @@ TEST_F (AddMarkTaskTest, SymbolToolCells)
         if (c.codes.empty())
         {
             const TaskFixture::TState before = TaskFixture::Capture (score);
-            RunToolCell (score, c.kind, c.cell);
+            RunToolCell (c.kind, c.cell);
             EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "");
             continue;
         }
-        TaskFixture::ExpectUndoRedoExact (score, [&] { RunToolCell (score, c.kind, c.cell); });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunToolCell (c.kind, c.cell); });
         EXPECT_EQ (MarksAt (score, 0), c.codes);
         if (c.codes[0] == TNoteMark::CODE_FREE_SYMBOL)
         {

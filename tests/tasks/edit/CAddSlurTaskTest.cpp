@@ -109,6 +109,9 @@ TEST_F (AddSlurTaskTest, SlurRules)
               ASSERT_EQ (slurs.size(), 1u);
               EXPECT_EQ (slurs[0].second->m_endBar, 1);
               EXPECT_EQ (slurs[0].second->m_endSlot, SlurNoteSlot (s, 1, 0));
+              // The collision pass over the next measure reaches back to the slur's.
+              EXPECT_EQ (s.GetTrkBar (0, 1)->m_linkedToPrevious, 1);
+              EXPECT_EQ (s.GetTrkBar (0, 0)->m_linkedToPrevious, 0);
           } },
         { "but not a note later in the next measure",
           { { 0, 0, 0, kSlurHalf, 67 }, { 0, 0, 960, kSlurHalf, 67 }, { 0, 1, 0, kSlurQuarter, 69, false, true }, { 0, 1, 480, kSlurQuarter, 69 } },
