@@ -1,0 +1,41 @@
+#include "ui/panels/CAcciBox.h"
+
+#include "prefs/TPrefs.h"
+#include "render/FontTable.h"
+#include "ui/controls/ControlFonts.h"
+
+namespace
+{
+    constexpr int TEXT_LEFT = 20;
+    constexpr float MUSIC_SIZE = 16.0f;
+}
+
+// Text-less check box with its two glyphs.
+CAcciBox::CAcciBox (juce::juce_wchar from, juce::juce_wchar to) : m_from (from), m_to (to)
+{
+}
+
+// Left to right from the box.
+void CAcciBox::paint (juce::Graphics& g)
+{
+    CCheckBox::paint (g);
+
+    TFontInfo musicInfo = gMusicFont;
+    musicInfo.m_size = static_cast<std::int16_t> (MUSIC_SIZE);
+    const juce::Font music = MakeFont (musicInfo);
+    const juce::Font text = InterfaceFont (14.0f);
+    const int h = getHeight();
+    int x = TEXT_LEFT;
+
+    g.setColour (juce::Colour (gPrefs.m_theme.panelTextC));
+    auto drawPiece = [&] (const juce::String& piece, const juce::Font& font) {
+        g.setFont (font);
+        const int w = static_cast<int> (std::ceil (font.getStringWidthFloat (piece))) + 4;
+        g.drawText (piece, x, 0, w, h, juce::Justification::centredLeft, false);
+        x += w;
+    };
+    drawPiece (juce::String::charToString (m_from), music);
+    drawPiece (TRANS ("to"), text);
+    drawPiece (juce::String::charToString (m_to), music);
+    drawPiece (TRANS ("Enharmonic"), text);
+}
