@@ -129,6 +129,7 @@ CTrackInfoPanel::CTrackInfoPanel()
 CTrackInfoPanel::~CTrackInfoPanel()
 {
     m_pTabs = nullptr;
+    m_voicePort.setLookAndFeel (nullptr);
     if (gTrackInfoPanel == this)
         gTrackInfoPanel = nullptr;
 }
@@ -167,6 +168,11 @@ void CTrackInfoPanel::BuildPlaybackPage()
     m_showVoices.setToggleState (true, juce::dontSendNotification);
     m_playbackBox.AddNumeric (m_voicesField, this, { m_showVoices.getRight() + 4, 70, 32, LABEL_HEIGHT }, false, 0);
     SetUpField (m_voicesField, 1, 8, 1);
+    m_voicePort.setLookAndFeel (&m_scrollBarLF);
+    m_voicePort.setScrollBarThickness (12);
+    m_voicePort.setViewedComponent (&m_voicePanel, false);
+    m_voicePanel.setSize (CVoicePanel::TableWidth(), CVoicePanel::HEADER_HEIGHT + CVoicePanel::ROW_HEIGHT);
+    m_playbackBox.AddChild (&m_voicePort, 16, 92, 252, m_voicePanel.getHeight() + 12);
 }
 
 // Staff style, point size, clefs' transposition and range.
@@ -467,10 +473,22 @@ void CTrackInfoPanel::UpdatePageTabs()
         m_pTabs->setCurrentTabIndex (restored);
 }
 
-// The group ends below "Show Voices" (no table yet on this page).
+// Without "Show Voices" the group ends 8 pixels below it; else the table
+// shows the voices in use and the group ends 7 pixels below it.
 void CTrackInfoPanel::LayoutPlaybackPage()
 {
-    const int bottom = m_showVoices.getBottom() + 8;
+    int bottom = m_showVoices.getBottom() + 8;
+    m_voicePort.setVisible (m_showVoices.getToggleState());
+    if (m_showVoices.getToggleState())
+    {
+        const int shown = std::clamp (m_voicesField.GetValue(), 1, 8);
+        m_voicePanel.setSize (CVoicePanel::TableWidth(), shown * CVoicePanel::ROW_HEIGHT + CVoicePanel::HEADER_HEIGHT);
+        const auto position = m_voicePort.getViewPosition();
+        m_voicePort.setSize (m_voicePort.getWidth(), m_voicePanel.getHeight() + 12);
+        m_voicePort.setViewPosition (position);
+        bottom = m_voicePort.getBottom() + 7;
+    }
+    m_voicePanel.repaint();
     m_outputGroup.setBounds (m_outputGroup.getX(), m_deviceButton.getY() - 18, m_outputGroup.getWidth(),
                              bottom - (m_deviceButton.getY() - 18));
 }

@@ -15,6 +15,9 @@
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CDeviceBtn.h"
 #include "ui/panels/CTPGroupBox.h"
+#include "ui/panels/CVoicePanel.h"
+#include "ui/panels/CVoicePort.h"
+#include "ui/controls/CScroLLBarLF.h"
 
 #include <array>
 #include <memory>
@@ -132,6 +135,9 @@ public:
     CDeviceBtn m_deviceButton;
     CCheckBox m_showVoices;
     CNumeric m_voicesField;
+    CScroLLBarLF m_scrollBarLF;
+    CVoicePort m_voicePort;
+    CVoicePanel m_voicePanel;
 
     // Settings.
     CGroupBox m_styleGroup, m_transposeGroup;
