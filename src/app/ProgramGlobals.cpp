@@ -560,6 +560,11 @@ void InstallProgramLinks()
         if (gInfoPanel != nullptr)
             gInfoPanel->UpdatePanels();
     };
+    // A drum note pressed on the page picks its entry of the drum map.
+    gPageMouseLinks.selectDrumInstrument = [] (int pitch) {
+        if (gTrackInfoPanel != nullptr)
+            gTrackInfoPanel->SelectDrumPart (pitch);
+    };
 }
 
 namespace

@@ -22,6 +22,8 @@
 #include "ui/panels/CInfoPanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/TuningPresets.h"
+#include "music/NoteGlyphTable.h"
+#include "music/NoteNames.h"
 
 #include <algorithm>
 
@@ -110,8 +112,7 @@ CTrackInfoPanel::CTrackInfoPanel()
     BuildSettingsPage();
     BuildShowPage();
     BuildTuningPage();
-    m_drumBox.m_kind = CTPGroupBox::MAP_PAGE;
-    m_drumBox.m_titleHeight = 0;
+    BuildDrumPage();
 
     m_pTabs = std::make_unique<CTabbedComponent> (true);
     AddChild (m_pTabs.get(), 8, m_nameBox.getBottom() + 4, PAGE_WIDTH, TABS_HEIGHT);
@@ -130,6 +131,7 @@ CTrackInfoPanel::~CTrackInfoPanel()
 {
     m_pTabs = nullptr;
     m_voicePort.setLookAndFeel (nullptr);
+    m_drumView.setLookAndFeel (nullptr);
     if (gTrackInfoPanel == this)
         gTrackInfoPanel = nullptr;
 }
@@ -295,6 +297,21 @@ void CTrackInfoPanel::BuildTuningPage()
         SetUpField (m_stringPitches[index], 0, 127, 0);
         m_stringPitches[index].SetPitchMode (true);
     }
+}
+
+// The staff in its scroller, the note settings below.
+void CTrackInfoPanel::BuildDrumPage()
+{
+    m_drumBox.m_kind = CTPGroupBox::MAP_PAGE;
+    m_drumBox.m_titleHeight = 0;
+    m_drumBox.setSize (PAGE_WIDTH, TABS_HEIGHT);
+    m_drumStaff.setSize (CDrumStaff::WIDTH, CDrumStaff::HEIGHT);
+    m_drumView.setLookAndFeel (&m_scrollBarLF);
+    m_drumView.setScrollBarThickness (12);
+    m_drumView.setViewedComponent (&m_drumStaff, false);
+    m_drumBox.AddChild (&m_drumView, 10, 10, 260, 112);
+    m_drumBox.AddGroupBox (m_noteSettingsGroup, { 8, 132, GROUP_WIDTH, 130 }, 0, TRANS ("Note Settings"));
+    m_drumBox.AddChild (&m_drumPanel, 10, 150, 254, 200);
 }
 
 // 146 Spanish, 151 Russian, else 166.
@@ -969,4 +986,143 @@ void CTrackInfoPanel::DoMenuItem (int item)
         return;
     MoveCursor (false, track, -1, -1);
     UpdateFromTrack();
+}
+
+// ---------------------------------------------------------------------------
+// The drum map
+
+// The first entry of the pitch; the staff scrolled to it.
+void CTrackInfoPanel::SelectDrumPart (int pitch)
+{
+    CTrack* track = CurrentTrack();
+    if (track == nullptr)
+        return;
+    for (int i = 0; i < CTrack::NUM_DRUM_PARTS; ++i)
+        if (track->m_drumMap[i].pitch == pitch)
+        {
+            m_curDrumPart = i;
+            m_drumPanel.repaint();
+            m_drumStaff.repaint();
+            m_drumView.setViewPosition (std::max (0, i * CDrumStaff::STEP - m_drumView.getWidth() / 2), 0);
+            return;
+        }
+}
+
+// An entry of the map; presses beside the entries keep the picked one.
+void CTrackInfoPanel::PickDrumEntry (int entry)
+{
+    if (entry >= 0 && entry < CTrack::NUM_DRUM_PARTS)
+        m_curDrumPart = entry;
+    m_drumPanel.repaint();
+    m_drumStaff.repaint();
+}
+
+// On the main score's track and on a shown part's.
+void CTrackInfoPanel::MoveDrumEntry (int position, bool fileStep)
+{
+    CTrack* track = CurrentTrack();
+    if (track == nullptr || gScore->IsEmpty())
+        return;
+    if (fileStep && BeginTrackEdit (true) == nullptr)
+        return;
+    if (MainScore() != nullptr && MainScore() != gScore)
+        if (CTrack* main = MainScore()->GetTrack (CurrentMainTrackIndex()))
+            main->SetDrumStaffPos (m_curDrumPart, position);
+    track->SetDrumStaffPos (m_curDrumPart, position);
+    m_drumStaff.repaint();
+    RepaintScore();
+}
+
+// Voice cells at once; the boxes' menus after the press.
+void CTrackInfoPanel::DrumPanelPressed (juce::Point<int> at)
+{
+    CTrack* track = CurrentTrack();
+    if (track == nullptr || gScore->IsEmpty())
+        return;
+    for (int k = 0; k < 8; ++k)
+        if (CDrumPanel::VoiceCell (k).contains (at))
+        {
+            if (CTrack* main = MainScore()->GetTrack (CurrentMainTrackIndex()))
+                main->ChangeDrumVoice (m_curDrumPart, k);
+            m_drumPanel.repaint();
+            RepaintScore();
+            return;
+        }
+    const int kind = CDrumPanel::PitchBox().contains (at) ? PITCH_MENU : (CDrumPanel::HeadBox().contains (at) ? HEAD_MENU : -1);
+    if (kind < 0)
+        return;
+    juce::PopupMenu menu = MakeDrumMenu (kind);
+    juce::Component::SafePointer<CTrackInfoPanel> page (this);
+    juce::MessageManager::callAsync ([menu, page, kind] { DrumMenuChosen (RunToolMenu (menu), page, kind); });
+}
+
+// 128 pitches (5 columns) or 18 head shapes (2 columns), the current ticked.
+juce::PopupMenu CTrackInfoPanel::MakeDrumMenu (int kind)
+{
+    juce::PopupMenu menu;
+    CTrack* track = CurrentTrack();
+    if (track == nullptr)
+        return menu;
+    const TDrumPart& entry = track->m_drumMap[m_curDrumPart];
+    if (kind == PITCH_MENU)
+    {
+        for (int p = 0; p < 128; ++p)
+        {
+            juce::String text = GetPitchName (p, 0, 0, 0);
+            const juce::String sound = CTrackNames::GetDrumSoundName (*track, p);
+            if (sound.isNotEmpty())
+                text << " - " << sound;
+            menu.addItem (p + 1, text, true, p == entry.pitch);
+        }
+        return menu;
+    }
+    menu.setLookAndFeel (&m_drumLF);
+    for (int shape = 0; shape < NUM_HEAD_SHAPES; ++shape)
+        menu.addItem (shape + 1, juce::String::charToString (GetHeadShapeGlyph (shape, false))
+                                     + juce::String::charToString (GetHeadShapeGlyph (shape, true)),
+                      true, shape == entry.head);
+    return menu;
+}
+
+// A chosen pitch swaps with the entry that has it, a chosen head is set on
+// the entry's notes; the whole track is saved first.
+void CTrackInfoPanel::DrumMenuChosen (int result, juce::Component::SafePointer<CTrackInfoPanel> page, int kind)
+{
+    if (result <= 0 || page == nullptr || page->CurrentTrack() == nullptr || MainScore() == nullptr)
+        return;
+    CTrack* track = MainScore()->GetTrack (CurrentMainTrackIndex());
+    if (track == nullptr)
+        return;
+    const int picked = page->m_curDrumPart;
+
+    if (kind == PITCH_MENU)
+    {
+        const int pitch = result - 1;
+        TDrumPart entry = track->m_drumMap[picked];
+        if (entry.pitch == pitch || BeginTrackEdit (true) == nullptr)
+            return;
+        for (int other = 0; other < CTrack::NUM_DRUM_PARTS; ++other)
+            if (other != picked && track->m_drumMap[other].pitch == pitch)
+            {
+                TDrumPart swapped = track->m_drumMap[other];
+                swapped.pitch = entry.pitch;
+                track->SetDrumPart (other, swapped);
+                break;
+            }
+        entry.pitch = static_cast<std::int16_t> (pitch);
+        track->SetDrumPart (picked, entry);
+        track->RenotateTrack();
+    }
+    else
+    {
+        if (BeginTrackEdit (true) == nullptr)
+            return;
+        track->SetDrumHead (picked, result - 1);
+    }
+
+    if (gScore != nullptr && gScore->IsPartScore())
+        gScore->GetMainScore()->ShowPart (gScore->GetMainScore()->m_curPart, false);
+    page->m_drumPanel.repaint();
+    page->m_drumStaff.repaint();
+    RepaintScore();
 }

@@ -15,6 +15,10 @@
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CDeviceBtn.h"
 #include "ui/panels/CTPGroupBox.h"
+#include "ui/panels/CDrumLF.h"
+#include "ui/panels/CDrumPanel.h"
+#include "ui/panels/CDrumStaff.h"
+#include "ui/panels/CDrumStaffView.h"
 #include "ui/panels/CVoicePanel.h"
 #include "ui/panels/CVoicePort.h"
 #include "ui/controls/CScroLLBarLF.h"
@@ -116,6 +120,25 @@ public:
     // The Show page's right column for an interface language.
     static int ShowRightColumnX (int language);
 
+    // --- The drum map ---
+    // The entry with the pitch becomes the picked one and the staff scrolls
+    // to centre it; nothing when no entry has the pitch.
+    void SelectDrumPart (int pitch);
+    // A staff press on an entry (-1: none, the picked entry stays).
+    void PickDrumEntry (int entry);
+    // The picked entry to a staff position; fileStep files "Edit Track"
+    // first (the drag's first move).
+    void MoveDrumEntry (int position, bool fileStep);
+    // A press on the "Note Settings" area.
+    void DrumPanelPressed (juce::Point<int> at);
+    // The menus of the pitch box (kind 0) and the head box (kind 1).
+    static constexpr int PITCH_MENU = 0;
+    static constexpr int HEAD_MENU = 1;
+    juce::PopupMenu MakeDrumMenu (int kind);
+    // A menu's result for a page (gone: nothing); dismissed (<= 0) changes
+    // nothing and files nothing.
+    static void DrumMenuChosen (int result, juce::Component::SafePointer<CTrackInfoPanel> page, int kind);
+
     // --- Controls ---
     // The name section.
     CTPGroupBox m_nameBox;
@@ -157,6 +180,14 @@ public:
     // The twelve switches in the order of CTrack::GetStaffFlag.
     std::array<CCheckBox*, NUM_SHOW_SWITCHES> m_showSwitches {};
 
+    // Drum Map.
+    int m_curDrumPart = 0;
+    CDrumLF m_drumLF;
+    CDrumStaffView m_drumView;
+    CDrumStaff m_drumStaff { *this };
+    CGroupBox m_noteSettingsGroup;
+    CDrumPanel m_drumPanel { *this };
+
     // Tuning.
     CLabel m_instrumentLabel, m_stringsLabel, m_capoLabel, m_lowestFretLabel, m_spacingLabel;
     CComboBox m_presetList;
@@ -172,6 +203,7 @@ private:
     void BuildSettingsPage();
     void BuildShowPage();
     void BuildTuningPage();
+    void BuildDrumPage();
     // The fields of the Settings, Show and Tuning pages from the track.
     void UpdateSettings (CTrack& track);
     // The name section from the track.

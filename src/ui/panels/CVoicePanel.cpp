@@ -15,17 +15,17 @@
 
 namespace
 {
-    constexpr int CELL_WIDTH = 37;
-    constexpr int CELL_HEIGHT = 17;
-    constexpr int DAMAGED_LIBRARY_INDEX = 1000;
-    constexpr int NONE_ITEM = 1;
-    const char* const TITLES[] = { "V", "M", "S", "Chan", "Instrument", "Vol", "Pan", "Pitch", "Bank", "Patch" };
+    constexpr int VOICE_CELL_WIDTH = 37;
+    constexpr int VOICE_CELL_HEIGHT = 17;
+    constexpr int VOICE_DAMAGED_INDEX = 1000;
+    constexpr int VOICE_NONE_ITEM = 1;
+    const char* const VOICE_TITLES[] = { "V", "M", "S", "Chan", "Instrument", "Vol", "Pan", "Pitch", "Bank", "Patch" };
 
     // The voice's instrument index, reset when damaged.
     int CheckedLibraryIndex (CTrack& track, int voice)
     {
         auto& index = track.m_voices[voice].libraryIndex;
-        if (static_cast<unsigned> (index) > static_cast<unsigned> (DAMAGED_LIBRARY_INDEX))
+        if (static_cast<unsigned> (index) > static_cast<unsigned> (VOICE_DAMAGED_INDEX))
             index = 0;
         return index;
     }
@@ -163,15 +163,15 @@ void CVoicePanel::mouseDown (const juce::MouseEvent& event)
         case VOL:
         case PAN:
         case PITCH:
-            m_cell = { ColumnLeft (m_column + 1) - 36, m_row * ROW_HEIGHT + HEADER_HEIGHT, CELL_WIDTH, CELL_HEIGHT };
+            m_cell = { ColumnLeft (m_column + 1) - 36, m_row * ROW_HEIGHT + HEADER_HEIGHT, VOICE_CELL_WIDTH, VOICE_CELL_HEIGHT };
             startTimer (HOLD_MS);
             return;
         case INSTRUMENT:
             if (event.mods.isPopupMenu())
             {
                 juce::PopupMenu menu;
-                menu.addItem (NONE_ITEM, TRANS ("None"));
-                if (RunToolMenu (menu) == NONE_ITEM)
+                menu.addItem (VOICE_NONE_ITEM, TRANS ("None"));
+                if (RunToolMenu (menu) == VOICE_NONE_ITEM)
                     for (int v = m_row; v < CTrack::NUM_VOICES && (v == m_row || m_bCtrl); ++v)
                         track->m_voiceNames[v][0] = 0;
             }
@@ -243,7 +243,7 @@ void CVoicePanel::paint (juce::Graphics& g)
     g.setFont (InterfaceFont (12.0f));
     g.setColour (juce::Colours::black.withAlpha (0.8f));
     for (int c = 0; c < NUM_COLUMNS; ++c)
-        g.drawText (TRANS (TITLES[c]), ColumnLeft (c), 0, WIDTHS[static_cast<std::size_t> (c)], HEADER_HEIGHT,
+        g.drawText (TRANS (VOICE_TITLES[c]), ColumnLeft (c), 0, WIDTHS[static_cast<std::size_t> (c)], HEADER_HEIGHT,
                     juce::Justification::centred, true);
 
     g.setColour (juce::Colour (theme.sectionFrameC));
