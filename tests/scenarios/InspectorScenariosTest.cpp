@@ -100,3 +100,50 @@ TEST_F (InspectorScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     EXPECT_EQ (score.GetContext().m_track, 1);
     EXPECT_EQ (page.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (1), false));
 }
+
+// The staff style switched on the Settings page with a click: percussive
+// brings the Drum Map tab with the map's staff, a piano system the two
+// staves and the Playback tab's voice table; Undo from the Edit menu gives
+// the normal staff back to the score and the page.
+TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (600);
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
+    RunLoop (50);
+
+    page.m_styleRadios[3].triggerClick();
+    RunLoop (100);
+    EXPECT_TRUE (score.GetTrack (0)->IsDrumTrack());
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
+    ASSERT_EQ (page.m_pTabs->getNumTabs(), 4);
+    EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Drum Map");
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-drum-map.png");
+
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
+    RunLoop (50);
+    page.m_styleRadios[1].triggerClick();
+    RunLoop (100);
+    EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 2);
+    EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
+    RunLoop (100);
+    EXPECT_TRUE (page.m_voicePort.isShowing());
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-piano-playback.png");
+    TestEnvironment::WritePictureBesideProgram (PagePicture(), "scenario-inspector-piano-page.png");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (score.GetTrack (0)->m_trackType, 0);
+    EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 1);
+    EXPECT_TRUE (page.m_styleRadios[0].getToggleState());
+    EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Tuning");
+}

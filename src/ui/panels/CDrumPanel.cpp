@@ -54,7 +54,7 @@ void CDrumPanel::paintButton (juce::Graphics& g, bool, bool)
     g.setFont (MakeFont (musicInfo));
     g.setColour (juce::Colours::black);
     if (const std::uint16_t glyph = GetHeadShapeGlyph (entry.head, false); glyph != 0)
-        g.drawSingleLineText (juce::String::charToString (glyph), HeadBox().getX() + 40, HeadBox().getBottom() - 8);
+        g.drawSingleLineText (juce::String::charToString (glyph), HeadBox().getX() + 40, HeadBox().getCentreY());
 }
 
 // Through the page, by the press position.

@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
+#include "support/TestEnvironment.h"
 #include "ui/panels/CInfoPanel.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,9 @@ namespace
         void SetUp() override
         {
             MainViewFixture::SetUp();
+            m_view->setVisible (true);
             m_view->ShowPanel (CMainView::INSPECTOR_PANEL, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
             ASSERT_NE (gInfoPanel, nullptr);
         }
 
@@ -87,4 +89,37 @@ TEST_F (CInfoPanelTest, SwipeClosesThePanel)
                         3.0f, 1.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_FALSE (Panel().isVisible());
+}
+
+// The inspector drawn in the main view: a percussive track with its Drum Map
+// tab open shows the map's staff with its entries (dark heads on the light
+// staff), and a piano track's Playback tab shows the voice table.
+TEST_F (CInfoPanelTest, DrumMapAndVoiceTableDrawInTheInspector)
+{
+    CTrackInfoPanel& page = Panel().m_trackPage;
+    page.SetStaffStyle (3);
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    ASSERT_EQ (page.m_pTabs->getCurrentTabName(), "Drum Map");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    const juce::Image drums = Panel().createComponentSnapshot (Panel().getLocalBounds());
+    TestEnvironment::WritePictureBesideProgram (drums, "inspector-drum-map.png");
+    const auto staff = page.m_drumView.getScreenBounds() - Panel().getScreenPosition();
+    int dark = 0;
+    for (int x = staff.getX() + 2; x < staff.getRight() - 2; ++x)
+        for (int y = staff.getY() + 2; y < staff.getBottom() - 14; ++y)
+            if (drums.getPixelAt (x, y).getPerceivedBrightness() < 0.3f)
+                ++dark;
+    EXPECT_GT (dark, 200) << "the staff lines and the entries' heads";
+
+    page.SetStaffStyle (1);
+    gScore->GetTrack (0)->m_numVoices = 3;
+    page.UpdateFromTrack();
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
+    EXPECT_TRUE (page.m_voicePort.isVisible());
+    EXPECT_EQ (page.m_pTabs->getCurrentContentComponent(), &page.m_playbackBox);
+    EXPECT_EQ (page.m_voicePanel.getHeight(), 20 + 3 * 16);
+    TestEnvironment::WritePictureBesideProgram (Panel().createComponentSnapshot (Panel().getLocalBounds()),
+                                                "inspector-piano-playback.png");
 }
