@@ -18,6 +18,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "tasks/edit/CTrackInfoTask.h"
+#include "ui/dialogs/CChooseClef.h"
 #include "ui/dialogs/CPickImage.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/palettes/ToolMenus.h"
@@ -227,6 +228,11 @@ void CTrackInfoPanel::BuildSettingsPage()
     m_low.SetPitchMode (true);
     m_high.SetPitchMode (true);
     m_high.SetValue (127);
+    m_settingsBox.AddButton (m_writtenClef, this, { clef1, t + 38, 50, 40 }, 0, {});
+    m_settingsBox.AddButton (m_transposedClef, this, { clef2, t + 38, 50, 40 }, 0, {});
+    const int stems = m_transposeGroup.getBottom() + 6;
+    m_settingsBox.AddGroupBox (m_stemGroup, { 8, stems, GROUP_WIDTH, 156 }, 0, TRANS ("Stems"));
+    m_settingsBox.AddButton (m_stemPanel, this, { 16, m_transposeGroup.getBottom() + 20, 254, 136 }, 0, {});
 }
 
 // The switches in two columns.
@@ -235,7 +241,8 @@ void CTrackInfoPanel::BuildShowPage()
     m_showBox.m_kind = CTPGroupBox::SHOW_PAGE;
     m_showBox.m_titleHeight = 0;
     m_showBox.setSize (PAGE_WIDTH, TABS_HEIGHT);
-    const int s = 10 + 140 + 8;
+    m_showBox.AddChild (&m_staffBox, 16, 10, 252, 140);
+    const int s = m_staffBox.getBottom() + 8;
     m_showBox.AddGroupBox (m_showGroup, { 8, s, GROUP_WIDTH, 204 }, 0, TRANS ("Show"));
     const int right = ShowRightColumnX (gLanguage);
     // Switch index, x, y.
@@ -426,6 +433,15 @@ void CTrackInfoPanel::UpdateSettings (CTrack& track)
     for (int k = 0; k < NUM_SHOW_SWITCHES; ++k)
         m_showSwitches[static_cast<std::size_t> (k)]->setToggleState (track.GetStaffFlag (k), juce::dontSendNotification);
 
+    const int style = track.m_trackType;
+    m_writtenClef.m_clef = track.GetClef();
+    m_transposedClef.m_clef = style == STYLE_DRUM || style == STYLE_TAB ? track.GetClef() : track.m_transposeClef;
+    m_writtenClef.setEnabled (style == STYLE_NORMAL || style == STYLE_DRUM);
+    m_transposedClef.setEnabled (style == STYLE_NORMAL);
+    m_writtenClef.repaint();
+    m_transposedClef.repaint();
+    m_stemPanel.repaint();
+    m_staffBox.repaint();
     m_tabRhythms.setToggleState ((track.m_staffFlags2 & 0x04) != 0, juce::dontSendNotification);
     m_transparentTab.setToggleState ((track.m_staffFlags2 & 0x02) != 0, juce::dontSendNotification);
     m_showTuning.setToggleState ((track.m_staffFlags2 & CTrack::SHOW_TUNING) != 0, juce::dontSendNotification);
@@ -564,7 +580,9 @@ void CTrackInfoPanel::buttonClicked (juce::Button* button)
         }
 
     CTrack& track = *CurrentTrack();
-    if (button == &m_showVoices)
+    if (button == &m_writtenClef || button == &m_transposedClef)
+        ClickClef (button == &m_writtenClef);
+    else if (button == &m_showVoices)
         LayoutPlaybackPage();
     else if (button == &m_deviceButton)
     {
@@ -736,6 +754,51 @@ void CTrackInfoPanel::SetStaffStyle (int style)
 
     score.UpdateLayout();
     UpdateFromTrack();
+}
+
+// The chooser at the box's centre; a different clef as one step.
+void CTrackInfoPanel::ClickClef (bool written)
+{
+    CTrack* track = CurrentTrack();
+    if (track == nullptr)
+        return;
+    const int style = track->m_trackType;
+    int clef = written || style == STYLE_DRUM || style == STYLE_TAB ? track->GetClef() : track->m_transposeClef;
+    const int old = clef;
+    CClefBox& box = written ? m_writtenClef : m_transposedClef;
+    if (! RunChooseClefDlg (box.getScreenBounds().getCentre(), clef, style != STYLE_DRUM) || clef == old)
+        return;
+    const bool drumClef = clef == DRUM_CLEF || clef == DRUM_CLEF_2;
+    if (written && ((clef == TAB_CLEF && style != STYLE_TAB) || (drumClef && style != STYLE_DRUM)))
+    {
+        // The style changes with the radios' steps, then the chosen clef.
+        SetStaffStyle (clef == TAB_CLEF ? STYLE_TAB : STYLE_DRUM);
+        if (track->GetClef() != clef)
+        {
+            track->SetClef (clef, true);
+            track->SetTransposeClef (clef);
+            UpdateFromTrack();
+        }
+        RecalcAndRepaint();
+        return;
+    }
+    if (BeginTrackEdit (true) == nullptr)
+        return;
+    SetTrackClef (CurrentTrackIndex(), clef, written);
+    UpdateFromTrack();
+    RecalcAndRepaint();
+}
+
+// Voice and option under the press.
+void CTrackInfoPanel::ClickStemPanel (juce::Point<int> at)
+{
+    const auto [voice, option] = CStemPanel::HitTest (at);
+    CTrack* track = CurrentTrack();
+    if (voice < 0 || track == nullptr || BeginTrackEdit (false) == nullptr)
+        return;
+    track->SetStemDir (voice, option);
+    m_stemPanel.repaint();
+    RepaintScore();
 }
 
 // By field.

@@ -15,6 +15,9 @@
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CDeviceBtn.h"
 #include "ui/panels/CTPGroupBox.h"
+#include "ui/panels/CClefBox.h"
+#include "ui/panels/CStemPanel.h"
+#include "ui/panels/CTPStaffBox.h"
 #include "ui/panels/CDrumLF.h"
 #include "ui/panels/CDrumPanel.h"
 #include "ui/panels/CDrumStaff.h"
@@ -117,6 +120,12 @@ public:
     void SetStaffStyle (int style);
     // Show switch k (0-11) set to on, on the current track or every track.
     void SetShowSwitch (int k, bool on, bool allTracks);
+    // A clef box clicked: the clef chooser, and a new clef set on the track
+    // as one step (the tablature clef makes a tablature track, the
+    // percussion clefs a percussive one).
+    void ClickClef (bool written);
+    // A press on the stem chooser: the voice's stem direction as one step.
+    void ClickStemPanel (juce::Point<int> at);
     // The Show page's right column for an interface language.
     static int ShowRightColumnX (int language);
 
@@ -170,8 +179,12 @@ public:
     CLabel m_startingLabel, m_transposedLabel, m_rangeLabel, m_transposeLabel;
     CLabel m_lowLabel, m_highLabel, m_partLabel, m_playLabel;
     CNumeric m_low, m_high, m_part, m_playTranspose;
+    CClefBox m_writtenClef, m_transposedClef;
+    CGroupBox m_stemGroup;
+    CStemPanel m_stemPanel;
 
     // Show.
+    CTPStaffBox m_staffBox;
     CGroupBox m_showGroup;
     std::array<CCheckBox, 10> m_showChecks;
     CAcciBox m_acciSharps { 0x36, 0x36 };

@@ -13,7 +13,10 @@
 #include "music/PitchTables.h"
 #include "prefs/PreferencesStore.h"
 #include "support/TaskFixture.h"
+#include "support/MouseEvents.h"
 #include "tasks/edit/CTrackInfoTask.h"
+#include "ui/controls/CDialog.h"
+#include "ui/dialogs/CChooseClef.h"
 #include "ui/panels/CTrackInfoPanel.h"
 #include "ui/panels/TuningPresets.h"
 
@@ -333,4 +336,55 @@ TEST_F (CTrackInfoPanelTest, NoScoreAndEmptyScore)
     EXPECT_FALSE (m_page->m_pTabs->isEnabled());
     EXPECT_EQ (m_page->m_pTabs->getCurrentTabIndex(), 0);
     gScore = gMainScore = &m_score;
+}
+
+// The tablature clef chosen in the written-clef box of a normal track makes
+// it a tablature track with the style's own steps, as one step.
+TEST_F (CTrackInfoPanelTest, TablatureClefMakesATablatureTrack)
+{
+    ASSERT_TRUE (m_page->m_writtenClef.isEnabled());
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        juce::Timer::callAfterDelay (50, [] {
+            ASSERT_NE (gCurDlgFrame, nullptr);
+            auto* chooser = static_cast<CChooseClef*> (gCurDlgFrame->m_pOwner);
+            chooser->m_clef = 13;
+            chooser->buttonClicked (&chooser->m_done);
+        });
+        m_page->ClickClef (true);
+    });
+    EXPECT_EQ (Track (0).m_trackType, 4);
+    EXPECT_EQ (Track (0).m_clef, 13);
+    EXPECT_EQ (Track (0).m_lineMap, 0x7E0);
+    EXPECT_EQ (Track (0).m_tablatureSize, 30);
+    EXPECT_FALSE (m_page->m_writtenClef.isEnabled()) << "the written clef is not chosen on tablature";
+}
+
+// The stem cells by position; a press sets the voice's direction as one
+// step.
+TEST_F (CTrackInfoPanelTest, StemChooser)
+{
+    using TCell = std::pair<int, int>;
+    for (const auto& [at, cell] : { std::pair { juce::Point<int> (51, 8), TCell { 0, 0 } },
+                                    std::pair { juce::Point<int> (74, 30), TCell { 0, 1 } },
+                                    std::pair { juce::Point<int> (117, 120), TCell { 3, 2 } },
+                                    std::pair { juce::Point<int> (181, 41), TCell { 5, 0 } },
+                                    std::pair { juce::Point<int> (49, 8), TCell { -1, -1 } },
+                                    std::pair { juce::Point<int> (60, 32), TCell { -1, -1 } } })
+        EXPECT_EQ (CStemPanel::HitTest (at), cell) << at.toString();
+
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { m_page->ClickStemPanel ({ 50 + 23 * 2 + 5, 24 + 1 }); });
+    EXPECT_EQ (Track (0).GetStemDir (0), 2);
+}
+
+// A press on a line marker switches that line at once, with no step.
+TEST_F (CTrackInfoPanelTest, StaffBoxMarkersSwitchLines)
+{
+    CTPStaffBox& box = m_page->m_staffBox;
+    const int tasks = m_score.GetNumUndoTasks();
+    const int before = Track (0).m_lineMap;
+    box.mouseDown (MouseEvents::At (box, box.Marker (0).getCentre()));
+    EXPECT_EQ (Track (0).m_lineMap, before ^ 0x8000);
+    box.mouseDown (MouseEvents::At (box, { 5, 5 }));
+    EXPECT_EQ (Track (0).m_lineMap, before ^ 0x8000);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 }
