@@ -112,8 +112,18 @@ TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
     RunLoop (600);
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SHOW_TAB);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-show.png");
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-tuning.png");
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
     RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-settings.png");
 
     page.m_styleRadios[3].triggerClick();
     RunLoop (100);

@@ -11,11 +11,11 @@ namespace
 }
 
 // Text-less check box with its two glyphs.
-CAcciBox::CAcciBox (juce::juce_wchar from, juce::juce_wchar to) : m_from (from), m_to (to)
+CAcciBox::CAcciBox (int sharps, int flats) : m_sharps (sharps), m_flats (flats)
 {
 }
 
-// Left to right from the box.
+// Left to right from the box; the accidentals are the music font's.
 void CAcciBox::paint (juce::Graphics& g)
 {
     CCheckBox::paint (g);
@@ -34,8 +34,12 @@ void CAcciBox::paint (juce::Graphics& g)
         g.drawText (piece, x, 0, w, h, juce::Justification::centredLeft, false);
         x += w;
     };
-    drawPiece (juce::String::charToString (m_from), music);
+    constexpr juce::juce_wchar SHARP = 0xE262;
+    constexpr juce::juce_wchar FLAT = 0xE260;
+    drawPiece (juce::String (m_sharps), text);
+    drawPiece (juce::String::charToString (SHARP), music);
     drawPiece (TRANS ("to"), text);
-    drawPiece (juce::String::charToString (m_to), music);
+    drawPiece (juce::String (m_flats), text);
+    drawPiece (juce::String::charToString (FLAT), music);
     drawPiece (TRANS ("Enharmonic"), text);
 }

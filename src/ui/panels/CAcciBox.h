@@ -4,17 +4,17 @@
 
 // A show switch of the inspector's Show page that says which accidentals a
 // transposing instrument's key signature changes into its enharmonic one:
-// the check box, then two accidentals of the music font with "to" between
-// them and "Enharmonic" after.
+// the check box, then the one key signature as a count of sharps, "to", the
+// other as a count of flats, and "Enharmonic" (six sharps to six flats,
+// seven sharps to five flats).
 class CAcciBox : public CCheckBox
 {
 public:
-    // from and to are characters of the music font.
-    CAcciBox (juce::juce_wchar from, juce::juce_wchar to);
+    CAcciBox (int sharps, int flats);
 
     // The box, then glyph, "to", glyph, "Enharmonic".
     void paint (juce::Graphics& g) override;
 
-    juce::juce_wchar m_from;
-    juce::juce_wchar m_to;
+    int m_sharps;
+    int m_flats;
 };

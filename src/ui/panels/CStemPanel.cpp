@@ -37,9 +37,9 @@ void CStemPanel::paintButton (juce::Graphics& g, bool, bool)
     {
         const auto first = CellOf (voice, 0);
         g.setColour (juce::Colour (gPrefs.m_theme.panelTextC));
-        g.setFont (InterfaceFont (13.0f));
-        g.drawText (TRANS ("Voice ") + juce::String (voice + 1), first.getX() - 46 - 60, first.getY(), 60, 24,
-                    juce::Justification::centredRight);
+        g.setFont (InterfaceFont (12.0f));
+        g.drawFittedText (TRANS ("Voice ") + juce::String (voice + 1), first.getX() - 48, first.getY(), 46, 24,
+                          juce::Justification::centredRight, 1, 0.7f);
         const int chosen = track != nullptr ? track->GetStemDir (voice) : 0;
         for (int option = 0; option < 3; ++option)
         {

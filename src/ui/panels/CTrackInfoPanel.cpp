@@ -36,6 +36,7 @@ namespace
     constexpr int NAME_SECTION_HEIGHT = 184;
     constexpr int PAGE_WIDTH = 284;
     constexpr int TABS_HEIGHT = 410;
+    constexpr int SETTINGS_PAGE_HEIGHT = 440;
     constexpr juce::uint32 TAB_COLOUR = 0xff808080;
     constexpr juce::uint32 TAB_BACKGROUND = 0xff4682b4;
     constexpr float TAB_BACKGROUND_ALPHA = 0.5f;
@@ -183,7 +184,8 @@ void CTrackInfoPanel::BuildSettingsPage()
 {
     m_settingsBox.m_kind = CTPGroupBox::SETTINGS_PAGE;
     m_settingsBox.m_titleHeight = 0;
-    m_settingsBox.setSize (PAGE_WIDTH, TABS_HEIGHT);
+    // Taller than the other pages: the stem group ends 430 pixels down.
+    m_settingsBox.setSize (PAGE_WIDTH, SETTINGS_PAGE_HEIGHT);
     m_settingsBox.AddGroupBox (m_styleGroup, { 8, 8, GROUP_WIDTH, 108 }, 0, TRANS ("Staff Style"));
     const juce::Rectangle<int> radioBounds[] = { { 16, 30, 120, 16 }, { 16, 48, 120, 16 }, { 16, 66, 120, 16 },
                                                  { 184, 30, 100, 16 }, { 184, 48, 100, 16 } };

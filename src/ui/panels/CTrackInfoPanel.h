@@ -187,8 +187,8 @@ public:
     CTPStaffBox m_staffBox;
     CGroupBox m_showGroup;
     std::array<CCheckBox, 10> m_showChecks;
-    CAcciBox m_acciSharps { 0x36, 0x36 };
-    CAcciBox m_acciFlats { 0x37, 0x35 };
+    CAcciBox m_acciSharps { 6, 6 };
+    CAcciBox m_acciFlats { 7, 5 };
     CLabel m_changeKeyLabel, m_changeKeyLabel2;
     // The twelve switches in the order of CTrack::GetStaffFlag.
     std::array<CCheckBox*, NUM_SHOW_SWITCHES> m_showSwitches {};
