@@ -3,6 +3,7 @@
 #include "model/score/CScore.h"
 #include "tasks/edit/TrackEditLinks.h"
 
+#include <algorithm>
 #include <memory>
 
 // Saved before it is filed, so that a failed save leaves the list as it was.
@@ -24,6 +25,7 @@ CTrackInfoTask* CTrackInfoTask::File (const std::vector<int>& tracksWithBars)
     if (! saved || ! task->IsUndoValid())
         return nullptr;
 
+    std::copy (std::begin (main->m_fontSets), std::end (main->m_fontSets), task->m_fontSets.begin());
     task->SetRepaintAll (true);
     task->m_bRepaintViews = true;
     CTrackInfoTask* filed = task.get();
@@ -35,6 +37,9 @@ CTrackInfoTask* CTrackInfoTask::File (const std::vector<int>& tracksWithBars)
 void CTrackInfoTask::SwapUndoState()
 {
     CScoreTask::SwapUndoState();
+    if (m_pScore != nullptr)
+        for (std::size_t set = 0; set < m_fontSets.size(); ++set)
+            std::swap (m_fontSets[set], m_pScore->m_fontSets[set]);
 
     if (gTrackEditLinks.refreshTrackInfo)
         gTrackEditLinks.refreshTrackInfo();

@@ -4,9 +4,13 @@
 // track page. The task is filed on the main score at once, before the page
 // changes anything, and never runs through CScore::DoTask; undo and redo
 // exchange the saved bar, page, line and track arrays (and the saved
-// track-bars) with the score's, and the track page shows the track again.
+// track-bars) with the score's, and the score's font sets (the page's
+// track-name font), and the track page shows the track again.
 
+#include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+
+#include <array>
 
 #include <vector>
 
@@ -21,4 +25,7 @@ public:
 
     // The saved arrays exchanged, then the track page refreshed.
     void SwapUndoState() override;
+
+private:
+    std::array<TFontSet, CScore::NUM_FONT_SETS> m_fontSets {};
 };

@@ -18,6 +18,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "tasks/edit/CTrackInfoTask.h"
+#include "render/ChooseFont.h"
 #include "ui/dialogs/CChooseClef.h"
 #include "ui/dialogs/CPickImage.h"
 #include "ui/panels/CInfoPanel.h"
@@ -153,6 +154,7 @@ void CTrackInfoPanel::BuildNameSection()
     m_nameBox.AddLabel (m_colorLabel, { 138, 156, 100, LABEL_HEIGHT }, false, TRANS ("Color") + ":",
                         juce::Justification::centredRight);
     m_nameBox.AddChild (&m_colorSwatch, 242, 152, 24, 24);
+    m_nameBox.AddButton (m_nameFontButton, this, { 196, 129, 70, 20 }, 0, TRANS ("Font") + "...");
     m_colorSwatch.m_pTarget = this;
 }
 
@@ -283,6 +285,7 @@ void CTrackInfoPanel::BuildTuningPage()
     m_tuningBox.AddLabel (m_stringsLabel, { 10, 47, 110, LABEL_HEIGHT }, false, TRANS ("Number of strings"), left);
     m_tuningBox.AddNumeric (m_numStrings, this, { 130, 46, 30, LABEL_HEIGHT }, false, 0);
     SetUpField (m_numStrings, 1, 8, 6);
+    m_tuningBox.AddButton (m_tabFontButton, this, { 190, 46, 70, 21 }, 0, TRANS ("Font") + "...");
     m_tuningBox.AddLabel (m_capoLabel, { 10, 67, 110, LABEL_HEIGHT }, false, TRANS ("Capo is on fret"), left);
     m_tuningBox.AddNumeric (m_capo, this, { 130, 66, 30, LABEL_HEIGHT }, false, 0);
     SetUpField (m_capo, 0, 20, 0);
@@ -584,6 +587,10 @@ void CTrackInfoPanel::buttonClicked (juce::Button* button)
     CTrack& track = *CurrentTrack();
     if (button == &m_writtenClef || button == &m_transposedClef)
         ClickClef (button == &m_writtenClef);
+    else if (button == &m_nameFontButton)
+        ChooseNameFont();
+    else if (button == &m_tabFontButton)
+        ChooseTablatureFont();
     else if (button == &m_showVoices)
         LayoutPlaybackPage();
     else if (button == &m_deviceButton)
@@ -789,6 +796,33 @@ void CTrackInfoPanel::ClickClef (bool written)
     SetTrackClef (CurrentTrackIndex(), clef, written);
     UpdateFromTrack();
     RecalcAndRepaint();
+}
+
+// The active set's track-name slot of gScore (and of the main score).
+void CTrackInfoPanel::ChooseNameFont()
+{
+    TFontInfo font = gScore->GetActiveFont (TFontSet::TRACK_NUM);
+    m_nameFontButton.setToggleState (false, juce::dontSendNotification);
+    if (! ChooseFont (TRANS ("Track Name"), font) || BeginTrackEdit (false) == nullptr)
+        return;
+    for (CScore* score : { gScore, gScore->IsPartScore() ? gMainScore : nullptr })
+        if (score != nullptr)
+        {
+            score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::TRACK_NUM] = font;
+            score->RespaceLines();
+        }
+    RepaintScore();
+}
+
+// The track's own font once chosen.
+void CTrackInfoPanel::ChooseTablatureFont()
+{
+    CTrack& track = *CurrentTrack();
+    TFontInfo font = track.m_tabFont.m_size != 0 ? track.m_tabFont : gScore->GetActiveFont (TFontSet::TABLATURE);
+    if (! ChooseFont (TRANS ("Tablature"), font))
+        return;
+    track.m_tabFont = font;
+    RepaintScore();
 }
 
 // Voice and option under the press.

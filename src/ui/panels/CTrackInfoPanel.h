@@ -124,6 +124,12 @@ public:
     // as one step (the tablature clef makes a tablature track, the
     // percussion clefs a percussive one).
     void ClickClef (bool written);
+    // The name section's "Font...": the score's track-name font chosen, as
+    // one step (a part's choice reaches the main score too).
+    void ChooseNameFont();
+    // The Tuning page's "Font...": the track's tablature font (from the
+    // score's while the track has none), stored at once.
+    void ChooseTablatureFont();
     // A press on the stem chooser: the voice's stem direction as one step.
     void ClickStemPanel (juce::Point<int> at);
     // The Show page's right column for an interface language.
@@ -156,6 +162,7 @@ public:
     CCheckBox m_showName, m_showAbbr;
     CLabel m_colorLabel;
     CPickColor m_colorSwatch;
+    CButton m_nameFontButton;
 
     // The pages.
     CTPGroupBox m_playbackBox, m_settingsBox, m_showBox, m_drumBox, m_tuningBox;
@@ -206,6 +213,7 @@ public:
     CComboBox m_presetList;
     CNumeric m_numStrings, m_capo, m_lowestFret, m_spacing;
     CCheckBox m_tabRhythms, m_transparentTab, m_showTuning;
+    CButton m_tabFontButton;
     CLabel m_stringHeader, m_pitchHeader;
     std::array<CLabel, 8> m_stringLabels;
     std::array<CNumeric, 8> m_stringPitches;

@@ -13,6 +13,7 @@
 #include "music/PitchTables.h"
 #include "prefs/PreferencesStore.h"
 #include "support/TaskFixture.h"
+#include "render/ChooseFont.h"
 #include "support/MouseEvents.h"
 #include "tasks/edit/CTrackInfoTask.h"
 #include "ui/controls/CDialog.h"
@@ -387,4 +388,36 @@ TEST_F (CTrackInfoPanelTest, StaffBoxMarkersSwitchLines)
     box.mouseDown (MouseEvents::At (box, { 5, 5 }));
     EXPECT_EQ (Track (0).m_lineMap, before ^ 0x8000);
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
+}
+
+// The name section's font: a confirmed choice is one step on the score's
+// track-name font, a cancelled one files nothing; the tablature font is
+// the track's own and files nothing.
+TEST_F (CTrackInfoPanelTest, NameAndTablatureFonts)
+{
+    static bool confirm;
+    gFontDialogLinks.runFontDialog = [] (const juce::String&, TFontInfo& font) {
+        font.m_size = 31;
+        return confirm;
+    };
+    confirm = false;
+    const int tasks = m_score.GetNumUndoTasks();
+    Click (m_page->m_nameFontButton);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
+
+    confirm = true;
+    const int size = m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size;
+    Click (m_page->m_nameFontButton);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 1);
+    EXPECT_EQ (m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 31);
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size, size);
+    ASSERT_TRUE (m_score.Redo());
+    EXPECT_EQ (m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 31);
+
+    const int after = m_score.GetNumUndoTasks();
+    Click (m_page->m_tabFontButton);
+    EXPECT_EQ (Track (0).m_tabFont.m_size, 31);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), after);
+    gFontDialogLinks.runFontDialog = nullptr;
 }
