@@ -28,18 +28,18 @@ void CAcciBox::paint (juce::Graphics& g)
     int x = TEXT_LEFT;
 
     g.setColour (juce::Colour (gPrefs.m_theme.panelTextC));
-    auto drawPiece = [&] (const juce::String& piece, const juce::Font& font) {
+    auto drawSegment = [&] (const juce::String& segment, const juce::Font& font) {
         g.setFont (font);
-        const int w = static_cast<int> (std::ceil (font.getStringWidthFloat (piece))) + 4;
-        g.drawText (piece, x, 0, w, h, juce::Justification::centredLeft, false);
+        const int w = static_cast<int> (std::ceil (font.getStringWidthFloat (segment))) + 4;
+        g.drawText (segment, x, 0, w, h, juce::Justification::centredLeft, false);
         x += w;
     };
     constexpr juce::juce_wchar SHARP = 0xE262;
     constexpr juce::juce_wchar FLAT = 0xE260;
-    drawPiece (juce::String (m_sharps), text);
-    drawPiece (juce::String::charToString (SHARP), music);
-    drawPiece (TRANS ("to"), text);
-    drawPiece (juce::String (m_flats), text);
-    drawPiece (juce::String::charToString (FLAT), music);
-    drawPiece (TRANS ("Enharmonic"), text);
+    drawSegment (juce::String (m_sharps), text);
+    drawSegment (juce::String::charToString (SHARP), music);
+    drawSegment (TRANS ("to"), text);
+    drawSegment (juce::String (m_flats), text);
+    drawSegment (juce::String::charToString (FLAT), music);
+    drawSegment (TRANS ("Enharmonic"), text);
 }

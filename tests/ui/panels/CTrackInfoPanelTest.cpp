@@ -251,8 +251,12 @@ TEST_F (CTrackInfoPanelTest, VoicesFieldAndShowVoices)
         EXPECT_EQ (Track (0).m_numVoices, stored) << typed;
     }
     const int tasks = m_score.GetNumUndoTasks();
+    ASSERT_TRUE (m_page->m_voicePort.isVisible());
+    const int groupHeight = m_page->m_outputGroup.getHeight();
     Click (m_page->m_showVoices);
     EXPECT_FALSE (m_page->m_showVoices.getToggleState());
+    EXPECT_FALSE (m_page->m_voicePort.isVisible());
+    EXPECT_LT (m_page->m_outputGroup.getHeight(), groupHeight) << "the group shrinks";
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 }
 
