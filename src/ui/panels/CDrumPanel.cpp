@@ -9,6 +9,7 @@
 #include "ui/controls/ControlFonts.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
+// The page that owns the area.
 CDrumPanel::CDrumPanel (CTrackInfoPanel& owner) : m_owner (owner)
 {
 }

@@ -14,6 +14,7 @@ namespace
     constexpr int LEDGER_LENGTH = 15;
 }
 
+// The page that owns the staff.
 CDrumStaff::CDrumStaff (CTrackInfoPanel& owner) : m_owner (owner)
 {
 }

@@ -45,6 +45,7 @@ CVoicePanel::CVoicePanel()
     m_editor.addListener (this);
 }
 
+// Nothing of its own to let go.
 CVoicePanel::~CVoicePanel() = default;
 
 // The widths and the closing line.
