@@ -51,6 +51,7 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
+#include "ui/panels/CInfoPanel.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -559,6 +560,22 @@ void InstallProgramLinks()
             score.RebuildParts();
     };
     InstallDocumentSeams();
+    // The inspector's track page follows the current track, the track
+    // operations and the undo of its own "Edit Track".
+    gTrackEditLinks.refreshTrackInfo = [] {
+        if (gTrackInfoPanel != nullptr)
+            gTrackInfoPanel->UpdateFromTrack();
+    };
+    gCommandLinks.repaintTrackInfo = gTrackEditLinks.refreshTrackInfo;
+    gCurrentScoreViews.refreshTrackPanels = [] (int) {
+        if (gInfoPanel != nullptr)
+            gInfoPanel->UpdatePanels();
+    };
+    // A drum note pressed on the page picks its entry of the drum map.
+    gPageMouseLinks.selectDrumInstrument = [] (int pitch) {
+        if (gTrackInfoPanel != nullptr)
+            gTrackInfoPanel->SelectDrumPart (pitch);
+    };
 }
 
 namespace
