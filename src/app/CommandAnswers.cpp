@@ -16,6 +16,7 @@
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 namespace
 {
@@ -42,6 +43,9 @@ namespace
     constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
     constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
     constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
+    constexpr int MODIFY_CONTROLLER_COMMAND = 0x2173;
+    constexpr int MODIFY_NOTES_COMMAND = 0x2503;
+    constexpr int HUMANIZE_COMMAND = 0x2504;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -97,6 +101,10 @@ bool HasCommandAnswer (int id)
         case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
         case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
         case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
+        // The playback edits whose only road is their dialog.
+        case MODIFY_CONTROLLER_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyCtrlDlg) && HasEditTask (id);
+        case MODIFY_NOTES_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyDlg) && HasNotesTask (id);
+        case HUMANIZE_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runHumanizeDlg) && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

@@ -117,6 +117,10 @@
 #include "tasks/edit/CDynamicTask.h"
 #include "tasks/edit/CEditBarreTask.h"
 #include "tasks/edit/CHairpinTask.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "tasks/edit/CModifyTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -686,6 +690,10 @@ void ResetProgramGlobals()
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
+    ResetPlaybackEditDialogLinks();
+    ResetHumanizeSettings();
+    ResetModifyNoteSettings();
+    ResetModifyCtrlSettings();
     ResetLayoutDialogLinks();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
