@@ -94,6 +94,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "tasks/edit/CHumanizeTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -811,6 +812,7 @@ namespace
         LINK (gPlaybackEditDialogLinks, runHumanizeDlg),
         LINK (gPlaybackEditDialogLinks, runModifyDlg),
         LINK (gPlaybackEditDialogLinks, runModifyCtrlDlg),
+        LINK_GLOBAL (gHumanizeDeviation),
 
         LINK (gLayoutDialogLinks, runBarNumDlg),
         LINK (gLayoutDialogLinks, runChangeFontsDlg),
