@@ -210,9 +210,10 @@ void CEditMarkTask::ApplyTrill (TNoteMark& mark, const TTrillSettings& before)
         int head = tied;
         gFoundTrkBar = nullptr;
         CBarItem* next = search.FindNextTiedNote (*note, head);
-        if (next == nullptr || gFoundTrkBar == nullptr || next == note)
+        if (next == nullptr || next == note)
             break;
-        trkBar = gFoundTrkBar;
+        if (gFoundTrkBar != nullptr)
+            trkBar = gFoundTrkBar;
         if (! SaveTrkBar (*trkBar))
             throw TError { ERROR_OUT_OF_MEMORY };
         AddUpdateTrkBar (*trkBar);
@@ -230,12 +231,18 @@ void CEditMarkTask::ApplyMordent (TNoteMark& mark)
         RemoveOrnamentHeads (reinterpret_cast<CRawNote&> (*m_pNote));
 }
 
-// Heads flagged as added (bit 0) removed from the last; the first head then
-// reaches the latest end among them.
+// Heads flagged as added (bit 0) removed, never the note's last played
+// head; the first head left then reaches the latest end among them.
 void CEditMarkTask::RemoveOrnamentHeads (CRawNote& note)
 {
+    int played = 0;
+    for (int h = 0; h < note.m_numParts; ++h)
+        if (const THeadPart* part = note.GetPart (h); part != nullptr && (part->m_flags & THeadPart::HIDDEN) == 0)
+            ++played;
+    if (played == 0)
+        return;
     int latestEnd = -1;
-    for (int h = note.m_numParts - 1; h >= 1; --h)
+    for (int h = note.m_numParts - 1; h >= 0; --h)
     {
         const THeadPart* part = note.GetPart (h);
         if (part == nullptr || (part->m_flags & THeadPart::HIDDEN) == 0)

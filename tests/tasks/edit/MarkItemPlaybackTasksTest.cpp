@@ -21,6 +21,7 @@
 #include "notation/TNoteMark.h"
 #include "support/NoteItemEditing.h"
 #include "support/TaskFixture.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CEditMarkTask.h"
 #include "tasks/edit/CEditPlaybackTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
@@ -203,6 +204,45 @@ TEST_F (MarkItemPlaybackTasksTest, TrillSettingsAndAddedHeads)
         EXPECT_EQ (same.m_playback.m_velValue, 9);
         EXPECT_EQ (HeadOf (score, 1, 0, 0).GetMark (0)->m_trill.style, 0x20) << "another track";
         EXPECT_EQ (std::memcmp (&score.GetTrack (0)->m_articulationMap, &mapBefore, sizeof (TSoundMap)), 0);
+    }
+}
+
+// A trill played at another interval takes the ornament's added heads away
+// from every note of its tie chain, into the next measure.
+TEST_F (MarkItemPlaybackTasksTest, NewTrillIntervalClearsTheWholeTieChain)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 1440, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 1440, QUARTER_NOTE_INDEX, 74, true },
+                                       { 0, 1, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 1, 0, QUARTER_NOTE_INDEX, 74, true } });
+    TaskFixture::Select (score, 0, 0, 1440);
+    auto* tie = new CAddTieTask;
+    tie->CommandTask (&score, "Add Tie", 9584, 0);
+    score.DoTask (tie);
+    CSelect::Of (score).DeselectItems();
+    // Each note of the chain carries a head its last playing added.
+    for (const auto& [bar, clock] : { std::pair { 0, 1440 }, std::pair { 1, 0 } })
+    {
+        auto& note = reinterpret_cast<CRawNote&> (HeadOf (score, 0, bar, clock));
+        ASSERT_EQ (note.m_numParts, 2) << bar;
+        const int low = note.GetPart (0)->m_pitch == 72 ? 0 : 1;
+        ASSERT_NE (note.GetPart (low)->m_links & (THeadPart::TIE_OUT | THeadPart::TIE_IN), 0) << bar;
+        THeadPart& added = *note.GetPart (1 - low);
+        added.m_flags |= THeadPart::HIDDEN;
+        added.m_offsetTime = 240;
+        added.m_clocks = 200;
+        note.GetPart (low)->m_clocks = 100;
+    }
+    AddNoteMark (score, 0, 0, 1440, TNoteMark::CODE_MAJOR_TRILL, [] (TNoteMark& m) { m.m_trill.interval = 1; });
+    gPlaybackEditDialogLinks.runTrillDlg = [] (CEditMarkTask& task) {
+        task.m_record.trill.interval = 0;
+        return true;
+    };
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 1440, 0); });
+    for (const auto& [bar, clock] : { std::pair { 0, 1440 }, std::pair { 1, 0 } })
+    {
+        const auto& note = reinterpret_cast<CRawNote&> (HeadOf (score, 0, bar, clock));
+        EXPECT_EQ (note.m_numParts, 1) << bar;
+        EXPECT_EQ (note.GetPart (0)->m_clocks, 440) << bar;
     }
 }
 
