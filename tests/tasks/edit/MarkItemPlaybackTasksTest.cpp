@@ -53,7 +53,7 @@ namespace
         TaskFixture::Build (score, tracks, bars, notes);
     }
 
-    CRawHead& HeadOf (CScore& score, int track, int bar, int clock)
+    CRawHead& MarkedHeadOf (CScore& score, int track, int bar, int clock)
     {
         CBarItem* item = TaskFixture::HeadAt (score, track, bar, clock);
         if (item == nullptr)
@@ -69,14 +69,14 @@ namespace
         mark.m_length = static_cast<std::int16_t> (TNoteMark::GetLengthForCode (code));
         if (shape)
             shape (mark);
-        if (HeadOf (score, track, bar, clock).AddMark (*score.GetTrkBar (track, bar)->GetItems(), mark) == nullptr)
+        if (MarkedHeadOf (score, track, bar, clock).AddMark (*score.GetTrkBar (track, bar)->GetItems(), mark) == nullptr)
             throw std::runtime_error ("the mark was not added");
     }
 
     // A double-click on mark index of the note, as the page view reports it.
     void DoubleClickMark (CScore& score, int track, int bar, int clock, int index)
     {
-        CRawHead& note = HeadOf (score, track, bar, clock);
+        CRawHead& note = MarkedHeadOf (score, track, bar, clock);
         MakeCurrent (score, track, bar, note);
         gHitPart = index;
         gCommandLinks.getHitPart = [] { return MARKS_AREA; };
@@ -135,10 +135,10 @@ TEST_F (MarkItemPlaybackTasksTest, ArticulationChangeAllInScore)
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 0, 0); });
         EXPECT_EQ (score.GetUndoText(), "Undo Edit Mark");
 
-        EXPECT_EQ (HeadOf (score, 0, 0, 0).GetMark (0)->m_playback.m_velValue, 55);
-        EXPECT_EQ (HeadOf (score, 0, 1, 960).GetMark (0)->m_playback.m_velValue, scope >= 1 ? 55 : 0);
-        EXPECT_EQ (HeadOf (score, 1, 0, 960).GetMark (0)->m_playback.m_velValue, scope == 2 ? 55 : 0);
-        EXPECT_EQ (HeadOf (score, 0, 1, 0).GetMark (0)->m_playback.m_velValue, 0) << "another kind";
+        EXPECT_EQ (MarkedHeadOf (score, 0, 0, 0).GetMark (0)->m_playback.m_velValue, 55);
+        EXPECT_EQ (MarkedHeadOf (score, 0, 1, 960).GetMark (0)->m_playback.m_velValue, scope >= 1 ? 55 : 0);
+        EXPECT_EQ (MarkedHeadOf (score, 1, 0, 960).GetMark (0)->m_playback.m_velValue, scope == 2 ? 55 : 0);
+        EXPECT_EQ (MarkedHeadOf (score, 0, 1, 0).GetMark (0)->m_playback.m_velValue, 0) << "another kind";
         EXPECT_EQ (score.GetTrack (0)->m_articulationMap.m_entries[entry].m_velValue, scope >= 1 ? 55 : 0);
         EXPECT_EQ (score.GetTrack (1)->m_articulationMap.m_entries[entry].m_velValue, scope == 2 ? 55 : 0);
         EXPECT_EQ (std::memcmp (&score.GetTrack (1)->m_articulationMap.m_entries[entry + 1], &otherDefault, sizeof (TPlayback)), 0);
@@ -167,7 +167,7 @@ TEST_F (MarkItemPlaybackTasksTest, TrillSettingsAndAddedHeads)
         CScore score;
         TaskFixture::Build (score, 2, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 0, QUARTER_NOTE_INDEX, 74, true },
                                            { 0, 0, 960, QUARTER_NOTE_INDEX, 72 }, { 1, 0, 0, QUARTER_NOTE_INDEX, 72 } });
-        auto& chord = reinterpret_cast<CRawNote&> (HeadOf (score, 0, 0, 0));
+        auto& chord = reinterpret_cast<CRawNote&> (MarkedHeadOf (score, 0, 0, 0));
         ASSERT_EQ (chord.m_numParts, 2);
         chord.GetPart (0)->m_clocks = 100;
         THeadPart& added = *chord.GetPart (1);
@@ -195,14 +195,14 @@ TEST_F (MarkItemPlaybackTasksTest, TrillSettingsAndAddedHeads)
         };
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 0, 0); });
 
-        const auto& edited = reinterpret_cast<CRawNote&> (HeadOf (score, 0, 0, 0));
+        const auto& edited = reinterpret_cast<CRawNote&> (MarkedHeadOf (score, 0, 0, 0));
         EXPECT_EQ (edited.m_numParts, c.heads);
         EXPECT_EQ (edited.GetPart (0)->m_clocks, c.firstClocks);
-        const TNoteMark& same = *HeadOf (score, 0, 0, 960).GetMark (0);
+        const TNoteMark& same = *MarkedHeadOf (score, 0, 0, 960).GetMark (0);
         EXPECT_EQ (same.m_trill.style, 0x23);
         EXPECT_EQ (same.m_trill.interval, c.newInterval ? 0 : 1);
         EXPECT_EQ (same.m_playback.m_velValue, 9);
-        EXPECT_EQ (HeadOf (score, 1, 0, 0).GetMark (0)->m_trill.style, 0x20) << "another track";
+        EXPECT_EQ (MarkedHeadOf (score, 1, 0, 0).GetMark (0)->m_trill.style, 0x20) << "another track";
         EXPECT_EQ (std::memcmp (&score.GetTrack (0)->m_articulationMap, &mapBefore, sizeof (TSoundMap)), 0);
     }
 }
@@ -222,7 +222,7 @@ TEST_F (MarkItemPlaybackTasksTest, NewTrillIntervalClearsTheWholeTieChain)
     // Each note of the chain carries a head its last playing added.
     for (const auto& [bar, clock] : { std::pair { 0, 1440 }, std::pair { 1, 0 } })
     {
-        auto& note = reinterpret_cast<CRawNote&> (HeadOf (score, 0, bar, clock));
+        auto& note = reinterpret_cast<CRawNote&> (MarkedHeadOf (score, 0, bar, clock));
         ASSERT_EQ (note.m_numParts, 2) << bar;
         const int low = note.GetPart (0)->m_pitch == 72 ? 0 : 1;
         ASSERT_NE (note.GetPart (low)->m_links & (THeadPart::TIE_OUT | THeadPart::TIE_IN), 0) << bar;
@@ -240,7 +240,7 @@ TEST_F (MarkItemPlaybackTasksTest, NewTrillIntervalClearsTheWholeTieChain)
     TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 1440, 0); });
     for (const auto& [bar, clock] : { std::pair { 0, 1440 }, std::pair { 1, 0 } })
     {
-        const auto& note = reinterpret_cast<CRawNote&> (HeadOf (score, 0, bar, clock));
+        const auto& note = reinterpret_cast<CRawNote&> (MarkedHeadOf (score, 0, bar, clock));
         EXPECT_EQ (note.m_numParts, 1) << bar;
         EXPECT_EQ (note.GetPart (0)->m_clocks, 440) << bar;
     }
@@ -269,7 +269,7 @@ TEST_F (MarkItemPlaybackTasksTest, MordentKindFollowsItsForm)
             return true;
         };
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 0, 0); });
-        const TNoteMark& mark = *HeadOf (score, 0, 0, 0).GetMark (0);
+        const TNoteMark& mark = *MarkedHeadOf (score, 0, 0, 0).GetMark (0);
         EXPECT_EQ (mark.m_code, c.kind) << c.form;
         EXPECT_EQ (mark.GetPlayType(), c.form);
     }
@@ -299,7 +299,7 @@ TEST_F (MarkItemPlaybackTasksTest, FermataPauseAndPlay)
             return true;
         };
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoubleClickMark (score, 0, 0, 0, 0); });
-        const TNoteMark& mark = *HeadOf (score, 0, 0, 0).GetMark (0);
+        const TNoteMark& mark = *MarkedHeadOf (score, 0, 0, 0).GetMark (0);
         EXPECT_EQ (mark.m_playback.m_pauseValue, c.stored);
         EXPECT_EQ (mark.m_playback.m_flags, c.play ? TPlayback::PAUSE_FLAG : 0);
     }
@@ -339,7 +339,7 @@ TEST_F (MarkItemPlaybackTasksTest, MarkEditsOnBadHitsFileNothing)
     EditNoteMarks (dynamic);
     EXPECT_EQ (runs, 1);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
-    EXPECT_EQ (HeadOf (score, 0, 0, 0).GetMark (0)->m_playback.m_velValue, 0);
+    EXPECT_EQ (MarkedHeadOf (score, 0, 0, 0).GetMark (0)->m_playback.m_velValue, 0);
 }
 
 // A slur's note percent of 0 shows as 102 and is kept as 102; the dialog
