@@ -46,6 +46,9 @@ namespace
     constexpr int MODIFY_CONTROLLER_COMMAND = 0x2173;
     constexpr int MODIFY_NOTES_COMMAND = 0x2503;
     constexpr int HUMANIZE_COMMAND = 0x2504;
+    constexpr int SET_TEMPO_COMMAND = 0x2422;
+    constexpr int EDIT_PLAYBACK_TIME_COMMAND = 0x2172;
+    constexpr int QUANTIZE_COMMAND = 0x2505;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -105,6 +108,10 @@ bool HasCommandAnswer (int id)
         case MODIFY_CONTROLLER_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyCtrlDlg) && HasEditTask (id);
         case MODIFY_NOTES_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyDlg) && HasNotesTask (id);
         case HUMANIZE_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runHumanizeDlg) && HasNotesTask (id);
+        // Tempo, playback time and quantize: their dialogs are their only road.
+        case SET_TEMPO_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
+        case EDIT_PLAYBACK_TIME_COMMAND: return gPlaybackEditDialogLinks.runOffsetDlg && HasEditTask (id);
+        case QUANTIZE_COMMAND: return gPlaybackEditDialogLinks.runQuantizeDlg && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

@@ -120,7 +120,6 @@
 #include "tasks/edit/CHumanizeTask.h"
 #include "tasks/edit/CModifyCtrlTask.h"
 #include "tasks/edit/CModifyTask.h"
-#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -230,6 +229,10 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "app/PlaybackTimingInstall.h"
+#include "tasks/edit/COffsetTimeTask.h"
+#include "tasks/edit/CQuantizeTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -242,6 +245,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
+    InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -690,11 +694,14 @@ void ResetProgramGlobals()
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
-    ResetPlaybackEditDialogLinks();
     ResetHumanizeSettings();
     ResetModifyNoteSettings();
     ResetModifyCtrlSettings();
     ResetLayoutDialogLinks();
+    // Tempo, playback time and quantize.
+    ResetPlaybackEditDialogLinks();
+    ResetQuantizeSettings();
+    ResetOffsetSettings();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
     ResetExplodeSettings();

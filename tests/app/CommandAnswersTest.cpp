@@ -95,6 +95,9 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = [] (CModifyTask&) { return false; }; } },
         { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; }; } },
         { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; }; } },
+        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
+        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings&) { return false; }; } },
+        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -167,6 +170,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
+    gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.
     for (const auto& c : cases)
@@ -231,6 +235,7 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     gLayoutDialogLinks.runPctDlg = [] { return false; };
     gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; };
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; };
+    gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; };
     for (const TCase& c : cases)
     {
         const bool hairpin = c.id == 0x2175;

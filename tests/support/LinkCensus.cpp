@@ -813,6 +813,9 @@ namespace
         LINK (gPlaybackEditDialogLinks, runModifyDlg),
         LINK (gPlaybackEditDialogLinks, runModifyCtrlDlg),
         LINK_GLOBAL (gHumanizeDeviation),
+        LINK (gPlaybackEditDialogLinks, runTempoDlg),
+        LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
+        LINK (gPlaybackEditDialogLinks, runOffsetDlg),
 
         LINK (gLayoutDialogLinks, runBarNumDlg),
         LINK (gLayoutDialogLinks, runChangeFontsDlg),
