@@ -43,6 +43,9 @@ namespace
     constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
     constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
     constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
+    constexpr int MODIFY_CONTROLLER_COMMAND = 0x2173;
+    constexpr int MODIFY_NOTES_COMMAND = 0x2503;
+    constexpr int HUMANIZE_COMMAND = 0x2504;
     constexpr int SET_TEMPO_COMMAND = 0x2422;
     constexpr int EDIT_PLAYBACK_TIME_COMMAND = 0x2172;
     constexpr int QUANTIZE_COMMAND = 0x2505;
@@ -101,6 +104,10 @@ bool HasCommandAnswer (int id)
         case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
         case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
         case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
+        // The playback edits whose only road is their dialog.
+        case MODIFY_CONTROLLER_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyCtrlDlg) && HasEditTask (id);
+        case MODIFY_NOTES_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyDlg) && HasNotesTask (id);
+        case HUMANIZE_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runHumanizeDlg) && HasNotesTask (id);
         // Tempo, playback time and quantize: their dialogs are their only road.
         case SET_TEMPO_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
         case EDIT_PLAYBACK_TIME_COMMAND: return gPlaybackEditDialogLinks.runOffsetDlg && HasEditTask (id);

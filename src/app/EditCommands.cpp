@@ -8,6 +8,8 @@ namespace
     // The select-by-kind commands, Notes to Pedal Off.
     constexpr int SELECT_BY_KIND_FIRST = 0x2135;
     constexpr int SELECT_BY_KIND_LAST = 0x2143;
+    // "Match Hairpin Values" acts on selected hairpins only.
+    constexpr int MATCH_HAIRPIN_VALUES = 0x2175;
 
     // Main score, still, no part score: the ground of most Edit commands.
     bool CanEditMain (const TCommandContext& context)
@@ -60,6 +62,8 @@ namespace
                     && context.firstSelectedHasInspector;
             case CMD_EDIT_MIDI_DATA:
                 return full;
+            case MATCH_HAIRPIN_VALUES:
+                return selected && context.selectedHairpin;
             default:
                 return selected;
         }

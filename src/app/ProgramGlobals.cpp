@@ -118,6 +118,9 @@
 #include "tasks/edit/CDynamicTask.h"
 #include "tasks/edit/CEditBarreTask.h"
 #include "tasks/edit/CHairpinTask.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "tasks/edit/CModifyTask.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
@@ -714,6 +717,9 @@ void ResetProgramGlobals()
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
+    ResetHumanizeSettings();
+    ResetModifyNoteSettings();
+    ResetModifyCtrlSettings();
     ResetLayoutDialogLinks();
     // Tempo, playback time and quantize.
     ResetPlaybackEditDialogLinks();

@@ -183,6 +183,7 @@ TCommandContext ReadCommandContext()
         const auto selection = GetSelectionSummary (*gMainScore);
         context.selectedItems = selection.items;
         context.firstSelectedHasInspector = selection.firstHasInspector;
+        context.selectedHairpin = selection.hasHairpin;
         context.trackSetNames.clear();
 
         for (const auto& set : gMainScore->m_trackSets)

@@ -39,6 +39,7 @@ struct TCommandContext
     juce::String redoText;       // "Redo" and the name of the task at the position
     int selectedItems = 0;
     bool firstSelectedHasInspector = false;
+    bool selectedHairpin = false;    // a hairpin is among the selected items
 
     bool clipboardHasData = false;
     int lastCommand = -1;

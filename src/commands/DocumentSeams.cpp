@@ -1,8 +1,12 @@
 #include "commands/DocumentSeams.h"
 
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "tasks/core/CSelect.h"
+
+#include <algorithm>
 
 int gLastCommand = -1;
 bool gAutoSaving = false;
@@ -28,6 +32,21 @@ namespace
         return raw.GetPart (0);
     }
 
+    // Whether a live hairpin of the selection's track-bars is selected.
+    bool SelectionHasHairpin (const CScore& score, const CSelect& select)
+    {
+        auto& shown = const_cast<CScore&> (score);
+        const int lastTrack = std::min (static_cast<int> (select.m_lastTrack), shown.GetNumTracks() - 1);
+        const int lastBar = std::min (static_cast<int> (select.m_lastBar), shown.GetNumBars() - 1);
+        for (int t = std::max (0, static_cast<int> (select.m_firstTrack)); t <= lastTrack; ++t)
+            for (int b = std::max (0, static_cast<int> (select.m_firstBar)); b <= lastBar; ++b)
+                if (CTrkBar* trkBar = shown.GetTrkBar (t, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                    for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                        if (item->m_type == HAIRPIN_OBJ && item->IsSelected())
+                            return true;
+        return false;
+    }
+
     // The counts of the score's selection record, its first selected item
     // and note, and the tracks whose track-bars carry marks. A score whose
     // selection was never made has nothing selected. The first item's
@@ -49,6 +68,8 @@ namespace
             if (const CBarItem* note = select->FindFirstSelected (true, nullptr))
                 if (const THeadPart* part = SelectedHeadPart (*note))
                     summary.firstChannel = part->m_channel;
+
+        summary.hasHairpin = summary.items > 0 && SelectionHasHairpin (score, *select);
 
         return summary;
     }

@@ -37,6 +37,8 @@ struct TSelectionSummary
     int notes = 0;
     int firstChannel = -1;
     int tracksWithSelectedBars = 0;
+    // Whether a selected live hairpin lies in the selection's range.
+    bool hasHairpin = false;
 };
 
 // What the shell needs of a score's parts: whether the score is a part

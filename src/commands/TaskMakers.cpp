@@ -62,6 +62,12 @@
 #include "tasks/edit/CEditGlissTask.h"
 #include "tasks/edit/CGlissTask.h"
 #include "tasks/edit/CHairpinTask.h"
+#include "tasks/edit/CEditMarkTask.h"
+#include "tasks/edit/CEditPlaybackTask.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "tasks/edit/CModifyHairpinsTask.h"
+#include "tasks/edit/CModifyTask.h"
 #include "tasks/edit/CKeySigTask.h"
 #include "tasks/edit/CMultiBarTask.h"
 #include "tasks/edit/CRebarTask.h"
@@ -120,6 +126,18 @@ namespace
         RegisterTaskMaker ("CEditExprTask", { [] () -> CScoreTask* { return new CEditExprTask; }, {}, {}, {} });
         RegisterTaskMaker ("CGlissTask", { [] () -> CScoreTask* { return new CGlissTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEditGlissTask", { [] () -> CScoreTask* { return new CEditGlissTask; }, {}, {}, {} });
+    }
+
+    // The playback edits of marks and items, humanize and the modify
+    // edits of notes, controllers and hairpins.
+    void RegisterMarkPlaybackMakers()
+    {
+        RegisterTaskMaker ("CEditMarkTask", { [] () -> CScoreTask* { return new CEditMarkTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditPlaybackTask", { [] () -> CScoreTask* { return new CEditPlaybackTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHumanizeTask", { [] () -> CScoreTask* { return new CHumanizeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CModifyTask", { [] () -> CScoreTask* { return new CModifyTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CModifyCtrlTask", { [] () -> CScoreTask* { return new CModifyCtrlTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CModifyHairpinsTask", { [] () -> CScoreTask* { return new CModifyHairpinsTask; }, {}, {}, {} });
     }
 
     // The tasks of systems, pages, measures per system, ossias, key
@@ -191,6 +209,7 @@ namespace
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
         RegisterNoteItemMakers();
+        RegisterMarkPlaybackMakers();
         RegisterLayoutMakers();
         RegisterMeasureLayoutMakers();
         // The spanners over the selected notes and the pen.

@@ -50,10 +50,13 @@ namespace
         return context;
     }
 
-    bool IsAnsweredAndActive (int id)
+    // With hairpinSelected, a hairpin is among the selected items.
+    bool IsAnsweredAndActive (int id, bool hairpinSelected = false)
     {
         juce::ApplicationCommandInfo info (id);
-        DescribeCommand (id, AnsweringContext(), kAnswerMenuNames, info);
+        TCommandContext context = AnsweringContext();
+        context.selectedHairpin = hairpinSelected;
+        DescribeCommand (id, context, kAnswerMenuNames, info);
         return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
     }
 
@@ -89,6 +92,9 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
         { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = [] { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
+        { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = [] (CModifyTask&) { return false; }; } },
+        { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; }; } },
+        { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; }; } },
         { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
         { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings&) { return false; }; } },
         { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; }; } },
@@ -224,15 +230,19 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
         { 0x2573, "CAddSlurTask" },    { 0x2577, "CGlissTask" },      { 0x25A1, "CNewStaffTask" },
         { 0x25A3, "CMoveToStaffTask" }, { 0x2570, "CAddTieTask" },
     };
-    // The scale's dialog is there: only the class is missing.
+    // The dialogs are there: only the class is missing. "Match Hairpin
+    // Values" acts on a selected hairpin.
     gLayoutDialogLinks.runPctDlg = [] { return false; };
+    gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; };
+    gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; };
     gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; };
     for (const TCase& c : cases)
     {
+        const bool hairpin = c.id == 0x2175;
         InstallRecordingMakers (false, { c.className });
-        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.className;
+        EXPECT_FALSE (IsAnsweredAndActive (c.id, hairpin)) << c.className;
         InstallRecordingMakers();
-        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.className;
+        EXPECT_TRUE (IsAnsweredAndActive (c.id, hairpin)) << c.className;
     }
 
     ResetProgramGlobals();

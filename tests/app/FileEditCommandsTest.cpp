@@ -109,7 +109,13 @@ TEST (FileEditCommandsTest, StatesFollowTheProgram)
               c.selectedItems = 2;
               c.firstSelectedHasInspector = true;
           },
-          { 0x2110, 0x2111, 0x2113, 0x2160, 0x2175 }, { CMD_OPEN_INSPECTOR, CMD_PASTE, CMD_REPEAT_LAST } },
+          { 0x2110, 0x2111, 0x2113, 0x2160 }, { CMD_OPEN_INSPECTOR, CMD_PASTE, CMD_REPEAT_LAST, 0x2175 } },
+        { "a selected hairpin among the items",
+          [] (TCommandContext& c) {
+              c.selectedItems = 2;
+              c.selectedHairpin = true;
+          },
+          { 0x2175 }, {} },
         { "one selected item with an inspector",
           [] (TCommandContext& c) {
               c.selectedItems = 1;

@@ -100,6 +100,10 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "tasks/edit/CModifyTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/CChangeFontsTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -1018,6 +1022,24 @@ namespace
                   gBrowseSelecting = true;
               },
               [] { return gLastPickerPort == -1 && ! gInsertBelowTrack && ! gBrowseSelecting && gPickInstrument == nullptr; } },
+            // The playback edits' settings, random draw and dialogs.
+            { "playback edit settings",
+              [] {
+                  gHumanizeAmounts.tempo = 0;
+                  gHumanizeDeviation = [] (int) { return 0; };
+                  gModifyNoteSettings.amount[0][1] = 100;
+                  gModifyNoteSettings.operation = 6;
+                  gModifyCtrlSettings.scalePercent = 150;
+                  gModifyCtrlSettings.reassign = true;
+                  gPlaybackEditDialogLinks.runModifyDlg = [] (CModifyTask&) { return true; };
+              },
+              [] {
+                  const auto* draw = gHumanizeDeviation.target<int (*) (int)>();
+                  return gHumanizeAmounts.tempo == 4 && gHumanizeAmounts.start == 10 && draw != nullptr && *draw == RandomDeviation
+                         && gModifyNoteSettings.amount[0][1] == 0 && gModifyNoteSettings.operation == 0
+                         && gModifyCtrlSettings.scalePercent == 100 && ! gModifyCtrlSettings.reassign
+                         && gPlaybackEditDialogLinks.runModifyDlg == nullptr;
+              } },
         };
     }
 }

@@ -94,6 +94,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "tasks/edit/CHumanizeTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -805,6 +806,15 @@ namespace
         LINK (gNoteItemDialogLinks, runDynamicDlg),
         LINK (gNoteItemDialogLinks, runEditExprDlg),
 
+        LINK (gPlaybackEditDialogLinks, runPlaybackDlg),
+        LINK (gPlaybackEditDialogLinks, runTrillDlg),
+        LINK (gPlaybackEditDialogLinks, runMordentDlg),
+        LINK (gPlaybackEditDialogLinks, runFermataDlg),
+        LINK (gPlaybackEditDialogLinks, runEditMarkDlg),
+        LINK (gPlaybackEditDialogLinks, runHumanizeDlg),
+        LINK (gPlaybackEditDialogLinks, runModifyDlg),
+        LINK (gPlaybackEditDialogLinks, runModifyCtrlDlg),
+        LINK_GLOBAL (gHumanizeDeviation),
         LINK (gPlaybackEditDialogLinks, runTempoDlg),
         LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
         LINK (gPlaybackEditDialogLinks, runOffsetDlg),

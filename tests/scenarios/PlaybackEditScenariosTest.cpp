@@ -1,0 +1,136 @@
+// Playback edits in the running program: in a score brought in through
+// File > Import with a crescendo from p to ff, the crescendo clicked on the
+// page makes "Match Hairpin Values" available (it is not while nothing
+// fitting is selected); the command gives the crescendo its start and end
+// levels from the p and the ff in one undo step, which Edit > Undo takes
+// back. "Modify Notes", "Humanize" and "Modify Controller" stay disabled
+// while their dialogs are not there.
+
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "items/CDynamic.h"
+#include "items/CHairpin.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "render/CArtist.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int MATCH_HAIRPIN_VALUES_COMMAND = 0x2175;
+    constexpr int MODIFY_CONTROLLER_COMMAND = 0x2173;
+    constexpr int MODIFY_NOTES_COMMAND = 0x2503;
+    constexpr int HUMANIZE_COMMAND = 0x2504;
+
+    class PlaybackEditScenariosTest : public ProgramFixture
+    {
+    protected:
+        static juce::String Quarter (const char* step)
+        {
+            return "<note><pitch><step>" + juce::String (step)
+                   + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
+        }
+
+        static juce::String Below (const juce::String& type)
+        {
+            return "<direction placement=\"below\"><direction-type>" + type + "</direction-type></direction>";
+        }
+
+        // One part of two 4/4 measures: p, a crescendo over beats 1-3, ff on beat 4.
+        static juce::String Document()
+        {
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   + Below ("<dynamics><p/></dynamics>") + Below ("<wedge type=\"crescendo\"/>") + Quarter ("C") + Quarter ("E")
+                   + Quarter ("G") + Below ("<wedge type=\"stop\"/>") + Below ("<dynamics><ff/></dynamics>") + Quarter ("C")
+                   + "</measure><measure number=\"2\">" + Quarter ("D") + Quarter ("F") + Quarter ("A") + Quarter ("C")
+                   + "</measure></part></score-partwise>";
+        }
+
+        static std::vector<CBarItem*> ItemsOf (int measure, TItemType type)
+        {
+            std::vector<CBarItem*> items;
+            for (CBarItem* item : Score()->GetTrkBar (0, measure)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    items.push_back (item);
+            return items;
+        }
+
+        static CHairpin& Crescendo()
+        {
+            const auto hairpins = ItemsOf (0, HAIRPIN_OBJ);
+            if (hairpins.size() != 1)
+                throw std::runtime_error ("one hairpin expected");
+            return *static_cast<CHairpin*> (hairpins.front());
+        }
+    };
+}
+
+TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
+{
+    const auto source = m_root.getChildFile ("Crescendo.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    const auto dynamics = ItemsOf (0, DYNAMIC_OBJ);
+    ASSERT_EQ (dynamics.size(), 2u);
+    const int pValue = static_cast<CDynamic*> (dynamics.front())->m_value;
+    const int ffValue = static_cast<CDynamic*> (dynamics.back())->m_value;
+    ASSERT_LT (pValue, ffValue);
+
+    // Levels of the crescendo as someone left them by hand, off the dynamics.
+    for (auto& value : Crescendo().m_values)
+        value = 90;
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    for (const int id : { MODIFY_NOTES_COMMAND, HUMANIZE_COMMAND, MODIFY_CONTROLLER_COMMAND })
+        EXPECT_FALSE (IsCommandEnabled (id)) << id << " waits for its dialog";
+    EXPECT_FALSE (IsCommandEnabled (MATCH_HAIRPIN_VALUES_COMMAND)) << "nothing selected";
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    ASSERT_TRUE (Perform (CMD_SELECT_NONE));
+
+    // A click on the crescendo's wedge selects it.
+    gArtist = &gScreenArtist;
+    juce::Rectangle<int> box;
+    Crescendo().GetBounds (box);
+    ASSERT_FALSE (box.isEmpty());
+    ClickPage (0, { box.getX() + box.getWidth() / 3, box.getCentreY() });
+    RunLoop (50);
+    ASSERT_TRUE (Crescendo().IsSelected()) << "the click missed the crescendo at " << box.toString();
+    EXPECT_TRUE (IsCommandEnabled (MATCH_HAIRPIN_VALUES_COMMAND));
+
+    ASSERT_TRUE (Perform (MATCH_HAIRPIN_VALUES_COMMAND));
+    RunLoop (50);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Match Hairpin Values");
+    EXPECT_EQ (Crescendo().m_values[0], pValue);
+    EXPECT_EQ (Crescendo().m_values[CHairpin::NUM_VALUES - 1], ffValue);
+    for (int i = 1; i < CHairpin::NUM_VALUES; ++i)
+        EXPECT_GE (Crescendo().m_values[i], Crescendo().m_values[i - 1]) << "the levels rise";
+    // The crescendo is still drawn where it was.
+    juce::Rectangle<int> after;
+    Crescendo().GetBounds (after);
+    EXPECT_EQ (after, box);
+    const juce::Image shot = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (shot, "scenario-match-hairpin-values.png");
+    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (after.expanded (2));
+    int inked = 0;
+    for (int y = onScreen.getY(); y < onScreen.getBottom(); ++y)
+        for (int x = onScreen.getX(); x < onScreen.getRight(); ++x)
+            inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.6f ? 1 : 0;
+    EXPECT_GT (inked, 20) << "the crescendo is not drawn in " << onScreen.toString();
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    for (const auto value : Crescendo().m_values)
+        EXPECT_EQ (value, 90);
+    EXPECT_EQ (SavedText(), before);
+}
