@@ -13,6 +13,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
@@ -42,6 +43,12 @@ namespace
     constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
     constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
     constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
+    constexpr int SET_CAPO_COMMAND = 0x25C3;
+    constexpr int ADD_NAVIGATION_MARKER_COMMAND = 0x2423;
+    constexpr int EDIT_NAVIGATION_MARKER_COMMAND = 0x330B;
+    constexpr int SET_ENDING_COMMAND = 0x3304;
+    constexpr int EDIT_REPEAT_COMMAND = 0x330D;
+    constexpr int EDIT_HARP_PEDAL_COMMAND = 0x330A;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -97,6 +104,13 @@ bool HasCommandAnswer (int id)
         case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
         case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
         case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
+        // The page-item edits whose only road is their dialog.
+        case SET_CAPO_COMMAND: return static_cast<bool> (gPageItemDialogLinks.runCapoDlg) && HasNotesTask (id);
+        case ADD_NAVIGATION_MARKER_COMMAND:
+        case EDIT_NAVIGATION_MARKER_COMMAND: return gPageItemDialogLinks.runJumperDlg && HasEditTask (id) && HasNotesTask (id);
+        case SET_ENDING_COMMAND: return gPageItemDialogLinks.runEndingDlg && HasEditTask (id) && HasNotesTask (id);
+        case EDIT_REPEAT_COMMAND: return gPageItemDialogLinks.runRepeatDlg && HasEditTask (id) && HasNotesTask (id);
+        case EDIT_HARP_PEDAL_COMMAND: return gPageItemDialogLinks.runHarpDlg && HasEditTask (id) && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

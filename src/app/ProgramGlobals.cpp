@@ -226,6 +226,9 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "app/PageItemEditInstall.h"
+#include "tasks/edit/CEditRepeatTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -238,6 +241,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
+    InstallPageItemEdits();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -683,6 +687,8 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
+    ResetPageItemDialogLinks();
+    ResetRepeatCount();
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
