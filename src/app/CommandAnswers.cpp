@@ -17,6 +17,7 @@
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 namespace
 {
@@ -49,6 +50,9 @@ namespace
     constexpr int SET_ENDING_COMMAND = 0x3304;
     constexpr int EDIT_REPEAT_COMMAND = 0x330D;
     constexpr int EDIT_HARP_PEDAL_COMMAND = 0x330A;
+    constexpr int SET_TEMPO_COMMAND = 0x2422;
+    constexpr int EDIT_PLAYBACK_TIME_COMMAND = 0x2172;
+    constexpr int QUANTIZE_COMMAND = 0x2505;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -111,6 +115,10 @@ bool HasCommandAnswer (int id)
         case SET_ENDING_COMMAND: return gPageItemDialogLinks.runEndingDlg && HasEditTask (id) && HasNotesTask (id);
         case EDIT_REPEAT_COMMAND: return gPageItemDialogLinks.runRepeatDlg && HasEditTask (id) && HasNotesTask (id);
         case EDIT_HARP_PEDAL_COMMAND: return gPageItemDialogLinks.runHarpDlg && HasEditTask (id) && HasNotesTask (id);
+        // Tempo, playback time and quantize: their dialogs are their only road.
+        case SET_TEMPO_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
+        case EDIT_PLAYBACK_TIME_COMMAND: return gPlaybackEditDialogLinks.runOffsetDlg && HasEditTask (id);
+        case QUANTIZE_COMMAND: return gPlaybackEditDialogLinks.runQuantizeDlg && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

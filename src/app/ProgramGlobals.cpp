@@ -229,6 +229,10 @@
 #include "app/PageItemEditInstall.h"
 #include "tasks/edit/CEditRepeatTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "app/PlaybackTimingInstall.h"
+#include "tasks/edit/COffsetTimeTask.h"
+#include "tasks/edit/CQuantizeTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -242,6 +246,7 @@ void InstallProgramLinks()
     InstallTrackMixerOps();
     InstallTrackEditTasks();
     InstallPageItemEdits();
+    InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -693,6 +698,10 @@ void ResetProgramGlobals()
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
     ResetLayoutDialogLinks();
+    // Tempo, playback time and quantize.
+    ResetPlaybackEditDialogLinks();
+    ResetQuantizeSettings();
+    ResetOffsetSettings();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
     ResetExplodeSettings();

@@ -94,6 +94,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -810,6 +811,9 @@ namespace
         LINK (gPageItemDialogLinks, runGuitarFrameDlg),
         LINK (gPageItemDialogLinks, runCapoDlg),
         LINK (gPageItemDialogLinks, runHarpDlg),
+        LINK (gPlaybackEditDialogLinks, runTempoDlg),
+        LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
+        LINK (gPlaybackEditDialogLinks, runOffsetDlg),
 
         LINK (gLayoutDialogLinks, runBarNumDlg),
         LINK (gLayoutDialogLinks, runChangeFontsDlg),
