@@ -13,6 +13,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
@@ -46,6 +47,12 @@ namespace
     constexpr int MODIFY_CONTROLLER_COMMAND = 0x2173;
     constexpr int MODIFY_NOTES_COMMAND = 0x2503;
     constexpr int HUMANIZE_COMMAND = 0x2504;
+    constexpr int SET_CAPO_COMMAND = 0x25C3;
+    constexpr int ADD_NAVIGATION_MARKER_COMMAND = 0x2423;
+    constexpr int EDIT_NAVIGATION_MARKER_COMMAND = 0x330B;
+    constexpr int SET_ENDING_COMMAND = 0x3304;
+    constexpr int EDIT_REPEAT_COMMAND = 0x330D;
+    constexpr int EDIT_HARP_PEDAL_COMMAND = 0x330A;
     constexpr int SET_TEMPO_COMMAND = 0x2422;
     constexpr int EDIT_PLAYBACK_TIME_COMMAND = 0x2172;
     constexpr int QUANTIZE_COMMAND = 0x2505;
@@ -108,6 +115,13 @@ bool HasCommandAnswer (int id)
         case MODIFY_CONTROLLER_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyCtrlDlg) && HasEditTask (id);
         case MODIFY_NOTES_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runModifyDlg) && HasNotesTask (id);
         case HUMANIZE_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runHumanizeDlg) && HasNotesTask (id);
+        // The page-item edits whose only road is their dialog.
+        case SET_CAPO_COMMAND: return static_cast<bool> (gPageItemDialogLinks.runCapoDlg) && HasNotesTask (id);
+        case ADD_NAVIGATION_MARKER_COMMAND:
+        case EDIT_NAVIGATION_MARKER_COMMAND: return gPageItemDialogLinks.runJumperDlg && HasEditTask (id) && HasNotesTask (id);
+        case SET_ENDING_COMMAND: return gPageItemDialogLinks.runEndingDlg && HasEditTask (id) && HasNotesTask (id);
+        case EDIT_REPEAT_COMMAND: return gPageItemDialogLinks.runRepeatDlg && HasEditTask (id) && HasNotesTask (id);
+        case EDIT_HARP_PEDAL_COMMAND: return gPageItemDialogLinks.runHarpDlg && HasEditTask (id) && HasNotesTask (id);
         // Tempo, playback time and quantize: their dialogs are their only road.
         case SET_TEMPO_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
         case EDIT_PLAYBACK_TIME_COMMAND: return gPlaybackEditDialogLinks.runOffsetDlg && HasEditTask (id);

@@ -233,6 +233,9 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "app/PageItemEditInstall.h"
+#include "tasks/edit/CEditRepeatTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "app/PlaybackTimingInstall.h"
 #include "tasks/edit/COffsetTimeTask.h"
 #include "tasks/edit/CQuantizeTask.h"
@@ -249,6 +252,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
+    InstallPageItemEdits();
     InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
@@ -714,6 +718,8 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
+    ResetPageItemDialogLinks();
+    ResetRepeatCount();
     ResetBarreSettings();
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();

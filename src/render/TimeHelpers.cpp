@@ -6,6 +6,26 @@ namespace
 {
     // The last frame number of a second at 29.97 frames.
     constexpr int MAX_DROP_FRAME = 29;
+
+    // Frames per second of a rate type.
+    float FrameRate (int rateType)
+    {
+        switch (rateType)
+        {
+            case 0: return 23.976f;
+            case 1: return 24.0f;
+            case 2: return 25.0f;
+            case 3: return 29.97f;
+            default: return 30.0f;
+        }
+    }
+
+    // The frame MsToSmpte shows for a millisecond within a second (counted
+    // the same way, in float) before the drop-frame numbers are added.
+    int FrameOfMillisecond (int ms, float rate)
+    {
+        return static_cast<int> (static_cast<float> (ms) * rate / 1000.0f);
+    }
 }
 
 // Converts milliseconds to hours, minutes, seconds and frames at the given rate.
@@ -14,28 +34,39 @@ void MsToSmpte (int ms, int rateType, TSmpteTime& out)
     if (ms < 0)
         ms = 0;
 
-    float rate = 30.0f;
-    switch (rateType)
-    {
-        case 0: rate = 23.976f; break;
-        case 1: rate = 24.0f; break;
-        case 2: rate = 25.0f; break;
-        case 3: rate = 29.97f; break;
-        default: break;
-    }
+    const float rate = FrameRate (rateType);
 
     out.m_hours = ms / 3600000;
     out.m_minutes = (ms % 3600000) / 60000;
     out.m_seconds = (ms % 60000) / 1000;
 
-    float frames = static_cast<float> (ms % 1000) * rate / 1000.0f;
+    int frames = FrameOfMillisecond (ms % 1000, rate);
 
-    // Drop frame: the numbers skipped at the start of a minute are made up here.
+    // Drop frame: the numbers skipped at the start of a minute are made up
+    // here; the added frames never run past the last frame of a second.
     if (rateType == 3 && out.m_minutes >= 1 && out.m_minutes % 10 != 0)
-        frames += 2.0f;
+        frames = std::min (frames + 2, MAX_DROP_FRAME);
 
-    // The added frames never run past the last frame of a second.
-    out.m_frames = rateType == 3 ? std::min (static_cast<int> (frames), MAX_DROP_FRAME) : static_cast<int> (frames);
+    out.m_frames = frames;
+}
+
+// The whole milliseconds of the time, then the first millisecond of its
+// second whose frame (as MsToSmpte counts it) reaches the frame asked for.
+int SmpteToMs (const TSmpteTime& time, int rateType)
+{
+    const float rate = FrameRate (rateType);
+    const int hours = std::max (0, time.m_hours);
+    const int minutes = std::max (0, time.m_minutes);
+    const int seconds = std::max (0, time.m_seconds);
+    int frame = std::max (0, time.m_frames);
+    if (rateType == 3 && minutes % 60 >= 1 && (minutes % 60) % 10 != 0)
+        frame = std::max (0, frame - 2);
+    frame = std::min (frame, FrameOfMillisecond (999, rate));
+
+    int ms = 0;
+    while (ms < 999 && FrameOfMillisecond (ms, rate) < frame)
+        ++ms;
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + ms;
 }
 
 // The tens and the units of a number, each in decimal: "05", "123".

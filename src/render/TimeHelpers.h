@@ -17,6 +17,14 @@ struct TSmpteTime
 // every minute that is not a multiple of 10, never past frame 29.
 void MsToSmpte (int ms, int rateType, TSmpteTime& out);
 
+// The exact inverse of MsToSmpte: the first millisecond that MsToSmpte
+// shows as the time code at the rate type, so that a time code read back
+// and shown again is the same. Frames past the last one a second shows at
+// the rate are taken as that last frame; with type 3 the two frame numbers
+// a minute skips are taken as its first frame. Hours, minutes and seconds
+// count as given (negatives as 0).
+int SmpteToMs (const TSmpteTime& time, int rateType);
+
 // The decimal text of n / 10 followed by that of n % 10: "05" for 5, "123"
 // for 123.
 juce::String TwoDigits (int n);

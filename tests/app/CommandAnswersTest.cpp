@@ -12,6 +12,8 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
+#include "tasks/edit/CEditNavigationTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -170,6 +172,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
+    gPageItemDialogLinks.runJumperDlg = [] (CEditNavigationTask&) { return false; };
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.

@@ -99,6 +99,10 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
+#include "tasks/edit/CCapoTask.h"
+#include "tasks/edit/CEditRepeatTask.h"
+#include "tasks/edit/CHarpTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/CDeleteTrackTask.h"
 #include "tasks/edit/CHumanizeTask.h"
 #include "tasks/edit/CModifyCtrlTask.h"
@@ -462,7 +466,16 @@ namespace
               },
               [] { return ! gLayoutDialogLinks.runAddBarDlg && ! gReplaceExistingText; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
-              [] { return ! gToolLinks.runHarpPedalDlg; } },
+              [] {
+                  auto* const installed = gToolLinks.runHarpPedalDlg.target<bool (*) (CBarItem&)>();
+                  return installed != nullptr && *installed == RunHarpPedalDlg;
+              } },
+            { "page item dialogs and the repeat count",
+              [] {
+                  gPageItemDialogLinks.runCapoDlg = [] (CCapoTask&) { return true; };
+                  gRepeatCount = 7;
+              },
+              [] { return ! gPageItemDialogLinks.runCapoDlg && gRepeatCount == 1; } },
             { "plug-in windows",
               [] {
                   // The graph stays until the window is gone (see below).

@@ -46,3 +46,38 @@ TEST (TimeHelpers, FormatTimeCode)
     for (int ms = 60000; ms < 120000; ms += 7)
         EXPECT_LE (FormatTimeCode (3, 0, ms).getTrailingIntValue(), 29) << ms;
 }
+
+// The inverse gives the first millisecond that shows the time code, so a
+// time code read back and shown again is unchanged at every rate, drop
+// frame included; frames past a second's last one are its last frame.
+TEST (TimeHelpers, SmpteToMsIsTheExactInverse)
+{
+    for (int rate = 0; rate <= 4; ++rate)
+        for (int ms = 0; ms < 3 * 60000 + 2000; ms += 7)
+        {
+            TSmpteTime shown;
+            MsToSmpte (ms, rate, shown);
+            const int back = SmpteToMs (shown, rate);
+            TSmpteTime again;
+            MsToSmpte (back, rate, again);
+            ASSERT_TRUE (back <= ms && again.m_hours == shown.m_hours && again.m_minutes == shown.m_minutes
+                         && again.m_seconds == shown.m_seconds && again.m_frames == shown.m_frames)
+                << ms << " ms at type " << rate << " came back as " << back;
+        }
+
+    const struct
+    {
+        TSmpteTime time;
+        int rate;
+        int ms;
+    } cases[] = {
+        { { 0, 1, 2, 0 }, 3, 62000 },      // the two skipped frame numbers start the second
+        { { 0, 1, 2, 2 }, 3, 62000 },
+        { { 0, 0, 0, 12 }, 1, 500 },
+        { { 0, 0, 0, 12 }, 0, 501 },       // 23.976 frames: 500 ms still shows frame 11
+        { { 0, 0, 1, 29 }, 2, 1960 },      // past frame 24 at 25 frames: the last frame
+        { { 1, 2, 5, 12 }, 2, 3725480 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SmpteToMs (c.time, c.rate), c.ms) << c.rate << " " << c.time.m_frames;
+}

@@ -93,6 +93,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CHumanizeTask.h"
 #include "tasks/edit/PasteOptions.h"
@@ -815,6 +816,13 @@ namespace
         LINK (gPlaybackEditDialogLinks, runModifyDlg),
         LINK (gPlaybackEditDialogLinks, runModifyCtrlDlg),
         LINK_GLOBAL (gHumanizeDeviation),
+        LINK (gPageItemDialogLinks, runEndingDlg),
+        LINK (gPageItemDialogLinks, runJumperDlg),
+        LINK (gPageItemDialogLinks, runRepeatDlg),
+        LINK (gPageItemDialogLinks, runHitPointDlg),
+        LINK (gPageItemDialogLinks, runGuitarFrameDlg),
+        LINK (gPageItemDialogLinks, runCapoDlg),
+        LINK (gPageItemDialogLinks, runHarpDlg),
         LINK (gPlaybackEditDialogLinks, runTempoDlg),
         LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
         LINK (gPlaybackEditDialogLinks, runOffsetDlg),

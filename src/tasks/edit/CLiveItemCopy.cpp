@@ -57,7 +57,12 @@ namespace
 // the type, and of a record length the caller's copy can hold.
 CBarItem* CLiveItemCopy::CurrentItem (CScore& score, TItemType type, int minBytes, int maxBytes)
 {
-    CScoreItem* item = score.GetContext().m_pItem;
+    return LiveItem (score, score.GetContext().m_pItem, type, minBytes, maxBytes);
+}
+
+// Found among the score's live records before it is read.
+CBarItem* CLiveItemCopy::LiveItem (CScore& score, const CScoreItem* item, TItemType type, int minBytes, int maxBytes)
+{
     if (item == nullptr)
         return nullptr;
     int track = -1;
@@ -69,7 +74,7 @@ CBarItem* CLiveItemCopy::CurrentItem (CScore& score, TItemType type, int minByte
     const int length = item->GetRecordSize();
     if (length < minBytes || length > maxBytes)
         return nullptr;
-    return static_cast<CBarItem*> (item);
+    return static_cast<CBarItem*> (const_cast<CScoreItem*> (item));
 }
 
 // By address.

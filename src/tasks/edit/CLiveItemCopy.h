@@ -17,6 +17,7 @@
 
 class CScore;
 struct CBarItem;
+struct CScoreItem;
 struct CTrkBar;
 
 class CLiveItemCopy
@@ -27,6 +28,8 @@ public:
     // record (its own length) is at least minBytes and at most maxBytes;
     // else null.
     static CBarItem* CurrentItem (CScore& score, TItemType type, int minBytes, int maxBytes);
+    // The same checks on another pointer (the page view's last hit item).
+    static CBarItem* LiveItem (CScore& score, const CScoreItem* item, TItemType type, int minBytes, int maxBytes);
 
     // Where a live item lies: the track-bar holding it (its track and
     // measure into track and bar; the context's track-bar is looked at

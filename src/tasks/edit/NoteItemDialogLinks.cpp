@@ -1,5 +1,6 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
 
 TNoteItemDialogLinks gNoteItemDialogLinks;
@@ -22,6 +23,6 @@ bool HasItemEditDialog (TItemType type)
         case DYNAMIC_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runDynamicDlg);
         case EXPRESSION_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runEditExprDlg);
         case TEMPO_OBJ: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
-        default: return true;
+        default: return HasPageItemEditDialog (type);
     }
 }

@@ -44,8 +44,8 @@ extern TNoteItemDialogLinks gNoteItemDialogLinks;
 
 // Whether the edit of an item of the type has its dialog: false for an
 // ottava, glissando, barre, hairpin, dynamic, expression or tempo mark
-// whose entry is empty (its edit would do nothing), true for every other
-// type.
+// whose entry is empty (its edit would do nothing), the page items' entries
+// for theirs (HasPageItemEditDialog), true for every other type.
 bool HasItemEditDialog (TItemType type);
 
 // Every entry empty.

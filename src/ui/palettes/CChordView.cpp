@@ -7,6 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "prefs/ChordTunings.h"
 #include "prefs/TPrefs.h"
+#include "tasks/edit/EditChordFrame.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CChordPanelArtist.h"
 #include "ui/palettes/CDragFrame.h"
@@ -132,7 +133,7 @@ void CChordView::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isPopupMenu() && gCurChordIndex >= 0)
     {
         juce::PopupMenu menu;
-        menu.addItem (EDIT_FRAME_ITEM, juce::translate ("Edit Frame"), static_cast<bool> (gCommandLinks.editChordFrame));
+        menu.addItem (EDIT_FRAME_ITEM, juce::translate ("Edit Frame"), gCommandLinks.editChordFrame && HasChordFrameDialog());
         menu.addItem (REMOVE_FRAME_ITEM, juce::translate ("Remove Frame"));
         const int chosen = RunToolMenu (menu);
         if (chosen == 0)

@@ -23,6 +23,7 @@
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "support/TestEnvironment.h"
 #include "ui/palettes/CChordBox.h"
 #include "ui/palettes/CChordPanel.h"
@@ -189,12 +190,13 @@ namespace
             return left;
         }
 
-        // The editor link: accepts or cancels after a change of the frame.
+        // The frame dialog behind the program's frame editor: accepts or
+        // cancels after a change of the frame.
         void InstallEditor (bool accept, std::function<void (CGuitarFrame&)> change = {})
         {
-            gCommandLinks.editChordFrame = [this, accept, change] (CScore* score, CGuitarFrame& frame, juce::Rectangle<int>) {
+            gPageItemDialogLinks.runGuitarFrameDlg = [this, accept, change] (CGuitarFrame& frame, CScoreTask* task, juce::Rectangle<int>) {
                 ++m_edits;
-                m_editedWithScore = score != nullptr;
+                m_editedWithScore = task != nullptr;
                 if (change)
                     change (frame);
                 return accept;
