@@ -112,6 +112,8 @@
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/CChangeFontsTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/CEditTextTask.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/CDynamicTask.h"
@@ -226,6 +228,7 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "app/PageItemEditInstall.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -548,6 +551,9 @@ void InstallProgramLinks()
             score.RebuildParts();
     };
     InstallDocumentSeams();
+    // The text, title-block and header edits (after the page view's links
+    // and the items' links are in place).
+    InstallPageItemEdits();
 }
 
 namespace
@@ -687,6 +693,8 @@ void ResetProgramGlobals()
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
     ResetLayoutDialogLinks();
+    ResetPageItemDialogLinks();
+    ResetRehearsalOptions();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
     ResetExplodeSettings();
