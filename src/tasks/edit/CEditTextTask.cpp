@@ -2,7 +2,6 @@
 
 #include "items/CPageText.h"
 #include "model/items/CItemArray.h"
-#include "model/items/CPageItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -151,10 +150,6 @@ void CEditTextTask::LoadItem (CScoreItem* item, juce::Point<int> point, int newK
     const TFontInfo font = m_pScore->GetActiveFont (KIND_FONT_SLOTS[m_kind]);
     m_content = {};
     m_content.font = font;
-    if (m_kind == CText::REHEARSAL_TEXT && ! gRehearsalAutoIncrement)
-        m_content.text = "A";
-    if (m_content.text.isNotEmpty())
-        m_content.runs.push_back ({ 0, font });
 
     PlaceNewItem (point);
     CText& working = GetWorking();
@@ -174,6 +169,10 @@ void CEditTextTask::LoadItem (CScoreItem* item, juce::Point<int> point, int newK
         working.m_showEnclosure = 1;
         working.m_vOffset = REHEARSAL_V_OFFSET;
         working.m_slot = 0;
+        // Decided once the choices are lent: a mark without a sequence
+        // never starts empty (Done would remove it at once).
+        if (! gRehearsalAutoIncrement)
+            m_content = { "A", { { 0, font } }, font };
     }
 }
 
@@ -315,10 +314,7 @@ void CEditTextTask::InsertWorking()
     CText& working = GetWorking();
     working.m_flags = static_cast<std::uint8_t> (working.m_flags & ~(BAR_ITEM_DELETED | BAR_ITEM_SELECTED));
     if (working.IsPageText())
-    {
-        if (m_pScore->m_pPageItems != nullptr)
-            m_pScore->m_pPageItems->AppendItem (working);
-    }
+        m_pScore->AddPageItem (working);
     else if (m_pTrkBar != nullptr)
         m_pTrkBar->InsertItem (working, false);
     else if (m_pBar != nullptr)
