@@ -3,6 +3,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/SixteenthOffsets.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +54,13 @@ void CEditHeaderTask::StoreRecord()
     m_bRepaintAll = true;
     FinishTask();
     m_bRepaintAll = false;
+}
+
+// See the header.
+void CEditHeaderTask::SetOffsets (int x, int y)
+{
+    m_record.m_xOffset = ShownOffsetToRecord (x);
+    m_record.m_yOffset = ShownOffsetToRecord (y);
 }
 
 // The score's record and its entry of the active set.

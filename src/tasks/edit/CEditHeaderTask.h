@@ -26,9 +26,11 @@ public:
     // The working record into the score, and a repaint.
     void StoreRecord();
 
-    // The dialog's offsets are whole units; the record keeps sixteenths.
-    static int OffsetToRecord (int shown) { return shown * 16; }
-    static int OffsetToShown (int stored) { return stored / 16; }
+    // The text field's text into the working record: whole characters
+    // within 127 bytes.
+    void SetText (const juce::String& text) { m_record.SetText (text); }
+    // The offset fields (whole units) into the working record (sixteenths).
+    void SetOffsets (int x, int y);
 
     THeaderFooter m_record;             // the working record the dialog edits
     juce::Rectangle<int> m_target;      // where the dialog points, screen

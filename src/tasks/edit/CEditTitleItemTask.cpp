@@ -1,9 +1,11 @@
 #include "tasks/edit/CEditTitleItemTask.h"
 
+#include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TPart.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/SixteenthOffsets.h"
 
 #include <algorithm>
 #include <utility>
@@ -78,6 +80,20 @@ void CEditTitleItemTask::StoreBlock()
     m_pScore->SetTitleText (m_param, m_block);
     m_bRepaintAll = true;
     FinishTask();
+}
+
+// See the header.
+void CEditTitleItemTask::SetLine (int line, const juce::String& text)
+{
+    if (line >= 0 && line < TTextBlock::NUM_LINES)
+        StoreUtf8Field (m_block.m_lines[line], TTextBlock::LINE_SIZE, text);
+}
+
+// See the header.
+void CEditTitleItemTask::SetOffsets (int x, int y)
+{
+    m_block.m_xOffset = ShownOffsetToRecord (x);
+    m_block.m_yOffset = ShownOffsetToRecord (y);
 }
 
 // The score's block and its four entries of the active set.

@@ -28,6 +28,11 @@ public:
     int GetBlock() const { return m_param; }
     // The working block into the score, and a repaint.
     void StoreBlock();
+    // An editor's text into its line (0-3) of the working block: whole
+    // characters within 127 bytes.
+    void SetLine (int line, const juce::String& text);
+    // The offset fields (whole units) into the working block (sixteenths).
+    void SetOffsets (int x, int y);
     // Whether the block shows "Locked" and "Extract" (instructions and
     // composer), or "Break" and "Copyright" (copyright).
     bool HasLockedAndExtract() const { return m_param == 1 || m_param == 2; }
