@@ -168,7 +168,6 @@ void CEditTextTask::LoadItem (CScoreItem* item, juce::Point<int> point, int newK
         working.m_enclosure.enclThickness = REHEARSAL_THICKNESS;
         working.m_showEnclosure = 1;
         working.m_vOffset = REHEARSAL_V_OFFSET;
-        working.m_slot = 0;
         // Decided once the choices are lent: a mark without a sequence
         // never starts empty (Done would remove it at once).
         if (! gRehearsalAutoIncrement)
@@ -184,7 +183,9 @@ void CEditTextTask::PlaceNewItem (juce::Point<int> point)
     const TScoreContext& context = score.GetContext();
     CText& working = GetWorking();
     working.m_clock = static_cast<std::int16_t> (std::max (0, static_cast<int> (context.m_clock)));
-    working.m_slot = static_cast<std::int16_t> (std::clamp (context.m_hPos, 0, 1023));
+    // A rehearsal mark stands at the measure's start; its offset is taken
+    // from there, so that it stays where it was clicked.
+    working.m_slot = static_cast<std::int16_t> (m_kind == CText::REHEARSAL_TEXT ? 0 : std::clamp (context.m_hPos, 0, 1023));
     working.SetVoice (std::clamp (context.m_voice, 0, 7));
     working.SetStaff (std::clamp (context.m_staff, 0, 7));
 
@@ -214,7 +215,7 @@ void CEditTextTask::PlaceNewItem (juce::Point<int> point)
     working.m_vOffset = static_cast<std::int16_t> (std::clamp (offset, -32767, 32767));
     const float sixteenth = staff->Scale (1.0f, 0) * 0.0625f;
     if (sixteenth > 0.0f)
-        working.m_hOffset = static_cast<std::int16_t> (std::clamp (static_cast<int> ((point.x - bar->PosToX (context.m_hPos)) / sixteenth), -32767, 32767));
+        working.m_hOffset = static_cast<std::int16_t> (std::clamp (static_cast<int> ((point.x - bar->PosToX (working.m_slot)) / sixteenth), -32767, 32767));
 }
 
 // The first rehearsal text of the measures before the current one lends
