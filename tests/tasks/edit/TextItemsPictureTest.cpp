@@ -116,17 +116,39 @@ TEST (TextItemsPictureTest, APageWithEditedTitleHeaderAndTexts)
     };
     ASSERT_TRUE (gPageEditLinks.editText (Request (0, CText::MEASURE_TEXT, AboveMeasure (score, 0, 40))));
 
-    // A rehearsal mark in the second measure: "A" in its rectangle.
-    gPageItemDialogLinks.runTextEditDlg = [] (CEditTextTask& task) { return task.ApplyToItem (task.GetContent()); };
+    // A rehearsal mark in the second measure: "A" in its rectangle, shown
+    // while the dialog is open as it is after Done.
+    CPage& page = *score.GetPage (0);
+    const auto paint = [&score, &page] {
+        score.UpdateLayout();
+        page.Relayout();
+        gExportingImage = true;
+        const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
+        gExportingImage = false;
+        return image;
+    };
+    const juce::Image withoutMark = paint();
+    juce::Image whileOpen;
+    gPageItemDialogLinks.runTextEditDlg = [&] (CEditTextTask& task) {
+        const bool applied = task.ApplyToItem (task.GetContent());
+        whileOpen = paint();
+        return applied;
+    };
     ASSERT_TRUE (gPageEditLinks.editText (Request (0, CText::REHEARSAL_TEXT, AboveMeasure (score, 1, 0))));
 
-    score.UpdateLayout();
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    gExportingImage = true;
-    const juce::Image picture = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
-    gExportingImage = false;
+    const juce::Image picture = paint();
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, "text_items.png"));
+    ASSERT_TRUE (whileOpen.isValid());
+    int marked = 0;
+    int differing = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            marked += picture.getPixelAt (x, y) != withoutMark.getPixelAt (x, y) ? 1 : 0;
+            differing += picture.getPixelAt (x, y) != whileOpen.getPixelAt (x, y) ? 1 : 0;
+        }
+    EXPECT_GT (marked, 20) << "the mark is drawn";
+    EXPECT_EQ (differing, 0) << "the mark shows while its dialog is open as after Done";
 
     EXPECT_TRUE (HasInk (picture, AsBox (page.m_titleRects[0])));
     EXPECT_TRUE (HasInk (picture, AsBox (page.m_headerFooterRects[0])));
