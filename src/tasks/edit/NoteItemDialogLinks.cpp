@@ -1,5 +1,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 
+#include "tasks/edit/PageItemDialogLinks.h"
+
 TNoteItemDialogLinks gNoteItemDialogLinks;
 
 // A fresh record has every entry empty.
@@ -19,6 +21,8 @@ bool HasItemEditDialog (TItemType type)
         case HAIRPIN_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runHairpinDlg);
         case DYNAMIC_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runDynamicDlg);
         case EXPRESSION_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runEditExprDlg);
+        case TEXT_OBJ:
+        case PAGETEXT_OBJ: return static_cast<bool> (gPageItemDialogLinks.runTextEditDlg);
         default: return true;
     }
 }

@@ -4,6 +4,7 @@
 // marks and their sequences, and the edit of an item that is no text.
 
 #include "app/PageEditing.h"
+#include "commands/ItemContextMenu.h"
 #include "items/CPageText.h"
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
@@ -344,4 +345,23 @@ TEST_F (TextEditTaskTest, NoTextOrNoDialogChangesNothing)
     EXPECT_FALSE (Edit (TrackTexts (0).front(), 0));
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
+}
+
+// A text's context menu offers its properties (the text dialog) only while
+// that dialog is there.
+TEST_F (TextEditTaskTest, TextPropertiesNeedTheTextDialog)
+{
+    Build (1);
+    CText& text = NewMeasureText ("Dolce");
+    TScoreContext context = m_score.GetContext();
+    context.m_pItem = &text;
+    const auto propertiesEnabled = [&context] {
+        for (const TContextMenuEntry& entry : BuildItemContextMenu (context))
+            if (entry.id == CONTEXT_PROPERTIES)
+                return entry.enabled;
+        return false;
+    };
+    EXPECT_TRUE (propertiesEnabled());
+    gPageItemDialogLinks.runTextEditDlg = nullptr;
+    EXPECT_FALSE (propertiesEnabled());
 }

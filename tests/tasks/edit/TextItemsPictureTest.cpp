@@ -150,6 +150,29 @@ TEST (TextItemsPictureTest, APageWithEditedTitleHeaderAndTexts)
     EXPECT_GT (marked, 20) << "the mark is drawn";
     EXPECT_EQ (differing, 0) << "the mark shows while its dialog is open as after Done";
 
+    // Cancel after changes of the title block and the header: the page
+    // shows the old ones again, pixel for pixel.
+    gPageItemDialogLinks.runTitleItemDlg = [] (CEditTitleItemTask& task) {
+        task.SetLine (0, "Something else");
+        task.SetOffsets (40, 40);
+        task.StoreBlock();
+        return false;
+    };
+    gPageItemDialogLinks.runHeaderItemDlg = [] (CEditHeaderTask& task) {
+        task.SetText ("Elsewhere");
+        task.m_record.m_justification = 0;
+        task.StoreRecord();
+        return false;
+    };
+    EXPECT_FALSE (gPageEditLinks.editTitleBlock (title));
+    EXPECT_FALSE (gPageEditLinks.editHeader (header));
+    const juce::Image cancelled = paint();
+    int changed = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            changed += picture.getPixelAt (x, y) != cancelled.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (changed, 0) << "Cancel shows the old title block and header";
+
     EXPECT_TRUE (HasInk (picture, AsBox (page.m_titleRects[0])));
     EXPECT_TRUE (HasInk (picture, AsBox (page.m_headerFooterRects[0])));
     gArtist = &gScreenArtist;

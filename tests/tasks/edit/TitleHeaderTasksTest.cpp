@@ -254,3 +254,28 @@ TEST_F (TitleHeaderTasksTest, NoDialogCancels)
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
 }
+
+// "Break" and "Copyright" insert at the caret of the current line's editor:
+// the whole text is set (and its change told), the caret behind the insert.
+TEST_F (TitleHeaderTasksTest, InsertTextAtCaretReplacesTheTextAndMovesTheCaret)
+{
+    struct TListener : juce::TextEditor::Listener
+    {
+        void textEditorTextChanged (juce::TextEditor&) override { ++changes; }
+        int changes = 0;
+    };
+    juce::TextEditor editor;
+    TListener listener;
+    editor.addListener (&listener);
+    editor.setText ("Words 2026", false);
+    editor.setCaretPosition (6);
+    InsertTextAtCaret (editor, juce::String::fromUTF8 ("\xc2\xa9 "));
+    EXPECT_EQ (editor.getText(), juce::String::fromUTF8 ("Words \xc2\xa9 2026"));
+    EXPECT_EQ (editor.getCaretPosition(), 8);
+    InsertTextAtCaret (editor, "^");
+    EXPECT_EQ (editor.getText(), juce::String::fromUTF8 ("Words \xc2\xa9 ^2026"));
+    EXPECT_EQ (editor.getCaretPosition(), 9);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_GE (listener.changes, 1);
+    editor.removeListener (&listener);
+}
