@@ -90,6 +90,8 @@ bool CEditTextTask::EditText (CScoreItem* item, juce::Point<int> point, int newK
         if (m_pBar == nullptr && m_pTrkBar == nullptr)
             return false;
     }
+    if (pageText)
+        m_pDrawPage = score.GetPage (std::max (0, context.m_page));
     if (! SavePageItems())
         return false;
     if (! pageText && (! SaveTrkBar (context.m_track, context.m_measure) || ! SaveBar (context.m_measure)))
@@ -250,11 +252,13 @@ void CEditTextTask::TakeRehearsalSettings (const CText& text)
     gRehearsalSequenceType = std::clamp<int> (text.m_sequenceType, 0, 4);
 }
 
-// The working copy drawn by (or taken off) its track-bar or measure.
+// The working copy drawn by (or taken off) its page, track-bar or measure.
 void CEditTextTask::Attach (bool on)
 {
     CBarItem* copy = on && ! m_working.empty() ? &GetWorking() : nullptr;
-    if (m_pTrkBar != nullptr)
+    if (m_pDrawPage != nullptr)
+        m_pDrawPage->m_pAttachment = copy;
+    else if (m_pTrkBar != nullptr)
         m_pTrkBar->m_pEditItem = copy;
     else if (m_pBar != nullptr)
         m_pBar->m_pEditItem = copy;

@@ -63,6 +63,7 @@ private:
     std::vector<std::uint8_t> m_working;
     TextComposition::TContent m_content;
     CText* m_pEdited = nullptr;          // the edited text in the score, or null
+    CPage* m_pDrawPage = nullptr;        // where a page text's copy is drawn
     CTrkBar* m_pTrkBar = nullptr;        // where the copy is drawn and goes
     CBar* m_pBar = nullptr;
     int m_kind = 0;

@@ -11,6 +11,7 @@
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "render/FontTable.h"
@@ -314,8 +315,20 @@ TEST_F (TextEditTaskTest, PageTextsArePlacedFromTheTextArea)
 {
     Build (1);
     const int centre = m_score.GetPageLeftMargin (0) + (m_score.GetPageWidth() - m_score.GetLeftMargin() - m_score.GetRightMargin()) / 2;
-    AnswerText ("Page words");
+    // While the dialog is open the page draws the working copy.
+    bool drawnByThePage = false;
+    Answer ([&] (CEditTextTask& task) {
+        TContent content = task.GetContent();
+        content.text = "Page words";
+        const bool applied = task.ApplyToItem (content);
+        const CScoreItem* attached = m_score.GetPage (0)->m_pAttachment;
+        drawnByThePage = attached == &task.GetWorking();
+        return applied;
+    });
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Edit (nullptr, CText::PAGE_TEXT, { centre, m_score.GetTopMargin() })); });
+    EXPECT_TRUE (drawnByThePage);
+    const CScoreItem* attachedAfter = m_score.GetPage (0)->m_pAttachment;
+    EXPECT_EQ (attachedAfter, nullptr);
     std::vector<CText*> pageTexts;
     for (CBarItem* item : m_score.m_pPageItems->GetLiveRecords())
         if (item->m_type == PAGETEXT_OBJ)
