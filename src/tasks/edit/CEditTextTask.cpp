@@ -96,6 +96,9 @@ bool CEditTextTask::EditText (CScoreItem* item, juce::Point<int> point, int newK
         return false;
     if (! pageText && (! SaveTrkBar (context.m_track, context.m_measure) || ! SaveBar (context.m_measure)))
         return false;
+    // Before the working copy renumbers them.
+    if (! SaveRehearsalBars())
+        return false;
     m_bRepaintAll = true;
 
     LoadItem (text, point, newKind);
@@ -116,8 +119,6 @@ bool CEditTextTask::EditText (CScoreItem* item, juce::Point<int> point, int newK
     const bool keepsLabel = IsRehearsal (working) && (gRehearsalAutoIncrement || gRehearsalAppendBarNumber);
     if (working.GetText().isNotEmpty() || keepsLabel)
         InsertWorking();
-    if (! SaveRehearsalBars())
-        return false;
     score.NumberRehearsalMarks();
     FinishTask();
     return true;
@@ -292,8 +293,7 @@ bool CEditTextTask::ApplyToItem (const TextComposition::TContent& content)
     return true;
 }
 
-// Every measure holding a numbered rehearsal mark keeps its old numbers
-// for undo.
+// Every measure holding a rehearsal mark keeps its old numbers for undo.
 bool CEditTextTask::SaveRehearsalBars()
 {
     CScore& score = *m_pScore;

@@ -254,31 +254,44 @@ TEST_F (TextEditTaskTest, NewRehearsalMarkWithoutAutoIncrementStartsAsA)
 }
 
 // With "Auto increment" a new mark starts empty and shows the next label
-// of its sequence; "Start new sequence" begins again at "A".
+// of its sequence; one put before the others moves their labels on, and
+// undo gives them back; "Start new sequence" begins again at "A".
 TEST_F (TextEditTaskTest, AutoIncrementedMarksShowTheNextLabel)
 {
-    Build (3);
+    Build (4);
     gRehearsalAutoIncrement = true;
     Answer ([] (CEditTextTask& task) { return task.ApplyToItem (task.GetContent()); });
+    At (1);
     EXPECT_TRUE (Edit (nullptr, CText::REHEARSAL_TEXT));
     EXPECT_EQ (m_seen.text, "");
-    At (1);
+    At (2);
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Edit (nullptr, CText::REHEARSAL_TEXT)); });
-    ASSERT_EQ (BarTexts (0).size(), 1u);
     ASSERT_EQ (BarTexts (1).size(), 1u);
+    ASSERT_EQ (BarTexts (2).size(), 1u);
+    EXPECT_EQ (BarTexts (1).front()->GetDisplayText (1), "A");
+    EXPECT_EQ (BarTexts (2).front()->GetDisplayText (2), "B");
+    EXPECT_EQ (BarTexts (2).front()->m_sequenceStart, 0);
+
+    At (0);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Edit (nullptr, CText::REHEARSAL_TEXT)); });
     EXPECT_EQ (BarTexts (0).front()->GetDisplayText (0), "A");
     EXPECT_EQ (BarTexts (1).front()->GetDisplayText (1), "B");
-    EXPECT_EQ (BarTexts (1).front()->m_sequenceStart, 0);
+    EXPECT_EQ (BarTexts (2).front()->GetDisplayText (2), "C");
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_TRUE (BarTexts (0).empty());
+    EXPECT_EQ (BarTexts (1).front()->GetDisplayText (1), "A");
+    EXPECT_EQ (BarTexts (2).front()->GetDisplayText (2), "B");
+    ASSERT_TRUE (m_score.Redo());
 
-    At (2);
+    At (3);
     Answer ([] (CEditTextTask& task) {
         gRehearsalStartNew = true;
         return task.ApplyToItem (task.GetContent());
     });
     EXPECT_TRUE (Edit (nullptr, CText::REHEARSAL_TEXT));
-    ASSERT_EQ (BarTexts (2).size(), 1u);
-    EXPECT_EQ (BarTexts (2).front()->m_sequenceStart, 1);
-    EXPECT_EQ (BarTexts (2).front()->GetDisplayText (2), "A");
+    ASSERT_EQ (BarTexts (3).size(), 1u);
+    EXPECT_EQ (BarTexts (3).front()->m_sequenceStart, 1);
+    EXPECT_EQ (BarTexts (3).front()->GetDisplayText (3), "A");
 }
 
 // Sequence type 1 labels the 27th mark "A1" and the 28th "B2"; the other
