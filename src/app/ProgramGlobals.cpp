@@ -229,6 +229,10 @@
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
 #include "app/PageItemEditInstall.h"
+#include "app/PlaybackTimingInstall.h"
+#include "tasks/edit/COffsetTimeTask.h"
+#include "tasks/edit/CQuantizeTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -241,6 +245,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
+    InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -695,6 +700,10 @@ void ResetProgramGlobals()
     ResetLayoutDialogLinks();
     ResetPageItemDialogLinks();
     ResetRehearsalOptions();
+    // Tempo, playback time and quantize.
+    ResetPlaybackEditDialogLinks();
+    ResetQuantizeSettings();
+    ResetOffsetSettings();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
     ResetExplodeSettings();

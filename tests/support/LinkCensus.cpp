@@ -94,6 +94,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -806,6 +807,10 @@ namespace
         LINK (gPageItemDialogLinks, runTextEditDlg),
         LINK (gPageItemDialogLinks, runTitleItemDlg),
         LINK (gPageItemDialogLinks, runHeaderItemDlg),
+
+        LINK (gPlaybackEditDialogLinks, runTempoDlg),
+        LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
+        LINK (gPlaybackEditDialogLinks, runOffsetDlg),
 
         LINK (gLayoutDialogLinks, runBarNumDlg),
         LINK (gLayoutDialogLinks, runChangeFontsDlg),

@@ -1,6 +1,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 TNoteItemDialogLinks gNoteItemDialogLinks;
 
@@ -21,6 +22,7 @@ bool HasItemEditDialog (TItemType type)
         case HAIRPIN_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runHairpinDlg);
         case DYNAMIC_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runDynamicDlg);
         case EXPRESSION_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runEditExprDlg);
+        case TEMPO_OBJ: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
         case TEXT_OBJ:
         case PAGETEXT_OBJ: return static_cast<bool> (gPageItemDialogLinks.runTextEditDlg);
         default: return true;
