@@ -1431,6 +1431,9 @@ void CMainView::itemDropped (const SourceDetails& details)
 // Judged by the first path alone.
 bool CMainView::isInterestedInFileDrag (const juce::StringArray& files)
 {
+    // No drop while a dialog runs: it may point into the score's items.
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return false;
     const juce::File first (files.isEmpty() ? juce::String() : files[0]);
     return first.hasFileExtension ("mid;stvx");
 }

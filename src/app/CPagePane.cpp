@@ -223,6 +223,9 @@ void CPagePane::itemDropped (const SourceDetails& details)
 // A MIDI or native score file first in the list.
 bool CPagePane::isInterestedInFileDrag (const juce::StringArray& files)
 {
+    // No drop while a dialog runs: it may point into the page's items.
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return false;
     return PageDrops::IsInterestedInFiles (files);
 }
 

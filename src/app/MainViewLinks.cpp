@@ -8,6 +8,7 @@
 #include "app/CPreviewPane.h"
 #include "app/CTransport.h"
 #include "audio/CAudioEngine.h"
+#include "app/PageContextMenu.h"
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
@@ -34,6 +35,7 @@
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CInfoPanel.h"
 
 namespace
 {
@@ -344,6 +346,19 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_TOOL_PANEL);
     };
+    // The inspector closes through its button and opens from the page's
+    // context menu on its Track tab.
+    gInfoPanelShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_INSPECTOR_PANEL);
+    };
+    gPageMenuLinks.showInspector = [] {
+        if (gMainView == nullptr)
+            return;
+        gMainView->ShowPanel (CMainView::INSPECTOR_PANEL, true);
+        if (gInfoPanel != nullptr)
+            gInfoPanel->SelectTab (CInfoPanel::TRACK_TAB, true);
+    };
     // The quick symbols open at the mouse.
     gCommandLinks.showQuickSymbols = [] {
         ShowQuickSymbols (juce::Desktop::getMousePosition());
@@ -418,6 +433,8 @@ void RemoveMainViewLinks()
     gPageEditLinks.selectLyricsToolBox = nullptr;
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
+    gInfoPanelShellLinks = TInfoPanelShellLinks {};
+    gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;
     gCommandLinks.updateMixerTools = nullptr;

@@ -51,6 +51,7 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
+#include "ui/panels/CInfoPanel.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -137,6 +138,9 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CDynamicDlg.h"
+#include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
@@ -439,6 +443,9 @@ void InstallProgramLinks()
     gMeterDialogLinks.runMeterDialog = RunMeterDlg;
     gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gFontDialogLinks.runFontDialog = RunFontDlg;
+    gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
+    gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -556,6 +563,22 @@ void InstallProgramLinks()
             score.RebuildParts();
     };
     InstallDocumentSeams();
+    // The inspector's track page follows the current track, the track
+    // operations and the undo of its own "Edit Track".
+    gTrackEditLinks.refreshTrackInfo = [] {
+        if (gTrackInfoPanel != nullptr)
+            gTrackInfoPanel->UpdateFromTrack();
+    };
+    gCommandLinks.repaintTrackInfo = gTrackEditLinks.refreshTrackInfo;
+    gCurrentScoreViews.refreshTrackPanels = [] (int) {
+        if (gInfoPanel != nullptr)
+            gInfoPanel->UpdatePanels();
+    };
+    // A drum note pressed on the page picks its entry of the drum map.
+    gPageMouseLinks.selectDrumInstrument = [] (int pitch) {
+        if (gTrackInfoPanel != nullptr)
+            gTrackInfoPanel->SelectDrumPart (pitch);
+    };
     // The text, title-block and header edits (after the page view's links
     // and the items' links are in place).
     InstallPageItemEdits();

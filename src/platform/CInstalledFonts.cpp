@@ -2,6 +2,9 @@
 
 #include "platform/CScaledTypeface.h"
 
+#include <algorithm>
+
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -203,6 +206,57 @@ juce::Typeface::Ptr CInstalledFonts::FindTypeface (const juce::Font& font)
     juce::Font mapped (font);
     mapped.setTypefaceName (MapTypefaceName (name));
     return juce::Font::getDefaultTypefaceForFont (mapped);
+}
+
+// The music font's own file, or fontconfig's best file for the mapped family
+// in the font's weight and slant; then FreeType's character map of it.
+std::vector<int> CInstalledFonts::MappedCharacters (const juce::Font& font, int lastCode)
+{
+    juce::String path;
+    int index = 0;
+    const auto name = font.getTypefaceName();
+    if (MusicFontNames().contains (name, true))
+        path = MusicFontFile().getFullPathName();
+    else
+    {
+        const juce::String family = MapTypefaceName (name);
+        FcPattern* request = FcPatternCreate();
+        FcPatternAddString (request, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
+        FcPatternAddInteger (request, FC_WEIGHT, font.isBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger (request, FC_SLANT, font.isItalic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute (nullptr, request, FcMatchPattern);
+        FcDefaultSubstitute (request);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch (nullptr, request, &result);
+        FcPatternDestroy (request);
+        if (match != nullptr)
+        {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString (match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+                path = juce::String::fromUTF8 (reinterpret_cast<const char*> (file));
+            FcPatternGetInteger (match, FC_INDEX, 0, &index);
+            FcPatternDestroy (match);
+        }
+    }
+
+    std::vector<int> codes;
+    if (path.isEmpty())
+        return codes;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType (&library) != 0)
+        return codes;
+    FT_Face face = nullptr;
+    if (FT_New_Face (library, path.toRawUTF8(), index, &face) == 0)
+    {
+        FT_UInt glyph = 0;
+        for (FT_ULong code = FT_Get_First_Char (face, &glyph); glyph != 0; code = FT_Get_Next_Char (face, code, &glyph))
+            if (code <= static_cast<FT_ULong> (lastCode))
+                codes.push_back (static_cast<int> (code));
+        FT_Done_Face (face);
+    }
+    FT_Done_FreeType (library);
+    std::sort (codes.begin(), codes.end());
+    return codes;
 }
 
 // Maps a stored typeface name to an installed family.

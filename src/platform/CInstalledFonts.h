@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // The fonts the program asks for by name, as this machine can give them.
 //
 // The engraving names its music fonts ("CorvaneU", "Corvane DodoreD", ...)
@@ -35,6 +37,11 @@ public:
 
     // The typeface to draw a font with, after all name mapping.
     static juce::Typeface::Ptr FindTypeface (const juce::Font& font);
+
+    // The character codes up to lastCode that the file behind a font maps to
+    // glyphs of its own (its character map, not the fallback fonts'), in
+    // code order; empty when no file can be found or read.
+    static std::vector<int> MappedCharacters (const juce::Font& font, int lastCode);
 
     // The installed family that stands in for a typeface name.
     static juce::String MapTypefaceName (const juce::String& name);

@@ -41,6 +41,8 @@
 #include "support/ToolPress.h"
 #include "ui/panels/CPluginWindow.h"
 
+#include "ui/panels/CInfoPanel.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -539,9 +541,9 @@ namespace
 }
 
 // As installed, Duplicate Above and Below and Choose Track's Instrument
-// (the instrument picker) are enabled; Show Track's Instrument only for a
-// hosted plug-in; Show Track's Inspector stays disabled, the inspector's
-// track page not being built.
+// (the instrument picker) and Show Track's Inspector are enabled; Show
+// Track's Instrument only for a hosted plug-in. The inspector item opens the
+// inspector on its Track tab.
 TEST_F (PageContextMenuProgramTest, ItemsEnabledByTheirInstalledAnswers)
 {
     const TContextMenu menu = PageMenu();
@@ -551,13 +553,20 @@ TEST_F (PageContextMenuProgramTest, ItemsEnabledByTheirInstalledAnswers)
         bool enabled;
     };
     for (const TCase c : { TCase { PAGE_MENU_DUPLICATE_ABOVE, true }, TCase { PAGE_MENU_DUPLICATE_BELOW, true },
-                           TCase { PAGE_MENU_SHOW_INSPECTOR, false }, TCase { PAGE_MENU_CHOOSE_INSTRUMENT, true } })
+                           TCase { PAGE_MENU_SHOW_INSPECTOR, true }, TCase { PAGE_MENU_CHOOSE_INSTRUMENT, true } })
     {
         ASSERT_NE (FindMenuEntry (menu, c.id), nullptr) << c.id;
         EXPECT_EQ (FindMenuEntry (menu, c.id)->enabled, c.enabled) << c.id;
     }
     ASSERT_NE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT), nullptr);
     EXPECT_FALSE (FindMenuEntry (menu, PAGE_MENU_SHOW_INSTRUMENT)->enabled) << "the track plays on a built-in player";
+
+    ASSERT_NE (gInfoPanel, nullptr);
+    ASSERT_FALSE (gInfoPanel->isVisible());
+    gInfoPanel->SelectTab (CInfoPanel::EXPRESSIONS_TAB, false);
+    ActOnPageMenu (*m_pane, StaffPoint(), PAGE_MENU_SHOW_INSPECTOR);
+    EXPECT_TRUE (gInfoPanel->isVisible());
+    EXPECT_EQ (gInfoPanel->m_curTab, CInfoPanel::TRACK_TAB);
 }
 
 // Duplicating inserts a track through "Insert Track" beside the clicked

@@ -3,8 +3,8 @@
 // box's 8va cell Ctrl-clicked put one ottava line over them in one undo
 // step, which Edit > Undo takes back; "Ottava..." in the Notes menu stays
 // disabled while its dialog is not there. A double-click on the score's
-// forte, whose dialog is not there either, changes nothing and files
-// nothing, and the forte's context menu offers no properties.
+// forte opens "Edit Dynamic"; Cancel there changes nothing and files
+// nothing, and the forte's context menu offers its properties.
 
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
@@ -19,6 +19,7 @@
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
@@ -80,7 +81,7 @@ namespace
     };
 }
 
-TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutItsDialog)
+TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCancelled)
 {
     const auto source = m_root.getChildFile ("Octave.xml");
     ASSERT_TRUE (source.replaceWithText (Document()));
@@ -140,7 +141,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutIt
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
 
-    // The forte: a double-click reaches its edit, which has no dialog.
+    // The forte: a double-click opens its dialog, which is cancelled.
     Perform (CMD_SELECT_ALL);
     auto& forte = *static_cast<CDynamic*> (ItemsOf (0, DYNAMIC_OBJ).front());
     juce::Rectangle<int> forteBox;
@@ -148,8 +149,17 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutIt
     ASSERT_FALSE (forteBox.isEmpty());
     const juce::String beforeClick = SavedText();
     const TUndoState undoBeforeClick = UndoState();
+    bool opened = false;
+    AnswerDialog<CDynamicDlg> ("Edit Dynamic", [&opened] (CDynamicDlg& dialog) {
+        opened = true;
+        auto& opaque = dialog.m_boxes[CDynamicDlg::OPAQUE];
+        opaque.setToggleState (! opaque.getToggleState(), juce::dontSendNotification);
+        dialog.buttonClicked (&opaque);
+        dialog.buttonClicked (&dialog.m_cancel);
+    });
     ClickPage (0, forteBox.getCentre(), {}, 2);
     RunLoop (50);
+    EXPECT_TRUE (opened);
     EXPECT_EQ (Score()->GetContext().m_pItem, &forte) << "the double-click hit the forte";
     EXPECT_EQ (UndoState(), undoBeforeClick);
     EXPECT_EQ (ItemsOf (0, DYNAMIC_OBJ).size(), 1u);
@@ -162,7 +172,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicWithoutIt
     {
         if (entry.id == CONTEXT_PROPERTIES)
         {
-            EXPECT_FALSE (entry.enabled) << "no properties without the dynamic dialog";
+            EXPECT_TRUE (entry.enabled) << "the dynamic's properties are its dialog";
         }
     }
 }

@@ -107,6 +107,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CInfoPanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 
@@ -793,6 +794,7 @@ namespace
         LINK (gTrackEditLinks, setThruTarget),
         LINK (gTrackEditLinks, layoutMixer),
         LINK (gTrackEditLinks, refreshTrackPanels),
+        LINK (gTrackEditLinks, refreshTrackInfo),
         LINK (gTrackEditLinks, refreshCursor),
         LINK (gTrackEditLinks, runRemapDialog),
         LINK (gTrackEditLinks, runInstrumentChangeDialog),
@@ -846,6 +848,7 @@ namespace
         LINK (gToolPanelShellLinks, describeCommand),
         LINK (gToolPanelShellLinks, clickPanelButton),
         LINK (gToolPanelShellLinks, commandKeyText),
+        LINK (gInfoPanelShellLinks, clickPanelButton),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gChordPanelLinks, enterChordText),

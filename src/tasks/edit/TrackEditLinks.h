@@ -32,6 +32,9 @@ struct TTrackEditLinks
     std::function<void()> layoutMixer;
     // The track, articulation and expression panels show the current track.
     std::function<void()> refreshTrackPanels;
+    // The inspector's track page shows the current track again (after an
+    // undo or redo of its "Edit Track").
+    std::function<void()> refreshTrackInfo;
     // The cursor shown again where it is, with the play state and views.
     std::function<void()> refreshCursor;
     // The "Remap Playback" dialog over the task's score; true on "Done",

@@ -194,14 +194,12 @@ void CDialog::CDlgFrame::resized()
         m_pDialog->setBounds (10, 34, getWidth() - 20, getHeight() - 44);
 }
 
-// The running frame or the main window.
+// Only the running frame: the main window's frame is moved and resized by
+// the window manager, while a press, key or drop there could edit or free
+// the items a dialog points into.
 bool CDialog::CDlgFrame::canModalEventBeSentToComponent (const juce::Component* component)
 {
-    if (component == nullptr)
-        return false;
-    if (component == gCurDlgFrame)
-        return true;
-    return gDialogMainWindow != nullptr && component == gDialogMainWindow();
+    return component != nullptr && component == gCurDlgFrame;
 }
 
 // Cancelled from outside, or the framework's default.

@@ -52,7 +52,8 @@ public:
         // The dialog at (10, 34), 20 narrower and 44 lower.
         void resized() override;
 
-        // The running frame and the main window receive events.
+        // Only the running frame receives events; the main window keeps
+        // the moves and resizes of its own frame.
         bool canModalEventBeSentToComponent (const juce::Component* component) override;
 
         // An outside click ends a dialog that asks for it with 0.
@@ -139,8 +140,8 @@ extern juce::Component* gVideoWindow;
 // Width of the main display's total area, read at start-up; 0 before.
 extern int gMainDisplayWidth;
 
-// The main window, which keeps its events while a dialog runs (installed
-// by the application; null until then).
+// The main window, beside which a wide dialog is placed (installed by the
+// application; null until then).
 extern juce::Component* (*gDialogMainWindow)();
 
 // Gives the keyboard focus to the main view, with its window's input focus,

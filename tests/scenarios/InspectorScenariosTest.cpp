@@ -1,0 +1,159 @@
+// The inspector in the running program: in a new String Quartet score the
+// tool bar's "Open Inspector" slides it in on the first track; a new name
+// typed into its Track page as a person types it renames the track (one
+// "Edit Track" step that the page draws) and Undo from the Edit menu gives
+// the old name back to the score and the page; the page's context menu
+// steps to the next track and the page follows.
+
+#include "app/CommandIds.h"
+#include "app/CMainView.h"
+#include "app/CPagePane.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/palettes/ToolMenus.h"
+#include "ui/panels/CInfoPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class InspectorScenariosTest : public ProgramFixture
+    {
+    protected:
+        static juce::Image PagePicture()
+        {
+            CPagePane& pane = *PagePane (0);
+            pane.repaint();
+            RunLoop (50);
+            return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
+        }
+
+        static bool SamePicture (const juce::Image& a, const juce::Image& b)
+        {
+            if (a.getBounds() != b.getBounds())
+                return false;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return false;
+            return true;
+        }
+
+        // Typed into a field of the page as a person does: the field's
+        // editor opened by a click, the keys, Return.
+        void TypeInto (juce::Label& field, const juce::String& text)
+        {
+            field.showEditor();
+            RunLoop (50);
+            ASSERT_NE (field.getCurrentTextEditor(), nullptr);
+            field.getCurrentTextEditor()->selectAll();
+            for (auto c : text)
+                PressKey (juce::KeyPress (c, 0, c));
+            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            RunLoop (50);
+        }
+    };
+}
+
+TEST_F (InspectorScenariosTest, RenameATrackInTheInspectorAndUndoIt)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumTracks(), 2);
+    const juce::String first = CTrackNames::GetName (*score.GetTrack (0), false);
+
+    ASSERT_TRUE (IsCommandEnabled (CMD_INSPECTOR_PANEL));
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (400);
+    ASSERT_NE (gInfoPanel, nullptr);
+    ASSERT_TRUE (gInfoPanel->isShowing());
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    EXPECT_EQ (page.m_nameEdit.getText(), first);
+    EXPECT_EQ (page.m_pTabs->getNumTabs(), 4);
+
+    const juce::Image before = PagePicture();
+    TypeInto (page.m_nameEdit, "Fiddle");
+    EXPECT_EQ (CTrackNames::GetName (*score.GetTrack (0), true), "Fiddle");
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
+    const juce::Image after = PagePicture();
+    TestEnvironment::WritePictureBesideProgram (after, "scenario-inspector-rename.png");
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-track-page.png");
+    EXPECT_FALSE (SamePicture (before, after)) << "the page draws the new name";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (CTrackNames::GetName (*score.GetTrack (0), false), first);
+    EXPECT_EQ (page.m_nameEdit.getText(), first);
+    EXPECT_TRUE (SamePicture (before, PagePicture())) << "the page drawn as before";
+
+    // The page's own menu, answered "Next Track", moves the cursor on.
+    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return int (CTrackInfoPanel::MENU_NEXT_TRACK); };
+    page.mouseDown (MouseEvents::At (page, { 150, 630 }, juce::ModifierKeys::rightButtonModifier));
+    gToolMenuLinks.showMenu = nullptr;
+    RunLoop (100);
+    EXPECT_EQ (score.GetContext().m_track, 1);
+    EXPECT_EQ (page.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (1), false));
+}
+
+// The staff style switched on the Settings page with a click: percussive
+// brings the Drum Map tab with the map's staff, a piano system the two
+// staves and the Playback tab's voice table; Undo from the Edit menu gives
+// the normal staff back to the score and the page.
+TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (600);
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SHOW_TAB);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-show.png");
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-tuning.png");
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-settings.png");
+
+    page.m_styleRadios[3].triggerClick();
+    RunLoop (100);
+    EXPECT_TRUE (score.GetTrack (0)->IsDrumTrack());
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
+    ASSERT_EQ (page.m_pTabs->getNumTabs(), 4);
+    EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Drum Map");
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-drum-map.png");
+
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
+    RunLoop (50);
+    page.m_styleRadios[1].triggerClick();
+    RunLoop (100);
+    EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 2);
+    EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
+    RunLoop (100);
+    EXPECT_TRUE (page.m_voicePort.isShowing());
+    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
+                                                "scenario-inspector-piano-playback.png");
+    TestEnvironment::WritePictureBesideProgram (PagePicture(), "scenario-inspector-piano-page.png");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (score.GetTrack (0)->m_trackType, 0);
+    EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 1);
+    EXPECT_TRUE (page.m_styleRadios[0].getToggleState());
+    EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Tuning");
+}

@@ -1,0 +1,350 @@
+// The item dialogs in the running program: in a score brought in through
+// File > Import, a double-click on the forte opens "Edit Dynamic" pointing
+// at it; "Parentheses" and Done, clicked with the X server's mouse, put the
+// forte in parentheses on the page in one undo step that Edit > Undo takes
+// back. While the dialog runs, keys, presses and file drops on the main
+// window edit nothing, and the main window still moves. A double-click on
+// the crescendo opens "Edit Hairpin"; a stroke drawn
+// over its level graph with the mouse and Done set the levels under the
+// stroke, and Undo gives the old ones back.
+
+#include "app/CMainWindow.h"
+#include "app/CMainView.h"
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "items/CDynamic.h"
+#include "items/CHairpin.h"
+#include "items/CSymbol.h"
+#include "notation/TToolState.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "ui/itemdialogs/CDynamicDlg.h"
+#include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
+#include "ui/palettes/CToolBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+    class ItemDialogScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One part of two 4/4 measures of quarters: a forte under the
+        // first, a crescendo over the second's first three beats.
+        static juce::String Document()
+        {
+            const auto quarter = [] (const char* step) {
+                return "<note><pitch><step>" + juce::String (step)
+                       + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
+            };
+            const auto below = [] (const char* what) {
+                return "<direction placement=\"below\"><direction-type>" + juce::String (what) + "</direction-type></direction>";
+            };
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   + below ("<dynamics><f/></dynamics>") + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E")
+                   + "</measure><measure number=\"2\">" + below ("<wedge type=\"crescendo\"/>") + quarter ("D") + quarter ("F")
+                   + quarter ("A") + below ("<wedge type=\"stop\"/>") + quarter ("C") + "</measure></part></score-partwise>";
+        }
+
+        static CBarItem* FirstOf (int measure, TItemType type)
+        {
+            for (CBarItem* item : Score()->GetTrkBar (0, measure)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    return item;
+            return nullptr;
+        }
+
+        // The dark pixels of the page pane's picture within an area of it.
+        static int InkedIn (juce::Rectangle<int> area)
+        {
+            auto* pane = PagePane (0);
+            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
+            int inked = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+            return inked;
+        }
+
+        // The X server's mouse along the screen points with the button down
+        // from the first to the last, then the next step; each move gets
+        // its own turn of the message loop.
+        static void Stroke (std::vector<juce::Point<int>> points, std::function<void()> next)
+        {
+            XScreen::MovePointer (points.front());
+            juce::Timer::callAfterDelay (150, [points, next] {
+                XScreen::PressLeftButton (true);
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] { XScreen::MovePointer (p); });
+                juce::Timer::callAfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
+                    XScreen::PressLeftButton (false);
+                    juce::Timer::callAfterDelay (200, next);
+                });
+            });
+        }
+
+        // Once the component shows on the screen (its window mapped and
+        // settled), the step; a loaded machine maps a new window late.
+        static void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
+                if (safe == nullptr)
+                    return;
+                if ((safe->isShowing() && safe->getPeer() != nullptr) || triesLeft <= 0)
+                    juce::Timer::callAfterDelay (150, step);
+                else
+                    WhenShowing (*safe, step, triesLeft - 1);
+            });
+        }
+
+        static void ClickOn (juce::Component& component, std::function<void()> next)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            WhenShowing (component, [safe, next] {
+                if (safe == nullptr)
+                    return;
+                const auto centre = safe->getScreenBounds().getCentre();
+                Stroke ({ centre, centre }, next);
+            });
+        }
+
+        // Two presses and releases in quick succession at a screen point,
+        // then the next step.
+        static void DoubleClickAt (juce::Point<int> screen, std::function<void()> next)
+        {
+            XScreen::MovePointer (screen);
+            juce::Timer::callAfterDelay (150, [next] {
+                XScreen::PressLeftButton (true);
+                juce::Timer::callAfterDelay (30, [next] {
+                    XScreen::PressLeftButton (false);
+                    juce::Timer::callAfterDelay (30, [next] {
+                        XScreen::PressLeftButton (true);
+                        juce::Timer::callAfterDelay (30, [next] {
+                            XScreen::PressLeftButton (false);
+                            juce::Timer::callAfterDelay (200, next);
+                        });
+                    });
+                });
+            });
+        }
+
+        // A press and release with the left button, as the page view's
+        // neighbours get it.
+        static void Click (juce::Component& component, juce::Point<int> at)
+        {
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            component.mouseDown (MouseEvents::At (component, at, pressed));
+            component.mouseUp (MouseEvents::At (component, at, pressed));
+        }
+    };
+}
+
+TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
+{
+    const auto source = m_root.getChildFile ("Dialogs.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_NE (FirstOf (0, DYNAMIC_OBJ), nullptr);
+    ASSERT_NE (FirstOf (1, HAIRPIN_OBJ), nullptr);
+
+    // The forte: "Parentheses", then Done, with the mouse.
+    auto* forte = static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ));
+    juce::Rectangle<int> forteBox;
+    forte->GetBounds (forteBox);
+    ASSERT_FALSE (forteBox.isEmpty());
+    const juce::Rectangle<int> around = forteBox.expanded (forteBox.getWidth(), 4);
+    const int inkedBefore = InkedIn (around);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    const std::size_t itemsBefore = Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size();
+    const juce::Rectangle<int> forteOnScreen = PagePane (0)->localAreaToGlobal (forteBox);
+
+    bool dynamicDone = false;
+    juce::Rectangle<int> dynamicTarget;
+    const juce::Point<int> mainWindowAt = gMainWindow->getPosition();
+    AnswerDialog<CDynamicDlg> ("Edit Dynamic", [&] (CDynamicDlg& dialog) {
+        dynamicTarget = dialog.m_frame.m_target;
+        // A list chosen leaves no control focused: keys reach the main
+        // window's peer, and the page is pressed; neither may edit while the
+        // dialog runs, but the main window still moves.
+        dialog.m_channels.setSelectedId (2, juce::sendNotificationSync);
+        PressKey ("Ctrl+a");
+        PressKey (juce::KeyPress (juce::KeyPress::deleteKey));
+        PressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
+        PressKey ("Ctrl+x");
+        const juce::StringArray song { "/tmp/song.mid" };
+        EXPECT_FALSE (PagePane (0)->isInterestedInFileDrag (song)) << "a file dropped on the page while a dialog runs";
+        gMainWindow->setTopLeftPosition (mainWindowAt + juce::Point<int> (0, 10));
+        EXPECT_EQ (gMainWindow->getPosition(), mainWindowAt + juce::Point<int> (0, 10));
+        gMainWindow->setTopLeftPosition (mainWindowAt);
+        // One click after the other: the page, "Parentheses", Done.
+        ClickOn (*PagePane (0), [&dialog, &dynamicDone] {
+            ClickOn (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
+                EXPECT_TRUE (dialog.m_boxes[CDynamicDlg::PARENTHESES].getToggleState()) << "the click on Parentheses was lost";
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditDynamicOnPage.png");
+                ClickOn (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
+            });
+        });
+    });
+    ClickPage (0, forteBox.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return dynamicDone && gOpenDialogs.isEmpty(); }));
+    RunLoop (100);
+    EXPECT_TRUE (PagePane (0)->isInterestedInFileDrag ({ "/tmp/song.mid" })) << "files are dropped again";
+    EXPECT_TRUE (dynamicTarget.intersects (forteOnScreen)) << "the call-out points at " << dynamicTarget.toString();
+    forte = static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ));
+    EXPECT_EQ (forte->m_enclosure, CDynamic::ENCLOSURE_PARENS);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Dynamic");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1) << "only the dynamic's edit is filed";
+    EXPECT_EQ (Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size(), itemsBefore);
+    EXPECT_GT (InkedIn (around), inkedBefore + 10) << "no parentheses drawn around the forte";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ))->m_enclosure, 0);
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    EXPECT_LT (InkedIn (around), inkedBefore + 10) << "the parentheses are still drawn";
+
+    // The crescendo: a stroke low across the three middle handles, Done.
+    auto* crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
+    std::vector<int> levelsBefore (crescendo->m_values, crescendo->m_values + CHairpin::NUM_VALUES);
+    juce::Rectangle<int> wedge;
+    Score()->GetTrkBar (0, 1)->LinkChain();   // the wedge is measured in its own measure
+    crescendo->GetBounds (wedge);
+    ASSERT_FALSE (wedge.isEmpty());
+    bool hairpinDone = false;
+    AnswerDialog<CHairpinDlg> ("Edit Hairpin", [&] (CHairpinDlg& dialog) {
+        CDataPane& graph = dialog.m_graph;
+        const auto at = [&graph] (int x, int level) { return graph.localPointToGlobal (juce::Point<int> (x, graph.Baseline() - level)); };
+        WhenShowing (graph, [&dialog, &hairpinDone, at] {
+            Stroke ({ at (130, 30), at (160, 30), at (190, 30), at (220, 30), at (236, 30) }, [&dialog, &hairpinDone] {
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditHairpinOnPage.png");
+                ClickOn (dialog.m_done, [&hairpinDone] { hairpinDone = true; });
+            });
+        });
+    });
+    // A point on one of the wedge's lines.
+    juce::Point<int> onLine { -1, -1 };
+    for (int x = wedge.getCentreX(); x < wedge.getRight() && onLine.x < 0; ++x)
+        for (int y = wedge.getY(); y < wedge.getBottom() && onLine.x < 0; ++y)
+            if (CHairpin::Ops::OverlapsRect (*crescendo, { x - 1, y - 1, 3, 3 }))
+                onLine = { x, y };
+    ASSERT_GE (onLine.x, 0) << "no line of the wedge in " << wedge.toString();
+    ClickPage (0, onLine, {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return hairpinDone && gOpenDialogs.isEmpty(); }));
+    RunLoop (100);
+    crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
+    for (int i = 0; i < CHairpin::NUM_VALUES; ++i)
+        EXPECT_EQ (crescendo->m_values[i], i >= 2 && i <= 4 ? 30 : levelsBefore[static_cast<std::size_t> (i)]) << i;
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Hairpin");
+    juce::Rectangle<int> wedgeAfter;
+    Score()->GetTrkBar (0, 1)->LinkChain();
+    crescendo->GetBounds (wedgeAfter);
+    EXPECT_EQ (wedgeAfter, wedge) << "the wedge is drawn where it was";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
+    EXPECT_EQ (std::vector<int> (crescendo->m_values, crescendo->m_values + CHairpin::NUM_VALUES), levelsBefore);
+    EXPECT_EQ (SavedText(), before);
+}
+
+// The graphics palette's symbol tool: a press on the page asks "Choose
+// Symbol"; a double click on a cell places that character there, drawn on
+// the page, in one undo step that Undo takes back.
+TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
+{
+    constexpr int OPEN_SYMBOL_TOOLS = 0x3200;
+    constexpr int SYMBOL_CELL = 6;
+    const auto source = m_root.getChildFile ("Symbol.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_TRUE (Perform (OPEN_SYMBOL_TOOLS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
+    CTBContainer* graphics = nullptr;
+    for (auto& section : gSymbolPanel->m_sections)
+        if (section.m_kind == CToolBox::GRAPHICS_KIND)
+            graphics = &section;
+    ASSERT_NE (graphics, nullptr);
+    if (! graphics->m_bOpen)
+        Click (*graphics, { 30, 10 });
+    ASSERT_TRUE (graphics->m_bOpen);
+    CToolBox& box = *graphics->GetBox();
+    Click (box, box.GetCellRect (SYMBOL_CELL).getCentre());
+    RunLoop (50);
+    ASSERT_EQ (gToolState.m_kind, CToolBox::GRAPHICS_KIND) << "code " << gToolState.m_code;
+
+    auto* forte = FirstOf (0, DYNAMIC_OBJ);
+    juce::Rectangle<int> forteBox;
+    forte->GetBounds (forteBox);
+    const juce::Point<int> at { forteBox.getCentreX() + 120, forteBox.getY() - 70 };
+    const juce::Rectangle<int> around = juce::Rectangle<int> (at, at).expanded (40);
+    const int inkedBefore = InkedIn (around);
+    const TUndoState undoBefore = UndoState();
+
+    int chosen = 0;
+    bool asked = false;
+    AnswerDialog<CPickSymbolDlg> ("Choose Symbol", [&chosen, &asked] (CPickSymbolDlg& dialog) {
+        asked = true;
+        CCSymbolPane& pane = dialog.m_pane;
+        ASSERT_FALSE (pane.m_codes.empty());
+        const auto w = std::find (pane.m_codes.begin(), pane.m_codes.end(), static_cast<int> ('W'));
+        const int index = w != pane.m_codes.end() ? static_cast<int> (w - pane.m_codes.begin()) : 0;
+        chosen = pane.m_codes[static_cast<std::size_t> (index)];
+        dialog.m_viewport.setViewPosition (0, pane.GetCellRect (index).getY());
+        juce::Component::SafePointer<CDialog> open (&dialog);
+        juce::Component::SafePointer<CCSymbolPane> grid (&pane);
+        WhenShowing (pane, [open, grid, index] {
+            if (grid == nullptr)
+                return;
+            DoubleClickAt (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
+                if (open != nullptr && ! gOpenDialogs.isEmpty())
+                {
+                    ADD_FAILURE() << "the double click did not end the chooser";
+                    open->EndDialog (0);
+                }
+            });
+        });
+    });
+    ClickPage (0, at);
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    RunLoop (100);
+    EXPECT_TRUE (asked);
+
+    const CSymbol* placed = nullptr;
+    for (int bar = 0; bar < 2 && placed == nullptr; ++bar)
+        placed = static_cast<const CSymbol*> (FirstOf (bar, SYMBOL_OBJ));
+    ASSERT_NE (placed, nullptr) << "no symbol placed";
+    EXPECT_EQ (placed->m_data, chosen);
+    EXPECT_EQ (gToolState.m_symbolGlyph, chosen);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Insert Symbol");
+    EXPECT_GT (InkedIn (around), inkedBefore + 10) << "the symbol is not drawn near " << at.toString();
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SymbolToolPlaced.png");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (FirstOf (0, SYMBOL_OBJ), nullptr);
+    EXPECT_EQ (FirstOf (1, SYMBOL_OBJ), nullptr);
+    EXPECT_LT (InkedIn (around), inkedBefore + 10);
+}
