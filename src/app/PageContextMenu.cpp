@@ -22,6 +22,7 @@
 #include "notation/DragState.h"
 #include "render/CArtist.h"
 #include "notation/TToolState.h"
+#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/CAddExprTask.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
@@ -455,8 +456,11 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
         Separator(),
         Item (MENU_CMD_LOCK_MEASURES, "Lock Measure(s)"), Item (MENU_CMD_UNLOCK_MEASURES, "Unlock Measure(s)"),
         Item (PAGE_MENU_LOCK_STAFF, "Lock Staff", true, staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_LOCKED) != 0) }));
-    menu.push_back (SubMenu ("Text", { Item (PAGE_MENU_MEASURE_TEXT + 3, "Page..."), Item (PAGE_MENU_MEASURE_TEXT, "Measure..."),
-                                       Item (PAGE_MENU_MEASURE_TEXT + 1, "System..."), Item (PAGE_MENU_MEASURE_TEXT + 2, "Rehearsal...") }));
+    // The texts are made in the text dialog alone: without it they are greyed.
+    const bool textDialog = static_cast<bool> (gPageItemDialogLinks.runTextEditDlg);
+    menu.push_back (SubMenu ("Text", { Item (PAGE_MENU_MEASURE_TEXT + 3, "Page...", textDialog), Item (PAGE_MENU_MEASURE_TEXT, "Measure...", textDialog),
+                                       Item (PAGE_MENU_MEASURE_TEXT + 1, "System...", textDialog),
+                                       Item (PAGE_MENU_MEASURE_TEXT + 2, "Rehearsal...", textDialog) }));
     menu.push_back (Item (PAGE_MENU_DYNAMIC, "Dynamic..."));
     menu.push_back (Item (PAGE_MENU_EXPRESSION, "Expression..."));
     menu.push_back (Separator());

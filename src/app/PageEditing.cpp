@@ -236,7 +236,18 @@ CDragTask* PageEditing::EditTextAt (CPagePane& pane, juce::Point<int> point, CSc
     const TToolState& tool = gToolState;
     if (tool.m_tool == 1 && tool.m_tab == 1 && (tool.m_code == 4 || tool.m_code == 5))
         return InsertExpressionAt (pane, point, AboveStaff (*score, point));
+    EditTextItem (pane, point, item);
+    return nullptr;
+}
 
+// The item's box (or a small box at the point) grown by a staff's tenth.
+void PageEditing::EditTextItem (CPagePane& pane, juce::Point<int> point, CScoreItem* item)
+{
+    CScore* score = gScore;
+    if (score == nullptr)
+        return;
+    const CMeasureGraphics::Scope measuring;
+    const TToolState& tool = gToolState;
     juce::Rectangle<int> box;
     if (item != nullptr)
         item->GetBounds (box);
@@ -255,11 +266,11 @@ CDragTask* PageEditing::EditTextAt (CPagePane& pane, juce::Point<int> point, CSc
     request.box = GrowToTopLevel (pane, box, margin);
     request.pane = &pane;
     request.item = item;
+    request.point = point;
     request.textType = tool.m_code;
     if (gPageEditLinks.editText)
         gPageEditLinks.editText (request);
     pane.repaint();
-    return nullptr;
 }
 
 // Shift: the menu's expression placed now; otherwise the library entry or

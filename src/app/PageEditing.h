@@ -28,6 +28,7 @@ struct TPageEditRequest
     juce::Rectangle<int> box;
     CPagePane* pane = nullptr;
     CScoreItem* item = nullptr;
+    juce::Point<int> point;        // a new text's click, pane coordinates
     int block = 0;                 // title block (0-3) or header and footer (0-3)
     int textType = 0;              // text kind of the insert tool (0 measure ... 3 page)
 };
@@ -76,6 +77,9 @@ namespace PageEditing
     // A text or expression placed at the point by the insert tool's text
     // kind: the expression task to drive as the mouse task, or null.
     CDragTask* EditTextAt (CPagePane& pane, juce::Point<int> point, CScoreItem* item);
+    // The text task on the item (or a new text of the insert tool's kind
+    // at the point), whatever tool is chosen.
+    void EditTextItem (CPagePane& pane, juce::Point<int> point, CScoreItem* item);
     // An expression at the point: with Shift the menu's choice is placed at
     // once; otherwise the task is returned for the press to drive.
     CDragTask* InsertExpressionAt (CPagePane& pane, juce::Point<int> point, bool above);

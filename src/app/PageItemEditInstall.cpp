@@ -1,20 +1,84 @@
 #include "app/PageItemEditInstall.h"
 
+#include "app/CPagePane.h"
+#include "app/CScoreView.h"
+#include "app/PageEditing.h"
 #include "commands/CommandLinks.h"
+#include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
 #include "commands/TaskMakers.h"
+#include "items/ItemLinks.h"
 #include "model/items/HitState.h"
 #include "model/score/BarEditLinks.h"
+#include "model/score/CScore.h"
 #include "tasks/core/ToolLinks.h"
 #include "tasks/edit/CCapoTask.h"
+#include "tasks/edit/CEditHeaderTask.h"
 #include "tasks/edit/CEditNavigationTask.h"
 #include "tasks/edit/CEditRepeatTask.h"
+#include "tasks/edit/CEditTextTask.h"
+#include "tasks/edit/CEditTitleItemTask.h"
 #include "tasks/edit/CEndingTask.h"
 #include "tasks/edit/CHarpTask.h"
 #include "tasks/edit/EditChordFrame.h"
 #include "tasks/edit/EditHitPoint.h"
 
-// Each class under the name its router rows give.
+#include <memory>
+
+namespace
+{
+    // The request's box (top-level coordinates) on the screen.
+    juce::Rectangle<int> ScreenBox (const TPageEditRequest& request)
+    {
+        const juce::Component* top = request.pane != nullptr ? request.pane->getTopLevelComponent() : nullptr;
+        return top != nullptr ? top->localAreaToGlobal (request.box) : request.box;
+    }
+
+    // A page-view task is filed directly when confirmed, else dropped.
+    bool File (CScore& score, std::unique_ptr<CScoreTask> task, bool confirmed)
+    {
+        if (! confirmed)
+            return false;
+        score.AddUndoTask (task.release());
+        return true;
+    }
+
+    // The text task on the request's text or a new one, filed on Done.
+    bool EditText (const TPageEditRequest& request)
+    {
+        CScore* score = gScore;
+        if (score == nullptr)
+            return false;
+        auto task = std::make_unique<CEditTextTask>();
+        task->BeginTask (score, request.name);
+        task->m_target = ScreenBox (request);
+        const bool done = task->EditText (request.item, request.point, request.textType);
+        return File (*score, std::move (task), done);
+    }
+
+    // The title-block and header tasks run as the page view runs them:
+    // prepared, done and finished, then filed.
+    template <class TTask>
+    bool EditBlock (const TPageEditRequest& request)
+    {
+        CScore* score = gScore;
+        if (score == nullptr)
+            return false;
+        auto task = std::make_unique<TTask>();
+        task->CommandTask (score, request.name, 0, request.block);
+        task->m_target = ScreenBox (request);
+        if (! task->PrepareTask())
+            return false;
+        task->DoIt();
+        task->FinishTask();
+        return File (*score, std::move (task), true);
+    }
+}
+
+// The makers of the page-item tasks under the names their router rows
+// give, the page view's three edits, the double click on a text, the
+// measure's hit-point editor, the guitar frame editor and the harp tool's
+// dialog.
 void InstallPageItemEdits()
 {
     RegisterTaskMaker ("CEndingTask", { [] () -> CScoreTask* { return new CEndingTask; }, {}, {}, {} });
@@ -32,4 +96,13 @@ void InstallPageItemEdits()
     };
     gCommandLinks.editChordFrame = EditChordFrame;
     gToolLinks.runHarpPedalDlg = RunHarpPedalDlg;
+    gPageEditLinks.editText = EditText;
+    gPageEditLinks.editTitleBlock = EditBlock<CEditTitleItemTask>;
+    gPageEditLinks.editHeader = EditBlock<CEditHeaderTask>;
+    gItemLinks.editText = [] (CBarItem& text) {
+        CScore* score = gScore;
+        CPagePane* pane = score != nullptr ? CScoreView::GetValidPagePane (score->m_context.m_page) : nullptr;
+        if (pane != nullptr)
+            PageEditing::EditTextItem (*pane, {}, &text);
+    };
 }

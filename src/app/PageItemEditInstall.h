@@ -1,9 +1,10 @@
 #pragma once
 
-// The start-up of the edits of endings, navigation markers, repeats, hit
-// points, guitar frames, the capo and harp pedals: the makers of their
-// tasks, and the measure's hit-point editor, the guitar frame editor and
-// the harp tool's dialog.
+// The start-up of the edits of texts and page items: the text,
+// title-block and header-or-footer tasks answer the page view's links, a
+// double-clicked text opens the text task; the makers of the ending,
+// navigation-marker, repeat, harp and capo tasks, the measure's hit-point
+// editor, the guitar frame editor and the harp tool's dialog.
 
-// Registers the makers and installs the three links.
+// Registers the makers and installs the links.
 void InstallPageItemEdits();

@@ -113,6 +113,8 @@
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/CChangeFontsTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/PageItemDialogLinks.h"
+#include "tasks/edit/CEditTextTask.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/CDynamicTask.h"
@@ -235,7 +237,6 @@
 #include "app/TrackEditInstall.h"
 #include "app/PageItemEditInstall.h"
 #include "tasks/edit/CEditRepeatTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
 #include "app/PlaybackTimingInstall.h"
 #include "tasks/edit/COffsetTimeTask.h"
 #include "tasks/edit/CQuantizeTask.h"
@@ -252,7 +253,6 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
-    InstallPageItemEdits();
     InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
@@ -583,6 +583,9 @@ void InstallProgramLinks()
         if (gTrackInfoPanel != nullptr)
             gTrackInfoPanel->SelectDrumPart (pitch);
     };
+    // The text, title-block and header edits (after the page view's links
+    // and the items' links are in place).
+    InstallPageItemEdits();
 }
 
 namespace
@@ -718,7 +721,6 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
-    ResetPageItemDialogLinks();
     ResetRepeatCount();
     ResetBarreSettings();
     ResetDynamicChangeFlags();
@@ -727,6 +729,8 @@ void ResetProgramGlobals()
     ResetModifyNoteSettings();
     ResetModifyCtrlSettings();
     ResetLayoutDialogLinks();
+    ResetPageItemDialogLinks();
+    ResetRehearsalOptions();
     // Tempo, playback time and quantize.
     ResetPlaybackEditDialogLinks();
     ResetQuantizeSettings();

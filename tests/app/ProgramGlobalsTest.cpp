@@ -184,6 +184,9 @@
 #include "model/items/TrackOutputLinks.h"
 #include "devices/TDeviceDef.h"
 
+#include "tasks/edit/CEditTextTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
+#include "app/PageEditing.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,7 +347,7 @@ namespace
             { "text, tempo and hit-point state",
               [] {
                   gItemLinks.storeAlteration = nullptr;
-                  gItemLinks.editText = [] (CBarItem&) {};
+                  gItemLinks.editText = nullptr;
                   gDragText = reinterpret_cast<CText*> (&gScratchBar);
                   gDragTextDX = 12;
                   gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
@@ -353,12 +356,26 @@ namespace
                   gScoreFileLinks.readHitPoints = nullptr;
               },
               [] {
-                  return gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                  return gItemLinks.storeAlteration && gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
                       && gTempoInEdit == nullptr && gLineWidths[3] == 0
                       && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
                       && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt
                       && gTimeLineLinks.getHitPointBounds == &CHitPoint::GetBoundsAt && gScoreFileLinks.readHitPoints
                       && gScoreFileLinks.writeHitPoints;
+              } },
+            { "text edits: rehearsal choices, dialogs and page-view links",
+              [] {
+                  gRehearsalAutoIncrement = true;
+                  gRehearsalAppendBarNumber = true;
+                  gRehearsalStartNew = true;
+                  gRehearsalSequenceType = 3;
+                  gPageItemDialogLinks.runTextEditDlg = [] (CEditTextTask&) { return true; };
+                  gPageEditLinks.editHeader = nullptr;
+              },
+              [] {
+                  return ! gRehearsalAutoIncrement && ! gRehearsalAppendBarNumber && ! gRehearsalStartNew && gRehearsalSequenceType == 0
+                      && ! gPageItemDialogLinks.runTextEditDlg && gPageEditLinks.editHeader && gPageEditLinks.editTitleBlock
+                      && gPageEditLinks.editText;
               } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },

@@ -823,6 +823,10 @@ namespace
         LINK (gPageItemDialogLinks, runGuitarFrameDlg),
         LINK (gPageItemDialogLinks, runCapoDlg),
         LINK (gPageItemDialogLinks, runHarpDlg),
+        LINK (gPageItemDialogLinks, runTextEditDlg),
+        LINK (gPageItemDialogLinks, runTitleItemDlg),
+        LINK (gPageItemDialogLinks, runHeaderItemDlg),
+
         LINK (gPlaybackEditDialogLinks, runTempoDlg),
         LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
         LINK (gPlaybackEditDialogLinks, runOffsetDlg),

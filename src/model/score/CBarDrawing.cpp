@@ -641,6 +641,12 @@ void CBarDrawing::DrawBarItems()
         gDrawHidden = false;
         m_bar.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (m_bar.m_maxCrossBar, item->GetBarSpan()));
     }
+    // The text an editor is making for the measure, drawn with its texts.
+    if (CBarItem* edited = m_bar.m_pEditItem; edited != nullptr)
+    {
+        edited->LinkStaff();
+        gDeferredItems.push_back ({ edited, nullptr, &m_bar });
+    }
     if (trkBar != nullptr)
         trkBar->LinkChain();
     DrawGoverningBarNumber();

@@ -18,6 +18,8 @@ bool HasPageItemEditDialog (TItemType type)
         case JUMPER_OBJ: return static_cast<bool> (gPageItemDialogLinks.runRepeatDlg);
         case GUITARFRAME_OBJ: return static_cast<bool> (gPageItemDialogLinks.runGuitarFrameDlg);
         case HARPPED_OBJ: return static_cast<bool> (gPageItemDialogLinks.runHarpDlg);
+        case TEXT_OBJ:
+        case PAGETEXT_OBJ: return static_cast<bool> (gPageItemDialogLinks.runTextEditDlg);
         default: return true;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The dialogs of the edits of texts and page items (endings, navigation
-// markers, repeats, hit points, guitar frames, the capo, harp pedals),
+// The dialogs of the edits of texts and page items (texts, title blocks,
+// headers and footers, endings, navigation markers, repeats, hit points,
+// guitar frames, the capo, harp pedals),
 // built by the item-dialog modules above the tasks and installed at
 // start-up. Each entry runs its dialog over the values the edit hands it
 // and answers true for Done. An empty entry answers "cancelled": the edit
@@ -15,8 +16,11 @@
 #include <functional>
 
 class CCapoTask;
+class CEditHeaderTask;
 class CEditNavigationTask;
 class CEditRepeatTask;
+class CEditTextTask;
+class CEditTitleItemTask;
 class CEndingTask;
 class CScoreTask;
 struct CGuitarFrame;
@@ -25,6 +29,17 @@ struct THitPointEdit;
 
 struct TPageItemDialogLinks
 {
+    // --- Texts, title blocks, headers and footers ---
+    // The text dialog over the task's working copy: every change recomposes
+    // the copy (CEditTextTask::ApplyToItem), which the page shows at once.
+    std::function<bool (CEditTextTask& task)> runTextEditDlg;
+    // The title-block dialog over the task's working block: every change is
+    // stored into the score at once (CEditTitleItemTask::StoreBlock).
+    std::function<bool (CEditTitleItemTask& task)> runTitleItemDlg;
+    // The header and footer dialog over the task's working record: every
+    // change is stored into the score at once (CEditHeaderTask::StoreRecord).
+    std::function<bool (CEditHeaderTask& task)> runHeaderItemDlg;
+
     // --- Endings, markers, repeats, hit points, guitar frames, capo, harp pedals.
 
     // "Set Ending" over the task's copy of the ending (passes and text) and
@@ -52,8 +67,8 @@ struct TPageItemDialogLinks
 extern TPageItemDialogLinks gPageItemDialogLinks;
 
 // Whether the double-click edit of an item of the type has its dialog:
-// false for an ending, navigation marker, repeat, guitar frame or harp
-// pedal diagram whose entry is empty, true for every other type.
+// false for a text, page text, ending, navigation marker, repeat, guitar
+// frame or harp pedal diagram whose entry is empty, true for every other type.
 bool HasPageItemEditDialog (TItemType type);
 
 // Every entry empty.

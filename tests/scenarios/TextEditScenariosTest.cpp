@@ -1,0 +1,146 @@
+// Texts in the running program: with the insert tool and the tool panel's
+// "Text" tab (whose kind is the page text) a click on the page opens the
+// text dialog and Done places the typed text; with the selection tool a double-click on that text opens the
+// dialog on it and Done replaces it, as one undo step that Edit > Undo
+// takes back. The dialog is answered by the test as its controls would be.
+
+#include "app/CMainView.h"
+#include "app/CTransport.h"
+#include "app/CommandIds.h"
+#include "items/CText.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CPageItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "tasks/edit/CEditTextTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
+#include "ui/palettes/CToolPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class TextEditScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The live page texts.
+        static std::vector<CText*> Texts()
+        {
+            std::vector<CText*> texts;
+            for (CBarItem* item : Score()->m_pPageItems->GetLiveRecords())
+                if (item->m_type == PAGETEXT_OBJ)
+                    texts.push_back (static_cast<CText*> (item));
+            return texts;
+        }
+
+        // The text dialog as the test answers it: the field's text replaced
+        // by the typed one in the field's font, then Done.
+        static void TypeIntoTextDialog (const juce::String& typed, juce::String& shown)
+        {
+            gPageItemDialogLinks.runTextEditDlg = [typed, &shown] (CEditTextTask& task) {
+                shown = task.GetContent().text;
+                TextComposition::TContent content = task.GetContent();
+                content.text = typed;
+                content.runs = { { 0, content.font } };
+                return task.ApplyToItem (content);
+            };
+        }
+
+        // A press and release in the middle of a tab of the panel's strip.
+        static void ClickTab (CToolPanel& panel, int tab)
+        {
+            const int tabWidth = panel.getWidth() / 4;
+            const juce::Point<int> at (tab * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            panel.mouseDown (MouseEvents::At (panel, at, pressed));
+            panel.mouseUp (MouseEvents::At (panel, at, pressed));
+        }
+
+        // Dark pixels of the screen inside a box of the first page.
+        static int InkIn (const juce::Image& shot, juce::Rectangle<int> box)
+        {
+            const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (box);
+            int inked = 0;
+            for (int y = onScreen.getY(); y < onScreen.getBottom(); ++y)
+                for (int x = onScreen.getX(); x < onScreen.getRight(); ++x)
+                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+            return inked;
+        }
+    };
+}
+
+TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+
+    // The text tool: the insert tool and the panel's "Text" tab.
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ClickTab (*gToolPanelPane, CToolPanel::TEXT_TAB);
+    ASSERT_EQ (gToolState.m_tab, 1);
+    ASSERT_EQ (gToolState.m_code, CText::PAGE_TEXT);
+    RunLoop (300);
+
+    // A click above the upper staff of the first measure places "Allegro"
+    // on the page.
+    CBar& measure = *Score()->GetBar (0);
+    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+    const juce::Point<int> above (measure.PosToX (measure.ClockToPos (480, true)), staff.PosToY (10, 0, 0));
+    juce::String shown;
+    TypeIntoTextDialog ("Allegro", shown);
+    const TUndoState empty = UndoState();
+    ClickPage (0, above);
+    RunLoop (50);
+    ASSERT_EQ (Texts().size(), 1u);
+    EXPECT_EQ (Texts().front()->GetText(), "Allegro");
+    EXPECT_EQ (shown, "");
+    EXPECT_EQ (UndoState().done, empty.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Page Text");
+
+    // The selection tool; a double-click on the text edits it.
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    gArtist = &gScreenArtist;
+    juce::Rectangle<int> box;
+    Texts().front()->GetBounds (box);
+    ASSERT_FALSE (box.isEmpty());
+    ASSERT_TRUE (PagePane (0)->getLocalBounds().contains (box)) << box.toString();
+    const juce::String beforeEdit = SavedText();
+    const TUndoState undoBefore = UndoState();
+    TypeIntoTextDialog ("Presto assai", shown);
+    ClickPage (0, box.getCentre(), {}, 2);
+    RunLoop (100);
+    EXPECT_EQ (shown, "Allegro") << "the dialog opened on the clicked text";
+    ASSERT_EQ (Texts().size(), 1u);
+    EXPECT_EQ (Texts().front()->GetText(), "Presto assai");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Page Text");
+
+    // The page shows the longer text: its box is wider and inked.
+    juce::Rectangle<int> edited;
+    Texts().front()->GetBounds (edited);
+    EXPECT_GT (edited.getWidth(), box.getWidth());
+    RunLoop (50);
+    const juce::Image shot = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (shot, "scenario-text-edited.png");
+    EXPECT_GT (InkIn (shot, edited), 30) << "the edited text is not drawn in " << edited.toString();
+
+    // Edit > Undo gives "Allegro" back, byte for byte, and the page loses
+    // the longer words.
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    ASSERT_EQ (Texts().size(), 1u);
+    EXPECT_EQ (Texts().front()->GetText(), "Allegro");
+    EXPECT_EQ (SavedText(), beforeEdit);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    const juce::Image undone = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (undone, "scenario-text-undone.png");
+    EXPECT_LT (InkIn (undone, edited) + 10, InkIn (shot, edited)) << "the shorter text inks less of the edited one's box";
+}
