@@ -537,41 +537,55 @@ void CBusComponent::DrawSource (juce::Graphics& g)
 }
 
 // See the header.
-void CBusComponent::DrawDbScale (juce::Graphics& g)
+std::vector<CBusComponent::TScaleMark> CBusComponent::DbScaleMarks (juce::Rectangle<int> fader)
 {
     static const char* const labels[] = { "6", "0", "-6", "-12", "-18", "-24", "-36" };
-    static const float places[] = { 0.0f, 0.18f, 0.36f, 0.5f, 0.6f, 0.7f, 0.85f };
-    const auto fader = m_gainFader.getBounds();
+    static const double places[] = { 0.0, 0.18, 0.36, 0.5, 0.6, 0.7, 0.85 };
     const int y0 = fader.getY() + 10;
     const int h = fader.getHeight() - 20;
-    const int fx = fader.getX();
-    g.setFont (10.0f);
-    g.setColour (Bus (3));
-    auto mark = [&] (const juce::String& text, int y) {
-        g.drawSingleLineText (text, fx + 3, y + 4, juce::Justification::right);
-        g.fillRect (fx + 5, y, 4, 1);
-    };
+    std::vector<TScaleMark> marks;
     for (int i = 0; i < 7; ++i)
-        mark (labels[i], y0 + static_cast<int> (places[i] * (float) h));
-    mark (juce::String ("-") + juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x9e")), y0 + h - 2);
+        marks.push_back ({ labels[i], y0 + static_cast<int> (places[i] * h) });
+    marks.push_back ({ juce::String ("-") + juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x9e")), y0 + h - 2 });
+    return marks;
+}
+
+// See the header; 0, 16, ... 112 and the top shown as 127.
+std::vector<CBusComponent::TScaleMark> CBusComponent::MidiScaleMarks (juce::Rectangle<int> fader)
+{
+    std::vector<TScaleMark> marks;
+    const double step = fader.getHeight() / 9.5;
+    for (int k = 0; k <= 8; ++k)
+        marks.push_back ({ k == 8 ? juce::String ("127") : juce::String (16 * k),
+                           static_cast<int> (fader.getBottom() - 12 - k * step) });
+    return marks;
+}
+
+// Each label right-aligned to end 3 pixels into the fader, its baseline 4
+// below its mark, and a 4-pixel tick.
+static void DrawScale (juce::Graphics& g, juce::Rectangle<int> fader, const std::vector<CBusComponent::TScaleMark>& marks,
+                       bool labels)
+{
+    g.setFont (10.0f);
+    g.setColour (juce::Colour (gPrefs.m_theme.busC[2]));
+    for (const auto& mark : marks)
+    {
+        if (labels)
+            g.drawSingleLineText (mark.text, fader.getX() + 3, mark.y + 4, juce::Justification::right);
+        g.fillRect (fader.getX() + 5, mark.y, 4, 1);
+    }
 }
 
 // See the header.
+void CBusComponent::DrawDbScale (juce::Graphics& g)
+{
+    DrawScale (g, m_gainFader.getBounds(), DbScaleMarks (m_gainFader.getBounds()), true);
+}
+
+// See the header; narrow strips show the ticks alone.
 void CBusComponent::DrawMidiScale (juce::Graphics& g)
 {
-    const auto fader = m_gainFader.getBounds();
-    const int fx = fader.getX();
-    const float fh = (float) fader.getHeight();
-    g.setFont (10.0f);
-    g.setColour (Bus (3));
-    for (int k = 0; k <= 8; ++k)
-    {
-        const int y = static_cast<int> ((float) (fader.getY() + fader.getHeight() - 12) - (float) k * fh / 9.5f);
-        if (! gNarrowStrips)
-            g.drawSingleLineText (k == 8 ? juce::String ("127") : juce::String (16 * k), fx + 3, y + 4,
-                                  juce::Justification::right);
-        g.fillRect (fx + 5, y, 4, 1);
-    }
+    DrawScale (g, m_gainFader.getBounds(), MidiScaleMarks (m_gainFader.getBounds()), ! gNarrowStrips);
 }
 
 // See the header.

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CInsert;
 
@@ -84,6 +85,16 @@ public:
     // Type, no-audio flag and output group copied; with copyEffects each
     // effect duplicated into the target's slot.
     void CopySettingsTo (CBusComponent& target, bool copyEffects);
+
+    // One label of a fader's scale: its text and the y it marks.
+    struct TScaleMark
+    {
+        juce::String text;
+        int y = 0;
+    };
+    // The dB scale's eight marks and the MIDI scale's nine, for a fader.
+    static std::vector<TScaleMark> DbScaleMarks (juce::Rectangle<int> fader);
+    static std::vector<TScaleMark> MidiScaleMarks (juce::Rectangle<int> fader);
 
     // The text of the source box for a left input channel.
     static juce::String SourceText (int leftChannel);

@@ -399,6 +399,14 @@ void CMixerView::timerCallback()
 {
     if (gMainScore == nullptr || AudioExportRunning() || ! isShowing())
         return;
+    TickMeters();
+}
+
+// See the header.
+void CMixerView::TickMeters()
+{
+    if (gMainScore == nullptr)
+        return;
 
     auto decay = [] (CBusComponent& strip) {
         if (strip.m_bMidiDisplay)

@@ -51,8 +51,11 @@ public:
     // Playback's note velocity on a track (0 a note-off): any thread.
     void SetMidiMeterLevel (int track, int velocity);
 
-    // The levels fall, the meters follow.
+    // The levels fall and the meters follow, while the view shows and no
+    // audio export runs.
     void timerCallback() override;
+    // One tick of the levels' fall and of every shown bus's meter.
+    void TickMeters();
     // The controller bank's orange bar.
     void paint (juce::Graphics& g) override;
 
