@@ -52,7 +52,7 @@ void MixerFixture::TearDown()
 }
 
 // See the header.
-void MixerFixture::Rebuild (int tracks)
+void MixerFixture::Rebuild (int tracks, bool withBuses)
 {
     gScore = gMainScore = nullptr;
     m_score = std::make_unique<CScore>();
@@ -62,6 +62,8 @@ void MixerFixture::Rebuild (int tracks)
     {
         CTrack& track = *m_score->GetTrack (t);
         track.m_engineTrackIndex = -1;
+        if (! withBuses)
+            continue;
         track.AllocateInstance();
         track.SetupPlayer (0, 0, t % 16, -1);
     }

@@ -24,8 +24,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The score of that many tracks in place of the first one, laid out.
-    void Rebuild (int tracks);
+    // The score of that many tracks in place of the first one, laid out;
+    // without buses the tracks have none in the graph (the graph rebuilds
+    // its order at each connection, so many buses take long to make).
+    void Rebuild (int tracks, bool withBuses = true);
     // A new instrument node that sounds a constant 0.25 on both outputs
     // (or the node given), fed to the track's bus as its instrument alone;
     // its node id.
