@@ -374,7 +374,10 @@ void CBusComponent::buttonClicked (juce::Button* button)
     if (m_busType == BUS_GROUP)
         ApplyBusMuteSolo();
     else
+    {
         bus->SetMute (m_bMute != 0);
+        m_bBusMuted = m_bMute;
+    }
     repaint();
 }
 
