@@ -67,7 +67,7 @@ namespace
 
 TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
 {
-    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     ASSERT_TRUE (IsCommandEnabled (CMD_MIXER_VIEW));
     ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
     ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
@@ -100,7 +100,6 @@ TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
     EXPECT_GT (after, before);
     EXPECT_EQ (static_cast<int> (fader.getValue()), after);
     EXPECT_EQ (score.GetTrack (0)->m_voices[0].volume, after);
-    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-midi-mode.png");
 
     // Two group buses from "+", then audio mode from the button's right half.
     CMixerInfo& info = *gMixerInfo;
@@ -109,6 +108,7 @@ TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
     auto* graph = gAudioEngine->GetCurrentGraph();
     ASSERT_EQ (graph->m_groupInserts.size(), 2u);
     EXPECT_TRUE (gMixerView->m_groupStrips[1].isVisible());
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-midi-mode.png");
     auto& mode = info.m_sectionButtons[3];
     Click (mode, { mode.getWidth() * 3 / 4, mode.getHeight() / 2 });
     EXPECT_FALSE (gMixerView->m_bMidiMode);
