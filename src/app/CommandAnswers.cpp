@@ -16,6 +16,7 @@
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "commands/NotesMenuDispatch.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 namespace
 {
@@ -42,6 +43,9 @@ namespace
     constexpr int EXPLODE_TRACK_COMMAND = 0x2303;
     constexpr int CREATE_TRACK_SET_COMMAND = 0x2304;
     constexpr int NOTES_TO_TABLATURE_COMMAND = 0x25C2;
+    constexpr int SET_TEMPO_COMMAND = 0x2422;
+    constexpr int EDIT_PLAYBACK_TIME_COMMAND = 0x2172;
+    constexpr int QUANTIZE_COMMAND = 0x2505;
 
     // Whether the tool panel's palette layout is not yet the one the
     // preferences keep (storing it again would change nothing).
@@ -97,6 +101,10 @@ bool HasCommandAnswer (int id)
         case EXPLODE_TRACK_COMMAND: return static_cast<bool> (gTrackDialogLinks.runExplodeDialog);
         case CREATE_TRACK_SET_COMMAND: return static_cast<bool> (gTrackDialogLinks.runTrackSetDialog);
         case NOTES_TO_TABLATURE_COMMAND: return gTrackDialogLinks.runTabDialog && HasNotesTask (id);
+        // Tempo, playback time and quantize: their dialogs are their only road.
+        case SET_TEMPO_COMMAND: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
+        case EDIT_PLAYBACK_TIME_COMMAND: return gPlaybackEditDialogLinks.runOffsetDlg && HasEditTask (id);
+        case QUANTIZE_COMMAND: return gPlaybackEditDialogLinks.runQuantizeDlg && HasNotesTask (id);
         default: return HasEditTask (id) && HasNotesTask (id);
     }
 }

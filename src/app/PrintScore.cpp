@@ -27,7 +27,7 @@ namespace
     }
 
     // Where the page stands on the sheet, device units.
-    struct TPlacement
+    struct TSheetPlacement
     {
         int x = 0;
         int y = 0;
@@ -39,7 +39,7 @@ namespace
     // sheet whole, centred on it: a page of another shape or size than the
     // paper is never cut off or distorted. A page without a size takes the
     // whole sheet.
-    TPlacement FitPage (int pageWidth, int pageHeight, int sheetWidth, int sheetHeight)
+    TSheetPlacement FitPage (int pageWidth, int pageHeight, int sheetWidth, int sheetHeight)
     {
         if (pageWidth <= 0 || pageHeight <= 0)
             return { 0, 0, sheetWidth, sheetHeight };

@@ -227,6 +227,10 @@
 #include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 #include "app/TrackEditInstall.h"
+#include "app/PlaybackTimingInstall.h"
+#include "tasks/edit/COffsetTimeTask.h"
+#include "tasks/edit/CQuantizeTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -239,6 +243,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     InstallTrackEditTasks();
+    InstallPlaybackTimingTasks();
     gTapeDeckHandler = HandleDeckCommand;
     gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
@@ -689,6 +694,10 @@ void ResetProgramGlobals()
     ResetDynamicChangeFlags();
     ResetHairpinChangeFlags();
     ResetLayoutDialogLinks();
+    // Tempo, playback time and quantize.
+    ResetPlaybackEditDialogLinks();
+    ResetQuantizeSettings();
+    ResetOffsetSettings();
     ResetChangeFontsGlobals();
     ResetTrackDialogLinks();
     ResetExplodeSettings();

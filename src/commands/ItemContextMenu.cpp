@@ -19,6 +19,7 @@
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -455,6 +456,8 @@ TContextMenu BuildItemContextMenu (TScoreContext& context)
     };
     // An item whose editor has no dialog yet offers no properties.
     menu.back().enabled = HasItemEditDialog (item.m_type);
+    // The playback time is asked in its dialog only.
+    menu[menu.size() - 2].enabled = static_cast<bool> (gPlaybackEditDialogLinks.runOffsetDlg);
     menu.push_back (VoiceMenu (item));
 
     if (item.IsNote() || item.m_type == RAWNOTE_OBJ)

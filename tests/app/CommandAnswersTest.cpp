@@ -15,6 +15,7 @@
 #include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,9 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
         { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = [] { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
+        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
+        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings&) { return false; }; } },
+        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -160,6 +164,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
+    gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.
     for (const auto& c : cases)
@@ -221,6 +226,7 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     };
     // The scale's dialog is there: only the class is missing.
     gLayoutDialogLinks.runPctDlg = [] { return false; };
+    gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; };
     for (const TCase& c : cases)
     {
         InstallRecordingMakers (false, { c.className });

@@ -13,6 +13,7 @@
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,7 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
+    gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
     EXPECT_EQ (MenuText (Menu (2)), "2200 2202 2201 - 2210 2211 2212! - 2220! 2221 - 2230 2231");
     EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303! Track Set{2304! - 2320 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");

@@ -8,10 +8,12 @@
 #include "commands/CEncPane.h"
 #include "commands/ItemContextMenu.h"
 #include "items/CExpression.h"
+#include "items/CTempo.h"
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
@@ -25,6 +27,7 @@
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,15 @@ namespace
         for (const auto& entry : menu)
             if (entry.text == name && ! entry.submenu.empty())
                 return true;
+        return false;
+    }
+
+    // Whether the top-level entry of an id is enabled (false when absent).
+    bool IsEnabled (const TContextMenu& menu, int id)
+    {
+        for (const auto& entry : menu)
+            if (entry.id == id)
+                return entry.enabled;
         return false;
     }
 
@@ -387,4 +399,28 @@ TEST_F (ItemContextMenuTest, EnclosureEntryUnderTheMouseIsHighlighted)
     EXPECT_TRUE (second.m_bHover);
     EXPECT_EQ (background (first, 20).getAlpha(), 0);
     EXPECT_GT (background (second, 20).getAlpha(), 100);
+}
+
+// "Set Symbol Playback Time..." and a tempo mark's "Set Symbol
+// Properties..." have no road but their dialogs: disabled while those are
+// missing, enabled once they answer.
+TEST_F (ItemContextMenuTest, PlaybackTimeAndTempoWaitForTheirDialogs)
+{
+    constexpr int PLAYBACK_TIME = 8562;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, MENU_Q, 72 } });
+    CBarItem* note = TaskFixture::HeadAt (score, 0, 0, 0);
+    ASSERT_NE (note, nullptr);
+    CTempo mark {};
+    mark.InitTempo (12000, MENU_Q, false);
+    auto* tempo = score.GetBar (0)->AddBarItem (mark);
+    ASSERT_NE (tempo, nullptr);
+
+    EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), PLAYBACK_TIME));
+    EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), CONTEXT_PROPERTIES));
+    EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*tempo, 0, 0)), CONTEXT_PROPERTIES));
+
+    gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; };
+    gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
+    EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), PLAYBACK_TIME));
+    EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*tempo, 0, 0)), CONTEXT_PROPERTIES));
 }

@@ -141,7 +141,34 @@ TEST_F (MergeNotePairTest, TiedNotes)
         second = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 240));
         EXPECT_EQ (MergeNotePair (trkBar, *first, *second), wholeChord);
         trkBar.PurgeDeletedItems();
-        EXPECT_EQ (MergeText (score).substr (0, 6), wholeChord ? "N3@0 N" : "N4@0 N");
+        EXPECT_EQ (MergeText (score), wholeChord ? "N3@0 N3@480 R2@960" : "N4@0 N4@240 N3@480 R2@960");
         gScore = gMainScore = nullptr;
     }
+}
+
+// A note tied into the merged one takes the sum when it makes one value:
+// a quarter tied to two tied eighths becomes a half, the played lengths
+// added, and the merged note goes too.
+TEST_F (MergeNotePairTest, TiedChainJoinsTheNoteBefore)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, MQ, 72 }, { 0, 0, 480, ME, 72 }, { 0, 0, 720, ME, 72 }, { 0, 0, 960, 2, 74 } });
+    for (const int clock : { 0, 480, 720 })
+        TaskFixture::Select (score, 0, 0, clock);
+    DoCommand (gOpenScores, 0x2570, 0);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    auto* before = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    auto* first = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480));
+    auto* second = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 720));
+    ASSERT_TRUE (first->GetPart (0)->m_links & THeadPart::TIE_IN);
+    ASSERT_TRUE (first->GetPart (0)->m_links & THeadPart::TIE_OUT);
+    before->GetPart (0)->m_clocks = 400;
+    first->GetPart (0)->m_clocks = 200;
+    second->GetPart (0)->m_clocks = 100;
+    EXPECT_TRUE (MergeNotePair (trkBar, *first, *second));
+    trkBar.PurgeDeletedItems();
+    EXPECT_EQ (MergeText (score), "N2@0 N2@960");
+    const auto* joined = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    EXPECT_EQ (joined->GetPart (0)->m_clocks, 600);
+    EXPECT_FALSE (joined->GetPart (0)->m_links & THeadPart::TIE_OUT);
 }

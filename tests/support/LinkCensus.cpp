@@ -93,6 +93,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -801,6 +802,10 @@ namespace
         LINK (gNoteItemDialogLinks, runHairpinDlg),
         LINK (gNoteItemDialogLinks, runDynamicDlg),
         LINK (gNoteItemDialogLinks, runEditExprDlg),
+
+        LINK (gPlaybackEditDialogLinks, runTempoDlg),
+        LINK (gPlaybackEditDialogLinks, runQuantizeDlg),
+        LINK (gPlaybackEditDialogLinks, runOffsetDlg),
 
         LINK (gLayoutDialogLinks, runBarNumDlg),
         LINK (gLayoutDialogLinks, runChangeFontsDlg),

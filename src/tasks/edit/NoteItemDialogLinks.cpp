@@ -1,5 +1,7 @@
 #include "tasks/edit/NoteItemDialogLinks.h"
 
+#include "tasks/edit/PlaybackEditDialogLinks.h"
+
 TNoteItemDialogLinks gNoteItemDialogLinks;
 
 // A fresh record has every entry empty.
@@ -19,6 +21,7 @@ bool HasItemEditDialog (TItemType type)
         case HAIRPIN_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runHairpinDlg);
         case DYNAMIC_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runDynamicDlg);
         case EXPRESSION_OBJ: return static_cast<bool> (gNoteItemDialogLinks.runEditExprDlg);
+        case TEMPO_OBJ: return static_cast<bool> (gPlaybackEditDialogLinks.runTempoDlg);
         default: return true;
     }
 }

@@ -43,8 +43,9 @@ struct TNoteItemDialogLinks
 extern TNoteItemDialogLinks gNoteItemDialogLinks;
 
 // Whether the edit of an item of the type has its dialog: false for an
-// ottava, glissando, barre, hairpin, dynamic or expression whose entry is
-// empty (its edit would do nothing), true for every other type.
+// ottava, glissando, barre, hairpin, dynamic, expression or tempo mark
+// whose entry is empty (its edit would do nothing), true for every other
+// type.
 bool HasItemEditDialog (TItemType type);
 
 // Every entry empty.

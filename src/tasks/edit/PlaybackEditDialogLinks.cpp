@@ -1,0 +1,9 @@
+#include "tasks/edit/PlaybackEditDialogLinks.h"
+
+TPlaybackEditDialogLinks gPlaybackEditDialogLinks;
+
+// A fresh record has every entry empty.
+void ResetPlaybackEditDialogLinks()
+{
+    gPlaybackEditDialogLinks = TPlaybackEditDialogLinks();
+}

@@ -1,0 +1,186 @@
+// Playback time and quantize in the running program: four quarters entered
+// with the insert tool and selected with the selection tool; Edit > Set
+// Playback Time... (answered as its dialog would) plays them 10 clocks
+// late, Ctrl+Shift+Q (Notes > Quantize..., answered as its dialog would)
+// brings their starts back onto the sixteenth grid and their lengths to
+// whole grid steps less a clock. Each is one undo step; the page keeps
+// the notes where they are written, and undo and redo give each state
+// back.
+
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/COffsetTimeTask.h"
+#include "tasks/edit/CQuantizeTask.h"
+#include "tasks/edit/PlaybackEditDialogLinks.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Edit > Set Playback Time... and Notes > Quantize....
+    constexpr int CMD_EDIT_PLAYBACK_TIME = 0x2172;
+    constexpr int CMD_QUANTIZE_NOTES = 0x2505;
+
+    class PlaybackTimingScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The pane pixel of a clock of a measure at a staff position of the
+        // first track.
+        static juce::Point<int> TimingClockPoint (int bar, int clock, int staffPos)
+        {
+            CScore& score = *Score();
+            CBar& measure = *score.GetBar (bar);
+            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+        }
+
+        // The notes of voice 0 of the first measure, in buffer order.
+        static std::vector<CRawNote*> TimingNotes()
+        {
+            std::vector<CRawNote*> notes;
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ && item->GetVoice() == 0)
+                    notes.push_back (static_cast<CRawNote*> (item));
+            return notes;
+        }
+
+        // The notes' written clocks and their first heads' played starts
+        // and lengths, "clock+offset/length" each.
+        static juce::String Played()
+        {
+            juce::StringArray words;
+            for (const CRawNote* note : TimingNotes())
+                words.add (juce::String (note->m_clock) + "+" + juce::String (note->GetPart (0)->m_offsetTime) + "/"
+                           + juce::String (note->GetPart (0)->m_clocks));
+            return words.joinIntoString (" ");
+        }
+
+        // What the first page pane shows.
+        static juce::Image TimingPagePicture()
+        {
+            RunLoop (100);
+            CPagePane* pane = PagePane (0);
+            return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
+        }
+
+        static bool SamePixels (const juce::Image& a, const juce::Image& b)
+        {
+            if (a.getBounds() != b.getBounds())
+                return false;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return false;
+            return true;
+        }
+
+        // The measure's notes selected: Ctrl and a double click on it.
+        void SelectTheMeasure()
+        {
+            ClickPage (0, TimingClockPoint (0, 1800, 8));
+            ClickPage (0, TimingClockPoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+        }
+    };
+}
+
+TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    for (int beat = 0; beat < 4; ++beat)
+        ClickPage (0, TimingClockPoint (0, beat * 480, beat + 1));
+    ASSERT_EQ (TimingNotes().size(), 4u);
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    SelectTheMeasure();
+    ASSERT_GE (Selection().m_numSelected, 4);
+
+    // Both commands wait for their dialogs.
+    EXPECT_FALSE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
+    EXPECT_FALSE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
+    int offsetRuns = 0;
+    gPlaybackEditDialogLinks.runOffsetDlg = [&offsetRuns] (TOffsetSettings& settings) {
+        ++offsetRuns;
+        settings.offsetOn = true;
+        settings.offset = 10;
+        settings.play = true;
+        return true;
+    };
+    int quantizeRuns = 0;
+    gPlaybackEditDialogLinks.runQuantizeDlg = [&quantizeRuns] (TQuantizeSettings& settings) {
+        ++quantizeRuns;
+        settings.resolution = 3;
+        settings.strength = 100;
+        settings.startTimes = true;
+        settings.durations = true;
+        return true;
+    };
+    const juce::String entered = Played();
+
+    // Edit > Set Playback Time...: every note plays 10 clocks late.
+    EXPECT_TRUE (OpenMenuByKey ("Alt+e", 1));
+    CloseMenus();
+    ASSERT_TRUE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
+    const auto before = UndoState();
+    ASSERT_TRUE (Perform (CMD_EDIT_PLAYBACK_TIME));
+    EXPECT_EQ (offsetRuns, 1);
+    EXPECT_EQ (UndoState().done, before.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Playback Time");
+    int beat = 0;
+    for (const CRawNote* note : TimingNotes())
+    {
+        EXPECT_EQ (note->m_clock, beat++ * 480);
+        EXPECT_EQ (note->GetPart (0)->m_offsetTime, 10);
+        EXPECT_FALSE (note->IsMuted());
+    }
+    const juce::String late = Played();
+    // The notes are let go once edited; the page shows them where they were
+    // written.
+    const juce::Image written = TimingPagePicture();
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-played-late.png");
+
+    // Ctrl+Shift+Q: the starts back on the grid, the lengths whole steps
+    // less a clock; the written notes stay where they are.
+    if (Selection().m_numSelected < 4)
+        SelectTheMeasure();
+    EXPECT_TRUE (OpenMenuByKey ("Alt+n", 5));
+    CloseMenus();
+    ASSERT_TRUE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
+    ASSERT_TRUE (PressKey ("Ctrl+Shift+q"));
+    EXPECT_EQ (quantizeRuns, 1);
+    EXPECT_EQ (UndoState().done, before.done + 2);
+    EXPECT_EQ (UndoState().undoText, "Undo Quantize Notes");
+    beat = 0;
+    for (const CRawNote* note : TimingNotes())
+    {
+        EXPECT_EQ (note->m_clock, beat++ * 480);
+        EXPECT_EQ (note->GetPart (0)->m_offsetTime, 0);
+        EXPECT_EQ ((note->GetPart (0)->m_clocks + 1) % 120, 0) << note->GetPart (0)->m_clocks;
+    }
+    const juce::String quantized = Played();
+    RunLoop (100);
+
+    EXPECT_EQ (Selection().m_numSelected, 0);
+    EXPECT_TRUE (SamePixels (TimingPagePicture(), written)) << "the page keeps the written notes";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-quantized.png");
+
+    // Undo gives the late starts back, then the entered ones; redo both.
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    EXPECT_EQ (Played(), late);
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    EXPECT_EQ (Played(), entered);
+    EXPECT_TRUE (PressKey ("Ctrl+Shift+z"));
+    EXPECT_TRUE (PressKey ("Ctrl+Shift+z"));
+    EXPECT_EQ (Played(), quantized);
+    EXPECT_TRUE (SamePixels (TimingPagePicture(), written));
+}
