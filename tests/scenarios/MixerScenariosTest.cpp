@@ -32,8 +32,10 @@ namespace
         {
             auto* peer = gMainWindow->getPeer();
             ASSERT_NE (peer, nullptr);
-            const auto origin = peer->getComponent().getLocalPoint (&component, juce::Point<int>());
-            const auto at = [&origin] (juce::Point<int> p) { return (origin + p).toFloat(); };
+            // Where the component is now, asked again at each step.
+            const auto at = [peer, &component] (juce::Point<int> p) {
+                return peer->getComponent().getLocalPoint (&component, p).toFloat();
+            };
             auto send = [peer] (juce::Point<float> p, juce::ModifierKeys mods) {
                 peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
@@ -76,7 +78,9 @@ TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
     ASSERT_NE (splitter, nullptr);
     const auto middle = splitter->getLocalBounds().getCentre();
     Drag (*splitter, middle, middle - juce::Point<int> (0, 300));
+    RunLoop (500);
     gMixerView->Layout();
+    RunLoop (200);
     ASSERT_GE (gMixerView->getHeight(), 430);
     CScore& score = *Score();
     ASSERT_GE (score.GetNumTracks(), 1);
