@@ -57,6 +57,7 @@ void MixerFixture::Rebuild (int tracks, bool withBuses)
     gScore = gMainScore = nullptr;
     m_score = std::make_unique<CScore>();
     ScoreFixture::BuildLaidOut (*m_score, tracks, 2, 2, 1);
+    m_score->m_graphIndex = 0;
     gScore = gMainScore = m_score.get();
     for (int t = 0; t < tracks; ++t)
     {

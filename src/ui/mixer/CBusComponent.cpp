@@ -115,7 +115,9 @@ CInsert* CBusComponent::GetInsert() const
 
     if (m_busType == BUS_TRACK)
     {
-        if (gMainScore == nullptr)
+        // A track's bus index names a record of its own score's graph: while
+        // another graph is current (a score being opened) it names none.
+        if (gMainScore == nullptr || gAudioEngine->GetScoreGraph (gMainScore->m_graphIndex) != graph)
             return nullptr;
         const int index = m_busIndex == -1 ? gMainScore->GetContext().m_track : m_busIndex;
         const CTrack* track = gMainScore->GetTrack (index);
