@@ -47,6 +47,8 @@ void MixerFixture::TearDown()
     m_info.reset();
     m_view.reset();
     gScore = gMainScore = nullptr;
+    if (m_score != nullptr)
+        m_score->m_graphIndex = -1;
     ResetProgramGlobals();
     m_score.reset();
 }
@@ -55,6 +57,10 @@ void MixerFixture::TearDown()
 void MixerFixture::Rebuild (int tracks, bool withBuses)
 {
     gScore = gMainScore = nullptr;
+    // The graph stays for the next score (a score gives its graph up when
+    // it goes).
+    if (m_score != nullptr)
+        m_score->m_graphIndex = -1;
     m_score = std::make_unique<CScore>();
     ScoreFixture::BuildLaidOut (*m_score, tracks, 2, 2, 1);
     m_score->m_graphIndex = 0;
