@@ -739,6 +739,55 @@ void CSlur::FitMarkedSlur (CTrkBar& trkBar, CBarItem& item)
     slur.FitToNotes (true, true);
 }
 
+// The ends off the first heads, the height from the extremes, the control
+// points by the span.
+void CSlur::ShapeOverNotes (CSlur& slur, const CBarItem& first, const CBarItem& last, int maxSPos, int minSPos, bool handDrawn)
+{
+    const auto firstHead = [] (const CBarItem& item) {
+        if (! item.IsNote())
+            return static_cast<int> (item.GetStaffPos());
+        const auto& note = static_cast<const CRawNote&> (item);
+        const THeadPart* head = note.m_numParts > 0 ? note.GetPart (0) : nullptr;
+        return head != nullptr ? static_cast<int> (head->m_sPos) : 0;
+    };
+    const bool grace = first.IsNote() && static_cast<const CRawHead&> (first).HasFlag (CRawHead::GRACE);
+    const bool above = slur.IsAbove();
+    const int length = slur.m_endSlot - slur.m_slot + (slur.m_endBar > 0 ? 1024 * slur.m_endBar : 0);
+    const int clearance = length < 1024 ? 3 : 5;
+    const int step = above ? 2 : -2;
+    int start = firstHead (first) + step;
+    int end = firstHead (last) + step;
+    int height = 0;
+    if (handDrawn)
+        slur.m_startHOffset = slur.m_startVOffset = slur.m_endHOffset = slur.m_endVOffset = 0;
+    if (! grace)
+        height = above ? (start - maxSPos - clearance) * 50 : (start - minSPos + clearance) * 50;
+    else if (above)
+    {
+        height = (start - maxSPos) * 50 - 25;
+        if (handDrawn)
+        {
+            slur.m_startVOffset = static_cast<std::int16_t> (slur.m_startVOffset + 25);
+            slur.m_endVOffset = static_cast<std::int16_t> (slur.m_endVOffset + 25);
+        }
+    }
+    else
+    {
+        if (static_cast<const CRawNote&> (first).StemIsUp())
+            start = firstHead (first) - 1;
+        end = firstHead (last) - 1;
+        height = 12;
+        if (handDrawn && end >= start)
+            slur.m_endVOffset = static_cast<std::int16_t> (slur.m_endVOffset - 25);
+    }
+    slur.m_startSPos = static_cast<std::int16_t> (start);
+    slur.m_endSPos = static_cast<std::int16_t> (end);
+    slur.m_ctrlY0 = slur.m_ctrlY1 = static_cast<std::int16_t> (height);
+    const bool flat = ! handDrawn && length >= FLAT_SPAN;
+    slur.m_ctrlX0 = static_cast<std::int16_t> (flat ? FLAT_CTRL_X0 : SHORT_CTRL_X0);
+    slur.m_ctrlX1 = static_cast<std::int16_t> (flat ? FLAT_CTRL_X1 : SHORT_CTRL_X1);
+}
+
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 

@@ -106,6 +106,26 @@ struct CSlur : CTieType
     // get their slur flags, then the slur is fitted.
     static void FitMarkedSlur (CTrkBar& trkBar, CBarItem& slur);
 
+    // The shape a slur takes over its notes, for the slur commands and for
+    // a slur drawn by hand alike. The ends lie two steps off the first
+    // heads of the first and the last note on the slur's side; the curve
+    // keeps 3 steps clear of the highest (above) or lowest (below) position
+    // the notes reach, 5 when the slur spans a measure or more (the span
+    // from the slot, end slot and bar span). From a grace note the curve
+    // hugs the notes: above a quarter step less than the clearance, below a
+    // fixed small dip with the ends one step under the heads. The control
+    // points lie at 256 and 768 of the span, or at 204 and 819 for a span
+    // of a measure and a half or more. A slur drawn by hand (handDrawn)
+    // keeps 256 and 768 and takes its grace-note corrections in its end
+    // offsets (which start at 0) instead.
+    static constexpr int SHORT_CTRL_X0 = 256;
+    static constexpr int SHORT_CTRL_X1 = 768;
+    static constexpr int FLAT_CTRL_X0 = 204;
+    static constexpr int FLAT_CTRL_X1 = 819;
+    static constexpr int FLAT_SPAN = 1536;
+    static void ShapeOverNotes (CSlur& slur, const CBarItem& first, const CBarItem& last, int maxSPos, int minSPos,
+                                bool handDrawn);
+
     struct Ops : CTieType::Ops
     {
         static void ConvertVoiceToChannel (CSlur& self, const CTrack& track);

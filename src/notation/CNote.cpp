@@ -181,6 +181,10 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         playback[0] = static_cast<std::uint8_t> (playback[0] | 0x20);
         playback[8] = 10;
     }
+    // A mark the track has an articulation for plays as the track says;
+    // trills keep their own playback (their notes come from the trill).
+    if (const int articulation = TNoteMark::GetArticulation (code); articulation >= 0 && ! mark.IsTrill() && gCurTrack != nullptr)
+        gCurTrack->GetArticulationEvent (articulation, mark.m_playback);
 
     const bool up = StemIsUp();
     bool side = false;

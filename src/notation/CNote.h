@@ -46,8 +46,9 @@ struct CNote : CRawNote
     // are still 0 first gets 480 >> (value - 2) for thirty-seconds and
     // shorter, else 60. The answer is where the note lies now.
     CRawHead* ToggleMark (CItemArray& buffer, const TNoteMark& mark);
-    // Fills a new mark for a code (value: the symbol index of symbol codes)
-    // and decides its side from the code's placement kind, the modifier
+    // Fills a new mark for a code (value: the symbol index of symbol codes),
+    // with the current track's playback of its articulation (not for
+    // trills), and decides its side from the code's placement kind, the modifier
     // keys, the stem (useStem) or the track's stem setting for the voice,
     // then its code's defaults and its stacking.
     void SetMark (TNoteMark& mark, int code, int value, bool useStem);

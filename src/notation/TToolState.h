@@ -88,3 +88,17 @@ extern void (*gRefreshNoteTools)();
 
 // Brings the tool record back to its start values.
 void ResetToolState();
+
+// The current tool as the insert tasks read it: gToolState's code and
+// variant, turned into symbol codes for the insert tool on the Symbols tab:
+// articulations and ornaments by their palette tables, jazz items 70 on,
+// the guitar cells 0-7, 8-15, 16-23 and 24-25 the codes 230-233 with the
+// cell's place in its group as the variant, and the graphics' symbol text
+// (cell 6) code 250. False when an articulation or ornament cell lies past
+// its palette's table (code and variant then stay the cell's own).
+bool GetCurrentTool (int& code, int& variant);
+
+// The symbol code of an ornament (0x5200 + row), articulation (0x5300 +
+// row) or jazz (0x5400 + row) palette command, variant 0; any other id, or
+// a row past its table, leaves both unchanged and answers false.
+bool MapPaletteCommandToSymbol (int commandId, int& code, int& variant);

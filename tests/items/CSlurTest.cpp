@@ -281,6 +281,56 @@ TEST_F (SlurTest, FitToNotes)
     EXPECT_EQ (slur.m_ctrlY1, 50);
 }
 
+// The shape of a new slur over its notes, the one rule of the slur
+// commands and the hand-drawn slur: ends two steps off the first heads,
+// the curve 3 steps clear of the extreme (5 from a measure on), flatter
+// control points from a measure and a half on (not for a slur drawn by
+// hand); from a grace note the curve hugs the notes, a hand-drawn slur
+// taking the grace corrections in its end offsets.
+TEST_F (SlurTest, ShapeOverNotes)
+{
+    struct TCase
+    {
+        const char* name;
+        int endBar, endSlot;            // the slur from slot 100
+        bool above, grace, firstUp, handDrawn;
+        int firstPos, lastPos, maxSPos, minSPos;
+        int startSPos, endSPos, height, ctrlX0, ctrlX1, startVOffset, endVOffset;
+    };
+    const TCase cases[] = {
+        { "short, above", 0, 600, true, false, true, false, 0, 2, 4, -3, 2, 4, -250, 256, 768, 0, 0 },
+        { "a measure long, above", 1, 100, true, false, true, false, 0, 2, 4, -3, 2, 4, -350, 256, 768, 0, 0 },
+        { "just short of a measure", 0, 1123, true, false, true, false, 0, 2, 4, -3, 2, 4, -250, 256, 768, 0, 0 },
+        { "a measure and a half, below", 1, 612, false, false, true, false, 0, 2, 4, -3, -2, 0, 300, 204, 819, 0, 0 },
+        { "a measure and a half drawn by hand", 1, 612, false, false, true, true, 0, 2, 4, -3, -2, 0, 300, 256, 768, 0, 0 },
+        { "from a grace note, above", 0, 600, true, true, true, false, 0, 2, 3, -3, 2, 4, -75, 256, 768, 0, 0 },
+        { "from a grace note, above, by hand", 0, 600, true, true, true, true, 0, 2, 3, -3, 2, 4, -75, 256, 768, 25, 25 },
+        { "from a grace note, below, stem up", 0, 600, false, true, true, false, 2, -1, 4, -3, 1, -2, 12, 256, 768, 0, 0 },
+        { "from a grace note, below, by hand, ending lower", 0, 600, false, true, true, true, 2, -1, 4, -3, 1, -2, 12, 256, 768, 0, 0 },
+        { "from a grace note, below, by hand, ending higher", 0, 600, false, true, true, true, 0, 3, 4, -3, -1, 2, 12, 256, 768, 0, -25 },
+        { "from a grace note, below, stem down", 0, 600, false, true, false, false, 2, -1, 4, -3, 0, -2, 12, 256, 768, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RawItems::TBytes firstBytes = StemNote (0, 100, c.firstPos, c.firstUp, c.grace);
+        RawItems::TBytes lastBytes = StemNote (480, 600, c.lastPos, true);
+        RawItems::TBytes slurBytes = SlurBytes (100, c.endBar, c.endSlot, c.above);
+        CSlur& slur = reinterpret_cast<CSlur&> (RawItems::Item (slurBytes));
+        slur.m_startVOffset = slur.m_endVOffset = 33;
+        CSlur::ShapeOverNotes (slur, RawItems::Item (firstBytes), RawItems::Item (lastBytes), c.maxSPos, c.minSPos, c.handDrawn);
+        EXPECT_EQ (slur.m_startSPos, c.startSPos);
+        EXPECT_EQ (slur.m_endSPos, c.endSPos);
+        EXPECT_EQ (slur.m_ctrlY0, c.height);
+        EXPECT_EQ (slur.m_ctrlY1, c.height);
+        EXPECT_EQ (slur.m_ctrlX0, c.ctrlX0);
+        EXPECT_EQ (slur.m_ctrlX1, c.ctrlX1);
+        // The commands' template keeps its offsets; a hand-drawn slur's start at 0.
+        EXPECT_EQ (slur.m_startVOffset, c.handDrawn ? c.startVOffset : 33);
+        EXPECT_EQ (slur.m_endVOffset, c.handDrawn ? c.endVOffset : 33);
+    }
+}
+
 // Dragging: handle 3 is no slur handle and changes nothing; the end handle
 // moves the end and makes the end the drag anchor; the curve handle moves
 // both control points.

@@ -16,6 +16,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
+#include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
@@ -98,6 +99,15 @@ namespace
                 if (section.m_kind == kind)
                     return &section;
             return nullptr;
+        }
+
+        // A click with Ctrl held in the middle of a cell of a tool box.
+        static void CtrlClickCell (CToolBox& box, int cell)
+        {
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+            const juce::Point<int> at = box.GetCellRect (cell).getCentre();
+            box.mouseDown (MouseEvents::At (box, at, pressed));
+            box.mouseUp (MouseEvents::At (box, at, pressed));
         }
 
         // How many items of a type the first track holds in a measure.
@@ -208,4 +218,60 @@ TEST_F (ToolBoxScenariosTest, CellsChosenWithTheMouse)
     CBar& second = *Score()->GetBar (1);
     ClickPage (0, { second.PosToX (second.ClockToPos (480, true)), UpperStaff().PosToY (0, 0, 0) });
     EXPECT_EQ (CountItems (1, CLEF_OBJ), before + 1);
+}
+
+// A guitar finger from the tool box on the selected notes: two notes
+// written with the pencil, the measure selected, Ctrl and a click on the
+// Guitar box's "Ring Finger" cell put the finger on both notes as its
+// symbol in the music font, one undo step "Undo Add Mark", the tool left as
+// it was; Ctrl+Z takes the marks away again.
+TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gSymbolPanel, nullptr);
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, ClockPoint (960, 3));
+    const auto notes = [] {
+        std::vector<const CRawHead*> heads;
+        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && item->GetVoice() == 0)
+                heads.push_back (static_cast<const CRawHead*> (item));
+        return heads;
+    };
+    ASSERT_EQ (notes().size(), 2u);
+
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ClickPage (0, ClockPoint (1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+    ASSERT_GE (Selection().m_numSelected, 2);
+
+    CTBContainer* guitar = SectionOf (CToolBox::GUITAR_KIND);
+    ASSERT_NE (guitar, nullptr);
+    if (! guitar->m_bOpen)
+        Click (*guitar, { 30, 10 });
+    ASSERT_TRUE (guitar->m_bOpen);
+    CToolBox& box = *guitar->GetBox();
+    ASSERT_TRUE (box.isShowing());
+    const TToolState tool = gToolState;
+    const auto before = UndoState();
+    CtrlClickCell (box, 3);
+
+    for (const CRawHead* head : notes())
+    {
+        ASSERT_EQ (head->GetNumMarks(), 1);
+        const TNoteMark& mark = *head->GetMark (0);
+        EXPECT_EQ (mark.m_code, 103) << "the ring finger, the fourth symbol of the first guitar group";
+        EXPECT_NE (mark.m_symbol.symbol, 0) << "the mark carries its glyph";
+    }
+    EXPECT_EQ (UndoState().done, before.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Add Mark");
+    EXPECT_EQ (gToolState.m_tool, tool.m_tool) << "applying a cell leaves the tool as it was";
+    EXPECT_EQ (gToolState.m_kind, tool.m_kind);
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-guitar-finger-marks.png");
+
+    EXPECT_TRUE (PressKey ("Ctrl+z"));
+    for (const CRawHead* head : notes())
+        EXPECT_EQ (head->GetNumMarks(), 0);
 }

@@ -7,6 +7,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
@@ -103,6 +104,12 @@ void CManualSlurTool::OnMouseUp (TDragInfo& drag)
 
     const auto& [firstBar, first] = notes.front();
     const auto& [lastBar, last] = notes.back();
+    // The measures after the first whose notes the slur now reaches are
+    // saved before their notes learn of it; without room to save them the
+    // slur keeps its drawn shape.
+    for (int bar = m_bar + 1; bar <= lastBar; ++bar)
+        if (! SaveTrkBar (m_curTrack, bar))
+            return;
     if (firstBar == m_bar)
     {
         slur->m_slot = first->m_slot;
@@ -112,15 +119,33 @@ void CManualSlurTool::OnMouseUp (TDragInfo& drag)
     slur->m_endSlot = last->m_slot;
     if (slur->m_notePct == 0)
         slur->m_notePct = 100;
-    // The ends sit on the notes' side of the slur, not where they were drawn.
-    const bool above = slur->IsAbove();
-    slur->m_startSPos = static_cast<std::int16_t> (
-        reinterpret_cast<CNote&> (*first).GetSlurSPos (m_pScore->GetTrkBar (m_curTrack, firstBar), above, false));
-    slur->m_endSPos = static_cast<std::int16_t> (
-        reinterpret_cast<CNote&> (*last).GetSlurSPos (m_pScore->GetTrkBar (m_curTrack, lastBar), above, false));
-    slur->m_startVOffset = slur->m_endVOffset = 0;
-    // The end notes learn the slur, which then takes its place from them.
-    CSlur::FitMarkedSlur (*m_pTrkBar, *slur);
+
+    // The extremes over every note under the slur, each with the first
+    // note's grace flag.
+    const bool grace = first->IsNote() && reinterpret_cast<const CRawHead&> (*first).HasFlag (CRawHead::GRACE);
+    int maxSPos = -OPEN;
+    int minSPos = OPEN;
+    for (const auto& [bar, note] : notes)
+    {
+        auto& n = reinterpret_cast<CNote&> (*note);
+        CTrkBar* trkBar = m_pScore->GetTrkBar (m_curTrack, bar);
+        maxSPos = std::max (maxSPos, n.GetSlurSPos (trkBar, true, grace));
+        minSPos = std::min (minSPos, n.GetSlurSPos (trkBar, false, grace));
+    }
+    // The first measure knows how far its items reach, as a relayout finds it.
+    if (CBar* start = m_pScore->GetBar (m_bar))
+        start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, slur->m_endBar));
+    m_pTrkBar->LinkChain();
+    // The end notes of the slur's voice learn the slur (the first only
+    // where the slur starts on it); its shape is the slur commands' own.
+    const int voice = slur->GetItemSV().voice;
+    if (firstBar == m_bar && first->GetItemSV().voice == voice)
+        slur->SetNoteLinkOut (*first, true, 0);
+    if (last->GetItemSV().voice == voice)
+        slur->SetNoteLinkIn (*last, true, 0);
+    CSlur::ShapeOverNotes (*slur, *first, *last, maxSPos, minSPos, true);
+    // The curve is pushed clear of any note it meets.
+    slur->FitToNotes (false, true);
 }
 
 // From the slur's bar on, not past the score's last measure; in its bar

@@ -2,8 +2,9 @@
 
 // "Insert Slur" drawn by hand (9587 slur, 9588 dashed slur, with the
 // "ManualSlurs" preference): a slur from the press whose end and height
-// follow the pointer. Released over two or more notes it is fitted to the
-// first and last of them; over fewer it keeps the drawn shape.
+// follow the pointer. Released over two or more notes it runs from the
+// first of them to the last and takes the shape the slur commands give a
+// slur over those notes; over fewer it keeps the drawn shape.
 
 #include "tasks/core/CEditTool.h"
 

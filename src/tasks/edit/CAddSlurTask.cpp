@@ -238,6 +238,13 @@ void CAddSlurTask::PlaceItem()
         else
             m_pInserted->m_offsetClock = m_flag0;
         AddUpdateTrkBar (*firstTrkBar);
+        // The measures the item reaches into join the ones before them for
+        // the collision pass, so that a pass over its last measure reaches
+        // back to its first.
+        if (lastTrkBar != nullptr)
+            for (int bar = firstTrkBar->GetBarIndex() + 1; bar <= lastTrkBar->GetBarIndex(); ++bar)
+                if (CTrkBar* reached = m_pScore->GetTrkBar (m_curTrack, bar))
+                    reached->m_linkedToPrevious = 1;
     }
     CTrkBarServices (*firstTrkBar).RedoCollisions();
     if (lastTrkBar != nullptr && lastTrkBar != firstTrkBar)
@@ -328,18 +335,8 @@ void CAddSlurTask::SetEnd()
     m_pFirstTrkBar->LinkChain();
 }
 
-// Slots from the start to the end, across the measures spanned.
-int CAddSlurTask::SpanSlots()
-{
-    const CTieType& item = Item();
-    int length = item.m_endSlot - item.m_slot;
-    if (item.m_endBar > 0)
-        length += 1024 * item.m_endBar;
-    return length;
-}
-
-// Ends 2 steps off the end notes, the curve clear of the highest (lowest)
-// collected position, and the control points by the length.
+// The end staff (a beam's staff where the slur meets the beam), then the
+// slur's shape over the collected notes.
 void CAddSlurTask::SetShape()
 {
     CTieType& item = Item();
@@ -351,8 +348,8 @@ void CAddSlurTask::SetShape()
         item.m_endSPos = item.m_startSPos;
         item.SetEndStaffBits (0);
         item.m_endHOffset = item.m_endVOffset = 0;
-        slur.m_ctrlX0 = SHORT_CTRL_X0;
-        slur.m_ctrlX1 = SHORT_CTRL_X1;
+        slur.m_ctrlX0 = CSlur::SHORT_CTRL_X0;
+        slur.m_ctrlX1 = CSlur::SHORT_CTRL_X1;
         slur.m_ctrlY0 = slur.m_ctrlY1 = -100;
         return;
     }
@@ -367,30 +364,8 @@ void CAddSlurTask::SetShape()
             item.SetEndStaffBits (beam->GetStaff());
     m_pFirstTrkBar->LinkChain();
 
-    const int length = SpanSlots();
-    const bool grace = IsGraceNote (m_pFirstNote);
-    const int step = above ? 2 : -2;
-    int start = FirstHeadPos (*m_pFirstNote) + step;
-    int end = FirstHeadPos (*m_pLastNote) + step;
-    int height = 0;
-    if (! grace)
-        height = above ? (start - m_maxSPos - (length < 1024 ? 3 : 5)) * 50
-                       : (start - m_minSPos + (length < 1024 ? 3 : 5)) * 50;
-    else if (above)
-        height = (start - m_maxSPos) * 50 - 25;
-    else
-    {
-        if (StemUp (m_pFirstNote))
-            start = FirstHeadPos (*m_pFirstNote) - 1;
-        end = FirstHeadPos (*m_pLastNote) - 1;
-        height = 12;
-    }
-    item.m_startSPos = static_cast<std::int16_t> (start);
-    item.m_endSPos = static_cast<std::int16_t> (end);
-    slur.m_ctrlY0 = slur.m_ctrlY1 = static_cast<std::int16_t> (height);
-    const bool longSlur = length >= LONG_SLUR;
-    slur.m_ctrlX0 = static_cast<std::int16_t> (longSlur ? LONG_CTRL_X0 : SHORT_CTRL_X0);
-    slur.m_ctrlX1 = static_cast<std::int16_t> (longSlur ? LONG_CTRL_X1 : SHORT_CTRL_X1);
+    // The ends, the height and the control points: the slur's one shape rule.
+    CSlur::ShapeOverNotes (slur, *m_pFirstNote, *m_pLastNote, m_maxSPos, m_minSPos, false);
 }
 
 // A slur at the context's position, solid or dashed, with its track's

@@ -31,12 +31,6 @@ public:
     static constexpr int ITEM_BUFFER_SIZE = 1024;
     // Playback "offsetClock0" of a new slur.
     static constexpr int SLUR_OFFSET_CLOCK = 10;
-    // A slur this long or longer (slots) gets the flatter control points.
-    static constexpr int LONG_SLUR = 1536;
-    static constexpr int SHORT_CTRL_X0 = 256;
-    static constexpr int SHORT_CTRL_X1 = 768;
-    static constexpr int LONG_CTRL_X0 = 204;
-    static constexpr int LONG_CTRL_X1 = 819;
     // The collected extremes before any note is met.
     static constexpr int NO_MAX = -32767;
     static constexpr int NO_MIN = 32767;
@@ -78,8 +72,6 @@ protected:
     void ClearItem();
     // Collects a note without the type test (AddNote on m_pCurItem).
     void Collect (CBarItem& note, CTrkBar& trkBar);
-    // The length in slots from the start to the end of the template.
-    int SpanSlots();
 
     alignas (8) std::uint8_t m_itemBuffer[ITEM_BUFFER_SIZE] = {};
     CBarItem* m_pItem = nullptr;

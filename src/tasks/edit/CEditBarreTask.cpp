@@ -4,7 +4,6 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
-#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "tasks/edit/CLiveItemCopy.h"
@@ -12,8 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <utility>
 
 TBarreSettings gBarreSettings;
 
@@ -54,13 +51,13 @@ bool CEditBarreTask::PrepareTask()
     return gNoteItemDialogLinks.runBarreDlg && gNoteItemDialogLinks.runBarreDlg (gBarreSettings, kind > 0);
 }
 
-// By the parameter.
+// By the parameter: the edit, or the slur family's walk.
 void CEditBarreTask::DoIt()
 {
     if (m_param == EDIT_CURRENT)
         EditBarre();
     else
-        AddBarres();
+        CAddSlurTask::DoIt();
 }
 
 // Style, line type, brackets, fret and strings; never the text flag.
@@ -89,62 +86,32 @@ void CEditBarreTask::EditBarre()
     AddUpdateTrkBar (track, bar);
 }
 
-// Notes only, with where they lie.
-void CEditBarreTask::DoItem()
+// The template a barre of the kind, initialised at the context's place.
+void CEditBarreTask::InitItem()
 {
-    auto* item = static_cast<CBarItem*> (m_pCurItem);
-    if (item != nullptr && item->m_type == NOTE_OBJ)
-        m_notes.push_back ({ m_curTrack, item->GetVoice(), m_bar, item });
+    auto& barre = *reinterpret_cast<CBarre*> (m_itemBuffer);
+    std::memset (m_itemBuffer, 0, CBarre::BARRE_LENGTH);
+    const TScoreContext& context = m_pScore->m_context;
+    barre.InitFromPlacement (std::clamp (context.m_voice, 0, NUM_VOICES - 1), 0, std::clamp (context.m_hPos, 0, 1023),
+                             std::clamp (context.m_staff, 0, 7), STAFF_POSITION, m_param);
 }
 
-// One barre per track and voice, from its first selected note to its last.
-void CEditBarreTask::AddBarres()
+// The start as the family places it, then what the dialog chose.
+void CEditBarreTask::SetStart()
 {
-    m_notes.clear();
-    CruiseSelection();
+    CAddSlurTask::SetStart();
+    if (m_pFirstNote == nullptr)
+        return;
+    auto& barre = *reinterpret_cast<CBarre*> (m_itemBuffer);
+    ApplySettings (barre);
+    barre.SetFlag (CBarre::SHOW_TEXT, barre.m_kind == CBarre::ORDINARY);
+    barre.m_startSPos = barre.m_endSPos = STAFF_POSITION;
+}
 
-    std::map<std::pair<int, int>, std::pair<TCollected, TCollected>> runs;
-    const auto order = [] (const TCollected& n) { return std::make_pair (n.bar, static_cast<int> (n.note->m_clock)); };
-    for (const TCollected& n : m_notes)
-    {
-        auto [at, added] = runs.try_emplace ({ n.track, n.voice }, n, n);
-        if (added)
-            continue;
-        if (order (n) < order (at->second.first))
-            at->second.first = n;
-        if (order (n) > order (at->second.second))
-            at->second.second = n;
-    }
-
-    // Every barre is made before any is inserted: an insertion may move the
-    // collected notes of its track-bar.
-    std::vector<std::pair<CTrkBar*, CBarre>> barres;
-    if (runs.empty())
-        m_bAddToUndo = false;     // nothing to place over: nothing filed
-    for (const auto& [key, run] : runs)
-    {
-        const TCollected& first = run.first;
-        const TCollected& last = run.second;
-        CTrkBar* trkBar = m_pScore->GetTrkBar (first.track, first.bar);
-        if (trkBar == nullptr)
-            continue;
-        CBarre barre;
-        std::memset (static_cast<void*> (&barre), 0, sizeof (barre));
-        barre.InitFromPlacement (first.voice, first.note->m_clock, first.note->m_slot, first.note->GetStaff(), STAFF_POSITION, m_param);
-        ApplySettings (barre);
-        barre.SetFlag (CBarre::SHOW_TEXT, m_param == CBarre::ORDINARY);
-        barre.m_startSPos = barre.m_endSPos = STAFF_POSITION;
-        barre.m_endBar = static_cast<std::int16_t> (last.bar - first.bar);
-        barre.m_endSlot = last.note->m_slot;
-        barres.emplace_back (trkBar, barre);
-    }
-    for (auto& [trkBar, barre] : barres)
-    {
-        if (CBarItem* inserted = trkBar->InsertItem (barre, false))
-            AddItemRect (*inserted, trkBar);
-        // The measure knows how far its items reach, for drawing across systems.
-        if (CBar* start = m_pScore->GetBar (trkBar->GetBarIndex()))
-            start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, barre.m_endBar));
-        AddUpdateTrkBar (*trkBar);
-    }
+// A barre is a level line: its end keeps the start's staff position.
+void CEditBarreTask::SetEnd()
+{
+    CAddSlurTask::SetEnd();
+    auto& barre = *reinterpret_cast<CBarre*> (m_itemBuffer);
+    barre.m_endSPos = barre.m_startSPos;
 }

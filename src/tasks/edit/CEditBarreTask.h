@@ -5,13 +5,14 @@
 // With the parameter -1 (a barre's double-click) Done writes the settings
 // into the context's current barre (its text flag untouched); any other
 // parameter is a barre kind, and Done places a barre of that kind over the
-// selected notes of each track and voice, from the first to the last, with
-// the settings, the text flag set for kind 0 and staff positions 8.
+// selected notes of each track and voice as the slur family places its
+// items (from the first note to the last, a lone note joined to the next
+// one, the collision pass after it), with the settings, the text flag set
+// for kind 0 and both ends at staff position 8.
 
-#include "tasks/core/CCruise.h"
+#include "tasks/edit/CAddBendTask.h"
 
 #include <cstdint>
-#include <vector>
 
 struct CBarre;
 
@@ -30,7 +31,7 @@ extern TBarreSettings gBarreSettings;
 // All zero again.
 void ResetBarreSettings();
 
-class CEditBarreTask : public CCruise
+class CEditBarreTask : public CAddBendTask
 {
 public:
     static constexpr int EDIT_CURRENT = -1;
@@ -47,24 +48,18 @@ public:
     bool PrepareTask() override;
     // The current barre changed, or new ones placed over the selection.
     void DoIt() override;
-    // Adding: every selected note collected by track and voice.
-    void DoItem() override;
+    // A barre of the parameter's kind at the context's position.
+    void InitItem() override;
+    // The family's start, then the settings, the text flag by the kind and
+    // the start at staff position 8.
+    void SetStart() override;
+    // The family's end; the end stays level with the start.
+    void SetEnd() override;
 
     CBarre* m_pBarre = nullptr;     // editing: the barre in the score
 
 private:
-    // A selected note of the walk.
-    struct TCollected
-    {
-        int track;
-        int voice;
-        int bar;
-        CBarItem* note;
-    };
-    std::vector<TCollected> m_notes;
-
     void EditBarre();
-    void AddBarres();
     // The settings written into a barre.
     static void ApplySettings (CBarre& barre);
 };

@@ -61,14 +61,6 @@ namespace
         return kind == CToolBox::GRAPHICS_KIND && cell >= 7 && cell <= 10;
     }
 
-    // The guitar symbols: cell codes 0-7, 8-15, 16-23, 24-25 are the tool
-    // codes 230-233 with the code's place in its group as the variant.
-    constexpr int TOOLBOX_FIRST_GUITAR_SYMBOL = 230;
-    constexpr int TOOLBOX_GUITAR_GROUP_SIZE = 8;
-    constexpr int TOOLBOX_LAST_GROUPED_GUITAR_CELL = 25;
-    constexpr int TOOLBOX_FIRST_JAZZ_SYMBOL = 70;
-    constexpr int TOOLBOX_SYMBOL_TEXT_CELL = 6;
-    constexpr int TOOLBOX_SYMBOL_TEXT_TOOL = 250;
 }
 
 // Untitled, no cells until InitBox; a click leaves the focus where it is.
@@ -522,57 +514,6 @@ void ActivatePaletteKind (int kind)
         gDocumentLinks.repaintMainView();
 
     flag = dynamics ? 1 : 0;
-}
-
-// Raw code and variant unless the insert tool works on the Symbols tab.
-void GetCurrentTool (int& code, int& variant)
-{
-    code = gToolState.m_code;
-    variant = gToolState.m_sub;
-
-    if (gToolState.m_tool != TToolState::INSERT_TOOL || gToolState.m_tab != TOOLBOX_SYMBOLS_TAB)
-        return;
-
-    switch (gToolState.m_kind)
-    {
-        case CToolBox::ARTICULATIONS_KIND:
-            MapPaletteCommandToSymbol (TOOLBOX_FIRST_ARTICULATION_COMMAND + code, code, variant);
-            break;
-        case CToolBox::ORNAMENTS_KIND:
-            MapPaletteCommandToSymbol (TOOLBOX_FIRST_ORNAMENT_COMMAND + code, code, variant);
-            break;
-        case CToolBox::JAZZ_KIND:
-            code += TOOLBOX_FIRST_JAZZ_SYMBOL;
-            break;
-        case CToolBox::GUITAR_KIND:
-            if (code >= 0 && code <= TOOLBOX_LAST_GROUPED_GUITAR_CELL)
-            {
-                variant = code % TOOLBOX_GUITAR_GROUP_SIZE;
-                code = TOOLBOX_FIRST_GUITAR_SYMBOL + code / TOOLBOX_GUITAR_GROUP_SIZE;
-            }
-            break;
-        case CToolBox::GRAPHICS_KIND:
-            if (code == TOOLBOX_SYMBOL_TEXT_CELL)
-            {
-                code = TOOLBOX_SYMBOL_TEXT_TOOL;
-                variant = 0;
-            }
-            break;
-        default: break;
-    }
-}
-
-// The code is the row's id in the ornament, articulation or jazz table.
-void MapPaletteCommandToSymbol (int commandId, int& code, int& variant)
-{
-    const bool symbolRange = commandId >= TOOLBOX_FIRST_ORNAMENT_COMMAND && commandId < TOOLBOX_FIRST_JAZZ_COMMAND + 0x100;
-    const int symbol = symbolRange ? GetPaletteSymbolCode (commandId) : -1;
-
-    if (symbol < 0)
-        return;
-
-    code = symbol;
-    variant = 0;
 }
 
 // Every entry empty.

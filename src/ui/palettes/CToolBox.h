@@ -172,15 +172,5 @@ extern TToolBoxHost gToolBoxHost;
 // dynamics flag follows (insert tool on a dynamics box).
 void ActivatePaletteKind (int kind);
 
-// The current tool as the insert tasks read it: gToolState's code and
-// variant, turned into symbol codes for the insert tool on the Symbols tab
-// (articulations, ornaments, jazz, guitar and the graphics' symbol text).
-void GetCurrentTool (int& code, int& variant);
-
-// The symbol code of an ornament (0x5200 + row), articulation (0x5300 +
-// row) or jazz (0x5400 + row) palette command, variant 0; any other id, or
-// a row past its table, leaves both unchanged.
-void MapPaletteCommandToSymbol (int commandId, int& code, int& variant);
-
 // Every entry of gToolBoxHost empty.
 void ResetToolBoxHost();

@@ -3,6 +3,7 @@
 
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CTuplet.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -12,7 +13,9 @@
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/DragState.h"
 #include "notation/TNoteMark.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/TToolState.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -123,7 +127,26 @@ namespace
         return nullptr;
     }
 
-    using AddMarkTaskTest = TaskFixture::TTaskTest;
+    // The palette insert command with a symbol box's cell as the tool.
+    void RunToolCell (int kind, int cell)
+    {
+        gToolState.m_tool = CMarkTool::INSERT_TOOL;
+        gToolState.m_tab = 0;
+        gToolState.m_kind = kind;
+        gToolState.m_code = cell;
+        gToolState.m_sub = 0;
+        DoCommand (gOpenScores, CMarkTool::TOOL_COMMAND, 0);
+    }
+
+    class AddMarkTaskTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void TearDown() override
+        {
+            gAltDown = gShiftDown = false;
+            TaskFixture::TTaskTest::TearDown();
+        }
+    };
 }
 
 // A rest takes the fermatas and codes 43 and 44 only (the first of them
@@ -277,4 +300,212 @@ TEST_F (AddMarkTaskTest, ArpeggioOverBothPianoStaves)
             EXPECT_EQ (head->GetMark (0)->m_arpeggio.endStaff, c.endStaff) << "staff " << c.staff << " clock " << c.clock;
         }
     }
+}
+
+// The palette tool's cell gives the mark: guitar cells as the symbols of
+// their group and place, jazz cells from code 70, the graphics' symbol
+// text as the free symbol; an articulation cell past its table adds nothing.
+TEST_F (AddMarkTaskTest, SymbolToolCells)
+{
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        int cell;
+        std::vector<int> codes;
+    };
+    const TCase cases[] = {
+        { "a finger of the first guitar group", CMarkTool::GUITAR_PALETTE, 3, { 103 } },
+        { "a string of the second guitar group", CMarkTool::GUITAR_PALETTE, 10, { 110 } },
+        { "a jazz cell", CMarkTool::JAZZ_PALETTE, 4, { 74 } },
+        { "the graphics' symbol text", 9, 6, { TNoteMark::CODE_FREE_SYMBOL } },
+        { "an articulation cell past its table", CMarkTool::ARTICULATIONS_PALETTE, 255, {} },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, kMarkQuarter, 72 } });
+        TaskFixture::Select (score, 0, 0, 0);
+        if (c.codes.empty())
+        {
+            const TaskFixture::TState before = TaskFixture::Capture (score);
+            RunToolCell (c.kind, c.cell);
+            EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "");
+            continue;
+        }
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunToolCell (c.kind, c.cell); });
+        EXPECT_EQ (MarksAt (score, 0), c.codes);
+        if (c.codes[0] == TNoteMark::CODE_FREE_SYMBOL)
+        {
+            const auto& head = reinterpret_cast<const CRawHead&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+            EXPECT_EQ (head.GetMark (0)->m_symbol.symbol, gFreeSymbol);
+        }
+    }
+}
+
+// Alt on a chord: the selected head's key (stored one above, as key
+// switches are) becomes the mark's key switch and the head leaves the
+// chord, whichever head it is. Alt on a single note changes nothing more.
+TEST_F (AddMarkTaskTest, AltOnAChordMakesTheSelectedHeadTheKeySwitch)
+{
+    const int staccato = FirstRow (kMarkArticulations, [] (int code) { return code == 25; });
+    ASSERT_GE (staccato, 0);
+    struct TCase
+    {
+        const char* name;
+        std::vector<TaskFixture::TNote> notes;
+        int selectedPitch;          // -1: the whole note
+        std::vector<int> pitchesLeft;
+        int keySwitch;
+    };
+    const TCase cases[] = {
+        { "the middle head of three",
+          { { 0, 0, 0, kMarkQuarter, 72 }, { 0, 0, 0, kMarkQuarter, 76, true }, { 0, 0, 0, kMarkQuarter, 79, true } },
+          76, { 72, 79 }, 77 },
+        { "a single note", { { 0, 0, 0, kMarkQuarter, 72 } }, -1, { 72 }, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore score;
+        TaskFixture::Build (score, 1, 1, c.notes);
+        CBarItem* item = TaskFixture::HeadAt (score, 0, 0, 0);
+        int part = CSelect::ALL_PARTS;
+        for (int p = 0; p < static_cast<CRawNote&> (*item).m_numParts; ++p)
+            if (static_cast<CRawNote&> (*item).GetPart (p)->m_pitch == c.selectedPitch)
+                part = p;
+        CSelect::Of (score).AddItem (item, part, score.GetTrkBar (0, 0), false);
+        gAltDown = true;
+        TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, kMarkArticulations + staccato, 0); });
+        gAltDown = false;
+        const auto& note = static_cast<const CRawNote&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+        std::vector<int> pitches;
+        for (int p = 0; p < note.m_numParts; ++p)
+            pitches.push_back (note.GetPart (p)->m_pitch);
+        std::sort (pitches.begin(), pitches.end());
+        EXPECT_EQ (pitches, c.pitchesLeft);
+        ASSERT_EQ (note.GetNumMarks(), 1);
+        EXPECT_EQ (note.GetMark (0)->m_code, 25);
+        EXPECT_EQ (note.GetMark (0)->m_playback.m_keySwitch[0], c.keySwitch);
+    }
+}
+
+// A tremolo mark plays as the track's tremolo articulation says, except on
+// a drum track that plays through a port, where it does not play as a
+// tremolo.
+TEST_F (AddMarkTaskTest, TremoloOnADrumTrack)
+{
+    const int row = FirstRow (kMarkArticulations, [] (int code) { return code >= 32 && code <= 35; });
+    ASSERT_GE (row, 0);
+    const int code = GetPaletteSymbolCode (kMarkArticulations + row);
+    struct TCase
+    {
+        const char* name;
+        bool drum;
+        int port;
+        bool tremolo;
+    };
+    const TCase cases[] = {
+        { "an ordinary track", false, 0, true },
+        { "a drum track without a port", true, -1, true },
+        { "a drum track through a port", true, 0, false },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, kMarkQuarter, 72 } });
+        CTrack& track = *score.GetTrack (0);
+        if (c.drum)
+            track.m_trackType = CTrack::TYPE_DRUM;
+        track.m_voices[0].port = c.port;
+        TPlayback articulation {};
+        ASSERT_TRUE (track.GetArticulationEvent (TNoteMark::GetArticulation (code), articulation));
+        ASSERT_NE (articulation.m_tremolo, 0);
+        TaskFixture::Select (score, 0, 0, 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, kMarkArticulations + row, 0); });
+        const auto& note = reinterpret_cast<const CRawHead&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+        ASSERT_EQ (note.GetNumMarks(), 1);
+        EXPECT_EQ (note.GetMark (0)->m_playback.m_tremolo, c.tremolo ? articulation.m_tremolo : 0);
+    }
+}
+
+// On a staff two voices share, a mark takes its side from the stem, as the
+// mark builder places it with the several-voices hint.
+TEST_F (AddMarkTaskTest, SeveralVoicesOnTheStaff)
+{
+    const int staccato = FirstRow (kMarkArticulations, [] (int code) { return code == 25; });
+    ASSERT_GE (staccato, 0);
+    CScore score;
+    TaskFixture::Build (score, 1, 1,
+                        { { 0, 0, 0, kMarkQuarter, 72 }, { 0, 0, 0, kMarkQuarter, 60, false, false, false, 1 } });
+    auto& note = static_cast<CNote&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+    score.GetTrkBar (0, 0)->LinkChain();
+    TNoteMark byStem = TNoteMark::Make();
+    note.SetMark (byStem, 25, 0, true);
+    TNoteMark byTrack = TNoteMark::Make();
+    note.SetMark (byTrack, 25, 0, false);
+    const auto sideBits = [] (const TNoteMark& m) { return m.m_flags & (TNoteMark::FLIP | TNoteMark::DRAW_ABOVE); };
+    ASSERT_NE (sideBits (byStem), sideBits (byTrack)) << "the stem and the track would place it differently";
+
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, kMarkArticulations + staccato, 0); });
+    const auto& marked = reinterpret_cast<const CRawHead&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+    ASSERT_EQ (marked.GetNumMarks(), 1);
+    EXPECT_EQ (sideBits (*marked.GetMark (0)), sideBits (byStem));
+}
+
+// A fermata holds the music: the score's timing knows its pause once the
+// mark is added.
+TEST_F (AddMarkTaskTest, FermataRetimesTheScore)
+{
+    const int fermata = FirstRow (kMarkArticulations, [] (int code) { return code == 39; });
+    ASSERT_GE (fermata, 0);
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, kMarkQuarter, 72 }, { 0, 0, 480, kMarkQuarter, 74 } });
+    score.RecalcTiming();
+    ASSERT_TRUE (score.m_pauses.empty());
+    const std::int64_t before = score.m_totalTime;
+    TaskFixture::Select (score, 0, 0, 480);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, kMarkArticulations + fermata, 0); });
+    EXPECT_EQ (score.m_pauses.size(), 1u);
+    EXPECT_GT (score.m_totalTime, before);
+}
+
+// A mark on a note of a tuplet has the tuplet fitted to its notes again:
+// a sign left far from its notes comes back to them.
+TEST_F (AddMarkTaskTest, TupletOverTheNoteIsFittedAgain)
+{
+    constexpr int kMarkTriplet = 0x2579;
+    const int accent = FirstRow (kMarkArticulations, [] (int code) { return code == 16; });
+    ASSERT_GE (accent, 0);
+    CScore score;
+    std::vector<TaskFixture::TNote> notes;
+    for (int i = 0; i < 8; ++i)
+        notes.push_back ({ 0, 0, i * 240, EIGHTH_NOTE_INDEX, 72 });
+    TaskFixture::Build (score, 1, 1, notes);
+    for (const int clock : { 0, 240, 480 })
+        TaskFixture::Select (score, 0, 0, clock);
+    DoCommand (gOpenScores, kMarkTriplet, 0);
+    CTuplet* tuplet = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TUPLET_OBJ)
+            tuplet = static_cast<CTuplet*> (item);
+    ASSERT_NE (tuplet, nullptr);
+    const int fitted = tuplet->m_startSPos;
+    constexpr int kFarAway = 40;
+    ASSERT_NE (fitted, kFarAway);
+    tuplet->m_startSPos = tuplet->m_endSPos = kFarAway;
+
+    CSelect::Of (score).DeselectItems();
+    TaskFixture::Select (score, 0, 0, 160);
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, kMarkArticulations + accent, 0); });
+    EXPECT_EQ (MarksAt (score, 160), std::vector<int> { 16 });
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TUPLET_OBJ)
+        {
+            EXPECT_FALSE (item->NeedsUpdate());
+            EXPECT_NE (static_cast<CTuplet*> (item)->m_startSPos, kFarAway);
+        }
 }

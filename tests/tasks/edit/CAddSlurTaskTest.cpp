@@ -14,7 +14,9 @@
 #include "notation/CNote.h"
 #include "notation/DragState.h"
 #include "support/RawItems.h"
+#include "support/ToolPress.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,9 @@ TEST_F (AddSlurTaskTest, SlurRules)
               ASSERT_EQ (slurs.size(), 1u);
               EXPECT_EQ (slurs[0].second->m_endBar, 1);
               EXPECT_EQ (slurs[0].second->m_endSlot, SlurNoteSlot (s, 1, 0));
+              // The collision pass over the next measure reaches back to the slur's.
+              EXPECT_EQ (s.GetTrkBar (0, 1)->m_linkedToPrevious, 1);
+              EXPECT_EQ (s.GetTrkBar (0, 0)->m_linkedToPrevious, 0);
           } },
         { "but not a note later in the next measure",
           { { 0, 0, 0, kSlurHalf, 67 }, { 0, 0, 960, kSlurHalf, 67 }, { 0, 1, 0, kSlurQuarter, 69, false, true }, { 0, 1, 480, kSlurQuarter, 69 } },
@@ -314,4 +319,72 @@ TEST_F (AddSlurTaskTest, NewSlurTakesTheTracksSlurPlayback)
     EXPECT_EQ (playback.m_durValue, 105);
     EXPECT_EQ (playback.m_channel, 3);
     EXPECT_EQ (playback.m_offsetClock[0], 10);
+}
+
+// A slur drawn by hand over notes takes the shape "Add Slur" gives a slur
+// over the same notes (ends, height and offsets), except that it keeps the
+// control points of a short slur however long it is.
+TEST_F (AddSlurTaskTest, HandDrawnSlurTakesTheCommandsShape)
+{
+    const std::vector<TSlurNote> notes = { { 0, 0, 0, kSlurQuarter, 72 }, { 0, 1, 0, kSlurQuarter, 72 },
+                                           { 0, 1, 480, kSlurQuarter, 88 }, { 0, 1, 960, kSlurQuarter, 64 },
+                                           { 0, 2, 0, kSlurQuarter, 67 } };
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> covered;   // bar, clock: first to last
+        int handCtrlX0, handCtrlX1;
+        int commandCtrlX0, commandCtrlX1;
+    };
+    const TCase cases[] = {
+        { "within a measure", { { 1, 0 }, { 1, 480 }, { 1, 960 } }, 256, 768, 256, 768 },
+        { "over two measures and more", { { 0, 0 }, { 1, 0 }, { 1, 480 }, { 1, 960 }, { 2, 0 } }, 256, 768, 204, 819 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto [firstBar, firstClock] = c.covered.front();
+        const auto [lastBar, lastClock] = c.covered.back();
+
+        CScore drawn;
+        TaskFixture::Build (drawn, 1, 3, notes);
+        const int endSlot = std::min (1023, SlurNoteSlot (drawn, lastBar, lastClock) + 20);
+        const juce::Point<int> end = ToolPress::PressAt (drawn, lastBar, endSlot, 14);
+        const juce::Point<int> press = ToolPress::PressAt (drawn, firstBar, 0, 14);
+        TaskFixture::ExpectUndoRedoExact (drawn, [&] {
+            EXPECT_TRUE (ToolPress::Drive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), press, { end }));
+        });
+        const auto handSlurs = SlursOf (drawn);
+        ASSERT_EQ (handSlurs.size(), 1u);
+        const CSlur& hand = *handSlurs[0].second;
+        EXPECT_TRUE (hand.IsAbove());
+        EXPECT_EQ (hand.m_endBar, lastBar - firstBar);
+        EXPECT_EQ (hand.m_endSlot, SlurNoteSlot (drawn, lastBar, lastClock));
+
+        CScore commanded;
+        TaskFixture::Build (commanded, 1, 3, notes);
+        for (const auto& [bar, clock] : c.covered)
+            TaskFixture::Select (commanded, 0, bar, clock);
+        gAltDown = true;
+        TaskFixture::ExpectUndoRedoExact (commanded, [&] { DoCommand (gOpenScores, kAddSlur, 0); });
+        gAltDown = false;
+        const auto commandSlurs = SlursOf (commanded);
+        ASSERT_EQ (commandSlurs.size(), 1u);
+        const CSlur& command = *commandSlurs[0].second;
+        ASSERT_TRUE (command.IsAbove());
+
+        EXPECT_EQ (hand.m_slot, command.m_slot);
+        EXPECT_EQ (hand.m_endSlot, command.m_endSlot);
+        EXPECT_EQ (hand.m_startSPos, command.m_startSPos);
+        EXPECT_EQ (hand.m_endSPos, command.m_endSPos);
+        EXPECT_EQ (hand.m_ctrlY0, command.m_ctrlY0);
+        EXPECT_EQ (hand.m_ctrlY1, command.m_ctrlY1);
+        EXPECT_EQ (hand.m_startVOffset, command.m_startVOffset);
+        EXPECT_EQ (hand.m_endVOffset, command.m_endVOffset);
+        EXPECT_EQ (hand.m_ctrlX0, c.handCtrlX0);
+        EXPECT_EQ (hand.m_ctrlX1, c.handCtrlX1);
+        EXPECT_EQ (command.m_ctrlX0, c.commandCtrlX0);
+        EXPECT_EQ (command.m_ctrlX1, c.commandCtrlX1);
+        EXPECT_NE (hand.m_ctrlY0, CManualSlurTool::CTRL_Y) << "the drawn height gave way to the notes' shape";
+    }
 }

@@ -276,3 +276,43 @@ TEST_F (OttavaBarreTasksTest, BarreEditKeepsTheTextFlagAndCancelKeepsTheSettings
     EXPECT_EQ (barre->GetFret(), 12);
     EXPECT_FALSE (barre->HasFlag (CBarre::SHOW_TEXT)) << "editing keeps the text flag";
 }
+
+// A new barre is placed as the slur family places its items: from the first
+// selected note of the voice to the last, a lone note joined to the next
+// note of its measure or to the first note of the next measure; it stays
+// level at staff position 8.
+TEST_F (OttavaBarreTasksTest, BarreTakesTheSlurFamilysPlacement)
+{
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> selected;  // bar, clock
+        std::pair<int, int> end;                    // bar, clock of the end note
+    };
+    const TCase cases[] = {
+        { "a lone note reaches the next note of its measure", { { 0, 0 } }, { 0, 480 } },
+        { "a lone last note reaches the first note of the next measure", { { 0, 1440 } }, { 1, 0 } },
+        { "two notes across the bar line", { { 0, 960 }, { 1, 480 } }, { 1, 480 } },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore score;
+        BuildQuarters (score);
+        for (const auto& [bar, clock] : c.selected)
+            TaskFixture::Select (score, 0, bar, clock);
+        gNoteItemDialogLinks.runBarreDlg = [] (TBarreSettings&, bool) { return true; };
+        TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, EDIT_BARRE, CBarre::ORDINARY); });
+        EXPECT_EQ (score.GetUndoText(), "Undo Edit Barre");
+        const int startBar = c.selected.front().first;
+        const auto barres = ItemsOf (score, 0, startBar, BARRE_OBJ);
+        ASSERT_EQ (barres.size(), 1u);
+        const auto& barre = *static_cast<const CBarre*> (barres.front());
+        EXPECT_EQ (barre.m_slot, TaskFixture::HeadAt (score, 0, startBar, c.selected.front().second)->m_slot);
+        EXPECT_EQ (barre.m_endBar, c.end.first - startBar);
+        EXPECT_EQ (barre.m_endSlot, TaskFixture::HeadAt (score, 0, c.end.first, c.end.second)->m_slot);
+        EXPECT_EQ (barre.m_startSPos, CEditBarreTask::STAFF_POSITION);
+        EXPECT_EQ (barre.m_endSPos, CEditBarreTask::STAFF_POSITION);
+        EXPECT_TRUE (barre.HasFlag (CBarre::SHOW_TEXT));
+    }
+}
