@@ -2,6 +2,8 @@
 
 #include "app/CTrackViewContainer.h"
 #include "app/Gestures.h"
+#include "app/TransportRemote.h"
+#include "ui/mixer/MixerLinks.h"
 
 bool gMixerShown = false;
 
@@ -21,11 +23,49 @@ CGraphicViewContainer::CGraphicViewContainer()
     addAndMakeVisible (m_dataHeader);
     addChildComponent (m_mixerView);
     addChildComponent (m_mixerInfo);
+    m_mixerView.m_viewport = &m_viewport;
+    InstallMixerLinks (m_mixerView, m_mixerInfo);
+    InstallRemoteMixerLinks();
+}
+
+// What a MIDI control surface reads and moves: the mixer's strips, its
+// controller bank and the master fader.
+void CGraphicViewContainer::InstallRemoteMixerLinks()
+{
+    gRemoteMixerLinks.getPage = [] { return gMixerView != nullptr ? gMixerView->m_controllerBank : 0; };
+    gRemoteMixerLinks.scrollStrips = [] (int pages) {
+        if (gMixerView != nullptr && pages != 0)
+            gMixerView->ShiftControllerBank (pages > 0);
+    };
+    gRemoteMixerLinks.getVolume = [] (int strip) { return gMixerView != nullptr ? (double) gMixerView->GetTrackVolume (strip) : 0.0; };
+    gRemoteMixerLinks.setVolume = [] (int strip, double value) {
+        if (gMixerView != nullptr)
+            gMixerView->SetTrackVolume (strip, juce::roundToInt (value));
+    };
+    gRemoteMixerLinks.getPan = [] (int strip) { return gMixerView != nullptr ? (double) gMixerView->GetTrackPan (strip) : 0.0; };
+    gRemoteMixerLinks.setPan = [] (int strip, double value) {
+        if (gMixerView != nullptr)
+            gMixerView->SetTrackPan (strip, juce::roundToInt (value));
+    };
+    gRemoteMixerLinks.getMasterGain = [] { return gMixerView != nullptr ? gMixerView->GetMasterVolume() / 127.0 : 0.0; };
+    gRemoteMixerLinks.setMasterGain = [] (double gain) {
+        if (gMixerView != nullptr)
+            gMixerView->SetMasterVolume (juce::roundToInt (gain * 127.0));
+    };
 }
 
 // The viewport lets its component go first.
 CGraphicViewContainer::~CGraphicViewContainer()
 {
+    RemoveMixerLinks();
+    gRemoteMixerLinks.getPage = nullptr;
+    gRemoteMixerLinks.scrollStrips = nullptr;
+    gRemoteMixerLinks.getVolume = nullptr;
+    gRemoteMixerLinks.setVolume = nullptr;
+    gRemoteMixerLinks.getPan = nullptr;
+    gRemoteMixerLinks.setPan = nullptr;
+    gRemoteMixerLinks.getMasterGain = nullptr;
+    gRemoteMixerLinks.setMasterGain = nullptr;
     m_viewport.setViewedComponent (nullptr, false);
 }
 
@@ -52,8 +92,11 @@ void CGraphicViewContainer::resized()
     m_info.setBounds (0, 0, INFO_WIDTH, h);
     m_dataHeader.setBounds (INFO_WIDTH, 0, w - INFO_WIDTH - 17, EDITOR_HEADER_HEIGHT);
     m_lanes.setSize (m_contentWidth, std::max (0, m_viewport.getHeight() - 18));
+    const bool taller = m_mixerView.getHeight() != h;
     m_mixerView.setSize (m_mixerView.getWidth(), h);
     m_mixerInfo.setSize (INFO_WIDTH, h);
+    if (taller && m_mixerView.isVisible())
+        m_mixerView.Layout();
 
     if (m_mixerView.isVisible())
         m_viewport.setScrollBarsShown (false, true, false, false);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/mixer/CMixerInfo.h"
+#include "ui/mixer/CMixerView.h"
 
 class CTrackViewContainer;
 
 // The lower container of the middle area: the graphic editor (info bar,
 // data header and lanes in a viewport) or, with the mixer shown, the mixer
-// view and its info. The editor's and the mixer's own parts come with their
-// subsystems; until then each is an empty component of its place.
+// view and its info column. The editor's own parts come with its subsystem;
+// until then they are empty components of their places. The mixer answers
+// its links while the container lives.
 class CGraphicViewContainer : public CPane
 {
 public:
@@ -32,9 +35,14 @@ public:
     // The track view's data header and data repainted.
     static void RepaintViews (CTrackViewContainer* tracks);
 
+    // The remote control's mixer entries answered by the mixer.
+    static void InstallRemoteMixerLinks();
+
     int m_contentWidth = 0;
     juce::Viewport m_viewport;
-    juce::Component m_lanes, m_info, m_dataHeader, m_mixerView, m_mixerInfo;
+    juce::Component m_lanes, m_info, m_dataHeader;
+    CMixerView m_mixerView;
+    CMixerInfo m_mixerInfo;
 };
 
 // The mixer takes the lower container's place.

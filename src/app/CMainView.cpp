@@ -1264,6 +1264,11 @@ void CMainView::ShowMixer (bool show)
     m_pGraphic->ShowMixerParts (show);
     SetViewMode (m_bScoreViewShown ? SCORE_VIEW_MODE : DATA_VIEW_MODE);
     resized();
+    if (show)
+    {
+        m_pGraphic->m_mixerInfo.UpdateAddGroupButton();
+        m_pGraphic->m_mixerView.Layout();
+    }
 }
 
 // See the header; with no split remembered the lower pane takes the whole height.

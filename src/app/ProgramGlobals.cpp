@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
+#include "ui/mixer/CMixerView.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -719,6 +720,7 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetBusStripLinks();
+    ResetMixerGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();

@@ -121,8 +121,8 @@ namespace
     };
 }
 
-// A MIDI file: its own graph, each track on player 0 with the volume the
-// file gave (96 without one) in its fader; the window's bar grew while
+// A MIDI file: its own graph, each track on player 0 with the volume of its
+// channel in its fader; the window's bar grew while
 // converting and the window is gone afterwards.
 TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
 {
@@ -132,7 +132,10 @@ TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
     ExpectTracksOnPlayer (2);
     EXPECT_EQ (gScore->GetTrack (0)->m_voices[0].volume, 70);
     EXPECT_EQ (gScore->GetTrack (0)->GetInsert()->m_controllerValues[0], 70);
-    EXPECT_EQ (gScore->GetTrack (1)->GetInsert()->m_controllerValues[0], 96);
+    // The two tracks play on channel 0, so the second shares the first's
+    // volume, and its mixer strip shows (and its bus keeps) that value.
+    EXPECT_EQ (gScore->GetTrack (1)->m_voices[0].volume, 70);
+    EXPECT_EQ (gScore->GetTrack (1)->GetInsert()->m_controllerValues[0], 70);
 
     ASSERT_FALSE (gImportSteps.empty());
     bool shown = false;

@@ -1,0 +1,130 @@
+// The mixer through the assembled program: opened from the Windows menu's
+// command, a track strip's mute clicked and its fader dragged with the
+// mouse (events through the main window's peer, as the pointer sends
+// them), then the mixer switched to audio mode with its "MIDI"/"Audio"
+// button and two group buses added with "+"; the score's tracks and the
+// engine's bus records carry what the strips show.
+
+#include "app/CMainWindow.h"
+#include "app/CSplitter.h"
+#include "app/CommandIds.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CAudioProcessorGraph.h"
+#include "audio/CInsert.h"
+#include "model/items/CTrack.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/mixer/CMixerInfo.h"
+#include "ui/mixer/CMixerView.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class MixerScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The pointer moved to a point of a component, pressed, moved to a
+        // second point (the same for a click) and released, through the
+        // window's peer.
+        static void Drag (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
+        {
+            auto* peer = gMainWindow->getPeer();
+            ASSERT_NE (peer, nullptr);
+            // Where the component is now, asked again at each step.
+            const auto at = [peer, &component] (juce::Point<int> p) {
+                return peer->getComponent().getLocalPoint (&component, p).toFloat();
+            };
+            auto send = [peer] (juce::Point<float> p, juce::ModifierKeys mods) {
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::Time::currentTimeMillis());
+                RunLoop (30);
+            };
+            const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            send (at (from), {});
+            send (at (from), left);
+            for (int step = 1; step <= 4; ++step)
+                send (at (from + (to - from) * step / 4), left);
+            send (at (to), {});
+        }
+
+        static void Click (juce::Component& component, juce::Point<int> at) { Drag (component, at, at); }
+
+        // The showing splitter under a component, or null.
+        static CSplitter* FindSplitter (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* splitter = dynamic_cast<CSplitter*> (child); splitter != nullptr && splitter->isShowing())
+                    return splitter;
+                if (auto* found = FindSplitter (*child))
+                    return found;
+            }
+            return nullptr;
+        }
+    };
+}
+
+TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (IsCommandEnabled (CMD_MIXER_VIEW));
+    ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
+    // The splitter dragged up, so that the strips show whole.
+    CSplitter* splitter = FindSplitter (*gMainWindow);
+    ASSERT_NE (splitter, nullptr);
+    const auto middle = splitter->getLocalBounds().getCentre();
+    Drag (*splitter, middle, middle - juce::Point<int> (0, 300));
+    RunLoop (500);
+    gMixerView->Layout();
+    RunLoop (200);
+    ASSERT_GE (gMixerView->getHeight(), 430);
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumTracks(), 1);
+    CBusComponent& strip = gMixerView->m_trackStrips[0];
+    ASSERT_TRUE (strip.isShowing());
+    ASSERT_NE (strip.GetInsert(), nullptr) << "the new score's track has its bus in the engine";
+
+    // Mute: the track is muted, the button lit, the score changed.
+    Click (strip.m_muteBtn, strip.m_muteBtn.getLocalBounds().getCentre());
+    EXPECT_NE (score.GetTrack (0)->m_flags & CTrack::MUTE, 0);
+    EXPECT_TRUE (strip.m_muteBtn.getToggleState());
+    EXPECT_TRUE (score.m_bModified);
+
+    // The fader dragged up from its thumb: the bus record's volume, the
+    // track's volume and the fader agree, above where they started.
+    const int before = strip.GetInsert()->m_controllerValues[0];
+    auto& fader = strip.m_gainFader;
+    const int thumbY = static_cast<int> (fader.getPositionOfValue (fader.getValue()));
+    Drag (fader, { fader.getWidth() / 2, thumbY }, { fader.getWidth() / 2, thumbY - 50 });
+    const int after = strip.GetInsert()->m_controllerValues[0];
+    EXPECT_GT (after, before);
+    EXPECT_EQ (static_cast<int> (fader.getValue()), after);
+    EXPECT_EQ (score.GetTrack (0)->m_voices[0].volume, after);
+
+    // Two group buses from "+", then audio mode from the button's right half.
+    CMixerInfo& info = *gMixerInfo;
+    Click (info.m_addGroupButton, { 5, 5 });
+    Click (info.m_addGroupButton, { 5, 5 });
+    auto* graph = gAudioEngine->GetCurrentGraph();
+    ASSERT_EQ (graph->m_groupInserts.size(), 2u);
+    EXPECT_TRUE (gMixerView->m_groupStrips[1].isVisible());
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-midi-mode.png");
+    auto& mode = info.m_sectionButtons[3];
+    Click (mode, { mode.getWidth() * 3 / 4, mode.getHeight() / 2 });
+    EXPECT_FALSE (gMixerView->m_bMidiMode);
+    EXPECT_TRUE (gMixerView->m_effectStrips[0].isVisible());
+
+    // An effect bus muted with its strip's button.
+    CBusComponent& effect = gMixerView->m_effectStrips[1];
+    Click (effect.m_muteBtn, effect.m_muteBtn.getLocalBounds().getCentre());
+    EXPECT_TRUE (graph->m_effectInserts[1].m_mute);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-audio-mode.png");
+
+    // The mixer closed again from its command.
+    ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
+    EXPECT_FALSE (gMixerView->isShowing());
+}
