@@ -106,8 +106,10 @@ void InstallDocumentViewLinks()
         if (gMainView != nullptr)
             gMainView->stopTimer();
     };
+    // A running panel slide keeps its 10 ms steps; its end starts the
+    // 100 ms timer again.
     gDocumentLinks.startMainTimer = [] {
-        if (gMainView != nullptr)
+        if (gMainView != nullptr && gSlideCounter == 0)
             gMainView->startTimer (MAIN_TIMER_MS);
     };
     gDocumentLinks.setWindowTitle = [] (const juce::String& title) {

@@ -37,6 +37,18 @@ namespace
             return ViewPosition() == juce::Point<int> (std::min (corner.x, maxX), std::min (corner.y, maxY));
         }
 
+        // Where the view and the page stand, for a failure's message.
+        static std::string Where (int page)
+        {
+            auto* pane = PagePane (page);
+            auto& viewport = gMainView->GetViewport();
+            const auto* viewed = viewport.getViewedComponent();
+            return "view at " + ViewPosition().toString().toStdString() + ", page "
+                   + (pane != nullptr ? pane->getBounds().toString().toStdString() : std::string ("none")) + ", viewed "
+                   + (viewed != nullptr ? viewed->getBounds().toString().toStdString() : std::string ("none")) + ", view size "
+                   + juce::String (viewport.getViewWidth()).toStdString() + "x" + juce::String (viewport.getViewHeight()).toStdString();
+        }
+
         // The keys reach the score from where the window system sends them:
         // the main window holds the input focus and the main view the
         // keyboard focus within it.
@@ -54,9 +66,10 @@ namespace
             return ::testing::AssertionSuccess();
         }
 
-        // Runs the loop until the view's pages have kept their place for
-        // half a second (the side panels slide in after a new score and
-        // move the pages while they do), at most ten seconds.
+        // Runs the loop until no side panel slides and the view's pages have
+        // kept their place for half a second (the tool panel slides in after
+        // a new score and moves the pages while it does), at most ten
+        // seconds.
         static void WaitForTheLayoutToSettle()
         {
             auto layout = [] {
@@ -74,7 +87,7 @@ namespace
                     last = now;
                     since = juce::Time::getMillisecondCounter();
                 }
-                return juce::Time::getMillisecondCounter() - since >= 500;
+                return gSlideCounter == 0 && juce::Time::getMillisecondCounter() - since >= 500;
             }, 10000);
         }
     };
@@ -99,7 +112,7 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
         // The view scrolls through posted updates; a loaded machine runs them late.
         RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 15000);
         EXPECT_EQ (GetCurrentPage(), expected) << "after " << page << " x Page Down";
-        EXPECT_TRUE (PageAtTopLeft (expected)) << "after " << page << " x Page Down";
+        EXPECT_TRUE (PageAtTopLeft (expected)) << "after " << page << " x Page Down; " << Where (expected);
     }
 
     for (int page = pages - 2; page >= -1; --page)
@@ -109,7 +122,7 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
         const int expected = std::max (page, 0);
         RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 15000);
         EXPECT_EQ (GetCurrentPage(), expected) << "Page Up to " << page;
-        EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page;
+        EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page << "; " << Where (expected);
     }
 }
 
