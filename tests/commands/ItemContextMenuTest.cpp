@@ -27,6 +27,7 @@
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/NoteItemDialogLinks.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
 
 #include <gtest/gtest.h>
@@ -423,4 +424,19 @@ TEST_F (ItemContextMenuTest, PlaybackTimeAndTempoWaitForTheirDialogs)
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
     EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), PLAYBACK_TIME));
     EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*tempo, 0, 0)), CONTEXT_PROPERTIES));
+}
+
+// The items whose edit is the playback dialog (slurs, bends, pedal lines,
+// groups, symbols, graphics) offer no properties while that dialog is
+// missing; notes keep theirs.
+TEST_F (ItemContextMenuTest, PlaybackEditItemsWaitForThePlaybackDialog)
+{
+    const TItemType waiting[] = { SLUR_OBJ, BEND_OBJ, PEDAL_OBJ, GROUP_OBJ, SYMBOL_OBJ, GRAPHIC_OBJ, GR_RECT_OBJ, GR_WEDGE_OBJ };
+    for (TItemType type : waiting)
+        EXPECT_FALSE (HasItemEditDialog (type)) << "type " << static_cast<int> (type);
+    EXPECT_TRUE (HasItemEditDialog (NOTE_OBJ));
+
+    gPlaybackEditDialogLinks.runPlaybackDlg = [] (CEditPlaybackTask&) { return false; };
+    for (TItemType type : waiting)
+        EXPECT_TRUE (HasItemEditDialog (type)) << "type " << static_cast<int> (type);
 }

@@ -238,7 +238,8 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
     RunLoop (200);
 
     ASSERT_TRUE (ChooseFromZoomBox ("Linear View"));
-    ASSERT_TRUE (Score()->IsLinearView());
+    // The menu's choice comes through a posted call; a loaded machine runs it late.
+    ASSERT_TRUE (RunLoopUntil ([] { return Score()->IsLinearView(); }));
     TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "linear-view.png");
     EXPECT_EQ (VisiblePanes(), 1) << "one strip";
     ASSERT_NE (PagePane (0), nullptr);
@@ -248,7 +249,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
     ExpectOpeningApart (*PagePane (0), "linear view");
 
     ASSERT_TRUE (ChooseFromZoomBox ("Page View"));
-    ASSERT_FALSE (Score()->IsLinearView());
+    ASSERT_TRUE (RunLoopUntil ([] { return ! Score()->IsLinearView(); }));
     TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "page-view-again.png");
     EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
     ExpectScorePaneAlone();

@@ -43,8 +43,9 @@ struct TNoteItemDialogLinks
 extern TNoteItemDialogLinks gNoteItemDialogLinks;
 
 // Whether the edit of an item of the type has its dialog: false for an
-// ottava, glissando, barre, hairpin, dynamic, expression or tempo mark
-// whose entry is empty (its edit would do nothing), the page items' entries
+// ottava, glissando, barre, hairpin, dynamic, expression or tempo mark,
+// or a slur, bend, pedal line, group, symbol or graphic (their edit is the
+// playback dialog), whose entry is empty (its edit would do nothing), the page items' entries
 // for theirs (HasPageItemEditDialog), true for every other type.
 bool HasItemEditDialog (TItemType type);
 
