@@ -1,9 +1,8 @@
-// The inspector in the running program: in a new String Quartet score the
-// tool bar's "Open Inspector" slides it in on the first track; a new name
-// typed into its Track page as a person types it renames the track (one
-// "Edit Track" step that the page draws) and Undo from the Edit menu gives
-// the old name back to the score and the page; the page's context menu
-// steps to the next track and the page follows.
+// The inspector in the running program, String Quartet: the "Open
+// Inspector" button brings it in on track 1; a name typed into the name
+// field renames the track as one "Edit Track" step drawn on the page, and
+// Edit > Undo restores the old name on both; "Next Track" from the panel's
+// menu moves the panel on to track 2.
 
 #include "app/CommandIds.h"
 #include "app/CMainView.h"
@@ -101,10 +100,10 @@ TEST_F (InspectorScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     EXPECT_EQ (page.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (1), false));
 }
 
-// The staff style switched on the Settings page with a click: percussive
-// brings the Drum Map tab with the map's staff, a piano system the two
-// staves and the Playback tab's voice table; Undo from the Edit menu gives
-// the normal staff back to the score and the page.
+// Clicking the staff styles on the Settings page: the percussive style adds
+// a Drum Map tab showing its staff, the piano style two staves and the voice
+// table on Playback; Edit > Undo returns to the normal staff in the score
+// and on the page.
 TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
