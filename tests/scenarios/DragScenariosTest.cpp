@@ -131,7 +131,7 @@ TEST_F (DragScenariosTest, EndingEndFollowsThePointerOverMeasures)
     ASSERT_EQ (ending->m_targetBar, 1);
 
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
-    CPagePane& pane = *PagePane (0);
+    CPagePane& pane = *PaintedPagePane (0);
     const juce::Point<int> press = FindEndingPart (pane, *ending, CEnding::END_PART);
     ASSERT_NE (press, juce::Point<int>()) << "no end handle found on the page";
     Press (pane, press);
@@ -181,7 +181,7 @@ TEST_F (DragScenariosTest, TitleBubbleReadsInchesOnThePaper)
     const juce::Point<int> press { title.m_x + title.m_width / 2, title.m_y + title.m_height / 2 };
 
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
-    CPagePane& pane = *PagePane (0);
+    CPagePane& pane = *PaintedPagePane (0);
     Press (pane, press);
     ASSERT_NE (gDragBubble, nullptr) << "the title's press shows the bubble";
 

@@ -162,12 +162,15 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_NE (FirstOf (0, DYNAMIC_OBJ), nullptr);
     ASSERT_NE (FirstOf (1, HAIRPIN_OBJ), nullptr);
 
     // The forte: "Parentheses", then Done, with the mouse.
     auto* forte = static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ));
     juce::Rectangle<int> forteBox;
+    Score()->GetTrkBar (0, 0)->LinkChain();
     forte->GetBounds (forteBox);
     ASSERT_FALSE (forteBox.isEmpty());
     const juce::Rectangle<int> around = forteBox.expanded (forteBox.getWidth(), 4);
@@ -279,6 +282,8 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_TRUE (Perform (OPEN_SYMBOL_TOOLS));
     ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
     CTBContainer* graphics = nullptr;
@@ -296,6 +301,7 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
 
     auto* forte = FirstOf (0, DYNAMIC_OBJ);
     juce::Rectangle<int> forteBox;
+    Score()->GetTrkBar (0, 0)->LinkChain();
     forte->GetBounds (forteBox);
     const juce::Point<int> at { forteBox.getCentreX() + 120, forteBox.getY() - 70 };
     const juce::Rectangle<int> around = juce::Rectangle<int> (at, at).expanded (40);

@@ -32,11 +32,17 @@ namespace
         {
             auto* peer = gMainWindow->getPeer();
             ASSERT_NE (peer, nullptr);
-            // Where the component is now, asked again at each step.
-            const auto at = [peer, &component] (juce::Point<int> p) {
-                return peer->getComponent().getLocalPoint (&component, p).toFloat();
-            };
+            // The hand moves over the window: the points are taken where the
+            // component stands at the press, even when it moves with the drag.
+            const auto origin = peer->getComponent().getLocalPoint (&component, juce::Point<int>());
+            const auto at = [origin] (juce::Point<int> p) { return (origin + p).toFloat(); };
+            // The pointer's state holds the button while it is down, as the
+            // window system's does: a crossing event the window gets meanwhile
+            // (a window mapped or unmapped under the pointer) then does not
+            // end the drag.
             auto send = [peer] (juce::Point<float> p, juce::ModifierKeys mods) {
+                juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons()
+                                                            .withFlags (mods.getRawFlags() & juce::ModifierKeys::allMouseButtonModifiers);
                 peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                         juce::Time::currentTimeMillis());

@@ -88,6 +88,8 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_EQ (ItemsOf (0, DYNAMIC_OBJ).size(), 1u);
     ASSERT_TRUE (ItemsOf (0, OTTAVA_OBJ).empty());
     // The symbol tools, as Ctrl+Shift+S opens them.
@@ -122,6 +124,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     // The page shows the line: its box lies on the first page.
     gArtist = &gScreenArtist;
     juce::Rectangle<int> bounds;
+    Score()->GetTrkBar (0, 0)->LinkChain();   // the line is measured in its own measure
     ottava.GetBounds (bounds);
     EXPECT_FALSE (bounds.isEmpty());
     EXPECT_TRUE (PagePane (0)->getLocalBounds().intersects (bounds)) << bounds.toString();
@@ -145,6 +148,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     Perform (CMD_SELECT_ALL);
     auto& forte = *static_cast<CDynamic*> (ItemsOf (0, DYNAMIC_OBJ).front());
     juce::Rectangle<int> forteBox;
+    Score()->GetTrkBar (0, 0)->LinkChain();
     forte.GetBounds (forteBox);
     ASSERT_FALSE (forteBox.isEmpty());
     const juce::String beforeClick = SavedText();

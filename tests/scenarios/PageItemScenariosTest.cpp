@@ -60,6 +60,8 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_EQ (Score()->GetNumBars(), 3);
     CEnding* first = EndingOf (1);
     ASSERT_NE (first, nullptr);

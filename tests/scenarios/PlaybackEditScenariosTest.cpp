@@ -79,6 +79,8 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     const auto dynamics = ItemsOf (0, DYNAMIC_OBJ);
     ASSERT_EQ (dynamics.size(), 2u);
     const int pValue = static_cast<CDynamic*> (dynamics.front())->m_value;
@@ -100,6 +102,7 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     // A click on the crescendo's wedge selects it.
     gArtist = &gScreenArtist;
     juce::Rectangle<int> box;
+    Score()->GetTrkBar (0, 0)->LinkChain();   // the wedge is measured in its own measure
     Crescendo().GetBounds (box);
     ASSERT_FALSE (box.isEmpty());
     ClickPage (0, { box.getX() + box.getWidth() / 3, box.getCentreY() });
@@ -117,6 +120,7 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
         EXPECT_GE (Crescendo().m_values[i], Crescendo().m_values[i - 1]) << "the levels rise";
     // The crescendo is still drawn where it was.
     juce::Rectangle<int> after;
+    Score()->GetTrkBar (0, 0)->LinkChain();
     Crescendo().GetBounds (after);
     EXPECT_EQ (after, box);
     const juce::Image shot = Screenshot();

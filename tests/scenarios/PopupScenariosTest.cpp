@@ -148,7 +148,7 @@ namespace
         // sends them; the press runs the page's menu.
         static void RightClickPage (juce::Point<int> at)
         {
-            auto* pane = PagePane (0);
+            auto* pane = PaintedPagePane (0);
             ASSERT_NE (pane, nullptr);
             const auto mods = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
             pane->mouseDown (MouseEvents::At (*pane, at, mods));

@@ -381,8 +381,8 @@ void ProgramFixture::CloseMenus()
 // Press and release through the pane's own handlers.
 void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
 {
-    auto* pane = PagePane (page);
-    ASSERT_NE (pane, nullptr) << "no page pane " << page;
+    auto* pane = PaintedPagePane (page);
+    ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
     const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
     pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
     pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
@@ -393,6 +393,17 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
 CPagePane* ProgramFixture::PagePane (int page)
 {
     return CScoreView::GetValidPagePane (page);
+}
+
+// The page's pane once it has been painted: a pane takes no clicks before
+// its first paint, as nobody clicks on a page that is not on screen yet.
+CPagePane* ProgramFixture::PaintedPagePane (int page)
+{
+    RunLoopUntil ([page] {
+        const auto* pane = PagePane (page);
+        return pane != nullptr && pane->HasPainted();
+    });
+    return PagePane (page);
 }
 
 // Through the commands, the position and the play line read as the view shows them.

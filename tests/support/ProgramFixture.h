@@ -146,6 +146,7 @@ protected:
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
+    static CPagePane* PaintedPagePane (int page);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves

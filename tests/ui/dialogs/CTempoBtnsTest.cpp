@@ -186,6 +186,13 @@ TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
     auto* messages = juce::MessageManager::getInstance();
     messages->runDispatchLoopUntil (150);
     ASSERT_GT (row.m_paints, 0) << "the row is on screen";
+    // The window system may expose the new window more than once, later on
+    // a loaded machine: the count is taken once it has been still for a while.
+    for (int settled = row.m_paints - 1, rounds = 0; settled != row.m_paints && rounds < 20; ++rounds)
+    {
+        settled = row.m_paints;
+        messages->runDispatchLoopUntil (200);
+    }
 
     const int before = row.m_paints;
     EXPECT_FALSE (row.ClickAt ({ 6 * 29 + 30, 13 }));
