@@ -147,6 +147,10 @@
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
+#include "ui/itemdialogs/CEndingDlg.h"
+#include "ui/itemdialogs/CHitPointDlg.h"
+#include "ui/itemdialogs/CJumperDlg.h"
+#include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -450,6 +454,11 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    // The dialogs of endings, repeats, navigation markers and hit points.
+    gPageItemDialogLinks.runEndingDlg = RunEndingDlg;
+    gPageItemDialogLinks.runRepeatDlg = RunRepeatDlg;
+    gPageItemDialogLinks.runJumperDlg = RunJumperDlg;
+    gPageItemDialogLinks.runHitPointDlg = RunHitPointDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)

@@ -12,8 +12,6 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
-#include "tasks/edit/CEditNavigationTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -149,7 +147,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
-        { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
+        { 0x2423, "Codas and Segnos (CEditNavigationTask)", true },
         { 0x2424, "Measure Numbers (CBarNumberTask)", false },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
         { 0x2430, "Rebar (CRebarTask)", true },
@@ -172,7 +170,6 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
-    gPageItemDialogLinks.runJumperDlg = [] (CEditNavigationTask&) { return false; };
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.
