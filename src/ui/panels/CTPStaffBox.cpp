@@ -42,7 +42,6 @@ namespace
 {
     constexpr int PREVIEW_TOP_LINE = 50;
     constexpr int PREVIEW_GAP = 8;
-    constexpr float PREVIEW_EM = 4.0f * PREVIEW_GAP;
 
     // The y of a staff step counted in half spaces up from the bottom line.
     float StepY (int step)
@@ -57,15 +56,31 @@ namespace
     }
 }
 
+// Measured on a large font, then scaled: the framework's font height is not
+// the music font's em, so a known glyph sets the size.
+juce::Font CTPStaffBox::MusicFontFitting (juce::juce_wchar glyph, float height)
+{
+    TFontInfo musicInfo = gMusicFont;
+    musicInfo.m_size = 100;
+    const juce::Font reference = MakeFont (musicInfo);
+    juce::GlyphArrangement shapes;
+    shapes.addLineOfText (reference, juce::String::charToString (glyph), 0.0f, 0.0f);
+    juce::Path outline;
+    shapes.createPath (outline);
+    const float measured = outline.getBounds().getHeight();
+    if (measured <= 0.0f || height <= 0.0f)
+        return reference;
+    return reference.withHeight (reference.getHeight() * height / measured);
+}
+
 // The elements that the Show switches draw, left to right: a treble clef,
 // a key signature of two sharps, a 4/4 time signature, a note under the
 // staff on its ledger line, a bar line, two beamed eighths (flat or sloped
 // beam), a filled quarter rest and the closing bar line.
 void CTPStaffBox::PaintPreview (juce::Graphics& g, const CTrack& track)
 {
-    TFontInfo musicInfo = gMusicFont;
-    musicInfo.m_size = 24;
-    g.setFont (MakeFont (musicInfo).withPointHeight (PREVIEW_EM));
+    // A black note head is one staff space high.
+    g.setFont (MusicFontFitting (0xE0A4, static_cast<float> (PREVIEW_GAP)));
     g.setColour (juce::Colours::black);
     const float right = static_cast<float> (getWidth() - 20);
     const float top = StepY (8);
@@ -80,12 +95,12 @@ void CTPStaffBox::PaintPreview (juce::Graphics& g, const CTrack& track)
     }
     if (track.GetStaffFlag (SHOW_TIME_SIGNATURE))
     {
-        Glyph (g, 0xE084, 76.0f, StepY (6));
-        Glyph (g, 0xE084, 76.0f, StepY (2));
+        Glyph (g, 0xE084, 80.0f, StepY (6));
+        Glyph (g, 0xE084, 80.0f, StepY (2));
     }
 
     // Middle C below the staff, its ledger line when ledger lines show.
-    const float noteX = 102.0f;
+    const float noteX = 104.0f;
     const float headWidth = 1.18f * PREVIEW_GAP;
     if (track.GetStaffFlag (SHOW_LEDGER_LINES))
         g.drawLine (noteX - 3.0f, StepY (-2), noteX + headWidth + 3.0f, StepY (-2), 1.0f);

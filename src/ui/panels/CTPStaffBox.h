@@ -28,6 +28,8 @@ public:
     // The staff previews' background (this box and the drum map's staff):
     // light grey, lighter under every theme but the first.
     static juce::Colour PreviewBackground();
+    // The music font at the size that draws a glyph the given height.
+    static juce::Font MusicFontFitting (juce::juce_wchar glyph, float height);
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;

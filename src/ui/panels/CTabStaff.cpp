@@ -3,6 +3,7 @@
 #include "model/items/CTrack.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
+#include "ui/panels/CTPStaffBox.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
 #include <algorithm>
@@ -10,12 +11,12 @@
 namespace
 {
     constexpr juce::juce_wchar TAB_CLEF_GLYPH = 0xE06D;
-    constexpr float CLEF_SCALE = 2.3f;
+    constexpr float CLEF_FILL = 0.8f;
     constexpr float BAR_THICKNESS = 3.0f;
 }
 
 // Lines from y 0.5, the bar at x 0 from the first string to the last, the
-// clef 2.3 times the strings' span high, its middle level with theirs.
+// clef fitted to the strings' span, its middle level with theirs.
 void CTabStaff::paintButton (juce::Graphics& g, bool, bool)
 {
     const CTrack* track = CTrackInfoPanel::CurrentTrack();
@@ -37,8 +38,14 @@ void CTabStaff::paintButton (juce::Graphics& g, bool, bool)
     if (span <= 0.0f)
         return;
 
-    TFontInfo musicInfo = gMusicFont;
-    musicInfo.m_size = 24;
-    g.setFont (MakeFont (musicInfo).withHeight (span * CLEF_SCALE));
-    g.drawSingleLineText (juce::String::charToString (TAB_CLEF_GLYPH), 4, juce::roundToInt (span / 2.0f));
+    // The clef spans the strings less a little at each end, its middle on
+    // theirs.
+    g.setFont (CTPStaffBox::MusicFontFitting (TAB_CLEF_GLYPH, span * CLEF_FILL));
+    juce::GlyphArrangement shape;
+    shape.addLineOfText (g.getCurrentFont(), juce::String::charToString (TAB_CLEF_GLYPH), 0.0f, 0.0f);
+    juce::Path outline;
+    shape.createPath (outline);
+    const auto box = outline.getBounds();
+    shape.moveRangeOfGlyphs (0, -1, 6.0f - box.getX(), 0.5f + span / 2.0f - box.getCentreY());
+    shape.draw (g);
 }
