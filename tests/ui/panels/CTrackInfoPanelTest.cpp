@@ -473,6 +473,50 @@ TEST_F (CTrackInfoPanelTest, StaffBoxMarkersSwitchLines)
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 }
 
+// The Show page's preview draws what each of its switches shows: turning
+// one switch off changes the picture, whichever it is.
+TEST_F (CTrackInfoPanelTest, StaffPreviewFollowsEachSwitch)
+{
+    CTPStaffBox& box = m_page->m_staffBox;
+    auto picture = [&box] { return box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f); };
+    auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    for (int k = 0; k <= CTPStaffBox::SHOW_FLAT_BEAMS; ++k)
+        Track (0).SetStaffFlag (k, true);
+    const juce::Image all = picture();
+    for (const int k : { CTPStaffBox::SHOW_BAR_LINES, CTPStaffBox::SHOW_CLEFS, CTPStaffBox::SHOW_LEDGER_LINES,
+                         CTPStaffBox::SHOW_KEY_SIGNATURE, CTPStaffBox::SHOW_TIME_SIGNATURE,
+                         CTPStaffBox::SHOW_FILLED_RESTS, CTPStaffBox::SHOW_FLAT_BEAMS })
+    {
+        Track (0).SetStaffFlag (k, false);
+        EXPECT_FALSE (same (all, picture())) << "switch " << k;
+        Track (0).SetStaffFlag (k, true);
+    }
+    EXPECT_TRUE (same (all, picture()));
+}
+
+// The tablature staff draws one line per string of the track, 24 pixels
+// apart, and none for strings the track has not.
+TEST_F (CTrackInfoPanelTest, TablatureStaffLinesFollowTheStrings)
+{
+    CTabStaff& staff = m_page->m_tabStaff;
+    ASSERT_EQ (staff.getHeight(), 192);
+    for (const int strings : { 4, 6 })
+    {
+        Track (0).SetNumStrings (strings);
+        const juce::Image image = staff.createComponentSnapshot (staff.getLocalBounds(), true, 1.0f);
+        const int x = staff.getWidth() - 3;   // right of the clef
+        for (int j = 0; j < 8; ++j)
+            EXPECT_EQ (image.getPixelAt (x, CTabStaff::STRING_GAP * j).getAlpha() > 0, j < strings)
+                << strings << " strings, line " << j;
+    }
+}
+
 // The name section's font: a confirmed choice is one step on the score's
 // track-name font, a cancelled one files nothing; the tablature font is
 // the track's own and files nothing.
