@@ -249,6 +249,7 @@
 #include "ui/dialogs/CModifyDlg.h"
 #include "ui/dialogs/COffsetDlg.h"
 #include "ui/dialogs/CQuantizeDlg.h"
+#include "ui/dialogs/CFindDataDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -464,6 +465,8 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
     gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // "Find Item" and "Data Filter" over the find record.
+    gFindLinks.runFindDialog = RunFindDialog;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)

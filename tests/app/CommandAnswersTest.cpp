@@ -83,8 +83,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     const std::vector<TCase> cases = {
         { 0x2006, "Extract Parts", [] { gDocumentLinks.runExtractDialog = [] {}; } },
         { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
-        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
-        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
@@ -104,9 +102,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
-    // The playback edits' dialogs come with start-up: without their entry
-    // the commands are disabled again.
+    // The playback edits' and the find dialogs come with start-up: without
+    // their entry the commands are disabled again.
     const std::vector<TCase> installed = {
+        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = nullptr; } },
+        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = nullptr; } },
         { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = nullptr; } },
         { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = nullptr; } },
         { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
