@@ -194,6 +194,7 @@ void CFindDataDlg::labelTextChanged (juce::Label* label)
         if (label == f.field)
         {
             *f.slot = static_cast<std::int16_t> (f.field->GetValue());
+            f.field->SetValue (*f.slot);
             if (f.second != nullptr)
                 *f.second = *f.slot;
             return;

@@ -13,6 +13,7 @@
 #include "model/score/TScoreContext.h"
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
+#include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/SelectionFilters.h"
@@ -90,10 +91,14 @@ TEST_F (CFindDataDlgTest, FindFormRangesAndCancel)
         Click (dialog, dialog.m_articulationBoxes[2]);
         EXPECT_EQ (dialog.m_record.notes.articulations[2], 1);
         // The row: the fourth cell, then the page of dotted values.
-        dialog.m_noteHeads.ClickAt (dialog.m_noteHeads.GetButtonRect (4).getCentre());
-        dialog.buttonClicked (&dialog.m_noteHeads);
-        dialog.m_noteHeads.ClickAt (dialog.m_noteHeads.GetButtonRect (7).getCentre());
-        dialog.buttonClicked (&dialog.m_noteHeads);
+        for (const int cell : { 4, 7 })
+        {
+            CTempoBtns& row = dialog.m_noteHeads;
+            row.mouseDown (MouseEvents::At (row, row.GetButtonRect (cell).getCentre()));
+            dialog.buttonClicked (&row);
+        }
+        EXPECT_EQ (dialog.m_record.notes.noteValue, 4 + 7);
+        EXPECT_EQ (dialog.m_velocityLow.getText(), "1") << "the field shows what it stored";
         dialog.repaint();
         auto image = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
         pictured = TestEnvironment::WritePictureBesideProgram (image, "FindItemDialog.png");
