@@ -28,6 +28,11 @@ int RunToolMenu (const juce::PopupMenu& menu);
 // The same, shown at a screen point instead of the mouse.
 int RunToolMenuAt (const juce::PopupMenu& menu, juce::Point<int> screenPoint);
 
+// A long menu laid out in at most maxColumns columns: the items are already
+// in the menu; column breaks are put after every ceil(items / maxColumns)
+// of them (the breaks travel with the menu, whoever shows it).
+void BreakIntoColumns (juce::PopupMenu& menu, int maxColumns);
+
 // The pedal cell's menu: "Pedal", "Sostenuto", "Una Corda" (ids 1-3), the
 // tool record's current style ticked.
 juce::PopupMenu MakePedalStyleMenu();
