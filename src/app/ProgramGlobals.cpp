@@ -147,6 +147,7 @@
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
+#include "ui/itemdialogs/CEditMarkDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -450,6 +451,7 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
