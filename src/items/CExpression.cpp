@@ -845,16 +845,16 @@ void CExpression::Ops::ConvertOldVersion (CExpression& self, int version, int bu
             self.SetExprKind (TEMPO_CHANGE);
             break;
         case 2:   // bank and program
-            p.m_bank = static_cast<std::int8_t> (b[2]);
-            p.m_prgChg = static_cast<std::int8_t> (b[3]);
-            p.m_ctrlNum = static_cast<std::int8_t> (b[0]);
+            p.m_bank = static_cast<std::uint8_t> (b[2]);
+            p.m_prgChg = static_cast<std::uint8_t> (b[3]);
+            p.m_ctrlNum = static_cast<std::uint8_t> (b[0]);
             p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
-            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            p.m_ksPitch = static_cast<std::uint8_t> (self.m_unisonType + 1);
             self.SetExprKind (PLAYBACK_EVENT);
             break;
         case 3:   // a controller
             p.m_bank = p.m_prgChg = 0;
-            p.m_ctrlNum = static_cast<std::int8_t> (b[0] + 1);
+            p.m_ctrlNum = static_cast<std::uint8_t> (b[0] + 1);
             p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
             self.SetExprKind (PLAYBACK_EVENT);
             break;
@@ -862,7 +862,7 @@ void CExpression::Ops::ConvertOldVersion (CExpression& self, int version, int bu
             p.m_bank = p.m_prgChg = 0;
             p.m_ctrlNum = 0;
             p.m_channelNum = static_cast<std::int8_t> (b[1]);
-            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            p.m_ksPitch = static_cast<std::uint8_t> (self.m_unisonType + 1);
             self.SetExprKind (PLAYBACK_EVENT);
             break;
         default:

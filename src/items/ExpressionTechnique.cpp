@@ -34,7 +34,7 @@ void ApplyTechniqueToExpression (CExpression& expression, const CTrack& track)
     else if (program != 0)
     {
         expression.SetExprKind (CExpression::PLAYBACK_EVENT);
-        expression.m_playback.m_prgChg = static_cast<std::int8_t> (program);
+        expression.m_playback.m_prgChg = static_cast<std::uint8_t> (program);
     }
     else
     {

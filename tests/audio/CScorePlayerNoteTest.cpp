@@ -440,6 +440,35 @@ namespace
         EXPECT_EQ (hub.WithStatus (0x90).back().tick, 960);
     }
 
+    // A mark's controller and key switch stored as 128 (controller 127,
+    // key 127) are sent: the bytes are read unsigned, not as -128.
+    TEST_F (CScorePlayerNoteTest, AMarksSwitchesPastOneHundredTwentySevenAreSent)
+    {
+        CRawNote& first = Enter (0, 3);
+        TNoteMark mark = Mark (20);
+        mark.m_playback.m_ctrlNum[0] = 128;
+        mark.m_playback.m_ctrlValue[0] = 100;
+        mark.m_playback.m_keySwitch[0] = 128;
+        mark.m_playback.m_keySwitchVel[0] = 90;
+        AddMark (first, mark);
+
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 960; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        bool controller = false, keySwitch = false;
+        for (const auto& s : hub.sent)
+        {
+            controller = controller || (s.tick == 0 && (s.bytes[0] & 0xF0) == 0xB0 && s.bytes[1] == 127 && s.bytes[2] == 100);
+            keySwitch = keySwitch || (s.tick == 0 && (s.bytes[0] & 0xF0) == 0x90 && s.bytes[1] == 127 && s.bytes[2] == 90);
+        }
+        EXPECT_TRUE (controller);
+        EXPECT_TRUE (keySwitch);
+    }
+
     TEST_F (CScorePlayerNoteTest, TheStartUpSetUpSendsEachOutputsSoundOnce)
     {
         CTrack* track = m_score->GetTrack (0);

@@ -19,11 +19,13 @@ struct TExprPlayback
 {
     static constexpr int DEFAULT_KS_VELOCITY = 80;
 
-    std::int8_t m_bank;          // bank to select, plus 1
-    std::int8_t m_prgChg;        // program change, plus 1
-    std::int8_t m_ctrlNum;       // controller number, plus 1
+    // The bank, program, controller and key-switch bytes reach 128 (the
+    // 128th bank, program or controller 127, "Unison Off"): unsigned.
+    std::uint8_t m_bank;         // bank to select, plus 1
+    std::uint8_t m_prgChg;       // program change, plus 1
+    std::uint8_t m_ctrlNum;      // controller number, plus 1
     std::int8_t m_ctrlValue;
-    std::int8_t m_ksPitch;       // key-switch note, plus 1; 127 releases the key switch
+    std::uint8_t m_ksPitch;      // key-switch note, plus 1; 127 releases the key switch
     std::int8_t m_ksVelocity;
     std::int16_t m_ksDuration;
     std::int8_t m_channelNum;    // channel, plus 1; 0 = the voice's own

@@ -22,14 +22,17 @@ struct TPlayback
 
     std::uint8_t m_flags;
     std::int8_t m_channel;            // -1 not set
-    std::int8_t m_keySwitch[2];       // MIDI key; 0 = none
-    std::int8_t m_ctrlNum[2];         // controller number; 0 = none
+    // The key switch, controller and program bytes hold a list choice plus
+    // 1 (0 = none) and reach 128 ("Unison Off", controller or program 127):
+    // they are unsigned.
+    std::uint8_t m_keySwitch[2];      // MIDI key plus 1; 0 = none
+    std::uint8_t m_ctrlNum[2];        // controller number plus 1; 0 = none
     std::uint8_t m_ctrlValue[2];
     std::uint8_t m_pauseValue;
     std::uint8_t m_velocityType;
     std::int8_t m_tremolo;
     std::int8_t m_offsetClock[2];     // clocks added to the note's start [0] and end [1]
-    std::int8_t m_prgSwitch[2];
+    std::uint8_t m_prgSwitch[2];      // program plus 1; 0 = none
     std::uint8_t m_index;             // the record's own entry in its table
     std::uint8_t m_keySwitchVel[2];
     std::uint8_t m_spare18;

@@ -16,7 +16,7 @@ namespace
     {
         TExprPlayback p;
         p.Init();
-        p.m_bank = static_cast<std::int8_t> (128);   // stored as the byte 0x80
+        p.m_bank = 128;   // the 128th bank, the byte 0x80
         p.m_prgChg = 41;
         p.m_ctrlNum = 11;
         p.m_ctrlValue = 100;
@@ -45,7 +45,7 @@ TEST (ExprPlaybackTest, WritesEveryAttributeInOrderAndReadsBackTheSameBytes)
     ASSERT_EQ (data.getNumAttributes(), 14);
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ (data.getAttributeName (i), order[i]);
-    EXPECT_EQ (data.getStringAttribute ("bank"), "-128");   // signed bytes
+    EXPECT_EQ (data.getStringAttribute ("bank"), "128");    // list choices are unsigned
     EXPECT_EQ (data.getStringAttribute ("pitchOffset"), "-12");
     EXPECT_EQ (data.getStringAttribute ("velValue"), "200"); // unsigned ones
     EXPECT_EQ (data.getStringAttribute ("durValue"), "150");
@@ -55,9 +55,9 @@ TEST (ExprPlaybackTest, WritesEveryAttributeInOrderAndReadsBackTheSameBytes)
     back.ReadXml (data);
     EXPECT_EQ (0, std::memcmp (&back, &p, sizeof (p)));
 
-    // A file that wrote the byte unsigned reads into the same byte.
-    auto unsignedBank = juce::parseXML ("<Data bank=\"128\"/>");
-    back.ReadXml (*unsignedBank);
+    // A file that wrote the byte signed reads into the same byte.
+    auto signedBank = juce::parseXML ("<Data bank=\"-128\"/>");
+    back.ReadXml (*signedBank);
     EXPECT_EQ (back.m_bank, p.m_bank);
 }
 
