@@ -144,6 +144,8 @@
 #include "ui/dialogs/CMeterDlg.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CHeaderItemDlg.h"
+#include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
@@ -450,6 +452,8 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
+    gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
