@@ -144,17 +144,16 @@
 #include "ui/dialogs/CMeterDlg.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
+#include "ui/itemdialogs/CHeaderItemDlg.h"
+#include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
-<<<<<<< HEAD
 #include "ui/itemdialogs/CEndingDlg.h"
 #include "ui/itemdialogs/CHitPointDlg.h"
 #include "ui/itemdialogs/CJumperDlg.h"
 #include "ui/itemdialogs/CRepeatDlg.h"
-=======
 #include "ui/itemdialogs/CEditMarkDlg.h"
->>>>>>> wt11-96a
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -466,15 +465,14 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
-<<<<<<< HEAD
     // The dialogs of endings, repeats, navigation markers and hit points.
     gPageItemDialogLinks.runEndingDlg = RunEndingDlg;
     gPageItemDialogLinks.runRepeatDlg = RunRepeatDlg;
     gPageItemDialogLinks.runJumperDlg = RunJumperDlg;
     gPageItemDialogLinks.runHitPointDlg = RunHitPointDlg;
-=======
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
->>>>>>> wt11-96a
+    gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
+    gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;

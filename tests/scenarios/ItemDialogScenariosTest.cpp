@@ -6,7 +6,9 @@
 // window edit nothing, and the main window still moves. A double-click on
 // the crescendo opens "Edit Hairpin"; a stroke drawn
 // over its level graph with the mouse and Done set the levels under the
-// stroke, and Undo gives the old ones back.
+// stroke, and Undo gives the old ones back. A double-click on the title
+// opens "Edit Title"; a new first line typed there shows on the page at once
+// and stays after Done, and Undo gives the old title back.
 
 #include "app/CMainWindow.h"
 #include "app/CMainView.h"
@@ -18,6 +20,7 @@
 #include "notation/TToolState.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
@@ -26,6 +29,7 @@
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
 #include "ui/itemdialogs/CPickSymbolDlg.h"
+#include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CToolBox.h"
@@ -353,4 +357,75 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
     EXPECT_EQ (FirstOf (0, SYMBOL_OBJ), nullptr);
     EXPECT_EQ (FirstOf (1, SYMBOL_OBJ), nullptr);
     EXPECT_LT (InkedIn (around), inkedBefore + 10);
+}
+
+// The title of an imported score: a double-click on it opens "Edit Title"
+// pointing at it; a click into the first line, the line selected and a new
+// one typed show on the page while the dialog is open; Done files one undo
+// step, and Edit > Undo puts the old title back on the page.
+TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
+{
+    juce::String document = Document();
+    document = document.replace ("<score-partwise version=\"3.1\">",
+                                 "<score-partwise version=\"3.1\"><movement-title>Study</movement-title>");
+    const auto source = m_root.getChildFile ("Title.xml");
+    ASSERT_TRUE (source.replaceWithText (document));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    TTextBlock title;
+    Score()->GetTitleText (0, title);
+    ASSERT_EQ (GetScoreInfoText (title, 0), "Study");
+    const CRect rect = Score()->GetPage (0)->m_titleRects[0];
+    ASSERT_GT (rect.m_width, 0) << "the title is drawn on the first page";
+    const juce::Rectangle<int> titleBox (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
+    const juce::Rectangle<int> titleOnScreen = PagePane (0)->localAreaToGlobal (titleBox);
+    const juce::Rectangle<int> row = titleBox.withX (0).withWidth (PagePane (0)->getWidth());
+    const int inkedBefore = InkedIn (row);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    const juce::String typed = "Grand Study in Three Movements";
+    bool titleDone = false;
+    juce::Rectangle<int> target;
+    juce::String shownWhileOpen;
+    int inkedWhileOpen = 0;
+    AnswerDialog<CTitleItemDlg> ("Edit Title", [&] (CTitleItemDlg& dialog) {
+        target = dialog.m_frame.m_target;
+        CItemEditBox& line = dialog.m_lines[0];
+        ClickOn (line, [&, typed] {
+            EXPECT_EQ (dialog.GetCurrentLine(), 0);
+            line.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            for (int k = 0; k < typed.length(); ++k)
+                line.keyPressed (juce::KeyPress (typed[k], {}, typed[k]));
+            juce::Timer::callAfterDelay (300, [&] {
+                TTextBlock shown;
+                Score()->GetTitleText (0, shown);
+                shownWhileOpen = GetScoreInfoText (shown, 0);
+                inkedWhileOpen = InkedIn (row);
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditTitleOnPage.png");
+                ClickOn (dialog.m_done, [&titleDone] { titleDone = true; });
+            });
+        });
+    });
+    ClickPage (0, titleBox.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return titleDone && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+    EXPECT_TRUE (target.intersects (titleOnScreen)) << "the call-out points at " << target.toString();
+    EXPECT_EQ (shownWhileOpen, typed) << "the typed line is in the score while the dialog is open";
+    EXPECT_GT (inkedWhileOpen, inkedBefore + 50) << "the longer title is not drawn while the dialog is open";
+    Score()->GetTitleText (0, title);
+    EXPECT_EQ (GetScoreInfoText (title, 0), typed);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Title");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_GT (InkedIn (row), inkedBefore + 50) << "the longer title is not drawn after Done";
+    EXPECT_GT (Score()->GetPage (0)->m_titleRects[0].m_width, rect.m_width);
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    Score()->GetTitleText (0, title);
+    EXPECT_EQ (GetScoreInfoText (title, 0), "Study");
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_LT (InkedIn (row), inkedBefore + 50) << "the old title is not drawn again";
 }

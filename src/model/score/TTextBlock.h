@@ -27,6 +27,8 @@ struct TTextBlock
     std::uint8_t m_reserved = 1;            // 1 in a new block; copied, never read
     std::uint8_t m_fromTop = 0;             // placed from the top of the text area
     std::uint8_t m_allPages = 0;            // drawn on every page, not only the first
+    std::uint8_t m_extract = 0;             // the "Extract" flag (instructions, composer); not saved
+    std::uint8_t m_locked = 0;              // the "Locked" flag (instructions, composer); not saved
     std::int32_t m_lineOffsets[NUM_LINES] = {};   // sixteenths of a unit, added to each line's place
     CRect m_lineRects[NUM_LINES] = {};      // view pixels of the last drawing, never saved
 

@@ -248,6 +248,9 @@ TEST_F (TitleHeaderTasksTest, PartScoreDoneKeepsTheBlockInThePartsEntry)
 // Without their dialogs the edits are cancelled and nothing is filed.
 TEST_F (TitleHeaderTasksTest, NoDialogCancels)
 {
+    // Start-up installs the dialogs; an empty entry still cancels.
+    gPageItemDialogLinks.runTitleItemDlg = nullptr;
+    gPageItemDialogLinks.runHeaderItemDlg = nullptr;
     const TaskFixture::TState before = TaskFixture::Capture (m_score);
     EXPECT_FALSE (EditBlock (0));
     EXPECT_FALSE (EditHeader (2));
