@@ -147,6 +147,12 @@
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CAddPageDlg.h"
+#include "ui/itemdialogs/CExplodeDlg.h"
+#include "ui/itemdialogs/CGroupNamesDlg.h"
+#include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -450,6 +456,13 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    // The dialogs of measures, pages, re-spacing, scale, explode and group names.
+    gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
+    gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
+    gLayoutDialogLinks.runRespaceDlg = RunRespaceDlg;
+    gLayoutDialogLinks.runPctDlg = RunPctDlg;
+    gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
+    gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
