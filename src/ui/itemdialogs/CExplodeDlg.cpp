@@ -55,7 +55,7 @@ void CExplodeDlg::BuildControls()
     m_frame.centreWithSize (WIDTH, HEIGHT);
     CDialog::BuildControls();
 
-    AddGroupBox (m_optionsBox, { 8, 8, 330, 196 }, 1, TRANS ("Options"));
+    AddGroupBox (m_optionsBox, { 8, 8, 330, 228 }, 1, TRANS ("Options"));
     const juce::String split = TRANS ("Split track into");
     int x = 18;
     AddLabel (m_splitInto, { x, 28, ExplodeTextWidth (m_font, split), EXPLODE_ROW_HEIGHT }, true, split, juce::Justification::centredLeft);
@@ -87,13 +87,13 @@ void CExplodeDlg::BuildControls()
               juce::Justification::centredLeft);
     const char* const extraTexts[] = { "In top staff", "In bottom Staff", "Discard" };
     for (int i = 0; i < 3; ++i)
-        AddButton (m_extras[static_cast<std::size_t> (i)], this, { 40 + 100 * i, 164, 100, 16 }, 0,
-                   TRANS (extraTexts[i]), &m_font);
+        AddButton (m_extras[static_cast<std::size_t> (i)], this, { 40, 164 + 20 * i, 200, 16 }, 0,
+                   TRANS (extraTexts[i]));
 
-    AddGroupBox (m_placeBox, { 8, 214, 330, 90 }, 1, TRANS ("Place Music Into"));
+    AddGroupBox (m_placeBox, { 8, 244, 330, 90 }, 1, TRANS ("Place Music Into"));
     const char* const places[] = { "Newly added staves above", "Newly added staves below", "Existing staves starting at" };
     for (int i = 0; i < 3; ++i)
-        AddButton (m_places[static_cast<std::size_t> (i)], this, { 18, 234 + 20 * i, 180, 16 }, 0, TRANS (places[i]),
+        AddButton (m_places[static_cast<std::size_t> (i)], this, { 18, 264 + 20 * i, 180, 16 }, 0, TRANS (places[i]),
                    &m_font);
     const juce::Rectangle<int> last = m_places[2].getBounds();
     AddComboBox (m_tracks, this, { last.getRight() + 4, last.getY() - 2, 140, 20 }, true);

@@ -98,6 +98,8 @@ TEST_F (CAddBarDlgTest, InsertsTheTypedCountBeforeOrAfterTheCurrentMeasure)
                 EXPECT_EQ (dialog.m_count.getText(), "1");
                 EXPECT_TRUE (dialog.m_before.getToggleState());
                 EXPECT_FALSE (dialog.m_after.getToggleState());
+                const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+                TestEnvironment::WritePictureBesideProgram (picture, "InsertMeasureDialog.png");
                 MeasureDialogs::Type (dialog.m_count, "2");
                 if (c.clickAfter)
                 {

@@ -7,6 +7,7 @@
 #include "model/score/CScore.h"
 #include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CInsertPageTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "ui/itemdialogs/CAddPageDlg.h"
@@ -83,6 +84,8 @@ TEST_F (CAddPageDlgTest, BlankPageFormOpensOnBeforeAndNothingEveryTime)
             dialog.m_addToPage[1].triggerClick();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
             EXPECT_EQ (Shown (dialog), "01 010");
+            const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+            TestEnvironment::WritePictureBesideProgram (picture, "InsertBlankPageDialog.png");
             dialog.buttonClicked (&dialog.m_done);
         });
     });

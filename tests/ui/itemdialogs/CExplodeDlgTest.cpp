@@ -7,6 +7,7 @@
 #include "music/PitchTables.h"
 #include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "ui/itemdialogs/CExplodeDlg.h"
@@ -135,6 +136,8 @@ TEST_F (CExplodeDlgTest, DoneExplodesWithTheTypedClefs)
             EXPECT_TRUE (dialog.m_extras[2].getToggleState());
             EXPECT_FALSE (dialog.m_extras[1].getToggleState());
             MeasureDialogs::Type (dialog.m_clefs, "0x1");
+            const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+            TestEnvironment::WritePictureBesideProgram (picture, "ExplodeTrackDialog.png");
             dialog.buttonClicked (&dialog.m_done);
         }, 0);
     });

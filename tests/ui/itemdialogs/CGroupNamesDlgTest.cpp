@@ -5,6 +5,7 @@
 #include "model/score/TGroupName.h"
 #include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/GroupNameEdits.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
@@ -68,6 +69,8 @@ TEST_F (CGroupNamesDlgTest, DoneNeedsANameAndWritesTheRecord)
         dialog.m_showAbbr.triggerClick();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         dialog.buttonClicked (&dialog.m_done);
+        const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+        TestEnvironment::WritePictureBesideProgram (picture, "GroupNameDialog.png");
     });
     ASSERT_TRUE (done);
     EXPECT_EQ (record.name, "Strings");

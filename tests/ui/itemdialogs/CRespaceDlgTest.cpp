@@ -10,6 +10,7 @@
 #include "notation/CRawNote.h"
 #include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CRespaceStavesTask.h"
 #include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -81,6 +82,8 @@ TEST_F (CRespaceDlgTest, ChoicesAreKeptAndDoneRespaces)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (Scope (dialog), "0001");
         dialog.buttonClicked (&dialog.m_cancel);
+        const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+        TestEnvironment::WritePictureBesideProgram (picture, "RespaceStavesDialog.png");
     });
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
@@ -125,6 +128,8 @@ TEST_F (CRespaceDlgTest, ScaleFactorOpensOnTheItemOrTheLastValue)
         EXPECT_EQ (dialog.m_field.m_min, 25);
         EXPECT_EQ (dialog.m_field.m_max, 250);
         MeasureDialogs::Type (dialog.m_field, "60");
+        const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+        TestEnvironment::WritePictureBesideProgram (picture, "ScaleFactorDialog.png");
         dialog.buttonClicked (&dialog.m_cancel);
     }, 0);
     EXPECT_EQ (gScalePercent, 100);
