@@ -116,6 +116,14 @@ void CGroupNamesDlg::comboBoxChanged (juce::ComboBox* box)
         m_record.bottomTrack = m_bottomTrack.getSelectedItemIndex();
 }
 
+// See the header.
+void CGroupNamesDlg::labelTextChanged (juce::Label* label)
+{
+    for (CNumeric& field : m_offsets)
+        if (label == &field && field.getText() != field.FormatValue (field.GetValue()))
+            field.SetValue (field.GetValue());
+}
+
 // Over the main score of the shown one, at the point.
 bool RunGroupNamesDlg (TGroupName& record, bool create, bool& showAbbr, juce::Point<int> screen)
 {

@@ -39,6 +39,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     // The lists set the top and bottom track.
     void comboBoxChanged (juce::ComboBox* box) override;
+    // An offset typed past its range shows as its bound.
+    void labelTextChanged (juce::Label* label) override;
 
     const CScore& m_score;
     TGroupName m_record;

@@ -65,6 +65,7 @@ TEST_F (CGroupNamesDlgTest, DoneNeedsANameAndWritesTheRecord)
         MeasureDialogs::Type (dialog.m_abbr, "Str.");
         MeasureDialogs::Type (dialog.m_offsets[0], "-12");
         MeasureDialogs::Type (dialog.m_offsets[3], "900");
+        EXPECT_EQ (dialog.m_offsets[3].getText(), "800");
         dialog.m_bottomTrack.setSelectedItemIndex (1, juce::sendNotificationSync);
         dialog.m_showAbbr.triggerClick();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
