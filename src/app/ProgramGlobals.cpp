@@ -248,6 +248,14 @@
 #include "tasks/edit/COffsetTimeTask.h"
 #include "tasks/edit/CQuantizeTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "ui/dialogs/CHumanizeDlg.h"
+#include "ui/dialogs/CModifyCtrlDlg.h"
+#include "ui/dialogs/CModifyDlg.h"
+#include "ui/dialogs/COffsetDlg.h"
+#include "ui/dialogs/CQuantizeDlg.h"
+#include "ui/dialogs/CFindDataDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -463,6 +471,15 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The dialogs of quantize, playback time, modify notes and
+    // controllers, and humanize, over their program-wide settings.
+    gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
+    gPlaybackEditDialogLinks.runOffsetDlg = RunOffsetDlg;
+    gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
+    gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
+    gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // "Find Item" and "Data Filter" over the find record.
+    gFindLinks.runFindDialog = RunFindDialog;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)

@@ -83,20 +83,13 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     const std::vector<TCase> cases = {
         { 0x2006, "Extract Parts", [] { gDocumentLinks.runExtractDialog = [] {}; } },
         { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
-        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
-        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
         { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
-        { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = [] (CModifyTask&) { return false; }; } },
-        { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; }; } },
-        { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; }; } },
         { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
-        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings&) { return false; }; } },
-        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -104,6 +97,25 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
         c.install();
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
+    }
+
+    // The playback edits' and the find dialogs come with start-up: without
+    // their entry the commands are disabled again.
+    const std::vector<TCase> installed = {
+        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = nullptr; } },
+        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = nullptr; } },
+        { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = nullptr; } },
+        { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = nullptr; } },
+        { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
+        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = nullptr; } },
+        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = nullptr; } },
+    };
+    for (const TCase& c : installed)
+    {
+        ResetProgramGlobals();
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
+        c.install();
+        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
     // Commands answered inside the commands stay as their menu says; the
@@ -267,9 +279,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3 })
+    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2173, 0x2505, 0x2575, 0x25C3 })
+    for (const int unbuilt : { 0x2575, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.
