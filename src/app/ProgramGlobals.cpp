@@ -154,6 +154,12 @@
 #include "ui/itemdialogs/CJumperDlg.h"
 #include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/itemdialogs/CEditMarkDlg.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CAddPageDlg.h"
+#include "ui/itemdialogs/CExplodeDlg.h"
+#include "ui/itemdialogs/CGroupNamesDlg.h"
+#include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -473,6 +479,13 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The dialogs of measures, pages, re-spacing, scale, explode and group names.
+    gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
+    gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
+    gLayoutDialogLinks.runRespaceDlg = RunRespaceDlg;
+    gLayoutDialogLinks.runPctDlg = RunPctDlg;
+    gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
+    gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;

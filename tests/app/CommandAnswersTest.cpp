@@ -84,11 +84,8 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
-        { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = [] { return false; }; } },
-        { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = [] { return false; }; } },
         { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
-        { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = [] { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
         { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
     };
@@ -132,6 +129,26 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     gCommandLinks.chooseInstrument = nullptr;
     EXPECT_FALSE (IsAnsweredAndActive (0x2300)) << "Insert Track";
     EXPECT_TRUE (IsAnsweredAndActive (0x2512)) << "Extend Slur";
+
+    // Re-space Staves, Scale and Explode Track have their dialogs from
+    // start-up on, and are disabled whenever the dialog's entry is empty.
+    const struct
+    {
+        int id;
+        const char* name;
+        std::function<void()> remove;
+    } startUp[] = {
+        { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = nullptr; } },
+        { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = nullptr; } },
+        { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = nullptr; } },
+    };
+    for (const auto& c : startUp)
+    {
+        ResetProgramGlobals();
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
+        c.remove();
+        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
+    }
 }
 
 // A Score, Tracks or Measures item whose row names a task class without a
@@ -147,13 +164,13 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         const char* name;
         bool builtAtStart;
     } cases[] = {
-        { 0x2200, "Insert Page (CInsertPageTask)", false },
+        { 0x2200, "Insert Page (CInsertPageTask)", true },
         { 0x2201, "Delete Page (CDeletePageTask)", true },
         { 0x2210, "Increase Systems (CWrapLineTask)", true },
-        { 0x2220, "Respace Staves (CRespaceStavesTask)", false },
+        { 0x2220, "Respace Staves (CRespaceStavesTask)", true },
         { 0x2221, "Recalc Layout (CRecalcLayoutTask)", true },
         { 0x2320, "All Tracks (CApplyTrackSetTask)", true },
-        { 0x2400, "Insert Measure (CInsertMeasureTask)", false },
+        { 0x2400, "Insert Measure (CInsertMeasureTask)", true },
         { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", true },
         { 0x2414, "System Break (CBreaksTask)", true },
@@ -184,9 +201,9 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
-    // A multi-measure rest and the re-spacing wait for their dialogs as well.
+    // A multi-measure rest waits for its dialog as well.
     for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431 && c.id != 0x2220)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431)
             << c.name << " with every maker but CKeySigTask's";
 }
 
@@ -218,12 +235,13 @@ TEST_F (CommandAnswersTest, LayoutCommandsWaitForTheirDialogs)
         { 0x2401, "Insert Measure Before", true },
         { 0x2402, "Insert Measure After", true },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.withoutDialog) << c.name;
-
-    gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
+    // Start-up installs the dialog.
     for (const auto& c : cases)
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name << " with its dialog";
+
+    gLayoutDialogLinks.runAddBarDlg = nullptr;
+    for (const auto& c : cases)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.withoutDialog) << c.name;
 }
 
 // An Edit or Notes command whose task class has no maker is disabled, and
@@ -258,9 +276,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505 })
+    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2163, 0x2575, 0x25C3 })
+    for (const int unbuilt : { 0x2575, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.

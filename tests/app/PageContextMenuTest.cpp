@@ -229,10 +229,11 @@ TEST_F (PageContextMenuTest, WhilePlayingOnlyTheTrackItemsBetweenTheLines)
     EXPECT_EQ (m_runs, 1) << "above the top line nothing opens";
 }
 
-// Without the group-name dialog a group name can be deleted but neither
-// edited nor created.
+// Without the group-name dialog (start-up installs it; its entry is emptied
+// here) a group name can be deleted but neither edited nor created.
 TEST_F (PageContextMenuTest, GroupNamesWaitForTheirDialog)
 {
+    gTrackDialogLinks.runGroupNameDialog = nullptr;
     ToolPress::PressAt (m_score, 0, 0, 0, 0);
     const juce::Point<int> left { 2, m_score.m_context.m_point[1] };
     for (const bool grouped : { false, true })

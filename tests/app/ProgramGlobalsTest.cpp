@@ -62,6 +62,8 @@
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "ui/dialogs/CModifyDlg.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CPctDlg.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/CNoteTools.h"
@@ -482,7 +484,11 @@ namespace
                   gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return true; };
                   gReplaceExistingText = true;
               },
-              [] { return ! gLayoutDialogLinks.runAddBarDlg && ! gReplaceExistingText; } },
+              [] {
+                  // Start-up's dialog is installed again.
+                  auto* const installed = gLayoutDialogLinks.runAddBarDlg.target<bool (*) (CInsertMeasureTask&)>();
+                  return installed != nullptr && *installed == RunAddBarDlg && ! gReplaceExistingText;
+              } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] {
                   auto* const installed = gToolLinks.runHarpPedalDlg.target<bool (*) (CBarItem&)>();
@@ -678,7 +684,10 @@ namespace
             { "scale percent", [] { gScalePercent = 40; }, [] { return gScalePercent == 100; } },
             { "layout dialogs",
               [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
-              [] { return ! gLayoutDialogLinks.runPctDlg && ! gLayoutDialogLinks.runKeySigDlg; } },
+              [] {
+                  auto* const installed = gLayoutDialogLinks.runPctDlg.target<bool (*)()>();
+                  return installed != nullptr && *installed == RunPctDlg && ! gLayoutDialogLinks.runKeySigDlg;
+              } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
             { "pending plug-in loads",

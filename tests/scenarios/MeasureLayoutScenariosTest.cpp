@@ -1,10 +1,11 @@
-// Measures added in the running program: a saved score is opened, the
-// cursor put in its second measure, and Insert Measure(s) asked with its
-// key; the dialog's link (answered here as the dialog's controls would
-// answer it: two measures after the current one) hands the count to the
-// task. The score then holds two more empty measures laid out into its
-// systems, the Edit menu offers to undo the step by its name, and the
-// score saved and opened again still holds them.
+// Measures added and deleted in the running program: a saved score is
+// opened, the cursor put in its second measure, and Insert Measure(s)
+// asked with its key; its dialog is set as a person sets it (two measures,
+// after the current one). The score then holds two more empty measures
+// laid out into its systems, the Edit menu offers to undo the step by its
+// name, Undo and Redo take them away and back, and the score saved and
+// opened again still holds them. Delete Measure(s) from the menu deletes
+// the range typed into its dialog.
 
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
@@ -14,6 +15,7 @@
 #include "support/ProgramFixture.h"
 #include "tasks/edit/CInsertMeasureTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -55,24 +57,34 @@ TEST_F (MeasureLayoutScenariosTest, InsertedMeasuresAreSavedWithTheScore)
     const int before = Score()->GetNumBars();
     ASSERT_GE (before, 2);
 
-    // Without its dialog the command is not offered.
-    EXPECT_FALSE (IsCommandEnabled (0x2400));
-    int asked = 0;
-    gLayoutDialogLinks.runAddBarDlg = [&asked] (CInsertMeasureTask& task) {
-        ++asked;
-        EXPECT_TRUE (task.IsInsert());
-        task.SetCount (2);
-        task.SetAfter (true);
-        return true;
-    };
+    // The command is offered: its dialog answers it. The dialog opens on
+    // one measure before the current one; two are typed, "After current
+    // measure" clicked and Done pressed.
     ASSERT_TRUE (IsCommandEnabled (0x2400));
+    AnswerDialog<CAddBarDlg> ("insert measures", [] (CAddBarDlg& dialog) {
+        EXPECT_TRUE (dialog.IsInsert());
+        EXPECT_EQ (dialog.m_count.getText(), "1");
+        EXPECT_TRUE (dialog.m_before.getToggleState());
+        dialog.m_count.setText ("2", juce::sendNotificationSync);
+        dialog.m_after.triggerClick();
+        dialog.PressDone();
+    });
 
     Score()->SetCurPosition (0, 0, 1, 0);
     ASSERT_TRUE (PressKey ("Ctrl+i"));
     ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before + 2; }));
-    EXPECT_EQ (asked, 1);
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    EXPECT_FALSE (HoldsHeads (*Score(), 2));
+    EXPECT_FALSE (HoldsHeads (*Score(), 3));
     EXPECT_EQ (UndoState().undoText, "Undo Insert Measure(s)");
     EXPECT_EQ (MeasuresInSystems (*Score()), before + 2);
+
+    // Undo takes both away, Redo brings them back.
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before; }));
+    EXPECT_EQ (MeasuresInSystems (*Score()), before);
+    ASSERT_TRUE (Perform (CMD_REDO));
+    ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before + 2; }));
 
     ASSERT_TRUE (Perform (CMD_SAVE));
     ASSERT_TRUE (Perform (CMD_CLOSE));
@@ -81,4 +93,28 @@ TEST_F (MeasureLayoutScenariosTest, InsertedMeasuresAreSavedWithTheScore)
     EXPECT_EQ (MeasuresInSystems (*Score()), before + 2);
     EXPECT_FALSE (HoldsHeads (*Score(), 2));
     EXPECT_FALSE (HoldsHeads (*Score(), 3));
+}
+
+TEST_F (MeasureLayoutScenariosTest, DeleteMeasuresTakesTheTypedRange)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const int before = Score()->GetNumBars();
+    ASSERT_GE (before, 4);
+    Score()->SetCurPosition (0, 0, 1, 0);
+    ASSERT_TRUE (IsCommandEnabled (0x2403));
+    AnswerDialog<CAddBarDlg> ("delete measures", [before] (CAddBarDlg& dialog) {
+        EXPECT_FALSE (dialog.IsInsert());
+        EXPECT_EQ (dialog.m_first.getText(), "2");
+        EXPECT_EQ (dialog.m_last.getText(), "2");
+        EXPECT_EQ (dialog.m_last.m_max, before);
+        dialog.m_last.setText ("3", juce::sendNotificationSync);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (0x2403));
+    ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before - 2; }));
+    EXPECT_EQ (UndoState().undoText, "Undo Delete Measure(s)");
+    EXPECT_EQ (MeasuresInSystems (*Score()), before - 2);
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before; }));
+    EXPECT_EQ (MeasuresInSystems (*Score()), before);
 }

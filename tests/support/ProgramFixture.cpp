@@ -500,7 +500,10 @@ CDialog* ProgramFixture::OwnerDialog (juce::Component& modal)
     if (auto* frame = dynamic_cast<CDialog::CDlgFrame*> (&modal))
         return frame->m_pOwner != nullptr ? frame->m_pOwner : frame->m_pDialog;
 
-    return dynamic_cast<CDialog*> (&modal);
+    if (auto* dialog = dynamic_cast<CDialog*> (&modal))
+        return dialog;
+    // A field of a dialog being typed in is modal while its editor is open.
+    return modal.findParentComponentOfClass<CDialog>();
 }
 
 // The dialog's class when there is one, else the component's; its name.

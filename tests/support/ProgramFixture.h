@@ -189,7 +189,8 @@ protected:
     // The next modal component must be the framework's file chooser: the
     // file (its folder and name) is chosen and the chooser confirmed.
     void AnswerFileChooser (const juce::File& file);
-    // The dialog of the program that a modal frame belongs to, or null.
+    // The dialog of the program that a modal frame (or a field of it being
+    // typed in) belongs to, or null.
     static CDialog* OwnerDialog (juce::Component& modal);
     // What a modal component is, for messages: its class and its name.
     static juce::String Describe (juce::Component& modal);

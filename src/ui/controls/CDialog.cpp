@@ -367,9 +367,11 @@ void CDialog::SetDialogSize (int width, int height)
     m_frame.centreWithSize (width + 20, height + 50);
 }
 
-// Editor or focus, then no more.
+// Editor or focus once the dialog is on the screen, then no more.
 void CDialog::timerCallback()
 {
+    if (! isShowing())
+        return;
     if (m_pEditLabel != nullptr)
         m_pEditLabel->showEditor();
     if (m_pFocusComp != nullptr)

@@ -113,6 +113,7 @@ TEST_F (GroupNameEditsTest, CancelChangesNothing)
     const int tasks = score.GetNumUndoTasks();
 
     TGroupName copy = record;
+    gTrackDialogLinks.runGroupNameDialog = nullptr;
     EXPECT_FALSE (EditGroupName (copy, false, {})) << "no dialog";
     TGroupDialog dialog;
     dialog.done = false;

@@ -216,7 +216,8 @@ TEST_F (CDialogTest, DraggingTheFrameDropsThePointer)
     EXPECT_EQ (dialog.m_frame.getBounds(), before.translated (20, 10));
 }
 
-// The focus timer opens the edit label's editor once.
+// The focus timer opens the edit label's editor once, when the dialog is
+// on the screen.
 TEST_F (CDialogTest, FocusTimerOpensTheEditLabel)
 {
     CTestDialog dialog;
@@ -226,9 +227,19 @@ TEST_F (CDialogTest, FocusTimerOpensTheEditLabel)
     dialog.addAndMakeVisible (label);
     dialog.m_pEditLabel = &label;
     dialog.startTimer (100);
+    // Not on the screen yet: the editor waits (a field off the screen
+    // cannot take the keyboard).
+    dialog.timerCallback();
+    EXPECT_FALSE (label.isBeingEdited());
+    EXPECT_TRUE (dialog.isTimerRunning());
+
+    dialog.m_frame.setVisible (true);
+    ASSERT_TRUE (dialog.isShowing());
     dialog.timerCallback();
     EXPECT_TRUE (label.isBeingEdited());
     EXPECT_FALSE (dialog.isTimerRunning());
+    label.hideEditor (true);
+    dialog.m_frame.setVisible (false);
 }
 
 // A click outside a dialog that asks for it ends the run with 0.
