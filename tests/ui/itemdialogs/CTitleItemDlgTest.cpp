@@ -9,6 +9,7 @@
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
+#include "render/FontTable.h"
 #include "model/score/TFontSet.h"
 #include "support/CFontTestSetup.h"
 #include "support/TaskFixture.h"
