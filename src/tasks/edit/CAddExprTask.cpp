@@ -111,11 +111,11 @@ bool CAddExprTask::CommandTask (CScore* score, const juce::String& name, int com
             const TInstrumentSwitch& chosen = switches[static_cast<std::size_t> (parameter)];
             if (controllers)
             {
-                expression.m_playback.m_ctrlNum = static_cast<std::int8_t> (chosen.number + 1);
+                expression.m_playback.m_ctrlNum = static_cast<std::uint8_t> (chosen.number + 1);
                 expression.m_playback.m_ctrlValue = static_cast<std::int8_t> (chosen.value);
             }
             else
-                expression.m_playback.m_ksPitch = static_cast<std::int8_t> (chosen.number + 1);
+                expression.m_playback.m_ksPitch = static_cast<std::uint8_t> (chosen.number + 1);
             if (chosen.name.isNotEmpty())
             {
                 const juce::String text = FittingText (chosen.name);
