@@ -9,11 +9,15 @@
 #include "app/CPagePane.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "render/FontTable.h"
+#include "ui/controls/CDialog.h"
+#include "ui/itemdialogs/CFontDlg.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CInfoPanel.h"
 
@@ -155,4 +159,50 @@ TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
     EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 1);
     EXPECT_TRUE (page.m_styleRadios[0].getToggleState());
     EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Tuning");
+}
+
+// The name section's "Font..." runs the font dialog; a size of 30 chosen
+// there lays the systems out again for the larger track names as one "Edit
+// Track" step, the name fields take the new face at their own size, and
+// Edit > Undo gives back the saved score byte for byte and the page as it
+// was drawn.
+TEST_F (InspectorScenariosTest, TrackNameFontChosenAndUndone)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (400);
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    const int size = score.GetActiveFont (TFontSet::TRACK_NUM).m_size;
+    ASSERT_NE (size, 30);
+    const juce::Image before = PagePicture();
+    const juce::String savedBefore = SavedText();
+    const int marginBefore = score.GetLine (0)->m_xPos;
+
+    juce::Timer::callAfterDelay (100, [] {
+        auto* dialog = gCurDlgFrame != nullptr ? dynamic_cast<CFontDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
+        if (dialog == nullptr)
+        {
+            ADD_FAILURE() << "\"Font...\" ran no font dialog";
+            return;
+        }
+        dialog->m_sizeList.m_caption.setText ("30", juce::sendNotificationSync);
+        dialog->buttonClicked (&dialog->m_done);
+    });
+    page.m_nameFontButton.triggerClick();
+    RunLoop (200);
+    EXPECT_EQ (score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 30);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
+    EXPECT_GT (score.GetLine (0)->m_xPos, marginBefore) << "wider names, wider margin";
+    EXPECT_FALSE (SamePicture (before, PagePicture()));
+    TFontInfo shown = score.GetActiveFont (TFontSet::TRACK_NUM);
+    shown.m_size = 12;
+    EXPECT_EQ (page.m_nameEdit.getFont(), MakeFont (shown));
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (200);
+    EXPECT_EQ (score.GetActiveFont (TFontSet::TRACK_NUM).m_size, size);
+    EXPECT_EQ (score.GetLine (0)->m_xPos, marginBefore);
+    EXPECT_TRUE (SavedText() == savedBefore) << "Undo gives the score back byte for byte";
+    EXPECT_TRUE (SamePicture (before, PagePicture())) << "the page drawn as before";
 }

@@ -33,13 +33,14 @@ CTrackInfoTask* CTrackInfoTask::File (const std::vector<int>& tracksWithBars)
     return filed;
 }
 
-// The base exchange, then the page.
+// The fonts first, so that the base exchange lays the systems out (their
+// name margins) with the restored track-name font; then the page.
 void CTrackInfoTask::SwapUndoState()
 {
-    CScoreTask::SwapUndoState();
-    if (m_pScore != nullptr)
+    if (m_pScore != nullptr && IsUndoValid())
         for (std::size_t set = 0; set < m_fontSets.size(); ++set)
             std::swap (m_fontSets[set], m_pScore->m_fontSets[set]);
+    CScoreTask::SwapUndoState();
 
     if (gTrackEditLinks.refreshTrackInfo)
         gTrackEditLinks.refreshTrackInfo();

@@ -175,6 +175,7 @@ namespace
 // Unchanged, the press point kept.
 void CNumeric::mouseDown (const juce::MouseEvent& event)
 {
+    m_pressMods = event.mods.getRawFlags();
     if (! IsActive())
         return;
 

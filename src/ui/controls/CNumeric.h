@@ -64,6 +64,9 @@ public:
     int m_max = 32767;
     int m_pressX = 0;
     int m_pressY = 0;
+    // The modifier keys of the last press on the field (juce::ModifierKeys
+    // flags): what a change typed after that press was started with.
+    int m_pressMods = 0;
     CNumericTextEditor* m_pEditor = nullptr;
     int m_spare = 0;
 

@@ -25,6 +25,28 @@ int RunToolMenu (const juce::PopupMenu& menu)
 #endif
 }
 
+// The items copied into a new menu with a break after every full column.
+void BreakIntoColumns (juce::PopupMenu& menu, int maxColumns)
+{
+    const int count = menu.getNumItems();
+    if (maxColumns < 2 || count <= 1)
+        return;
+    const int perColumn = (count + maxColumns - 1) / maxColumns;
+    juce::PopupMenu broken;
+    int placed = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        juce::PopupMenu::Item item = it.getItem();
+        const bool counted = ! item.isSeparator;
+        if (counted)
+            ++placed;
+        if (counted && placed % perColumn == 0 && placed < count)
+            item.shouldBreakAfter = true;
+        broken.addItem (std::move (item));
+    }
+    menu = std::move (broken);
+}
+
 // Item id = style + 1.
 juce::PopupMenu MakePedalStyleMenu()
 {

@@ -26,6 +26,11 @@ extern TToolMenuLinks gToolMenuLinks;
 // it was dismissed (always 0 in a build without modal loops).
 int RunToolMenu (const juce::PopupMenu& menu);
 
+// A long menu laid out in at most maxColumns columns: the items are already
+// in the menu; column breaks are put after every ceil(items / maxColumns)
+// of them (the breaks travel with the menu, whoever shows it).
+void BreakIntoColumns (juce::PopupMenu& menu, int maxColumns);
+
 // The pedal cell's menu: "Pedal", "Sostenuto", "Una Corda" (ids 1-3), the
 // tool record's current style ticked.
 juce::PopupMenu MakePedalStyleMenu();

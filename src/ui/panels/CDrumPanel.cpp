@@ -14,6 +14,12 @@ CDrumPanel::CDrumPanel (CTrackInfoPanel& owner) : m_owner (owner)
 {
 }
 
+// Repainted in the new colours.
+void CDrumPanel::ColoursChanged()
+{
+    repaint();
+}
+
 // Pitch, voice cells, head of the picked entry.
 void CDrumPanel::paintButton (juce::Graphics& g, bool, bool)
 {

@@ -4,6 +4,7 @@
 #include "music/NoteGlyphTable.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
+#include "ui/panels/CTPStaffBox.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ namespace
 // The page that owns the staff.
 CDrumStaff::CDrumStaff (CTrackInfoPanel& owner) : m_owner (owner)
 {
+}
+
+// Repainted in the new colours.
+void CDrumStaff::ColoursChanged()
+{
+    repaint();
 }
 
 // Presses beyond the last entry name none.
@@ -37,7 +44,7 @@ int CDrumStaff::PositionAt (int y, int height)
 // Background, five lines, the entries with their ledger lines.
 void CDrumStaff::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (gPrefs.m_theme.viewBackC == 0 ? 0xffe0e0e0 : 0xffb0b0b0));
+    g.fillAll (CTPStaffBox::PreviewBackground());
     const int middle = getHeight() / 2;
     g.setColour (juce::Colours::black);
     for (int line = -2; line <= 2; ++line)

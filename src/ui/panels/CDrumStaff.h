@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/CColorListener.h"
 #include "ui/controls/CPane.h"
 
 class CTrackInfoPanel;
@@ -8,8 +9,8 @@ class CTrackInfoPanel;
 // current track side by side (entry i at x = 20 + 24 i), each drawn with its
 // head at its staff position, the picked entry in red. A press picks the
 // entry under it; a drag moves the picked entry up and down the staff (one
-// "Edit Track" step for the whole drag).
-class CDrumStaff : public CPane
+// "Edit Track" step for the whole drag). It follows the theme colours.
+class CDrumStaff : public CPane, public CColorListener
 {
 public:
     static constexpr int WIDTH = 1176;
@@ -28,6 +29,8 @@ public:
     static int PositionAt (int y, int height);
 
     void paint (juce::Graphics& g) override;
+    // The theme changed: drawn again.
+    void ColoursChanged() override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
 

@@ -19,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/edit/CTrackInfoTask.h"
 #include "render/ChooseFont.h"
+#include "render/FontTable.h"
 #include "ui/dialogs/CChooseClef.h"
 #include "ui/dialogs/CPickImage.h"
 #include "ui/panels/CInfoPanel.h"
@@ -28,6 +29,7 @@
 #include "music/NoteNames.h"
 
 #include <algorithm>
+#include <cmath>
 
 CTrackInfoPanel* gTrackInfoPanel = nullptr;
 
@@ -58,6 +60,7 @@ namespace
     constexpr int SIX_LINES = 0x7E0;
     constexpr int PLUGIN_DEVICES = 2000;
     constexpr int DAMAGED_LIBRARY_INDEX = 1000;
+    constexpr int NAME_FIELD_FONT_SIZE = 12;
     constexpr int SPANISH = 8;
     constexpr int RUSSIAN = 9;
 
@@ -127,6 +130,18 @@ CTrackInfoPanel::CTrackInfoPanel()
     m_pTabs->AddTab (TRANS ("Tuning"), juce::Colour (TAB_COLOUR), &m_tuningBox);
     for (int t = 0; t < m_pTabs->getNumTabs(); ++t)
         m_pTabs->setTabBackgroundColour (t, juce::Colour (TAB_BACKGROUND).withAlpha (TAB_BACKGROUND_ALPHA));
+    JoinColourListeners();
+}
+
+// The main view keeps each listener once; the page is made before the main
+// view offers its list, so the first refresh asks again.
+void CTrackInfoPanel::JoinColourListeners()
+{
+    if (m_bColourListening || gColorListenerLinks.add == nullptr)
+        return;
+    AddColorListener (&m_drumStaff);
+    AddColorListener (&m_drumPanel);
+    m_bColourListening = true;
 }
 
 // Unpublished; the tab component goes before the pages it shows.
@@ -309,6 +324,7 @@ void CTrackInfoPanel::BuildTuningPage()
         SetUpField (m_stringPitches[index], 0, 127, 0);
         m_stringPitches[index].SetPitchMode (true);
     }
+    m_tuningBox.AddChild (&m_tabStaff, 85, 251, 104, 192);
 }
 
 // The staff in its scroller, the note settings below.
@@ -395,6 +411,7 @@ void CTrackInfoPanel::UpdateFromTrack()
     if (gScore == nullptr)
         return;
 
+    JoinColourListeners();
     const juce::ScopedValueSetter<bool> updating (m_bUpdating, true);
     const bool usable = ! gScore->IsEmpty();
     for (auto* child : getChildren())
@@ -459,6 +476,20 @@ void CTrackInfoPanel::UpdateSettings (CTrack& track)
 // Names, switches; the name fields in the score's name fonts at 12.
 void CTrackInfoPanel::UpdateNameSection (CTrack& track)
 {
+    // A field takes its font only when it differs, then repaints.
+    auto showIn = [] (CEditBox& field, int slot) {
+        TFontInfo info = gScore->GetActiveFont (slot);
+        info.m_size = NAME_FIELD_FONT_SIZE;
+        const juce::Font font = MakeFont (info);
+        if (field.getFont() != font)
+        {
+            field.setFont (font);
+            field.repaint();
+        }
+    };
+    showIn (m_nameEdit, TFontSet::TRACK_NUM);
+    showIn (m_groupEdit, TFontSet::TRACK_NUM);
+    showIn (m_abbrEdit, TFontSet::TRACK_ABBR);
     m_nameEdit.setText (CTrackNames::GetName (track, false), juce::dontSendNotification);
     m_abbrEdit.setText (CTrackNames::GetAbbr (track, false), juce::dontSendNotification);
     m_groupEdit.setText (CTrackNames::GetShortName (track, true), juce::dontSendNotification);
@@ -504,6 +535,7 @@ void CTrackInfoPanel::UpdatePageTabs()
             m_stringPitches[index].setVisible (shown);
             m_stringLabels[index].setVisible (shown);
         }
+        m_tabStaff.repaint();
     }
 
     const int restored = current >= m_pTabs->getNumTabs() || current < 0 ? 0 : current;
@@ -811,6 +843,7 @@ void CTrackInfoPanel::ChooseNameFont()
             score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::TRACK_NUM] = font;
             score->RespaceLines();
         }
+    UpdateFromTrack();
     RepaintScore();
 }
 
@@ -890,7 +923,8 @@ void CTrackInfoPanel::SettingsFieldChanged (juce::Label& field)
         const int value = std::clamp (m_pointSize.GetValue(), 6, 64);
         if (value == track.m_staffSize || BeginTrackEdit (true) == nullptr)
             return;
-        const bool all = juce::ModifierKeys::currentModifiers.isCommandDown();
+        // Ctrl as it was at the press on the field, not at the commit.
+        const bool all = juce::ModifierKeys (m_pointSize.m_pressMods).isCommandDown();
         CScore& main = *MainScore();
         for (int t = 0; t < main.GetNumTracks(); ++t)
             if (all || t == CurrentMainTrackIndex())
@@ -1143,6 +1177,8 @@ void CTrackInfoPanel::DrumPanelPressed (juce::Point<int> at)
         {
             if (CTrack* main = MainScore()->GetTrack (CurrentMainTrackIndex()))
                 main->ChangeDrumVoice (m_curDrumPart, k);
+            if (gScore->IsPartScore())
+                gScore->GetMainScore()->ShowPart (gScore->GetMainScore()->m_curPart, false);
             m_drumPanel.repaint();
             RepaintScore();
             return;
@@ -1173,13 +1209,16 @@ juce::PopupMenu CTrackInfoPanel::MakeDrumMenu (int kind)
                 text << " - " << sound;
             menu.addItem (p + 1, text, true, p == entry.pitch);
         }
+        // At most half the square root of the item count: five columns.
+        BreakIntoColumns (menu, static_cast<int> (std::sqrt (static_cast<double> (menu.getNumItems()))) / 2);
         return menu;
     }
-    menu.setLookAndFeel (&m_drumLF);
     for (int shape = 0; shape < NUM_HEAD_SHAPES; ++shape)
         menu.addItem (shape + 1, juce::String::charToString (GetHeadShapeGlyph (shape, false))
                                      + juce::String::charToString (GetHeadShapeGlyph (shape, true)),
                       true, shape == entry.head);
+    BreakIntoColumns (menu, 2);
+    menu.setLookAndFeel (&m_drumLF);
     return menu;
 }
 

@@ -14,9 +14,11 @@
 #include "ui/panels/CAcciBox.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CDeviceBtn.h"
+#include "ui/panels/CPluginEditorBtn.h"
 #include "ui/panels/CTPGroupBox.h"
 #include "ui/panels/CClefBox.h"
 #include "ui/panels/CStemPanel.h"
+#include "ui/panels/CTabStaff.h"
 #include "ui/panels/CTPStaffBox.h"
 #include "ui/panels/CDrumLF.h"
 #include "ui/panels/CDrumPanel.h"
@@ -170,7 +172,7 @@ public:
 
     // Playback.
     CGroupBox m_outputGroup;
-    CFontCharBtn m_pluginButton;
+    CPluginEditorBtn m_pluginButton;
     CDeviceBtn m_deviceButton;
     CCheckBox m_showVoices;
     CNumeric m_voicesField;
@@ -217,6 +219,7 @@ public:
     CLabel m_stringHeader, m_pitchHeader;
     std::array<CLabel, 8> m_stringLabels;
     std::array<CNumeric, 8> m_stringPitches;
+    CTabStaff m_tabStaff;
 
 private:
     void BuildNameSection();
@@ -244,7 +247,12 @@ private:
     // Whether Ctrl was held at the button's press.
     static bool CtrlAtPress (const juce::Button& button);
 
+    // The drum staff and the drum panel among the main view's colour
+    // listeners (once the main view offers its list).
+    void JoinColourListeners();
+
     bool m_bUpdating = false;
+    bool m_bColourListening = false;
 };
 
 extern CTrackInfoPanel* gTrackInfoPanel;

@@ -140,6 +140,8 @@ juce::PopupMenu CVoicePanel::MakeValueMenu (int column, int voice) const
     const int current = ShownValue (column, voice);
     for (int value = range.getStart(); value <= range.getEnd(); ++value)
         menu.addItem (value - range.getStart() + 1, juce::String (value), true, value == current);
+    // "Vol" and "Pan" in at most eight columns, "Pitch" in three.
+    BreakIntoColumns (menu, column == VOL || column == PAN ? 8 : (column == PITCH ? 3 : 1));
     return menu;
 }
 
@@ -241,8 +243,10 @@ void CVoicePanel::paint (juce::Graphics& g)
     const int rows = track != nullptr ? std::clamp (static_cast<int> (track->m_numVoices), 1, CTrack::NUM_VOICES) : 0;
     const int bottom = HEADER_HEIGHT + rows * ROW_HEIGHT;
 
+    // The titles in the theme's text colour: black would vanish on the dark
+    // themes' page.
     g.setFont (InterfaceFont (12.0f));
-    g.setColour (juce::Colours::black.withAlpha (0.8f));
+    g.setColour (juce::Colour (theme.panelTextC).withAlpha (0.8f));
     for (int c = 0; c < NUM_COLUMNS; ++c)
         g.drawText (TRANS (VOICE_TITLES[c]), ColumnLeft (c), 0, WIDTHS[static_cast<std::size_t> (c)], HEADER_HEIGHT,
                     juce::Justification::centred, true);

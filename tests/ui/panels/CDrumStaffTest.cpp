@@ -7,6 +7,8 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
+#include "notation/CRawNote.h"
+#include "ui/controls/CColorListener.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "ui/panels/CTrackInfoPanel.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -142,4 +145,65 @@ TEST_F (CDrumStaffTest, SelectDrumPartPicksAndScrolls)
     EXPECT_EQ (m_page->m_drumView.getViewPositionX(), 30 * 24 - m_page->m_drumView.getWidth() / 2);
     m_page->SelectDrumPart (200);
     EXPECT_EQ (m_page->m_curDrumPart, 30);
+}
+
+// A press on voice cell k moves the picked entry and its notes to voice k
+// (the voice change files its own step, which Undo takes back); presses
+// between the cells change nothing.
+TEST_F (CDrumStaffTest, VoiceCellsMoveTheEntryAndItsNotes)
+{
+    m_page->PickDrumEntry (0);
+    const auto before = TaskFixture::Capture (m_score);
+    const int tasks = m_score.GetNumUndoTasks();
+    m_page->DrumPanelPressed ({ 5, 50 });
+    m_page->DrumPanelPressed (CDrumPanel::PitchBox().getBottomRight().translated (5, 5));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
+    EXPECT_TRUE (TaskFixture::Capture (m_score) == before);
+
+    for (const int k : { 3, 7, 0 })
+    {
+        m_page->DrumPanelPressed (CDrumPanel::VoiceCell (k).getCentre());
+        EXPECT_EQ (Track().m_drumMap[0].voice, k);
+        EXPECT_EQ (Track().m_drumMap[1].voice, 0) << "the other entry keeps its voice";
+        CTrkBar* bar = m_score.GetTrkBar (0, 0);
+        ASSERT_NE (bar, nullptr);
+        int ofEntry = 0;
+        for (CBarItem* item = nullptr; bar->GetNextAnyNoteOrRaw (item);)
+            if (static_cast<CRawNote*> (item)->GetPart (0)->m_pitch == 72)
+            {
+                EXPECT_EQ (item->GetVoice(), k) << "the entry's note in voice " << k;
+                ++ofEntry;
+            }
+        EXPECT_EQ (ofEntry, 1);
+    }
+    EXPECT_GT (m_score.GetNumUndoTasks(), tasks);
+}
+
+// The pitch menu in five columns (half the root of its 128 items), the
+// head menu in two.
+TEST_F (CDrumStaffTest, MenusColumns)
+{
+    for (const auto& [kind, columns] : { std::pair { CTrackInfoPanel::PITCH_MENU, 5 }, std::pair { CTrackInfoPanel::HEAD_MENU, 2 } })
+    {
+        int counted = 1;
+        const juce::PopupMenu menu = m_page->MakeDrumMenu (kind);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().shouldBreakAfter)
+                ++counted;
+        EXPECT_EQ (counted, columns) << "kind " << kind;
+    }
+}
+
+// The staff and the note settings follow the theme: both join the main
+// view's colour listeners, once the main view offers its list.
+TEST_F (CDrumStaffTest, StaffAndPanelListenToTheColours)
+{
+    static std::vector<CColorListener*> joined;
+    joined.clear();
+    gColorListenerLinks.add = [] (CColorListener* listener) { joined.push_back (listener); };
+    m_page->UpdateFromTrack();
+    m_page->UpdateFromTrack();
+    gColorListenerLinks.add = nullptr;
+    const std::vector<CColorListener*> expected { &m_page->m_drumStaff, &m_page->m_drumPanel };
+    EXPECT_EQ (joined, expected);
 }

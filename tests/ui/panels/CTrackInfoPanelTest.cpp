@@ -14,6 +14,8 @@
 #include "prefs/PreferencesStore.h"
 #include "support/TaskFixture.h"
 #include "render/ChooseFont.h"
+#include "render/FontTable.h"
+#include "model/score/CScoreTask.h"
 #include "support/MouseEvents.h"
 #include "tasks/edit/CTrackInfoTask.h"
 #include "ui/controls/CDialog.h"
@@ -90,6 +92,59 @@ TEST_F (CTrackInfoPanelTest, NameEditIsOneUndoableStepAndThePageFollowsUndo)
     EXPECT_NE (m_page->m_nameEdit.getText(), "Flute") << "the page shows the track again after Undo";
     ASSERT_TRUE (m_score.Redo());
     EXPECT_EQ (m_page->m_nameEdit.getText(), "Flute");
+}
+
+// A name typed while a part is shown goes to the main score's track behind
+// the part's track, as one step of the main score, and the part is shown
+// again; Undo gives the old name back.
+TEST_F (CTrackInfoPanelTest, NameChangeWhileAPartIsShown)
+{
+    CScore part;
+    TaskFixture::Build (part, 1, 2, {});
+    part.GetTrack (0)->m_uniqueId = Track (1).m_uniqueId;
+    const juce::String before = CTrackNames::GetName (Track (1), true);
+    const TaskFixture::TShownPart shown (m_score, part);
+    static int reshown;
+    reshown = 0;
+    gTaskLinks.showPart = [] (CScore&, int) { ++reshown; };
+    m_page->UpdateFromTrack();
+    const int tasks = m_score.GetNumUndoTasks();
+
+    Type (m_page->m_nameEdit, "Viola");
+    EXPECT_EQ (CTrackNames::GetName (Track (1), true), "Viola");
+    EXPECT_NE (CTrackNames::GetName (Track (0), true), "Viola");
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 1);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Edit Track");
+    EXPECT_GE (reshown, 1) << "the part is shown again";
+
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (CTrackNames::GetName (Track (1), true), before);
+}
+
+// The name fields show the score's track-name and abbreviation fonts at
+// size 12, and follow a new choice of the name font.
+TEST_F (CTrackInfoPanelTest, NameFieldsShowTheScoreNameFonts)
+{
+    auto expected = [this] (int slot) {
+        TFontInfo info = m_score.GetActiveFont (slot);
+        info.m_size = 12;
+        return MakeFont (info);
+    };
+    EXPECT_EQ (m_page->m_nameEdit.getFont(), expected (TFontSet::TRACK_NUM));
+    EXPECT_EQ (m_page->m_groupEdit.getFont(), expected (TFontSet::TRACK_NUM));
+    EXPECT_EQ (m_page->m_abbrEdit.getFont(), expected (TFontSet::TRACK_ABBR));
+
+    gFontDialogLinks.runFontDialog = [] (const juce::String&, TFontInfo& font) {
+        font.m_style = font.m_style == 0 ? 1 : 0;
+        font.m_size = 40;
+        return true;
+    };
+    const juce::Font old = m_page->m_nameEdit.getFont();
+    Click (m_page->m_nameFontButton);
+    gFontDialogLinks.runFontDialog = nullptr;
+    EXPECT_EQ (m_page->m_nameEdit.getFont(), expected (TFontSet::TRACK_NUM));
+    EXPECT_NE (m_page->m_nameEdit.getFont(), old);
+    EXPECT_FLOAT_EQ (m_page->m_nameEdit.getFont().getHeight(), old.getHeight()) << "still size 12";
 }
 
 // "Show name" with Ctrl reaches every track, a plain click only the current
@@ -232,6 +287,30 @@ TEST_F (CTrackInfoPanelTest, PointSizeFilesOnlyAChange)
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
     TaskFixture::ExpectUndoRedoExact (m_score, [&] { Type (m_page->m_pointSize, "20"); });
     EXPECT_EQ (Track (0).m_staffSize, 20);
+}
+
+// Ctrl counts as it was at the press on the field, not at the commit: held
+// at the press the size reaches every track, though released by the time
+// the number is entered; pressed without it, only the current track.
+TEST_F (CTrackInfoPanelTest, PointSizeCtrlIsReadAtThePress)
+{
+    struct TCase { bool ctrlAtPress; bool ctrlAtCommit; int size; bool all; };
+    for (const TCase c : { TCase { true, false, 20, true }, TCase { false, true, 18, false } })
+    {
+        for (int t = 0; t < 3; ++t)
+            ASSERT_EQ (Track (t).m_staffSize, 24);
+        juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier;
+        if (c.ctrlAtPress)
+            mods = mods.withFlags (juce::ModifierKeys::commandModifier);
+        m_page->m_pointSize.mouseDown (MouseEvents::At (m_page->m_pointSize, { 5, 5 }, mods));
+        juce::ModifierKeys::currentModifiers = c.ctrlAtCommit ? juce::ModifierKeys::commandModifier : 0;
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] { Type (m_page->m_pointSize, juce::String (c.size)); });
+        juce::ModifierKeys::currentModifiers = 0;
+        EXPECT_EQ (Track (0).m_staffSize, c.size);
+        for (int t = 1; t < 3; ++t)
+            EXPECT_EQ (Track (t).m_staffSize, c.all ? c.size : 24) << "ctrl at press " << c.ctrlAtPress << " track " << t;
+        ASSERT_TRUE (m_score.Undo());
+    }
 }
 
 // The Show page's right column by interface language.
@@ -394,6 +473,50 @@ TEST_F (CTrackInfoPanelTest, StaffBoxMarkersSwitchLines)
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 }
 
+// The Show page's preview draws what each of its switches shows: turning
+// one switch off changes the picture, whichever it is.
+TEST_F (CTrackInfoPanelTest, StaffPreviewFollowsEachSwitch)
+{
+    CTPStaffBox& box = m_page->m_staffBox;
+    auto picture = [&box] { return box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f); };
+    auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    for (int k = 0; k <= CTPStaffBox::SHOW_FLAT_BEAMS; ++k)
+        Track (0).SetStaffFlag (k, true);
+    const juce::Image all = picture();
+    for (const int k : { CTPStaffBox::SHOW_BAR_LINES, CTPStaffBox::SHOW_CLEFS, CTPStaffBox::SHOW_LEDGER_LINES,
+                         CTPStaffBox::SHOW_KEY_SIGNATURE, CTPStaffBox::SHOW_TIME_SIGNATURE,
+                         CTPStaffBox::SHOW_FILLED_RESTS, CTPStaffBox::SHOW_FLAT_BEAMS })
+    {
+        Track (0).SetStaffFlag (k, false);
+        EXPECT_FALSE (same (all, picture())) << "switch " << k;
+        Track (0).SetStaffFlag (k, true);
+    }
+    EXPECT_TRUE (same (all, picture()));
+}
+
+// The tablature staff draws one line per string of the track, 24 pixels
+// apart, and none for strings the track has not.
+TEST_F (CTrackInfoPanelTest, TablatureStaffLinesFollowTheStrings)
+{
+    CTabStaff& staff = m_page->m_tabStaff;
+    ASSERT_EQ (staff.getHeight(), 192);
+    for (const int strings : { 4, 6 })
+    {
+        Track (0).SetNumStrings (strings);
+        const juce::Image image = staff.createComponentSnapshot (staff.getLocalBounds(), true, 1.0f);
+        const int x = staff.getWidth() - 3;   // right of the clef
+        for (int j = 0; j < 8; ++j)
+            EXPECT_EQ (image.getPixelAt (x, CTabStaff::STRING_GAP * j).getAlpha() > 0, j < strings)
+                << strings << " strings, line " << j;
+    }
+}
+
 // The name section's font: a confirmed choice is one step on the score's
 // track-name font, a cancelled one files nothing; the tablature font is
 // the track's own and files nothing.
@@ -409,9 +532,14 @@ TEST_F (CTrackInfoPanelTest, NameAndTablatureFonts)
     Click (m_page->m_nameFontButton);
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 
+    // The names are shown, so the systems' name margin follows the font:
+    // Undo must lay them out with the old font again, byte for byte.
     confirm = true;
+    for (int t = 0; t < 3; ++t)
+        Track (t).m_flags |= CTrack::SHOW_NAME;
+    m_score.RespaceLines();
     const int size = m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size;
-    Click (m_page->m_nameFontButton);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { Click (m_page->m_nameFontButton); });
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 1);
     EXPECT_EQ (m_score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 31);
     ASSERT_TRUE (m_score.Undo());

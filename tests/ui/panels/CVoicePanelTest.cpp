@@ -10,6 +10,7 @@
 #include "support/CCaptureMidi.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
+#include "devices/DeviceMenus.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
@@ -144,4 +145,85 @@ TEST_F (CVoicePanelTest, VolumeIsSentOnTheVoiceChannel)
     ASSERT_FALSE (sent.empty());
     EXPECT_EQ (sent.back().bytes.at (1), 7);
     EXPECT_EQ (sent.back().bytes.at (2), 64);
+}
+
+// The value menus' columns: "Vol" and "Pan" (128 values) in eight columns,
+// "Pitch" (49 values) in three, "Chan" in one; every value still offered
+// once, in order.
+TEST_F (CVoicePanelTest, ValueMenusColumns)
+{
+    struct TCase { int column; int items; int columns; };
+    for (const TCase c : { TCase { CVoicePanel::VOL, 128, 8 }, TCase { CVoicePanel::PAN, 128, 8 },
+                           TCase { CVoicePanel::PITCH, 49, 3 }, TCase { CVoicePanel::CHAN, 16, 1 } })
+    {
+        const juce::PopupMenu menu = Table().MakeValueMenu (c.column, 0);
+        int items = 0;
+        int columns = 1;
+        int lastId = 0;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            ++items;
+            EXPECT_EQ (it.getItem().itemID, lastId + 1) << "column " << c.column;
+            lastId = it.getItem().itemID;
+            if (it.getItem().shouldBreakAfter)
+                ++columns;
+        }
+        EXPECT_EQ (items, c.items) << "column " << c.column;
+        EXPECT_EQ (columns, c.columns) << "column " << c.column;
+    }
+}
+
+// "Bank" offers the device's banks for the pressed voice (a damaged
+// instrument index read as 0 first) and stores the choice on that voice
+// alone; "Patch" stores the chosen program on the pressed voice and, with
+// Ctrl, on every later voice; a dismissed menu changes nothing.
+TEST_F (CVoicePanelTest, BankAndPatchMenus)
+{
+    for (int v = 0; v < 8; ++v)
+        Track().m_voices[v].patchId = 0;
+    Track().m_voices[2].libraryIndex = 5000;
+    static juce::StringArray firstItems;
+    static int answer;
+    firstItems.clear();
+    gDeviceMenuChooser = [] (const juce::PopupMenu& menu, int) {
+        juce::PopupMenu::MenuItemIterator it (menu);
+        firstItems.add (it.next() ? it.getItem().text : juce::String());
+        return answer;
+    };
+
+    answer = 0;
+    Press (CVoicePanel::BANK, 2);
+    Press (CVoicePanel::PATCH, 2);
+    for (int v = 0; v < 8; ++v)
+        EXPECT_EQ (Track().m_voices[v].patchId, 0) << "dismissed, voice " << v;
+    EXPECT_EQ (Track().m_voices[2].libraryIndex, 0);
+    EXPECT_EQ (firstItems.joinIntoString ("|"), "None|None");
+
+    answer = 1;   // "None": no bank
+    Press (CVoicePanel::BANK, 2);
+    for (int v = 0; v < 8; ++v)
+        EXPECT_EQ (Track().m_voices[v].patchId >> 8, v == 2 ? -1 : 0) << "bank, voice " << v;
+
+    struct TCase { bool ctrl; int voice; int program; };
+    for (const TCase c : { TCase { false, 4, 6 }, TCase { true, 5, 9 } })
+    {
+        answer = c.program + 1;
+        const int before[] = { Track().m_voices[3].patchId & 0xFF, Track().m_voices[4].patchId & 0xFF };
+        Press (CVoicePanel::PATCH, c.voice, c.ctrl ? juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier
+                                                   : juce::ModifierKeys::leftButtonModifier);
+        for (int v = 0; v < 8; ++v)
+        {
+            const bool reached = v == c.voice || (c.ctrl && v > c.voice);
+            if (reached)
+            {
+                EXPECT_EQ (Track().m_voices[v].patchId & 0xFF, c.program) << "ctrl " << c.ctrl << " voice " << v;
+            }
+        }
+        EXPECT_EQ (Track().m_voices[3].patchId & 0xFF, before[0]) << "an earlier voice keeps its program";
+        if (c.ctrl)
+        {
+            EXPECT_EQ (Track().m_voices[4].patchId & 0xFF, before[1]) << "an earlier voice keeps its program";
+        }
+    }
+    gDeviceMenuChooser = nullptr;
 }
