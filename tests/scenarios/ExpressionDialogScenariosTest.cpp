@@ -65,25 +65,35 @@ namespace
             return count;
         }
 
-        // A click of the X server's mouse on the component once it shows,
-        // then the next step.
-        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
+        // Clicks of the X server's mouse on the component once it shows,
+        // until the condition holds (a loaded machine maps and moves a new
+        // window late, and a click may land before it), then the next step.
+        static void ClickUntil (juce::Component& component, std::function<bool()> condition, std::function<void()> next,
+                                int triesLeft = 100)
         {
             juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! (safe->isShowing() && safe->getPeer() != nullptr) && triesLeft > 0)
+            juce::Timer::callAfterDelay (50, [safe, condition, next, triesLeft] {
+                if (condition() || triesLeft <= 0 || safe == nullptr)
                 {
-                    ClickOn (*safe, next, triesLeft - 1);
+                    next();
+                    return;
+                }
+                if (! (safe->isShowing() && safe->getPeer() != nullptr))
+                {
+                    ClickUntil (*safe, condition, next, triesLeft - 1);
                     return;
                 }
                 XScreen::MovePointer (safe->getScreenBounds().getCentre());
-                juce::Timer::callAfterDelay (150, [next] {
+                juce::Timer::callAfterDelay (150, [safe, condition, next, triesLeft] {
                     XScreen::PressLeftButton (true);
-                    juce::Timer::callAfterDelay (60, [next] {
+                    juce::Timer::callAfterDelay (60, [safe, condition, next, triesLeft] {
                         XScreen::PressLeftButton (false);
-                        juce::Timer::callAfterDelay (200, next);
+                        juce::Timer::callAfterDelay (200, [safe, condition, next, triesLeft] {
+                            if (condition() || safe == nullptr)
+                                next();
+                            else
+                                ClickUntil (*safe, condition, next, triesLeft - 10);
+                        });
                     });
                 });
             });
@@ -123,9 +133,12 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
         shownText = dialog.m_text.getText();
         target = dialog.m_frame.m_target;
         dialog.m_text.setText ("arco", juce::sendNotificationSync);
-        ClickOn (dialog.m_boxes[CEditExprDlg::OPAQUE], [&dialog, &done] {
+        juce::Component::SafePointer<CDialog> open (&dialog);
+        auto& opaque = dialog.m_boxes[CEditExprDlg::OPAQUE];
+        ClickUntil (opaque, [&opaque] { return opaque.getToggleState(); }, [&dialog, &done, open] {
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");
-            ClickOn (dialog.m_done, [&done] { done = true; });
+            ClickUntil (dialog.m_done, [open] { return open == nullptr || ! open->m_frame.isCurrentlyModal(); },
+                        [&done] { done = true; });
         });
     });
     ClickPage (0, box.getCentre(), {}, 2);
