@@ -355,8 +355,28 @@ def background(name, side=128):
     return pic
 
 
+def fader_thumb(width=16, height=22):
+    """The mixer fader's cap: drawn 12 pixels into a 40-pixel fader with its
+    middle row on the value, so it stays within the fader beside the meter."""
+    pic = Picture(width, height)
+    for y in range(height):
+        shade = int(225 - 110 * y / (height - 1))
+        for x in range(1, width - 1):
+            pic.blend(x, y, (shade, shade, shade, 255))
+    pic.frame(0, 0, width, height, (40, 40, 40, 255))
+    for corner in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
+        pic.px[corner[1] * width + corner[0]] = [0, 0, 0, 0]
+    pic.rect(1, 1, width - 2, 1, (255, 255, 255, 160))
+    pic.rect(1, height // 2 - 1, width - 2, 2, (20, 20, 20, 255))
+    for y in (height // 2 - 5, height // 2 + 4):
+        pic.rect(3, y, width - 6, 1, (90, 90, 90, 200))
+    return pic
+
+
 def picture(name):
     stem = name[:-4]
+    if stem == "Thumb":
+        return fader_thumb()
     if stem == "Transport":
         return transport()
     if stem == "MovieMarker":

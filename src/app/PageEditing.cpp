@@ -183,7 +183,9 @@ bool PageEditing::DoubleClickEdit (CPagePane& pane, juce::Point<int> point, CSco
             break;
     }
 
-    if (item != nullptr)
+    // A measure's own elements (its repeats, jumps and hit points) leave no
+    // item in the context: the measure's edit finds what was hit.
+    if (item != nullptr || pane.m_hitKind == CScoreHitTest::HIT_BAR)
     {
         switch (pane.m_hitKind)
         {

@@ -148,6 +148,10 @@
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
+#include "ui/itemdialogs/CEndingDlg.h"
+#include "ui/itemdialogs/CHitPointDlg.h"
+#include "ui/itemdialogs/CJumperDlg.h"
+#include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -243,6 +247,14 @@
 #include "tasks/edit/COffsetTimeTask.h"
 #include "tasks/edit/CQuantizeTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "tasks/edit/CHumanizeTask.h"
+#include "tasks/edit/CModifyCtrlTask.h"
+#include "ui/dialogs/CHumanizeDlg.h"
+#include "ui/dialogs/CModifyCtrlDlg.h"
+#include "ui/dialogs/CModifyDlg.h"
+#include "ui/dialogs/COffsetDlg.h"
+#include "ui/dialogs/CQuantizeDlg.h"
+#include "ui/dialogs/CFindDataDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -451,6 +463,20 @@ void InstallProgramLinks()
     gFontDialogLinks.runFontDialog = RunFontDlg;
     gNoteItemDialogLinks.runDynamicDlg = RunDynamicDlg;
     gNoteItemDialogLinks.runHairpinDlg = RunHairpinDlg;
+    // The dialogs of endings, repeats, navigation markers and hit points.
+    gPageItemDialogLinks.runEndingDlg = RunEndingDlg;
+    gPageItemDialogLinks.runRepeatDlg = RunRepeatDlg;
+    gPageItemDialogLinks.runJumperDlg = RunJumperDlg;
+    gPageItemDialogLinks.runHitPointDlg = RunHitPointDlg;
+    // The dialogs of quantize, playback time, modify notes and
+    // controllers, and humanize, over their program-wide settings.
+    gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
+    gPlaybackEditDialogLinks.runOffsetDlg = RunOffsetDlg;
+    gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
+    gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
+    gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // "Find Item" and "Data Filter" over the find record.
+    gFindLinks.runFindDialog = RunFindDialog;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)

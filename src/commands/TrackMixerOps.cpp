@@ -860,15 +860,6 @@ void ApplyTrackPortChoice (int track, int id)
     RefreshTrackViews();
 }
 
-// Pops the menu up when it has entries.
-void ShowTrackPortMenu (juce::Point<int> at, int track)
-{
-    juce::PopupMenu menu = MakeTrackPortMenu (track);
-    if (menu.getNumItems() > 0)
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }),
-                            [track] (int id) { ApplyTrackPortChoice (track, id); });
-}
-
 // The current track's bus ticked.
 juce::PopupMenu MakeTrackBusMenu()
 {

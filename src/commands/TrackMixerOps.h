@@ -89,7 +89,6 @@ void ShowTrackChannelMenu (juce::Point<int> at, int track);
 // sets every voice's port to 0 at once (an empty menu).
 juce::PopupMenu MakeTrackPortMenu (int track);
 void ApplyTrackPortChoice (int track, int id);
-void ShowTrackPortMenu (juce::Point<int> at, int track);
 // "Master Bus" (id 1) and the group buses (id group + 2).
 juce::PopupMenu MakeTrackBusMenu();
 void ApplyTrackBusChoice (int id);

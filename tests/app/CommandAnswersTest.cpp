@@ -12,8 +12,6 @@
 #include "commands/MeterDialogLinks.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/MenuBarNames.h"
-#include "tasks/edit/CEditNavigationTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "tasks/edit/TrackEditLinks.h"
 #include "tasks/edit/LayoutDialogLinks.h"
@@ -83,8 +81,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     const std::vector<TCase> cases = {
         { 0x2006, "Extract Parts", [] { gDocumentLinks.runExtractDialog = [] {}; } },
         { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
-        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
-        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = [] (TFindFilter&, EFindForm) { return false; }; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
         { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
         { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
@@ -94,12 +90,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
         { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = [] { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
-        { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = [] (CModifyTask&) { return false; }; } },
-        { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return false; }; } },
-        { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return false; }; } },
         { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
-        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings&) { return false; }; } },
-        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -107,6 +98,25 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
         c.install();
         EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
+    }
+
+    // The playback edits' and the find dialogs come with start-up: without
+    // their entry the commands are disabled again.
+    const std::vector<TCase> installed = {
+        { 0x2134, "Data Filter", [] { gFindLinks.runFindDialog = nullptr; } },
+        { 0x2150, "Find Item", [] { gFindLinks.runFindDialog = nullptr; } },
+        { 0x2503, "Modify...", [] { gPlaybackEditDialogLinks.runModifyDlg = nullptr; } },
+        { 0x2504, "Humanize...", [] { gPlaybackEditDialogLinks.runHumanizeDlg = nullptr; } },
+        { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
+        { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = nullptr; } },
+        { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = nullptr; } },
+    };
+    for (const TCase& c : installed)
+    {
+        ResetProgramGlobals();
+        EXPECT_TRUE (IsAnsweredAndActive (c.id)) << c.name;
+        c.install();
+        EXPECT_FALSE (IsAnsweredAndActive (c.id)) << c.name;
     }
 
     // Commands answered inside the commands stay as their menu says; the
@@ -149,7 +159,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
-        { 0x2423, "Codas and Segnos (CEditNavigationTask)", false },
+        { 0x2423, "Codas and Segnos (CEditNavigationTask)", true },
         { 0x2424, "Measure Numbers (CBarNumberTask)", false },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
         { 0x2430, "Rebar (CRebarTask)", true },
@@ -172,7 +182,6 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
     gLayoutDialogLinks.runAddPageDlg = [] (CInsertPageTask&) { return false; };
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
-    gPageItemDialogLinks.runJumperDlg = [] (CEditNavigationTask&) { return false; };
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
     // A multi-measure rest and the re-spacing wait for their dialogs as well.
@@ -249,9 +258,9 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3 })
+    for (const int built : { 0x2160, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2163, 0x2173, 0x2505, 0x2575, 0x25C3 })
+    for (const int unbuilt : { 0x2163, 0x2575, 0x25C3 })
         EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.

@@ -61,6 +61,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/dialogs/CModifyDlg.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/CNoteTools.h"
@@ -1069,7 +1070,8 @@ namespace
                   return gHumanizeAmounts.tempo == 4 && gHumanizeAmounts.start == 10 && draw != nullptr && *draw == RandomDeviation
                          && gModifyNoteSettings.amount[0][1] == 0 && gModifyNoteSettings.operation == 0
                          && gModifyCtrlSettings.scalePercent == 100 && ! gModifyCtrlSettings.reassign
-                         && gPlaybackEditDialogLinks.runModifyDlg == nullptr;
+                         && gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() != nullptr
+                         && *gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() == RunModifyDlg;
               } },
         };
     }

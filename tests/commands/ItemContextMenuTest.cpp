@@ -416,6 +416,7 @@ TEST_F (ItemContextMenuTest, PlaybackTimeAndTempoWaitForTheirDialogs)
     auto* tempo = score.GetBar (0)->AddBarItem (mark);
     ASSERT_NE (tempo, nullptr);
 
+    gPlaybackEditDialogLinks.runOffsetDlg = nullptr;   // as before start-up installs it
     EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), PLAYBACK_TIME));
     EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), CONTEXT_PROPERTIES));
     EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*tempo, 0, 0)), CONTEXT_PROPERTIES));

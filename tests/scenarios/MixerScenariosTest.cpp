@@ -11,12 +11,16 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "audio/CInsert.h"
+#include "commands/OpenScores.h"
+#include "commands/TrackMixerOps.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/CCallOutBox.h"
 #include "ui/mixer/CMixerInfo.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/mixer/CQuickEditBox.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,38 @@ namespace
 
         static void Click (juce::Component& component, juce::Point<int> at) { Drag (component, at, at); }
 
+        // The mixer opened from its command (when it is not showing) and the
+        // splitter dragged up, so that the strips show whole.
+        void ShowMixer()
+        {
+            if (gMixerView == nullptr || ! gMixerView->isShowing())
+            {
+                ASSERT_TRUE (IsCommandEnabled (CMD_MIXER_VIEW));
+                ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
+            }
+            ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
+            CSplitter* splitter = FindSplitter (*gMainWindow);
+            ASSERT_NE (splitter, nullptr);
+            if (gMixerView->getHeight() < 430)
+            {
+                const auto middle = splitter->getLocalBounds().getCentre();
+                Drag (*splitter, middle, middle - juce::Point<int> (0, 300));
+                RunLoop (500);
+            }
+            gMixerView->Layout();
+            RunLoop (200);
+            ASSERT_GE (gMixerView->getHeight(), 430);
+        }
+
+        // The rename call-out that is showing, or null.
+        static CCallOutBox* RenameBox()
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* box = dynamic_cast<CCallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
+                    return box;
+            return nullptr;
+        }
+
         // The showing splitter under a component, or null.
         static CSplitter* FindSplitter (juce::Component& parent)
         {
@@ -76,18 +112,9 @@ namespace
 TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
-    ASSERT_TRUE (IsCommandEnabled (CMD_MIXER_VIEW));
-    ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
-    // The splitter dragged up, so that the strips show whole.
-    CSplitter* splitter = FindSplitter (*gMainWindow);
-    ASSERT_NE (splitter, nullptr);
-    const auto middle = splitter->getLocalBounds().getCentre();
-    Drag (*splitter, middle, middle - juce::Point<int> (0, 300));
-    RunLoop (500);
-    gMixerView->Layout();
-    RunLoop (200);
-    ASSERT_GE (gMixerView->getHeight(), 430);
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
     CScore& score = *Score();
     ASSERT_GE (score.GetNumTracks(), 1);
     CBusComponent& strip = gMixerView->m_trackStrips[0];
@@ -133,4 +160,79 @@ TEST_F (MixerScenariosTest, StripsDriveTheTracksAndTheEngine)
     // The mixer closed again from its command.
     ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
     EXPECT_FALSE (gMixerView->isShowing());
+}
+
+// A new score from a template carries no mixer records and its tracks no
+// volume of their own: each track's fader shows the volume the track is
+// sent at, and its bus record holds the same value.
+TEST_F (MixerScenariosTest, TemplateTracksShowTheVolumeTheyPlayAt)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumTracks(), 4);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        CBusComponent& strip = gMixerView->m_trackStrips[(size_t) t];
+        ASSERT_NE (strip.GetInsert(), nullptr) << t;
+        EXPECT_EQ (score.GetTrack (t)->m_voices[0].volume, -1) << t;
+        EXPECT_EQ (static_cast<int> (strip.m_gainFader.getValue()), CTrack::DEFAULT_SEND_VOLUME) << t;
+        EXPECT_EQ (strip.GetInsert()->m_controllerValues[0], CTrack::DEFAULT_SEND_VOLUME) << t;
+    }
+}
+
+// Two group buses added with "+", the second renamed in its name box, the
+// score saved, closed and opened again: the mixer shows both groups with
+// their names, and a track sent to the renamed group still names it as its
+// output.
+TEST_F (MixerScenariosTest, GroupBusesAndTheirNamesSurviveSaveAndReopen)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
+    CMixerInfo& info = *gMixerInfo;
+    Click (info.m_addGroupButton, { 5, 5 });
+    Click (info.m_addGroupButton, { 5, 5 });
+    ASSERT_EQ (gAudioEngine->GetCurrentGraph()->m_groupInserts.size(), 2u);
+    gMixerView->Layout();
+    RunLoop (100);
+
+    CBusComponent& group = gMixerView->m_groupStrips[1];
+    ASSERT_TRUE (group.isShowing());
+    Click (group, group.m_nameRect.getCentre());
+    ASSERT_TRUE (RunLoopUntil ([] { return RenameBox() != nullptr; }));
+    auto* editor = dynamic_cast<CQuickEditBox*> (RenameBox()->getChildComponent (0));
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("Low Strings");
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (RunLoopUntil ([] { return RenameBox() == nullptr; }));
+    ASSERT_EQ (group.GetBusName(), "Low Strings");
+    SetTrackBus (3, 1);
+    ASSERT_EQ (Score()->GetTrack (3)->m_groupBus, 1);
+
+    const juce::File file = m_root.getChildFile ("Mixer").getChildFile ("Groups.stvx");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+
+    ASSERT_TRUE (OpenScore (file));
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
+    auto* graph = gAudioEngine->GetCurrentGraph();
+    ASSERT_NE (graph, nullptr);
+    ASSERT_EQ (graph->m_groupInserts.size(), 2u);
+    EXPECT_EQ (graph->m_groupInserts[1].m_name, "Low Strings");
+    EXPECT_EQ (gMixerView->m_groupStrips[0].GetBusName(), "Group Bus 1");
+    EXPECT_EQ (gMixerView->m_groupStrips[1].GetBusName(), "Low Strings");
+    EXPECT_TRUE (gMixerView->m_groupStrips[1].isShowing());
+    EXPECT_FALSE (gMixerView->m_groupStrips[2].isVisible());
+    EXPECT_EQ (Score()->GetTrack (3)->m_groupBus, 1);
+    EXPECT_EQ (gMixerView->GetGroupName (1), "Low Strings");
 }

@@ -1,19 +1,26 @@
-// Endings in the running program: in a score with a repeat and two endings
-// brought in through File > Import, a double-click on the first ending's
-// bracket opens "Set Ending" (answered here as its check boxes "1" and "3"
-// would be); the page shows "1,3." over the measure, and Edit > Undo brings
-// back "1." and the score as it was.
+// Endings and repeats in the running program: in a score with a repeat and
+// two endings brought in through File > Import, a double-click on the first
+// ending's bracket opens "Set Ending"; box "3" and Done, clicked with the X
+// server's mouse, make the page show "1,3." over the measure, and Edit >
+// Undo brings back "1." and the score as it was. A double-click on the end
+// repeat opens "Edit Repeat" with its passes; "Winged repeat" and Done give
+// the measure a winged end repeat, drawn wider on the page, and Undo takes
+// it back.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "items/CEnding.h"
+#include "items/CJumper.h"
 #include "model/score/CBar.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
-#include "tasks/edit/CEndingTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
+#include "support/XScreen.h"
+#include "tasks/edit/CEditRepeatTask.h"
+#include "ui/itemdialogs/CEndingDlg.h"
+#include "ui/itemdialogs/CRepeatDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +47,16 @@ namespace
             return { (start.x + end.x) / 2, start.y };
         }
 
+        // An item's bounds on the page after its measure's layout.
+        static juce::Rectangle<int> BoundsOf (CBarItem& item, int measure)
+        {
+            Score()->GetBar (measure)->LinkChain();
+            gArtist = &gScreenArtist;
+            juce::Rectangle<int> box;
+            item.GetBounds (box);
+            return box;
+        }
+
         // Dark pixels of the screenshot inside a page area.
         static int InkIn (const juce::Image& shot, juce::Rectangle<int> pageArea)
         {
@@ -50,36 +67,70 @@ namespace
                     inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
             return inked;
         }
+
+        // Once the component shows on the screen (its window mapped and
+        // settled), a click on its centre with the X server's mouse, then
+        // the next step; a loaded machine maps a new window late.
+        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
+                if (safe == nullptr)
+                    return;
+                if (! (safe->isShowing() && safe->getPeer() != nullptr) && triesLeft > 0)
+                {
+                    ClickOn (*safe, next, triesLeft - 1);
+                    return;
+                }
+                XScreen::MovePointer (safe->getScreenBounds().getCentre());
+                juce::Timer::callAfterDelay (150, [next] {
+                    XScreen::PressLeftButton (true);
+                    juce::Timer::callAfterDelay (60, [next] {
+                        XScreen::PressLeftButton (false);
+                        juce::Timer::callAfterDelay (200, next);
+                    });
+                });
+            });
+        }
+
+        // The score of the interchange file, its page drawn.
+        void ImportRepeatWithEndings()
+        {
+            const auto source = m_root.getChildFile ("Repeat With Endings.xml");
+            ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("repeat-with-endings.xml").copyFileTo (source));
+            AnswerFileChooser (source);
+            ASSERT_TRUE (Perform (CMD_IMPORT));
+            ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+            // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+            ASSERT_EQ (Score()->GetNumBars(), 3);
+        }
     };
 }
 
 TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
 {
-    const auto source = m_root.getChildFile ("Repeat With Endings.xml");
-    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("repeat-with-endings.xml").copyFileTo (source));
-    AnswerFileChooser (source);
-    ASSERT_TRUE (Perform (CMD_IMPORT));
-    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-    // Drawing the page settles what the first drawing learns (the meter's middle, the bar-number staff).
-    ASSERT_NE (PaintedPagePane (0), nullptr);
-    ASSERT_EQ (Score()->GetNumBars(), 3);
+    ASSERT_NO_FATAL_FAILURE (ImportRepeatWithEndings());
     CEnding* first = EndingOf (1);
     ASSERT_NE (first, nullptr);
     ASSERT_EQ (first->GetText(), "1.");
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
 
-    int opened = 0;
-    gPageItemDialogLinks.runEndingDlg = [&opened] (CEndingTask& task) {
-        ++opened;
-        EXPECT_EQ (task.m_ending.m_numPasses, 0b1) << "the dialog shows the ending's passes";
-        task.m_ending.m_numPasses = 0b101;
-        task.m_ending.SetText (CEndingTask::PassText (task.m_ending.m_numPasses));
-        return true;
-    };
+    bool clicked = false;
+    juce::String textShown;
+    AnswerDialog<CEndingDlg> ("Set Ending", [&clicked, &textShown] (CEndingDlg& dialog) {
+        EXPECT_EQ (dialog.TickedPasses(), 0b1) << "the dialog shows the ending's passes";
+        ClickOn (dialog.m_passes[2], [&dialog, &clicked, &textShown] {
+            textShown = dialog.m_text.getText();
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-set-ending.png");
+            ClickOn (dialog.m_done, [&clicked] { clicked = true; });
+        });
+    });
     ClickPage (0, OnBracket (*first, 1), {}, 2);
-    RunLoop (50);
-    ASSERT_EQ (opened, 1) << "the double-click did not reach the ending's edit";
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, 15000))
+        << "the double-click did not reach the ending's dialog, or its clicks were lost";
+    EXPECT_EQ (textShown, "1,3.");
     first = EndingOf (1);
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->GetText(), "1,3.");
@@ -91,15 +142,58 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
     RunLoop (50);
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-ending-1-3.png");
-    Score()->GetBar (1)->LinkChain();
-    gArtist = &gScreenArtist;
-    juce::Rectangle<int> box;
-    first->GetBounds (box);
+    const juce::Rectangle<int> box = BoundsOf (*first, 1);
     EXPECT_GT (InkIn (shot, box.withTop (box.getY() - 40).withHeight (44)), 20) << "no bracket or text drawn at " << box.toString();
 
     ASSERT_TRUE (Perform (CMD_UNDO));
     ASSERT_NE (EndingOf (1), nullptr);
     EXPECT_EQ (EndingOf (1)->GetText(), "1.");
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+}
+
+TEST_F (PageItemScenariosTest, DoubleClickedRepeatBecomesWinged)
+{
+    ASSERT_NO_FATAL_FAILURE (ImportRepeatWithEndings());
+    CBar& measure = *Score()->GetBar (1);
+    ASSERT_EQ (measure.GetRightType(), CEditRepeatTask::END_REPEAT);
+    ASSERT_NE (measure.FindRepeat(), nullptr);
+    // The end repeat's dots and lines at the staff's right end.
+    measure.LinkChain();
+    juce::Rectangle<int> staff;
+    Score()->GetTrkBar (0, 1)->GetStaffRect (staff, 0);
+    ASSERT_FALSE (staff.isEmpty());
+    const juce::Rectangle<int> repeatBox (staff.getRight() - 4, staff.getY(), 3, staff.getHeight());
+    const juce::Rectangle<int> around = repeatBox.expanded (12, 16);
+    const int inkBefore = InkIn (Screenshot(), around);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    bool clicked = false;
+    bool countShown = false;
+    AnswerDialog<CRepeatDlg> ("Edit Repeat", [&clicked, &countShown] (CRepeatDlg& dialog) {
+        countShown = dialog.m_count.isShowing();
+        EXPECT_FALSE (dialog.m_winged.getToggleState());
+        ClickOn (dialog.m_winged, [&dialog, &clicked] {
+            EXPECT_TRUE (dialog.m_winged.getToggleState()) << "the click on Winged repeat was lost";
+            ClickOn (dialog.m_done, [&clicked] { clicked = true; });
+        });
+    });
+    ClickPage (0, repeatBox.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, 15000))
+        << "the double-click did not reach the repeat's dialog, or its clicks were lost";
+    EXPECT_TRUE (countShown) << "an end repeat shows its passes";
+    EXPECT_EQ (Score()->GetBar (1)->GetRightType(), CEditRepeatTask::WINGED_END_REPEAT);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Repeat");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+
+    RunLoop (50);
+    const juce::Image shot = Screenshot();
+    TestEnvironment::WritePictureBesideProgram (shot, "scenario-winged-repeat.png");
+    EXPECT_GT (InkIn (shot, around), inkBefore + 10) << "no wings drawn at the repeat";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_EQ (Score()->GetBar (1)->GetRightType(), CEditRepeatTask::END_REPEAT);
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
 }

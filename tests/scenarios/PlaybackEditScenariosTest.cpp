@@ -3,8 +3,11 @@
 // page makes "Match Hairpin Values" available (it is not while nothing
 // fitting is selected); the command gives the crescendo its start and end
 // levels from the p and the ff in one undo step, which Edit > Undo takes
-// back. "Modify Notes", "Humanize" and "Modify Controller" stay disabled
-// while their dialogs are not there.
+// back. "Modify Notes", "Humanize" and "Modify Controller" are disabled
+// while nothing is selected. With the notes selected, "Modify Notes" opens
+// its dialog; "Key on velocity" and "Subtract Amount" clicked with the X
+// server's mouse, 10 typed and Done lower every note's velocity by 10 in
+// one undo step, which Edit > Undo takes back.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
@@ -14,8 +17,13 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
+#include "notation/CRawNote.h"
+#include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "tasks/edit/CModifyTask.h"
+#include "ui/dialogs/CModifyDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +102,7 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     const TUndoState undoBefore = UndoState();
 
     for (const int id : { MODIFY_NOTES_COMMAND, HUMANIZE_COMMAND, MODIFY_CONTROLLER_COMMAND })
-        EXPECT_FALSE (IsCommandEnabled (id)) << id << " waits for its dialog";
+        EXPECT_FALSE (IsCommandEnabled (id)) << id << " with nothing selected";
     EXPECT_FALSE (IsCommandEnabled (MATCH_HAIRPIN_VALUES_COMMAND)) << "nothing selected";
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
     ASSERT_TRUE (Perform (CMD_SELECT_NONE));
@@ -136,5 +144,98 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     EXPECT_EQ (UndoState().done, undoBefore.done);
     for (const auto value : Crescendo().m_values)
         EXPECT_EQ (value, 90);
+    EXPECT_EQ (SavedText(), before);
+}
+
+namespace
+{
+    // A click of the X server's mouse on a component once it shows, then
+    // the next step.
+    void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
+    {
+        juce::Component::SafePointer<juce::Component> safe (&component);
+        juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
+            if (safe == nullptr)
+                return;
+            if (! (safe->isShowing() && safe->getPeer() != nullptr) && triesLeft > 0)
+            {
+                ClickOn (*safe, next, triesLeft - 1);
+                return;
+            }
+            XScreen::MovePointer (safe->getScreenBounds().getCentre());
+            juce::Timer::callAfterDelay (150, [next] {
+                XScreen::PressLeftButton (true);
+                juce::Timer::callAfterDelay (60, [next] {
+                    XScreen::PressLeftButton (false);
+                    juce::Timer::callAfterDelay (200, next);
+                });
+            });
+        });
+    }
+}
+
+TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
+{
+    const auto source = m_root.getChildFile ("Velocities.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    EXPECT_FALSE (IsCommandEnabled (MODIFY_NOTES_COMMAND)) << "nothing selected";
+
+    const auto velocities = [] {
+        std::vector<int> found;
+        for (int measure : { 0, 1 })
+            for (CBarItem* note : ItemsOf (measure, NOTE_OBJ))
+                found.push_back (reinterpret_cast<CRawNote*> (note)->GetPart (0)->m_onVelocity);
+        return found;
+    };
+    const std::vector<int> velocitiesBefore = velocities();
+    ASSERT_EQ (velocitiesBefore.size(), 8u);
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    EXPECT_TRUE (IsCommandEnabled (MODIFY_NOTES_COMMAND));
+    EXPECT_TRUE (IsCommandEnabled (HUMANIZE_COMMAND));
+
+    bool done = false;
+    bool shown = false;
+    AnswerDialog<CModifyDlg> ("Modify Notes", [&] (CModifyDlg& dialog) {
+        EXPECT_EQ (dialog.m_frame.getName(), "Modify Notes");
+        ClickOn (dialog.m_properties[TModifyNoteSettings::KEY_ON_VELOCITY], [&] {
+            ClickOn (dialog.m_operations[TModifyNoteSettings::SUBTRACT], [&] {
+                EXPECT_TRUE (dialog.m_operations[TModifyNoteSettings::SUBTRACT].getToggleState()) << "the click was lost";
+                EXPECT_TRUE (dialog.m_single.isVisible());
+                DialogWork::Type (dialog.m_single, "10");
+                // The typed value drawn, then the dialog as it shows on the screen.
+                juce::Timer::callAfterDelay (200, [&] {
+                    const juce::Image screen = XScreen::Grab (dialog.m_frame.getScreenBounds());
+                    TestEnvironment::WritePictureBesideProgram (screen, "scenario-modify-notes.png");
+                    int inked = 0;
+                    for (int y = 0; y < screen.getHeight(); ++y)
+                        for (int x = 0; x < screen.getWidth(); ++x)
+                            inked += screen.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+                    shown = inked > 200;
+                    ClickOn (dialog.m_done, [&done] { done = true; });
+                });
+            });
+        });
+    });
+    ASSERT_TRUE (Perform (MODIFY_NOTES_COMMAND));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (50);
+    EXPECT_TRUE (shown) << "the dialog was not drawn on the screen";
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Modify Notes");
+    const std::vector<int> velocitiesAfter = velocities();
+    ASSERT_EQ (velocitiesAfter.size(), velocitiesBefore.size());
+    for (std::size_t i = 0; i < velocitiesAfter.size(); ++i)
+        EXPECT_EQ (velocitiesAfter[i], std::max (1, velocitiesBefore[i] - 10)) << i;
+    EXPECT_TRUE (IsCommandEnabled (MODIFY_NOTES_COMMAND)) << "the notes stay selected";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (velocities(), velocitiesBefore);
     EXPECT_EQ (SavedText(), before);
 }

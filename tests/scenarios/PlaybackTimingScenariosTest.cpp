@@ -105,9 +105,10 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     SelectTheMeasure();
     ASSERT_GE (Selection().m_numSelected, 4);
 
-    // Both commands wait for their dialogs.
-    EXPECT_FALSE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
-    EXPECT_FALSE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
+    // Both commands have their dialogs from start-up; here the test answers
+    // in their place.
+    EXPECT_TRUE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
+    EXPECT_TRUE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
     int offsetRuns = 0;
     gPlaybackEditDialogLinks.runOffsetDlg = [&offsetRuns] (TOffsetSettings& settings) {
         ++offsetRuns;

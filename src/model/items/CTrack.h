@@ -150,6 +150,8 @@ struct CTrack : CArrayItem
     static constexpr int NAME_SIZE = 64;
     // The track list's standard row height, pixels.
     static constexpr int STANDARD_ROW_HEIGHT = 44;
+    // The volume a voice whose volume is not set (-1) is sent at.
+    static constexpr int DEFAULT_SEND_VOLUME = 100;
 
     // Display and playback flags (m_flags).
     static constexpr std::uint8_t SHOW_NAME = 0x01;

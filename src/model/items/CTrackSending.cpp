@@ -15,8 +15,6 @@ namespace
 {
     // The byte of an effect value that means "not set".
     constexpr std::uint8_t EFFECT_NOT_SET = 255;
-    // The volume a voice without one of its own is sent.
-    constexpr int DEFAULT_SEND_VOLUME = 100;
     constexpr int PAN_CONTROLLER = 10;
     // Bank bits all set: the program alone goes out.
     constexpr std::int32_t PROGRAM_ONLY = static_cast<std::int32_t> (0xFFFFFF00u);

@@ -123,10 +123,10 @@ bool CBarNumberTask::PrepareTask()
     m_actualNumber = measure->m_actualNumber;
 
     m_bPartScore = score.IsPartScore();
-    m_trackFlags.assign (static_cast<std::size_t> (score.GetNumTracks()), 0);
+    m_trackFlags = {};
     if (! m_bPartScore)
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            m_trackFlags[static_cast<std::size_t> (t)] = (score.GetTrack (t)->m_staffFlags2 & CTrack::DRAW_BAR_NUMBERS) != 0;
+        for (int t = 0; t < std::min (score.GetNumTracks(), TTrackShowFlags::MAX_TRACKS); ++t)
+            m_trackFlags.m_show[t] = (score.GetTrack (t)->m_staffFlags2 & CTrack::DRAW_BAR_NUMBERS) != 0;
 
     return gLayoutDialogLinks.runBarNumDlg && gLayoutDialogLinks.runBarNumDlg (*this);
 }
@@ -183,10 +183,10 @@ void CBarNumberTask::DoIt()
     else
     {
         int firstFlagged = -1;
-        for (int t = 0; t < score.GetNumTracks() && t < static_cast<int> (m_trackFlags.size()); ++t)
+        for (int t = 0; t < std::min (score.GetNumTracks(), TTrackShowFlags::MAX_TRACKS); ++t)
         {
             CTrack& track = *score.GetTrack (t);
-            const bool on = m_trackFlags[static_cast<std::size_t> (t)] != 0;
+            const bool on = m_trackFlags.m_show[t] != 0;
             track.m_staffFlags2 = static_cast<std::uint8_t> (on ? (track.m_staffFlags2 | CTrack::DRAW_BAR_NUMBERS)
                                                                 : (track.m_staffFlags2 & ~CTrack::DRAW_BAR_NUMBERS));
             if (on && firstFlagged < 0)

@@ -18,8 +18,7 @@
 #include "notation/CBarNumber.h"
 #include "model/score/CScoreParts.h"
 #include "tasks/core/CCruise.h"
-
-#include <vector>
+#include "tasks/edit/TTrackShowFlags.h"
 
 class CBarNumberTask : public CCruise
 {
@@ -51,7 +50,7 @@ public:
     int GetStartNumber() const { return m_actualNumber + m_number.m_numberOffset + 1; }
     void SetStartNumber (int number);
     // One flag a track: the track shows measure numbers.
-    std::vector<std::uint8_t>& GetTrackFlags() { return m_trackFlags; }
+    TTrackShowFlags& GetTrackFlags() { return m_trackFlags; }
     int GetBar() const { return m_numberBar; }
 
 private:
@@ -66,7 +65,7 @@ private:
     CBarNumber m_number;
     std::int32_t m_numberBar = 0;
     std::int32_t m_actualNumber = 0;
-    std::vector<std::uint8_t> m_trackFlags;
+    TTrackShowFlags m_trackFlags;
     // The values the snapshots do not hold, exchanged by undo and redo.
     TFontInfo m_otherFont {};
     TPartBarNumber m_otherPartSettings {};

@@ -40,6 +40,9 @@ public:
     static juce::String DefaultText (int kind);
     // The dialog's kind button: the chosen kind and its default text.
     void ChooseKind (int kind);
+    // The measure holding the marker, or taking the new one; -1 before
+    // PrepareTask found it.
+    int BarIndex() const { return m_barIndex; }
 
     CTextJumper m_marker {};             // the edited copy or the new marker
     CTextJumper* m_pMarker = nullptr;    // the marker in the score; null when adding

@@ -35,6 +35,8 @@ public:
     bool PrepareTask() override;
     // The measure saved, the one bar-line type and the passes written.
     void DoIt() override;
+    // The measure of the hit repeat; -1 before PrepareTask found one.
+    int BarIndex() const { return m_barIndex; }
 
     bool m_bWinged = false;              // the dialog's "Winged repeat"
     CJumper* m_pJumper = nullptr;        // the hit end repeat's jump, or null

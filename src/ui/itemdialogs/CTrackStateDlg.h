@@ -1,52 +1,69 @@
 #pragma once
 
-// "Hollywood Lines": per track whether the Hollywood meter is drawn on it,
-// and the five Hollywood-line values of the measure (line thickness, x and
-// y offset, top and bottom gap, in 1/4 points). Bound to a TMeterDisplay;
-// Done copies the numbers into its first five values (the sixth, the
-// measure's centerHPos, is left alone) and ends with 1. The last ticked
-// "Show" box cannot be cleared.
+// The tracks on which something is shown, in a table of the score's tracks
+// with a "Show" tick per track: measure numbers ("Measure Numbers") or the
+// Hollywood meter lines ("Hollywood Lines"), which also edits the five
+// Hollywood-line values in 1/4 points. The table writes the opener's bytes
+// in place (so a tick stays changed even when the dialog is cancelled); the
+// last ticked track cannot be cleared. Done writes the five values (the
+// Hollywood form) and ends with 1, Cancel ends with 0.
 
-#include "commands/TMeterDisplay.h"
-#include "ui/controls/CCheckBox.h"
+#include "tasks/edit/TTrackShowFlags.h"
 #include "ui/controls/CDialog.h"
+#include "ui/controls/CDlgTable.h"
 #include "ui/controls/CLabel.h"
 #include "ui/controls/CNumeric.h"
 
 #include <array>
-#include <memory>
-#include <vector>
 
 class CScore;
+struct TMeterDisplay;
 
 class CTrackStateDlg : public CDialog
 {
 public:
     static constexpr int WIDTH = 396;
     static constexpr int ROW_HEIGHT = 18;
-    static constexpr int EXTRA_HEIGHT = 200;
+    static constexpr int HOLLYWOOD_EXTRA = 200;
+    static constexpr int PLAIN_EXTRA = 90;
+    // The table's columns: the row number, the track's name, the tick.
+    enum { COLUMN_NUMBER = 1, COLUMN_TRACK = 2, COLUMN_SHOW = 3 };
 
-    // Bound to the block; the controls are built at once for the score's
-    // tracks (at most the block's).
-    CTrackStateDlg (CScore& score, TMeterDisplay& display);
+    // The score's tracks (at most the record's) on the opener's record; the
+    // opener calls BuildControls.
+    CTrackStateDlg (CScore& score, TTrackShowFlags& flags, bool hollywood);
 
-    // The track rows with their boxes, the note on units and the five
-    // numbers, then Done and Cancel.
+    // The frame, the table and, in the Hollywood form, the five fields.
     void BuildControls() override;
-    // A box writes its track's flag, unless it was the last one ticked
-    // (ticked again, alert sound); Done copies the numbers and ends with 1,
-    // Cancel with 0.
+    // Done writes the Hollywood values and ends with 1; Cancel ends with 0.
     void buttonClicked (juce::Button* button) override;
 
+    // A click in the "Show" column ticks or clears the track.
+    void TableCellClicked (int row, int columnId, int x, int y, const juce::ModifierKeys& mods) override;
+    // The number, the name, the tick.
+    void PaintTableCell (juce::Graphics& g, int row, int columnId, int width, int height, bool selected) override;
+    // The panel colour with a faint line along the bottom.
+    void PaintTableRow (juce::Graphics& g, int row, int width, int height, bool selected) override;
+
+    // Inverts the track's byte; clearing the last ticked track is refused
+    // with the alert sound. False when refused or out of range.
+    bool ToggleTrack (int track);
+
     CScore& m_score;
-    TMeterDisplay& m_display;
+    TTrackShowFlags* m_pFlags = nullptr;
+    bool m_bHollywood = false;
     int m_numTracks = 0;
-    CLabel m_trackTitle, m_showTitle, m_units, m_thicknessLabel, m_offsetsLabel, m_gapsLabel;
-    std::vector<std::unique_ptr<CLabel>> m_trackNames;
-    std::vector<std::unique_ptr<CCheckBox>> m_showBoxes;
-    std::array<CNumeric, 5> m_values;
+    CDlgTable m_table;
+    CLabel m_units, m_thicknessLabel, m_offsetsLabel, m_gapsLabel;
+    std::array<CNumeric, TTrackShowFlags::NUM_VALUES> m_values;
 };
 
-// Runs the dialog on a block, titled "Hollywood Lines" (the entry of
-// gMeterDialogLinks): 1 on Done, 0 when cancelled.
+// Runs the dialog on the record, titled "Hollywood Lines" or "Measure
+// Numbers": true on Done.
+bool RunTrackShowDlg (CScore& score, TTrackShowFlags& flags, bool hollywood);
+
+// The Hollywood form on a time signature's display block (the entry of
+// gMeterDialogLinks): the ticks go to its tracks, Done's five values to its
+// first five (the sixth, the measure's centerHPos, is left alone); 1 on
+// Done, 0 when cancelled.
 int RunTrackStateDlg (CScore& score, TMeterDisplay& display);

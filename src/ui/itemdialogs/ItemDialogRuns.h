@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CScore;
 struct CBarItem;
 struct CScoreItem;
 
@@ -20,3 +21,9 @@ int RunDialogAtItem (CDialog& dialog, const juce::String& title, CScoreItem& ite
 // and the repaint asked for unless it ended above 0; true for Done.
 bool RunLiveItemDialog (CDialog& dialog, const juce::String& title, CBarItem& item,
                         const std::function<void()>& repaint = {});
+
+// The screen point on the staff of a measure's first track: the measure's
+// start and the staff's middle, or (near its end) three music-font units of
+// the staff left of the measure's right edge. The screen's origin when the
+// measure is not laid out.
+juce::Point<int> MeasureStaffScreenPoint (CScore& score, int measure, bool nearEnd);

@@ -5,6 +5,7 @@
 #include "commands/TrackMixerOps.h"
 #include "ui/mixer/CBusComponent.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/palettes/ToolMenus.h"
 
 // The strip that holds the pane.
 CBusComponent* CEffectsPane::Strip() const
@@ -82,7 +83,10 @@ void CEffectsPane::mouseUp (const juce::MouseEvent& event)
         return;
     if (strip->m_busType == CBusComponent::BUS_TRACK && (gMixerView == nullptr || gMixerView->m_bMidiMode))
     {
-        ShowTrackPortMenu (localPointToGlobal (getLocalBounds().getBottomLeft()), strip->m_busIndex);
+        const int track = strip->m_busIndex;
+        const juce::PopupMenu menu = MakeTrackPortMenu (track);
+        if (menu.getNumItems() > 0)
+            ApplyTrackPortChoice (track, RunToolMenuAt (menu, localPointToGlobal (getLocalBounds().getBottomLeft())));
         repaint();
         return;
     }

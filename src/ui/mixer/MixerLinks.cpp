@@ -45,9 +45,12 @@ namespace
 void InstallMixerLinks (CMixerView& view, CMixerInfo& info)
 {
     juce::ignoreUnused (view, info);
-    // A send below 0 (the controller off) shows as 0, as the strip's own
-    // knob does after sending it.
+    // A volume not set (-1) is the volume the track is sent at, which the
+    // fader shows; a send below 0 (the controller off) shows as 0, as the
+    // strip's own knob does after sending it.
     gMixerLinks.updateMixerControl = [] (int track, int controller, int value) {
+        if (controller == 7 && value < 0)
+            value = CTrack::DEFAULT_SEND_VOLUME;
         if (CBusComponent* strip = TrackStrip (track))
             strip->SetControllerValue (controller, std::max (value, 0));
     };

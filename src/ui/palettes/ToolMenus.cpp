@@ -25,6 +25,20 @@ int RunToolMenu (const juce::PopupMenu& menu)
 #endif
 }
 
+// The test's answer, else the modal menu at the point.
+int RunToolMenuAt (const juce::PopupMenu& menu, juce::Point<int> screenPoint)
+{
+    if (gToolMenuLinks.showMenu)
+        return gToolMenuLinks.showMenu (menu);
+#if JUCE_MODAL_LOOPS_PERMITTED
+    return juce::PopupMenu (menu).showMenu (
+        juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }));
+#else
+    juce::ignoreUnused (screenPoint);
+    return 0;
+#endif
+}
+
 // The items copied into a new menu with a break after every full column.
 void BreakIntoColumns (juce::PopupMenu& menu, int maxColumns)
 {

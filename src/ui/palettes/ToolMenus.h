@@ -25,6 +25,8 @@ extern TToolMenuLinks gToolMenuLinks;
 // The menu through the link, or modally at the mouse; the chosen id, 0 when
 // it was dismissed (always 0 in a build without modal loops).
 int RunToolMenu (const juce::PopupMenu& menu);
+// The same, shown at a screen point instead of the mouse.
+int RunToolMenuAt (const juce::PopupMenu& menu, juce::Point<int> screenPoint);
 
 // A long menu laid out in at most maxColumns columns: the items are already
 // in the menu; column breaks are put after every ceil(items / maxColumns)

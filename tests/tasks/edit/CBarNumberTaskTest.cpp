@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
     constexpr int SET = CBarNumberTask::SET_COMMAND;
@@ -102,7 +105,8 @@ TEST_F (BarNumberTaskTest, StartNumberTracksAndFont)
     gChange = [] (CBarNumberTask& task) {
         EXPECT_EQ (task.GetActualNumber(), 9);
         task.SetStartNumber (1);
-        task.GetTrackFlags() = { 0, 1 };
+        task.GetTrackFlags().m_show[0] = 0;
+        task.GetTrackFlags().m_show[1] = 1;
         task.GetTemplate().m_font.m_size = 17;
     };
     Run (score, SET, 9);
@@ -127,7 +131,7 @@ TEST_F (BarNumberTaskTest, PartScoreSettingsGoToTheMainScore)
     gChange = [] (CBarNumberTask& task) {
         task.GetTemplate().m_kind = CBarNumber::EVERY_INTERVAL;
         task.GetTemplate().m_interval = 3;
-        task.GetTrackFlags().assign (task.GetTrackFlags().size(), 1);
+        std::fill (std::begin (task.GetTrackFlags().m_show), std::end (task.GetTrackFlags().m_show), 1);
     };
     const TPartBarNumber before = main.m_partBarNumber;
     const int mainFiled = main.GetUndoIndex();

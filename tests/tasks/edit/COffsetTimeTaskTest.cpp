@@ -169,6 +169,7 @@ TEST_F (COffsetTimeTaskTest, CancelAndSettings)
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, OQ, 72 } });
     TaskFixture::Select (score, 0, 0, 0);
+    gPlaybackEditDialogLinks.runOffsetDlg = nullptr;   // the entry emptied: no dialog
     DoCommand (gOpenScores, PLAYBACK_TIME_COMMAND, 0);
     gPlaybackEditDialogLinks.runOffsetDlg = [] (TOffsetSettings& s) {
         s.offset = 20;

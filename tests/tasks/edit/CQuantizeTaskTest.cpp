@@ -17,6 +17,7 @@
 #include "support/TaskFixture.h"
 #include "tasks/edit/CQuantizeTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "ui/dialogs/CQuantizeDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,7 @@ TEST_F (CQuantizeTaskTest, CancelAndSettings)
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QQ, 72 } });
     QuantizeNoteAt (score, 0).GetPart (0)->m_offsetTime = 130;
     TaskFixture::Select (score, 0, 0, 0);
+    gPlaybackEditDialogLinks.runQuantizeDlg = nullptr;   // the entry emptied: no dialog
     DoCommand (gOpenScores, QUANTIZE_COMMAND, 0);
     gPlaybackEditDialogLinks.runQuantizeDlg = [] (TQuantizeSettings& settings) {
         settings.strength = 40;
@@ -239,7 +241,10 @@ TEST_F (CQuantizeTaskTest, CancelAndSettings)
     EXPECT_EQ (s.swing, 50);
     EXPECT_EQ (s.window, 100);
     EXPECT_EQ (s.offset, 0);
-    EXPECT_FALSE (gPlaybackEditDialogLinks.runQuantizeDlg);
+    // The test's answer is gone: the program's own dialog is back.
+    const auto* dialog = gPlaybackEditDialogLinks.runQuantizeDlg.target<bool (*) (TQuantizeSettings&)>();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (*dialog, RunQuantizeDlg);
 }
 
 // What is heard follows: a note played 10 clocks late for 200 clocks is

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 TEST (MeasureLayoutPictureTest, BarLineSplitSystemAndLetteredNumbers)
 {
     const auto fill = [] (CScore& score) {
@@ -38,7 +41,7 @@ TEST (MeasureLayoutPictureTest, BarLineSplitSystemAndLetteredNumbers)
             number.SetShowEnclosure (true);
             number.m_kind = CBarNumber::EVERY_INTERVAL;
             number.m_interval = 1;
-            task.GetTrackFlags().assign (task.GetTrackFlags().size(), 1);
+            std::fill (std::begin (task.GetTrackFlags().m_show), std::end (task.GetTrackFlags().m_show), 1);
             return true;
         };
         score.SetCurPosition (0, 0, 0, 0);

@@ -209,6 +209,10 @@ TEST_F (ModifyHumanizeTasksTest, WithoutTheirDialogsNothingIsFiled)
     BuildModifyBar (score);
     TaskFixture::Select (score, 0, 0, 0);
     const TaskFixture::TState before = TaskFixture::Capture (score);
+    // The entries emptied, as before start-up installs the dialogs.
+    gPlaybackEditDialogLinks.runModifyDlg = nullptr;
+    gPlaybackEditDialogLinks.runHumanizeDlg = nullptr;
+    gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr;
     for (const int id : { MODIFY_NOTES_ID, HUMANIZE_ID, MODIFY_CONTROLLER_ID })
         DoCommand (gOpenScores, id, -1);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);

@@ -5,16 +5,19 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "audio/CInsert.h"
+#include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "support/CCaptureMidi.h"
 #include "audio/PluginMenus.h"
 #include "model/score/UndoCommands.h"
+#include "support/CStubPluginInstance.h"
 #include "support/MixerFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/controls/CCallOutBox.h"
 #include "ui/mixer/CQuickEditBox.h"
+#include "ui/palettes/ToolMenus.h"
 
 #include <cmath>
 
@@ -471,4 +474,75 @@ TEST_F (CBusComponentTest, AGroupIsRenamedInPlace)
         EXPECT_EQ (m_score->m_bModified, c.modified) << c.key;
     }
     EXPECT_EQ (m_graph->m_groupInserts[0].m_name, "Winds");
+}
+
+// The fader's thumb stays within the fader and clear of the meter, which
+// overlaps the fader's right edge: moving the fader from its bottom to its
+// top changes pixels only inside the fader and outside the meter, in
+// normal and narrow strips.
+TEST_F (CBusComponentTest, TheFaderThumbStaysClearOfTheMeter)
+{
+    for (const int width : { 80, 50 })
+    {
+        CBusComponent& strip = Track (0);
+        strip.setSize (width, CBusComponent::STRIP_HEIGHT);
+        ASSERT_TRUE (strip.m_bMidiDisplay);
+        strip.m_gainFader.setValue (0.0, juce::dontSendNotification);
+        const juce::Image low = Paint (strip);
+        strip.m_gainFader.setValue (127.0, juce::dontSendNotification);
+        const juce::Image high = Paint (strip);
+        const juce::Rectangle<int> fader = strip.m_gainFader.getBounds();
+        const juce::Rectangle<int> meter = strip.m_meter.getBounds();
+        int changed = 0;
+        for (int y = 0; y < low.getHeight(); ++y)
+            for (int x = 0; x < low.getWidth(); ++x)
+                if (low.getPixelAt (x, y) != high.getPixelAt (x, y))
+                {
+                    ++changed;
+                    ASSERT_TRUE (fader.contains (x, y) && ! meter.contains (x, y))
+                        << width << ": the thumb reaches (" << x << ", " << y << ")";
+                }
+        EXPECT_GT (changed, 100) << width << ": the thumb is drawn";
+    }
+}
+
+// An instrument with MIDI inputs: a release on the track's effects pane in
+// MIDI mode runs the port menu with its inputs, the track's port ticked,
+// and the chosen input becomes every voice's port; dismissing it changes
+// nothing.
+TEST_F (CBusComponentTest, ThePortMenuListsTheInstrumentsMidiInputs)
+{
+    class CTwoInputInstrument : public CStubPluginInstance, public CMidiReceiver
+    {
+    public:
+        CTwoInputInstrument() : CStubPluginInstance ("Two Inputs") {}
+        int getNumMidiInputBuses() override { return 2; }
+        juce::String getMidiInputBusName (int bus) override { return bus == 0 ? "Keys" : "Pads"; }
+    };
+    GiveInstrument (0, gAudioEngine->AddNode (std::make_unique<CTwoInputInstrument>()));
+    m_score->GetTrack (0)->SetVoicePorts (0);
+    m_view->Layout();
+
+    struct TCase
+    {
+        int answer;
+        int port;
+    };
+    for (const TCase c : { TCase { 2, 1 }, TCase { 0, 1 }, TCase { 1, 0 } })
+    {
+        std::vector<juce::String> items;
+        gToolMenuLinks.showMenu = [&items, c] (const juce::PopupMenu& menu) {
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                items.push_back (it.getItem().text + (it.getItem().isTicked ? "*" : ""));
+            return c.answer;
+        };
+        const int before = m_score->GetTrack (0)->GetVoicePort (0);
+        Track (0).m_effectsPane.mouseUp (MouseEvents::At (Track (0).m_effectsPane, { 30, 5 }));
+        // The engine's port names: the plug-in's name and the input's.
+        const std::vector<juce::String> expected = { before == 0 ? "Two Inputs Keys*" : "Two Inputs Keys",
+                                                     before == 1 ? "Two Inputs Pads*" : "Two Inputs Pads" };
+        EXPECT_EQ (items, expected) << c.answer;
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            EXPECT_EQ (m_score->GetTrack (0)->GetVoicePort (v), c.port) << c.answer << " voice " << v;
+    }
 }
