@@ -146,6 +146,7 @@
 #include "ui/itemdialogs/CHairpinDlg.h"
 #include "ui/itemdialogs/CHeaderItemDlg.h"
 #include "ui/itemdialogs/CTitleItemDlg.h"
+#include "ui/itemdialogs/CEditExprDlg.h"
 #include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
@@ -632,6 +633,12 @@ void InstallProgramLinks()
     // The text, title-block and header edits (after the page view's links
     // and the items' links are in place).
     InstallPageItemEdits();
+    // The expression dialog: an expression of the score, a new one of the
+    // expression tool and an entry of the expression library.
+    gNoteItemDialogLinks.runEditExprDlg = RunEditExprDlg;
+    gPageEditLinks.editExpression = RunNewExpressionDlg;
+    gPageEditLinks.expressionDefaults = NewExpressionDefaults;
+    gPanelItemLinks.runExpressionDialog = RunLibraryExpressionDlg;
 }
 
 namespace

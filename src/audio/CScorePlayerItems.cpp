@@ -438,7 +438,7 @@ bool CScorePlayerItems::PackExpression (CBarItem& item)
         event->d1 = 0xC0;
         event->d2 = static_cast<std::uint8_t> (r.m_prgChg - 1);
     }
-    if (r.m_ksPitch == 127)
+    if (r.m_ksPitch == TExprPlayback::KS_UNISON_ON || r.m_ksPitch == TExprPlayback::KS_UNISON_OFF)
     {
         for (int v = 0; v < 7; ++v)
         {
@@ -450,11 +450,11 @@ bool CScorePlayerItems::PackExpression (CBarItem& item)
                 event->kind = TPlayEvent::OUTPUT_SWITCH;
                 event->track = static_cast<std::uint8_t> (m_player.packTrack);
                 event->voice = static_cast<std::uint8_t> (v);
-                event->sounding = 1;
+                event->sounding = r.m_ksPitch == TExprPlayback::KS_UNISON_ON ? 1 : 0;
             }
         }
     }
-    else if (r.m_ksPitch >= 1)
+    else if (r.m_ksPitch >= 1 && r.m_ksPitch < TExprPlayback::KS_UNISON_ON)
     {
         TPlayEvent* event = add (TPlayEvent::SWITCH_NOTE);
         if (event == nullptr)

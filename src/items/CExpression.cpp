@@ -675,7 +675,7 @@ int CExpression::Ops::GetPlayControllerValue (const CExpression& self, int)
 void CExpression::Ops::SetPlayValue (CExpression& self, int, int value)
 {
     if (self.GetExprKind() == PLAYBACK_EVENT)
-        self.m_playback.m_ctrlNum = static_cast<std::int8_t> (value);
+        self.m_playback.m_ctrlNum = static_cast<std::uint8_t> (value);
 }
 
 // Stores the controller's value of a playback event.
@@ -947,6 +947,8 @@ TExprAttributes CExpression::AttributesOf (const TExpressionDef& entry)
     record.lineType = entry.m_lineType;
     record.endCap = entry.m_endCap;
     record.opaque = entry.m_opaque;
+    record.playAllVoices = entry.m_playAllVoices;
+    record.unisonType = entry.m_unisonType;
     std::memcpy (record.text, entry.m_name, std::min (sizeof (record.text), sizeof (entry.m_name)));
     record.text[TExprAttributes::TEXT_SIZE - 1] = 0;
     record.startTempo = entry.m_tempos[0];

@@ -133,7 +133,8 @@ struct CExpression : CBarItem
     // null (unchanged) when the buffer cannot grow.
     static CExpression* SetAttributes (CItemArray& items, CExpression& item, const TExprAttributes& in);
     // The dialog's record of an entry of the expression library: its kind,
-    // flags, name as the text, tempos, length, font and playback.
+    // flags, voices and parts usage, name as the text, tempos, length, font
+    // and playback.
     static TExprAttributes AttributesOf (const TExpressionDef& entry);
     // Turns a new item into a text expression that plays a record.
     void InitTextExpression (const TExprPlayback& playback);

@@ -44,6 +44,6 @@ void ApplyTechniqueToExpression (CExpression& expression, const CTrack& track)
     if (key != 0)
     {
         expression.SetExprKind (CExpression::PLAYBACK_EVENT);
-        expression.m_playback.m_ksPitch = static_cast<std::int8_t> (key);
+        expression.m_playback.m_ksPitch = static_cast<std::uint8_t> (key);
     }
 }

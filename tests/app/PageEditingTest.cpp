@@ -177,6 +177,7 @@ TEST_F (PageEditingTest, ShiftClickWithTheExpressionToolShowsTheMenu)
 // disabled, the library's entries stay chosen as before.
 TEST_F (PageEditingTest, NewExpressionWaitsForItsDialog)
 {
+    gPageEditLinks.editExpression = nullptr;
     EXPECT_FALSE (PageEditing::BuildExpressionMenu (true, false)[0].enabled);
     EXPECT_TRUE (PageEditing::BuildExpressionMenu (false, true)[0].enabled) << "Remove";
     gPageEditLinks.editExpression = [] (TExprAttributes&, const juce::String&, juce::Rectangle<int>) { return false; };

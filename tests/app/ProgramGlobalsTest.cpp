@@ -96,6 +96,7 @@
 #include "commands/MeterFields.h"
 #include "commands/PanelItemCommands.h"
 #include "commands/TMeterDisplay.h"
+#include "ui/itemdialogs/CEditExprDlg.h"
 #include "ui/itemdialogs/CFontDlg.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "notation/CTrkBarLayout.h"
@@ -950,7 +951,7 @@ namespace
                   gFindLinks.askYesNo = nullptr;
               },
               [] {
-                  return gPanelItemLinks.runExpressionDialog == nullptr
+                  return gPanelItemLinks.runExpressionDialog == &RunLibraryExpressionDlg
                          && gMeterDialogLinks.runHollywoodDialog == &RunTrackStateDlg && gFindLinks.askYesNo != nullptr;
               } },
             { "step settings",

@@ -745,6 +745,33 @@ namespace
         EXPECT_EQ (got, expected);
     }
 
+    // The last entries of an expression's lists store 128, past a signed
+    // byte: controller 127 and program 127 are sent, and "Unison Off" plays
+    // no key switch (it is no key).
+    TEST_F (CScorePlayerNoteTest, ExpressionListChoicesPastASignedByteStillPlay)
+    {
+        RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, CExpression::RECORD_LENGTH, 0, 256);
+        auto& expression = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+        expression.SetExprKind (CExpression::PLAYBACK_EVENT);
+        expression.m_playback.m_ctrlNum = 128;
+        expression.m_playback.m_ctrlValue = 64;
+        expression.m_playback.m_prgChg = 128;
+        expression.m_playback.m_ksPitch = TExprPlayback::KS_UNISON_OFF;
+        expression.m_playback.m_ksVelocity = 80;
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 10; ++t)
+            gScorePlayer.PlayDueEvents();
+        const auto controllers = hub.WithStatus (0xB0);
+        ASSERT_EQ (controllers.size(), 1u);
+        EXPECT_EQ (controllers[0].bytes, (std::vector<int> { 0xB0, 127, 64 }));
+        const auto programs = hub.WithStatus (0xC0);
+        ASSERT_EQ (programs.size(), 1u);
+        EXPECT_EQ (programs[0].bytes[1], 127);
+        EXPECT_TRUE (hub.WithStatus (0x90).empty()) << "no switch note for Unison Off";
+    }
+
     TEST_F (CScorePlayerNoteTest, HarpPedalsSetTheStringsAndTheirControllers)
     {
         AddItem<CHarpPed> (*m_score, HARPPED_OBJ, 0, 0, [] (CHarpPed& h) {

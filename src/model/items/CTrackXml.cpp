@@ -474,17 +474,6 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
             GetFontAttribute (*e, "font", track.m_techniqueFonts[slot]);
             TPlayback& record = track.m_expressionMap.m_entries[slot];
             record.ReadXml (*e);
-            // A negative key switch, controller or program in the file means none.
-            const auto noneWhenNegative = [e] (const char* name, std::uint8_t& field) {
-                if (CXmlAttr::GetInt (*e, name, 0) < 0)
-                    field = 0;
-            };
-            noneWhenNegative ("keySwitch0", record.m_keySwitch[0]);
-            noneWhenNegative ("keySwitch1", record.m_keySwitch[1]);
-            noneWhenNegative ("ctrlNum0", record.m_ctrlNum[0]);
-            noneWhenNegative ("ctrlNum1", record.m_ctrlNum[1]);
-            noneWhenNegative ("prgSwitch0", record.m_prgSwitch[0]);
-            noneWhenNegative ("prgSwitch1", record.m_prgSwitch[1]);
         }
     }
     // The legato and slur techniques get their defaults whether or not the

@@ -7,6 +7,15 @@
 
 namespace
 {
+    // A list choice, kept unsigned in memory, as the signed byte that files
+    // have always held (128 is written -128); either form reads back.
+    template <typename TByte>
+    auto ExprListByteInFile (TByte& field)
+    {
+        return CXmlAttr::Accessor ([&field] { return static_cast<std::int8_t> (field); },
+                                   [&field] (auto value) { CXmlAttr::Assign (field, value); });
+    }
+
     // The record's attributes in writing order, for the writer and the
     // reader alike. Missing bytes read as 0, the key-switch velocity as 80,
     // and the velocity and duration fields stay as they were. The channel's
@@ -14,11 +23,11 @@ namespace
     template <typename TRecord, typename TVisitor>
     void ForEachExprPlaybackField (TRecord& p, TVisitor&& f)
     {
-        f.Int ("bank", p.m_bank);
-        f.Int ("prgChg", p.m_prgChg);
-        f.Int ("ctrlNum", p.m_ctrlNum);
+        f.Int ("bank", ExprListByteInFile (p.m_bank));
+        f.Int ("prgChg", ExprListByteInFile (p.m_prgChg));
+        f.Int ("ctrlNum", ExprListByteInFile (p.m_ctrlNum));
         f.Int ("ctrlValue", p.m_ctrlValue);
-        f.Int ("ksPitch", p.m_ksPitch);
+        f.Int ("ksPitch", ExprListByteInFile (p.m_ksPitch));
         f.Int ("ksVelocity", CXmlAttr::OrElse (p.m_ksVelocity, TExprPlayback::DEFAULT_KS_VELOCITY));
         f.Int ("ksDuration", CXmlAttr::Packed (&p.m_ksDuration));
         f.Int ("channelNum", p.m_channelNum);

@@ -18,14 +18,17 @@ struct TPlayback;
 struct TExprPlayback
 {
     static constexpr int DEFAULT_KS_VELOCITY = 80;
+    // The key-switch values that switch the voices' second outputs on and off.
+    static constexpr int KS_UNISON_ON = 127;
+    static constexpr int KS_UNISON_OFF = 128;
 
-    // The bank, program, controller and key-switch bytes reach 128 (the
-    // 128th bank, program or controller 127, "Unison Off"): unsigned.
+    // The four list choices below are read unsigned: a list's last entries
+    // store 128 ("Unison Off", controller 127, program 127).
     std::uint8_t m_bank;         // bank to select, plus 1
     std::uint8_t m_prgChg;       // program change, plus 1
     std::uint8_t m_ctrlNum;      // controller number, plus 1
     std::int8_t m_ctrlValue;
-    std::uint8_t m_ksPitch;      // key-switch note, plus 1; 127 releases the key switch
+    std::uint8_t m_ksPitch;      // key-switch note 0-125, plus 1; 127 "Unison On", 128 "Unison Off"
     std::int8_t m_ksVelocity;
     std::int16_t m_ksDuration;
     std::int8_t m_channelNum;    // channel, plus 1; 0 = the voice's own

@@ -29,7 +29,8 @@ struct TExpressionDef
     std::uint8_t m_lineType;
     std::uint8_t m_endCap;
     std::uint8_t m_opaque;
-    std::uint8_t m_spare10[2];      // 0 in library entries; carried into the item
+    std::uint8_t m_playAllVoices;   // plays on every voice of its track; not kept in the library file
+    std::uint8_t m_unisonType;      // multiple parts usage 0-6; not kept in the library file
     char m_name[NAME_SIZE];         // UTF-8, at most 63 bytes of whole characters, terminated; also the text
     std::int16_t m_tempos[2];       // start and end tempo, hundredths of a beat per minute
     std::int16_t m_numBars;         // length of a line expression, in bars
@@ -56,6 +57,7 @@ struct TExpressionDef
 
 static_assert (sizeof (TExpressionDef) == 104);
 static_assert (std::is_trivially_copyable_v<TExpressionDef>);
+static_assert (offsetof (TExpressionDef, m_unisonType) == 11);
 static_assert (offsetof (TExpressionDef, m_name) == 12);
 static_assert (offsetof (TExpressionDef, m_tempos) == 76);
 static_assert (offsetof (TExpressionDef, m_font) == 82);

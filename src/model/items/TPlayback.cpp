@@ -42,6 +42,15 @@ void TPlayback::WriteXml (juce::XmlElement& element) const
     ForEachField (*this, [&element] (const char* name, auto value) {
         CXmlAttr::SetIntIfNonZero (element, name, value);
     });
+    // The list choices are unsigned in memory but written as the signed
+    // bytes files have always held (128 is written -128); either reads back.
+    for (int k = 0; k < 2; ++k)
+    {
+        const juce::String side (k);
+        CXmlAttr::SetIntIfNonZero (element, ("keySwitch" + side).toRawUTF8(), static_cast<std::int8_t> (m_keySwitch[k]));
+        CXmlAttr::SetIntIfNonZero (element, ("ctrlNum" + side).toRawUTF8(), static_cast<std::int8_t> (m_ctrlNum[k]));
+        CXmlAttr::SetIntIfNonZero (element, ("prgSwitch" + side).toRawUTF8(), static_cast<std::int8_t> (m_prgSwitch[k]));
+    }
 }
 
 // Reads the attributes; missing ones give 0 except "index".

@@ -45,7 +45,7 @@ TEST (ExprPlaybackTest, WritesEveryAttributeInOrderAndReadsBackTheSameBytes)
     ASSERT_EQ (data.getNumAttributes(), 14);
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ (data.getAttributeName (i), order[i]);
-    EXPECT_EQ (data.getStringAttribute ("bank"), "128");    // list choices are unsigned
+    EXPECT_EQ (data.getStringAttribute ("bank"), "-128");   // the signed byte files hold
     EXPECT_EQ (data.getStringAttribute ("pitchOffset"), "-12");
     EXPECT_EQ (data.getStringAttribute ("velValue"), "200"); // unsigned ones
     EXPECT_EQ (data.getStringAttribute ("durValue"), "150");
@@ -55,9 +55,9 @@ TEST (ExprPlaybackTest, WritesEveryAttributeInOrderAndReadsBackTheSameBytes)
     back.ReadXml (data);
     EXPECT_EQ (0, std::memcmp (&back, &p, sizeof (p)));
 
-    // A file that wrote the byte signed reads into the same byte.
-    auto signedBank = juce::parseXML ("<Data bank=\"-128\"/>");
-    back.ReadXml (*signedBank);
+    // A file that wrote the byte unsigned reads into the same byte.
+    auto unsignedBank = juce::parseXML ("<Data bank=\"128\"/>");
+    back.ReadXml (*unsignedBank);
     EXPECT_EQ (back.m_bank, p.m_bank);
 }
 

@@ -1,6 +1,7 @@
 // The articulation playback record's attributes: the key switch,
-// controller and program choices that reach 128 are written and read as
-// unsigned numbers, and files that wrote them signed read the same bytes.
+// controller and program choices that reach 128 keep their value, written
+// as the signed bytes files have always held; files that wrote them
+// unsigned read the same bytes.
 
 #include "model/items/TPlayback.h"
 
@@ -20,16 +21,16 @@ TEST (PlaybackRecordTest, ListChoicesPastOneHundredTwentySevenKeepTheirValue)
     p.m_prgSwitch[0] = 128;   // program 127
     juce::XmlElement element ("Playback");
     p.WriteXml (element);
-    EXPECT_EQ (element.getStringAttribute ("keySwitch0"), "128");
-    EXPECT_EQ (element.getStringAttribute ("ctrlNum1"), "128");
-    EXPECT_EQ (element.getStringAttribute ("prgSwitch0"), "128");
+    EXPECT_EQ (element.getStringAttribute ("keySwitch0"), "-128");
+    EXPECT_EQ (element.getStringAttribute ("ctrlNum1"), "-128");
+    EXPECT_EQ (element.getStringAttribute ("prgSwitch0"), "-128");
 
     TPlayback back;
     std::memset (&back, 0, sizeof (back));
     back.ReadXml (element);
     EXPECT_EQ (0, std::memcmp (&back, &p, sizeof (p)));
 
-    auto old = juce::parseXML ("<Playback index=\"4\" keySwitch0=\"-128\" ctrlNum1=\"-128\" prgSwitch0=\"-128\"/>");
+    auto old = juce::parseXML ("<Playback index=\"4\" keySwitch0=\"128\" ctrlNum1=\"128\" prgSwitch0=\"128\"/>");
     TPlayback fromOld;
     std::memset (&fromOld, 0, sizeof (fromOld));
     fromOld.ReadXml (*old);

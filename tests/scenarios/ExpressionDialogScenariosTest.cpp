@@ -1,0 +1,163 @@
+// The expression dialog in the running program: in a score brought in
+// through File > Import, a double-click on the "pizz." expression opens
+// "Edit Expression" pointing at it; a new text and "Opaque" set in it and
+// Done clicked with the X server's mouse change the expression and its
+// drawing in one undo step that Edit > Undo takes back.
+
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "items/CExpression.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "ui/itemdialogs/CEditExprDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    class ExpressionDialogScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One part of one 4/4 measure of quarters, "pizz." over the first.
+        static juce::String Document()
+        {
+            const auto quarter = [] (const char* step) {
+                return "<note><pitch><step>" + juce::String (step)
+                       + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
+            };
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Violin</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   "<direction placement=\"above\"><direction-type><words>pizz.</words></direction-type></direction>"
+                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure></part></score-partwise>";
+        }
+
+        static CExpression* Expression()
+        {
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == EXPRESSION_OBJ)
+                    return static_cast<CExpression*> (item);
+            return nullptr;
+        }
+
+        // The page pane's picture within an area of it.
+        static juce::Image PictureOf (juce::Rectangle<int> area)
+        {
+            return PagePane (0)->createComponentSnapshot (area, true, 1.0f);
+        }
+
+        // The pixels that differ between two pictures of one area.
+        static int Differences (const juce::Image& a, const juce::Image& b)
+        {
+            if (a.getBounds() != b.getBounds())
+                return a.getWidth() * a.getHeight();
+            int count = 0;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            return count;
+        }
+
+        // Clicks of the X server's mouse on the component once it shows,
+        // until the condition holds (a loaded machine maps and moves a new
+        // window late, and a click may land before it), then the next step.
+        static void ClickUntil (juce::Component& component, std::function<bool()> condition, std::function<void()> next,
+                                int triesLeft = 100)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            juce::Timer::callAfterDelay (50, [safe, condition, next, triesLeft] {
+                if (condition() || triesLeft <= 0 || safe == nullptr)
+                {
+                    next();
+                    return;
+                }
+                if (! (safe->isShowing() && safe->getPeer() != nullptr))
+                {
+                    ClickUntil (*safe, condition, next, triesLeft - 1);
+                    return;
+                }
+                XScreen::MovePointer (safe->getScreenBounds().getCentre());
+                juce::Timer::callAfterDelay (150, [safe, condition, next, triesLeft] {
+                    XScreen::PressLeftButton (true);
+                    juce::Timer::callAfterDelay (60, [safe, condition, next, triesLeft] {
+                        XScreen::PressLeftButton (false);
+                        juce::Timer::callAfterDelay (200, [safe, condition, next, triesLeft] {
+                            if (condition() || safe == nullptr)
+                                next();
+                            else
+                                ClickUntil (*safe, condition, next, triesLeft - 10);
+                        });
+                    });
+                });
+            });
+        }
+    };
+}
+
+TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
+{
+    const auto source = m_root.getChildFile ("Expression.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // Drawing the page settles what the first drawing learns.
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    ASSERT_NE (Expression(), nullptr);
+    ASSERT_EQ (Expression()->GetText(), "pizz.");
+
+    juce::Rectangle<int> box;
+    Score()->GetTrkBar (0, 0)->LinkChain();   // measured in its own measure
+    Expression()->GetBounds (box);
+    ASSERT_FALSE (box.isEmpty());
+    const juce::Rectangle<int> around = box.expanded (40, 6);
+    // Taken while the dialog is open: the double click has moved the
+    // insertion cursor by then.
+    juce::Image pictureBefore;
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (box);
+
+    bool done = false;
+    juce::String shownText;
+    juce::Rectangle<int> target;
+    AnswerDialog<CEditExprDlg> ("Edit Expression", [&] (CEditExprDlg& dialog) {
+        pictureBefore = PictureOf (around);
+        shownText = dialog.m_text.getText();
+        target = dialog.m_frame.m_target;
+        dialog.m_text.setText ("arco", juce::sendNotificationSync);
+        juce::Component::SafePointer<CDialog> open (&dialog);
+        dialog.m_boxes[CEditExprDlg::OPAQUE].setToggleState (true, juce::sendNotificationSync);
+        ClickUntil (dialog.m_done, [open] { return open == nullptr || ! open->m_frame.isCurrentlyModal(); },
+                    [&done] { done = true; });
+        TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");
+    });
+    ClickPage (0, box.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 10000));
+    RunLoop (100);
+
+    EXPECT_EQ (shownText, "pizz.");
+    EXPECT_TRUE (target.intersects (onScreen)) << "the call-out points at " << target.toString();
+    ASSERT_NE (Expression(), nullptr);
+    EXPECT_EQ (Expression()->GetText(), "arco");
+    EXPECT_EQ (Expression()->m_opaque, 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Expression");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    const juce::Image pictureEdited = PictureOf (around);
+    EXPECT_GT (Differences (pictureEdited, pictureBefore), 20) << "the page still shows the old text";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    ASSERT_NE (Expression(), nullptr);
+    EXPECT_EQ (Expression()->GetText(), "pizz.");
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    EXPECT_GT (Differences (PictureOf (around), pictureEdited), 20) << "the page does not show the old text again";
+}
