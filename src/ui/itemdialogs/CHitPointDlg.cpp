@@ -4,10 +4,10 @@
 
 namespace
 {
-    constexpr int FIELD_X[CHitPointDlg::NUM_FIELDS] = { 96, 127, 158, 189 };
-    constexpr int FIELD_Y = 60;
-    constexpr int FIELD_WIDTH = 30;
-    constexpr int FIELD_HEIGHT = 19;
+    constexpr int TIME_FIELD_X[CHitPointDlg::NUM_FIELDS] = { 96, 127, 158, 189 };
+    constexpr int TIME_FIELD_Y = 60;
+    constexpr int TIME_FIELD_WIDTH = 30;
+    constexpr int TIME_FIELD_HEIGHT = 19;
     constexpr int FIELD_MAX[CHitPointDlg::NUM_FIELDS - 1] = { 99, 59, 59 };
     const char* const FIELD_LETTERS[CHitPointDlg::NUM_FIELDS] = { "H", "M", "S", "F" };
 }
@@ -36,11 +36,11 @@ void CHitPointDlg::BuildControls()
     CDialog::BuildControls();
     AddLabel (m_titleLabel, { -10, 10, 100, 19 }, true, TRANS ("Title") + ":", juce::Justification::centredRight);
     AddEditBox (m_title, this, { 96, 10, 150, 19 }, true);
-    AddLabel (m_timeLabel, { -10, FIELD_Y, 100, 19 }, true, TRANS ("Time code") + ":", juce::Justification::centredRight);
+    AddLabel (m_timeLabel, { -10, TIME_FIELD_Y, 100, 19 }, true, TRANS ("Time code") + ":", juce::Justification::centredRight);
     for (int i = 0; i < NUM_FIELDS; ++i)
     {
         CNumeric& field = m_fields[static_cast<std::size_t> (i)];
-        AddNumeric (field, this, { FIELD_X[i], FIELD_Y, FIELD_WIDTH, FIELD_HEIGHT }, true, 0);
+        AddNumeric (field, this, { TIME_FIELD_X[i], TIME_FIELD_Y, TIME_FIELD_WIDTH, TIME_FIELD_HEIGHT }, true, 0);
         field.SetRange (0, i == FRAMES ? FramesPerSecond (m_rateType) - 1 : FIELD_MAX[i], 0);
     }
     m_pEditLabel = &m_title;
@@ -113,7 +113,7 @@ void CHitPointDlg::paint (juce::Graphics& g)
     {
         const juce::String letter (FIELD_LETTERS[i]);
         const int width = m_font.getStringWidth (letter);
-        g.drawSingleLineText (letter, FIELD_X[i] + (FIELD_WIDTH - width) / 2, FIELD_Y - 4);
+        g.drawSingleLineText (letter, TIME_FIELD_X[i] + (TIME_FIELD_WIDTH - width) / 2, TIME_FIELD_Y - 4);
     }
 }
 
