@@ -1,7 +1,7 @@
 // The articulation dialog in the running program: in a score brought in
 // through File > Import, a double-click on a note's staccato opens "Edit
-// Articulation" showing the staccato; "Duration to" ticked with the X
-// server's mouse, 50 typed as its amount and Done make that staccato play
+// Articulation" showing the staccato; "Duration to" ticked with a click
+// through the dialog window, 50 typed as its amount and Done make that staccato play
 // at half length in one undo step ("Edit Mark") that Edit > Undo takes
 // back, while the other note's staccato is left alone and the page still
 // draws both.
@@ -90,27 +90,44 @@ namespace
             return inked;
         }
 
-        // A click of the X server's mouse on a component once it shows,
-        // then the next step.
+        // A click on a component once it shows, sent through its window's
+        // peer as the window system sends it (the pointer's state holds the
+        // button while it is down), then the next step.
         static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
         {
             juce::Component::SafePointer<juce::Component> safe (&component);
             juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
                 if (safe == nullptr)
                     return;
-                if (! (safe->isShowing() && safe->getPeer() != nullptr) && triesLeft > 0)
+                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
                 {
                     ClickOn (*safe, next, triesLeft - 1);
                     return;
                 }
-                XScreen::MovePointer (safe->getScreenBounds().getCentre());
-                juce::Timer::callAfterDelay (150, [next] {
-                    XScreen::PressLeftButton (true);
-                    juce::Timer::callAfterDelay (60, [next] {
-                        XScreen::PressLeftButton (false);
-                        juce::Timer::callAfterDelay (200, next);
-                    });
-                });
+                if (auto* peer = safe->getPeer())
+                {
+                    const auto at = peer->getComponent().getLocalPoint (safe.getComponent(), safe->getLocalBounds().getCentre()).toFloat();
+                    for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
+                    {
+                        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons);
+                        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
+                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                                juce::Time::currentTimeMillis());
+                    }
+                }
+                juce::Timer::callAfterDelay (100, next);
+            });
+        }
+
+        // The next step once the condition holds (or after some five
+        // seconds): a loaded machine handles the server's events late.
+        static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
+        {
+            juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
+                if (condition() || triesLeft <= 0)
+                    next();
+                else
+                    WhenTrue (condition, next, triesLeft - 1);
             });
         }
     };
@@ -143,9 +160,16 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
         shownCode = dialog.m_markPane.GetCode();
         CMarkPlaybackPane& pane = dialog.m_playbackPane;
         const bool durationWasOn = pane.m_durationBox.getToggleState();
-        // A first click on the symbol, which does nothing, then the box.
-        ClickOn (dialog.m_markPane, [&dialog, &pane, &done, durationWasOn] {
+        // The dialog opens its first field for typing shortly after it
+        // shows; a first click on the symbol, which does nothing, ends that
+        // typing, then the box.
+        const auto typing = [&dialog] { return dialog.m_pEditLabel != nullptr && dialog.m_pEditLabel->isBeingEdited(); };
+        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &pane, &done, durationWasOn, typing] {
+        ClickOn (dialog.m_markPane, [&dialog, &pane, &done, durationWasOn, typing] {
+          WhenTrue ([typing] { return ! typing(); }, [&dialog, &pane, &done, durationWasOn] {
             ClickOn (pane.m_durationBox, [&dialog, &pane, &done, durationWasOn] {
+              WhenTrue ([&pane, durationWasOn] { return pane.m_durationBox.getToggleState() != durationWasOn; },
+                        [&dialog, &pane, &done, durationWasOn] {
                 EXPECT_NE (pane.m_durationBox.getToggleState(), durationWasOn) << "the click on Duration to was lost";
                 // A box that was on is ticked again.
                 if (! pane.m_durationBox.getToggleState())
@@ -155,7 +179,10 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditArticulationOnPage.png");
                     ClickOn (dialog.m_done, [&done] { done = true; });
                 });
+              });
             });
+          });
+        });
         });
     });
     ClickPage (0, markBox.getCentre(), {}, 2);

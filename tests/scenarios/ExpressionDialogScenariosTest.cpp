@@ -78,7 +78,7 @@ namespace
                     next();
                     return;
                 }
-                if (! (safe->isShowing() && safe->getPeer() != nullptr))
+                if (! XScreen::ReadyForClick (*safe))
                 {
                     ClickUntil (*safe, condition, next, triesLeft - 1);
                     return;

@@ -110,7 +110,7 @@ namespace
             juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
                 if (safe == nullptr)
                     return;
-                if ((safe->isShowing() && safe->getPeer() != nullptr) || triesLeft <= 0)
+                if (XScreen::ReadyForClick (*safe) || triesLeft <= 0)
                     juce::Timer::callAfterDelay (150, step);
                 else
                     WhenShowing (*safe, step, triesLeft - 1);

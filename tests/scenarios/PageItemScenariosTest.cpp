@@ -77,7 +77,7 @@ namespace
             juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
                 if (safe == nullptr)
                     return;
-                if (! (safe->isShowing() && safe->getPeer() != nullptr) && triesLeft > 0)
+                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
                 {
                     ClickOn (*safe, next, triesLeft - 1);
                     return;

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace XScreen
@@ -85,6 +86,31 @@ namespace XScreen
         XSync (display, False);
         XCloseDisplay (display);
         return pressed;
+    }
+
+    // From the window's attributes and its corner translated to the root.
+    bool WindowShownAt (void* nativeWindow, juce::Point<int> screenOrigin)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr || nativeWindow == nullptr)
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+            return false;
+        }
+        const auto window = static_cast<Window> (reinterpret_cast<std::uintptr_t> (nativeWindow));
+        XWindowAttributes attributes {};
+        bool shown = XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        if (shown)
+        {
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            shown = XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0
+                    && x == screenOrigin.x && y == screenOrigin.y;
+        }
+        XCloseDisplay (display);
+        return shown;
     }
 
     // Pixel by pixel.

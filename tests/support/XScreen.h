@@ -7,6 +7,7 @@
 // cannot show it.
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace XScreen
 {
@@ -24,6 +25,21 @@ namespace XScreen
     // server, so that the framework's own drags run. False when no display
     // or no XTEST extension is there.
     bool PressLeftButton (bool down);
+
+    // Whether the server has the window mapped and viewable with its
+    // top-left corner at a point of the screen.
+    bool WindowShownAt (void* nativeWindow, juce::Point<int> screenOrigin);
+
+    // Whether a click of the server's pointer on the component lands on it:
+    // the component shows, and its window stands on the server where the
+    // framework has placed it (a loaded machine maps and moves a new window
+    // late, and a click sent before that lands elsewhere).
+    inline bool ReadyForClick (juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+        return component.isShowing() && peer != nullptr
+               && WindowShownAt (peer->getNativeHandle(), peer->getBounds().getPosition());
+    }
 
     // The share (0 to 1) of the pixels of two pictures of the same size whose
     // colours differ by more than the tolerance in any channel; 1 when the
