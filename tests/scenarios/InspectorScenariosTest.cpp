@@ -1,6 +1,6 @@
 // The inspector in the running program, String Quartet: the "Open
 // Inspector" button brings it in on track 1; a name typed into the name
-// field renames the track as one "Edit Track" step drawn on the page, and
+// field renames the track as one undoable "Edit Track" drawn on the page, and
 // Edit > Undo restores the old name on both; "Next Track" from the panel's
 // menu moves the panel on to track 2.
 
@@ -161,9 +161,9 @@ TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
     EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Tuning");
 }
 
-// The name section's "Font..." runs the font dialog; a size of 30 chosen
-// there lays the systems out again for the larger track names as one "Edit
-// Track" step, the name fields take the new face at their own size, and
+// The "Font..." button beside the names runs the font dialog; a size of 30
+// chosen there lays the systems out again for the larger track names as one
+// undoable "Edit Track", the name fields take the new face at their own size, and
 // Edit > Undo gives back the saved score byte for byte and the page as it
 // was drawn.
 TEST_F (InspectorScenariosTest, TrackNameFontChosenAndUndone)
