@@ -264,6 +264,9 @@
 #include "ui/dialogs/COffsetDlg.h"
 #include "ui/dialogs/CQuantizeDlg.h"
 #include "ui/dialogs/CFindDataDlg.h"
+#include "ui/dialogs/CNoteFilterDlg.h"
+#include "ui/dialogs/CTabDlg.h"
+#include "ui/itemdialogs/COptimizeDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -496,6 +499,13 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
     // "Find Item" and "Data Filter" over the find record.
     gFindLinks.runFindDialog = RunFindDialog;
+    // "Note Filter" over the note filter record, and "Tablature Settings"
+    // over the tablature task.
+    gFindLinks.runNoteFilterDialog = RunNoteFilterDialog;
+    gTrackDialogLinks.runTabDialog = RunTabDialog;
+    // "Hide/Show Staves" and "Track Set".
+    gTrackDialogLinks.runOptimizeDialog = RunOptimizeDlg;
+    gTrackDialogLinks.runTrackSetDialog = RunTrackSetDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
