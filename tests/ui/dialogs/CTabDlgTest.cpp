@@ -1,7 +1,9 @@
 // "Tablature Settings" under Xvfb, opened by "Notes to Tablature" through
 // the command router and worked from a timer inside the modal loop: the
 // instrument choice of a new tablature track and its string rows, the fret
-// position, capo and span handed to the task, and Cancel.
+// position, capo and span handed to the task, and Cancel. The dialog with
+// a four-string choice is written as "TablatureSettingsDialog.png" beside
+// the test program.
 
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
@@ -11,6 +13,7 @@
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "ui/dialogs/CTabDlg.h"
@@ -105,6 +108,9 @@ TEST_F (CTabDlgTest, InstrumentChoiceOfANewTrack)
 
             Click (dialog, dialog.m_fixed);
             EXPECT_TRUE (dialog.m_fixedFret.isEnabled());
+            dialog.repaint();
+            auto image = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "TablatureSettingsDialog.png"));
             EXPECT_FALSE (dialog.m_floating.getToggleState());
             Type (dialog.m_fixedFret, "3");
             Click (dialog, dialog.m_floating);
