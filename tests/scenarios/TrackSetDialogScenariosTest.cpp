@@ -19,6 +19,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
@@ -38,9 +39,9 @@ namespace
     class TrackSetDialogScenariosTest : public ProgramFixture
     {
     protected:
-        // A press and release at a point of a component once it shows, sent
-        // through its window's peer as the window system sends them, then
-        // the next step.
+        // A press and release at a point of a component (a table cell) once
+        // it shows, sent through its window's peer as the window system
+        // sends them, then the next step.
         static void ClickAt (juce::Component& component, juce::Point<int> at, std::function<void()> next, int triesLeft = 100)
         {
             juce::Component::SafePointer<juce::Component> safe (&component);
@@ -69,7 +70,7 @@ namespace
 
         static void ClickOn (juce::Component& component, std::function<void()> next)
         {
-            ClickAt (component, component.getLocalBounds().getCentre(), std::move (next));
+            ScenarioClicks::ClickThroughPeer (component, std::move (next));
         }
 
         // The next step once the condition holds (or after some five
