@@ -135,6 +135,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 #include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -748,6 +749,7 @@ void ResetProgramGlobals()
     gSymbolScroll = 0;
     ResetToolMenuLinks();
     DeleteDragFramePane();
+    DeleteDragExprFrame();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);

@@ -93,6 +93,7 @@ void CInfoPanel::UpdatePanels()
 {
     m_trackPage.UpdateFromTrack();
     m_articulationPage.repaint();
+    m_expressionPage.UpdateFromTrack();
     m_expressionPage.repaint();
     repaint();
 }

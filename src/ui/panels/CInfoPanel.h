@@ -2,6 +2,7 @@
 
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
+#include "ui/panels/CExpressionPanel.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ public:
     // The pages, in tab order.
     CTrackInfoPanel m_trackPage;
     CChildPanel m_articulationPage;
-    CChildPanel m_expressionPage;
+    CExpressionPanel m_expressionPage;
 };
 
 // Whether a two-axis gesture over the inspector is the swipe that closes
