@@ -61,10 +61,11 @@ void CInfoPanel::SelectTab (int tab, bool animate)
     if (page == nullptr)
         return;
 
-    const int oldTab = m_curTab;
+    const int oldTab = m_currentTab;
     if (oldTab == tab)
         return;
 
+    m_currentTab = tab;
     m_curTab = tab;
     repaint();
 

@@ -47,6 +47,10 @@ public:
     // A mostly horizontal swipe to the right closes the panel.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
+    // The tab whose page is current (the strip's m_curTab is set by a click
+    // before SelectTab runs, so it cannot tell the old tab).
+    int m_currentTab = TRACK_TAB;
+
     // The pages, in tab order.
     CTrackInfoPanel m_trackPage;
     CChildPanel m_articulationPage;

@@ -123,3 +123,14 @@ TEST_F (CInfoPanelTest, DrumMapAndVoiceTableDrawInTheInspector)
     TestEnvironment::WritePictureBesideProgram (Panel().createComponentSnapshot (Panel().getLocalBounds()),
                                                 "inspector-piano-playback.png");
 }
+
+// A press on the strip's third cell makes "Expressions" the current tab and
+// slides its page in (the strip marks the cell before the tab is chosen).
+TEST_F (CInfoPanelTest, APressOnTheStripSelectsItsTab)
+{
+    Panel().mouseDown (MouseEvents::At (Panel(), { Panel().getWidth() * 5 / 6, 9 }, juce::ModifierKeys::leftButtonModifier));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    EXPECT_EQ (Panel().m_curTab, CInfoPanel::EXPRESSIONS_TAB);
+    EXPECT_EQ (Panel().m_pCurPanel, &Panel().m_expressionPage);
+    EXPECT_TRUE (Panel().m_expressionPage.isVisible());
+}
