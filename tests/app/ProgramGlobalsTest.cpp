@@ -66,6 +66,7 @@
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -1047,6 +1048,12 @@ namespace
               [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
             // The chord page's drag pane, made by start-up.
             { "frame drag pane", [] { MakeDragFramePane(); }, [] { return gDragFramePane == nullptr; } },
+            { "technique drag pane",
+              [] {
+                  MakeDragExprFrame();
+                  gExprDrag.SetName ("pizz");
+              },
+              [] { return gDragExprFrame == nullptr && gExprDrag.GetName().isEmpty(); } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {

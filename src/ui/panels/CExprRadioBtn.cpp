@@ -19,9 +19,12 @@ namespace
     // library in the interface font.
     constexpr int EXPR_BTN_CHINESE = 5;
 
-    // A font record at most 12 points.
+    // A font record at most 12 points; a size of 0 is the default text
+    // font's.
     juce::Font ExprBtnCapped (TFontInfo info)
     {
+        if (info.m_size <= 0)
+            info.m_size = gTextFont.m_size;
         info.m_size = static_cast<std::int16_t> (std::min<int> (info.m_size, CExprRadioBtn::MAX_FONT_SIZE));
         return MakeFont (info);
     }

@@ -37,6 +37,7 @@ namespace
     constexpr int EXPR_PANEL_FIRST_ROW = 40;
     constexpr int EXPR_PANEL_LINE_Y = 102;
     constexpr int EXPR_PANEL_CUSTOM_ROW = 110;
+    constexpr int EXPR_PANEL_CUSTOM_ROWS = 5;
     constexpr int EXPR_PANEL_APPLY_WIDTH = 60;
     constexpr int EXPR_PANEL_APPLY_HEIGHT = 21;
     constexpr int EXPR_PANEL_GROUP_WIDTH = 268;
@@ -106,9 +107,11 @@ void CExpressionPanel::BuildTechniques()
         }
         else
         {
+            // Five rows of two: six rows in the right column would run
+            // under "Apply".
             const int custom = slot - NUM_BUILT_IN;
-            x = custom < 4 ? EXPR_PANEL_LEFT_COLUMN : EXPR_PANEL_RIGHT_COLUMN;
-            y = EXPR_PANEL_CUSTOM_ROW + EXPR_PANEL_ROW_STEP * (custom < 4 ? custom : custom - 4);
+            x = custom < EXPR_PANEL_CUSTOM_ROWS ? EXPR_PANEL_LEFT_COLUMN : EXPR_PANEL_RIGHT_COLUMN;
+            y = EXPR_PANEL_CUSTOM_ROW + EXPR_PANEL_ROW_STEP * (custom % EXPR_PANEL_CUSTOM_ROWS);
             text = "custom " + juce::String (custom + 1);
         }
         CExprRadioBtn& button = m_techniqueBtns[static_cast<std::size_t> (slot)];
