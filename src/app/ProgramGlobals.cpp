@@ -161,6 +161,7 @@
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -480,6 +481,8 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The text dialog of "Edit Text".
+    gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
     // The dialogs of measures, pages, re-spacing, scale, explode and group names.
     gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
     gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
