@@ -162,6 +162,7 @@
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
+#include "ui/itemdialogs/CBarNumDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -483,6 +484,8 @@ void InstallProgramLinks()
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
     // The text dialog of "Edit Text".
     gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
+    // The measure-number dialog of "Measure Numbers...".
+    gLayoutDialogLinks.runBarNumDlg = RunBarNumDlg;
     // The dialogs of measures, pages, re-spacing, scale, explode and group names.
     gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
     gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
