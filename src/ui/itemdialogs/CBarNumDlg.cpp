@@ -4,6 +4,7 @@
 #include "notation/CBarNumber.h"
 #include "render/ChooseFont.h"
 #include "tasks/edit/CBarNumberTask.h"
+#include "ui/controls/ControlFonts.h"
 #include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/itemdialogs/ItemDialogRuns.h"
 
@@ -71,9 +72,9 @@ void CBarNumDlg::BuildControls()
     AddGroupBox (m_display, { 8, 10, 330, displayHeight }, 1, TRANS ("Display"));
     if (! m_bPart)
     {
-        AddLabel (m_labels[START_LABEL], { 16, 30, 0, BARNUMDLG_ROW }, true, TRANS ("Start number sequence at") + ":",
-                  juce::Justification::centredLeft, &m_font);
-        const int w = m_labels[START_LABEL].getWidth();
+        const juce::String startText = TRANS ("Start number sequence at") + ":";
+        const int w = InterfaceFont (15.0f).getStringWidth (startText) + 2;
+        AddLabel (m_labels[START_LABEL], { 16, 30, w, BARNUMDLG_ROW }, true, startText, juce::Justification::centredLeft);
         AddNumeric (m_start, this, { w + 20, 30, 40, BARNUMDLG_ROW }, true, 0);
         m_start.SetRange (1, BARNUMDLG_MAX_START, std::clamp (m_task.GetStartNumber(), 1, BARNUMDLG_MAX_START));
         y0 = 54;
