@@ -61,10 +61,11 @@ void CInfoPanel::SelectTab (int tab, bool animate)
     if (page == nullptr)
         return;
 
-    const int oldTab = m_curTab;
+    const int oldTab = m_curIndex;
     if (oldTab == tab)
         return;
 
+    m_curIndex = tab;
     m_curTab = tab;
     repaint();
 

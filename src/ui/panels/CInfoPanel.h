@@ -46,6 +46,10 @@ public:
     // A mostly horizontal swipe to the right closes the panel.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
+    // The tab whose page is current; apart from the container's m_curTab,
+    // which a press on the strip sets before it selects the tab.
+    int m_curIndex = TRACK_TAB;
+
     // The pages, in tab order.
     CTrackInfoPanel m_trackPage;
     CArticulationPanel m_articulationPage;

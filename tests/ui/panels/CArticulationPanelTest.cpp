@@ -31,9 +31,9 @@
 
 namespace
 {
-    constexpr int STACCATO = 25;
-    constexpr int ACCENT = 16;
-    constexpr int STACCATO_ENTRY = 9;
+    constexpr int ARTPANEL_STACCATO = 25;
+    constexpr int ARTPANEL_ACCENT = 16;
+    constexpr int ARTPANEL_STACCATO_ENTRY = 9;
 
     // Two tracks of two measures of quarters on beats 1 and 3; the page
     // made and filled for the first track.
@@ -104,7 +104,7 @@ namespace
         void SetStaccatoDuration (const juce::String& percent)
         {
             ShowTable (false);
-            ClickCell (STACCATO_ENTRY);
+            ClickCell (ARTPANEL_STACCATO_ENTRY);
             CMarkPlaybackPane& pane = m_page->m_playback;
             if (! pane.m_durationBox.getToggleState())
                 pane.m_durationBox.triggerClick();
@@ -127,7 +127,7 @@ namespace
 
     // Every note-off tick minus its note-on tick while the first track
     // plays its two measures.
-    std::vector<int> PlayedLengths (CScore& score)
+    std::vector<int> ArtPanelPlayedLengths (CScore& score)
     {
         PlayingScore::TimeBars (score, 12000);
         PlayingScore::PlayTrack (*score.GetTrack (0), 2, 0);
@@ -161,7 +161,7 @@ TEST_F (CArticulationPanelTest, EntriesMapOntoSlotsAndCodes)
     {
         int entry, slot, code;
     };
-    const TCase cases[] = { { 0, 0, 16 },   { 9, 9, STACCATO }, { 14, 14, 30 }, { 15, 15, 52 }, { 16, 16, 36 },
+    const TCase cases[] = { { 0, 0, 16 },   { 9, 9, ARTPANEL_STACCATO }, { 14, 14, 30 }, { 15, 15, 52 }, { 16, 16, 36 },
                             { 19, 19, 32 }, { 23, 23, 31 },     { 24, 40, 0 },   { 25, 41, 1 },  { 26, 24, 70 },
                             { 37, 35, 81 }, { -1, -1, -1 },     { 38, -1, -1 } };
     for (const auto& c : cases)
@@ -219,7 +219,7 @@ TEST_F (CArticulationPanelTest, ClickedEntriesShowAndWriteTheirSlot)
     m_score.GetContext().m_track = 1;
     Slot (1, 9).m_durValue = 33;
     m_page->UpdateFromTrack();
-    EXPECT_EQ (gCurMarkIndex, STACCATO_ENTRY);
+    EXPECT_EQ (gCurMarkIndex, ARTPANEL_STACCATO_ENTRY);
     EXPECT_EQ (m_page->m_playback.m_duration.GetValue(), 33);
 }
 
@@ -254,13 +254,13 @@ TEST_F (CArticulationPanelTest, WithoutTracksTheTableIsEmpty)
 // or another kind's; a kind the track does not carry files nothing.
 TEST_F (CArticulationPanelTest, ApplyToTheSelectionOrTheWholeTrack)
 {
-    AddMark (0, 0, 0, STACCATO);
-    AddMark (0, 0, 960, STACCATO);
-    AddMark (0, 1, 0, STACCATO);
-    AddMark (0, 1, 960, ACCENT);
-    AddMark (1, 0, 0, STACCATO);
+    AddMark (0, 0, 0, ARTPANEL_STACCATO);
+    AddMark (0, 0, 960, ARTPANEL_STACCATO);
+    AddMark (0, 1, 0, ARTPANEL_STACCATO);
+    AddMark (0, 1, 960, ARTPANEL_ACCENT);
+    AddMark (1, 0, 0, ARTPANEL_STACCATO);
     SetStaccatoDuration ("50");
-    ASSERT_EQ (gMarkPlayback[STACCATO_ENTRY].m_durValue, 50);
+    ASSERT_EQ (gMarkPlayback[ARTPANEL_STACCATO_ENTRY].m_durValue, 50);
 
     TaskFixture::Select (m_score, 0, 0, 960);
     TaskFixture::Select (m_score, 0, 1, 0);
@@ -296,13 +296,13 @@ TEST_F (CArticulationPanelTest, StaccatoAtHalfDurationPlaysHalfAsLong)
 {
     for (const int bar : { 0, 1 })
         for (const int clock : { 0, 960 })
-            AddMark (0, bar, clock, STACCATO);
-    const std::vector<int> whole = PlayedLengths (m_score);
+            AddMark (0, bar, clock, ARTPANEL_STACCATO);
+    const std::vector<int> whole = ArtPanelPlayedLengths (m_score);
     ASSERT_EQ (whole.size(), 4u);
 
     SetStaccatoDuration ("50");
     ASSERT_TRUE (m_page->ApplyToMarks());
-    const std::vector<int> half = PlayedLengths (m_score);
+    const std::vector<int> half = ArtPanelPlayedLengths (m_score);
     ASSERT_EQ (half.size(), 4u);
     for (std::size_t i = 0; i < half.size(); ++i)
     {

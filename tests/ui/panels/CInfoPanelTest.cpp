@@ -77,6 +77,20 @@ TEST_F (CInfoPanelTest, PagePlacesAndTabSelection)
     EXPECT_EQ (Panel().m_pCurPanel, &Panel().m_articulationPage);
 }
 
+// A press on a tab of the strip slides its page in (the container marks
+// the tab before it asks the panel to select it).
+TEST_F (CInfoPanelTest, PressOnTheStripSlidesToThatTab)
+{
+    const int third = Panel().getWidth() / CInfoPanel::NUM_INFO_TABS;
+    Panel().mouseDown (MouseEvents::At (Panel(), { third + third / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    EXPECT_EQ (Panel().m_curTab, CInfoPanel::ARTICULATIONS_TAB);
+    EXPECT_EQ (Panel().m_pCurPanel, &Panel().m_articulationPage);
+    EXPECT_TRUE (Panel().m_articulationPage.isVisible());
+    EXPECT_EQ (Panel().m_articulationPage.getX(), 0);
+    EXPECT_NE (Panel().m_trackPage.getX(), 0);
+}
+
 // The swipe closes the panel through the main view's button.
 TEST_F (CInfoPanelTest, SwipeClosesThePanel)
 {
