@@ -14,6 +14,8 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
+#include "model/items/CurrentChain.h"
+#include "notation/CNote.h"
 #include "notation/CRawHead.h"
 #include "notation/TNoteMark.h"
 #include "support/CCaptureMidi.h"
@@ -221,6 +223,37 @@ TEST_F (CArticulationPanelTest, ClickedEntriesShowAndWriteTheirSlot)
     m_page->UpdateFromTrack();
     EXPECT_EQ (gCurMarkIndex, ARTPANEL_STACCATO_ENTRY);
     EXPECT_EQ (m_page->m_playback.m_duration.GetValue(), 33);
+}
+
+// What the page sets for an entry is what a mark of its code takes when it
+// is put on a note: the staccato, and the first and last jazz marks (the
+// last one's slot, 35, is one the track keeps and saves).
+TEST_F (CArticulationPanelTest, NewMarksPlayAsThePageSetThem)
+{
+    struct TCase
+    {
+        bool jazz;
+        int cell, code;
+        const char* typed;
+    };
+    const TCase cases[] = { { false, ARTPANEL_STACCATO_ENTRY, ARTPANEL_STACCATO, "31" }, { true, 0, 70, "32" },
+                            { true, 11, 81, "33" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.code);
+        ShowTable (c.jazz);
+        ClickCell (c.cell);
+        m_page->m_playback.m_duration.setText (c.typed, juce::sendNotificationSync);
+
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        gCurTrack = m_score.GetTrack (0);
+        TNoteMark mark = TNoteMark::Make();
+        static_cast<CNote&> (reinterpret_cast<CBarItem&> (Head (0, 0, 0))).SetMark (mark, c.code, 0, false);
+        gCurTrack = nullptr;
+        EXPECT_EQ (mark.m_code, c.code);
+        EXPECT_EQ (mark.m_playback.m_durValue, juce::String (c.typed).getIntValue());
+    }
 }
 
 // A score without tracks: every record reads zero, entry 0 is current, the
