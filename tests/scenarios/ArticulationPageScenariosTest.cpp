@@ -22,6 +22,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
@@ -89,9 +90,9 @@ namespace
             return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
         }
 
-        // A click at a point of a component once its window shows where it
-        // was placed, sent through the window's peer as the window system
-        // sends it.
+        // A click at a point of a component (the tab strip's tab, a cell of
+        // the grid) once its window shows where it was placed, sent through
+        // the window's peer as the window system sends it.
         static void ClickThroughWindow (juce::Component& component, juce::Point<int> at)
         {
             ASSERT_TRUE (RunLoopUntil ([&component] { return XScreen::ReadyForClick (component); }))
@@ -108,11 +109,19 @@ namespace
             RunLoop (30);
         }
 
+        // A click on a control's centre through its window's peer, waited for.
+        static void ClickCentre (juce::Component& component)
+        {
+            bool clicked = false;
+            ScenarioClicks::ClickThroughPeer (component, [&clicked] { clicked = true; });
+            ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }, 10000)) << component.getName() << " was not clicked";
+        }
+
         // Typed into a number field as a person does: a click opens its
         // editor, the digits, Return.
         void TypeInto (juce::Label& field, const juce::String& text)
         {
-            ClickThroughWindow (field, field.getLocalBounds().getCentre());
+            ClickCentre (field);
             if (! RunLoopUntil ([&field] { return field.getCurrentTextEditor() != nullptr; }, 1000))
                 field.showEditor();
             ASSERT_NE (field.getCurrentTextEditor(), nullptr) << "the field opened no editor";
@@ -164,7 +173,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     EXPECT_EQ (gCurMarkIndex, ARTPAGE_STACCATO_ENTRY);
     CMarkPlaybackPane& controls = page.m_playback;
     if (! controls.m_durationBox.getToggleState())
-        ClickThroughWindow (controls.m_durationBox, { 8, 8 });
+        ClickCentre (controls.m_durationBox);
     ASSERT_TRUE (controls.m_durationBox.getToggleState());
     TypeInto (controls.m_duration, "30");
     EXPECT_EQ (controls.m_duration.getText(), "30");
@@ -187,7 +196,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
 
-    ClickThroughWindow (page.m_applyBtn, page.m_applyBtn.getLocalBounds().getCentre());
+    ClickCentre (page.m_applyBtn);
     ASSERT_TRUE (RunLoopUntil ([] { return UndoState().undoText == "Undo Add Mark"; })) << "Apply filed nothing";
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     notes = Notes();
@@ -215,7 +224,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     EXPECT_EQ (UndoState().done, undoBefore.done);
 
     // "Jazz" shows the jazz marks, their first one chosen.
-    ClickThroughWindow (page.m_table.m_jazzBtn, page.m_table.m_jazzBtn.getLocalBounds().getCentre());
+    ClickCentre (page.m_table.m_jazzBtn);
     ASSERT_TRUE (RunLoopUntil ([&] { return page.m_playback.GetPlayback() == &gMarkPlayback[CArticulationPanel::FIRST_JAZZ_ENTRY]; }));
     EXPECT_TRUE (page.m_table.IsJazz());
     RunLoop (100);
