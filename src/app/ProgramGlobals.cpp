@@ -156,6 +156,7 @@
 #include "ui/itemdialogs/CJumperDlg.h"
 #include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/itemdialogs/CEditMarkDlg.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CAddPageDlg.h"
 #include "ui/itemdialogs/CExplodeDlg.h"
@@ -855,5 +856,6 @@ void ResetProgramGlobals()
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();
+    ResetArticulationPanelGlobals();
     InstallProgramLinks();
 }

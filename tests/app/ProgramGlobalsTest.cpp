@@ -144,6 +144,7 @@
 #include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -1092,6 +1093,12 @@ namespace
                          && gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() != nullptr
                          && *gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() == RunModifyDlg;
               } },
+            { "articulation page",
+              [] {
+                  gMarkPlayback[37].m_durValue = 120;
+                  gCurMarkIndex = 37;
+              },
+              [] { return gMarkPlayback[37].m_durValue == 0 && gCurMarkIndex == 0; } },
         };
     }
 }
