@@ -25,7 +25,7 @@ void CFermataDlg::CSymbolPane::mouseDown (const juce::MouseEvent& event)
 }
 
 // Nothing is built before SetupControls.
-CFermataDlg::CFermataDlg() : CDialog ({})
+CFermataDlg::CFermataDlg() : CDialog (TRANS ("Fermata Settings"))
 {
 }
 

@@ -22,7 +22,7 @@ namespace
 }
 
 // Nothing is built before BuildControls.
-CMordentDlg::CMordentDlg() : CDialog ({})
+CMordentDlg::CMordentDlg() : CDialog (TRANS ("Set Mordent/Turn"))
 {
     std::memset (&m_edit, 0, sizeof (m_edit));
 }

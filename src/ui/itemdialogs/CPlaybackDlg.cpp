@@ -13,7 +13,7 @@ namespace
 }
 
 // A copy of the task's record; a slur's duration shows its note percent.
-CPlaybackDlg::CPlaybackDlg (CEditPlaybackTask& task) : CDialog ({}), m_task (task), m_playback (task.m_playback)
+CPlaybackDlg::CPlaybackDlg (CEditPlaybackTask& task) : CDialog (task.m_title), m_task (task), m_playback (task.m_playback)
 {
     m_style = std::clamp (task.m_lineStyle, 0, NUM_STYLES - 1);
     if (task.m_bIsSlur)

@@ -32,7 +32,7 @@ juce::String CTempoDlg::WholeCaption (int tempo)
 }
 
 // Nothing is built before BuildControls.
-CTempoDlg::CTempoDlg (CTempoTask& task) : CDialog ({}), m_task (task), m_tempo (task.m_tempo)
+CTempoDlg::CTempoDlg (CTempoTask& task) : CDialog (TRANS ("Set Tempo")), m_task (task), m_tempo (task.m_tempo)
 {
     if (CScore* score = task.GetScore())
         m_numBars = std::max (1, score->GetNumBars());

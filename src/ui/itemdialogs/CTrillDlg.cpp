@@ -37,7 +37,7 @@ int OrnamentScopeAfterClick (int scope, int clicked)
 }
 
 // Nothing is built before BuildControls.
-CTrillDlg::CTrillDlg() : CDialog ({})
+CTrillDlg::CTrillDlg() : CDialog (TRANS ("Edit Trill"))
 {
     std::memset (&m_edit, 0, sizeof (m_edit));
 }

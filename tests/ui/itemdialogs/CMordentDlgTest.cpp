@@ -14,6 +14,7 @@
 #include "support/CFontTestSetup.h"
 #include "support/NoteItemEditing.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CEditMarkTask.h"
 #include "tasks/edit/PlaybackEditDialogLinks.h"
 #include "ui/controls/CDialog.h"
@@ -173,6 +174,8 @@ TEST_F (CMordentDlgTest, EditingAMordentThroughTheMarkEdit)
         Click (*dialog, dialog->m_lower);
         Click (*dialog, dialog->m_play);
         dialog->m_buttons[2].Choose();
+        auto image = dialog->m_frame.createComponentSnapshot (dialog->m_frame.getLocalBounds(), true, 1.0f);
+        TestEnvironment::WritePictureBesideProgram (image, "SetMordentDialog.png");
         dialog->m_lists[CMordentDlg::LIST_CONTROLLER].setSelectedId (11, juce::dontSendNotification);
         dialog->m_value.setText ("64", juce::sendNotificationSync);
         dialog->buttonClicked (&dialog->m_done);
