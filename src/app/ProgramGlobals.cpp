@@ -193,6 +193,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/BarEditLinks.h"
+#include "model/score/LinearLayout.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CLineDrawing.h"
@@ -549,6 +550,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { if (gRoutes.doCommand) gRoutes.doCommand (id, parameter); };
+    gLinearLayoutLinks.scoreViewShown = [] { return gMainView != nullptr && gMainView->IsScoreViewShown(); };
     InstallBarDragTasks();
     InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { if (gRoutes.doCommand) gRoutes.doCommand (id, -1); };
@@ -714,6 +716,7 @@ void ResetProgramGlobals()
     ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
+    ResetLinearLayoutLinks();
     ResetDragTaskLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();
