@@ -22,6 +22,7 @@
 #include "notation/TNoteMark.h"
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CFermataDlg.h"
@@ -117,34 +118,6 @@ namespace
             return differing;
         }
 
-        // A click on a component once it shows, through its window's peer
-        // as the window system sends it, then the next step.
-        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickOn (*safe, next, triesLeft - 1);
-                    return;
-                }
-                if (auto* peer = safe->getPeer())
-                {
-                    const auto at = peer->getComponent().getLocalPoint (safe.getComponent(), safe->getLocalBounds().getCentre()).toFloat();
-                    for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
-                    {
-                        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons);
-                        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
-                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                                juce::Time::currentTimeMillis());
-                    }
-                }
-                juce::Timer::callAfterDelay (100, next);
-            });
-        }
-
         // The next step once the condition holds (or after some five
         // seconds).
         static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
@@ -211,7 +184,7 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
                 juce::Timer::callAfterDelay (300, [&] {
                     differingWhileOpen = DifferingPixels (markBefore, PageArea (markBox.expanded (20, 4)));
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SetTempoOnPage.png");
-                    ClickOn (dialog.m_done, [&done] { done = true; });
+                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
                 });
             });
         });
@@ -249,11 +222,11 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     AnswerDialog<CFermataDlg> ("Fermata Settings", [&] (CFermataDlg& dialog) {
         WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
             TypeInto (dialog.m_pause, "300");
-            ClickOn (dialog.m_play, [&] {
+            ScenarioClicks::ClickThroughPeer (dialog.m_play, [&] {
                 if (! dialog.m_play.getToggleState())
-                    ClickOn (dialog.m_play, [] {});
+                    ScenarioClicks::ClickThroughPeer (dialog.m_play, [] {});
                 WhenTrue ([&dialog] { return dialog.m_play.getToggleState(); }, [&] {
-                    ClickOn (dialog.m_done, [&fermataDone] { fermataDone = true; });
+                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&fermataDone] { fermataDone = true; });
                 });
             });
         });
