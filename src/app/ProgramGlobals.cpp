@@ -163,6 +163,11 @@
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CFermataDlg.h"
+#include "ui/itemdialogs/CMordentDlg.h"
+#include "ui/itemdialogs/CPlaybackDlg.h"
+#include "ui/itemdialogs/CTempoDlg.h"
+#include "ui/itemdialogs/CTrillDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
@@ -506,6 +511,12 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
     gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // The ornament, item playback and tempo dialogs.
+    gPlaybackEditDialogLinks.runTrillDlg = RunTrillDlgForTask;
+    gPlaybackEditDialogLinks.runMordentDlg = RunMordentDlgForTask;
+    gPlaybackEditDialogLinks.runFermataDlg = RunFermataDlg;
+    gPlaybackEditDialogLinks.runPlaybackDlg = RunPlaybackDlg;
+    gPlaybackEditDialogLinks.runTempoDlg = RunTempoDlg;
     // "Find Item" and "Data Filter" over the find record.
     gFindLinks.runFindDialog = RunFindDialog;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };

@@ -87,7 +87,6 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
         { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
         { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
-        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -107,6 +106,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
         { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = nullptr; } },
         { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = nullptr; } },
+        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = nullptr; } },
     };
     for (const TCase& c : installed)
     {
@@ -175,7 +175,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2405, "Increase Measures (CWrapBarTask)", true },
         { 0x2414, "System Break (CBreaksTask)", true },
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
-        { 0x2422, "Set Tempo (CTempoTask)", false },
+        { 0x2422, "Set Tempo (CTempoTask)", true },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", true },
         { 0x2424, "Measure Numbers (CBarNumberTask)", true },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
