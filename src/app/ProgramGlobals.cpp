@@ -160,6 +160,8 @@
 #include "ui/itemdialogs/CExplodeDlg.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
+#include "ui/itemdialogs/CMultiBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
@@ -487,6 +489,9 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The key signature, multi-measure rest and staff map dialogs.
+    gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
+    gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
