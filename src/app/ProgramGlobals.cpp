@@ -162,6 +162,7 @@
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CMultiBarDlg.h"
+#include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
@@ -492,6 +493,7 @@ void InstallProgramLinks()
     // The key signature, multi-measure rest and staff map dialogs.
     gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
     gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
+    gLayoutDialogLinks.runLineMapDlg = RunLineMapDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
