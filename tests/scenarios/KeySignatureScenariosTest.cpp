@@ -15,6 +15,7 @@
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/edit/KeySigName.h"
@@ -73,48 +74,6 @@ namespace
                     inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
             return inked;
         }
-
-        // A click on a component once its window stands where it was
-        // placed, sent through the window's peer as the window system sends
-        // it, then the next step (after the click's handling, which may run
-        // a dialog of its own).
-        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickOn (*safe, next, triesLeft - 1);
-                    return;
-                }
-                if (auto* peer = safe->getPeer())
-                {
-                    const auto at = peer->getComponent().getLocalPoint (safe.getComponent(), safe->getLocalBounds().getCentre()).toFloat();
-                    for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
-                    {
-                        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons);
-                        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
-                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                                juce::Time::currentTimeMillis());
-                    }
-                }
-                juce::Timer::callAfterDelay (100, next);
-            });
-        }
-
-        // The next step once the condition holds (or after some five
-        // seconds): a loaded machine handles the server's events late.
-        static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
-                if (condition() || triesLeft <= 0)
-                    next();
-                else
-                    WhenTrue (condition, next, triesLeft - 1);
-            });
-        }
     };
 }
 
@@ -138,18 +97,18 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
     juce::String buttonAfterChoice;
     AnswerDialog<CKeySigDlg> ("Set Key Signature", [&] (CKeySigDlg& dialog) {
         shownChoice = dialog.m_keyPane.m_keyIndex;
-        ClickOn (dialog.m_keyButton, [&dialog, &done, &buttonAfterChoice] {
+        ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done, &buttonAfterChoice] {
             buttonAfterChoice = dialog.m_keyButton.getButtonText();
-            ClickOn (dialog.m_done, [&done] { done = true; });
+            ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
         });
     });
     AnswerDialog<CChooseKeyDlg> ("Choose Key", [] (CChooseKeyDlg& chooser) {
         CKSPane& pane = chooser.m_panes[KEY_SCENARIO_D_MAJOR_CHOICE];
-        WhenTrue ([&chooser] { return XScreen::ReadyForClick (chooser.m_frame); }, [&chooser, &pane] {
+        ScenarioClicks::WhenShowing (chooser.m_frame, [&chooser, &pane] {
             EXPECT_TRUE (chooser.m_panes[0].m_bSelected);
             juce::Timer::callAfterDelay (300, [&pane] {
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "KeySignatureChooserOnScreen.png");
-                ClickOn (pane, [] {});
+                ScenarioClicks::ClickThroughPeer (pane, [] {});
             });
         });
     });
