@@ -162,6 +162,9 @@
 #include "ui/itemdialogs/CExplodeDlg.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
+#include "ui/itemdialogs/CMultiBarDlg.h"
+#include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/itemdialogs/CFermataDlg.h"
 #include "ui/itemdialogs/CMordentDlg.h"
@@ -504,6 +507,10 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The key signature, multi-measure rest and staff map dialogs.
+    gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
+    gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
+    gLayoutDialogLinks.runLineMapDlg = RunLineMapDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;

@@ -64,6 +64,7 @@
 #include "ui/dialogs/CModifyDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
@@ -692,7 +693,8 @@ namespace
               [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
               [] {
                   auto* const installed = gLayoutDialogLinks.runPctDlg.target<bool (*)()>();
-                  return installed != nullptr && *installed == RunPctDlg && ! gLayoutDialogLinks.runKeySigDlg;
+                  auto* const key = gLayoutDialogLinks.runKeySigDlg.target<bool (*) (CKeySigTask&)>();
+                  return installed != nullptr && *installed == RunPctDlg && key != nullptr && *key == RunKeySigDlg;
               } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
