@@ -161,6 +161,9 @@
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CAddOttavaDlg.h"
+#include "ui/itemdialogs/CGlissDlg.h"
+#include "ui/itemdialogs/CHarpDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -480,6 +483,10 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The ottava, glissando and harp pedal dialogs.
+    gNoteItemDialogLinks.runOttavaDlg = RunOttavaDlg;
+    gNoteItemDialogLinks.runGlissDlg = RunGlissDlg;
+    gPageItemDialogLinks.runHarpDlg = RunHarpDlg;
     // The dialogs of measures, pages, re-spacing, scale, explode and group names.
     gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
     gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
