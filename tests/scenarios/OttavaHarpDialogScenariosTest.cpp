@@ -21,6 +21,7 @@
 #include "render/CArtist.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CAddOttavaDlg.h"
@@ -107,54 +108,6 @@ namespace
             return pane->createComponentSnapshot (area, true, 1.0f);
         }
 
-        // A click at a point of a component once it shows, sent through its
-        // window's peer as the window system sends it, then the next step.
-        static void ClickAt (juce::Component& component, juce::Point<int> local, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, local, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickAt (*safe, local, next, triesLeft - 1);
-                    return;
-                }
-                if (auto* peer = safe->getPeer())
-                {
-                    const auto at = peer->getComponent().getLocalPoint (safe.getComponent(), local).toFloat();
-                    for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
-                    {
-                        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons);
-                        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
-                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                                juce::Time::currentTimeMillis());
-                    }
-                }
-                juce::Timer::callAfterDelay (100, next);
-            });
-        }
-
-        static void ClickOn (juce::Component& component, std::function<void()> next)
-        {
-            ClickAt (component, component.getLocalBounds().getCentre(), std::move (next));
-        }
-
-        // Waits, inside a dialog's run, until its timer has opened and let
-        // go of any field editor, then the step.
-        static void WhenSettled (CDialog& dialog, std::function<void()> step, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<CDialog> safe (&dialog);
-            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if ((safe->isTimerRunning() || ! safe->isShowing()) && triesLeft > 0)
-                    WhenSettled (*safe, step, triesLeft - 1);
-                else
-                    step();
-            });
-        }
-
         // A press and release with the left button and modifiers.
         static void Click (juce::Component& component, juce::Point<int> at)
         {
@@ -178,13 +131,11 @@ TEST_F (OttavaHarpDialogScenariosTest, FifteenthFromTheOttavaDialog)
     bool pointer = true;
     AnswerDialog<CAddOttavaDlg> ("Edit Ottava", [&] (CAddOttavaDlg& dialog) {
         pointer = ! dialog.m_frame.m_target.isEmpty();
-        WhenSettled (dialog, [&dialog, &done] {
-            ClickOn (dialog.m_kinds[2], [&dialog, &done] {
-                EXPECT_TRUE (dialog.m_kinds[2].getToggleState()) << "the click on 15ma was lost";
-                EXPECT_FALSE (dialog.m_kinds[0].getToggleState());
-                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-ottava-dialog.png");
-                ClickOn (dialog.m_done, [&done] { done = true; });
-            });
+        ScenarioClicks::ClickThroughPeer (dialog.m_kinds[2], [&dialog, &done] {
+            EXPECT_TRUE (dialog.m_kinds[2].getToggleState()) << "the click on 15ma was lost";
+            EXPECT_FALSE (dialog.m_kinds[0].getToggleState());
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-ottava-dialog.png");
+            ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
         });
     });
     ASSERT_TRUE (Perform (OTTAVA_HARP_OTTAVA_DIALOG));
@@ -250,14 +201,16 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     bool placed = false;
     int centreClicked = -1;
     AnswerDialog<CHarpDlg> ("Edit Harp Pedal", [&] (CHarpDlg& dialog) {
-        WhenSettled (dialog, [&dialog, &placed, &centreClicked] {
-            CHarpDlg::CHarpPane& pane = dialog.m_pane;
+        CHarpDlg::CHarpPane& pane = dialog.m_pane;
+        ScenarioClicks::WhenShowing (pane, [&dialog, &pane, &placed, &centreClicked] {
             centreClicked = pane.CentreY();
-            // Over the C mark (x 58), well above the line: C flat.
-            ClickAt (pane, { 60, pane.CentreY() - 15 }, [&dialog, &placed] {
+            // The server's pointer over the C mark (x 58), well above the
+            // line: C flat.
+            const juce::Point<int> overC = pane.localPointToGlobal (juce::Point<int> (60, pane.CentreY() - 15));
+            ScenarioClicks::PointerStroke ({ overC, overC }, [&dialog, &placed] {
                 EXPECT_EQ (dialog.m_harpPedal.m_data[1], CHarpPed::FLAT) << "the click on the pedal pane was lost";
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-harp-dialog.png");
-                ClickOn (dialog.m_done, [&placed] { placed = true; });
+                ScenarioClicks::ClickThroughPeer (dialog.m_done, [&placed] { placed = true; });
             });
         });
     });
@@ -292,13 +245,11 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     int typeWhileOpen = -1;
     double changedWhileOpen = 0.0;
     AnswerDialog<CHarpDlg> ("Edit Harp Pedal", [&] (CHarpDlg& dialog) {
-        WhenSettled (dialog, [&] {
-            ClickOn (dialog.m_displayTypes[CHarpPed::ONE_ROW], [&] {
-                typeWhileOpen = static_cast<CHarpPed*> (ItemsOf (0, HARPPED_OBJ).front())->m_displayType;
-                juce::Timer::callAfterDelay (200, [&] {
-                    changedWhileOpen = XScreen::DifferingShare (pictureBefore, PictureOf (diagramBox.expanded (30)));
-                    ClickOn (dialog.m_cancel, [&cancelled] { cancelled = true; });
-                });
+        ScenarioClicks::ClickThroughPeer (dialog.m_displayTypes[CHarpPed::ONE_ROW], [&] {
+            typeWhileOpen = static_cast<CHarpPed*> (ItemsOf (0, HARPPED_OBJ).front())->m_displayType;
+            juce::Timer::callAfterDelay (200, [&] {
+                changedWhileOpen = XScreen::DifferingShare (pictureBefore, PictureOf (diagramBox.expanded (30)));
+                ScenarioClicks::ClickThroughPeer (dialog.m_cancel, [&cancelled] { cancelled = true; });
             });
         });
     });
