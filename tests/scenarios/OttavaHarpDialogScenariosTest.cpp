@@ -7,11 +7,14 @@
 // the line of its pedal pane over the C pedal and Done leave a diagram with
 // C flat; a double-click on that diagram opens the dialog again, where
 // "Letter" changes the page at once and Cancel puts the diagram back as it
-// was, filing nothing.
+// was, filing nothing. A double-click on a glissando opens "Edit
+// Glissando"; "Wavy" greys the thickness and turns the line wavy on the
+// page while the dialog is open, Done files it and Undo takes it back.
 
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
+#include "items/CGlissando.h"
 #include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "model/items/CItemArray.h"
@@ -25,6 +28,7 @@
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CAddOttavaDlg.h"
+#include "ui/itemdialogs/CGlissDlg.h"
 #include "ui/itemdialogs/CHarpDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
@@ -46,25 +50,30 @@ namespace
     class OttavaHarpDialogScenariosTest : public ProgramFixture
     {
     protected:
-        // One part of two 4/4 measures of quarters.
-        static juce::String Document()
+        // One part of two 4/4 measures of quarters; with a glissando from
+        // the first C up to the first G.
+        static juce::String Document (bool glissando = false)
         {
-            const auto quarter = [] (const char* step) {
+            const auto quarter = [glissando] (const char* step, const char* gliss = "") {
+                const juce::String notations = glissando && *gliss != 0
+                                                   ? "<notations><glissando type=\"" + juce::String (gliss) + "\" line-type=\"solid\">"
+                                                         + "gliss.</glissando></notations>"
+                                                   : juce::String();
                 return "<note><pitch><step>" + juce::String (step)
-                       + "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+                       + "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>" + notations + "</note>";
             };
             return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
                    "<part-name>Harp</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
                    "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
                    "<clef><sign>G</sign><line>2</line></clef></attributes>"
-                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure><measure number=\"2\">"
+                   + quarter ("C", "start") + quarter ("G", "stop") + quarter ("G") + quarter ("E") + "</measure><measure number=\"2\">"
                    + quarter ("D") + quarter ("F") + quarter ("A") + quarter ("C") + "</measure></part></score-partwise>";
         }
 
-        bool Import (const char* name)
+        bool Import (const char* name, bool glissando = false)
         {
             const auto source = m_root.getChildFile (name);
-            if (! source.replaceWithText (Document()))
+            if (! source.replaceWithText (Document (glissando)))
                 return false;
             AnswerFileChooser (source);
             return Perform (CMD_IMPORT) && RunLoopUntil ([] { return Score() != nullptr; }) && PaintedPagePane (0) != nullptr;
@@ -269,5 +278,59 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     ASSERT_TRUE (Perform (CMD_UNDO));
     RunLoop (50);
     EXPECT_TRUE (ItemsOf (0, HARPPED_OBJ).empty());
+    EXPECT_EQ (SavedText(), before);
+}
+
+TEST_F (OttavaHarpDialogScenariosTest, WavyGlissandoFromADoubleClick)
+{
+    ASSERT_TRUE (Import ("Glissando.xml", true));
+    const auto glissandi = ItemsOf (0, GLISSANDO_OBJ);
+    ASSERT_EQ (glissandi.size(), 1u);
+    auto* glissando = static_cast<CGlissando*> (glissandi.front());
+    ASSERT_EQ (glissando->m_style, CGlissando::STRAIGHT);
+    const juce::Rectangle<int> box = BoxOf (*glissando, 0);
+    ASSERT_FALSE (box.isEmpty());
+    // A point on the line: the first the glissando's own hit test takes,
+    // from the middle of its box outward.
+    juce::Point<int> onLine { -1, -1 };
+    for (int dx = 0; dx < box.getWidth() / 2 && onLine.x < 0; ++dx)
+        for (int y = box.getY(); y < box.getBottom() && onLine.x < 0; ++y)
+            if (CGlissando::Ops::HitTestPart (*glissando, { box.getCentreX() + dx, y }))
+                onLine = { box.getCentreX() + dx, y };
+    ASSERT_GE (onLine.x, 0) << "no point of the line in " << box.toString();
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    const juce::Rectangle<int> area = box.expanded (10);
+    const juce::Image pictureBefore = PictureOf (area);
+
+    bool done = false;
+    bool thicknessGreyed = false;
+    int styleWhileOpen = -1;
+    double changedWhileOpen = 0.0;
+    AnswerDialog<CGlissDlg> ("Edit Glissando", [&] (CGlissDlg& dialog) {
+        ScenarioClicks::ClickThroughPeer (dialog.m_lineTypes[CGlissDlg::WAVY], [&] {
+            thicknessGreyed = ! dialog.m_thickness.isEnabled();
+            styleWhileOpen = static_cast<CGlissando*> (ItemsOf (0, GLISSANDO_OBJ).front())->m_style;
+            juce::Timer::callAfterDelay (200, [&] {
+                changedWhileOpen = XScreen::DifferingShare (pictureBefore, PictureOf (area));
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-glissando-dialog.png");
+                ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
+            });
+        });
+    });
+    ClickPage (0, onLine, {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+    EXPECT_TRUE (thicknessGreyed);
+    EXPECT_EQ (styleWhileOpen, CGlissando::WAVY);
+    EXPECT_GT (changedWhileOpen, 0.01) << "the page shows the wavy line while the dialog is open";
+    glissando = static_cast<CGlissando*> (ItemsOf (0, GLISSANDO_OBJ).front());
+    EXPECT_EQ (glissando->m_style, CGlissando::WAVY);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Glissando");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (50);
+    EXPECT_EQ (static_cast<CGlissando*> (ItemsOf (0, GLISSANDO_OBJ).front())->m_style, CGlissando::STRAIGHT);
     EXPECT_EQ (SavedText(), before);
 }

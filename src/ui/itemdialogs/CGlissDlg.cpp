@@ -20,6 +20,9 @@ void CGlissDlg::BuildControls()
 {
     m_frame.centreWithSize (FRAME_WIDTH, FRAME_HEIGHT);
     CDialog::BuildControls();
+    // A glissando read without a text or font shows (and is drawn with)
+    // the ones it gets: "gliss." in the text font at 9 points.
+    m_glissando.FillDefaults();
     const auto width = [this] (const juce::String& text) { return juce::roundToInt (m_font.getStringWidthFloat (text)); };
     const juce::String fontText = TRANS ("Font:");
     const juce::String styleText = TRANS ("Style") + ":";

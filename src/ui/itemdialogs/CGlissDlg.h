@@ -38,7 +38,8 @@ public:
 
     CGlissDlg (CGlissando& glissando, CEditGlissTask& task);
 
-    // The frame sized, the base's buttons, the controls set from the item.
+    // The frame sized, the base's buttons, the controls set from the item
+    // (given the default text and font first when it has none).
     void BuildControls() override;
 
     // Done, Cancel, the font button, the line types, the boxes, the scales.
