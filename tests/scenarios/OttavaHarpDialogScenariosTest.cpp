@@ -55,10 +55,10 @@ namespace
         static juce::String Document (bool glissando = false)
         {
             const auto quarter = [glissando] (const char* step, const char* gliss = "") {
-                const juce::String notations = glissando && *gliss != 0
-                                                   ? "<notations><glissando type=\"" + juce::String (gliss) + "\" line-type=\"solid\">"
-                                                         + "gliss.</glissando></notations>"
-                                                   : juce::String();
+                juce::String notations;
+                if (glissando && *gliss != 0)
+                    notations = "<notations><glissando type=\"" + juce::String (gliss)
+                                + "\" line-type=\"solid\">gliss.</glissando></notations>";
                 return "<note><pitch><step>" + juce::String (step)
                        + "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>" + notations + "</note>";
             };
@@ -66,7 +66,8 @@ namespace
                    "<part-name>Harp</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
                    "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
                    "<clef><sign>G</sign><line>2</line></clef></attributes>"
-                   + quarter ("C", "start") + quarter ("G", "stop") + quarter ("G") + quarter ("E") + "</measure><measure number=\"2\">"
+                   + quarter ("C", "start") + quarter ("G", "stop") + quarter ("G") + quarter ("E")
+                   + "</measure><measure number=\"2\">"
                    + quarter ("D") + quarter ("F") + quarter ("A") + quarter ("C") + "</measure></part></score-partwise>";
         }
 

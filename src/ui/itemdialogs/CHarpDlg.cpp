@@ -120,7 +120,8 @@ void CHarpDlg::labelTextChanged (juce::Label* label)
     for (int i = 0; i < NUM_PEDALS; ++i)
         if (label == &m_values[static_cast<std::size_t> (i)])
         {
-            m_harpPedal.m_ctrlValue[i] = static_cast<std::uint8_t> (std::clamp (m_values[static_cast<std::size_t> (i)].GetValue(), 0, HARP_MAX_VALUE));
+            const int value = m_values[static_cast<std::size_t> (i)].GetValue();
+            m_harpPedal.m_ctrlValue[i] = static_cast<std::uint8_t> (std::clamp (value, 0, HARP_MAX_VALUE));
             Repaint();
         }
 }
