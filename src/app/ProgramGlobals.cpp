@@ -164,6 +164,9 @@
 #include "ui/itemdialogs/CAddOttavaDlg.h"
 #include "ui/itemdialogs/CGlissDlg.h"
 #include "ui/itemdialogs/CHarpDlg.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
+#include "ui/itemdialogs/CBarNumDlg.h"
+#include "ui/itemdialogs/CChangeFontsDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -488,6 +491,12 @@ void InstallProgramLinks()
     gNoteItemDialogLinks.runOttavaDlg = RunOttavaDlg;
     gNoteItemDialogLinks.runGlissDlg = RunGlissDlg;
     gPageItemDialogLinks.runHarpDlg = RunHarpDlg;
+    // The text dialog of "Edit Text".
+    gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
+    // The measure-number dialog of "Measure Numbers...".
+    gLayoutDialogLinks.runBarNumDlg = RunBarNumDlg;
+    // "Choose Score Fonts" over a copy of the font sets.
+    gLayoutDialogLinks.runChangeFontsDlg = RunChangeFontsDialog;
     // The dialogs of measures, pages, re-spacing, scale, explode and group names.
     gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
     gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;
