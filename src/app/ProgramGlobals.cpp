@@ -171,6 +171,9 @@
 #include "ui/itemdialogs/CPlaybackDlg.h"
 #include "ui/itemdialogs/CTempoDlg.h"
 #include "ui/itemdialogs/CTrillDlg.h"
+#include "ui/itemdialogs/CAddOttavaDlg.h"
+#include "ui/itemdialogs/CGlissDlg.h"
+#include "ui/itemdialogs/CHarpDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
@@ -494,6 +497,10 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The ottava, glissando and harp pedal dialogs.
+    gNoteItemDialogLinks.runOttavaDlg = RunOttavaDlg;
+    gNoteItemDialogLinks.runGlissDlg = RunGlissDlg;
+    gPageItemDialogLinks.runHarpDlg = RunHarpDlg;
     // The text dialog of "Edit Text".
     gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
     // The measure-number dialog of "Measure Numbers...".
