@@ -161,6 +161,9 @@
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CBarreDlg.h"
+#include "ui/itemdialogs/CCapoDlg.h"
+#include "ui/itemdialogs/CGuitarFrameDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -487,6 +490,10 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The guitar dialogs: the barre's look, the capo and the chord frame editor.
+    gNoteItemDialogLinks.runBarreDlg = RunBarreDlg;
+    gPageItemDialogLinks.runCapoDlg = RunCapoDlg;
+    gPageItemDialogLinks.runGuitarFrameDlg = RunGuitarFrameDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;

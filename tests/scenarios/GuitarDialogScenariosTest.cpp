@@ -1,0 +1,226 @@
+// The chord frame dialog in the running program: in a score brought in
+// through File > Import with a C major chord symbol over the first measure,
+// a double-click on the symbol opens "Edit Chord" pointing at it. Clicks
+// with the X server's mouse on "Always Show Frame" and on the large frame's
+// grid, then Done, put the frame's grid with its new dot on the page in one
+// undo step that Edit > Undo takes back. A new name shown in place of the
+// built one changes the page while the dialog is open, and Cancel puts the
+// old name back on the page.
+
+#include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "items/CGuitarFrame.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "ui/itemdialogs/CGuitarFrameDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+    class GuitarDialogScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One part of one 4/4 measure of quarters with a C major chord
+        // symbol at its start.
+        static juce::String Document()
+        {
+            const auto quarter = [] (const char* step) {
+                return "<note><pitch><step>" + juce::String (step)
+                       + "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+            };
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Guitar</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   "<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>"
+                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure></part></score-partwise>";
+        }
+
+        // The imported score with its page painted.
+        testing::AssertionResult ImportChordScore (const char* name)
+        {
+            const auto source = m_root.getChildFile (name);
+            if (! source.replaceWithText (Document()))
+                return testing::AssertionFailure() << "no source file";
+            AnswerFileChooser (source);
+            if (! Perform (CMD_IMPORT) || ! RunLoopUntil ([] { return Score() != nullptr; }))
+                return testing::AssertionFailure() << "the import did not open a score";
+            // Drawing the page settles what the first drawing learns.
+            if (PaintedPagePane (0) == nullptr)
+                return testing::AssertionFailure() << "the page was not painted";
+            if (Frame() == nullptr)
+                return testing::AssertionFailure() << "no chord symbol imported";
+            return testing::AssertionSuccess();
+        }
+
+        static CGuitarFrame* Frame()
+        {
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == GUITARFRAME_OBJ)
+                    return static_cast<CGuitarFrame*> (item);
+            return nullptr;
+        }
+
+        // The frame's box on the page, measured in its own measure.
+        static juce::Rectangle<int> FrameBox()
+        {
+            Score()->GetTrkBar (0, 0)->LinkChain();
+            juce::Rectangle<int> box;
+            Frame()->GetBounds (box);
+            return box;
+        }
+
+        // The dark pixels of the page pane's picture within an area of it.
+        static int InkedIn (juce::Rectangle<int> area)
+        {
+            auto* pane = PagePane (0);
+            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
+            int inked = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+            return inked;
+        }
+
+        // Once the component shows on the screen (its window mapped and
+        // settled), the step; a loaded machine maps a new window late.
+        static void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
+                if (safe == nullptr)
+                    return;
+                if (XScreen::ReadyForClick (*safe) || triesLeft <= 0)
+                    juce::Timer::callAfterDelay (150, step);
+                else
+                    WhenShowing (*safe, step, triesLeft - 1);
+            });
+        }
+
+        // A press and release of the X server's mouse at a point of the
+        // component, then the next step.
+        static void ClickAt (juce::Component& component, juce::Point<int> local, std::function<void()> next)
+        {
+            juce::Component::SafePointer<juce::Component> safe (&component);
+            WhenShowing (component, [safe, local, next] {
+                if (safe == nullptr)
+                    return;
+                XScreen::MovePointer (safe->localPointToGlobal (local));
+                juce::Timer::callAfterDelay (100, [next] {
+                    XScreen::PressLeftButton (true);
+                    juce::Timer::callAfterDelay (60, [next] {
+                        XScreen::PressLeftButton (false);
+                        juce::Timer::callAfterDelay (200, next);
+                    });
+                });
+            });
+        }
+
+        static void ClickOn (juce::Component& component, std::function<void()> next)
+        {
+            ClickAt (component, component.getLocalBounds().getCentre(), std::move (next));
+        }
+    };
+}
+
+// "Always Show Frame" and a dot on the second string's second fret, clicked
+// in the dialog, then Done: the grid and its dot are drawn above the
+// measure, one "Edit Chord" step; Undo puts the score and the page back.
+TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
+{
+    ASSERT_TRUE (ImportChordScore ("Chord.xml"));
+    ASSERT_EQ (Frame()->m_alwaysShow, 0);
+    const juce::Rectangle<int> box = FrameBox();
+    ASSERT_FALSE (box.isEmpty());
+    const juce::Rectangle<int> around = box.expanded (60, 80);
+    const int inkedBefore = InkedIn (around);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    const std::int8_t fretsBefore = Frame()->m_fretPos[Frame()->m_numStrings - 2];
+
+    bool done = false;
+    juce::Rectangle<int> target;
+    AnswerDialog<CGuitarFrameDlg> ("Edit Chord", [&] (CGuitarFrameDlg& dialog) {
+        target = dialog.m_frame.m_target;
+        ClickOn (dialog.m_alwaysShow, [&dialog, &done] {
+            CFramePane& pane = dialog.m_pane;
+            pane.LayOut();
+            ClickAt (pane, pane.GetCellRect (1, 2).getCentre(), [&dialog, &done] {
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditChordOnPage.png");
+                ClickOn (dialog.m_done, [&done] { done = true; });
+            });
+        });
+    });
+    ClickPage (0, box.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+
+    EXPECT_TRUE (target.intersects (PagePane (0)->localAreaToGlobal (box))) << "the call-out points at " << target.toString();
+    EXPECT_EQ (Frame()->m_alwaysShow, 1) << "the click on Always Show Frame was lost";
+    EXPECT_EQ (Frame()->m_fretPos[Frame()->m_numStrings - 2], 2) << "the click on the grid was lost (fret "
+                                                                  << static_cast<int> (fretsBefore) << " before)";
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Chord");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    const int inkedAfter = InkedIn (around);
+    EXPECT_GT (inkedAfter, inkedBefore + 100) << "no grid drawn above the measure";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (Frame()->m_alwaysShow, 0);
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_LT (InkedIn (around), inkedBefore + 100) << "the grid is still drawn after Undo";
+}
+
+// "Always Display:" with a new name shows that name on the page while the
+// dialog is open; Cancel, clicked, puts the built name back on the page
+// and files nothing.
+TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
+{
+    ASSERT_TRUE (ImportChordScore ("Name.xml"));
+    const juce::Rectangle<int> box = FrameBox();
+    ASSERT_FALSE (box.isEmpty());
+    const juce::Rectangle<int> row = box.withX (box.getX() - 40).withWidth (box.getWidth() + 200).expanded (0, 10);
+    const int inkedBefore = InkedIn (row);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    bool cancelled = false;
+    int inkedWhileOpen = 0;
+    juce::String nameWhileOpen;
+    AnswerDialog<CGuitarFrameDlg> ("Edit Chord", [&] (CGuitarFrameDlg& dialog) {
+        ClickOn (dialog.m_useName, [&] {
+            dialog.m_name.showEditor();
+            if (auto* editor = dialog.m_name.getCurrentTextEditor())
+            {
+                editor->selectAll();
+                editor->insertTextAtCaret ("Cmaj7#11/G");
+            }
+            dialog.m_name.hideEditor (false);
+            juce::Timer::callAfterDelay (300, [&] {
+                nameWhileOpen = Frame()->GetName();
+                inkedWhileOpen = InkedIn (row);
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditChordNameOnPage.png");
+                ClickOn (dialog.m_cancel, [&cancelled] { cancelled = true; });
+            });
+        });
+    });
+    ClickPage (0, box.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (200);
+
+    EXPECT_EQ (nameWhileOpen, "Cmaj7#11/G");
+    EXPECT_GT (inkedWhileOpen, inkedBefore + 10) << "the longer name is not drawn while the dialog is open";
+    EXPECT_FALSE (Frame()->UsesInternalText());
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_EQ (UndoState().done, undoBefore.done);
+    EXPECT_LT (InkedIn (row), inkedBefore + 10) << "the typed name is still drawn after Cancel";
+}
