@@ -1,4 +1,5 @@
-// The chord frame dialog in the running program: in a score brought in
+// The chord frame dialog in the running program: on the chord page a
+// double-click on a frame of the grid edits that library frame. In a score brought in
 // through File > Import with a C major chord symbol over the first measure,
 // a double-click on the symbol opens "Edit Chord" pointing at it. Clicks
 // with the X server's mouse on "Always Show Frame" and on the large frame's
@@ -7,10 +8,12 @@
 // built one changes the page while the dialog is open, and Cancel puts the
 // old name back on the page.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
@@ -18,6 +21,9 @@
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CGuitarFrameDlg.h"
+#include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CChordView.h"
+#include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +229,68 @@ TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
     EXPECT_LT (InkedIn (row), inkedBefore + 10) << "the typed name is still drawn after Cancel";
+}
+
+// On the chord page a double-click on a frame of the grid opens "Edit
+// Chord" on that library frame; a dot clicked on its grid and Done change
+// the library's frame and leave the score alone.
+TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
+{
+    constexpr int OPEN_CHORD_TOOLS = 0x3202;
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    ASSERT_TRUE (Perform (OPEN_CHORD_TOOLS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gChordPanel != nullptr && gChordPanel->isShowing()
+                                           && gChordPanel->GetFrameGrid().isShowing()
+                                           && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+    gGuitarLib.ClearChords();
+    CGuitarFrame open;
+    open.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    open.InitNew();
+    const int frets[] = { 0, 1, 0, 2, 3, -1 };
+    for (int s = 0; s < 6; ++s)
+        open.m_fretPos[s] = static_cast<std::int8_t> (frets[s]);
+    gGuitarLib.AddChord (open);
+    CChordView& grid = gChordPanel->GetFrameGrid();
+    grid.m_chosenFrame = 0;
+    gChordPanel->RefreshMatches (false);
+    gChordPanel->repaint();
+    RunLoop (50);
+    ASSERT_GE (grid.m_matchCount, 1);
+    const juce::String before = SavedText();
+
+    bool done = false;
+    bool withTask = true;
+    AnswerDialog<CGuitarFrameDlg> ("Edit Chord", [&] (CGuitarFrameDlg& dialog) {
+        withTask = dialog.m_pTask != nullptr;
+        CFramePane& pane = dialog.m_pane;
+        pane.LayOut();
+        // The last string drawn (stored first), from open to fret 3.
+        ClickAt (pane, pane.GetCellRect (5, 3).getCentre(), [&dialog, &done] {
+            ClickOn (dialog.m_done, [&done] { done = true; });
+        });
+    });
+    const juce::Point<int> cell = grid.localPointToGlobal (grid.GetCellRect (0).getCentre());
+    XScreen::MovePointer (cell);
+    RunLoop (150);
+    // Two presses and releases in quick succession; the second press opens
+    // the dialog, whose modal loop runs the rest.
+    juce::Timer::callAfterDelay (10, [] {
+        XScreen::PressLeftButton (true);
+        juce::Timer::callAfterDelay (30, [] {
+            XScreen::PressLeftButton (false);
+            juce::Timer::callAfterDelay (30, [] {
+                XScreen::PressLeftButton (true);
+                juce::Timer::callAfterDelay (30, [] { XScreen::PressLeftButton (false); });
+            });
+        });
+    });
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+    EXPECT_FALSE (withTask) << "a library frame is edited without a task";
+    const CGuitarFrame* edited = gGuitarLib.GetChord (0);
+    ASSERT_NE (edited, nullptr);
+    EXPECT_EQ (edited->m_fretPos[0], 3);
+    EXPECT_EQ (edited->m_fretPos[1], 1) << "the other strings stay";
+    EXPECT_EQ (SavedText(), before) << "the score is not touched";
 }
