@@ -191,6 +191,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/BarEditLinks.h"
+#include "model/score/LinearLayout.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CLineDrawing.h"
@@ -545,6 +546,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { if (gRoutes.doCommand) gRoutes.doCommand (id, parameter); };
+    gLinearLayoutLinks.scoreViewShown = [] { return gMainView != nullptr && gMainView->IsScoreViewShown(); };
     InstallBarDragTasks();
     InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { if (gRoutes.doCommand) gRoutes.doCommand (id, -1); };
@@ -710,6 +712,7 @@ void ResetProgramGlobals()
     ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
+    ResetLinearLayoutLinks();
     ResetDragTaskLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();

@@ -20,6 +20,7 @@
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CEditMarkDlg.h"
 
@@ -90,34 +91,6 @@ namespace
             return inked;
         }
 
-        // A click on a component once it shows, sent through its window's
-        // peer as the window system sends it (the pointer's state holds the
-        // button while it is down), then the next step.
-        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickOn (*safe, next, triesLeft - 1);
-                    return;
-                }
-                if (auto* peer = safe->getPeer())
-                {
-                    const auto at = peer->getComponent().getLocalPoint (safe.getComponent(), safe->getLocalBounds().getCentre()).toFloat();
-                    for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
-                    {
-                        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons);
-                        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
-                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                                juce::Time::currentTimeMillis());
-                    }
-                }
-                juce::Timer::callAfterDelay (100, next);
-            });
-        }
 
         // The next step once the condition holds (or after some five
         // seconds): a loaded machine handles the server's events late.
@@ -165,19 +138,19 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
         // typing, then the box.
         const auto typing = [&dialog] { return dialog.m_pEditLabel != nullptr && dialog.m_pEditLabel->isBeingEdited(); };
         WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &pane, &done, durationWasOn, typing] {
-        ClickOn (dialog.m_markPane, [&dialog, &pane, &done, durationWasOn, typing] {
+        ScenarioClicks::ClickThroughPeer (dialog.m_markPane, [&dialog, &pane, &done, durationWasOn, typing] {
           WhenTrue ([typing] { return ! typing(); }, [&dialog, &pane, &done, durationWasOn] {
-            ClickOn (pane.m_durationBox, [&dialog, &pane, &done, durationWasOn] {
+            ScenarioClicks::ClickThroughPeer (pane.m_durationBox, [&dialog, &pane, &done, durationWasOn] {
               WhenTrue ([&pane, durationWasOn] { return pane.m_durationBox.getToggleState() != durationWasOn; },
                         [&dialog, &pane, &done, durationWasOn] {
                 EXPECT_NE (pane.m_durationBox.getToggleState(), durationWasOn) << "the click on Duration to was lost";
                 // A box that was on is ticked again.
                 if (! pane.m_durationBox.getToggleState())
-                    ClickOn (pane.m_durationBox, [] {});
+                    ScenarioClicks::ClickThroughPeer (pane.m_durationBox, [] {});
                 pane.m_duration.setText ("50", juce::sendNotificationSync);
                 juce::Timer::callAfterDelay (600, [&dialog, &done] {
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditArticulationOnPage.png");
-                    ClickOn (dialog.m_done, [&done] { done = true; });
+                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
                 });
               });
             });

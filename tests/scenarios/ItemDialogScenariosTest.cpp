@@ -25,6 +25,7 @@
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/itemdialogs/CHairpinDlg.h"
@@ -85,68 +86,9 @@ namespace
             return inked;
         }
 
-        // The X server's mouse along the screen points with the button down
-        // from the first to the last, then the next step; each move gets
-        // its own turn of the message loop.
-        static void Stroke (std::vector<juce::Point<int>> points, std::function<void()> next)
-        {
-            XScreen::MovePointer (points.front());
-            juce::Timer::callAfterDelay (150, [points, next] {
-                XScreen::PressLeftButton (true);
-                for (std::size_t k = 1; k < points.size(); ++k)
-                    juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] { XScreen::MovePointer (p); });
-                juce::Timer::callAfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
-                    XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (200, next);
-                });
-            });
-        }
 
-        // Once the component shows on the screen (its window mapped and
-        // settled), the step; a loaded machine maps a new window late.
-        static void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (XScreen::ReadyForClick (*safe) || triesLeft <= 0)
-                    juce::Timer::callAfterDelay (150, step);
-                else
-                    WhenShowing (*safe, step, triesLeft - 1);
-            });
-        }
 
-        static void ClickOn (juce::Component& component, std::function<void()> next)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            WhenShowing (component, [safe, next] {
-                if (safe == nullptr)
-                    return;
-                const auto centre = safe->getScreenBounds().getCentre();
-                Stroke ({ centre, centre }, next);
-            });
-        }
 
-        // Two presses and releases in quick succession at a screen point,
-        // then the next step.
-        static void DoubleClickAt (juce::Point<int> screen, std::function<void()> next)
-        {
-            XScreen::MovePointer (screen);
-            juce::Timer::callAfterDelay (150, [next] {
-                XScreen::PressLeftButton (true);
-                juce::Timer::callAfterDelay (30, [next] {
-                    XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (30, [next] {
-                        XScreen::PressLeftButton (true);
-                        juce::Timer::callAfterDelay (30, [next] {
-                            XScreen::PressLeftButton (false);
-                            juce::Timer::callAfterDelay (200, next);
-                        });
-                    });
-                });
-            });
-        }
 
         // A press and release with the left button, as the page view's
         // neighbours get it.
@@ -203,11 +145,11 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
         EXPECT_EQ (gMainWindow->getPosition(), mainWindowAt + juce::Point<int> (0, 10));
         gMainWindow->setTopLeftPosition (mainWindowAt);
         // One click after the other: the page, "Parentheses", Done.
-        ClickOn (*PagePane (0), [&dialog, &dynamicDone] {
-            ClickOn (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
+        ScenarioClicks::ClickWithPointer (*PagePane (0), [&dialog, &dynamicDone] {
+            ScenarioClicks::ClickWithPointer (dialog.m_boxes[CDynamicDlg::PARENTHESES], [&dialog, &dynamicDone] {
                 EXPECT_TRUE (dialog.m_boxes[CDynamicDlg::PARENTHESES].getToggleState()) << "the click on Parentheses was lost";
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditDynamicOnPage.png");
-                ClickOn (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&dynamicDone] { dynamicDone = true; });
             });
         });
     });
@@ -241,10 +183,10 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     AnswerDialog<CHairpinDlg> ("Edit Hairpin", [&] (CHairpinDlg& dialog) {
         CDataPane& graph = dialog.m_graph;
         const auto at = [&graph] (int x, int level) { return graph.localPointToGlobal (juce::Point<int> (x, graph.Baseline() - level)); };
-        WhenShowing (graph, [&dialog, &hairpinDone, at] {
-            Stroke ({ at (130, 30), at (160, 30), at (190, 30), at (220, 30), at (236, 30) }, [&dialog, &hairpinDone] {
+        ScenarioClicks::WhenShowing (graph, [&dialog, &hairpinDone, at] {
+            ScenarioClicks::PointerStroke ({ at (130, 30), at (160, 30), at (190, 30), at (220, 30), at (236, 30) }, [&dialog, &hairpinDone] {
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditHairpinOnPage.png");
-                ClickOn (dialog.m_done, [&hairpinDone] { hairpinDone = true; });
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&hairpinDone] { hairpinDone = true; });
             });
         });
     });
@@ -324,10 +266,10 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
         dialog.m_viewport.setViewPosition (0, pane.GetCellRect (index).getY());
         juce::Component::SafePointer<CDialog> open (&dialog);
         juce::Component::SafePointer<CCSymbolPane> grid (&pane);
-        WhenShowing (pane, [open, grid, index] {
+        ScenarioClicks::WhenShowing (pane, [open, grid, index] {
             if (grid == nullptr)
                 return;
-            DoubleClickAt (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
+            ScenarioClicks::DoubleClickWithPointer (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
                 if (open != nullptr && ! gOpenDialogs.isEmpty())
                 {
                     ADD_FAILURE() << "the double click did not end the chooser";
@@ -394,7 +336,7 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
     AnswerDialog<CTitleItemDlg> ("Edit Title", [&] (CTitleItemDlg& dialog) {
         target = dialog.m_frame.m_target;
         CItemEditBox& line = dialog.m_lines[0];
-        ClickOn (line, [&, typed] {
+        ScenarioClicks::ClickWithPointer (line, [&, typed] {
             EXPECT_EQ (dialog.GetCurrentLine(), 0);
             line.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
             for (int k = 0; k < typed.length(); ++k)
@@ -405,7 +347,7 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
                 shownWhileOpen = GetScoreInfoText (shown, 0);
                 inkedWhileOpen = InkedIn (row);
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditTitleOnPage.png");
-                ClickOn (dialog.m_done, [&titleDone] { titleDone = true; });
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&titleDone] { titleDone = true; });
             });
         });
     });

@@ -17,6 +17,7 @@
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "tasks/edit/CEditRepeatTask.h"
 #include "ui/itemdialogs/CEndingDlg.h"
@@ -68,30 +69,6 @@ namespace
             return inked;
         }
 
-        // Once the component shows on the screen (its window mapped and
-        // settled), a click on its centre with the X server's mouse, then
-        // the next step; a loaded machine maps a new window late.
-        static void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickOn (*safe, next, triesLeft - 1);
-                    return;
-                }
-                XScreen::MovePointer (safe->getScreenBounds().getCentre());
-                juce::Timer::callAfterDelay (150, [next] {
-                    XScreen::PressLeftButton (true);
-                    juce::Timer::callAfterDelay (60, [next] {
-                        XScreen::PressLeftButton (false);
-                        juce::Timer::callAfterDelay (200, next);
-                    });
-                });
-            });
-        }
 
         // The score of the interchange file, its page drawn.
         void ImportRepeatWithEndings()
@@ -121,10 +98,10 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
     juce::String textShown;
     AnswerDialog<CEndingDlg> ("Set Ending", [&clicked, &textShown] (CEndingDlg& dialog) {
         EXPECT_EQ (dialog.TickedPasses(), 0b1) << "the dialog shows the ending's passes";
-        ClickOn (dialog.m_passes[2], [&dialog, &clicked, &textShown] {
+        ScenarioClicks::ClickWithPointer (dialog.m_passes[2], [&dialog, &clicked, &textShown] {
             textShown = dialog.m_text.getText();
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-set-ending.png");
-            ClickOn (dialog.m_done, [&clicked] { clicked = true; });
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&clicked] { clicked = true; });
         });
     });
     ClickPage (0, OnBracket (*first, 1), {}, 2);
@@ -174,9 +151,9 @@ TEST_F (PageItemScenariosTest, DoubleClickedRepeatBecomesWinged)
     AnswerDialog<CRepeatDlg> ("Edit Repeat", [&clicked, &countShown] (CRepeatDlg& dialog) {
         countShown = dialog.m_count.isShowing();
         EXPECT_FALSE (dialog.m_winged.getToggleState());
-        ClickOn (dialog.m_winged, [&dialog, &clicked] {
+        ScenarioClicks::ClickWithPointer (dialog.m_winged, [&dialog, &clicked] {
             EXPECT_TRUE (dialog.m_winged.getToggleState()) << "the click on Winged repeat was lost";
-            ClickOn (dialog.m_done, [&clicked] { clicked = true; });
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&clicked] { clicked = true; });
         });
     });
     ClickPage (0, repeatBox.getCentre(), {}, 2);

@@ -21,6 +21,7 @@
 #include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "tasks/edit/CModifyTask.h"
 #include "ui/dialogs/CModifyDlg.h"
@@ -147,33 +148,6 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     EXPECT_EQ (SavedText(), before);
 }
 
-namespace
-{
-    // A click of the X server's mouse on a component once it shows, then
-    // the next step.
-    void ClickOn (juce::Component& component, std::function<void()> next, int triesLeft = 100)
-    {
-        juce::Component::SafePointer<juce::Component> safe (&component);
-        juce::Timer::callAfterDelay (50, [safe, next, triesLeft] {
-            if (safe == nullptr)
-                return;
-            if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-            {
-                ClickOn (*safe, next, triesLeft - 1);
-                return;
-            }
-            XScreen::MovePointer (safe->getScreenBounds().getCentre());
-            juce::Timer::callAfterDelay (150, [next] {
-                XScreen::PressLeftButton (true);
-                juce::Timer::callAfterDelay (60, [next] {
-                    XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (200, next);
-                });
-            });
-        });
-    }
-}
-
 TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
 {
     const auto source = m_root.getChildFile ("Velocities.xml");
@@ -203,8 +177,8 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
     bool shown = false;
     AnswerDialog<CModifyDlg> ("Modify Notes", [&] (CModifyDlg& dialog) {
         EXPECT_EQ (dialog.m_frame.getName(), "Modify Notes");
-        ClickOn (dialog.m_properties[TModifyNoteSettings::KEY_ON_VELOCITY], [&] {
-            ClickOn (dialog.m_operations[TModifyNoteSettings::SUBTRACT], [&] {
+        ScenarioClicks::ClickWithPointer (dialog.m_properties[TModifyNoteSettings::KEY_ON_VELOCITY], [&] {
+            ScenarioClicks::ClickWithPointer (dialog.m_operations[TModifyNoteSettings::SUBTRACT], [&] {
                 EXPECT_TRUE (dialog.m_operations[TModifyNoteSettings::SUBTRACT].getToggleState()) << "the click was lost";
                 EXPECT_TRUE (dialog.m_single.isVisible());
                 DialogWork::Type (dialog.m_single, "10");
@@ -217,7 +191,7 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
                         for (int x = 0; x < screen.getWidth(); ++x)
                             inked += screen.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
                     shown = inked > 200;
-                    ClickOn (dialog.m_done, [&done] { done = true; });
+                    ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
                 });
             });
         });

@@ -53,6 +53,7 @@
 #include "model/items/RepaintLinks.h"
 #include "model/items/TrackOutputLinks.h"
 #include "model/score/BarEditLinks.h"
+#include "model/score/LinearLayout.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CPageDrawing.h"
@@ -610,6 +611,8 @@ namespace
         LINK (gBarEditLinks, doCommand),
         LINK (gBarEditLinks, createDragTask),
         LINK (gBarEditLinks, editHitPoint),
+
+        LINK (gLinearLayoutLinks, scoreViewShown),
 
         LINK (gTimeLineLinks, getHitPointTimes),
         LINK (gTimeLineLinks, drawHitPoint),

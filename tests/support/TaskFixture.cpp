@@ -36,7 +36,8 @@ namespace
     constexpr int MIDDLE_LINE_STEP = 5 * 7 + 6;
 
     // The record bytes with the pointer fields (owned buffer, links) zeroed,
-    // then the item buffer's bytes.
+    // then the item buffer's bytes. A measure's linear x and width (eight
+    // bytes at 168) are view values and are zeroed with its pointers.
     template <typename TRecord>
     std::vector<std::uint8_t> RecordBytes (const TRecord& record, std::initializer_list<int> pointerOffsets)
     {
@@ -132,7 +133,7 @@ TaskFixture::TState TaskFixture::Capture (CScore& score)
         for (int b = 0; b < score.GetTrack (t)->GetNumTrkBars(); ++b)
             state.trkBars.push_back (RecordBytes (*score.GetTrack (t)->GetTrkBar (b), { 36, 68, 76 }));
     for (int b = 0; b < score.GetNumBars(); ++b)
-        state.bars.push_back (RecordBytes (*score.GetBar (b), { 180, 188, 196, 204, 220, 228 }));
+        state.bars.push_back (RecordBytes (*score.GetBar (b), { 168, 180, 188, 196, 204, 220, 228 }));
     return state;
 }
 

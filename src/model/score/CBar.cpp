@@ -18,6 +18,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/LinearLayout.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TTempoMap.h"
 #include "prefs/TEngraverSettings.h"
@@ -559,6 +560,26 @@ int CBar::GetLength() const
 int CBar::GetPickupGap() const
 {
     return (IsPickup() && m_actualLength < m_meter.m_barClocks) ? m_meter.m_barClocks - m_actualLength : 0;
+}
+
+// The length less a short pickup's gap, so a pickup's music fills its width.
+int CBar::GetLinearLength() const
+{
+    return std::max (1, GetLength() - GetPickupGap());
+}
+
+// Follows the linear score's measure edges, else scales the clocks by the zoom.
+float CBar::GetLinearWidth (float zoom)
+{
+    float width = 0.0f;
+    if (IsScoreFollowMode())
+    {
+        const CBar* next = GetScoreBar (m_pScore, m_number + 1);
+        width = static_cast<float> (next != nullptr ? next->GetLeft() - GetLeft() : GetWidth());
+    }
+    else
+        width = static_cast<float> (GetLinearLength()) * (zoom / 200.0f);
+    return std::max (width, 1.0f);
 }
 
 // A clock as a fraction (1024ths) of the measure's length.

@@ -101,7 +101,9 @@ struct CBar : CArrayItem
     std::int32_t m_naturalWidth;        // 156
     std::int32_t m_firstSlotSpace;      // 160
     std::int32_t m_firstSlotPos;        // 164
-    std::uint8_t m_reserved168[12];     // 168
+    float m_linearX;                    // 168: left edge in the linear views, pixels (view value, never written)
+    float m_linearWidth;                // 172: width in the linear views, pixels (view value, never written)
+    std::uint8_t m_reserved176[4];      // 176
     CItemArray* m_pItems;               // 180: owned bar-level list; null until Init
     CBarItem* m_pEndingItem;            // 188: cached: last live ending (50)
     CBeatChart* m_pBeatChart;           // 196: cached: last live beat chart (9)
@@ -225,6 +227,13 @@ struct CBar : CArrayItem
     int GetLength() const;
     // The bar clocks minus actualLength for a short pickup, else 0.
     int GetPickupGap() const;
+    // The clocks the linear views spread over the measure's width: its
+    // length less a pickup's gap (1 at least).
+    int GetLinearLength() const;
+    // The measure's width in the linear views at a zoom (pixels per 200
+    // clocks): the linear score's width while the editors follow it, else
+    // the linear length scaled; 1 pixel at least.
+    float GetLinearWidth (float zoom);
     // (clock × 1024 + L/2 − 1) / L with L = GetLength (1 at least).
     int ClockToFraction (int clock) const;
     // The position of a clock on the beat chart.
@@ -497,6 +506,8 @@ STAVERLY_ASSERT_OFFSET (CBar, m_meterGap, 142)
 STAVERLY_ASSERT_OFFSET (CBar, m_otherGap, 150)
 STAVERLY_ASSERT_OFFSET (CBar, m_naturalWidth, 156)
 STAVERLY_ASSERT_OFFSET (CBar, m_firstSlotPos, 164)
+STAVERLY_ASSERT_OFFSET (CBar, m_linearX, 168)
+STAVERLY_ASSERT_OFFSET (CBar, m_linearWidth, 172)
 STAVERLY_ASSERT_OFFSET (CBar, m_pItems, 180)
 STAVERLY_ASSERT_OFFSET (CBar, m_pBeatChart, 196)
 STAVERLY_ASSERT_OFFSET (CBar, m_lineIndex, 212)

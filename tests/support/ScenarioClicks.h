@@ -1,0 +1,42 @@
+#pragma once
+
+// A person's clicks in the scenarios, each given its own turns of the
+// message loop and followed by the next step. A click waits until its
+// component shows where the framework placed its window (a loaded machine
+// maps and moves a new window late, and a click sent earlier lands
+// elsewhere), giving up after about five seconds.
+//
+// Two ways to click: the X server's pointer, which the program gets from
+// the server as from a person's mouse (the framework's own drags and
+// crossings run), and the window's peer, which hands the framework the
+// same press and release without the server (a loaded server has been
+// seen to lose a release of its pointer to a window mapped meanwhile).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace ScenarioClicks
+{
+    // The step once the component shows on the screen where it was placed.
+    void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100);
+
+    // The server's pointer along screen points with the left button down
+    // from the first to the last, each move in its own turn, then the next
+    // step.
+    void PointerStroke (std::vector<juce::Point<int>> points, std::function<void()> next);
+
+    // A click of the server's pointer on the component's centre once it
+    // shows, then the next step.
+    void ClickWithPointer (juce::Component& component, std::function<void()> next);
+
+    // Two presses and releases of the server's pointer in quick succession
+    // at a screen point, then the next step.
+    void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
+
+    // A click on the component's centre once it shows, sent through its
+    // window's peer as the window system sends it (the pointer's state
+    // holds the button while it is down), then the next step.
+    void ClickThroughPeer (juce::Component& component, std::function<void()> next);
+}
