@@ -18,6 +18,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CGuitarFrameDlg.h"
@@ -97,48 +98,15 @@ namespace
             return inked;
         }
 
-        // Once the component shows on the screen (its window mapped and
-        // settled), the step; a loaded machine maps a new window late.
-        static void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
-                if (safe == nullptr)
-                    return;
-                if (XScreen::ReadyForClick (*safe) || triesLeft <= 0)
-                    juce::Timer::callAfterDelay (150, step);
-                else
-                    WhenShowing (*safe, step, triesLeft - 1);
-            });
-        }
-
-        // A press and release of the X server's mouse at a point of the
-        // component, then the next step.
-        static void ClickAt (juce::Component& component, juce::Point<int> local, std::function<void()> next)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            WhenShowing (component, [safe, local, next] {
-                if (safe == nullptr)
-                    return;
-                XScreen::MovePointer (safe->localPointToGlobal (local));
-                juce::Timer::callAfterDelay (100, [next] {
-                    XScreen::PressLeftButton (true);
-                    juce::Timer::callAfterDelay (60, [next] {
-                        XScreen::PressLeftButton (false);
-                        juce::Timer::callAfterDelay (200, next);
-                    });
-                });
-            });
-        }
-
+        // A click on the component's centre through its window, once it shows.
         static void ClickOn (juce::Component& component, std::function<void()> next)
         {
-            ClickAt (component, component.getLocalBounds().getCentre(), std::move (next));
+            ScenarioClicks::ClickThroughPeer (component, std::move (next));
         }
     };
 }
 
-// "Always Show Frame" and a dot on the second string's second fret, clicked
+// "Always Show Frame" and a dot on the fourth string's third fret, clicked
 // in the dialog, then Done: the grid and its dot are drawn above the
 // measure, one "Edit Chord" step; Undo puts the score and the page back.
 TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
@@ -151,16 +119,17 @@ TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
     const int inkedBefore = InkedIn (around);
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
-    const std::int8_t fretsBefore = Frame()->m_fretPos[Frame()->m_numStrings - 2];
+    ASSERT_EQ (Frame()->m_fretPos[2], 0) << "the fourth string drawn is open";
 
     bool done = false;
     juce::Rectangle<int> target;
     AnswerDialog<CGuitarFrameDlg> ("Edit Chord", [&] (CGuitarFrameDlg& dialog) {
         target = dialog.m_frame.m_target;
+        CFramePane& pane = dialog.m_pane;
+        pane.LayOut();
+        EXPECT_TRUE (pane.GetCellRect (3, 3).contains (pane.getLocalBounds().getCentre())) << "the pane's centre is fret 3 of the fourth string";
         ClickOn (dialog.m_alwaysShow, [&dialog, &done] {
-            CFramePane& pane = dialog.m_pane;
-            pane.LayOut();
-            ClickAt (pane, pane.GetCellRect (1, 2).getCentre(), [&dialog, &done] {
+            ClickOn (dialog.m_pane, [&dialog, &done] {
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditChordOnPage.png");
                 ClickOn (dialog.m_done, [&done] { done = true; });
             });
@@ -172,8 +141,7 @@ TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
 
     EXPECT_TRUE (target.intersects (PagePane (0)->localAreaToGlobal (box))) << "the call-out points at " << target.toString();
     EXPECT_EQ (Frame()->m_alwaysShow, 1) << "the click on Always Show Frame was lost";
-    EXPECT_EQ (Frame()->m_fretPos[Frame()->m_numStrings - 2], 2) << "the click on the grid was lost (fret "
-                                                                  << static_cast<int> (fretsBefore) << " before)";
+    EXPECT_EQ (Frame()->m_fretPos[2], 3) << "the click on the grid was lost";
     EXPECT_EQ (Score()->GetUndoText(), "Undo Edit Chord");
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     const int inkedAfter = InkedIn (around);
@@ -213,6 +181,7 @@ TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
             dialog.m_name.hideEditor (false);
             juce::Timer::callAfterDelay (300, [&] {
                 nameWhileOpen = Frame()->GetName();
+                EXPECT_TRUE (Frame()->UsesInternalText()) << "the click on Always Display was lost";
                 inkedWhileOpen = InkedIn (row);
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditChordNameOnPage.png");
                 ClickOn (dialog.m_cancel, [&cancelled] { cancelled = true; });
@@ -263,34 +232,20 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
     bool withTask = true;
     AnswerDialog<CGuitarFrameDlg> ("Edit Chord", [&] (CGuitarFrameDlg& dialog) {
         withTask = dialog.m_pTask != nullptr;
-        CFramePane& pane = dialog.m_pane;
-        pane.LayOut();
-        // The last string drawn (stored first), from open to fret 3.
-        ClickAt (pane, pane.GetCellRect (5, 3).getCentre(), [&dialog, &done] {
+        // The fourth string drawn, from open to fret 3.
+        ClickOn (dialog.m_pane, [&dialog, &done] {
             ClickOn (dialog.m_done, [&done] { done = true; });
         });
     });
     const juce::Point<int> cell = grid.localPointToGlobal (grid.GetCellRect (0).getCentre());
-    XScreen::MovePointer (cell);
-    RunLoop (150);
-    // Two presses and releases in quick succession; the second press opens
-    // the dialog, whose modal loop runs the rest.
-    juce::Timer::callAfterDelay (10, [] {
-        XScreen::PressLeftButton (true);
-        juce::Timer::callAfterDelay (30, [] {
-            XScreen::PressLeftButton (false);
-            juce::Timer::callAfterDelay (30, [] {
-                XScreen::PressLeftButton (true);
-                juce::Timer::callAfterDelay (30, [] { XScreen::PressLeftButton (false); });
-            });
-        });
-    });
+    // The second press opens the dialog, whose modal loop runs the rest.
+    ScenarioClicks::DoubleClickWithPointer (cell, [] {});
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
     RunLoop (100);
     EXPECT_FALSE (withTask) << "a library frame is edited without a task";
     const CGuitarFrame* edited = gGuitarLib.GetChord (0);
     ASSERT_NE (edited, nullptr);
-    EXPECT_EQ (edited->m_fretPos[0], 3);
+    EXPECT_EQ (edited->m_fretPos[2], 3);
     EXPECT_EQ (edited->m_fretPos[1], 1) << "the other strings stay";
     EXPECT_EQ (SavedText(), before) << "the score is not touched";
 }
