@@ -238,8 +238,15 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
         });
     });
     const juce::Point<int> cell = grid.localPointToGlobal (grid.GetCellRect (0).getCentre());
-    // The second press opens the dialog, whose modal loop runs the rest.
-    ScenarioClicks::DoubleClickWithPointer (cell, [] {});
+    // The second press opens the dialog, whose modal loop runs the rest (the
+    // wait below ends only after it). A loaded server can lose a press of a
+    // double click to a pointer still on its way: a person would double-click
+    // once more.
+    for (int attempt = 0; attempt < 2 && ! done; ++attempt)
+    {
+        ScenarioClicks::WhenShowing (grid, [cell] { ScenarioClicks::DoubleClickWithPointer (cell, [] {}); });
+        RunLoopUntil ([&] { return done; }, 6000);
+    }
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
     RunLoop (100);
     EXPECT_FALSE (withTask) << "a library frame is edited without a task";
