@@ -164,6 +164,9 @@
 #include "ui/itemdialogs/CBarreDlg.h"
 #include "ui/itemdialogs/CCapoDlg.h"
 #include "ui/itemdialogs/CGuitarFrameDlg.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
+#include "ui/itemdialogs/CBarNumDlg.h"
+#include "ui/itemdialogs/CChangeFontsDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "ui/dialogs/CTooManyBeats.h"
@@ -484,6 +487,12 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The text dialog of "Edit Text".
+    gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
+    // The measure-number dialog of "Measure Numbers...".
+    gLayoutDialogLinks.runBarNumDlg = RunBarNumDlg;
+    // "Choose Score Fonts" over a copy of the font sets.
+    gLayoutDialogLinks.runChangeFontsDlg = RunChangeFontsDialog;
     // The dialogs of measures, pages, re-spacing, scale, explode and group names.
     gLayoutDialogLinks.runAddBarDlg = RunAddBarDlg;
     gLayoutDialogLinks.runAddPageDlg = RunAddPageDlg;

@@ -177,7 +177,7 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2420, "Set Key Signature (CKeySigTask)", false },
         { 0x2422, "Set Tempo (CTempoTask)", false },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", true },
-        { 0x2424, "Measure Numbers (CBarNumberTask)", false },
+        { 0x2424, "Measure Numbers (CBarNumberTask)", true },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
         { 0x2430, "Rebar (CRebarTask)", true },
         { 0x2431, "Multi-Rest (CMultiBarTask)", false },

@@ -62,6 +62,7 @@
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "ui/dialogs/CModifyDlg.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/palettes/CChordPanel.h"
@@ -378,8 +379,10 @@ namespace
                   gPageEditLinks.editHeader = nullptr;
               },
               [] {
+                  // Start-up installs the text dialog again.
+                  auto* const dialog = gPageItemDialogLinks.runTextEditDlg.target<bool (*) (CEditTextTask&)>();
                   return ! gRehearsalAutoIncrement && ! gRehearsalAppendBarNumber && ! gRehearsalStartNew && gRehearsalSequenceType == 0
-                      && ! gPageItemDialogLinks.runTextEditDlg && gPageEditLinks.editHeader && gPageEditLinks.editTitleBlock
+                      && dialog != nullptr && *dialog == RunTextEditDlg && gPageEditLinks.editHeader && gPageEditLinks.editTitleBlock
                       && gPageEditLinks.editText;
               } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },

@@ -144,7 +144,8 @@ void CEditTextTask::LoadItem (CScoreItem* item, juce::Point<int> point, int newK
         CText& working = GetWorking();
         m_kind = std::clamp<int> (working.m_textKind, 0, CText::NUM_KINDS - 1);
         m_content = TextComposition::ContentOf (working);
-        if (working.m_noStyles != 0)
+        // A mark keeps its own sequence, however many fonts it has.
+        if (IsRehearsal (working))
             TakeRehearsalSettings (working);
         return;
     }

@@ -112,6 +112,8 @@ TEST_F (ChangeFontsTaskTest, CancelledChangeFilesNothing)
     CScore score;
     TaskFixture::Build (score, 1, 2, {});
     const TaskFixture::TState before = TaskFixture::Capture (score);
+    // Start-up installs the dialog: taken away here.
+    gLayoutDialogLinks.runChangeFontsDlg = nullptr;
     EXPECT_FALSE (RunChangeFontsDlg (0));
     gLayoutDialogLinks.runChangeFontsDlg = [] (TFontSet* sets, int) {
         sets[0].m_fonts[0].m_size = 40;

@@ -1,0 +1,173 @@
+// The text dialog in the running program: "Text > Rehearsal..." of the
+// page's menu opens it on a new rehearsal mark, whose typed word goes on the
+// page with Done. A double-click on the mark opens it again on the mark:
+// the word typed anew with the keys and its tail set larger and bold shows
+// live on the page behind the dialog; Done keeps the mark in two fonts as
+// one undo step, and Edit > Undo gives the old mark back, byte for byte.
+
+#include "app/CMainView.h"
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "app/PageContextMenu.h"
+#include "items/CText.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TFontSet.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "support/DialogWork.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "tasks/edit/CEditTextTask.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    class TextDialogScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The live rehearsal marks of a measure.
+        static std::vector<CText*> Marks (int bar)
+        {
+            std::vector<CText*> marks;
+            CBarItem* cursor = nullptr;
+            while (Score()->GetBar (bar)->FindItemAt (cursor, TEXT_OBJ))
+                if (! cursor->IsMarkedDeleted() && static_cast<CText*> (cursor)->m_textKind == CText::REHEARSAL_TEXT)
+                    marks.push_back (static_cast<CText*> (cursor));
+            return marks;
+        }
+
+        // The dark pixels of the page pane's picture within an area of it.
+        static int InkedIn (juce::Rectangle<int> area)
+        {
+            auto* pane = PagePane (0);
+            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
+            int inked = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+            return inked;
+        }
+
+        // Keys typed into the field as the keyboard gives them: Ctrl+A,
+        // then the characters.
+        static void TypeOver (CTextEditDlg& dialog, const juce::String& text)
+        {
+            dialog.m_text.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            for (int k = 0; k < text.length(); ++k)
+                dialog.m_text.keyPressed (juce::KeyPress (text[k], {}, text[k]));
+        }
+
+        // The dialog's own first-field timer has run and the frame shows.
+        static bool Settled (CTextEditDlg& dialog)
+        {
+            return ! dialog.isTimerRunning() && dialog.m_frame.isShowing();
+        }
+
+        static juce::Rectangle<int> MarkBox (int bar)
+        {
+            Score()->GetBar (bar)->LinkChain();
+            juce::Rectangle<int> box;
+            if (! Marks (bar).empty())
+                Marks (bar).front()->GetBounds (box);
+            return box;
+        }
+    };
+}
+
+TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialog)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    gArtist = &gScreenArtist;
+
+    // "Text > Rehearsal..." from the menu of a right click above the first
+    // measure's upper staff: the dialog opens on a new mark.
+    CBar& measure = *Score()->GetBar (0);
+    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+    const juce::Point<int> above (measure.PosToX (measure.ClockToPos (480, true)), staff.PosToY (12, 0, 0));
+    const TFontInfo rehearsalFont = Score()->GetActiveFont (TFontSet::MEASURE + CText::REHEARSAL_TEXT);
+    bool madeDone = false;
+    int madeHeight = 0;
+    AnswerModalWith ("the page's menu", PAGE_MENU_MEASURE_TEXT + CText::REHEARSAL_TEXT);
+    AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&] (CTextEditDlg& dialog) {
+        madeHeight = dialog.m_frame.getHeight();
+        RunLoopUntil ([&] { return Settled (dialog); });
+        TypeOver (dialog, "Aria");
+        dialog.m_done.triggerClick();
+        madeDone = true;
+    });
+    ClickPage (0, above, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+    EXPECT_EQ (madeHeight, CTextEditDlg::REHEARSAL_FRAME_HEIGHT);
+    ASSERT_EQ (Marks (0).size(), 1u);
+    EXPECT_EQ (Marks (0).front()->GetText(), "Aria");
+    EXPECT_EQ (Marks (0).front()->m_noStyles, 1);
+    EXPECT_TRUE (std::memcmp (Marks (0).front()->GetSingleFont(), &rehearsalFont, sizeof rehearsalFont) == 0)
+        << "a new mark takes the score's rehearsal-text font";
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Rehearsal Text");
+
+    // A double-click on the mark opens the dialog on it.
+    const juce::Rectangle<int> oldBox = MarkBox (0);
+    ASSERT_FALSE (oldBox.isEmpty());
+    const juce::Rectangle<int> around = oldBox.withWidth (oldBox.getWidth() * 5).expanded (4, 12);
+    const int inkedBefore = InkedIn (around);
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+    bool editDone = false;
+    juce::String shownAtOpen;
+    juce::String liveText;
+    int liveInk = 0;
+    AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&] (CTextEditDlg& dialog) {
+        shownAtOpen = dialog.m_text.getText();
+        RunLoopUntil ([&] { return Settled (dialog); });
+        // "Aria da capo", its last two words 28 points and bold.
+        TypeOver (dialog, "Aria da capo");
+        dialog.m_text.setHighlightedRegion ({ 5, 12 });
+        DialogWork::Type (dialog.m_size, "28");
+        dialog.m_style.setSelectedId (2, juce::sendNotificationSync);
+        dialog.m_text.setCaretPosition (12);
+        RunLoop (300);
+        liveText = Marks (0).empty() ? juce::String ("(hidden)") : Marks (0).front()->GetText();
+        liveInk = InkedIn (around);
+        TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "TextDialogRehearsalMark.png");
+        dialog.m_done.triggerClick();
+        editDone = true;
+    });
+    ClickPage (0, oldBox.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&] { return editDone && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+    EXPECT_EQ (shownAtOpen, "Aria");
+    EXPECT_EQ (liveText, "(hidden)") << "the old mark is hidden while its working copy is drawn";
+    EXPECT_GT (liveInk, inkedBefore + 50) << "the longer, larger mark is not drawn live behind the dialog";
+
+    ASSERT_EQ (Marks (0).size(), 1u);
+    const CText& mark = *Marks (0).front();
+    EXPECT_EQ (mark.GetText(), "Aria da capo");
+    ASSERT_EQ (mark.m_noStyles, 0);
+    ASSERT_EQ (mark.GetNumStyles(), 2);
+    EXPECT_EQ (mark.GetStyle (1)->startPosition, 5);
+    EXPECT_EQ (mark.GetStyle (1)->font.m_size, 28);
+    EXPECT_EQ (mark.GetStyle (1)->font.m_style & 1, 1);
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Rehearsal Text");
+    EXPECT_GT (InkedIn (around), inkedBefore + 50) << "the page does not show the restyled mark after Done";
+
+    // Edit > Undo: the one-font "Aria" again, the page as before.
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    ASSERT_EQ (Marks (0).size(), 1u);
+    EXPECT_EQ (Marks (0).front()->GetText(), "Aria");
+    EXPECT_EQ (SavedText(), before);
+    EXPECT_LT (InkedIn (around), inkedBefore + 50);
+}
