@@ -135,6 +135,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 #include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -155,15 +156,27 @@
 #include "ui/itemdialogs/CJumperDlg.h"
 #include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/itemdialogs/CEditMarkDlg.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CAddPageDlg.h"
 #include "ui/itemdialogs/CExplodeDlg.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
+#include "ui/itemdialogs/CMultiBarDlg.h"
+#include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
 #include "ui/itemdialogs/CBarreDlg.h"
 #include "ui/itemdialogs/CCapoDlg.h"
 #include "ui/itemdialogs/CGuitarFrameDlg.h"
+#include "ui/itemdialogs/CFermataDlg.h"
+#include "ui/itemdialogs/CMordentDlg.h"
+#include "ui/itemdialogs/CPlaybackDlg.h"
+#include "ui/itemdialogs/CTempoDlg.h"
+#include "ui/itemdialogs/CTrillDlg.h"
+#include "ui/itemdialogs/CAddOttavaDlg.h"
+#include "ui/itemdialogs/CGlissDlg.h"
+#include "ui/itemdialogs/CHarpDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
@@ -487,6 +500,10 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The ottava, glissando and harp pedal dialogs.
+    gNoteItemDialogLinks.runOttavaDlg = RunOttavaDlg;
+    gNoteItemDialogLinks.runGlissDlg = RunGlissDlg;
+    gPageItemDialogLinks.runHarpDlg = RunHarpDlg;
     // The text dialog of "Edit Text".
     gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
     // The measure-number dialog of "Measure Numbers...".
@@ -504,6 +521,10 @@ void InstallProgramLinks()
     gNoteItemDialogLinks.runBarreDlg = RunBarreDlg;
     gPageItemDialogLinks.runCapoDlg = RunCapoDlg;
     gPageItemDialogLinks.runGuitarFrameDlg = RunGuitarFrameDlg;
+    // The key signature, multi-measure rest and staff map dialogs.
+    gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
+    gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
+    gLayoutDialogLinks.runLineMapDlg = RunLineMapDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
@@ -511,6 +532,12 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
     gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // The ornament, item playback and tempo dialogs.
+    gPlaybackEditDialogLinks.runTrillDlg = RunTrillDlgForTask;
+    gPlaybackEditDialogLinks.runMordentDlg = RunMordentDlgForTask;
+    gPlaybackEditDialogLinks.runFermataDlg = RunFermataDlg;
+    gPlaybackEditDialogLinks.runPlaybackDlg = RunPlaybackDlg;
+    gPlaybackEditDialogLinks.runTempoDlg = RunTempoDlg;
     // "Find Item" and "Data Filter" over the find record.
     gFindLinks.runFindDialog = RunFindDialog;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
@@ -767,6 +794,7 @@ void ResetProgramGlobals()
     gSymbolScroll = 0;
     ResetToolMenuLinks();
     DeleteDragFramePane();
+    DeleteDragExprFrame();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
@@ -860,5 +888,6 @@ void ResetProgramGlobals()
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();
+    ResetArticulationPanelGlobals();
     InstallProgramLinks();
 }
