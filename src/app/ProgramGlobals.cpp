@@ -166,6 +166,9 @@
 #include "ui/itemdialogs/CMultiBarDlg.h"
 #include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CBarreDlg.h"
+#include "ui/itemdialogs/CCapoDlg.h"
+#include "ui/itemdialogs/CGuitarFrameDlg.h"
 #include "ui/itemdialogs/CFermataDlg.h"
 #include "ui/itemdialogs/CMordentDlg.h"
 #include "ui/itemdialogs/CPlaybackDlg.h"
@@ -517,6 +520,10 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The guitar dialogs: the barre's look, the capo and the chord frame editor.
+    gNoteItemDialogLinks.runBarreDlg = RunBarreDlg;
+    gPageItemDialogLinks.runCapoDlg = RunCapoDlg;
+    gPageItemDialogLinks.runGuitarFrameDlg = RunGuitarFrameDlg;
     // The key signature, multi-measure rest and staff map dialogs.
     gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
     gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;

@@ -276,10 +276,8 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505, 0x2575 })
+    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505, 0x2575, 0x25C3 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x25C3 })
-        EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.
     InstallRecordingMakers (false, { "CVisibleTask" });
