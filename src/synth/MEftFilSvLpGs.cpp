@@ -88,42 +88,66 @@ void MEftFilSvLpGs::SetResonanceIndex (int index)
     m_q = ResonanceTable()[static_cast<size_t> (m_resonanceIndex)];
 }
 
+// The four ways through the filter share one loop. The states and the
+// coefficients stay in locals for the block: written through the members,
+// every output store (a float that might be one of them) would make the
+// compiler load them again for the next sample. The arithmetic is the same
+// as Step's, in the same order.
+template <bool Add, bool Gain>
+void MEftFilSvLpGs::Run (const float* in, float* out, int n)
+{
+    float low = m_low, high = m_high, band = m_band;
+    float f = m_f;
+    const float q = m_q;
+    const float gain = m_gain;
+    const std::int16_t* track = m_pCutoffTrack;
+    int index = m_cutoffIndex;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (track != nullptr && track[i] != index)
+        {
+            SetCutoffIndex (track[i]);
+            index = m_cutoffIndex;
+            f = m_f;
+        }
+
+        const float x = Gain ? in[i] * gain : in[i];
+        low = f * band + low;
+        high = x - low - q * band;
+        band = f * high + band;
+
+        if (Add)
+            out[i] += low;
+        else
+            out[i] = low;
+    }
+
+    m_low = low;
+    m_high = high;
+    m_band = band;
+}
+
 // Adds the filtered input, with the input gain.
 void MEftFilSvLpGs::ProcessAdd (const float* const* inputs, float* const* outputs, int n)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        FollowTrack (i);
-        outputs[0][i] += Step (inputs[0][i] * m_gain);
-    }
+    Run<true, true> (inputs[0], outputs[0], n);
 }
 
 // Writes the filtered input; input and output may be the same buffer.
 void MEftFilSvLpGs::Process (const float* const* inputs, float* const* outputs, int n)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        FollowTrack (i);
-        outputs[0][i] = Step (inputs[0][i]);
-    }
+    Run<false, false> (inputs[0], outputs[0], n);
 }
 
 // Adds the filtered samples to themselves.
 void MEftFilSvLpGs::ProcessInPlaceAdd (float* const* channels, int n)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        FollowTrack (i);
-        channels[0][i] += Step (channels[0][i]);
-    }
+    Run<true, false> (channels[0], channels[0], n);
 }
 
 // Replaces the samples by the filtered ones.
 void MEftFilSvLpGs::ProcessInPlace (float* const* channels, int n)
 {
-    for (int i = 0; i < n; ++i)
-    {
-        FollowTrack (i);
-        channels[0][i] = Step (channels[0][i]);
-    }
+    Run<false, false> (channels[0], channels[0], n);
 }

@@ -41,12 +41,10 @@ public:
     static float ResonanceDamping (int index);
 
 private:
-    // Follows the track's index for sample s, when there is a track.
-    void FollowTrack (int s)
-    {
-        if (m_pCutoffTrack != nullptr && m_pCutoffTrack[s] != m_cutoffIndex)
-            SetCutoffIndex (m_pCutoffTrack[s]);
-    }
+    // The filter over n samples, following the track; Add adds the output
+    // to what is there, Gain takes the input gain first.
+    template <bool Add, bool Gain>
+    void Run (const float* in, float* out, int n);
 
     int m_cutoffIndex = 127;
     int m_resonanceIndex = 0;
