@@ -35,6 +35,16 @@ public:
     int GetCutoffIndex() const { return m_cutoffIndex; }
     int GetResonanceIndex() const { return m_resonanceIndex; }
 
+    // The most filters ProcessSideBySide takes at once.
+    static constexpr int kSideBySide = 4;
+
+    // Process (in place, without the input gain) of up to kSideBySide
+    // filters over their own signals at once, one in each lane of a vector
+    // register: each filter does the same operations in the same order as
+    // alone, so the samples are the same; the lanes only run side by side.
+    // A null filter is passed over.
+    static void ProcessSideBySide (MEftFilSvLpGs* const* filters, float* const* signals, int count, int n);
+
     // The cutoff in Hz of a GS index: 10^(1 + 3.257143 × i / 127).
     static float GsCutoffTable2Freq (int index);
     // The damping of a resonance index.

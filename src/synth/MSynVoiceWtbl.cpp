@@ -616,8 +616,23 @@ void MSynVoiceWtbl::Play (int n, bool varying, int constantPitch)
 // The cutoff track, then the filter over the voice's signal.
 void MSynVoiceWtbl::RenderFilter (int n)
 {
+    float* signal = nullptr;
+
+    if (MEftFilSvLpGs* filter = PrepareFilter (n, signal))
+    {
+        const float* const ins[] { signal };
+        float* const outs[] { signal };
+        filter->Process (ins, outs, n);
+    }
+}
+
+// The cutoff track for the block; the filter and the signal it runs over.
+MEftFilSvLpGs* MSynVoiceWtbl::PrepareFilter (int n, float*& signal)
+{
+    signal = nullptr;
+
     if ((m_filterMask & MSynVoiceInfo::kFilterOn) == 0 || m_pVoiceBuffer == nullptr)
-        return;
+        return nullptr;
 
     std::int16_t* cutoff = m_pModulationBuffer;
     const bool envelope = (m_filterMask & MSynVoiceInfo::kFilterEnvelope) != 0;
@@ -641,9 +656,8 @@ void MSynVoiceWtbl::RenderFilter (int n)
     if (envelope || lfo)
         m_pFilter->SetCutoffTrack (cutoff);
 
-    const float* const ins[] { m_pVoiceBuffer };
-    float* const outs[] { m_pVoiceBuffer };
-    m_pFilter->Process (ins, outs, n);
+    signal = m_pVoiceBuffer;
+    return m_pFilter.get();
 }
 
 // The volume envelope and tremolo, then the voice into every audible bus.
