@@ -116,7 +116,7 @@ TEST (MEftFilSvLpGsTest, LowPassesAndResonates)
 
 // Filters run side by side give, lane for lane, the samples and the states
 // each gives alone, over blocks that cross the side-by-side pass's inner
-// pieces, with cutoff tracks on some lanes, lanes left empty and a second
+// chunks, with cutoff tracks on some lanes, lanes left empty and a second
 // block carrying on from the first.
 TEST (MEftFilSvLpGsTest, SideBySideGivesEachFiltersOwnSamples)
 {
@@ -148,16 +148,16 @@ TEST (MEftFilSvLpGsTest, SideBySideGivesEachFiltersOwnSamples)
 
         for (int lane = 0; lane < count; ++lane)
         {
-            const auto& spec = c.lanes[static_cast<size_t> (lane)];
+            const auto& laneCase = c.lanes[static_cast<size_t> (lane)];
             auto& track = tracks[static_cast<size_t> (lane)];
             for (int i = 0; i < c.n; ++i)
-                track.push_back (static_cast<std::int16_t> ((spec.cutoff + i / 7 * (lane + 1)) % 140));
+                track.push_back (static_cast<std::int16_t> ((laneCase.cutoff + i / 7 * (lane + 1)) % 140));
             for (auto* filter : { &alone[static_cast<size_t> (lane)], &together[static_cast<size_t> (lane)] })
             {
                 PrepareVoiceFilter (*filter, 44100.0f);
-                filter->SetCutoffIndex (spec.cutoff);
-                filter->SetResonanceIndex (spec.resonance);
-                filter->SetCutoffTrack (spec.track ? track.data() : nullptr);
+                filter->SetCutoffIndex (laneCase.cutoff);
+                filter->SetResonanceIndex (laneCase.resonance);
+                filter->SetCutoffTrack (laneCase.track ? track.data() : nullptr);
             }
         }
 
