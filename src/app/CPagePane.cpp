@@ -25,6 +25,7 @@
 #include "notation/EditActionLinks.h"
 #include "music/PitchSpelling.h"
 #include "notation/TToolState.h"
+#include "platform/CStartupClock.h"
 #include "render/Cursors.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CSelect.h"
@@ -147,6 +148,9 @@ void CPagePane::paint (juce::Graphics& g)
         gArtist->SetColour (juce::Colours::black);
         page->Draw();
         gDeferredItems.clear();
+
+        // The first page drawn ends the program's start-up.
+        FinishStartupClock();
     }
 
     gGrooveSet = previousGroove;

@@ -245,6 +245,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "platform/CMovieComponent.h"
+#include "platform/CStartupClock.h"
 #include "ui/panels/VideoOperations.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -879,6 +880,7 @@ void ResetProgramGlobals()
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();
+    ResetStartupClock();
     ResetStartupFonts();
     ResetContentCompGlobals();
     ResetShellSeams();

@@ -11,6 +11,7 @@
 #include "audio/PluginMenus.h"
 #include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
+#include "platform/CStartupClock.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
@@ -1106,6 +1107,13 @@ namespace
                   gCurMarkIndex = 37;
               },
               [] { return gMarkPlayback[37].m_durValue == 0 && gCurMarkIndex == 0; } },
+            { "start-up clock",
+              [] {
+                  gStartupClock = CStartupClock (true, 5.0);
+                  gStartupClock.Begin ("fonts");
+                  gStartupClock.Begin ("audio engine");
+              },
+              [] { return ! gStartupClock.IsOn() && gStartupClock.GetSteps().empty(); } },
         };
     }
 }
