@@ -183,6 +183,9 @@ void CToolPanel::SlideStart (bool opening)
 {
     ++m_slidesStarted;
 
+    // The lyric text box lets the main window's keys go before the panel leaves.
+    if (! opening)
+        m_lyricPage.m_editor.EndEditing();
     if (opening || gScore == nullptr)
         return;
 

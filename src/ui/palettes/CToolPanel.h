@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CLyricPanel.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
@@ -12,8 +13,9 @@ struct TToolState;
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
-// page with the tool boxes (CSymbolPanel), the chord page (CChordPanel)
-// and, until their contents are built, two empty pages. The symbol page's palette layout comes from the
+// page with the tool boxes (CSymbolPanel), the chord page (CChordPanel),
+// the lyric page (CLyricPanel) and, until its contents are built, an
+// empty text page. The symbol page's palette layout comes from the
 // preferences' "ToolPanel" element when the panel is built; without one the
 // default layout is stored there. The current tab lives in the tool
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
@@ -100,7 +102,7 @@ public:
     CSymbolPanel m_symbolPage;
     CChildPanel m_textPage;
     CChordPanel m_chordPage;
-    CChildPanel m_lyricPage;
+    CLyricPanel m_lyricPage;
 
     // Slides begun and ended, for whoever watches the panel (tests).
     int m_slidesStarted = 0;
