@@ -874,7 +874,7 @@ void CPagePane::ChooseTextType (CScoreItem& item)
         if (IsExtractionWord (expression.GetText()))
         {
             textType = CText::EXTRACT_PART_TEXT;
-            gToolState.m_sub = expression.m_unisonType;
+            gToolState.m_extractKind = expression.m_unisonType;
         }
     }
 

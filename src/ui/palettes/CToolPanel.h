@@ -3,6 +3,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CLyricPanel.h"
 #include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTextPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
 
@@ -13,9 +14,8 @@ struct TToolState;
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
-// page with the tool boxes (CSymbolPanel), the chord page (CChordPanel),
-// the lyric page (CLyricPanel) and, until its contents are built, an
-// empty text page. The symbol page's palette layout comes from the
+// page with the tool boxes (CSymbolPanel), the text page (CTextPanel), the
+// chord page (CChordPanel) and the lyric page (CLyricPanel). The symbol page's palette layout comes from the
 // preferences' "ToolPanel" element when the panel is built; without one the
 // default layout is stored there. The current tab lives in the tool
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
@@ -80,8 +80,10 @@ public:
     // --- Keys ---
     // The main view's keys before its own handling; true when the panel
     // used the key. In this order: with the insert tool the page of the
-    // tab takes its keys (plain Backspace on the Chords and Text tabs,
-    // plain Backspace and space on the Lyrics tab); plain Escape gives the
+    // tab takes its keys (typed chord names on the Chords tab, typed
+    // expression names on the Text tab with the type "Expression", plain
+    // Backspace on the Chords and Text tabs, plain Backspace and space on
+    // the Lyrics tab); plain Escape gives the
     // selection tool back and lets go of the selection; "P" (no modifier)
     // opens the quick symbols; with a selection the plain editing keys
     // (Backspace, Delete, arrows) are the main view's; with step entry
@@ -100,7 +102,7 @@ public:
 
     // The pages, in tab order.
     CSymbolPanel m_symbolPage;
-    CChildPanel m_textPage;
+    CTextPanel m_textPage;
     CChordPanel m_chordPage;
     CLyricPanel m_lyricPage;
 
