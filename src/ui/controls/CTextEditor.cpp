@@ -68,3 +68,9 @@ void CTextEditor::EndEditing()
     if (isCurrentlyModal (false))
         exitModalState (0);
 }
+
+// The area's own components.
+bool CTextEditor::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    return m_pClickArea != nullptr && target != nullptr && (target == m_pClickArea || m_pClickArea->isParentOf (target));
+}

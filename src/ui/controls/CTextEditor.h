@@ -26,4 +26,9 @@ public:
     void visibilityChanged() override;
     // As a click elsewhere.
     virtual void EndEditing();
+    // While modal, clicks still reach the components of m_pClickArea (the
+    // page that holds the box, so that its buttons work at the first click).
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
+
+    juce::Component* m_pClickArea = nullptr;
 };

@@ -103,6 +103,7 @@ CLyricPanel::CLyricPanel()
     m_verseField.SetRange (1, LYRICPANEL_MAX_VERSES, 1);
 
     m_editor.setMultiLine (true, true);
+    m_editor.m_pClickArea = this;
     m_editor.setReturnKeyStartsNewLine (true);
     m_section.AddChild (&m_editor, 10, LYRICPANEL_EDITOR_Y, 220, LYRICPANEL_EDITOR_HEIGHT);
 
@@ -116,6 +117,10 @@ CLyricPanel::CLyricPanel()
     m_section.AddButton (m_dashButton, this, { 10, v + 56, 140, 20 }, 0, TRANS ("Non-Breaking Dash"));
     m_section.AddButton (m_verseNumberBox, this, { 10, v + 90, 160, 16 }, 0, TRANS ("Include verse number"));
     m_verseNumberBox.setToggleState (gIncludeVerseNumber, juce::dontSendNotification);
+    // "Through end" shows and sets "LyricsToEOS"; "Delete" has nothing to
+    // remove yet and stays disabled.
+    m_throughEndBox.setToggleState (gPrefs.m_lyricsToEOS, juce::dontSendNotification);
+    m_deleteButton.setEnabled (false);
 
     const juce::String hyphenText = TRANS ("Spaces between hyphens");
     const int hyphenWidth = std::min (204, static_cast<int> (std::ceil (font.getStringWidthFloat (hyphenText))));
@@ -415,6 +420,7 @@ void CLyricPanel::PaneActivated (bool active)
         CToolBox::SetMouseTool (TToolState::INSERT_TOOL);
         gToolState.m_kind = LYRIC_TOOL_KIND;
         m_verseNumberBox.setToggleState (gIncludeVerseNumber, juce::dontSendNotification);
+        m_throughEndBox.setToggleState (gPrefs.m_lyricsToEOS, juce::dontSendNotification);
         if (score != nullptr)
         {
             const TScoreContext& context = score->m_context;
@@ -460,6 +466,8 @@ void CLyricPanel::buttonClicked (juce::Button* button)
     }
     else if (button == &m_verseNumberBox)
         gIncludeVerseNumber = m_verseNumberBox.getToggleState();
+    else if (button == &m_throughEndBox)
+        gPrefs.m_lyricsToEOS = m_throughEndBox.getToggleState();
     else if (button == &m_loadButton)
         LoadFromScore();
     else if (button == &m_spaceButton)

@@ -259,6 +259,12 @@ TEST_F (CLyricPanelTest, LoadStopsAtBarlinesAndGoesOnFromPickups)
     first.m_flags = static_cast<std::uint8_t> (first.m_flags & ~CBar::PICKUP);
     gPrefs.m_lyricsToEOS = false;
 
+    // "Through end" is the same switch.
+    Page().m_throughEndBox.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (gPrefs.m_lyricsToEOS);
+    Page().m_throughEndBox.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (gPrefs.m_lyricsToEOS);
+
     m_score.Undo();
     CursorToFirstNote();
     Apply ("a b c d__g h");
