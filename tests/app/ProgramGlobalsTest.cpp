@@ -64,6 +64,7 @@
 #include "ui/dialogs/CModifyDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
@@ -106,6 +107,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CCapoTask.h"
+#include "ui/itemdialogs/CCapoDlg.h"
 #include "tasks/edit/CEditRepeatTask.h"
 #include "tasks/edit/CHarpTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
@@ -144,6 +146,7 @@
 #include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -504,7 +507,11 @@ namespace
                   gPageItemDialogLinks.runCapoDlg = [] (CCapoTask&) { return true; };
                   gRepeatCount = 7;
               },
-              [] { return ! gPageItemDialogLinks.runCapoDlg && gRepeatCount == 1; } },
+              [] {
+                  // Start-up's dialog is installed again.
+                  auto* const installed = gPageItemDialogLinks.runCapoDlg.target<bool (*) (CCapoTask&)>();
+                  return installed != nullptr && *installed == RunCapoDlg && gRepeatCount == 1;
+              } },
             { "plug-in windows",
               [] {
                   // The graph stays until the window is gone (see below).
@@ -691,7 +698,8 @@ namespace
               [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
               [] {
                   auto* const installed = gLayoutDialogLinks.runPctDlg.target<bool (*)()>();
-                  return installed != nullptr && *installed == RunPctDlg && ! gLayoutDialogLinks.runKeySigDlg;
+                  auto* const key = gLayoutDialogLinks.runKeySigDlg.target<bool (*) (CKeySigTask&)>();
+                  return installed != nullptr && *installed == RunPctDlg && key != nullptr && *key == RunKeySigDlg;
               } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
@@ -1092,6 +1100,12 @@ namespace
                          && gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() != nullptr
                          && *gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() == RunModifyDlg;
               } },
+            { "articulation page",
+              [] {
+                  gMarkPlayback[37].m_durValue = 120;
+                  gCurMarkIndex = 37;
+              },
+              [] { return gMarkPlayback[37].m_durValue == 0 && gCurMarkIndex == 0; } },
         };
     }
 }

@@ -89,13 +89,12 @@ void CInfoPanel::ShowPane (bool show)
         UpdatePanels();
 }
 
-// Track, articulations, expressions; the last two pages hold nothing yet.
+// Track, articulations, expressions.
 void CInfoPanel::UpdatePanels()
 {
     m_trackPage.UpdateFromTrack();
-    m_articulationPage.repaint();
+    m_articulationPage.UpdateFromTrack();
     m_expressionPage.UpdateFromTrack();
-    m_expressionPage.repaint();
     repaint();
 }
 

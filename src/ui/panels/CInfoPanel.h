@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/panels/CArticulationPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
 #include "ui/panels/CExpressionPanel.h"
@@ -9,9 +10,8 @@
 
 // The inspector, the right side panel that shows the current track of the
 // current score: a panel container with the tabs "Track", "Articulations"
-// and "Expressions" over their pages. The Track page is CTrackInfoPanel;
-// the other two are empty pages until the articulation and expression
-// pages are built. The main view makes, opens, closes and slides the one
+// and "Expressions" over their pages. The Track page is CTrackInfoPanel,
+// the Articulations page CArticulationPanel. The main view makes, opens, closes and slides the one
 // panel; it publishes itself in gInfoPanel while it lives. Each showing, and
 // every UpdatePanels, refreshes the pages in the order track,
 // articulations, expressions, whichever tab is current.
@@ -53,7 +53,7 @@ public:
 
     // The pages, in tab order.
     CTrackInfoPanel m_trackPage;
-    CChildPanel m_articulationPage;
+    CArticulationPanel m_articulationPage;
     CExpressionPanel m_expressionPage;
 };
 
