@@ -3,7 +3,8 @@
 // How the page view reaches the text page of the tool panel: the type of a
 // text or expression taken over on the page, the part-extraction word the
 // text tool inserts, and whether an expression's name is one of those
-// words (the program's one list of them).
+// words (the program's one list of them); and the lyric page's position
+// fields following the cursor.
 
 // Fills the links; without a text page the type is not kept, the word is
 // the first one ("divisi") and the words are still recognised.

@@ -5,6 +5,7 @@
 // lyric font handed to the score and the hyphen spacing.
 
 #include "app/ProgramGlobals.h"
+#include "commands/CurrentScore.h"
 #include "commands/LyricInsertion.h"
 #include "items/CLyric.h"
 #include "model/items/CTrkBar.h"
@@ -374,6 +375,10 @@ TEST_F (CLyricPanelTest, PositionFields)
     EXPECT_EQ (m_score.m_context.m_measure, 1);
     Page().m_verseField.setText ("1", juce::sendNotificationSync);
     EXPECT_EQ (gLyricVerse, 0);
+
+    // The cursor moved by the command layer shows in the fields.
+    MoveCursor (false, 0, 0, 0);
+    EXPECT_EQ (Page().m_measureField.GetValue(), 1);
     Page().PaneActivated (false);
     EXPECT_EQ (m_score.GetContext().m_flags[TScoreContext::FLAG_LYRICS], 0);
 }
