@@ -334,6 +334,8 @@ void PageTextEntry::OpenLyricEditor (CPagePane& pane)
         if (edited->m_font.m_size > 0)
             font = edited->m_font;
         gIncludeVerseNumber = edited->HasFlag (CLyric::SHOW_VERSE);
+        if (gPageEditLinks.showLyric)
+            gPageEditLinks.showLyric (font);
     }
     OpenBox (pane, font, true, LyricBoxBounds (*score, font), edited, text);
 }

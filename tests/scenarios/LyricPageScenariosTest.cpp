@@ -3,7 +3,9 @@
 // strip, a verse typed on the keyboard into the page's text box (the keys
 // reach the box, not the main window's bindings), "Apply" clicked: the
 // syllables lie on the notes as one undo step; "Load from Score" gives the
-// verse back; Undo of the Edit menu takes the syllables away again.
+// verse back; Undo of the Edit menu takes the syllables away again. The
+// lyric and text pages show the fonts of the score chosen among the open
+// ones and of a syllable opened with the lyric tool.
 
 #include "app/CMainView.h"
 #include "app/CTransport.h"
@@ -17,6 +19,9 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TFontSet.h"
+#include "render/CArtist.h"
+#include "render/TFontInfo.h"
 #include "notation/TToolState.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
@@ -24,6 +29,7 @@
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/palettes/CLyricPanel.h"
+#include "ui/palettes/CTextPanel.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +131,82 @@ TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
 
     ASSERT_TRUE (Perform (CMD_UNDO));
     EXPECT_EQ (Syllables().joinIntoString ("|"), "|||");
+}
+
+// The font sections follow the shown score: each score keeps its own lyric
+// font and measure-text font, and the pages show them again when the score
+// is chosen among the open ones, without marking it changed. A syllable
+// opened on the page with the lyric tool shows its font on the lyric page.
+TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    CScore* first = Score();
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    for (int clock : { 0, 480 })
+        ClickPage (0, ClockPoint (clock, 1));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    CLyricPanel& lyrics = gToolPanelPane->m_lyricPage;
+    CTextPanel& texts = gToolPanelPane->m_textPage;
+    ASSERT_EQ (gLyricPanel, &lyrics);
+    ASSERT_EQ (gTextPanel, &texts);
+
+    // The first score: lyrics in 20 points, a syllable applied in it, then
+    // 14 points; measure texts in 30 points.
+    lyrics.m_fontSection.m_sizeField.setText ("20", juce::sendNotificationSync);
+    first->m_context.m_measure = 0;
+    first->m_context.m_hPos = 0;
+    lyrics.InsertLyrics ("la");
+    ASSERT_EQ (Syllables()[0], "la");
+    lyrics.m_fontSection.m_sizeField.setText ("14", juce::sendNotificationSync);
+    texts.SelectTextType (0);
+    texts.m_fontSection.m_sizeField.setText ("30", juce::sendNotificationSync);
+    EXPECT_EQ (first->GetActiveFont (TFontSet::LYRIC).m_size, 14);
+
+    // A second score shows its own fonts.
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    CScore* second = Score();
+    ASSERT_NE (second, first);
+    const TFontInfo secondLyric = second->GetActiveFont (TFontSet::LYRIC);
+    ASSERT_NE (secondLyric.m_size, 14);
+    EXPECT_EQ (lyrics.m_fontSection.GetFont().m_size, secondLyric.m_size);
+    EXPECT_EQ (lyrics.m_lyricFont.m_size, secondLyric.m_size);
+    EXPECT_NE (texts.m_fontSection.GetFont().m_size, 30);
+    EXPECT_EQ (texts.m_textType, 0) << "the type is kept";
+
+    // Back to the first one through its menu entry.
+    first->m_bModified = false;
+    ASSERT_TRUE (Perform (CMD_SCORE_FIRST));
+    ASSERT_EQ (Score(), first);
+    EXPECT_EQ (lyrics.m_fontSection.GetFont().m_size, 14);
+    EXPECT_EQ (texts.m_fontSection.GetFont().m_size, 30);
+    EXPECT_FALSE (first->m_bModified) << "showing a score's own fonts changes nothing";
+    EXPECT_EQ (second->GetActiveFont (TFontSet::LYRIC).m_size, secondLyric.m_size);
+
+    // The lyric tool clicked at the syllable's place: the page shows the
+    // syllable's font and position.
+    CToolPanel& tools = *gToolPanelPane;
+    const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+    const juce::Point<int> tab (CToolPanel::LYRICS_TAB * tabWidth + tabWidth / 2, 9);
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    ASSERT_TRUE (RunLoopUntil ([&] { return lyrics.isShowing() && ! animator.isAnimating(); }));
+    ASSERT_EQ (gToolState.m_kind, CLyricPanel::LYRIC_TOOL_KIND);
+    lyrics.m_measureField.SetValue (9);
+    gArtist = &gScreenArtist;
+    CTrkBar& trkBar = *first->GetTrkBar (0, 0);
+    CBarItem* syllable = CTrkBarSearch (trkBar).FindItem (TItemSV { 0, 0 }, 0, LYRIC_OBJ, 0);
+    ASSERT_NE (syllable, nullptr);
+    juce::Rectangle<int> box;
+    syllable->GetBounds (box);
+    ASSERT_FALSE (box.isEmpty());
+    // Under the syllable at its note's place: over it the tool would select it.
+    ClickPage (0, { ClockPoint (0, 0).x, box.getBottom() + 20 });
+    ASSERT_TRUE (RunLoopUntil ([&lyrics] { return lyrics.m_fontSection.GetFont().m_size == 20; }))
+        << "the page shows " << lyrics.m_fontSection.GetFont().m_size << "; clicked " << box.toString() << ", slot "
+        << first->m_context.m_hPos << " for " << syllable->m_slot;
+    EXPECT_EQ (lyrics.m_measureField.GetValue(), 1);
+    EXPECT_EQ (first->GetActiveFont (TFontSet::LYRIC).m_size, 20) << "new syllables follow the opened one";
+    EXPECT_TRUE (first->m_bModified);
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 CLyricPanel* gLyricPanel = nullptr;
@@ -164,7 +165,9 @@ void CLyricPanel::ShowLyric (const TFontInfo& font)
     m_fontSection.SetFont (font);
 }
 
-// The page's font, the box's font and the score's lyric font.
+// The page's font, the box's font and the score's lyric font; the score is
+// marked changed only when its font is another one (a score shown or a
+// lyric opened in the score's own font changes nothing).
 void CLyricPanel::SetLyricFont (const TFontInfo& font)
 {
     m_lyricFont = font;
@@ -172,7 +175,10 @@ void CLyricPanel::SetLyricFont (const TFontInfo& font)
     m_editor.applyFontToAllText (MakeFont (font));
     if (CScore* score = LyricPanelScore())
     {
-        score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::LYRIC] = font;
+        TFontInfo& stored = score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::LYRIC];
+        if (std::memcmp (&stored, &font, sizeof (TFontInfo)) == 0)
+            return;
+        stored = font;
         LyricPanelMarkChanged (*score);
     }
 }
