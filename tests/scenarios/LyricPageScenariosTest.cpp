@@ -28,6 +28,7 @@
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "ui/controls/CTextInputBox.h"
 #include "ui/palettes/CLyricPanel.h"
 #include "ui/palettes/CTextPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -209,4 +210,8 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     EXPECT_EQ (lyrics.m_measureField.GetValue(), 1);
     EXPECT_EQ (first->GetActiveFont (TFontSet::LYRIC).m_size, 20) << "new syllables follow the opened one";
     EXPECT_TRUE (first->m_bModified);
+
+    // The program ends with the syllable's box open: the box closes with
+    // the page it is open on, while the score is still there.
+    EXPECT_NE (gTextInputBox, nullptr);
 }

@@ -188,7 +188,7 @@ void CExprPanel::mouseDown (const juce::MouseEvent& event)
     repaint();
 }
 
-// More than ten pixels from the press: the drag.
+// More than ten pixels from the press: the drag, in a window of its own.
 void CExprPanel::mouseDrag (const juce::MouseEvent& event)
 {
     TakeModifiers (event);
@@ -196,8 +196,13 @@ void CExprPanel::mouseDrag (const juce::MouseEvent& event)
         || gDragExprFrame->getParentComponent() != this || gDragExprFrame->isVisible() || isDragAndDropActive())
         return;
     gDragExprFrame->setVisible (true);
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    startDragging (DRAG_DESCRIPTION, gDragExprFrame.get());
+    // The hand of the system's cursor font: the framework's own dragging hand
+    // is decoded from an image whose reading goes out of bounds on Linux.
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // The picture travels in a window of its own: a drag kept inside the
+    // list would never reach the page.
+    const juce::Image picture = gDragExprFrame->createComponentSnapshot (gDragExprFrame->getLocalBounds());
+    startDragging (DRAG_DESCRIPTION, gDragExprFrame.get(), juce::ScaledImage (picture), true);
 }
 
 // The pane put away.

@@ -99,15 +99,20 @@ void CExtractionPanel::mouseDown (const juce::MouseEvent& event)
     repaint();
 }
 
-// Any movement drags the word.
+// Any movement drags the word, in a window of its own.
 void CExtractionPanel::mouseDrag (const juce::MouseEvent& event)
 {
     CExprPanel::TakeModifiers (event);
     if (gDragExprFrame == nullptr || gDragExprFrame->getParentComponent() != this || isDragAndDropActive()
         || event.getDistanceFromDragStart() < EXTRACTION_DRAG)
         return;
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    startDragging (CExprPanel::DRAG_DESCRIPTION, gDragExprFrame.get());
+    // The hand of the system's cursor font: the framework's own dragging hand
+    // is decoded from an image whose reading goes out of bounds on Linux.
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // The picture travels in a window of its own: a drag kept inside this
+    // section would never reach the page.
+    const juce::Image picture = gDragExprFrame->createComponentSnapshot (gDragExprFrame->getLocalBounds());
+    startDragging (CExprPanel::DRAG_DESCRIPTION, gDragExprFrame.get(), juce::ScaledImage (picture), true);
 }
 
 // The pane put away.

@@ -382,3 +382,35 @@ TEST_F (CLyricPanelTest, PositionFields)
     Page().PaneActivated (false);
     EXPECT_EQ (m_score.GetContext().m_flags[TScoreContext::FLAG_LYRICS], 0);
 }
+
+// The text box keeps the keyboard from the main window while it has the
+// focus, and lets it go whenever its page stops being usable.
+TEST_F (CLyricPanelTest, TheTextBoxGivesTheKeyboardBack)
+{
+    m_tools->addToDesktop (0);
+    m_tools->setVisible (true);
+    Page().setVisible (true);
+    struct TCase
+    {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const TCase cases[] = {
+        { "the page no longer current", [this] { Page().PaneActivated (false); } },
+        { "the panel sliding out", [this] { m_tools->SlideStart (false); } },
+        { "the box hidden", [this] { Page().m_editor.setVisible (false); } },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Page().m_editor.setVisible (true);
+        ASSERT_TRUE (Page().m_editor.isShowing());
+        Page().m_editor.focusGained (juce::Component::focusChangedByMouseClick);
+        ASSERT_TRUE (Page().m_editor.isCurrentlyModal (false));
+        c.leave();
+        EXPECT_FALSE (Page().m_editor.isCurrentlyModal (false));
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
+    Page().m_editor.setVisible (true);
+    m_tools->removeFromDesktop();
+}
