@@ -7,6 +7,7 @@
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "app/ChordPageLinks.h"
+#include "app/TextPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -640,6 +641,7 @@ void InstallProgramLinks()
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
+    InstallTextPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;

@@ -784,14 +784,14 @@ namespace
                   gToolState.m_cursorState = 7;
                   gToolState.m_chordInterval = 3;
                   PageTextEntry::gLyricVerse = 2;
-                  PageTextEntry::gShowVerseButton = true;
+                  gIncludeVerseNumber = true;
                   gPageMenuLinks.run = nullptr;
                   gPageMenuLinks.addTrack = [] (const TAddTrackRequest&) { return 0; };
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
                       && gPageMouseLinks.zoom == nullptr && gToolState.m_tab == 0 && gToolState.m_cursorState == -1
-                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! gIncludeVerseNumber
                       && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
                       && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;

@@ -188,6 +188,7 @@ namespace
         LINK (gPageEditLinks, isDivisiName),
         LINK (gPageEditLinks, parseChord),
         LINK (gPageEditLinks, loadChordPanel),
+        LINK (gPageEditLinks, showLyric),
         LINK (gPageEditLinks, expressionDefaults),
 
         LINK (gPageMouseLinks, contextMenu),
