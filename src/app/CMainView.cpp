@@ -933,10 +933,8 @@ void CMainView::RepaintGraphicHeader()
 // See the header.
 void CMainView::UpdateTrackView()
 {
-    const auto position = m_pTrackView->m_viewport.getViewPosition();
     m_pTrackView->m_list.repaint();
-    m_pTrackView->m_data.setSize (m_pTrackView->m_contentWidth, m_pTrackView->m_data.getHeight());
-    m_pTrackView->m_viewport.setViewPosition (position);
+    m_pTrackView->UpdateData();
 }
 
 // The value goes into the voice's playback record; the track list and
@@ -971,6 +969,7 @@ void CMainView::SetTrackController (int track, int voice, int controller, int va
 void CMainView::SetPlayLine (int measure, int clock)
 {
     m_playLine = { measure, clock };
+    m_pTrackView->m_data.SetPlayPosition (measure, clock);
     m_pTrackView->m_data.repaint();
     m_pGraphic->m_lanes.repaint();
 }

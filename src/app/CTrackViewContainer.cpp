@@ -2,6 +2,7 @@
 
 #include "app/Gestures.h"
 #include "commands/CurrentScore.h"
+#include "model/score/CScore.h"
 
 namespace
 {
@@ -23,8 +24,26 @@ CTrackViewContainer::CTrackViewContainer()
     addAndMakeVisible (m_listHeader);
     addAndMakeVisible (m_list);
     addAndMakeVisible (m_dataHeader);
-    m_viewport.setViewedComponent (&m_data, false);
+    m_viewport.SetParts (&m_data, &m_list);
     addAndMakeVisible (m_viewport);
+
+    m_data.m_gesture = [this] (const juce::MouseEvent& event, CTrackData::TGesturePhase phase) {
+        switch (phase)
+        {
+            case CTrackData::TGesturePhase::down: return GestureMouseDown (m_data, event, m_data);
+            case CTrackData::TGesturePhase::drag: return GestureMouseDrag (m_data, event, m_data);
+            case CTrackData::TGesturePhase::up: return GestureMouseUp (m_data, event, m_data);
+        }
+        return false;
+    };
+    // The list's rows stay beside the data's rows; the list header and the
+    // data header stay on top.
+    m_viewport.m_onFollow = [this] (int, int dataY, int, int) {
+        m_list.setBounds (0, TrackHeaderHeight (m_markerRows) + dataY, LIST_WIDTH,
+                          GetTotalTrackHeight() + CTrackViewPort::LIST_SPARE);
+        m_listHeader.toFront (false);
+        m_dataHeader.repaint();
+    };
 }
 
 // The viewport lets the data go first.
@@ -39,12 +58,25 @@ void CTrackViewContainer::resized()
     const int w = getWidth();
     const int h = getHeight();
     const int header = TrackHeaderHeight (m_markerRows);
-    const auto position = m_viewport.getViewPosition();
     m_listHeader.setBounds (0, 0, LIST_WIDTH, header);
     m_dataHeader.setBounds (LIST_WIDTH, 0, w - LIST_WIDTH - 17, header);
-    m_data.setSize (m_contentWidth, m_data.getHeight());
-    m_list.setBounds (0, header, LIST_WIDTH, h - header);
+    m_list.setBounds (0, header, LIST_WIDTH, GetTotalTrackHeight() + CTrackViewPort::LIST_SPARE);
     m_viewport.setBounds (LIST_WIDTH, header, w - LIST_WIDTH, h - header);
+    UpdateData();
+    m_listHeader.toFront (false);
+}
+
+// See the header.
+void CTrackViewContainer::UpdateData()
+{
+    const auto position = m_viewport.getViewPosition();
+    if (gScore == nullptr || gScore->GetNumTracks() == 0 || gScore->GetNumBars() == 0)
+    {
+        m_data.setSize (0, 0);
+        return;
+    }
+    m_data.setSize (m_data.getWidth(), GetTotalTrackHeight());
+    m_viewport.SetHorizontalZoom (-1, position.x);
     m_viewport.setViewPosition (position);
 }
 

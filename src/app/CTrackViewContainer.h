@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CTrackData.h"
+#include "ui/graphic/CTrackViewPort.h"
 
 // The data view: the track list with its header on the left, the track data
-// with its header in a viewport on the right. The track view's own parts
-// come with the graphic editor and track view; until then each is an empty
-// component of its place.
+// with its header in its view port on the right. The view port and the data
+// area are the track view's own; the list, its header and the data header
+// are empty components of their places until they come.
 class CTrackViewContainer : public CPane
 {
 public:
@@ -21,17 +23,20 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    // The track view scrolled to a measure (the measure positions come with
-    // the track view).
-    void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
+    // The track view scrolled to a measure.
+    void ScrollToBar (int measure) { m_viewport.ScrollToBar (measure); }
+    // The measures laid out again at the view's zoom and the rows' height
+    // given to the data area, the view's position kept.
+    void UpdateData();
 
-    // The total width of the measures, given by the main view's layout.
+    // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;
     // The marker rows the list header shows (markers, tempos, meters, keys, repeats).
     int m_markerRows = 0;
 
-    juce::Component m_listHeader, m_list, m_dataHeader, m_data;
-    juce::Viewport m_viewport;
+    juce::Component m_listHeader, m_list, m_dataHeader;
+    CTrackData m_data;
+    CTrackViewPort m_viewport;
 };
 
 // The list header's height: 40 and 22 for each marker row.

@@ -164,6 +164,22 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->UpdateBarSlider();
     };
+    // The track view's data area and its zoom step.
+    gCurrentScoreViews.repaintTrackView = [] {
+        if (gMainView != nullptr)
+        {
+            gMainView->GetTrackViewContainer().m_dataHeader.repaint();
+            gMainView->GetTrackViewContainer().m_data.repaint();
+        }
+    };
+    gCurrentScoreViews.scrollTrackView = [] (int measure) {
+        if (gMainView != nullptr)
+            gMainView->GetTrackViewContainer().ScrollToBar (measure);
+    };
+    gTransportLinks.stepGraphicZoom = [] (int step) {
+        if (gMainView != nullptr)
+            gMainView->GetTrackViewContainer().m_viewport.StepZoom (true, step > 0);
+    };
     // The score's tasks, selection and hit tests reach the page panes (the
     // tasks' and selection's rectangles go through RepaintPageRects, which
     // unites them per pane, installed with the program's links).
@@ -395,6 +411,9 @@ void RemoveMainViewLinks()
     gCurrentScoreViews.repaintScoreView = nullptr;
     gCurrentScoreViews.scrollScoreView = nullptr;
     gCurrentScoreViews.updateBarSlider = nullptr;
+    gCurrentScoreViews.repaintTrackView = nullptr;
+    gCurrentScoreViews.scrollTrackView = nullptr;
+    gTransportLinks.stepGraphicZoom = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;
     gCommandLinks.trackScreenCentre = nullptr;
