@@ -7,14 +7,12 @@
 namespace
 {
     constexpr int LIST_WIDTH = 280;
-    constexpr int BASE_HEADER_HEIGHT = 40;
-    constexpr int MARKER_ROW_HEIGHT = 22;
 }
 
-// 40 plus the rows.
-int TrackHeaderHeight (int markerRows)
+// The ruler plus the rows.
+int TrackHeaderHeight()
 {
-    return BASE_HEADER_HEIGHT + MARKER_ROW_HEIGHT * markerRows;
+    return CTrackDataHeader::RULER_HEIGHT + CTrackDataHeader::GetRowsHeight();
 }
 
 // The parts in their order, the viewport showing the data.
@@ -38,11 +36,17 @@ CTrackViewContainer::CTrackViewContainer()
     };
     // The list's rows stay beside the data's rows; the list header and the
     // data header stay on top.
-    m_viewport.m_onFollow = [this] (int, int dataY, int, int) {
-        m_list.setBounds (0, TrackHeaderHeight (m_markerRows) + dataY, LIST_WIDTH,
+    m_viewport.m_onFollow = [this] (int dataX, int dataY, int zoom, int) {
+        m_list.setBounds (0, TrackHeaderHeight() + dataY, LIST_WIDTH,
                           GetTotalTrackHeight() + CTrackViewPort::LIST_SPARE);
         m_listHeader.toFront (false);
-        m_dataHeader.repaint();
+        m_dataHeader.toFront (false);
+        m_dataHeader.m_zoom = zoom;
+        m_dataHeader.SetOrigin (dataX, 0);
+    };
+    m_dataHeader.m_repaintViews = [this] {
+        m_data.repaint();
+        RepaintEditViews();
     };
 }
 
@@ -57,7 +61,7 @@ void CTrackViewContainer::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    const int header = TrackHeaderHeight (m_markerRows);
+    const int header = TrackHeaderHeight();
     m_listHeader.setBounds (0, 0, LIST_WIDTH, header);
     m_dataHeader.setBounds (LIST_WIDTH, 0, w - LIST_WIDTH - 17, header);
     m_list.setBounds (0, header, LIST_WIDTH, GetTotalTrackHeight() + CTrackViewPort::LIST_SPARE);

@@ -2,6 +2,7 @@
 
 #include "ui/controls/CPane.h"
 #include "ui/graphic/CTrackData.h"
+#include "ui/graphic/CTrackDataHeader.h"
 #include "ui/graphic/CTrackViewPort.h"
 
 // The data view: the track list with its header on the left, the track data
@@ -31,13 +32,11 @@ public:
 
     // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;
-    // The marker rows the list header shows (markers, tempos, meters, keys, repeats).
-    int m_markerRows = 0;
-
-    juce::Component m_listHeader, m_list, m_dataHeader;
+    juce::Component m_listHeader, m_list;
+    CTrackDataHeader m_dataHeader;
     CTrackData m_data;
     CTrackViewPort m_viewport;
 };
 
-// The list header's height: 40 and 22 for each marker row.
-int TrackHeaderHeight (int markerRows);
+// The headers' height: 40 and 22 for each marker row shown.
+int TrackHeaderHeight();
