@@ -962,6 +962,7 @@ void CMainView::SetTrackController (int track, int voice, int controller, int va
             record->m_voices[v].pan = stored;
     }
 
+    m_pTrackView->m_list.SetCellController (track, std::max (voice, 0), controller, stored);
     m_pTrackView->m_list.repaint();
 }
 
@@ -989,6 +990,7 @@ void CMainView::UpdateTrackPanels (CScore*, int, bool scroll)
 // See the header.
 void CMainView::RepaintTrackListAndMixer()
 {
+    m_pTrackView->m_list.UpdateCells();
     m_pTrackView->m_list.repaint();
     m_pGraphic->m_mixerView.repaint();
 }

@@ -23,6 +23,12 @@ CTrackViewContainer::CTrackViewContainer()
     addAndMakeVisible (m_list);
     addAndMakeVisible (m_dataHeader);
     m_viewport.SetParts (&m_data, &m_list);
+    m_list.SetViewPort (&m_viewport);
+    m_list.m_repaintViews = [this] {
+        m_dataHeader.repaint();
+        m_data.repaint();
+        RepaintEditViews();
+    };
     addAndMakeVisible (m_viewport);
 
     m_data.m_gesture = [this] (const juce::MouseEvent& event, CTrackData::TGesturePhase phase) {
@@ -73,6 +79,7 @@ void CTrackViewContainer::resized()
 // See the header.
 void CTrackViewContainer::UpdateData()
 {
+    m_list.UpdateCells();
     const auto position = m_viewport.getViewPosition();
     if (gScore == nullptr || gScore->GetNumTracks() == 0 || gScore->GetNumBars() == 0)
     {

@@ -3,12 +3,12 @@
 #include "ui/controls/CPane.h"
 #include "ui/graphic/CTrackData.h"
 #include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/CTrackList.h"
 #include "ui/graphic/CTrackViewPort.h"
 
 // The data view: the track list with its header on the left, the track data
-// with its header in its view port on the right. The view port and the data
-// area are the track view's own; the list, its header and the data header
-// are empty components of their places until they come.
+// with its header in its view port on the right. The list header is an empty
+// component of its place until it comes.
 class CTrackViewContainer : public CPane
 {
 public:
@@ -32,7 +32,8 @@ public:
 
     // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;
-    juce::Component m_listHeader, m_list;
+    juce::Component m_listHeader;
+    CTrackList m_list;
     CTrackDataHeader m_dataHeader;
     CTrackData m_data;
     CTrackViewPort m_viewport;

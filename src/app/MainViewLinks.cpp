@@ -176,6 +176,17 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->GetTrackViewContainer().ScrollToBar (measure);
     };
+    // After a play-state change: the inspector, the track list and the mixer.
+    gCommandLinks.refreshTrackViews = [] {
+        if (gMainView == nullptr)
+            return;
+        if (gCurrentScoreViews.refreshTrackPanels != nullptr)
+            gCurrentScoreViews.refreshTrackPanels (-1);
+        if (gCurrentScoreViews.refreshMixer != nullptr)
+            gCurrentScoreViews.refreshMixer (-1);
+        gMainView->RepaintTrackListAndMixer();
+        gMainView->GetTrackViewContainer().m_data.repaint();
+    };
     gTransportLinks.stepGraphicZoom = [] (int step) {
         if (gMainView != nullptr)
             gMainView->GetTrackViewContainer().m_viewport.StepZoom (true, step > 0);
@@ -414,6 +425,7 @@ void RemoveMainViewLinks()
     gCurrentScoreViews.repaintTrackView = nullptr;
     gCurrentScoreViews.scrollTrackView = nullptr;
     gTransportLinks.stepGraphicZoom = nullptr;
+    gCommandLinks.refreshTrackViews = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;
     gCommandLinks.trackScreenCentre = nullptr;
