@@ -20,6 +20,18 @@ CTrackViewContainer::CTrackViewContainer()
 {
     setName ("Track View Container");
     addAndMakeVisible (m_listHeader);
+    m_listHeader.SetList (&m_list);
+    m_listHeader.addAndMakeVisible (m_insertBox);
+    m_insertBox.setBounds (19, 2, 15, 15);
+    m_insertBox.setTooltip ("Insert track");
+    m_listHeader.addAndMakeVisible (m_deleteBox);
+    m_deleteBox.setBounds (2, 2, 15, 15);
+    m_deleteBox.setTooltip ("Delete selected track");
+    m_listHeader.m_rowsChanged = [this] {
+        resized();
+        m_dataHeader.repaint();
+        m_listHeader.repaint();
+    };
     addAndMakeVisible (m_list);
     addAndMakeVisible (m_dataHeader);
     m_viewport.SetParts (&m_data, &m_list);

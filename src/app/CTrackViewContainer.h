@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/CInsDelBox.h"
 #include "ui/controls/CPane.h"
 #include "ui/graphic/CTrackData.h"
 #include "ui/graphic/CTrackDataHeader.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListHeader.h"
 #include "ui/graphic/CTrackViewPort.h"
 
-// The data view: the track list with its header on the left, the track data
-// with its header in its view port on the right. The list header is an empty
-// component of its place until it comes.
+// The data view: the track list with its header (and the header's insert
+// and delete track boxes) on the left, the track data with its header in
+// its view port on the right.
 class CTrackViewContainer : public CPane
 {
 public:
@@ -32,7 +34,9 @@ public:
 
     // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;
-    juce::Component m_listHeader;
+    CTrackListHeader m_listHeader;
+    CInsDelBox m_insertBox { true };
+    CInsDelBox m_deleteBox { false };
     CTrackList m_list;
     CTrackDataHeader m_dataHeader;
     CTrackData m_data;
