@@ -9,6 +9,8 @@
 #include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/BarEditLinks.h"
+#include "render/CArtist.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
@@ -93,4 +95,28 @@ TEST_F (TrackViewScenariosTest, BlockDraggedInTheDataViewMovesItsMeasure)
     view.m_viewport.m_hSlider.setValue (40, juce::sendNotificationSync);
     EXPECT_EQ (view.m_viewport.GetHorizontalZoom(), 40);
     EXPECT_GT (score.GetBar (0)->m_linearWidth, width);
+}
+
+// A double click on the markers header plays the loop from its start, and
+// another stops the playback.
+TEST_F (TrackViewScenariosTest, DoubleClickOnTheHeaderPlaysTheLoop)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_dataHeader.isShowing() && view.m_data.getHeight() > 0; }));
+    CScore& score = *Score();
+    ASSERT_GE (score.GetNumBars(), 4);
+    gLoopOn = true;
+    score.m_loop = { 1, 0, 3, 0 };
+
+    DoubleClick (view.m_dataHeader, { 300, 10 });
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlaying.load(); }));
+    EXPECT_GE (score.GetContext().m_measure, 1) << "played from the loop's start";
+
+    // A pause, so that the next two clicks count as a double click of their own.
+    RunLoop (1000);
+    DoubleClick (view.m_dataHeader, { 300, 10 });
+    EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load(); }));
+    gLoopOn = false;
 }

@@ -1,5 +1,6 @@
 #include "ui/graphic/CTrackDataHeader.h"
 
+#include "commands/CTapeDeck.h"
 #include "commands/CurrentScore.h"
 #include "items/CHitPoint.h"
 #include "items/CTempo.h"
@@ -659,11 +660,52 @@ void CTrackDataHeader::mouseUp (const juce::MouseEvent& event)
         const TArrangeEntry entry = gMarkerDrag.entry;
         gMarkerDrag.pressed = false;
         if (onMarker && entry.hitPoint >= 0)
+        {
             EditHitPoint (entry.hitPoint, event.getScreenPosition());
+            return;
+        }
+        const juce::Point<int> content (event.x - m_originX, event.y - m_originY);
+        for (const auto& mark : gHeaderTempoMarks)
+            if (mark.handle.expanded (2).contains (content) && mark.tempo != nullptr)
+            {
+                mark.tempo->EditAction();
+                return;
+            }
+        StartOrStopPlayback();
         return;
     }
     if (gMarkerDrag.pressed)
         ReleaseMarker (event);
+}
+
+// Stopped, the transport plays the loop (or the whole score); running, it stops.
+void CTrackDataHeader::StartOrStopPlayback()
+{
+    if (gTapeDeck == nullptr)
+        return;
+    const bool stopped = ! gPlaying;
+    if (stopped)
+    {
+        int range[6] = { 0, 0, 0, 127, TArrangeEntry::BAR_END, TArrangeEntry::BAR_END };
+        if (gLoopOn)
+        {
+            const TLoopRange loop = gScore->m_loop;
+            const TScoreContext& context = gScore->GetContext();
+            MoveCursor (false, context.m_track, loop.m_startBar, context.m_staff);
+            gScore->SetCurClock (loop.m_startBar, loop.m_startClock);
+            const bool toEnd = loop.m_endBar < loop.m_startBar
+                               || (loop.m_endBar == loop.m_startBar && loop.m_endClock <= loop.m_startClock);
+            range[1] = loop.m_startBar;
+            range[2] = loop.m_startClock;
+            range[4] = toEnd ? TArrangeEntry::BAR_END : loop.m_endBar;
+            range[5] = toEnd ? TArrangeEntry::BAR_END : loop.m_endClock;
+        }
+        gTapeDeck->SetRange (range);
+    }
+    gTapeDeck->HandleTransportCommand (stopped ? CTapeDeck::CMD_PLAY : CTapeDeck::CMD_STOP);
+    if (gTapeDeckLinks.refreshTransport != nullptr)
+        gTapeDeckLinks.refreshTransport();
+    RepaintAll();
 }
 
 // Only a hit point's box offers "Delete" and fits the tempo when dragged:

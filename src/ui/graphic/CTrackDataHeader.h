@@ -154,6 +154,9 @@ public:
 private:
     // The press on a marker box's release: its menu or its drag.
     void ReleaseMarker (const juce::MouseEvent& event);
+    // A double click away from boxes and handles: playback of the loop
+    // (or the whole score) started, or stopped.
+    void StartOrStopPlayback();
     // One step of a loop drag to the measure under x.
     void DragLoop (int x);
     // The x of the cursor's clock.
