@@ -8,7 +8,7 @@
 #include "app/CMiddleContainer.h"
 #include "app/CRuler.h"
 #include "app/CScoreView.h"
-#include "app/CSplitter.h"
+#include "ui/controls/CSplitter.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
 #include "ui/controls/CCloseBox.h"

@@ -2,6 +2,7 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -785,6 +786,7 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetMixerGlobals();
+    ResetGraphicEditorGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();
