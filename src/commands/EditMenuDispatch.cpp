@@ -18,6 +18,7 @@
 #include "notation/TToolState.h"
 #include "tasks/core/CCruise.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNudgeTask.h"
 
 namespace
 {
@@ -284,6 +285,10 @@ void NudgeSelectedItems (int command, int amount, bool repaintViews)
             return;
 
         gLastNudgeTime = now;
+        // The Edit menu's nudges note the key that extended them; the
+        // onset nudges keep their amount in clocks.
+        if (command != CNudgeTask::CMD_ONSET_EARLIER && command != CNudgeTask::CMD_ONSET_LATER)
+            running->m_param = command;
         running->CruiseTracks();
         running->FinishTask();
         return;

@@ -65,6 +65,7 @@
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/palettes/CNoteTools.h"
@@ -747,6 +748,13 @@ namespace
                       && gUntitledCount == 0 && gLastNewScoreMode == 0
                       && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
+            { "graphic editor",
+              [] {
+                  gGraphicDarkMode = true;
+                  gGraphicEditorLinks.mixerShown = [] { return true; };
+                  gGraphicEditorLinks.followTrackView = [] (int, int) {};
+              },
+              [] { return ! gGraphicDarkMode && ! gGraphicEditorLinks.mixerShown && ! gGraphicEditorLinks.followTrackView; } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;

@@ -212,3 +212,21 @@ TEST (CGraphicViewPortAloneTest, WithoutAScoreNothingChanges)
     EXPECT_EQ (port.getViewPositionX(), 0);
     EXPECT_EQ (port.ComputeContentWidth(), 0);
 }
+
+// A score with a track and no measures: no width, and scrolling moves nothing.
+TEST (CGraphicViewPortAloneTest, AScoreWithoutMeasuresGetsNoWidth)
+{
+    CScore score;
+    score.BuildStructure (1, 0, 0);
+    ASSERT_EQ (score.GetNumBars(), 0);
+    CScore* const kept = gScore;
+    gScore = &score;
+    CGraphicViewPort port;
+    port.setSize (400, 200);
+    EXPECT_EQ (port.ComputeContentWidth(), 0);
+    port.ScrollToBar (0);
+    EXPECT_EQ (port.getViewPositionX(), 0);
+    port.SetHorizontalZoom (50);
+    EXPECT_EQ (port.m_hZoom, 50);
+    gScore = kept;
+}
