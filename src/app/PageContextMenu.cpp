@@ -4,6 +4,8 @@
 #include "app/CPagePane.h"
 #include "app/RoutingSeams.h"
 #include "audio/CAudioEngine.h"
+#include "commands/CommandTaskRows.h"
+#include "commands/TaskMakers.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
 #include "commands/TrackMixerOps.h"
@@ -24,9 +26,11 @@
 #include "notation/TToolState.h"
 #include "tasks/edit/PageItemDialogLinks.h"
 #include "tasks/edit/CAddExprTask.h"
+#include "tasks/core/CCruise.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/GroupNameEdits.h"
+#include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/TInstrumentChoice.h"
 #include "tasks/edit/TrackDialogLinks.h"
 #include "ui/controls/CChooseDynamic.h"
@@ -454,6 +458,9 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
         Item (PAGE_MENU_DOUBLE_BARLINE, "Double Barline"), Item (PAGE_MENU_START_REPEAT, "Start Repeat"),
         Item (PAGE_MENU_END_REPEAT, "End Repeat"), Item (PAGE_MENU_FINAL_BARLINE, "Final Barline"),
         Separator(),
+        // The staff map is set in its dialog alone: without it the item is greyed.
+        Item (PAGE_MENU_STAFF_MAP, "Staff Map...", gLayoutDialogLinks.runLineMapDlg && FindTaskMaker ("CTrkLineMapTask") != nullptr),
+        Separator(),
         Item (MENU_CMD_LOCK_MEASURES, "Lock Measure(s)"), Item (MENU_CMD_UNLOCK_MEASURES, "Unlock Measure(s)"),
         Item (PAGE_MENU_LOCK_STAFF, "Lock Staff", true, staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_LOCKED) != 0) }));
     // The texts are made in the text dialog alone: without it they are greyed.
@@ -577,6 +584,10 @@ void ActOnPageMenu (CPagePane& pane, juce::Point<int> point, int id)
         case PAGE_MENU_FINAL_BARLINE:
             if (gRoutes.doCommand)
                 gRoutes.doCommand (id == PAGE_MENU_DOUBLE_BARLINE ? MENU_CMD_DOUBLE_BARLINE : MENU_CMD_FINAL_BARLINE, -1);
+            return;
+        case PAGE_MENU_STAFF_MAP:
+            if (CCruise* task = BeginCommandTask ("CTrkLineMapTask", "Staff Map", 0, -1))
+                task->GetScore()->DoTask (task);
             return;
         case PAGE_MENU_LOCK_STAFF:
             if (CStaff* staff = context.GetStaff (*score); staff != nullptr)

@@ -39,6 +39,7 @@ enum TPageMenuId
     PAGE_MENU_START_REPEAT = 43,
     PAGE_MENU_END_REPEAT = 44,
     PAGE_MENU_FINAL_BARLINE = 45,
+    PAGE_MENU_STAFF_MAP = 46,            // the staff map of the marked track-bars
     PAGE_MENU_CHANNEL = 100,             // + channel 0 (default) to 16
     PAGE_MENU_CONTROLLER = 1000,         // + controller entry of the instrument
     PAGE_MENU_KEY_SWITCH = 2000,         // + key-switch entry of the patch

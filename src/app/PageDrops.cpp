@@ -13,6 +13,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "ui/panels/CDragExprFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -226,6 +227,9 @@ void ResetPageDropLinks()
         auto* tree = dynamic_cast<juce::FileTreeComponent*> (source);
         return tree != nullptr ? tree->getSelectedFile() : juce::File();
     };
+    // A technique button of the inspector's "Expressions" page drags its
+    // technique in the drag pane.
+    gPageDropLinks.draggedExpression = DraggedExpression;
 }
 
 // The first file's extension, without regard to case.

@@ -136,6 +136,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 #include "ui/palettes/StepInput.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -156,12 +157,27 @@
 #include "ui/itemdialogs/CJumperDlg.h"
 #include "ui/itemdialogs/CRepeatDlg.h"
 #include "ui/itemdialogs/CEditMarkDlg.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CAddPageDlg.h"
 #include "ui/itemdialogs/CExplodeDlg.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
+#include "ui/itemdialogs/CMultiBarDlg.h"
+#include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CBarreDlg.h"
+#include "ui/itemdialogs/CCapoDlg.h"
+#include "ui/itemdialogs/CGuitarFrameDlg.h"
+#include "ui/itemdialogs/CFermataDlg.h"
+#include "ui/itemdialogs/CMordentDlg.h"
+#include "ui/itemdialogs/CPlaybackDlg.h"
+#include "ui/itemdialogs/CTempoDlg.h"
+#include "ui/itemdialogs/CTrillDlg.h"
+#include "ui/itemdialogs/CAddOttavaDlg.h"
+#include "ui/itemdialogs/CGlissDlg.h"
+#include "ui/itemdialogs/CHarpDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
@@ -269,6 +285,9 @@
 #include "ui/dialogs/COffsetDlg.h"
 #include "ui/dialogs/CQuantizeDlg.h"
 #include "ui/dialogs/CFindDataDlg.h"
+#include "ui/dialogs/CNoteFilterDlg.h"
+#include "ui/dialogs/CTabDlg.h"
+#include "ui/itemdialogs/COptimizeDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -485,6 +504,10 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runEditMarkDlg = RunEditMarkDlgForTask;
     gPageItemDialogLinks.runTitleItemDlg = RunTitleItemDlg;
     gPageItemDialogLinks.runHeaderItemDlg = RunHeaderItemDlg;
+    // The ottava, glissando and harp pedal dialogs.
+    gNoteItemDialogLinks.runOttavaDlg = RunOttavaDlg;
+    gNoteItemDialogLinks.runGlissDlg = RunGlissDlg;
+    gPageItemDialogLinks.runHarpDlg = RunHarpDlg;
     // The text dialog of "Edit Text".
     gPageItemDialogLinks.runTextEditDlg = RunTextEditDlg;
     // The measure-number dialog of "Measure Numbers...".
@@ -498,6 +521,14 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The guitar dialogs: the barre's look, the capo and the chord frame editor.
+    gNoteItemDialogLinks.runBarreDlg = RunBarreDlg;
+    gPageItemDialogLinks.runCapoDlg = RunCapoDlg;
+    gPageItemDialogLinks.runGuitarFrameDlg = RunGuitarFrameDlg;
+    // The key signature, multi-measure rest and staff map dialogs.
+    gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
+    gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
+    gLayoutDialogLinks.runLineMapDlg = RunLineMapDlg;
     // The dialogs of quantize, playback time, modify notes and
     // controllers, and humanize, over their program-wide settings.
     gPlaybackEditDialogLinks.runQuantizeDlg = RunQuantizeDlg;
@@ -505,8 +536,21 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runModifyDlg = RunModifyDlg;
     gPlaybackEditDialogLinks.runModifyCtrlDlg = [] { return RunModifyCtrlDlg (gModifyCtrlSettings); };
     gPlaybackEditDialogLinks.runHumanizeDlg = [] (CHumanizeTask&) { return RunHumanizeDlg (gHumanizeAmounts); };
+    // The ornament, item playback and tempo dialogs.
+    gPlaybackEditDialogLinks.runTrillDlg = RunTrillDlgForTask;
+    gPlaybackEditDialogLinks.runMordentDlg = RunMordentDlgForTask;
+    gPlaybackEditDialogLinks.runFermataDlg = RunFermataDlg;
+    gPlaybackEditDialogLinks.runPlaybackDlg = RunPlaybackDlg;
+    gPlaybackEditDialogLinks.runTempoDlg = RunTempoDlg;
     // "Find Item" and "Data Filter" over the find record.
     gFindLinks.runFindDialog = RunFindDialog;
+    // "Note Filter" over the note filter record, and "Tablature Settings"
+    // over the tablature task.
+    gFindLinks.runNoteFilterDialog = RunNoteFilterDialog;
+    gTrackDialogLinks.runTabDialog = RunTabDialog;
+    // "Hide/Show Staves" and "Track Set".
+    gTrackDialogLinks.runOptimizeDialog = RunOptimizeDlg;
+    gTrackDialogLinks.runTrackSetDialog = RunTrackSetDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
@@ -761,6 +805,7 @@ void ResetProgramGlobals()
     gSymbolScroll = 0;
     ResetToolMenuLinks();
     DeleteDragFramePane();
+    DeleteDragExprFrame();
     ResetStepInput();
     ResetToolState();
     InstallPaletteNoteTools (nullptr);
@@ -855,5 +900,6 @@ void ResetProgramGlobals()
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();
+    ResetArticulationPanelGlobals();
     InstallProgramLinks();
 }

@@ -29,6 +29,7 @@
 #include "render/Cursors.h"
 #include "render/FontTable.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 
 TProgramVersion gProgramVersion;
 juce::String gVersionText;
@@ -150,6 +151,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     gWorkBuffer = new char[WORK_BUFFER_SIZE] {};
     CreateCursors();
     MakeDragFramePane();
+    MakeDragExprFrame();
     SetUpOtherFonts();
 
     // Resource paths, theme colours, the recent files and "Prefs".
@@ -192,6 +194,7 @@ void StaverlyApp::shutdown()
     m_pInstanceLink = nullptr;
     ResetPlayFollower();
     DeleteDragFramePane();
+    DeleteDragExprFrame();
     ReleaseCursors();
 }
 

@@ -416,7 +416,7 @@ bool CScorePlayerItems::PackExpression (CBarItem& item)
                 ramp.endSlot = clock;
             }
         };
-        openOrEnd (state.velocityOverride[sv], r.m_velType, r.m_velValue);
+        openOrEnd (state.velocityOverride[sv], r.m_velType, r.GetVelocityAmount());
         openOrEnd (state.durationPercent[sv], r.m_durType, r.m_durValue);
     }
     const auto sv = static_cast<size_t> (voice);

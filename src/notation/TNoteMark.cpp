@@ -64,7 +64,9 @@ int TNoteMark::GetArticulation (int code)
         { FIRST_TREMOLO_CODE, LAST_TREMOLO_CODE, FIRST_TREMOLO_ARTICULATION },
         { 36, 38, 16 },
         { 52, 52, 15 },
-        { 70, 81, 25 },
+        // The jazz marks in slots 24-35, where the track keeps and saves
+        // them and the inspector edits them.
+        { 70, 81, 24 },
     };
     for (const TArticulationRange& range : RANGES)
         if (code >= range.firstCode && code <= range.lastCode)

@@ -80,14 +80,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     };
     const std::vector<TCase> cases = {
         { 0x2006, "Extract Parts", [] { gDocumentLinks.runExtractDialog = [] {}; } },
-        { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
-        { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) { return false; }; } },
-        { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = [] (CMultiBarTask&) { return false; }; } },
-        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
-        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
-        { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
-        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -107,6 +100,11 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
         { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = nullptr; } },
         { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = nullptr; } },
+        { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = nullptr; } },
+        { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = nullptr; } },
+        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = nullptr; } },
+        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = nullptr; } },
+        { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = nullptr; } },
     };
     for (const TCase& c : installed)
     {
@@ -130,8 +128,9 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     EXPECT_FALSE (IsAnsweredAndActive (0x2300)) << "Insert Track";
     EXPECT_TRUE (IsAnsweredAndActive (0x2512)) << "Extend Slur";
 
-    // Re-space Staves, Scale and Explode Track have their dialogs from
-    // start-up on, and are disabled whenever the dialog's entry is empty.
+    // Re-space Staves, Scale, Explode Track, Set Key Signature and Create
+    // Multi-Measure Rest have their dialogs from start-up on, and are
+    // disabled whenever the dialog's entry is empty.
     const struct
     {
         int id;
@@ -141,6 +140,8 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2220, "Re-space Staves", [] { gLayoutDialogLinks.runRespaceDlg = nullptr; } },
         { 0x2163, "Scale", [] { gLayoutDialogLinks.runPctDlg = nullptr; } },
         { 0x2303, "Explode Track", [] { gTrackDialogLinks.runExplodeDialog = nullptr; } },
+        { 0x2420, "Set Key Signature", [] { gLayoutDialogLinks.runKeySigDlg = nullptr; } },
+        { 0x2431, "Create Multi-Measure Rest", [] { gLayoutDialogLinks.runMultiBarDlg = nullptr; } },
     };
     for (const auto& c : startUp)
     {
@@ -174,13 +175,13 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
         { 0x2401, "Insert Measure Before (CInsertMeasureTask)", true },
         { 0x2405, "Increase Measures (CWrapBarTask)", true },
         { 0x2414, "System Break (CBreaksTask)", true },
-        { 0x2420, "Set Key Signature (CKeySigTask)", false },
-        { 0x2422, "Set Tempo (CTempoTask)", false },
+        { 0x2420, "Set Key Signature (CKeySigTask)", true },
+        { 0x2422, "Set Tempo (CTempoTask)", true },
         { 0x2423, "Codas and Segnos (CEditNavigationTask)", true },
         { 0x2424, "Measure Numbers (CBarNumberTask)", true },
         { 0x2425, "Ossia (CToggleOssiaTask)", true },
         { 0x2430, "Rebar (CRebarTask)", true },
-        { 0x2431, "Multi-Rest (CMultiBarTask)", false },
+        { 0x2431, "Multi-Rest (CMultiBarTask)", true },
         { 0x2433, "Justify (CJustifyTask)", true },
         { 0x2302, "Remap Playback (CRemapSoundsTask)", true },
         { 0x2421, "Set Time Signature (CMeterTask)", true },
@@ -201,9 +202,8 @@ TEST_F (CommandAnswersTest, ScoreMenuRowsWaitForTheirTaskMakers)
     gLayoutDialogLinks.runBarNumDlg = [] (CBarNumberTask&) { return false; };
     gPlaybackEditDialogLinks.runTempoDlg = [] (CTempoTask&) { return false; };
 
-    // A multi-measure rest waits for its dialog as well.
     for (const auto& c : cases)
-        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420 && c.id != 0x2431)
+        EXPECT_EQ (IsAnsweredAndActive (c.id), c.id != 0x2420)
             << c.name << " with every maker but CKeySigTask's";
 }
 
@@ -276,10 +276,8 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505 })
+    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505, 0x2575, 0x25C3 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x2575, 0x25C3 })
-        EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.
     InstallRecordingMakers (false, { "CVisibleTask" });

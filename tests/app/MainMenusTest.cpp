@@ -194,7 +194,7 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303 Track Set{2304! - 2320 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");
     EXPECT_EQ (MenuText (Menu (4)), "2400 2403 2405 2406 Breaks{2412 2411 - 2413 2414 2415 - 2416 2417} - "
-                                    "2420! 2421 2422! 2423 2424 2425 2426 - 2431! 2432 2434 2430 2433");
+                                    "2420 2421 2422 2423 2424 2425 2426 - 2431 2432 2434 2430 2433");
 
     // Hide/Show Staves and Create Track Set wait for their dialogs as well.
     InstallRecordingMakers();
@@ -213,7 +213,7 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303 Track Set{2304 - 2320 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");
     EXPECT_EQ (MenuText (Menu (4)), "2400 2403 2405 2406 Breaks{2412 2411 - 2413 2414 2415 - 2416 2417} - "
-                                    "2420! 2421 2422 2423 2424 2425 2426 - 2431! 2432 2434 2430 2433");
+                                    "2420 2421 2422 2423 2424 2425 2426 - 2431 2432 2434 2430 2433");
 }
 
 // Append lists the open scores but the shown one, the fourth included;

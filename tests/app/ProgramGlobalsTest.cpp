@@ -64,10 +64,12 @@
 #include "ui/dialogs/CModifyDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
 #include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/panels/CDragExprFrame.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -106,6 +108,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CCapoTask.h"
+#include "ui/itemdialogs/CCapoDlg.h"
 #include "tasks/edit/CEditRepeatTask.h"
 #include "tasks/edit/CHarpTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
@@ -144,6 +147,7 @@
 #include "tasks/edit/CScaleItemTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/panels/CArticulationPanel.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -504,7 +508,11 @@ namespace
                   gPageItemDialogLinks.runCapoDlg = [] (CCapoTask&) { return true; };
                   gRepeatCount = 7;
               },
-              [] { return ! gPageItemDialogLinks.runCapoDlg && gRepeatCount == 1; } },
+              [] {
+                  // Start-up's dialog is installed again.
+                  auto* const installed = gPageItemDialogLinks.runCapoDlg.target<bool (*) (CCapoTask&)>();
+                  return installed != nullptr && *installed == RunCapoDlg && gRepeatCount == 1;
+              } },
             { "plug-in windows",
               [] {
                   // The graph stays until the window is gone (see below).
@@ -691,7 +699,8 @@ namespace
               [] { gLayoutDialogLinks.runPctDlg = [] { return true; }; },
               [] {
                   auto* const installed = gLayoutDialogLinks.runPctDlg.target<bool (*)()>();
-                  return installed != nullptr && *installed == RunPctDlg && ! gLayoutDialogLinks.runKeySigDlg;
+                  auto* const key = gLayoutDialogLinks.runKeySigDlg.target<bool (*) (CKeySigTask&)>();
+                  return installed != nullptr && *installed == RunPctDlg && key != nullptr && *key == RunKeySigDlg;
               } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
@@ -1058,6 +1067,12 @@ namespace
               [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
             // The chord page's drag pane, made by start-up.
             { "frame drag pane", [] { MakeDragFramePane(); }, [] { return gDragFramePane == nullptr; } },
+            { "technique drag pane",
+              [] {
+                  MakeDragExprFrame();
+                  gExprDrag.SetName ("pizz");
+              },
+              [] { return gDragExprFrame == nullptr && gExprDrag.GetName().isEmpty(); } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {
@@ -1093,6 +1108,12 @@ namespace
                          && gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() != nullptr
                          && *gPlaybackEditDialogLinks.runModifyDlg.target<bool (*) (CModifyTask&)>() == RunModifyDlg;
               } },
+            { "articulation page",
+              [] {
+                  gMarkPlayback[37].m_durValue = 120;
+                  gCurMarkIndex = 37;
+              },
+              [] { return gMarkPlayback[37].m_durValue == 0 && gCurMarkIndex == 0; } },
         };
     }
 }

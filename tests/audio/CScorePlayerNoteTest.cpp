@@ -772,6 +772,33 @@ namespace
         EXPECT_TRUE (hub.WithStatus (0x90).empty()) << "no switch note for Unison Off";
     }
 
+    // An expression's velocity amount is a signed byte: "Add to velocity"
+    // -20 plays the notes after it 20 softer (the byte 236 once played them
+    // at full strength), +20 louder, and "Set velocity" 50 sets 50.
+    TEST_F (CScorePlayerNoteTest, ExpressionVelocityAmountKeepsItsSign)
+    {
+        struct TCase
+        {
+            int type, amount, velocity;
+        };
+        for (const TCase c : { TCase { 1, -20, 60 }, TCase { 1, 20, 100 }, TCase { 2, 50, 50 } })
+        {
+            SCOPED_TRACE (c.amount);
+            MakeScore (1);
+            RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, CExpression::RECORD_LENGTH, 0, 0);
+            auto& expression = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+            expression.SetExprKind (CExpression::PLAYBACK_EVENT);
+            expression.m_playback.Init();
+            expression.m_playback.m_velType = static_cast<std::int8_t> (c.type);
+            expression.m_playback.SetVelocityAmount (c.amount);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            Enter (480, 3);
+            const std::vector<TSounded> notes = Play();
+            ASSERT_EQ (notes.size(), 1u);
+            EXPECT_EQ (notes[0].velocity, c.velocity);
+        }
+    }
+
     TEST_F (CScorePlayerNoteTest, HarpPedalsSetTheStringsAndTheirControllers)
     {
         AddItem<CHarpPed> (*m_score, HARPPED_OBJ, 0, 0, [] (CHarpPed& h) {

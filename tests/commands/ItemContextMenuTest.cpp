@@ -417,6 +417,7 @@ TEST_F (ItemContextMenuTest, PlaybackTimeAndTempoWaitForTheirDialogs)
     ASSERT_NE (tempo, nullptr);
 
     gPlaybackEditDialogLinks.runOffsetDlg = nullptr;   // as before start-up installs it
+    gPlaybackEditDialogLinks.runTempoDlg = nullptr;    // as before start-up installs it
     EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), PLAYBACK_TIME));
     EXPECT_TRUE (IsEnabled (BuildItemContextMenu (Click (*note, 0, 0)), CONTEXT_PROPERTIES));
     EXPECT_FALSE (IsEnabled (BuildItemContextMenu (Click (*tempo, 0, 0)), CONTEXT_PROPERTIES));
@@ -433,6 +434,10 @@ TEST_F (ItemContextMenuTest, PlaybackTimeAndTempoWaitForTheirDialogs)
 TEST_F (ItemContextMenuTest, PlaybackEditItemsWaitForThePlaybackDialog)
 {
     const TItemType waiting[] = { SLUR_OBJ, BEND_OBJ, PEDAL_OBJ, GROUP_OBJ, SYMBOL_OBJ, GRAPHIC_OBJ, GR_RECT_OBJ, GR_WEDGE_OBJ };
+    // Start-up installs the playback dialog; without it they wait.
+    for (TItemType type : waiting)
+        EXPECT_TRUE (HasItemEditDialog (type)) << "type " << static_cast<int> (type) << " after start-up";
+    gPlaybackEditDialogLinks.runPlaybackDlg = nullptr;
     for (TItemType type : waiting)
         EXPECT_FALSE (HasItemEditDialog (type)) << "type " << static_cast<int> (type);
     EXPECT_TRUE (HasItemEditDialog (NOTE_OBJ));

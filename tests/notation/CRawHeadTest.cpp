@@ -186,8 +186,8 @@ TEST_F (CRawHeadTest, PlaybackFromTrackArticulations)
         asked.push_back (articulation);
         playback.m_index = static_cast<std::uint8_t> (articulation);
     });
-    EXPECT_EQ (asked, (std::vector<int> { 1, 26 }));
+    EXPECT_EQ (asked, (std::vector<int> { 1, 25 }));
     EXPECT_EQ (note->GetMark (0)->m_playback.m_index, 1);
     EXPECT_EQ (note->GetMark (1)->m_playback.m_index, 0);
-    EXPECT_EQ (note->GetMark (2)->m_playback.m_index, 26);
+    EXPECT_EQ (note->GetMark (2)->m_playback.m_index, 25);
 }

@@ -36,14 +36,15 @@ TEST_F (TNoteMarkTest, LengthForCode)
 
 // The one mark-to-articulation table: the trills play the track's "Major
 // Trill" and "Minor Trill" entries, exactly codes 32-35 are tremolos (the
-// beam engine's single-note tremolo uses the same range), and 36 is an
-// ordinary articulation.
+// beam engine's single-note tremolo uses the same range), 36 is an
+// ordinary articulation, and the twelve jazz marks take slots 24-35, all of
+// which a track keeps and saves (slot 36 it does not).
 TEST_F (TNoteMarkTest, ArticulationOfEachCode)
 {
     const std::pair<int, int> cases[] = {
         { 0, 40 },  { 1, 41 },  { 2, -1 },  { 15, -1 }, { 16, 0 },  { 17, 1 },  { 30, 14 }, { 31, 23 },
         { 32, 19 }, { 33, 20 }, { 34, 21 }, { 35, 22 }, { 36, 16 }, { 37, 17 }, { 38, 18 }, { 39, -1 },
-        { 51, -1 }, { 52, 15 }, { 53, -1 }, { 69, -1 }, { 70, 25 }, { 81, 36 }, { 82, -1 }, { 250, -1 },
+        { 51, -1 }, { 52, 15 }, { 53, -1 }, { 69, -1 }, { 70, 24 }, { 81, 35 }, { 82, -1 }, { 250, -1 },
         { -1, -1 },
     };
     for (const auto& [code, entry] : cases)

@@ -1,8 +1,8 @@
 // Items on notes in the running program: in a score brought in through
 // File > Import, the notes selected with Edit > Select All and the group
 // box's 8va cell Ctrl-clicked put one ottava line over them in one undo
-// step, which Edit > Undo takes back; "Ottava..." in the Notes menu stays
-// disabled while its dialog is not there. A double-click on the score's
+// step, which Edit > Undo takes back; "Ottava..." in the Notes menu is
+// enabled, its dialog being there. A double-click on the score's
 // forte opens "Edit Dynamic"; Cancel there changes nothing and files
 // nothing, and the forte's context menu offers its properties.
 
@@ -97,7 +97,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
 
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
-    EXPECT_FALSE (IsCommandEnabled (OTTAVA_DIALOG_COMMAND)) << "Ottava... waits for its dialog";
+    EXPECT_TRUE (IsCommandEnabled (OTTAVA_DIALOG_COMMAND)) << "Ottava... is answered by its dialog";
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
 

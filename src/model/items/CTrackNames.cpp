@@ -132,8 +132,10 @@ juce::String CTrackNames::GetTechniqueName (const CTrack& track, int slot)
     if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES)
         return {};
     const juce::String name = Field (track.m_techniqueNames[slot]);
+    // The custom slots 6-15 are "custom 1" to "custom 10", as their
+    // buttons first read.
     if (name.isEmpty() && slot >= 6)
-        return "custom " + juce::String (slot - 7);
+        return "custom " + juce::String (slot - 5);
     return name;
 }
 
@@ -173,7 +175,7 @@ void CTrackNames::SetExpressionFromLibrary (CTrack& track, int slot, const TExpr
     if (playback.m_velType != 0)
     {
         record.m_flags |= 4;
-        record.m_velValue = playback.m_velValue;
+        record.m_velValue = static_cast<std::int16_t> (playback.GetVelocityAmount());
     }
     record.m_velocityType = static_cast<std::uint8_t> (playback.m_velType);
     record.m_channel = playback.m_channelNum;

@@ -36,7 +36,8 @@ extern TDeviceNameQueries gDeviceNameQueries;
 // its eight playback voices and of its sixteen technique slots. Each is a
 // 64-byte field of UTF-8 text (at most 63 bytes, never cut inside a
 // character). An unnamed track shows "Track " and its uniqueId + 1; an empty
-// technique slot 6-15 answers "custom " and the slot number minus 7.
+// technique slot 6-15 answers "custom " and its number among the custom
+// slots, 1 to 10.
 class CTrackNames
 {
 public:

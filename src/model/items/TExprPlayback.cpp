@@ -3,6 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/TPlayback.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -62,6 +63,12 @@ void TExprPlayback::ReadXml (const juce::XmlElement& element)
     CXmlAttr::ReadInto (element, "voiceSlot", m_channelNum);
 }
 
+// The signed byte of the clamped amount.
+void TExprPlayback::SetVelocityAmount (int amount)
+{
+    m_velValue = static_cast<std::uint8_t> (static_cast<std::int8_t> (std::clamp (amount, -127, 127)));
+}
+
 // Fills the articulation record: flags and values of the velocity and
 // duration changes, channel, key switch, controller value, program and bank.
 bool TExprPlayback::ToArticulationEvent (TPlayback& out) const
@@ -75,7 +82,7 @@ bool TExprPlayback::ToArticulationEvent (TPlayback& out) const
     if (m_velType != 0)
     {
         out.m_flags |= TPlayback::VELOCITY_FLAG;
-        out.m_velValue = m_velValue;
+        out.m_velValue = static_cast<std::int16_t> (GetVelocityAmount());
     }
     out.m_channel = m_channelNum;
     out.m_keySwitch[0] = m_ksPitch;
@@ -106,7 +113,7 @@ bool TExprPlayback::FromTechnique (const TPlayback& technique)
     }
     const bool velocity = (technique.m_flags & TPlayback::VELOCITY_FLAG) != 0;
     m_velType = static_cast<std::int8_t> (velocity ? technique.m_velocityType + 1 : 0);
-    m_velValue = static_cast<std::uint8_t> (technique.m_velValue);
+    SetVelocityAmount (technique.m_velValue);
     m_durValue = static_cast<std::uint8_t> (technique.m_durValue);
     m_ksVelocity = static_cast<std::int8_t> (technique.m_keySwitchVel[0]);
     m_durType = static_cast<std::int8_t> ((technique.m_flags & TPlayback::DURATION_FLAG) != 0 ? 1 : 0);

@@ -35,13 +35,19 @@ struct TExprPlayback
     std::int8_t m_pitchOffset;   // pitch change for the notes that follow
     std::int8_t m_latch;         // no return to the track's default key switch
     std::int8_t m_velType;       // 0 none, else the velocity mode plus 1
-    std::uint8_t m_velValue;
+    std::uint8_t m_velValue;     // the amount as a signed byte (-127..127); read it through GetVelocityAmount
     std::int8_t m_durType;       // 0 none, 1 play the notes at m_durValue
     std::uint8_t m_durValue;     // percent of the note value
     std::uint8_t m_reserved;
 
     // All zero but the key-switch velocity, which is 80.
     void Init();
+
+    // The velocity amount, -127 to 127: the byte is read signed, so that
+    // "Add to velocity -20" stays 20 softer (files keep the byte as it is).
+    int GetVelocityAmount() const { return static_cast<std::int8_t> (m_velValue); }
+    // Stores an amount, clamped to -127..127, as its signed byte.
+    void SetVelocityAmount (int amount);
 
     // Writes the record as attributes of the element, in the record's order.
     void WriteXml (juce::XmlElement& element) const;

@@ -143,7 +143,13 @@ bool CTempoTask::PrepareTask()
         // The dialog may change the mark live; anything but Done puts it back.
         CTempo* mark = m_pMark;
         done = m_kept.RunLiveEdit (*mark, [&] { return run (*this); });
-        if (! done)
+        if (done)
+        {
+            // The mark as it was before the dialog, so that the edit's
+            // snapshot (and Undo) holds the old mark, not the one shown live.
+            m_kept.Restore (*mark);
+        }
+        else
         {
             AddItemRect (*mark, nullptr);
             if (gTaskLinks.repaintScoreView != nullptr)

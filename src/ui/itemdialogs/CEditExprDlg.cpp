@@ -219,7 +219,7 @@ void CEditExprDlg::UpdateControls()
     for (int k = 0; k < NUM_VEL_RADIOS; ++k)
         m_velRadios[static_cast<std::size_t> (k)].setToggleState (k + 1 == velMode, juce::dontSendNotification);
     m_duration.SetValue (p.m_durValue);
-    m_velocity.SetValue (static_cast<std::int8_t> (p.m_velValue));
+    m_velocity.SetValue (p.GetVelocityAmount());
     m_done.setEnabled (m_expr.GetName().isNotEmpty());
     m_preview.SetExpression (m_expr);
 }
@@ -253,7 +253,7 @@ void CEditExprDlg::labelTextChanged (juce::Label* label)
     else if (label == &m_ksVelocity)
         p.m_ksVelocity = static_cast<std::int8_t> (m_ksVelocity.GetValue());
     else if (label == &m_velocity)
-        p.m_velValue = static_cast<std::uint8_t> (static_cast<std::int8_t> (m_velocity.GetValue()));
+        p.SetVelocityAmount (m_velocity.GetValue());
     else if (label == &m_duration)
         p.m_durValue = static_cast<std::uint8_t> (m_duration.GetValue());
     UpdateControls();

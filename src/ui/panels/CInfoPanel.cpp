@@ -61,10 +61,11 @@ void CInfoPanel::SelectTab (int tab, bool animate)
     if (page == nullptr)
         return;
 
-    const int oldTab = m_curTab;
+    const int oldTab = m_currentTab;
     if (oldTab == tab)
         return;
 
+    m_currentTab = tab;
     m_curTab = tab;
     repaint();
 
@@ -88,12 +89,12 @@ void CInfoPanel::ShowPane (bool show)
         UpdatePanels();
 }
 
-// Track, articulations, expressions; the last two pages hold nothing yet.
+// Track, articulations, expressions.
 void CInfoPanel::UpdatePanels()
 {
     m_trackPage.UpdateFromTrack();
-    m_articulationPage.repaint();
-    m_expressionPage.repaint();
+    m_articulationPage.UpdateFromTrack();
+    m_expressionPage.UpdateFromTrack();
     repaint();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "ui/panels/CArticulationPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
+#include "ui/panels/CExpressionPanel.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
 #include <functional>
 
 // The inspector, the right side panel that shows the current track of the
 // current score: a panel container with the tabs "Track", "Articulations"
-// and "Expressions" over their pages. The Track page is CTrackInfoPanel;
-// the other two are empty pages until the articulation and expression
-// pages are built. The main view makes, opens, closes and slides the one
+// and "Expressions" over their pages. The Track page is CTrackInfoPanel,
+// the Articulations page CArticulationPanel. The main view makes, opens, closes and slides the one
 // panel; it publishes itself in gInfoPanel while it lives. Each showing, and
 // every UpdatePanels, refreshes the pages in the order track,
 // articulations, expressions, whichever tab is current.
@@ -46,10 +47,14 @@ public:
     // A mostly horizontal swipe to the right closes the panel.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
+    // The tab whose page is current (the strip's m_curTab is set by a click
+    // before SelectTab runs, so it cannot tell the old tab).
+    int m_currentTab = TRACK_TAB;
+
     // The pages, in tab order.
     CTrackInfoPanel m_trackPage;
-    CChildPanel m_articulationPage;
-    CChildPanel m_expressionPage;
+    CArticulationPanel m_articulationPage;
+    CExpressionPanel m_expressionPage;
 };
 
 // Whether a two-axis gesture over the inspector is the swipe that closes

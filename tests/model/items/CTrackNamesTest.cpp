@@ -50,13 +50,14 @@ TEST_F (TrackNamesTest, DisplayNames)
     EXPECT_EQ (std::strlen (t.m_name), 63u);
 }
 
-// Technique names: custom stand-ins for empty slots 6-15, nothing outside
-// 0-15, and the lookup that ignores case and a trailing dot.
+// Technique names: custom stand-ins for empty slots 6-15 ("custom 1" to
+// "custom 10", as their buttons read), nothing outside 0-15, and the lookup
+// that ignores case and a trailing dot.
 TEST_F (TrackNamesTest, Techniques)
 {
     CTrack& t = *m_track;
     struct { int slot; const char* name; } cases[] = {
-        { 3, "pizz" }, { 6, "custom -1" }, { 7, "custom 0" }, { 15, "custom 8" }, { 16, "" }, { -1, "" },
+        { 3, "pizz" }, { 6, "custom 1" }, { 7, "custom 2" }, { 15, "custom 10" }, { 16, "" }, { -1, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (CTrackNames::GetTechniqueName (t, c.slot), c.name) << c.slot;
@@ -69,7 +70,7 @@ TEST_F (TrackNamesTest, Techniques)
     EXPECT_EQ (CTrackNames::FindTechnique (t, "PIZZ"), 3);
     CTrackNames::SetTechniqueName (t, 9, "trem.");
     EXPECT_EQ (CTrackNames::FindTechnique (t, "trem"), 9);
-    EXPECT_EQ (CTrackNames::FindTechnique (t, "custom 0"), 7);
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "custom 2"), 7);
     EXPECT_EQ (CTrackNames::FindTechnique (t, "flutter"), -1);
 }
 

@@ -98,7 +98,7 @@ TEST (ExprPlaybackTest, FillsTheArticulationRecord)
     p.ToArticulationEvent (out);
     EXPECT_EQ (out.m_flags, TPlayback::DURATION_FLAG | TPlayback::VELOCITY_FLAG);
     EXPECT_EQ (out.m_durValue, 150);
-    EXPECT_EQ (out.m_velValue, 200);
+    EXPECT_EQ (out.m_velValue, -56);   // the amount's byte (200) read signed
     EXPECT_EQ (out.m_channel, 3);
     EXPECT_EQ (out.m_keySwitch[0], 25);
     EXPECT_EQ (out.m_keySwitchVel[0], 90);

@@ -214,6 +214,7 @@ TEST_F (KeySigTaskTest, CancelFilesNothing)
     CScore score;
     TaskFixture::Build (score, 1, 4, {});
     const auto before = TaskFixture::Capture (score);
+    gLayoutDialogLinks.runKeySigDlg = nullptr;
     SetKeyAt (score, 1);
     gLayoutDialogLinks.runKeySigDlg = [] (CKeySigTask&) {
         gKeySigOptions.key = KEY_G;

@@ -114,6 +114,7 @@ TEST_F (OttavaBarreTasksTest, OttavaDialogDecides)
     BuildQuarters (score);
     TaskFixture::Select (score, 0, 0, 0);
     const TaskFixture::TState before = TaskFixture::Capture (score);
+    gNoteItemDialogLinks.runOttavaDlg = nullptr;
     DoCommand (gOpenScores, OTTAVA_DIALOG, -1);
     EXPECT_EQ (TaskFixture::Capture (score), before) << "no dialog: cancelled";
     EXPECT_EQ (score.GetNumUndoTasks(), 0);

@@ -77,6 +77,30 @@ TEST_F (CInfoPanelTest, PagePlacesAndTabSelection)
     EXPECT_EQ (Panel().m_pCurPanel, &Panel().m_articulationPage);
 }
 
+// A press on a tab of the strip makes it the current tab and slides its
+// page in (the container marks the tab before it asks the panel to select
+// it, so the panel keeps its own record of the page shown).
+TEST_F (CInfoPanelTest, PressOnTheStripSlidesToThatTab)
+{
+    const int third = Panel().getWidth() / CInfoPanel::NUM_INFO_TABS;
+    struct TCase { int x; int tab; juce::Component* page; };
+    const TCase cases[] = {
+        { third + third / 2, CInfoPanel::ARTICULATIONS_TAB, &Panel().m_articulationPage },
+        { Panel().getWidth() * 5 / 6, CInfoPanel::EXPRESSIONS_TAB, &Panel().m_expressionPage },
+        { third / 2, CInfoPanel::TRACK_TAB, &Panel().m_trackPage },
+    };
+    for (const TCase& c : cases)
+    {
+        Panel().mouseDown (MouseEvents::At (Panel(), { c.x, 10 }, juce::ModifierKeys::leftButtonModifier));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+        EXPECT_EQ (Panel().m_curTab, c.tab);
+        EXPECT_EQ (Panel().m_pCurPanel, c.page) << "tab " << c.tab;
+        EXPECT_TRUE (c.page->isVisible()) << "tab " << c.tab;
+        EXPECT_EQ (c.page->getX(), 0) << "tab " << c.tab;
+    }
+    EXPECT_NE (Panel().m_articulationPage.getX(), 0);
+}
+
 // The swipe closes the panel through the main view's button.
 TEST_F (CInfoPanelTest, SwipeClosesThePanel)
 {
