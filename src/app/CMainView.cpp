@@ -972,7 +972,7 @@ void CMainView::SetPlayLine (int measure, int clock)
     m_playLine = { measure, clock };
     m_pTrackView->m_data.SetPlayPosition (measure, clock);
     m_pTrackView->m_data.repaint();
-    m_pGraphic->m_lanes.repaint();
+    m_pGraphic->m_data.repaint();
 }
 
 // See the header.
@@ -1387,7 +1387,7 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
     if (plainEscape && gHandleToolPanelKey)
         gHandleToolPanelKey (key);
 
-    if (m_pGraphic->m_lanes.isShowing() && gHandleGraphicEditorKey && gHandleGraphicEditorKey (key))
+    if (m_pGraphic->m_data.isShowing() && gHandleGraphicEditorKey && gHandleGraphicEditorKey (key))
         return true;
 
     if (! plainEscape && gHandleToolPanelKey && gHandleToolPanelKey (key))

@@ -3,6 +3,7 @@
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
 #include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -832,6 +833,7 @@ void ResetProgramGlobals()
     ResetBusStripLinks();
     ResetMixerGlobals();
     ResetTrackHeaderGlobals();
+    ResetGraphicEditorGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();

@@ -553,7 +553,7 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
 
     juce::Component editor;
-    graphic.m_lanes.addAndMakeVisible (editor);
+    graphic.m_data.addAndMakeVisible (editor);
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_TRUE (graphic.isVisible());
     EXPECT_LT (m_view->GetScorePane().getHeight(), whole);
@@ -562,7 +562,7 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_FALSE (graphic.isVisible());
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
-    graphic.m_lanes.removeChildComponent (&editor);
+    graphic.m_data.removeChildComponent (&editor);
     score.m_bLinearView = false;
 }
 
