@@ -41,6 +41,12 @@ CGraphicViewContainer::CGraphicViewContainer()
     addAndMakeVisible (m_info);
     m_dataHeader.setName ("Graphic Data Header");
     addAndMakeVisible (m_dataHeader);
+    m_dataHeader.m_pContainer = this;
+    m_dataHeader.m_pViewPort = &m_viewport;
+    m_dataHeader.m_repaintViews = [this] {
+        m_data.repaint();
+        RepaintEditViews();
+    };
     m_viewport.m_pInfo = &m_info;
     m_viewport.m_pData = &m_data;
     m_viewport.m_pHeader = &m_dataHeader;

@@ -2,6 +2,7 @@
 
 #include "ui/controls/CPane.h"
 #include "ui/graphic/CGraphicData.h"
+#include "ui/graphic/CGraphicDataHeader.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CGraphicViewPort.h"
 #include "ui/mixer/CMixerInfo.h"
@@ -12,9 +13,7 @@ class CTrackViewContainer;
 // The lower container of the middle area: the graphic editor (info bar,
 // data header, and the data area in its view port) or, with the mixer
 // shown, the mixer view and its info column in the same view port. The
-// header is an empty component of its place until the track view's header
-// is built. The editor and the mixer answer their links while the container
-// lives.
+// editor and the mixer answer their links while the container lives.
 class CGraphicViewContainer : public CPane
 {
 public:
@@ -52,7 +51,7 @@ public:
     CGraphicViewPort m_viewport;
     CGraphicData m_data;
     CGraphicInfo m_info;
-    juce::Component m_dataHeader;
+    CGraphicDataHeader m_dataHeader;
     CMixerView m_mixerView;
     CMixerInfo m_mixerInfo;
 };

@@ -199,6 +199,7 @@ CMainView::CMainView()
 
     m_pTrackView = std::make_unique<CTrackViewContainer>();
     m_pMiddle->addAndMakeVisible (m_pTrackView.get());
+    m_pTrackView->m_list.m_pStripHost = this;
     m_pGraphic = std::make_unique<CGraphicViewContainer>();
     m_pMiddle->addChildComponent (m_pGraphic.get());
 

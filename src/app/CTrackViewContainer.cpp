@@ -1,6 +1,7 @@
 #include "app/CTrackViewContainer.h"
 
 #include "app/Gestures.h"
+#include "app/TrackListDrops.h"
 #include "commands/CurrentScore.h"
 #include "model/score/CScore.h"
 
@@ -42,6 +43,15 @@ CTrackViewContainer::CTrackViewContainer()
         RepaintEditViews();
     };
     addAndMakeVisible (m_viewport);
+    // Instruments of the library dropped on the list, as on a page.
+    m_list.m_acceptsInstrument = [] { return TrackListTakesInstrument(); };
+    m_list.m_dropInstrument = [this] (const TInstrumentDropPlace& place) {
+        if (DropInstrumentOnTrackList (place))
+        {
+            m_dataHeader.repaint();
+            m_data.repaint();
+        }
+    };
 
     m_data.m_gesture = [this] (const juce::MouseEvent& event, CTrackData::TGesturePhase phase) {
         switch (phase)
@@ -53,14 +63,16 @@ CTrackViewContainer::CTrackViewContainer()
         return false;
     };
     // The list's rows stay beside the data's rows; the list header and the
-    // data header stay on top.
-    m_viewport.m_onFollow = [this] (int dataX, int dataY, int zoom, int) {
+    // data header stay on top; the graphic editor shows the same measures.
+    m_viewport.m_onFollow = [this] (int dataX, int dataY, int zoom, int viewX) {
         m_list.setBounds (0, TrackHeaderHeight() + dataY, LIST_WIDTH,
                           GetTotalTrackHeight() + CTrackViewPort::LIST_SPARE);
         m_listHeader.toFront (false);
         m_dataHeader.toFront (false);
         m_dataHeader.m_zoom = zoom;
         m_dataHeader.SetOrigin (dataX, 0);
+        if (m_followGraphic)
+            m_followGraphic (zoom, viewX);
     };
     m_dataHeader.m_repaintViews = [this] {
         m_data.repaint();

@@ -8,6 +8,8 @@
 #include "ui/graphic/CTrackListHeader.h"
 #include "ui/graphic/CTrackViewPort.h"
 
+#include <functional>
+
 // The data view: the track list with its header (and the header's insert
 // and delete track boxes) on the left, the track data with its header in
 // its view port on the right.
@@ -31,6 +33,10 @@ public:
     // The measures laid out again at the view's zoom and the rows' height
     // given to the data area, the view's position kept.
     void UpdateData();
+
+    // The graphic editor kept at the view's zoom and left edge (set by the
+    // main view's links; empty: nothing follows).
+    std::function<void (int zoom, int viewX)> m_followGraphic;
 
     // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;

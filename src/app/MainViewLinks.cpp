@@ -31,6 +31,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolBox.h"
@@ -39,6 +40,9 @@
 
 namespace
 {
+    // Set while one linear view moves the other, so that it does not move back.
+    bool gMvlFollowingViews = false;
+
     // The main view's tick while its timer runs.
     constexpr int MAIN_VIEW_TICK_MS = 100;
 
@@ -186,6 +190,37 @@ void InstallMainViewLinks()
             gCurrentScoreViews.refreshMixer (-1);
         gMainView->RepaintTrackListAndMixer();
         gMainView->GetTrackViewContainer().m_data.repaint();
+    };
+    // The track view and the graphic editor show the same measures at the
+    // same zoom: a move of either moves the other, once.
+    gGraphicEditorLinks.followTrackView = [] (int zoom, int x) {
+        if (gMainView == nullptr || gMvlFollowingViews)
+            return;
+        const juce::ScopedValueSetter<bool> once (gMvlFollowingViews, true);
+        gMainView->GetTrackViewContainer().m_viewport.SetHorizontalZoom (zoom, x);
+    };
+    if (gMainView != nullptr)
+        gMainView->GetTrackViewContainer().m_followGraphic = [] (int zoom, int x) {
+            // A hidden track view leads nothing (the editor may follow the score).
+            if (gMainView == nullptr || gMvlFollowingViews || ! gMainView->GetTrackViewContainer().isVisible())
+                return;
+            const juce::ScopedValueSetter<bool> once (gMvlFollowingViews, true);
+            gMainView->SetLinearZoom (zoom);
+            gMainView->GetGraphicContainer().m_viewport.SetZoomAndPosition (zoom, x);
+        };
+    // A jump to a marked measure: both linear views scrolled and repainted.
+    gTransportLinks.scrollGraphicViewsToBar = [] (int bar) {
+        if (gMainView == nullptr)
+            return;
+        gMainView->GetTrackViewContainer().ScrollToBar (bar);
+        gMainView->GetGraphicContainer().ScrollToBar (bar);
+    };
+    gTransportLinks.repaintGraphicViews = [] {
+        if (gMainView == nullptr)
+            return;
+        gMainView->GetTrackViewContainer().m_dataHeader.repaint();
+        gMainView->GetTrackViewContainer().m_data.repaint();
+        gMainView->GetGraphicContainer().m_data.RepaintAll();
     };
     gTransportLinks.stepGraphicZoom = [] (int step) {
         if (gMainView != nullptr)
@@ -425,6 +460,11 @@ void RemoveMainViewLinks()
     gCurrentScoreViews.repaintTrackView = nullptr;
     gCurrentScoreViews.scrollTrackView = nullptr;
     gTransportLinks.stepGraphicZoom = nullptr;
+    gGraphicEditorLinks.followTrackView = nullptr;
+    gTransportLinks.scrollGraphicViewsToBar = nullptr;
+    gTransportLinks.repaintGraphicViews = nullptr;
+    if (gMainView != nullptr)
+        gMainView->GetTrackViewContainer().m_followGraphic = nullptr;
     gCommandLinks.refreshTrackViews = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;

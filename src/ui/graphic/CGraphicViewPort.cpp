@@ -110,6 +110,9 @@ void CGraphicViewPort::SetHorizontalZoom (int zoom)
         m_pData->setSize (newWidth, m_pData->getHeight());
         const int x = oldWidth > 0 ? static_cast<int> (static_cast<double> (anchor) / oldWidth * newWidth) : anchor;
         setViewPosition (x - getViewWidth() / 2, getViewPositionY());
+        // The track view takes the zoom even when the view did not move.
+        if (gGraphicEditorLinks.followTrackView)
+            gGraphicEditorLinks.followTrackView (m_hZoom, getViewPositionX());
         m_pData->SetPianoRollMode (m_pInfo != nullptr && m_pInfo->m_pianoRoll != 0);
         m_pData->repaint();
     }

@@ -2,6 +2,7 @@
 
 #include "commands/CTapeDeck.h"
 #include "commands/CurrentScore.h"
+#include "commands/TBarMarker.h"
 #include "items/CHitPoint.h"
 #include "items/CTempo.h"
 #include "model/items/CItemArray.h"
@@ -13,8 +14,11 @@
 #include "notation/DragState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/Cursors.h"
+#include "render/MusicGlyphs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditHitPoint.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/palettes/ToolMenus.h"
 
 #include <algorithm>
@@ -40,31 +44,6 @@ namespace
     constexpr int TDH_MENU_DELETE = 1;
     const juce::Colour TDH_STEEL_BLUE { 0xff4682b4 };
 
-    // The hit points of the main score with the measure and clock they fall in.
-    void TdhAddHitPoints (CScore& score, int bar, std::vector<TArrangeEntry>& entries)
-    {
-        CScore& main = *score.GetMainScore();
-        for (int n = 0; n < main.GetNumHitPoints(); ++n)
-        {
-            const std::vector<std::uint8_t> record = main.GetHitPoint (n);
-            if (record.size() < sizeof (CHitPoint))
-                continue;
-            CHitPoint point;
-            std::memcpy (static_cast<void*> (&point), record.data(), sizeof (CHitPoint));
-            TScoreContext position = main.GetContext();
-            main.SetPlayPos (point.m_videoPosition, position);
-            if (position.m_measure != bar)
-                continue;
-            TArrangeEntry entry;
-            entry.text = point.GetTitle();
-            entry.bar = bar;
-            entry.clock = std::max (0, static_cast<int> (position.m_clock));
-            entry.hitPoint = n;
-            entry.filmTime = point.m_videoPosition;
-            entries.push_back (entry);
-        }
-    }
-
     // The live tempo marks of a measure, in item order.
     std::vector<CTempo*> TdhTempoMarks (CBar& bar)
     {
@@ -89,29 +68,17 @@ std::vector<TArrangeEntry> CollectArrangeEntries (int bar)
     std::vector<TArrangeEntry> entries;
     if (gScore == nullptr || bar < 0 || bar >= gScore->GetNumBars())
         return entries;
-    CScore& score = *gScore;
-    CBar& measure = *score.GetBar (bar);
-    TdhAddHitPoints (score, bar, entries);
-
-    if (CItemArray* items = measure.GetItems(); items != nullptr)
-        for (CBarItem* item : items->GetLiveRecords())
-            if (item->IsRehearsalText())
-            {
-                TArrangeEntry entry;
-                entry.text = "Rehearsal Mark";
-                entry.bar = bar;
-                entry.clock = item->m_clock;
-                entries.push_back (entry);
-            }
-
-    const CBar* previous = bar > 0 ? score.GetBar (bar - 1) : nullptr;
-    if (previous == nullptr || previous->m_meter.m_topNum != measure.m_meter.m_topNum
-        || previous->m_meter.m_botNum != measure.m_meter.m_botNum)
+    std::vector<TBarMarker> markers;
+    BuildBarMarkers (markers, bar);
+    for (const TBarMarker& marker : markers)
     {
         TArrangeEntry entry;
-        entry.kind = TArrangeEntry::TIME_SIGNATURE;
-        entry.text = juce::String (measure.m_meter.m_topNum) + "/" + juce::String (measure.m_meter.m_botNum);
+        entry.text = marker.text;
+        entry.kind = marker.kind;
         entry.bar = bar;
+        entry.clock = marker.clock;
+        entry.hitPoint = marker.hitPoint;
+        entry.filmTime = marker.hitTime;
         entries.push_back (entry);
     }
     return entries;
@@ -356,6 +323,7 @@ int CTrackDataHeader::CursorX() const
 // The bands, then the ruler, the rows and the cursor in content coordinates.
 void CTrackDataHeader::paint (juce::Graphics& g)
 {
+    FollowView();
     const juce::Colour header (gPrefs.m_theme.menuBackC);
     const int w = getWidth();
     const int h = getHeight();
@@ -425,10 +393,17 @@ void CTrackDataHeader::PaintRuler (juce::Graphics& g, int headerHeight)
 // See the header.
 void CTrackDataHeader::PaintRows (juce::Graphics& g)
 {
-    gHeaderMarkers.clear();
-    gHeaderTempoMarks.clear();
+    // A header only as tall as its ruler (the graphic editor's) shows no
+    // rows and leaves the hit lists of the header that shows them alone.
+    const bool rowsFit = getHeight() > RULER_HEIGHT;
+    if (rowsFit)
+    {
+        gHeaderMarkers.clear();
+        gHeaderTempoMarks.clear();
+    }
     const int visibleRight = getWidth() - m_originX;
-    const bool rows[] = { gShowMarkers, gShowTempoMarkings, gShowTimeSignatures, gShowKeySignatures, gShowRepeats };
+    const bool rows[] = { rowsFit && gShowMarkers, rowsFit && gShowTempoMarkings, rowsFit && gShowTimeSignatures,
+                          rowsFit && gShowKeySignatures, rowsFit && gShowRepeats };
     int rowTop[5] = {};
     int top = RULER_HEIGHT;
     for (int r = 0; r < 5; ++r)
@@ -479,7 +454,7 @@ void CTrackDataHeader::PaintRows (juce::Graphics& g)
             }
         }
 
-        if (gShowMarkers)
+        if (rows[0])
         {
             if (m_trackView && gMarkerDrag.pressed && gMarkerDrag.dropBar == b)
             {
@@ -495,7 +470,7 @@ void CTrackDataHeader::PaintRows (juce::Graphics& g)
                     gHeaderMarkers.push_back (entry);
                 }
         }
-        if (gShowTempoMarkings)
+        if (rows[1])
         {
             g.setColour (TDH_STEEL_BLUE.brighter (0.4f));
             g.setFont (juce::Font (12.0f));
@@ -509,15 +484,58 @@ void CTrackDataHeader::PaintRows (juce::Graphics& g)
                 gHeaderTempoMarks.push_back ({ mark, handle });
             }
         }
-        if (gShowTimeSignatures)
+        if (rows[2])
             for (const auto& entry : entries)
                 if (entry.kind == TArrangeEntry::TIME_SIGNATURE)
                     PaintMarkerBox (g, { x, rowTop[2] + 2, boxFont.getStringWidth (entry.text) + 6, 18 }, entry.text);
-        if (gShowKeySignatures)
+        if (rows[3])
             for (const auto& entry : entries)
                 if (entry.kind == TArrangeEntry::KEY_SIGNATURE)
                     PaintMarkerBox (g, { x, rowTop[3] + 2, boxFont.getStringWidth (entry.text) + 6, 18 }, entry.text);
+        if (rows[4])
+            PaintRepeats (g, entries, x, width, rowTop[4]);
     }
+}
+
+// See the header.
+void CTrackDataHeader::PaintRepeats (juce::Graphics& g, const std::vector<TArrangeEntry>& entries, int x, int width,
+                                     int rowTop)
+{
+    const juce::Colour colour = TDH_STEEL_BLUE.brighter (0.4f);
+    const int bottom = rowTop + ROW_HEIGHT;
+    const int right = x + width;
+    juce::Graphics* previous = gArtist->GetGraphics();
+    const TFontState font = gArtist->GetFontState();
+    gArtist->SetGraphics (&g);
+    gArtist->SetColour (colour);
+    gArtist->SetMusicFont (13.0f, 0);
+    const auto fx = [] (int value) { return static_cast<float> (value); };
+    for (const auto& entry : entries)
+    {
+        switch (entry.kind)
+        {
+            case TArrangeEntry::BEGIN_REPEAT:
+                gArtist->DrawGlyph (fx (x + 1), fx (bottom - 3), MusicGlyphs::REVERSE_FINAL_BARLINE);
+                gArtist->DrawGlyph (fx (x + 7), fx (bottom - 3), MusicGlyphs::REPEAT_DOTS);
+                break;
+            case TArrangeEntry::END_REPEAT:
+                gArtist->DrawGlyph (fx (right - 4), fx (bottom - 3), MusicGlyphs::FINAL_BARLINE);
+                gArtist->DrawGlyph (fx (right - 9), fx (bottom - 3), MusicGlyphs::REPEAT_DOTS);
+                break;
+            case TArrangeEntry::FIRST_ENDING:
+            case TArrangeEntry::SECOND_ENDING:
+                g.setColour (colour);
+                g.fillRect (x + 1, rowTop + 3, 22, 1);
+                g.fillRect (x + 22, rowTop + 3, 1, bottom - 4 - (rowTop + 3));
+                g.setFont (juce::Font (12.0f));
+                g.drawSingleLineText (entry.kind == TArrangeEntry::FIRST_ENDING ? "1." : "2.", x + 2, bottom - 7);
+                break;
+            default:
+                break;
+        }
+    }
+    gArtist->SetFontState (font);
+    gArtist->SetGraphics (previous);
 }
 
 // See the header.
@@ -531,8 +549,39 @@ void CTrackDataHeader::PaintMarkerBox (juce::Graphics& g, juce::Rectangle<int> b
 }
 
 // See the header.
+int CTrackDataHeader::LoopCursorAt (const TLinearPos& pos, int y)
+{
+    if (! gLoopOn || gScore == nullptr || y < LOOP_TOP - 1 || y >= RULER_HEIGHT || pos.bar < 0
+        || pos.bar >= gScore->GetNumBars() || ! BarInLoop (pos.bar, gScore->m_loop))
+        return 1;
+    const TLoopRange& loop = gScore->m_loop;
+    const int nominal = static_cast<int> (gScore->GetBar (pos.bar)->m_meter.m_barClocks);
+    if (pos.bar == loop.m_startBar && pos.barClock < nominal / 4)
+        return 9;
+    if (pos.bar == loop.m_endBar - 1 && pos.barClock > nominal * 3 / 4 && ! gLinearPosition.dragLoopStart)
+        return 11;
+    return 10;
+}
+
+// See the header.
+void CTrackDataHeader::mouseMove (const juce::MouseEvent& event)
+{
+    FollowView();
+    if (gScore == nullptr || gScore->GetNumBars() == 0)
+        return;
+    const int x = event.x - m_originX;
+    gLinearPosition.pos = LinearXToPosition (x, static_cast<float> (m_zoom));
+    const TLinearPos& pos = gLinearPosition.pos;
+    if (x > 1 && gGraphicInfo != nullptr)
+        gGraphicInfo->m_positionLabel.setText (
+            juce::String::formatted ("%d:%d:%03d", pos.bar + 1, pos.beat + 1, pos.beatClock), juce::dontSendNotification);
+    SetCursor (this, LoopCursorAt (pos, event.y));
+}
+
+// See the header.
 void CTrackDataHeader::mouseDown (const juce::MouseEvent& event)
 {
+    FollowView();
     gShiftDown = event.mods.isShiftDown();
     gAltDown = event.mods.isAltDown();
     gCtrlDown = event.mods.isCtrlDown();
@@ -589,6 +638,7 @@ void CTrackDataHeader::mouseDown (const juce::MouseEvent& event)
 // See the header.
 void CTrackDataHeader::mouseDrag (const juce::MouseEvent& event)
 {
+    FollowView();
     if (gScore == nullptr || gScore->GetNumBars() == 0)
         return;
     const int x = event.x - m_originX;
@@ -651,6 +701,7 @@ void CTrackDataHeader::DragLoop (int x)
 // See the header.
 void CTrackDataHeader::mouseUp (const juce::MouseEvent& event)
 {
+    FollowView();
     gLinearPosition.dragCursor = false;
     if (gScore == nullptr || gScore->GetNumBars() == 0)
         return;

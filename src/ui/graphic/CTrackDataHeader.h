@@ -36,9 +36,9 @@ struct TArrangeEntry
     juce::Rectangle<int> box;   // content coordinates, set when painted
 };
 
-// The entries of a measure of the current score: its hit points (of the
-// main score), rehearsal marks and time signature (in the first measure and
-// where the meter changes).
+// The entries of a measure of the current score, as the bar-marker menu
+// lists them (BuildBarMarkers): time signature, repeats, endings and jumps,
+// marker texts and rehearsal marks, hit points, key signatures.
 std::vector<TArrangeEntry> CollectArrangeEntries (int bar);
 
 // The rows the headers show (not saved; none at start).
@@ -126,6 +126,12 @@ public:
     // time reaches it. The marks' measures are saved in the task.
     static void FitTempo (CScore& score, CScoreTask& task, double filmTime, int dropBar, int dropClock);
 
+    // The mouse cursor slot over a place of the header: 1, except on the
+    // loop strip (y 21..39) over a measure inside the running loop: 9 in
+    // the start measure's first quarter, 11 in the last quarter of the
+    // measure before the end one (unless the start is being dragged), else 10.
+    static int LoopCursorAt (const TLinearPos& pos, int y);
+
     // The drawing origin: the data area's position (negative when scrolled).
     void SetOrigin (int x, int y);
     // The zoom of the measures drawn (pixels per 200 clocks).
@@ -136,6 +142,9 @@ public:
     // data areas).
     std::function<void()> m_repaintViews;
 
+    // The place under the pointer kept, shown in the graphic editor's
+    // read-out, and the loop cursors.
+    void mouseMove (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
@@ -148,8 +157,22 @@ public:
     void PaintRuler (juce::Graphics& g, int headerHeight);
     // The loop strip and the shown rows.
     void PaintRows (juce::Graphics& g);
+    // The repeat row of a measure: the begin and end repeat signs and the
+    // endings' brackets with "1." or "2.".
+    static void PaintRepeats (juce::Graphics& g, const std::vector<TArrangeEntry>& entries, int x, int width, int rowTop);
     // The steel-blue box of a marker with its text.
     static void PaintMarkerBox (juce::Graphics& g, juce::Rectangle<int> box, const juce::String& text);
+
+protected:
+    // Takes the origin and zoom from the view the header sits over before
+    // it paints or reads the mouse (the track view sets them itself).
+    virtual void FollowView() {}
+    // The origin set without a repaint (while painting).
+    void PlaceOrigin (int x, int y)
+    {
+        m_originX = x;
+        m_originY = y;
+    }
 
 private:
     // The press on a marker box's release: its menu or its drag.

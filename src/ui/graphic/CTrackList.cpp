@@ -61,6 +61,26 @@ bool ReorderTracks (CScore& score, int from, int to)
     return true;
 }
 
+// See the header.
+TInstrumentDropPlace InstrumentDropPlace (int y)
+{
+    TInstrumentDropPlace place;
+    if (gScore == nullptr)
+        return place;
+    int top = 0;
+    const int count = gScore->GetNumTracks();
+    for (int t = 0; t < count; ++t)
+    {
+        const int height = gScore->GetTrack (t)->m_trackListHeight;
+        if (y < top + height / 3)
+            return { t, false };
+        if (y < top + height - height / 3)
+            return { t, true };
+        top += height;
+    }
+    return { count, false };
+}
+
 // The 128 cells, each serving its track.
 CTrackList::CTrackList()
 {
@@ -70,11 +90,14 @@ CTrackList::CTrackList()
         m_cells[static_cast<std::size_t> (i)].Init (i, this);
         addChildComponent (m_cells[static_cast<std::size_t> (i)]);
     }
-    m_dragStrip.setInterceptsMouseClicks (false, false);
 }
 
-// The cells are members.
-CTrackList::~CTrackList() = default;
+// The cells and the strip are members; a strip still shown elsewhere leaves.
+CTrackList::~CTrackList()
+{
+    if (auto* parent = m_dragStrip.getParentComponent())
+        parent->removeChildComponent (&m_dragStrip);
+}
 
 // See the header.
 void CTrackList::SetTrackHeight (int height)
@@ -168,20 +191,27 @@ void CTrackList::mouseDown (const juce::MouseEvent& event)
     m_pressPos = event.getPosition();
 }
 
-// The strip follows the pointer vertically within the list.
+// The strip starts on the pressed row of its host and follows the pointer
+// vertically, from 40 pixels above the list down to its bottom.
 void CTrackList::mouseDrag (const juce::MouseEvent& event)
 {
     if (gPlaying || gWritingScore || event.mods.isRightButtonDown() || event.y == m_pressPos.y || m_pressedTrack < 0
         || gScore == nullptr)
         return;
-    const int height = gScore->GetTrack (m_pressedTrack)->m_trackListHeight;
-    if (! m_reordering)
+    if (m_reordering)
     {
-        m_reordering = true;
-        addAndMakeVisible (m_dragStrip);
+        m_dragStrip.m_dragger.dragComponent (&m_dragStrip, event, &m_dragStrip);
+        return;
     }
-    const int top = CTrackData::RowTop (*gScore, m_pressedTrack) + event.y - m_pressPos.y;
-    m_dragStrip.setBounds (0, std::max (-40, top), getWidth(), height);
+    m_reordering = true;
+    juce::Component& host = m_pStripHost != nullptr ? *m_pStripHost : *this;
+    const juce::Point<int> origin = host.getLocalPoint (this, juce::Point<int>());
+    const int width = &host == this ? getWidth() : std::max (getWidth(), host.getWidth() - 32);
+    const int height = gScore->GetTrack (m_pressedTrack)->m_trackListHeight;
+    host.addAndMakeVisible (m_dragStrip);
+    m_dragStrip.setBounds (origin.x, origin.y + CTrackData::RowTop (*gScore, m_pressedTrack), width, height);
+    m_dragStrip.toFront (false);
+    m_dragStrip.StartDrag (event, { origin.x, origin.y - 40, width, getHeight() + 40 });
 }
 
 // The pressed track goes to the last row whose top is at or above the
@@ -191,8 +221,14 @@ void CTrackList::mouseUp (const juce::MouseEvent&)
     if (gWritingScore || ! m_reordering)
         return;
     m_reordering = false;
-    removeChildComponent (&m_dragStrip);
-    const int to = TrackListDropIndex (m_dragStrip.getBounds().getCentreY());
+    int middle = m_dragStrip.getBounds().getCentreY();
+    if (auto* host = m_dragStrip.getParentComponent())
+    {
+        middle = getLocalPoint (host, m_dragStrip.getBounds().getCentre()).y;
+        host->removeChildComponent (&m_dragStrip);
+    }
+    m_dragStrip.setVisible (false);
+    const int to = TrackListDropIndex (middle);
     if (to < 0 || gScore == nullptr || m_pressedTrack < 0)
         return;
     ReorderTracks (*gScore, m_pressedTrack, to);
@@ -246,4 +282,48 @@ void CTrackList::GesturePan (const juce::MouseEvent&, float dx, float dy)
 {
     if (m_pViewPort != nullptr && dy != 0.0f)
         m_pViewPort->Swipe (dx, dy);
+}
+
+// See the header.
+bool CTrackList::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.description.toString() == "InstrumentDrop" && m_acceptsInstrument && m_acceptsInstrument();
+}
+
+// See the header.
+void CTrackList::HighlightDropRow (int y)
+{
+    const TInstrumentDropPlace place = y >= 0 ? InstrumentDropPlace (y) : TInstrumentDropPlace {};
+    for (int i = 0; i < NUM_CELLS; ++i)
+    {
+        CTrackListCell& cell = m_cells[static_cast<std::size_t> (i)];
+        const bool lit = y >= 0 && place.onTrack && place.track == i;
+        if (cell.m_dropHighlight != lit)
+        {
+            cell.m_dropHighlight = lit;
+            cell.repaint();
+        }
+    }
+}
+
+// See the header.
+void CTrackList::itemDragMove (const SourceDetails& details)
+{
+    HighlightDropRow (details.localPosition.y);
+}
+
+// See the header.
+void CTrackList::itemDragExit (const SourceDetails&)
+{
+    HighlightDropRow (-1);
+}
+
+// See the header.
+void CTrackList::itemDropped (const SourceDetails& details)
+{
+    HighlightDropRow (-1);
+    if (gScore == nullptr || ! m_dropInstrument || ! isInterestedInDragSource (details))
+        return;
+    m_dropInstrument (InstrumentDropPlace (details.localPosition.y));
+    UpdateCells();
 }

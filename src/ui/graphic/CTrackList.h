@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CDragTrack.h"
 #include "ui/graphic/CTrackListCell.h"
 
 #include <array>
@@ -9,12 +10,23 @@
 class CScore;
 class CTrackViewPort;
 
+// Where an instrument dropped on the list goes: onto a track, or a new
+// track inserted at an index (the track count appends after the last).
+struct TInstrumentDropPlace
+{
+    int track = 0;
+    bool onTrack = false;
+};
+
 // The left column of the track view: one cell per track (128 cells, cell i
 // always serving track i), each as high as its track's row of measure
 // blocks. A press makes the cell's track current; dragging it up or down
-// reorders the tracks ("Reorder Tracks", one undo step). Message thread
-// only; without a score the list lays nothing out and presses do nothing.
-class CTrackList : public CPane
+// reorders the tracks ("Reorder Tracks", one undo step). An instrument of
+// the library ("InstrumentDrop") dropped on a row's middle third goes onto
+// its track, above it or below the last row into a new track. Message
+// thread only; without a score the list lays nothing out and presses do
+// nothing.
+class CTrackList : public CPane, public juce::DragAndDropTarget
 {
 public:
     static constexpr int NUM_CELLS = 128;
@@ -40,6 +52,18 @@ public:
 
     // What the owner repaints after the current track changed.
     std::function<void()> m_repaintViews;
+    // Whether the owner takes an instrument now (a main score, the library's
+    // choice and the track operations answered), and the drop handed to it.
+    std::function<bool()> m_acceptsInstrument;
+    std::function<void (const TInstrumentDropPlace& place)> m_dropInstrument;
+
+    // "InstrumentDrop" only, while the owner takes it.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    // The row whose middle third holds the pointer is lit, the others not.
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    // The lights out, the place handed to the owner, the cells read again.
+    void itemDropped (const SourceDetails& details) override;
 
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
@@ -51,14 +75,18 @@ public:
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
     int m_rowHeight = 44;
-    // The strip that follows the pointer while a row is dragged (shown in
-    // the list itself; its top decides the drop).
-    juce::Component m_dragStrip;
+    // The strip that follows the pointer while a row is dragged (its middle
+    // decides the drop), shown on the strip's host: the component set here
+    // (the main view), else the list itself.
+    CDragTrack m_dragStrip;
+    juce::Component* m_pStripHost = nullptr;
 
 private:
     juce::Point<int> m_pressPos;
     int m_pressedTrack = -1;
     bool m_reordering = false;
+    // Lights the cell whose middle third holds y (-1: none).
+    void HighlightDropRow (int y);
     CTrackViewPort* m_pViewPort = nullptr;
     std::array<CTrackListCell, NUM_CELLS> m_cells;
 };
@@ -67,6 +95,12 @@ private:
 // index with the score's one track move; false, nothing filed, when the
 // track stays where it is.
 bool ReorderTracks (CScore& score, int from, int to);
+
+// The place of an instrument dropped at a y of the list, the rows walked
+// from the top: above a row's first third (y < top + height / 3) a new
+// track before it; from its last third on (y >= top + height - height / 3)
+// the next row; else onto its track. Past the last row: appended.
+TInstrumentDropPlace InstrumentDropPlace (int y);
 
 // The index a track dragged in the list goes to: the last track whose row
 // top is at or above y (the strip's middle); -1 above every row.

@@ -118,6 +118,7 @@ void CTrackViewPort::SetHorizontalZoom (int zoom, int x)
         m_pData->setSize (width, m_pData->getHeight());
     setViewPosition (x, getViewPositionY());
     m_pData->repaint();
+    FollowData();
 }
 
 // The left edge keeps its share of the width through the zoom change.
@@ -259,7 +260,8 @@ void CTrackViewPort::FollowData()
     if (m_pData == nullptr)
         return;
     if (m_onFollow)
-        m_onFollow (m_pData->getX(), m_pData->getY(), m_zoom, getViewPositionX());
+        // The data's own position: the view's may not be brought up to date yet.
+        m_onFollow (m_pData->getX(), m_pData->getY(), m_zoom, -m_pData->getX());
     LayoutZoomSliders();
     m_hSlider.setValue (m_zoom, juce::dontSendNotification);
     if (gScore != nullptr)

@@ -1,18 +1,23 @@
 // The markers header: the tempo text, the loop strip and its drags, the
 // marker boxes, a hit point's "Delete" and its drag that fits the tempo so
 // the music meets the picture, and rehearsal-mark boxes that carry no hit
-// point.
+// point; the repeat row's signs and endings.
 
 #include "items/CHitPoint.h"
+#include "items/CJumper.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
+#include "render/MusicGlyphs.h"
+#include "support/CRecordingArtist.h"
 #include "support/MouseEvents.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "ui/graphic/CTrackDataHeader.h"
 #include "ui/palettes/ToolMenus.h"
@@ -338,7 +343,7 @@ TEST_F (TrackDataHeaderTest, RehearsalMarkBoxHasNoDeleteAndNoFitting)
     Paint();
     ASSERT_GE (gHeaderMarkers.size(), 2u);
     const TArrangeEntry rehearsal = gHeaderMarkers.front();
-    ASSERT_EQ (rehearsal.text, "Rehearsal Mark");
+    ASSERT_TRUE (rehearsal.text.startsWith ("Rehearsal Mark"));
     EXPECT_EQ (rehearsal.hitPoint, -1);
 
     int menus = 0;
@@ -356,4 +361,83 @@ TEST_F (TrackDataHeaderTest, RehearsalMarkBoxHasNoDeleteAndNoFitting)
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
     EXPECT_EQ (m_score.GetNumHitPoints(), 1);
     EXPECT_EQ (TempoOf (0), 12000);
+}
+
+// The repeat row: a begin repeat's thick-thin line and dots at the measure's
+// start, an end repeat's thin-thick line and dots at its end, and a first
+// ending's bracket with "1." over the measure it starts in.
+TEST_F (TrackDataHeaderTest, RepeatRowDrawsTheSignsAndEndings)
+{
+    Show();
+    m_score.GetBar (2)->m_barTypes = static_cast<std::uint8_t> ((3 << 4) | 2);
+    RawItems::TBytes ending = RawItems::Record (ENDING_OBJ, GetItemTypeInfo (ENDING_OBJ).length, 0, 0);
+    ending[JumperField::KIND] = static_cast<std::uint8_t> (CJumper::FIRST_ENDING);
+    ASSERT_NE (m_score.GetBar (4)->AddBarItem (RawItems::Item (ending)), nullptr);
+
+    CRecordingArtist artist;
+    CArtist* screen = gArtist;
+    gArtist = &artist;
+    Paint();
+    gArtist = screen;
+
+    const int rowTop = CTrackDataHeader::RULER_HEIGHT + 4 * CTrackDataHeader::ROW_HEIGHT;
+    const int baseline = rowTop + CTrackDataHeader::ROW_HEIGHT - 3;
+    struct TGlyph
+    {
+        int x;
+        std::uint16_t code;
+    };
+    const TGlyph expected[] = { { BarX (2) + 1, MusicGlyphs::REVERSE_FINAL_BARLINE },
+                                { BarX (2) + 7, MusicGlyphs::REPEAT_DOTS },
+                                { BarX (3) - 4, MusicGlyphs::FINAL_BARLINE },
+                                { BarX (3) - 9, MusicGlyphs::REPEAT_DOTS } };
+    const auto glyphs = artist.Named ("DrawGlyph");
+    ASSERT_EQ (glyphs.size(), std::size (expected)) << artist.Dump();
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        ASSERT_EQ (glyphs[i].m_args.size(), 3u);
+        EXPECT_EQ (glyphs[i].m_args[0], expected[i].x);
+        EXPECT_EQ (glyphs[i].m_args[1], baseline);
+        EXPECT_EQ (glyphs[i].m_args[2], expected[i].code);
+    }
+
+    // The ending's bracket: its top line and its right leg are inked, the
+    // row beside it is not.
+    EXPECT_GT (m_image.getPixelAt (BarX (4) + 10, rowTop + 3).getAlpha(), 0);
+    EXPECT_GT (m_image.getPixelAt (BarX (4) + 22, rowTop + 10).getAlpha(), 0);
+    EXPECT_EQ (m_image.getPixelAt (BarX (4) + 40, rowTop + 10).getAlpha(), 0);
+}
+
+// The cursor over the loop strip of a loop over measures 3 to 5 (ending at
+// measure 6's start): the start arrow in the first quarter of measure 3,
+// the end arrow in the last quarter of measure 5, the move cursor between;
+// the arrow elsewhere, below the strip, and with the loop off.
+TEST_F (TrackDataHeaderTest, LoopCursorsByPlace)
+{
+    Show();
+    m_score.m_loop = { 3, 0, 6, 0 };
+    struct TCase
+    {
+        int bar, clock, y;
+        bool loopOn, draggingStart;
+        int slot;
+    };
+    const TCase cases[] = {
+        { 3, 100, 30, true, false, 9 },   { 3, 600, 30, true, false, 10 },  { 4, 100, 30, true, false, 10 },
+        { 5, 1500, 30, true, false, 11 }, { 5, 1400, 30, true, false, 10 }, { 5, 1500, 30, true, true, 10 },
+        { 6, 100, 30, true, false, 1 },   { 2, 1800, 30, true, false, 1 },  { 3, 100, 10, true, false, 1 },
+        { 3, 100, 21, true, false, 9 },   { 3, 100, 40, true, false, 1 },   { 3, 100, 30, false, false, 1 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.bar << " " << c.clock << " y " << c.y);
+        gLoopOn = c.loopOn;
+        gLinearPosition.dragLoopStart = c.draggingStart;
+        TLinearPos pos;
+        pos.bar = c.bar;
+        pos.barClock = c.clock;
+        EXPECT_EQ (CTrackDataHeader::LoopCursorAt (pos, c.y), c.slot);
+    }
+    gLoopOn = false;
 }

@@ -157,3 +157,34 @@ TEST_F (TrackListTest, DropAboveTheFirstRowFilesNothing)
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
     EXPECT_EQ (Order (m_score), (std::vector<int> { 100, 101, 102 }));
 }
+
+// The strip of a dragged row shows on its host (the main view) over the
+// pressed row, as wide as the host less 32; it follows the pointer
+// vertically only and stops 40 pixels above the list; at the release it
+// leaves the host and its middle, taken back into the list, decides the
+// drop.
+TEST_F (TrackListTest, DragStripMovesOnItsHostWithinItsLimits)
+{
+    Show (m_score);
+    juce::Component host;
+    host.setSize (900, 700);
+    host.addAndMakeVisible (m_list);
+    m_list.setTopLeftPosition (10, 100);
+    m_list.m_pStripHost = &host;
+
+    const juce::Point<int> press { 150, 44 + 22 };
+    m_list.mouseDown (MouseEvents::At (m_list, press, ModifierKeys::leftButtonModifier));
+    m_list.mouseDrag (MouseEvents::At (m_list, press + juce::Point<int> (70, 10), ModifierKeys::leftButtonModifier, 1, press));
+    ASSERT_EQ (m_list.m_dragStrip.getParentComponent(), &host);
+    EXPECT_EQ (m_list.m_dragStrip.getBounds(), juce::Rectangle<int> (10, 100 + 44 + 10, 900 - 32, 44)) << "sideways moves are kept out";
+
+    m_list.mouseDrag (MouseEvents::At (m_list, press + juce::Point<int> (0, -500), ModifierKeys::leftButtonModifier, 1, press));
+    EXPECT_EQ (m_list.m_dragStrip.getY(), 100 - 40) << "no higher than 40 pixels above the list";
+
+    const juce::Point<int> to = press + juce::Point<int> (0, 44);
+    m_list.mouseDrag (MouseEvents::At (m_list, to, ModifierKeys::leftButtonModifier, 1, press));
+    m_list.mouseUp (MouseEvents::At (m_list, to, {}, 1, press));
+    EXPECT_EQ (m_list.m_dragStrip.getParentComponent(), nullptr);
+    EXPECT_EQ (Order (m_score), (std::vector<int> { 100, 102, 101 }));
+    host.removeChildComponent (&m_list);
+}
