@@ -2,8 +2,10 @@
 // its command, a measure block double-clicked and dragged two measures on
 // with the mouse (events through the main window's peer, as the pointer
 // sends them): "Move Measures" is filed and the block's mark goes with it;
-// the zoom slider's change lays the measures out wider.
+// the zoom slider's change lays the measures out wider, and the graphic
+// editor below takes the same zoom and position.
 
+#include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CTrackViewContainer.h"
@@ -14,6 +16,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "ui/graphic/CGraphicViewPort.h"
 #include "ui/graphic/CTrackData.h"
 #include "ui/graphic/CTrackViewPort.h"
 
@@ -95,6 +98,10 @@ TEST_F (TrackViewScenariosTest, BlockDraggedInTheDataViewMovesItsMeasure)
     view.m_viewport.m_hSlider.setValue (40, juce::sendNotificationSync);
     EXPECT_EQ (view.m_viewport.GetHorizontalZoom(), 40);
     EXPECT_GT (score.GetBar (0)->m_linearWidth, width);
+    // The graphic editor below shows the same measures at the same zoom.
+    const CGraphicViewPort& editor = gMainView->GetGraphicContainer().m_viewport;
+    EXPECT_EQ (editor.m_hZoom, 40);
+    EXPECT_EQ (editor.getViewPositionX(), view.m_viewport.getViewPositionX());
 }
 
 // A double click on the markers header plays the loop from its start, and
