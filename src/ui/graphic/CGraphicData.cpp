@@ -21,10 +21,12 @@ namespace
 CGraphicData::CGraphicData()
 {
     setName ("Graphic Data");
-    m_pianoLane.setName ("Piano Lane");
+    m_pianoLane.m_pData = this;
+    m_staffLane.m_pData = this;
     m_pianoView.setViewedComponent (&m_pianoLane, false);
     m_pianoView.m_pData = this;
     addChildComponent (m_pianoView);
+    addChildComponent (m_staffLane);
     m_pSplitter = std::make_unique<CSplitter> (&m_layout, true);
     addAndMakeVisible (m_pSplitter.get());
     m_layout.setItemLayout (0, 1, -1.0, DATA_UPPER_SHARE);
@@ -57,7 +59,8 @@ void CGraphicData::resized()
     const int w = getWidth();
     const int h = getHeight();
     m_pianoLane.setBounds (0, m_pianoLane.getY(), w, RowHeight() * NUM_PITCHES);
-    juce::Component* rows[] = { IsPianoRoll() ? &m_pianoView : nullptr, m_pSplitter.get(), nullptr };
+    m_staffLane.setVisible (! IsPianoRoll());
+    juce::Component* rows[] = { IsPianoRoll() ? static_cast<juce::Component*> (&m_pianoView) : &m_staffLane, m_pSplitter.get(), nullptr };
     m_layout.layOutComponents (rows, 3, 0, 0, w, h, true, true);
     PlaceSplitter();
     if (m_pInfo != nullptr)
@@ -77,6 +80,7 @@ void CGraphicData::PlaceSplitter()
 void CGraphicData::SetPianoRollMode (bool pianoRoll)
 {
     m_pianoView.setVisible (pianoRoll);
+    m_staffLane.setVisible (! pianoRoll);
     resized();
     int y = m_pianoView.getViewPositionY();
     if (pianoRoll)
@@ -130,9 +134,10 @@ void CGraphicData::handleCommandMessage (int commandId)
 // See the header.
 void CGraphicData::ScrollTo (int bar, int clock)
 {
-    juce::ignoreUnused (clock);   // the lanes' position lines come with the lanes
     if (m_pViewPort != nullptr)
         m_pViewPort->ScrollToBar (bar);
+    m_pianoLane.SetPlayPosition (bar, clock);
+    m_staffLane.SetPlayPosition (bar, clock);
 }
 
 // See the header.
