@@ -64,7 +64,12 @@ void CGraphicData::resized()
     m_layout.layOutComponents (rows, 3, 0, 0, w, h, true, true);
     PlaceSplitter();
     if (m_pInfo != nullptr)
+    {
+        m_pInfo->m_pianoKeys.setBounds (m_pInfo->getWidth() - CGraphicPianoKeys::WIDTH - 2, 40, CGraphicPianoKeys::WIDTH,
+                                        m_pianoView.getHeight());
+        m_pInfo->m_pianoKeys.setVisible (IsPianoRoll());
         m_pInfo->repaint();
+    }
 }
 
 // See the header.
@@ -103,9 +108,11 @@ void CGraphicData::SetPianoRollMode (bool pianoRoll)
 void CGraphicData::SetPianoScroll (int y)
 {
     m_pianoView.setViewPosition (m_pianoView.getViewPositionX(), y);
-    // The piano keys take the offset when they are built.
     if (m_pInfo != nullptr)
-        m_pInfo->repaint();
+    {
+        m_pInfo->m_pianoKeys.m_scrollY = y;
+        m_pInfo->m_pianoKeys.repaint();
+    }
 }
 
 // See the header.
