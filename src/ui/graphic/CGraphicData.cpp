@@ -34,9 +34,12 @@ CGraphicData::CGraphicData()
     m_layout.setItemLayout (2, 1, -1.0, DATA_LOWER_SHARE);
 }
 
-// The view port lets the roll go first.
+// The view port lets the roll go first, telling neither the info bar nor
+// the view port, which may be gone already.
 CGraphicData::~CGraphicData()
 {
+    m_pInfo = nullptr;
+    m_pViewPort = nullptr;
     m_pianoView.setViewedComponent (nullptr, false);
 }
 
