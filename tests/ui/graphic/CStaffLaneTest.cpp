@@ -1,8 +1,11 @@
 // The staff lane's geometry: the pitch under a press by clef and key, and
 // the staff space shrinking to fit the track's staves.
 
+#include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "model/score/LinearLayout.h"
+#include "music/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
@@ -88,4 +91,50 @@ TEST_F (CStaffLaneTest, SpaceShrinksToFitTheStaves)
         EXPECT_EQ (m_lane.m_staffY[0], c.firstMiddle);
         EXPECT_EQ (m_lane.m_staffY[1], c.firstMiddle + 8 * c.space);
     }
+}
+
+// A head is hit within half a space and a pixel around its staff position
+// (a whole space with diamond heads), its start, body and end by thirds.
+TEST_F (CStaffLaneTest, HeadsHitAroundTheirStaffPosition)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 } });
+    m_lane.setSize (400, 300);
+    m_lane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+    ASSERT_TRUE (m_lane.BeginBar (0));
+    CBarItem* note = TaskFixture::HeadAt (score, 0, 0, 0);
+    ASSERT_NE (note, nullptr);
+    // The head's centre lies half a space per step from the middle line
+    // (150); it is 6 pixels high.
+    const int centre = 150 - (11 * TaskFixture::StaffPosOfPitch (72)) / 2;
+    const int top = centre - 3;
+    struct TCase
+    {
+        juce::Point<int> at;
+        bool hit;
+        int start, body, end;
+    };
+    const TCase cases[] = {
+        { { 10, top }, true, 1, 0, 0 },
+        { { 25, top + 5 }, true, 0, 1, 0 },
+        { { 45, top + 2 }, true, 0, 0, 1 },
+        { { 25, top - 1 }, false, 0, 0, 0 },
+        { { 25, top + 6 }, false, 0, 0, 0 },
+        { { 50, top + 2 }, false, 0, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.at.x << ", " << c.at.y);
+        CBarItem* hit = m_lane.HitItem (c.at, note, false);
+        EXPECT_EQ (hit == note, c.hit);
+        if (hit == nullptr)
+            continue;
+        EXPECT_EQ (m_lane.m_dragStart, c.start);
+        EXPECT_EQ (m_lane.m_dragBody, c.body);
+        EXPECT_EQ (m_lane.m_dragEnd, c.end);
+    }
+    m_info.m_diamondHeads.setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (m_lane.HitItem ({ 10, centre - 5 }, note, false), note) << "a diamond is a space high";
+    EXPECT_EQ (m_lane.m_dragBody, 1);
 }
