@@ -5,7 +5,9 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HeadFields.h"
+#include "items/CExpression.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
@@ -13,6 +15,8 @@
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TPrefs.h"
+#include "render/CMeasureGraphics.h"
 #include "render/CArtist.h"
 #include "render/Palette.h"
 #include "ui/graphic/CGraphicInfo.h"
@@ -222,6 +226,8 @@ void CStaffLane::DrawBackground (juce::Graphics& g)
 void CStaffLane::DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::Point<int>>* points, int legato)
 {
     juce::ignoreUnused (points);
+    if (item != nullptr && item->GetType() == EXPRESSION_OBJ)
+        return DrawExpression (g, item);
     if (item == nullptr || (item->GetType() != RAWNOTE_OBJ && item->GetType() != NOTE_OBJ))
         return;
     auto* note = static_cast<CRawNote*> (item);
@@ -296,6 +302,8 @@ void CStaffLane::DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::
 CBarItem* CStaffLane::HitItem (juce::Point<int> point, CBarItem* item, bool selectedPass)
 {
     juce::ignoreUnused (selectedPass);
+    if (item != nullptr && item->GetType() == EXPRESSION_OBJ)
+        return GetItemRect (item).contains (point) ? item : nullptr;
     if (item == nullptr || (item->GetType() != RAWNOTE_OBJ && item->GetType() != NOTE_OBJ))
         return nullptr;
     auto* note = static_cast<CRawNote*> (item);
@@ -331,6 +339,76 @@ CBarItem* CStaffLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
         return item;
     }
     return nullptr;
+}
+
+// The start at the item's clock; the extent to the x of its end slot in
+// its end measure (on that measure's layout); y by its vertical offset.
+bool CStaffLane::PlaceExpression (CBarItem* item, juce::String& text, int& x, int& extent, int& y) const
+{
+    if (! gPrefs.m_showDataExpressions || item == nullptr || item->GetType() != EXPRESSION_OBJ || gScore == nullptr)
+        return false;
+    const auto& expression = static_cast<const CExpression&> (*item);
+    text = expression.GetText();
+    if (text.isEmpty())
+        return false;
+    x = ClockToX (item->GetClock());
+    extent = 0;
+    const int endIndex = m_barIndex + expression.m_endBar;
+    if ((expression.m_endBar != 0 || expression.m_endSlot > item->GetSlot()) && endIndex >= 0 && endIndex < gScore->GetNumBars())
+    {
+        CBar* end = gScore->GetBar (endIndex);
+        const float endX = static_cast<float> (end->PosToClock (expression.m_endSlot) - end->GetPickupGap()) * std::max (1.0f, end->m_linearWidth)
+                               / static_cast<float> (end->GetLinearLength())
+                           + end->m_linearX;
+        extent = std::max (0, static_cast<int> (endX) - x);
+    }
+    const int staff = std::clamp (item->GetStaff(), 0, MAX_STAVES - 1);
+    y = m_staffY[static_cast<std::size_t> (staff)] + m_space * expression.m_vOffset / 100;
+    return true;
+}
+
+// The text in the expression's font (red when selected), then the grey
+// line of its extent.
+void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
+{
+    juce::String text;
+    int x = 0;
+    int extent = 0;
+    int y = 0;
+    if (gArtist == nullptr || ! PlaceExpression (item, text, x, extent, y))
+        return;
+    const auto& expression = static_cast<const CExpression&> (*item);
+    gArtist->SetGraphics (&g);
+    gArtist->PushFont();
+    gArtist->SaveState();
+    gArtist->SetFontInfo (expression.m_font);
+    gArtist->SetColour (item->IsSelected() && ! gPrinting ? juce::Colour (STAFF_RED) : juce::Colours::black);
+    gArtist->TextLeft (static_cast<float> (x), static_cast<float> (y), text);
+    const int middle = m_staffY[static_cast<std::size_t> (std::clamp (item->GetStaff(), 0, MAX_STAVES - 1))];
+    g.setColour (juce::Colour (STAFF_GREY));
+    g.drawLine (static_cast<float> (x + extent), static_cast<float> (y), static_cast<float> (x + extent), static_cast<float> (middle), 0.75f);
+    gArtist->RestoreState();
+    gArtist->PopFont();
+}
+
+// Measured in the shared measuring context: from the baseline up by the
+// ascent, as wide as the text.
+juce::Rectangle<int> CStaffLane::GetItemRect (CBarItem* item)
+{
+    juce::String text;
+    int x = 0;
+    int extent = 0;
+    int y = 0;
+    if (gArtist == nullptr || ! PlaceExpression (item, text, x, extent, y))
+        return {};
+    CMeasureGraphics::Scope scope;
+    gArtist->PushFont();
+    gArtist->SetFontInfo (static_cast<const CExpression&> (*item).m_font);
+    TFontMetrics metrics;
+    gArtist->GetFontMetrics (metrics);
+    const int width = gArtist->GetStrWidth (text.toRawUTF8());
+    gArtist->PopFont();
+    return { x, y - static_cast<int> (metrics.m_ascent) + static_cast<int> (metrics.m_descent), width, static_cast<int> (metrics.m_ascent) };
 }
 
 // The position labels follow the mouse.

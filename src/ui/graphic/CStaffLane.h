@@ -33,6 +33,8 @@ public:
     float GetBottom() override;
     float GetHeadY (const THeadPart& part) override;
     int GetNoteHeight() override;
+    // An expression's text box while the lane shows expressions, else empty.
+    juce::Rectangle<int> GetItemRect (CBarItem* item) override;
     void DrawBackdrop (juce::Graphics& g) override;
     void DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::Point<int>>* points, int legato) override;
 
@@ -44,5 +46,12 @@ public:
     std::array<int, MAX_STAVES> m_staffY {};
 
 private:
+    // An expression's text, x, the width of its extent and its y in the
+    // walk's measure; false without a text or while expressions are hidden.
+    bool PlaceExpression (CBarItem* item, juce::String& text, int& x, int& extent, int& y) const;
+    // An expression in its font, a line at the end of its extent down to
+    // its staff's middle line.
+    void DrawExpression (juce::Graphics& g, CBarItem* item);
+
     int m_space = 11;
 };

@@ -2,10 +2,16 @@
 // the staff space shrinking to fit the track's staves.
 
 #include "model/items/CBarItem.h"
+#include "items/CExpression.h"
 #include "model/items/CTrack.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
 #include "music/PitchTables.h"
+#include "prefs/TPrefs.h"
+#include "render/FontTable.h"
+#include "support/CFontTestSetup.h"
+#include "support/NoteItemEditing.h"
 #include "support/TaskFixture.h"
 #include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
@@ -137,4 +143,58 @@ TEST_F (CStaffLaneTest, HeadsHitAroundTheirStaffPosition)
     m_info.m_diamondHeads.setToggleState (true, juce::dontSendNotification);
     EXPECT_EQ (m_lane.HitItem ({ 10, centre - 5 }, note, false), note) << "a diamond is a space high";
     EXPECT_EQ (m_lane.m_dragBody, 1);
+}
+
+// An expression is drawn and hit at its text box only while the lane shows
+// expressions; one without a text is never hit.
+TEST_F (CStaffLaneTest, ExpressionsWhileShown)
+{
+    CFontTestSetup fonts;
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    auto addExpression = [&score] (int clock, const juce::String& text) {
+        const int bytes = static_cast<int> (text.getNumBytesAsUTF8());
+        NoteItemEditing::Insert (score, 0, 0, EXPRESSION_OBJ, CExpression::LengthForText (bytes), clock, 0,
+                                        [&text] (CBarItem& made) {
+                                            auto& e = static_cast<CExpression&> (made);
+                                            e.m_font = gFallbackFont;
+                                            e.m_playback.Init();
+                                            e.SetFlag (CExpression::HAS_TEXT, ! text.isEmpty());
+                                            e.SetText (text);
+                                        });
+    };
+    addExpression (0, "");
+    addExpression (960, "dolce");
+    // Found again: each insertion may move the buffer.
+    const auto expressions = NoteItemEditing::ItemsOf (score, 0, 0, EXPRESSION_OBJ);
+    ASSERT_EQ (expressions.size(), 2u);
+    CBarItem& empty = *expressions[0];
+    CBarItem& dolce = *expressions[1];
+    ASSERT_EQ (dolce.GetClock(), 960);
+    m_lane.setSize (400, 300);
+    m_lane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+    ASSERT_TRUE (m_lane.BeginBar (0));
+
+    gPrefs.m_showDataExpressions = false;
+    EXPECT_TRUE (m_lane.GetItemRect (&dolce).isEmpty());
+    gPrefs.m_showDataExpressions = true;
+    const auto box = m_lane.GetItemRect (&dolce);
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_EQ (box.getX(), 2 + 96) << "at its clock";
+    EXPECT_EQ (m_lane.HitItem (box.getCentre(), &dolce, false), &dolce);
+    EXPECT_EQ (m_lane.HitItem (box.getTopLeft() - juce::Point<int> (1, 0), &dolce, false), nullptr);
+    gPrefs.m_showDataExpressions = false;
+    EXPECT_EQ (m_lane.HitItem (box.getCentre(), &dolce, false), nullptr);
+
+    gPrefs.m_showDataExpressions = true;
+    EXPECT_TRUE (m_lane.GetItemRect (&empty).isEmpty());
+    juce::Image picture (juce::Image::ARGB, 400, 300, true);
+    juce::Graphics g (picture);
+    m_lane.DrawItem (g, &dolce, nullptr, 0);
+    int inked = 0;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            inked += picture.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+    EXPECT_GT (inked, 0) << "the text drawn in its box";
 }
