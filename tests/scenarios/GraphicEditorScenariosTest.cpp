@@ -116,7 +116,7 @@ TEST_F (GraphicEditorScenariosTest, TheRightKeyNudgesTheSelectedNoteInTheDataVie
     EXPECT_EQ (FirstNoteOffset(), 0);
 }
 
-// The data view's editor with a short piano piece: the piano roll with its
+// The data view's editor with a few piano notes: the piano roll with its
 // keys, middle C in the middle and the first note drawn in its row; then
 // the staff view with the staves and no keys.
 TEST_F (GraphicEditorScenariosTest, PianoRollAndStaffViewShowTheNotes)
