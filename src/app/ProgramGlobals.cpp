@@ -3,6 +3,7 @@
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/panels/LibrarySearch.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -713,6 +714,7 @@ void ResetProgramGlobals()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
     ResetPickInstrumentGlobals();
+    ResetLibrarySearch();
     ResetImportProgress();
     ResetProgressWindows();
     ResetExportAudioSettings();
