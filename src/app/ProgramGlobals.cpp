@@ -4,6 +4,7 @@
 #include "ui/mixer/CMixerView.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "ui/panels/LibrarySearch.h"
+#include "app/LibraryPanelLinks.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -638,6 +639,7 @@ void InstallProgramLinks()
     ResetPageMenuLinks();
     ResetPageEditLinks();
     ResetPageDropLinks();
+    InstallLibraryPanelLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
