@@ -574,3 +574,36 @@ TEST_F (CLibraryPanelTest, DragDescriptions)
     }
     gScore = gMainScore = nullptr;
 }
+
+// A picture of the panel, written beside the test program as
+// "LibraryPanel.png": the options, "MIDI Device" down, "Out C" and its
+// library, the tree with "User Presets" on top and the search's flute
+// selected. The selected row is filled with the selection colour and the
+// port box with the panel colour of the first theme.
+TEST_F (CLibraryPanelTest, PictureOfThePanel)
+{
+    m_presets.getChildFile ("Solo Cello.xml").replaceWithText ("<Patches/>");
+    CLibraryPanel& panel = MakePanel();
+    panel.addToDesktop (0);
+    panel.setVisible (true);
+    ChooseOutput (CLibraryPanel::OUTPUT_MIDI, kOutC + 1);
+    panel.UpdateTree (true);
+    Search ("alto");
+    ASSERT_EQ (Selected(), "Alto Flute");
+    // The tree lays its rows out on the message loop.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    const auto picture = panel.createComponentSnapshot (panel.getLocalBounds());
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("LibraryPanel.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+
+    auto* selected = FindItem (*panel.GetRootItem(), "Alto Flute");
+    const auto row = selected->getItemPosition (true);
+    const auto inPanel = panel.getLocalPoint (&panel.m_tree, row.getPosition());
+    EXPECT_EQ (picture.getPixelAt (inPanel.x + row.getWidth() - 4, inPanel.y + 2).getARGB(), gPrefs.m_theme.accentC);
+    const auto box = panel.getLocalArea (&panel.m_deviceName, panel.m_deviceName.getLocalBounds());
+    EXPECT_EQ (picture.getPixelAt (box.getX() + 3, box.getY() + 3).getARGB(), gPrefs.m_theme.panelBackC);
+}
