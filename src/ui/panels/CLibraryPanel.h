@@ -6,7 +6,7 @@
 #include "ui/controls/CLabel.h"
 #include "ui/controls/CMenuButton.h"
 #include "ui/controls/CSectionPane.h"
-#include "ui/panels/CDeviceName.h"
+#include "ui/dialogs/CDeviceName.h"
 #include "ui/panels/CLibraryItem.h"
 #include "ui/panels/CLibraryLF.h"
 #include "ui/panels/CPanelContainer.h"

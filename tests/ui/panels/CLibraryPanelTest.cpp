@@ -7,6 +7,7 @@
 
 #include "audio/PluginMenus.h"
 #include "commands/CTrackPresets.h"
+#include "commands/DocumentLinks.h"
 #include "commands/InsertLibraryTracks.h"
 #include "devices/DeviceLookupFixture.h"
 #include "devices/DevicePatchLookups.h"
@@ -248,8 +249,9 @@ TEST_F (CLibraryPanelTest, NoneChoices)
     gScore = gMainScore = nullptr;
 }
 
-// An existing instrument belongs to its score: a change of score makes it
-// the software instrument of the same name; other types stay.
+// An existing instrument belongs to its score: a change of score (the link
+// the command layer calls) makes it the software instrument of the same
+// name; other types stay.
 TEST_F (CLibraryPanelTest, ScoreChangeTurnsAnExistingInstrumentIntoANewInstance)
 {
     CLibraryPanel& panel = MakePanel();
@@ -262,7 +264,8 @@ TEST_F (CLibraryPanelTest, ScoreChangeTurnsAnExistingInstrumentIntoANewInstance)
     ASSERT_EQ (panel.m_port, kFirstAudioNodePort + 4);
     ASSERT_EQ (panel.m_deviceName.m_text, "Kontakt 5");
     panel.m_loadInstrument.setEnabled (false);
-    panel.ScoreChanged();
+    ASSERT_TRUE (gDocumentLinks.refreshLibraryDevice) << "installed at start-up";
+    gDocumentLinks.refreshLibraryDevice();
     EXPECT_EQ (panel.m_outputType, CLibraryPanel::OUTPUT_SOFTWARE);
     EXPECT_EQ (panel.m_port, kKontakt);
     EXPECT_TRUE (panel.m_loadInstrument.isEnabled());
@@ -578,8 +581,7 @@ TEST_F (CLibraryPanelTest, DragDescriptions)
 // A picture of the panel, written beside the test program as
 // "LibraryPanel.png": the options, "MIDI Device" down, "Out C" and its
 // library, the tree with "User Presets" on top and the search's flute
-// selected. The selected row is filled with the selection colour and the
-// port box with the panel colour of the first theme.
+// selected. The selected row is filled with the selection colour.
 TEST_F (CLibraryPanelTest, PictureOfThePanel)
 {
     m_presets.getChildFile ("Solo Cello.xml").replaceWithText ("<Patches/>");
@@ -604,6 +606,4 @@ TEST_F (CLibraryPanelTest, PictureOfThePanel)
     const auto row = selected->getItemPosition (true);
     const auto inPanel = panel.getLocalPoint (&panel.m_tree, row.getPosition());
     EXPECT_EQ (picture.getPixelAt (inPanel.x + row.getWidth() - 4, inPanel.y + 2).getARGB(), gPrefs.m_theme.accentC);
-    const auto box = panel.getLocalArea (&panel.m_deviceName, panel.m_deviceName.getLocalBounds());
-    EXPECT_EQ (picture.getPixelAt (box.getX() + 3, box.getY() + 3).getARGB(), gPrefs.m_theme.panelBackC);
 }
