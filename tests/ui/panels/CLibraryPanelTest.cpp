@@ -607,3 +607,24 @@ TEST_F (CLibraryPanelTest, PictureOfThePanel)
     const auto inPanel = panel.getLocalPoint (&panel.m_tree, row.getPosition());
     EXPECT_EQ (picture.getPixelAt (inPanel.x + row.getWidth() - 4, inPanel.y + 2).getARGB(), gPrefs.m_theme.accentC);
 }
+
+// The first preset saved from the panel's Ctrl-click menu (the installed
+// list refresh) puts "User Presets" at the top of the tree, open.
+TEST_F (CLibraryPanelTest, SavingTheFirstPresetShowsTheFolderOpen)
+{
+    CLibraryPanel& panel = MakePanel();
+    ChooseOutput (CLibraryPanel::OUTPUT_MIDI, kOutC + 1);
+    ASSERT_EQ (TopNames (panel)[0], "Default Track (Multi-timbral)");
+    CScore score;
+    TaskFixture::Build (score, 1, 1, {});
+    const juce::File saved = m_presets.getChildFile ("First.xml");
+    gPresetLinks.showMenu = [] (const juce::PopupMenu&) { return CTrackPresets::SAVE_CURRENT_ITEM; };
+    gPresetLinks.chooseSaveFile = [saved] (const juce::File&) { return saved; };
+
+    panel.mouseDown (MouseEvents::At (panel, { 100, 5 }, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (TopNames (panel)[0], "User Presets");
+    EXPECT_TRUE (panel.GetRootItem()->getSubItem (0)->isOpen());
+    EXPECT_NE (FindItem (*panel.GetRootItem(), "First"), nullptr);
+    gScore = gMainScore = nullptr;
+}
