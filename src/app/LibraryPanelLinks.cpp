@@ -51,6 +51,16 @@ void InstallLibraryPanelLinks()
         return request;
     };
     gPageDropLinks.libraryPreset = [] { return gLibraryPanel != nullptr ? gLibraryPanel->GetClickedPresetPath() : juce::String(); };
+    // A preset dropped on a staff replaces that track's sound; dropped
+    // beside it, its patches become new tracks above or below. A path
+    // that names no readable file changes nothing.
+    gPageDropLinks.applyPreset = [] (int track, bool onStaff, bool below, const juce::String& preset) {
+        if (preset.isEmpty() || ! juce::File::isAbsolutePath (preset))
+            return;
+        const juce::File file (preset);
+        if (file.existsAsFile())
+            RemapTrackSounds (track, file.loadFileAsString(), onStaff, below);
+    };
     gPageDropLinks.insertTrack = [] (const TInstrumentRequest& request, bool below) {
         if (gLibraryPanel != nullptr)
             InsertLibraryTracks (LinksDropRecord (request, below));

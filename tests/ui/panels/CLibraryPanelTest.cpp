@@ -5,6 +5,7 @@
 // presets, default tracks and instruments, its search, clicks, double
 // clicks and drag descriptions.
 
+#include "app/PageDrops.h"
 #include "audio/PluginMenus.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentLinks.h"
@@ -626,5 +627,49 @@ TEST_F (CLibraryPanelTest, SavingTheFirstPresetShowsTheFolderOpen)
     EXPECT_EQ (TopNames (panel)[0], "User Presets");
     EXPECT_TRUE (panel.GetRootItem()->getSubItem (0)->isOpen());
     EXPECT_NE (FindItem (*panel.GetRootItem(), "First"), nullptr);
+    gScore = gMainScore = nullptr;
+}
+
+// The page's drop entries as start-up installs them, fed from the panel:
+// the clicked instrument inserted beside a staff ("Insert Track"), none
+// while a preset is the clicked item; the clicked preset's file applied
+// beside a staff as a new track or on it to that track ("Change Track's
+// Instrument"), each exactly undoable; a preset file that is gone changes
+// nothing.
+TEST_F (CLibraryPanelTest, PageDropEntriesTakeThePanelsItems)
+{
+    CLibraryPanel& panel = MakePanel();
+    ChooseOutput (CLibraryPanel::OUTPUT_MIDI, kOutC + 1);
+    CScore score;
+    TaskFixture::Build (score, 2, 1, {});
+    const juce::File preset = m_presets.getChildFile ("Two.xml");
+    ASSERT_TRUE (CTrackPresets::WritePresetFile (preset, { score.GetTrack (0) }));
+    panel.UpdateTree (true);
+
+    Click (*FindItem (*panel.GetRootItem(), "Alto Flute"));
+    ASSERT_TRUE (gPageDropLinks.libraryInstrument);
+    auto request = gPageDropLinks.libraryInstrument();
+    ASSERT_TRUE (request.has_value());
+    EXPECT_EQ (request->device, kOutC);
+    request->track = 0;
+    TaskFixture::ExpectUndoRedoExact (score, [&] { gPageDropLinks.insertTrack (*request, true); });
+    EXPECT_EQ (score.GetNumTracks(), 3);
+    EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
+
+    Click (*FindItem (*panel.GetRootItem(), "Two"));
+    EXPECT_FALSE (gPageDropLinks.libraryInstrument().has_value()) << "a preset is no instrument";
+    ASSERT_EQ (gPageDropLinks.libraryPreset(), preset.getFullPathName());
+    TaskFixture::ExpectUndoRedoExact (score, [&] { gPageDropLinks.applyPreset (0, false, true, gPageDropLinks.libraryPreset()); });
+    EXPECT_EQ (score.GetNumTracks(), 4);
+    EXPECT_EQ (score.GetUndoText(), "Undo Change Track's Instrument");
+    TaskFixture::ExpectUndoRedoExact (score, [&] { gPageDropLinks.applyPreset (2, true, false, gPageDropLinks.libraryPreset()); });
+    EXPECT_EQ (score.GetNumTracks(), 4) << "on a staff the track itself takes it";
+
+    const int undoCount = score.GetNumUndoTasks();
+    preset.deleteFile();
+    gPageDropLinks.applyPreset (0, false, false, gPageDropLinks.libraryPreset());
+    gPageDropLinks.applyPreset (0, false, false, "relative/name.xml");
+    EXPECT_EQ (score.GetNumTracks(), 4);
+    EXPECT_EQ (score.GetNumUndoTasks(), undoCount);
     gScore = gMainScore = nullptr;
 }
