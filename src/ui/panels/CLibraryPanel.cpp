@@ -295,7 +295,7 @@ void CLibraryPanel::ChooseOutput (int type)
         // The menu only tells that there is nothing to share.
         juce::PopupMenu menu;
         menu.addItem (1, juce::translate ("None"));
-        RunToolMenu (menu);
+        RunToolMenuAt (menu, m_outputButtons[OUTPUT_EXISTING].getScreenBounds().getBottomLeft());
         m_outputType = OUTPUT_SOFTWARE;
         UpdateOutputButtons();
         return;
@@ -362,7 +362,7 @@ void CLibraryPanel::ChooseLibrary()
     menu.addSeparator();
     for (int j = 0; j < m_numLibraries; ++j)
         menu.addItem (j + 1, GetDeviceDefName (m_port, j));
-    const int result = RunToolMenu (menu);
+    const int result = RunToolMenuAt (menu, m_libraryButton.getScreenBounds().getBottomLeft());
     if (result <= 0)
         return;
     m_library = result == NONE_ID ? -1 : result - 1;

@@ -463,7 +463,7 @@ TEST_F (CLibraryPanelTest, SearchStepsThroughTheMatches)
 // Clicks: a left click makes an item the clicked one (a folder only opens
 // or closes); a right click on a preset offers "Delete", which deletes its
 // file and rebuilds the tree; on an instrument nothing is offered. Deleting
-// a file that is gone only rebuilds.
+// a file that is gone, a folder or a relative path only rebuilds.
 TEST_F (CLibraryPanelTest, ClicksAndTheDeleteMenu)
 {
     const juce::File preset = m_presets.getChildFile ("Solo Cello.xml");
@@ -503,6 +503,11 @@ TEST_F (CLibraryPanelTest, ClicksAndTheDeleteMenu)
     EXPECT_NE (FindItem (*panel.GetRootItem(), "Flute"), before) << "rebuilt all the same";
     panel.DeletePreset (m_presets.getFullPathName());
     EXPECT_TRUE (m_presets.isDirectory()) << "a folder is never deleted";
+    const juce::File here = juce::File::getCurrentWorkingDirectory().getChildFile ("Kept Preset.xml");
+    ASSERT_TRUE (here.replaceWithText ("<Patches/>"));
+    panel.DeletePreset ("Kept Preset.xml");
+    EXPECT_TRUE (here.existsAsFile()) << "a relative path names no preset";
+    here.deleteFile();
 }
 
 // Double clicks insert through "Insert Track" exactly undoable: the item
