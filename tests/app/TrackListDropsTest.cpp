@@ -163,7 +163,8 @@ TEST_F (TrackListDropsTest, ChannelByDevice)
 // pointer's middle third and goes out when the drag leaves.
 TEST_F (TrackListDropsTest, RefusedDropsAskNothing)
 {
-    EXPECT_FALSE (m_list.isInterestedInDragSource (Drop ("InstrumentDrop", 60))) << "no library yet";
+    gPageDropLinks.libraryInstrument = {};
+    EXPECT_FALSE (m_list.isInterestedInDragSource (Drop ("InstrumentDrop", 60))) << "no library";
     StandInLibrary (5, m_asked);
     EXPECT_FALSE (m_list.isInterestedInDragSource (Drop ("FrameDrop", 60)));
     m_list.itemDropped (Drop ("FrameDrop", 60));
