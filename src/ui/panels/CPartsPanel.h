@@ -1,0 +1,116 @@
+#pragma once
+
+// The "Active Parts" page of the layout panel: the master score and the
+// parts of the main score in a table (CPartsTable), the part-list tool bar
+// and, below, the settings tabs. The selected row chooses the mode: row 0
+// (master mode) edits the shown score and the main score and shows the tabs
+// "Page", "Layout", "Title Page", "Header" and "Footer"; a part's row (part
+// mode) edits that part's record and shows "Page", "Layout" and "Text".
+// One panel lives for the run of the program and publishes itself in
+// gPartsPanel.
+//
+// Built so far: the table, the tool bar, the tabs and their pages, the mode
+// switch, the list's height rule and the tool bar's enabling. The buttons
+// whose actions are not joined yet stay disabled.
+
+#include "ui/controls/CImageBtn.h"
+#include "ui/controls/CMenuButton.h"
+#include "ui/controls/CSectionPane.h"
+#include "ui/controls/CTabbedComponent.h"
+#include "ui/panels/CChildPanel.h"
+#include "ui/panels/CPartsTable.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class CScore;
+struct TPartRow;
+
+class CPartsPanel : public CChildPanel, private juce::Timer
+{
+public:
+    enum TTool
+    {
+        PRINT_PART,
+        SAVE_PART,
+        CREATE_PART,
+        DELETE_SELECTED,
+        ADD_INSTRUMENT,
+        MOVE_UP,
+        MOVE_DOWN,
+        COPY_MENU,
+        NUM_TOOLS
+    };
+    enum TSection
+    {
+        PAGE_SECTION,
+        LAYOUT_SECTION,
+        TITLE_SECTION,
+        HEADER_SECTION,
+        FOOTER_SECTION,
+        PART_FONTS_SECTION,
+        NUM_SECTIONS
+    };
+    static constexpr int TABLE_X = 8;
+    static constexpr int TABLE_Y = 6;
+    static constexpr int TABLE_WIDTH = 283;
+    static constexpr int TABS_WIDTH = 284;
+    static constexpr int MAX_SHOWN_LINES = 20;
+    static constexpr int TIMER_MS = 250;
+    static constexpr int NUM_PART_TABS = 3;
+    static constexpr int NUM_MASTER_TABS = 5;
+
+    CPartsPanel();
+    ~CPartsPanel() override;
+
+    // Every section from the current score; selects row 0 when no row is
+    // selected. Nothing without a current score.
+    void UpdateFromScore();
+    // The table sized to the lines (at most 20 shown and what the panel's
+    // height leaves beside the tallest page), the tabs placed below it.
+    void UpdatePartsList (bool force);
+    // The mode switch: the row's part and line, the mode's tabs (the
+    // current tab kept where it can be).
+    void SelectRow (int row);
+    // That row repainted and selected alone, scrolled into view.
+    void SelectPartRow (int row);
+
+    // The tool bar's states for a number of parts and the selected row's
+    // line (none for the master row or a row of no line) in a part of that
+    // many lines: the list edits and "Copy" need two parts, "Add Instrument
+    // to part" a part row of fewer than seven lines; printing and saving
+    // are always possible.
+    static std::array<bool, NUM_TOOLS> ToolStates (int parts, const std::optional<TPartRow>& row, int partLines);
+
+    // The timer runs while the page is the one shown.
+    void PaneActivated (bool active) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override {}
+
+    // The tab names of the current mode, in order.
+    juce::StringArray GetTabNames() const;
+
+    int m_selectedRow = 0;
+    int m_partIndex = 0;
+    int m_entryIndex = 0;
+
+    CPartsTable m_table;
+    std::array<CImageBtn, COPY_MENU> m_tools;
+    CMenuButton m_copy;
+    std::array<CSectionPane, NUM_SECTIONS> m_sections;
+    std::unique_ptr<CTabbedComponent> m_tabs;
+
+private:
+    // The enabling (every 250 ms while shown) and the list's size when the
+    // shown score changed.
+    void timerCallback() override;
+    // The tabs of a mode, when the tab row does not hold them already.
+    void ShowModeTabs (bool partMode);
+
+    // The tools whose actions are joined; the others stay disabled.
+    std::array<bool, NUM_TOOLS> m_answered {};
+    const CScore* m_pSeenScore = nullptr;
+};
+
+extern CPartsPanel* gPartsPanel;
