@@ -1,6 +1,8 @@
 #include "ui/panels/CPartsPanel.h"
 
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "render/ChooseFont.h"
 #include "render/UiNameTables.h"
 #include "ui/panels/PartRows.h"
 
@@ -24,6 +26,40 @@ namespace
     constexpr int kPartsPanelSectionHeight[] = { 306, 368, 272, 304, 304, 80 };
     const char* const kPartsPanelSectionTitle[] = { "Page Settings", "Layout Settings", "Title Page",
                                                     "Header", "Footer", "Part Fonts" };
+
+    // Every direct change of score data marks the main score changed.
+    void PartsPanelMarkChanged()
+    {
+        if (gMainScore == nullptr)
+            return;
+        gMainScore->m_bModified = true;
+        gMainScore->m_bAutoSaveDirty = true;
+    }
+
+    // The score view shows the change.
+    void PartsPanelRepaintScore()
+    {
+        if (gTaskLinks.repaintScoreView != nullptr)
+            gTaskLinks.repaintScoreView();
+    }
+
+    // Radio i of a row on, the others off.
+    template <std::size_t N>
+    void PartsPanelSetRadios (std::array<CRadioBtn, N>& radios, int on)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            radios[i].setToggleState (static_cast<int> (i) == on, juce::dontSendNotification);
+    }
+
+    // The index of a button in a row, -1 when it is none of them.
+    template <typename T, std::size_t N>
+    int PartsPanelIndexOf (const std::array<T, N>& row, const void* control)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (&row[i] == control)
+                return static_cast<int> (i);
+        return -1;
+    }
 }
 
 // Table, tool bar, sections, then the tabs with all six pages until the
@@ -57,6 +93,10 @@ CPartsPanel::CPartsPanel()
         section.SetTitle (kPartsPanelSectionTitle[i]);
     }
 
+    BuildTitleSection();
+    BuildHeaderFooterSection (m_footer, m_sections[FOOTER_SECTION], false);
+    BuildHeaderFooterSection (m_header, m_sections[HEADER_SECTION], true);
+
     m_tabs = std::make_unique<CTabbedComponent> (true);
     AddChild (m_tabs.get(), { TABLE_X, TABLE_Y + 400 + PARTS_PANEL_GAP, TABS_WIDTH, 300 });
     m_tabs->setName ("In Panel");
@@ -83,6 +123,8 @@ void CPartsPanel::UpdateFromScore()
 {
     if (gScore == nullptr)
         return;
+    UpdateTitleControls (m_titleBlock);
+    UpdateHeaderFooterControls();
     m_table.m_list.updateContent();
     if (m_table.m_list.getNumSelectedRows() == 0)
         m_table.m_list.selectRow (0);
@@ -212,4 +254,254 @@ void CPartsPanel::timerCallback()
     if (gScore != m_pSeenScore)
         UpdatePartsList (true);
     m_pSeenScore = gScore;
+}
+
+// The "Title Page" section (284 x 272).
+void CPartsPanel::BuildTitleSection()
+{
+    CSectionPane& section = m_sections[TITLE_SECTION];
+    section.AddGroupBox (m_title.typeBox, { 8, 10, 268, 98 }, 0, TRANS ("Type"));
+    const char* const names[] = { "Title", "Instructions", "Composer", "Copyright" };
+    for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+    {
+        const auto at = static_cast<std::size_t> (i);
+        section.AddButton (m_title.blocks[at], this, { 16, 30 + 18 * i, 200, 16 }, 0, TRANS (names[i]));
+        m_title.blocks[at].setClickingTogglesState (false);
+    }
+    section.AddGroupBox (m_title.textBox, { 8, 114, 268, 144 }, 0, TRANS ("Text"));
+    for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+    {
+        const auto at = static_cast<std::size_t> (i);
+        section.AddEditBox (m_title.lines[at], this, { 16, 138 + 24 * i, 190, 21 }, false);
+        section.AddButton (m_title.fonts[at], this, { 210, 137 + 24 * i, 60, 21 }, 0, TRANS ("Font") + "...");
+    }
+    section.AddButton (m_title.allPages, this, { 30, 234, 130, 16 }, 0, TRANS ("All pages"));
+    section.AddButton (m_title.locked, this, { 140, 234, 80, 16 }, 0, TRANS ("Locked"));
+    m_title.allPages.setClickingTogglesState (true);
+    m_title.locked.setClickingTogglesState (true);
+    PartsPanelSetRadios (m_title.blocks, 0);
+}
+
+// The "Header" or "Footer" section (284 x 304).
+void CPartsPanel::BuildHeaderFooterSection (THeaderFooterGroup& group, CSectionPane& section, bool header)
+{
+    section.AddGroupBox (group.typeBox, { 8, 10, 268, 86 }, 0, TRANS ("Type"));
+    for (int i = 0; i < 2; ++i)
+    {
+        const juce::String name = TRANS (header ? "Header" : "Footer") + " " + juce::String (i + 1);
+        section.AddButton (group.records[static_cast<std::size_t> (i)], this, { 16, 30 + 16 * i, 100, 16 }, 0, name);
+        group.records[static_cast<std::size_t> (i)].setClickingTogglesState (false);
+    }
+    PartsPanelSetRadios (group.records, 0);
+    section.AddButton (group.flip, this, { 16, 72, 250, 16 }, 0, TRANS ("Flip on even/odd pages"));
+    group.flip.setClickingTogglesState (true);
+    section.AddGroupBox (group.textBox, { 8, 102, 268, 190 }, 0, TRANS ("Text"));
+    section.AddEditBox (group.text, this, { 16, 122, 190, 21 }, false);
+    section.AddButton (group.font, this, { 210, 121, 60, 21 }, 0, TRANS ("Font") + "...");
+    const char* const justify[] = { "Left justified", "Center justified", "Right justified" };
+    for (int i = 0; i < 3; ++i)
+    {
+        section.AddButton (group.justify[static_cast<std::size_t> (i)], this, { 16, 162 + 16 * i, 110, 16 }, 0, TRANS (justify[i]));
+        group.justify[static_cast<std::size_t> (i)].setClickingTogglesState (false);
+    }
+    section.AddLabel (group.labels[0], { 136, 160, 100, 21 }, false, TRANS ("Starting page") + ":", juce::Justification::centredRight);
+    section.AddNumeric (group.startingPage, this, { 236, 162, 30, 19 }, false, 0);
+    group.startingPage.SetRange (1, 32767, 1);
+    section.AddLabel (group.labels[1], { 136, 184, 100, 21 }, false, TRANS ("Page offset") + ":", juce::Justification::centredRight);
+    section.AddNumeric (group.pageOffset, this, { 236, 186, 30, 19 }, false, 0);
+    group.pageOffset.SetRange (-32767, 32767, 0);
+
+    const juce::String widest = TRANS ("Use #T for time");
+    const int w = juce::roundToInt (juce::Font (15.0f).getStringWidthFloat (widest));
+    const juce::String hint = TRANS ("Use #P for page") + "\n" + TRANS ("Use #L for last page") + "\n"
+                              + TRANS ("Use #D for date") + "\n" + widest;
+    section.AddLabel (group.labels[2], { (240 - w) / 2, 216, w + 60, 100 }, false, hint, juce::Justification::topLeft);
+}
+
+// See the header.
+void CPartsPanel::UpdateTitleControls (int block)
+{
+    if (gScore == nullptr || block < 0 || block >= TTextBlock::NUM_LINES)
+        return;
+    m_titleBlock = block;
+    PartsPanelSetRadios (m_title.blocks, block);
+    TTextBlock text;
+    gScore->GetTitleText (block, text);
+    for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+        m_title.lines[static_cast<std::size_t> (i)].setText (GetScoreInfoText (text, i), juce::dontSendNotification);
+    m_title.allPages.setToggleState (text.m_allPages != 0, juce::dontSendNotification);
+    const bool lockable = block == 1 || block == 2;
+    m_title.locked.setVisible (lockable);
+    if (lockable)
+        m_title.locked.setToggleState (text.m_locked != 0, juce::dontSendNotification);
+}
+
+// See the header.
+THeaderFooter CPartsPanel::GetTextRecord (bool header) const
+{
+    THeaderFooter record;
+    if (gScore != nullptr)
+    {
+        if (header)
+            gScore->GetHeaderFooter (m_headerIndex, record);
+        else
+            gScore->GetFooter (m_footerIndex, record);
+    }
+    return record;
+}
+
+// See the header.
+void CPartsPanel::StoreTextRecord (const THeaderFooter& record, bool header)
+{
+    if (gScore == nullptr)
+        return;
+    if (header)
+        gScore->SetHeaderFooter (m_headerIndex, record);
+    else
+        gScore->SetFooter (m_footerIndex, record);
+    PartsPanelMarkChanged();
+}
+
+// See the header.
+void CPartsPanel::UpdateHeaderFooterControls()
+{
+    for (bool header : { true, false })
+    {
+        THeaderFooterGroup& group = header ? m_header : m_footer;
+        const THeaderFooter record = GetTextRecord (header);
+        PartsPanelSetRadios (group.records, header ? m_headerIndex : m_footerIndex);
+        PartsPanelSetRadios (group.justify, record.m_justification);
+        group.text.setText (record.GetText(), juce::dontSendNotification);
+        group.text.setJustificationType (juce::Justification::centredLeft);
+        group.flip.setToggleState (record.m_allPages != 0, juce::dontSendNotification);
+        group.startingPage.SetRange (1, 32767, record.m_startingPage + 1);
+        group.pageOffset.SetValue (record.m_pageOffset);
+    }
+}
+
+// See the header.
+void CPartsPanel::OnTitleText (int line)
+{
+    if (gScore == nullptr || line < 0 || line >= TTextBlock::NUM_LINES)
+        return;
+    TTextBlock text;
+    gScore->GetTitleText (m_titleBlock, text);
+    SetScoreInfoText (text, line, m_title.lines[static_cast<std::size_t> (line)].getText());
+    gScore->SetTitleText (m_titleBlock, text);
+    PartsPanelMarkChanged();
+    PartsPanelRepaintScore();
+}
+
+// See the header.
+void CPartsPanel::OnTitleButton (juce::Button* button)
+{
+    if (gScore == nullptr)
+        return;
+    if (const int block = PartsPanelIndexOf (m_title.blocks, button); block >= 0)
+    {
+        UpdateTitleControls (block);
+        return;
+    }
+    TTextBlock text;
+    gScore->GetTitleText (m_titleBlock, text);
+    if (button == &m_title.locked)
+        text.m_locked = m_title.locked.getToggleState() ? 1 : 0;
+    else if (button == &m_title.allPages)
+        text.m_allPages = m_title.allPages.getToggleState() ? 1 : 0;
+    else if (const int line = PartsPanelIndexOf (m_title.fonts, button); line >= 0)
+    {
+        button->setToggleState (false, juce::dontSendNotification);
+        if (! ChooseFont (GetScoreInfoText (text, line), text.m_fonts[line]))
+            return;
+    }
+    else
+        return;
+    gScore->SetTitleText (m_titleBlock, text);
+    PartsPanelMarkChanged();
+    PartsPanelRepaintScore();
+}
+
+// See the header.
+void CPartsPanel::OnHeaderFooterText (juce::Label* label, bool header)
+{
+    if (gScore == nullptr)
+        return;
+    THeaderFooterGroup& group = header ? m_header : m_footer;
+    m_pActiveTextGroup = &group;
+    THeaderFooter record = GetTextRecord (header);
+    if (label == &group.text)
+        record.SetText (group.text.getText());
+    else if (label == &group.startingPage)
+        record.m_startingPage = group.startingPage.GetValue() - 1;
+    else if (label == &group.pageOffset)
+        record.m_pageOffset = group.pageOffset.GetValue();
+    else
+        return;
+    StoreTextRecord (record, header);
+    if (gMainScore != nullptr)
+        gMainScore->ShowPart (m_partIndex, false);
+    PartsPanelRepaintScore();
+}
+
+// See the header.
+void CPartsPanel::OnHeaderFooterButton (juce::Button* button, bool header)
+{
+    if (gScore == nullptr)
+        return;
+    THeaderFooterGroup& group = header ? m_header : m_footer;
+    m_pActiveTextGroup = &group;
+    if (const int index = PartsPanelIndexOf (group.records, button); index >= 0)
+    {
+        (header ? m_headerIndex : m_footerIndex) = index;
+        UpdateHeaderFooterControls();
+        PartsPanelRepaintScore();
+        return;
+    }
+    THeaderFooter record = GetTextRecord (header);
+    if (const int justify = PartsPanelIndexOf (group.justify, button); justify >= 0)
+    {
+        record.m_justification = justify;
+        PartsPanelSetRadios (group.justify, justify);
+    }
+    else if (button == &group.font)
+    {
+        if (! ChooseFont (record.GetText(), record.m_font))
+            return;
+    }
+    else if (button == &group.flip)
+        record.m_allPages = group.flip.getToggleState() ? 1 : 0;
+    else
+        return;
+    StoreTextRecord (record, header);
+    PartsPanelRepaintScore();
+}
+
+// The tool bar's buttons are not joined yet; the sections' controls go to
+// their handlers.
+void CPartsPanel::buttonClicked (juce::Button* button)
+{
+    if (PartsPanelIndexOf (m_title.blocks, button) >= 0 || PartsPanelIndexOf (m_title.fonts, button) >= 0
+        || button == &m_title.allPages || button == &m_title.locked)
+        OnTitleButton (button);
+    else
+        for (bool header : { true, false })
+        {
+            THeaderFooterGroup& group = header ? m_header : m_footer;
+            if (PartsPanelIndexOf (group.records, button) >= 0 || PartsPanelIndexOf (group.justify, button) >= 0
+                || button == &group.font || button == &group.flip)
+                OnHeaderFooterButton (button, header);
+        }
+}
+
+// Nothing without a current score.
+void CPartsPanel::labelTextChanged (juce::Label* label)
+{
+    if (gScore == nullptr)
+        return;
+    if (const int line = PartsPanelIndexOf (m_title.lines, label); line >= 0)
+        OnTitleText (line);
+    else if (label == &m_header.text || label == &m_header.startingPage || label == &m_header.pageOffset)
+        OnHeaderFooterText (label, true);
+    else if (label == &m_footer.text || label == &m_footer.startingPage || label == &m_footer.pageOffset)
+        OnHeaderFooterText (label, false);
 }

@@ -10,10 +10,19 @@
 // gPartsPanel.
 //
 // Built so far: the table, the tool bar, the tabs and their pages, the mode
-// switch, the list's height rule and the tool bar's enabling. The buttons
-// whose actions are not joined yet stay disabled.
+// switch, the list's height rule, the tool bar's enabling, and the
+// "Title Page", "Header" and "Footer" tabs. The buttons whose actions are
+// not joined yet stay disabled.
 
+#include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
+#include "ui/controls/CCheckBox.h"
+#include "ui/controls/CEditBox.h"
+#include "ui/controls/CGroupBox.h"
 #include "ui/controls/CImageBtn.h"
+#include "ui/controls/CLabel.h"
+#include "ui/controls/CNumeric.h"
+#include "ui/controls/CRadioBtn.h"
 #include "ui/controls/CMenuButton.h"
 #include "ui/controls/CSectionPane.h"
 #include "ui/controls/CTabbedComponent.h"
@@ -30,6 +39,29 @@ struct TPartRow;
 class CPartsPanel : public CChildPanel, private juce::Timer
 {
 public:
+    // The controls of the "Header" or the "Footer" tab.
+    struct THeaderFooterGroup
+    {
+        CGroupBox typeBox, textBox;
+        std::array<CRadioBtn, 2> records;
+        CCheckBox flip;
+        CEditBox text;
+        CButton font;
+        std::array<CRadioBtn, 3> justify;
+        CNumeric startingPage, pageOffset;
+        // "Starting page:", "Page offset:", the hint.
+        std::array<CLabel, 3> labels;
+    };
+    // The controls of the "Title Page" tab.
+    struct TTitleGroup
+    {
+        CGroupBox typeBox, textBox;
+        std::array<CRadioBtn, TTextBlock::NUM_LINES> blocks;
+        std::array<CEditBox, TTextBlock::NUM_LINES> lines;
+        std::array<CButton, TTextBlock::NUM_LINES> fonts;
+        CButton allPages, locked;
+    };
+
     enum TTool
     {
         PRINT_PART,
@@ -91,17 +123,51 @@ public:
     // The tab names of the current mode, in order.
     juce::StringArray GetTabNames() const;
 
+    // Title block b shown: its lines and "All pages"; "Locked" only for
+    // "Instructions" and "Composer".
+    void UpdateTitleControls (int block);
+    // The two records of the panel's header and footer indexes shown.
+    void UpdateHeaderFooterControls();
+    // A title line typed: stored in the shown score's block.
+    void OnTitleText (int line);
+    // A title-page button: the block radios, "Locked", "All pages", fonts.
+    void OnTitleButton (juce::Button* button);
+    // A header or footer field typed: text, starting page (shown from 1),
+    // page offset; stored, and the shown score shown again.
+    void OnHeaderFooterText (juce::Label* label, bool header);
+    // A header or footer button: the record radios, justification, font,
+    // "Flip on even/odd pages".
+    void OnHeaderFooterButton (juce::Button* button, bool header);
+
+    void buttonClicked (juce::Button* button) override;
+    void labelTextChanged (juce::Label* label) override;
+
     int m_selectedRow = 0;
     int m_partIndex = 0;
     int m_entryIndex = 0;
+    int m_titleBlock = 0;
+    int m_headerIndex = 0;
+    int m_footerIndex = 0;
+    // The group the last header or footer action used.
+    THeaderFooterGroup* m_pActiveTextGroup = nullptr;
 
     CPartsTable m_table;
     std::array<CImageBtn, COPY_MENU> m_tools;
     CMenuButton m_copy;
     std::array<CSectionPane, NUM_SECTIONS> m_sections;
     std::unique_ptr<CTabbedComponent> m_tabs;
+    TTitleGroup m_title;
+    THeaderFooterGroup m_header;
+    THeaderFooterGroup m_footer;
 
 private:
+    // The sections' controls, once.
+    void BuildTitleSection();
+    void BuildHeaderFooterSection (THeaderFooterGroup& group, CSectionPane& section, bool header);
+    // The shown score's header (or footer) record of the panel's index, and
+    // storing it back (its font into the active font set too).
+    THeaderFooter GetTextRecord (bool header) const;
+    void StoreTextRecord (const THeaderFooter& record, bool header);
     // The enabling (every 250 ms while shown) and the list's size when the
     // shown score changed.
     void timerCallback() override;

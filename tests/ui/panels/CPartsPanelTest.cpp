@@ -4,7 +4,11 @@
 #include "commands/PartExtraction.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
+#include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
 #include "model/score/TPart.h"
+#include "render/ChooseFont.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/panels/CPartsPanel.h"
@@ -149,4 +153,114 @@ TEST_F (CPartsPanelTest, Picture)
     m_panel->UpdatePartsList (true);
     const auto picture = m_panel->createComponentSnapshot (m_panel->getLocalBounds(), true, 1.0f);
     TestEnvironment::WritePictureBesideProgram (picture, "PartsPanel.png");
+}
+
+// Headers and footers: the starting page is stored from 0 and shown from
+// 1; each record keeps its own text; every change marks the score changed.
+TEST_F (CPartsPanelTest, HeadersAndFootersStoreTheirRecords)
+{
+    m_panel->UpdateFromScore();
+    auto& header = m_panel->m_header;
+    m_score.m_bModified = false;
+    header.startingPage.setText ("3", juce::sendNotificationSync);
+    THeaderFooter record;
+    m_score.GetHeaderFooter (0, record);
+    EXPECT_EQ (record.m_startingPage, 2);
+    EXPECT_TRUE (m_score.m_bModified);
+    header.startingPage.setText ("9", juce::dontSendNotification);
+    m_panel->UpdateFromScore();
+    EXPECT_EQ (header.startingPage.getText(), "3");
+
+    header.text.setText ("First", juce::sendNotificationSync);
+    header.records[1].triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (m_panel->m_headerIndex, 1);
+    header.text.setText ("Second", juce::sendNotificationSync);
+    header.records[0].triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (header.text.getText(), "First");
+    m_score.GetHeaderFooter (1, record);
+    EXPECT_EQ (record.GetText(), "Second");
+
+    m_score.m_bModified = false;
+    header.justify[2].triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_score.GetHeaderFooter (0, record);
+    EXPECT_EQ (record.m_justification, 2);
+    EXPECT_TRUE (m_score.m_bModified);
+
+    m_score.m_bModified = false;
+    m_panel->m_footer.flip.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_score.GetFooter (0, record);
+    EXPECT_EQ (record.m_allPages, 1);
+    EXPECT_TRUE (m_score.m_bModified) << "the flip marks the score changed";
+}
+
+// A footer font chosen goes into the footer and into the active font
+// set's footer slot; a cancelled choice changes nothing.
+TEST_F (CPartsPanelTest, FooterFontGoesToTheRecordAndTheFontSet)
+{
+    m_panel->UpdateFromScore();
+    static bool confirm = true;
+    gFontDialogLinks.runFontDialog = [] (const juce::String&, TFontInfo& font) {
+        font.m_size = 21;
+        font.m_style = 2;
+        return confirm;
+    };
+    m_score.m_bModified = false;
+    m_panel->m_footer.font.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    THeaderFooter record;
+    m_score.GetFooter (0, record);
+    EXPECT_EQ (record.m_font.m_size, 21);
+    EXPECT_EQ (m_score.GetActiveFont (TFontSet::FOOTER).m_size, 21);
+    EXPECT_TRUE (m_score.m_bModified);
+
+    confirm = false;
+    m_score.m_bModified = false;
+    m_panel->m_footer.font.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (m_score.m_bModified);
+    confirm = true;
+}
+
+// "Locked" is there for "Instructions" and "Composer" only; "All pages",
+// "Locked" and a typed line are stored in the block and mark the score.
+TEST_F (CPartsPanelTest, TitleBlocksAndTheirFlags)
+{
+    m_panel->UpdateFromScore();
+    auto& title = m_panel->m_title;
+    for (int block = 0; block < 4; ++block)
+    {
+        title.blocks[static_cast<size_t> (block)].triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (m_panel->m_titleBlock, block);
+        EXPECT_EQ (title.locked.isVisible(), block == 1 || block == 2) << "block " << block;
+    }
+
+    title.blocks[2].triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_score.m_bModified = false;
+    title.locked.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TTextBlock block;
+    m_score.GetTitleText (2, block);
+    EXPECT_EQ (block.m_locked, 1);
+    EXPECT_TRUE (m_score.m_bModified) << "\"Locked\" marks the score changed";
+
+    m_score.m_bModified = false;
+    title.allPages.triggerClick();
+    title.lines[1].setText ("J. Doe", juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_score.GetTitleText (2, block);
+    EXPECT_EQ (block.m_allPages, 1);
+    EXPECT_EQ (GetScoreInfoText (block, 1), "J. Doe");
+    EXPECT_TRUE (m_score.m_bModified);
+
+    title.blocks[0].triggerClick();
+    title.blocks[2].triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (title.lines[1].getText(), "J. Doe");
+    EXPECT_TRUE (title.allPages.getToggleState());
 }
