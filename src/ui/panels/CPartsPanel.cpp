@@ -2,6 +2,8 @@
 
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/TFontSet.h"
+#include "model/score/TTitleText.h"
 #include "render/ChooseFont.h"
 #include "render/UiNameTables.h"
 #include "ui/panels/PartRows.h"
@@ -93,6 +95,7 @@ CPartsPanel::CPartsPanel()
         section.SetTitle (kPartsPanelSectionTitle[i]);
     }
 
+    BuildPartFontsSection();
     BuildTitleSection();
     BuildHeaderFooterSection (m_footer, m_sections[FOOTER_SECTION], false);
     BuildHeaderFooterSection (m_header, m_sections[HEADER_SECTION], true);
@@ -125,6 +128,12 @@ void CPartsPanel::UpdateFromScore()
         return;
     UpdateTitleControls (m_titleBlock);
     UpdateHeaderFooterControls();
+    if (gMainScore != nullptr)
+    {
+        TTitleText name;
+        gMainScore->GetInstrumentNameText (name);
+        m_partNameAllPages.setToggleState (name.m_allPages != 0, juce::dontSendNotification);
+    }
     m_table.m_list.updateContent();
     if (m_table.m_list.getNumSelectedRows() == 0)
         m_table.m_list.selectRow (0);
@@ -476,12 +485,51 @@ void CPartsPanel::OnHeaderFooterButton (juce::Button* button, bool header)
     PartsPanelRepaintScore();
 }
 
+// The "Part Fonts" section (284 x 80).
+void CPartsPanel::BuildPartFontsSection()
+{
+    CSectionPane& section = m_sections[PART_FONTS_SECTION];
+    const juce::Font font (14.0f);
+    section.AddLabel (m_partNameLabel, { 16, 16, 90, 19 }, false, TRANS ("Part name") + ":", juce::Justification::centredLeft, &font);
+    section.AddButton (m_partNameFont, this, { m_partNameLabel.getRight() + 4, 16, 60, 21 }, 0, TRANS ("Font") + "...");
+    section.AddButton (m_partNameAllPages, this, { 16, 40, 250, 16 }, 0, TRANS ("Display on all pages"));
+    m_partNameAllPages.setClickingTogglesState (true);
+}
+
+// See the header.
+void CPartsPanel::OnPartFontButton (juce::Button* button)
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    if (button == &m_partNameFont)
+    {
+        TFontInfo font = gScore->GetActiveFont (TFontSet::INSTRUMENT);
+        if (! ChooseFont (TRANS ("Part name"), font))
+            return;
+        gMainScore->m_fontSets[std::clamp<int> (gMainScore->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::INSTRUMENT] = font;
+    }
+    else if (button == &m_partNameAllPages)
+    {
+        TTitleText name;
+        gMainScore->GetInstrumentNameText (name);
+        name.m_allPages = m_partNameAllPages.getToggleState() ? 1 : 0;
+        gMainScore->SetInstrumentNameText (name);
+    }
+    else
+        return;
+    PartsPanelMarkChanged();
+    gMainScore->ShowPart (m_partIndex, false);
+    PartsPanelRepaintScore();
+}
+
 // The tool bar's buttons are not joined yet; the sections' controls go to
 // their handlers.
 void CPartsPanel::buttonClicked (juce::Button* button)
 {
-    if (PartsPanelIndexOf (m_title.blocks, button) >= 0 || PartsPanelIndexOf (m_title.fonts, button) >= 0
-        || button == &m_title.allPages || button == &m_title.locked)
+    if (button == &m_partNameFont || button == &m_partNameAllPages)
+        OnPartFontButton (button);
+    else if (PartsPanelIndexOf (m_title.blocks, button) >= 0 || PartsPanelIndexOf (m_title.fonts, button) >= 0
+             || button == &m_title.allPages || button == &m_title.locked)
         OnTitleButton (button);
     else
         for (bool header : { true, false })

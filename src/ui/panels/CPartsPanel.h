@@ -11,7 +11,7 @@
 //
 // Built so far: the table, the tool bar, the tabs and their pages, the mode
 // switch, the list's height rule, the tool bar's enabling, and the
-// "Title Page", "Header" and "Footer" tabs. The buttons whose actions are
+// "Title Page", "Header", "Footer" and part "Text" tabs. The buttons whose actions are
 // not joined yet stay disabled.
 
 #include "model/score/THeaderFooter.h"
@@ -132,6 +132,10 @@ public:
     void OnTitleText (int line);
     // A title-page button: the block radios, "Locked", "All pages", fonts.
     void OnTitleButton (juce::Button* button);
+    // The "Text" tab of a part: the part name's font (stored in the main
+    // score's active font set) and "Display on all pages" (the main score's
+    // instrument-name record); the part is shown again after either.
+    void OnPartFontButton (juce::Button* button);
     // A header or footer field typed: text, starting page (shown from 1),
     // page offset; stored, and the shown score shown again.
     void OnHeaderFooterText (juce::Label* label, bool header);
@@ -157,6 +161,9 @@ public:
     std::array<CSectionPane, NUM_SECTIONS> m_sections;
     std::unique_ptr<CTabbedComponent> m_tabs;
     TTitleGroup m_title;
+    CLabel m_partNameLabel;
+    CButton m_partNameFont;
+    CCheckBox m_partNameAllPages;
     THeaderFooterGroup m_header;
     THeaderFooterGroup m_footer;
 
@@ -164,6 +171,7 @@ private:
     // The sections' controls, once.
     void BuildTitleSection();
     void BuildHeaderFooterSection (THeaderFooterGroup& group, CSectionPane& section, bool header);
+    void BuildPartFontsSection();
     // The shown score's header (or footer) record of the panel's index, and
     // storing it back (its font into the active font set too).
     THeaderFooter GetTextRecord (bool header) const;

@@ -7,6 +7,7 @@
 #include "model/score/TFontSet.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
+#include "model/score/TTitleText.h"
 #include "model/score/TPart.h"
 #include "render/ChooseFont.h"
 #include "support/TaskFixture.h"
@@ -263,4 +264,34 @@ TEST_F (CPartsPanelTest, TitleBlocksAndTheirFlags)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (title.lines[1].getText(), "J. Doe");
     EXPECT_TRUE (title.allPages.getToggleState());
+}
+
+// In part mode "Display on all pages" changes the main score's
+// instrument-name record, marks it changed and shows the part again; the
+// part name's font goes into the main score's active font set.
+TEST_F (CPartsPanelTest, PartFontsChangeTheMainScoreAndShowThePartAgain)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);
+    ASSERT_EQ (m_score.m_curPart, 1);
+    const CScore* shown = gScore;
+    ASSERT_NE (shown, &m_score);
+
+    m_score.m_bModified = false;
+    m_panel->m_partNameAllPages.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TTitleText name;
+    m_score.GetInstrumentNameText (name);
+    EXPECT_EQ (name.m_allPages, 1);
+    EXPECT_TRUE (m_score.m_bModified);
+    EXPECT_EQ (m_score.m_curPart, 1);
+    EXPECT_NE (gScore, &m_score) << "the part is shown again";
+
+    gFontDialogLinks.runFontDialog = [] (const juce::String&, TFontInfo& font) {
+        font.m_size = 17;
+        return true;
+    };
+    m_panel->m_partNameFont.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (m_score.GetActiveFont (TFontSet::INSTRUMENT).m_size, 17);
 }
