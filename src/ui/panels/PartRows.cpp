@@ -250,3 +250,26 @@ int PartRows::MoveRow (int row, bool up)
     std::swap (*part, *neighbour);
     return FirstRowOfPart (other);
 }
+
+// The records of the main score (its parent's), counted in gMainScore.
+bool PartRows::CopyPageSettings (const CScore& source)
+{
+    if (gMainScore == nullptr || gMainScore->CountParts() == 0)
+        return false;
+    for (int p = 0; p < gMainScore->CountParts(); ++p)
+    {
+        TPart* part = gMainScore->GetPart (p);
+        if (part == nullptr)
+            break;
+        part->landScape = source.m_settings.landScape ? 1 : 0;
+        part->marginType = source.m_paper.marginType;
+        part->width = source.m_paper.width;
+        part->height = source.m_paper.height;
+        part->topMargin = source.GetTopMarginScaled (true);
+        part->bottomMargin = source.GetBottomMarginScaled (true);
+        part->leftMargin = source.GetLeftMarginScaled (true);
+        part->rightMargin = source.GetRightMarginScaled (true);
+        part->scoreSize = source.m_pageScale;
+    }
+    return true;
+}

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class CScore;
+
 // A row's part and line, and the line's track id.
 struct TPartRow
 {
@@ -80,4 +82,9 @@ namespace PartRows
     // part's first line, the whole part past its neighbour. The row then
     // selected, or -1 when nothing moved (row 0, the first or last place).
     int MoveRow (int row, bool up);
+
+    // "Page Settings to parts": every part record takes the source score's
+    // orientation, margin kind, portrait paper size, stored margins and page
+    // scale. False without a parts list.
+    bool CopyPageSettings (const CScore& source);
 }

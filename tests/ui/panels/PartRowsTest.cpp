@@ -4,6 +4,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "model/score/TPaper.h"
 #include "model/score/TPart.h"
 #include "support/TaskFixture.h"
 #include "ui/panels/PartRows.h"
@@ -261,4 +262,30 @@ TEST_F (PartRowsTest, BuildPartNameStopsAtAMissingTrackAndCutsOnCharacters)
     part.tracks[1].trackId = PART_ROWS_OBOE;
     PartRows::BuildPartName (part);
     EXPECT_EQ (part.GetName(), "a, " + juce::String::repeatedString (acute, 30));
+}
+
+// "Page Settings to parts" from a landscape Letter score with half-inch
+// margins: every part gets the portrait paper, the margins and landscape.
+TEST_F (PartRowsTest, PageSettingsGoToEveryPart)
+{
+    m_score.m_settings.landScape = true;
+    m_score.m_paper = TPaper { 10200, 13200, 600, 600, 600, 600, 1 };
+    m_score.m_pageScale = 70;
+    Part (0).width = 9924;
+    Part (1).topMargin = 1200;
+    ASSERT_TRUE (PartRows::CopyPageSettings (m_score));
+    for (int p = 0; p < 2; ++p)
+    {
+        const TPart& part = Part (p);
+        EXPECT_EQ (part.width, 10200) << p;
+        EXPECT_EQ (part.height, 13200) << p;
+        for (int margin : { part.topMargin, part.bottomMargin, part.leftMargin, part.rightMargin })
+            EXPECT_EQ (margin, 600) << p;
+        EXPECT_EQ (part.landScape, 1) << p;
+        EXPECT_EQ (part.marginType, 1) << p;
+        EXPECT_EQ (part.scoreSize, 70) << p;
+    }
+
+    m_score.m_pParts.reset();
+    EXPECT_FALSE (PartRows::CopyPageSettings (m_score));
 }
