@@ -203,7 +203,10 @@ TPartRowState PartRows::DeleteRows (const std::vector<int>& rows, TPartRowState 
             continue;
         if (PartRowsLines (*part) <= 1)
         {
+            const int before = gMainScore->CountParts();
             gMainScore->DeletePart (entry.part);
+            if (gMainScore->CountParts() == before)
+                continue;   // the deletion could not be filed: nothing changed
             if (state.part > entry.part)
                 --state.part;
             else if (state.part == entry.part)
