@@ -4,8 +4,10 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TTitleText.h"
+#include "platform/DefaultPrinterPaper.h"
 #include "render/ChooseFont.h"
 #include "render/UiNameTables.h"
+#include "ui/panels/PageLengths.h"
 #include "ui/panels/PartRows.h"
 
 #include <algorithm>
@@ -95,6 +97,7 @@ CPartsPanel::CPartsPanel()
         section.SetTitle (kPartsPanelSectionTitle[i]);
     }
 
+    BuildPageSection();
     BuildPartFontsSection();
     BuildTitleSection();
     BuildHeaderFooterSection (m_footer, m_sections[FOOTER_SECTION], false);
@@ -126,6 +129,7 @@ void CPartsPanel::UpdateFromScore()
 {
     if (gScore == nullptr)
         return;
+    UpdatePageControls();
     UpdateTitleControls (m_titleBlock);
     UpdateHeaderFooterControls();
     if (gMainScore != nullptr)
@@ -526,6 +530,13 @@ void CPartsPanel::OnPartFontButton (juce::Button* button)
 // their handlers.
 void CPartsPanel::buttonClicked (juce::Button* button)
 {
+    for (juce::Button* page : { &m_page.inches, &m_page.centimetres, &m_page.portrait, &m_page.landscape, &m_page.same,
+                                &m_page.mirrored })
+        if (button == page)
+        {
+            OnPageButton (button);
+            return;
+        }
     if (button == &m_partNameFont || button == &m_partNameAllPages)
         OnPartFontButton (button);
     else if (PartsPanelIndexOf (m_title.blocks, button) >= 0 || PartsPanelIndexOf (m_title.fonts, button) >= 0
@@ -546,10 +557,235 @@ void CPartsPanel::labelTextChanged (juce::Label* label)
 {
     if (gScore == nullptr)
         return;
-    if (const int line = PartsPanelIndexOf (m_title.lines, label); line >= 0)
+    if (label == &m_page.width || label == &m_page.height || PartsPanelIndexOf (m_page.margins, label) >= 0)
+        OnPageValue (label);
+    else if (const int line = PartsPanelIndexOf (m_title.lines, label); line >= 0)
         OnTitleText (line);
     else if (label == &m_header.text || label == &m_header.startingPage || label == &m_header.pageOffset)
         OnHeaderFooterText (label, true);
     else if (label == &m_footer.text || label == &m_footer.startingPage || label == &m_footer.pageOffset)
         OnHeaderFooterText (label, false);
+}
+
+// The "Page Settings" section (284 x 306). The paper box starts on the
+// default printer's paper, "Custom" without one.
+void CPartsPanel::BuildPageSection()
+{
+    CSectionPane& section = m_sections[PAGE_SECTION];
+    section.AddButton (m_page.inches, this, { 50, 10, 90, 16 }, 0, TRANS ("Inches"));
+    section.AddButton (m_page.centimetres, this, { 160, 10, 90, 16 }, 0, TRANS ("Centimeters"));
+    section.AddGroupBox (m_page.paperBox, { 8, 36, 268, 140 }, 0, TRANS ("Paper Size"));
+    section.AddComboBox (m_page.paper, this, { 20, 60, 150, 18 }, false);
+    const auto papers = GetPaperSizes();
+    for (std::size_t i = 0; i < papers.size(); ++i)
+        m_page.paper.addItem (TRANS (papers[i].name), static_cast<int> (i) + 1);
+    const auto printer = GetDefaultPrinterPaper();
+    const int row = printer ? FindPaperSizeInches (printer->width, printer->height) : static_cast<int> (papers.size()) - 1;
+    m_page.paper.setSelectedItemIndex (row, juce::dontSendNotification);
+    section.AddButton (m_page.portrait, this, { 180, 54, 90, 16 }, 0, TRANS ("Portrait"));
+    section.AddButton (m_page.landscape, this, { 180, 72, 90, 16 }, 0, TRANS ("Landscape"));
+    section.AddLabel (m_page.widthLabel, { 42, 98, 60, 19 }, false, TRANS ("Width") + ":", juce::Justification::centredRight);
+    section.AddEditBox (m_page.width, this, { m_page.widthLabel.getRight() + 2, 98, 40, 19 }, false);
+    section.AddLabel (m_page.heightLabel, { 142, 98, 60, 19 }, false, TRANS ("Height") + ":", juce::Justification::centredRight);
+    section.AddEditBox (m_page.height, this, { m_page.heightLabel.getRight() + 2, 98, 40, 19 }, false);
+    section.AddGroupBox (m_page.marginBox, { 8, 184, 268, 110 }, 0, TRANS ("Page Margins"));
+    section.AddButton (m_page.same, this, { 26, 224, 90, 16 }, 0, TRANS ("Same"));
+    section.AddButton (m_page.mirrored, this, { 26, 244, 90, 16 }, 0, TRANS ("Mirrored"));
+    section.AddLabel (m_page.marginsLabel, { 150, 204, 100, 19 }, false, TRANS ("Margins") + ":", juce::Justification::centred);
+    const int x = m_page.marginsLabel.getX() + m_page.marginsLabel.getWidth() / 2 - 61;
+    const juce::Rectangle<int> places[] = { { x + 40, 224, 40, 19 }, { x, 244, 40, 19 }, { x + 80, 244, 40, 19 }, { x + 40, 264, 40, 19 } };
+    for (std::size_t i = 0; i < m_page.margins.size(); ++i)
+        section.AddEditBox (m_page.margins[i], this, places[i], false);
+    for (CRadioBtn* radio : { &m_page.inches, &m_page.centimetres, &m_page.portrait, &m_page.landscape, &m_page.same, &m_page.mirrored })
+        radio->setClickingTogglesState (false);
+    m_page.inches.setToggleState (true, juce::dontSendNotification);
+    m_page.portrait.setToggleState (true, juce::dontSendNotification);
+    m_page.same.setToggleState (true, juce::dontSendNotification);
+}
+
+// See the header.
+TPart* CPartsPanel::ShownPart() const
+{
+    return m_selectedRow > 0 && gMainScore != nullptr ? gMainScore->GetPart (m_partIndex) : nullptr;
+}
+
+// See the header.
+void CPartsPanel::UpdatePageControls()
+{
+    if (gScore == nullptr)
+        return;
+    const bool cm = gMainScore != nullptr && gMainScore->m_settings.numberSystem == 1;
+    m_page.centimetres.setToggleState (cm, juce::dontSendNotification);
+    m_page.inches.setToggleState (! cm, juce::dontSendNotification);
+    const int margins[] = { gScore->GetTopMarginScaled (true), gScore->GetLeftMarginScaled (true),
+                            gScore->GetRightMarginScaled (true), gScore->GetBottomMarginScaled (true) };
+    for (std::size_t i = 0; i < m_page.margins.size(); ++i)
+        m_page.margins[i].setText (PageLengths::Format (margins[i], cm), juce::dontSendNotification);
+    const bool landscape = gScore->m_settings.landScape;
+    const int shownWidth = landscape ? gScore->m_paper.height : gScore->m_paper.width;
+    m_page.width.setText (PageLengths::Format (shownWidth, cm), juce::dontSendNotification);
+    m_page.height.setText (PageLengths::Format (gScore->GetPaperHeight (true), cm), juce::dontSendNotification);
+    m_page.landscape.setToggleState (landscape, juce::dontSendNotification);
+    m_page.portrait.setToggleState (! landscape, juce::dontSendNotification);
+    m_page.mirrored.setToggleState (gScore->m_paper.marginType == 1, juce::dontSendNotification);
+    m_page.same.setToggleState (gScore->m_paper.marginType != 1, juce::dontSendNotification);
+}
+
+// The value is bounded before it is stored; the paper box follows a typed
+// size.
+void CPartsPanel::OnPageValue (juce::Label* label)
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    TPart* part = ShownPart();
+    if (m_selectedRow > 0 && part == nullptr)
+        return;
+    const bool cm = gMainScore->m_settings.numberSystem == 1;
+    const int value = PageLengths::Parse (label->getText(), cm);
+    TPaper& paper = gScore->m_paper;
+    const bool landscape = part != nullptr ? part->landScape != 0 : gScore->m_settings.landScape;
+    // The paper's sides as shown (across and down) and where they are kept.
+    std::int32_t& across = part != nullptr ? (landscape ? part->height : part->width) : (landscape ? paper.height : paper.width);
+    std::int32_t& down = part != nullptr ? (landscape ? part->width : part->height) : (landscape ? paper.width : paper.height);
+    std::int32_t* const margins[] = { part != nullptr ? &part->topMargin : &paper.topMargin,
+                                      part != nullptr ? &part->leftMargin : &paper.leftMargin,
+                                      part != nullptr ? &part->rightMargin : &paper.rightMargin,
+                                      part != nullptr ? &part->bottomMargin : &paper.bottomMargin };
+    const int opposite[] = { 3, 2, 1, 0 };
+
+    if (label == &m_page.width || label == &m_page.height)
+    {
+        const bool isWidth = label == &m_page.width;
+        (isWidth ? across : down) = PageLengths::ClampPaper (value);
+        // Margins that no longer leave room shrink with the paper.
+        for (int i : { 0, 1 })
+        {
+            const int side = i == 0 ? down : across;
+            *margins[i] = PageLengths::ClampMargin (*margins[i], *margins[opposite[i]], side);
+            *margins[opposite[i]] = PageLengths::ClampMargin (*margins[opposite[i]], *margins[i], side);
+        }
+        if (part == nullptr)
+        {
+            // The stored width lays out the systems again, the height the pages.
+            if (isWidth != landscape)
+                gScore->Relayout();
+            else
+                gScore->RelayoutPages();
+        }
+    }
+    else
+    {
+        const int i = PartsPanelIndexOf (m_page.margins, label);
+        if (i < 0)
+            return;
+        const int side = i == 0 || i == 3 ? down : across;
+        *margins[i] = PageLengths::ClampMargin (value, *margins[opposite[i]], side);
+        if (part == nullptr)
+        {
+            if (i == 2)
+                gScore->RelayoutNoPaginate();   // the right margin keeps the pages
+            else
+                gScore->RelayoutPages();
+        }
+    }
+    PartsPanelMarkChanged();
+    gMainScore->ShowPart (m_partIndex, false);
+    UpdatePageControls();
+    if (label == &m_page.width || label == &m_page.height)
+    {
+        const bool shownLandscape = gScore->m_settings.landScape;
+        const int shownWidth = shownLandscape ? gScore->m_paper.height : gScore->m_paper.width;
+        const int shownHeight = shownLandscape ? gScore->m_paper.width : gScore->m_paper.height;
+        m_page.paper.setSelectedItemIndex (FindPaperSize (shownWidth, shownHeight), juce::dontSendNotification);
+    }
+    PartsPanelRepaintScore();
+}
+
+// See the header.
+void CPartsPanel::OnPageButton (juce::Button* button)
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    TPart* part = ShownPart();
+    if (button == &m_page.inches || button == &m_page.centimetres)
+    {
+        gMainScore->m_settings.numberSystem = button == &m_page.centimetres ? 1 : 0;
+        PartsPanelMarkChanged();
+        UpdatePageControls();
+        if (gScore->m_settings.showGrid)
+            PartsPanelRepaintScore();
+        return;
+    }
+    if (m_selectedRow > 0 && part == nullptr)
+        return;
+    if (button == &m_page.portrait || button == &m_page.landscape)
+    {
+        const bool landscape = button == &m_page.landscape;
+        if (part != nullptr)
+            part->landScape = landscape ? 1 : 0;
+        else if (gScore->m_settings.landScape != landscape)
+        {
+            gScore->m_settings.landScape = landscape;
+            gScore->RelayoutPages();
+        }
+    }
+    else if (button == &m_page.same || button == &m_page.mirrored)
+    {
+        const int type = button == &m_page.mirrored ? 1 : 0;
+        if (part != nullptr)
+            part->marginType = type;
+        else
+        {
+            gScore->m_paper.marginType = type;
+            gScore->Paginate (false, false, nullptr);
+        }
+    }
+    else
+        return;
+    PartsPanelMarkChanged();
+    if (part != nullptr)
+        gMainScore->ShowPart (m_partIndex, false);
+    UpdatePageControls();
+    PartsPanelRepaintScore();
+}
+
+// The focus leaves a field first, so a length being typed is not lost.
+void CPartsPanel::OnPaperSize()
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+    const auto papers = GetPaperSizes();
+    const int index = m_page.paper.getSelectedItemIndex();
+    if (index < 0 || index >= static_cast<int> (papers.size()) - 1)
+        return;
+    TPart* part = ShownPart();
+    if (m_selectedRow > 0 && part == nullptr)
+        return;
+    const int w = PaperInchesToUnits (papers[static_cast<std::size_t> (index)].width);
+    const int h = PaperInchesToUnits (papers[static_cast<std::size_t> (index)].height);
+    if (part != nullptr)
+    {
+        part->width = w;
+        part->height = h;
+        gMainScore->ShowPart (m_partIndex, false);
+    }
+    else
+    {
+        gScore->m_paper.width = w;
+        gScore->Relayout();
+        gScore->m_paper.height = h;
+        gScore->RelayoutPages();
+    }
+    PartsPanelMarkChanged();
+    UpdatePageControls();
+    PartsPanelRepaintScore();
+}
+
+// See the header.
+void CPartsPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &m_page.paper)
+        OnPaperSize();
 }

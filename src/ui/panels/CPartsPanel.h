@@ -11,12 +11,14 @@
 //
 // Built so far: the table, the tool bar, the tabs and their pages, the mode
 // switch, the list's height rule, the tool bar's enabling, and the
-// "Title Page", "Header", "Footer" and part "Text" tabs. The buttons whose actions are
+// "Page" (without its size slider), "Title Page", "Header", "Footer" and
+// part "Text" tabs. The buttons whose actions are
 // not joined yet stay disabled.
 
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
 #include "ui/controls/CCheckBox.h"
+#include "ui/controls/CComboBox.h"
 #include "ui/controls/CEditBox.h"
 #include "ui/controls/CGroupBox.h"
 #include "ui/controls/CImageBtn.h"
@@ -34,6 +36,7 @@
 #include <optional>
 
 class CScore;
+struct TPart;
 struct TPartRow;
 
 class CPartsPanel : public CChildPanel, private juce::Timer
@@ -51,6 +54,19 @@ public:
         CNumeric startingPage, pageOffset;
         // "Starting page:", "Page offset:", the hint.
         std::array<CLabel, 3> labels;
+    };
+    // The controls of the "Page" tab (without its size slider).
+    struct TPageGroup
+    {
+        CRadioBtn inches, centimetres;
+        CGroupBox paperBox, marginBox;
+        CComboBox paper;
+        CRadioBtn portrait, landscape;
+        CLabel widthLabel, heightLabel, marginsLabel;
+        CEditBox width, height;
+        CRadioBtn same, mirrored;
+        // Top, left, right, bottom.
+        std::array<CEditBox, 4> margins;
     };
     // The controls of the "Title Page" tab.
     struct TTitleGroup
@@ -123,6 +139,20 @@ public:
     // The tab names of the current mode, in order.
     juce::StringArray GetTabNames() const;
 
+    // The "Page" tab from the shown score: unit, lengths, orientation and
+    // margin kind (the paper box is left as it is).
+    void UpdatePageControls();
+    // A length typed: the paper's width or height, or a margin, into the
+    // shown score (laid out again) or the part's record (the part shown
+    // again). Paper sides stay within 1-100 inches and margins leave room
+    // for music.
+    void OnPageValue (juce::Label* label);
+    // The unit, orientation and margin-kind radios.
+    void OnPageButton (juce::Button* button);
+    // A paper size chosen (not "Custom").
+    void OnPaperSize();
+    void comboBoxChanged (juce::ComboBox* box) override;
+
     // Title block b shown: its lines and "All pages"; "Locked" only for
     // "Instructions" and "Composer".
     void UpdateTitleControls (int block);
@@ -160,6 +190,7 @@ public:
     CMenuButton m_copy;
     std::array<CSectionPane, NUM_SECTIONS> m_sections;
     std::unique_ptr<CTabbedComponent> m_tabs;
+    TPageGroup m_page;
     TTitleGroup m_title;
     CLabel m_partNameLabel;
     CButton m_partNameFont;
@@ -172,6 +203,9 @@ private:
     void BuildTitleSection();
     void BuildHeaderFooterSection (THeaderFooterGroup& group, CSectionPane& section, bool header);
     void BuildPartFontsSection();
+    void BuildPageSection();
+    // The part record of part mode; null in master mode or without one.
+    TPart* ShownPart() const;
     // The shown score's header (or footer) record of the panel's index, and
     // storing it back (its font into the active font set too).
     THeaderFooter GetTextRecord (bool header) const;

@@ -5,6 +5,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
+#include "model/score/TPaper.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
 #include "model/score/TTitleText.h"
@@ -13,6 +14,7 @@
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/panels/CPartsPanel.h"
+#include "ui/panels/PageLengths.h"
 #include "ui/panels/PartRows.h"
 
 #include <gtest/gtest.h>
@@ -294,4 +296,67 @@ TEST_F (CPartsPanelTest, PartFontsChangeTheMainScoreAndShowThePartAgain)
     m_panel->m_partNameFont.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (m_score.GetActiveFont (TFontSet::INSTRUMENT).m_size, 17);
+}
+
+// The "Page" tab on the master score: lengths in inches or centimetres,
+// typed values converted, a chosen paper stored, landscape showing the
+// sides swapped, and lengths past reason bounded.
+TEST_F (CPartsPanelTest, PageLengthsOfTheMasterScore)
+{
+    auto& page = m_panel->m_page;
+    m_panel->UpdateFromScore();
+    EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "8.50 x 11.00");
+    page.centimetres.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (m_score.m_settings.numberSystem, 1);
+    EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "21.59 x 27.94");
+
+    page.width.setText ("21.01", juce::sendNotificationSync);
+    EXPECT_EQ (m_score.m_paper.width, 9925) << "converted, not snapped to the table";
+    EXPECT_EQ (page.paper.getText(), "Custom");
+    page.paper.setSelectedId (5, juce::sendNotificationSync);   // "A4"
+    EXPECT_EQ (m_score.m_paper.width, 9924);
+    EXPECT_EQ (m_score.m_paper.height, 14027);
+    EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "21.01 x 29.69");
+    page.width.setText ("21.59", juce::sendNotificationSync);
+    page.height.setText ("27.94", juce::sendNotificationSync);
+    EXPECT_EQ (page.paper.getText(), "Letter") << "a typed size of the table selects it";
+
+    page.inches.triggerClick();
+    page.landscape.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (m_score.m_settings.landScape);
+    EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "11.00 x 8.50");
+    page.width.setText ("12", juce::sendNotificationSync);
+    EXPECT_EQ (m_score.m_paper.height, 14400);
+    EXPECT_EQ (m_score.m_paper.width, 10200);
+
+    page.width.setText ("1000", juce::sendNotificationSync);
+    EXPECT_EQ (m_score.m_paper.height, PageLengths::MAX_PAPER);
+    page.portrait.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    page.height.setText ("11", juce::sendNotificationSync);
+    page.margins[0].setText ("11", juce::sendNotificationSync);   // a top margin as tall as the paper
+    EXPECT_EQ (m_score.m_paper.topMargin, 13200 - 600 - PageLengths::MIN_CONTENT);
+    EXPECT_GE (m_score.GetNumPages(), 1);
+    EXPECT_GT (m_score.GetNumLines(), 0) << "the score still lays out";
+    EXPECT_TRUE (m_score.m_bModified);
+}
+
+// In part mode the paper goes into the part's record and the part is
+// extracted and shown again with it.
+TEST_F (CPartsPanelTest, PagePaperOfAPart)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);
+    ASSERT_EQ (m_score.m_curPart, 1);
+    m_panel->m_page.paper.setSelectedId (5, juce::sendNotificationSync);
+    const TPart* part = m_score.GetPart (1);
+    EXPECT_EQ (part->width, 9924);
+    EXPECT_EQ (part->height, 14027);
+    EXPECT_EQ (m_score.m_paper.width, 10200) << "the master score keeps its paper";
+    ASSERT_NE (gScore, &m_score);
+    EXPECT_EQ (gScore->m_paper.width, 9924) << "the part is shown again with its paper";
+    m_panel->m_page.margins[1].setText ("1", juce::sendNotificationSync);
+    EXPECT_EQ (m_score.GetPart (1)->leftMargin, 1200);
 }
