@@ -36,6 +36,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CScorePanel.h"
 
 namespace
 {
@@ -352,6 +353,11 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_INSPECTOR_PANEL);
     };
+    // The layout panel closes through its button.
+    gLayoutPanelShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_LAYOUT_PANEL);
+    };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -434,6 +440,7 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gInfoPanelShellLinks = TInfoPanelShellLinks {};
+    gLayoutPanelShellLinks = TLayoutPanelShellLinks {};
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;
