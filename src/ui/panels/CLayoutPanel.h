@@ -42,8 +42,9 @@ public:
     // height - 4).
     void resized() override;
 
-    // The score, parts and engraver pages refreshed, in this order.
-    void RefreshSubPanels();
+    // The score, parts and engraver pages of gLayoutPanel refreshed, in
+    // this order; nothing without the panel.
+    static void RefreshSubPanels();
 
     // The time-code display flag of the current score's position record,
     // and the main view repainted; nothing without a current score.
