@@ -166,6 +166,9 @@
 #include "ui/itemdialogs/CMultiBarDlg.h"
 #include "ui/itemdialogs/CLineMapBarDlg.h"
 #include "ui/itemdialogs/CRespaceDlg.h"
+#include "ui/itemdialogs/CBarreDlg.h"
+#include "ui/itemdialogs/CCapoDlg.h"
+#include "ui/itemdialogs/CGuitarFrameDlg.h"
 #include "ui/itemdialogs/CFermataDlg.h"
 #include "ui/itemdialogs/CMordentDlg.h"
 #include "ui/itemdialogs/CPlaybackDlg.h"
@@ -281,6 +284,9 @@
 #include "ui/dialogs/COffsetDlg.h"
 #include "ui/dialogs/CQuantizeDlg.h"
 #include "ui/dialogs/CFindDataDlg.h"
+#include "ui/dialogs/CNoteFilterDlg.h"
+#include "ui/dialogs/CTabDlg.h"
+#include "ui/itemdialogs/COptimizeDlg.h"
 #include "tasks/edit/CExplodeTask.h"
 #include "tasks/edit/CTablatureTask.h"
 #include "tasks/edit/TrackDialogLinks.h"
@@ -514,6 +520,10 @@ void InstallProgramLinks()
     gLayoutDialogLinks.runPctDlg = RunPctDlg;
     gTrackDialogLinks.runExplodeDialog = RunExplodeDlg;
     gTrackDialogLinks.runGroupNameDialog = RunGroupNamesDlg;
+    // The guitar dialogs: the barre's look, the capo and the chord frame editor.
+    gNoteItemDialogLinks.runBarreDlg = RunBarreDlg;
+    gPageItemDialogLinks.runCapoDlg = RunCapoDlg;
+    gPageItemDialogLinks.runGuitarFrameDlg = RunGuitarFrameDlg;
     // The key signature, multi-measure rest and staff map dialogs.
     gLayoutDialogLinks.runKeySigDlg = RunKeySigDlg;
     gLayoutDialogLinks.runMultiBarDlg = RunMultiBarDlg;
@@ -533,6 +543,13 @@ void InstallProgramLinks()
     gPlaybackEditDialogLinks.runTempoDlg = RunTempoDlg;
     // "Find Item" and "Data Filter" over the find record.
     gFindLinks.runFindDialog = RunFindDialog;
+    // "Note Filter" over the note filter record, and "Tablature Settings"
+    // over the tablature task.
+    gFindLinks.runNoteFilterDialog = RunNoteFilterDialog;
+    gTrackDialogLinks.runTabDialog = RunTabDialog;
+    // "Hide/Show Staves" and "Track Set".
+    gTrackDialogLinks.runOptimizeDialog = RunOptimizeDlg;
+    gTrackDialogLinks.runTrackSetDialog = RunTrackSetDlg;
     gPageMouseLinks.chooseSymbol = [] (TFontInfo& font, int& symbol) { return ChooseSymbol (font, symbol, true); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)

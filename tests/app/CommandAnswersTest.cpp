@@ -80,11 +80,7 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
     };
     const std::vector<TCase> cases = {
         { 0x2006, "Extract Parts", [] { gDocumentLinks.runExtractDialog = [] {}; } },
-        { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; }; } },
         { 0x2671, "Save Tool Palettes State", [] { gToolPanelLinks.exists = [] { return true; }; } },
-        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = [] (COptimizeTask&) { return false; }; } },
-        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = [] (CTrackSetTask&) { return false; }; } },
-        { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = [] (CTablatureTask&) { return false; }; } },
     };
     for (const TCase& c : cases)
     {
@@ -104,6 +100,10 @@ TEST_F (CommandAnswersTest, DisabledUntilTheAnswerIsInstalled)
         { 0x2173, "Modify Controller...", [] { gPlaybackEditDialogLinks.runModifyCtrlDlg = nullptr; } },
         { 0x2505, "Quantize", [] { gPlaybackEditDialogLinks.runQuantizeDlg = nullptr; } },
         { 0x2172, "Edit Playback Time", [] { gPlaybackEditDialogLinks.runOffsetDlg = nullptr; } },
+        { 0x2133, "Note Filter", [] { gFindLinks.runNoteFilterDialog = nullptr; } },
+        { 0x25C2, "Notes to Tablature", [] { gTrackDialogLinks.runTabDialog = nullptr; } },
+        { 0x2212, "Hide/Show Staves", [] { gTrackDialogLinks.runOptimizeDialog = nullptr; } },
+        { 0x2304, "Create Track Set", [] { gTrackDialogLinks.runTrackSetDialog = nullptr; } },
         { 0x2422, "Set Tempo", [] { gPlaybackEditDialogLinks.runTempoDlg = nullptr; } },
     };
     for (const TCase& c : installed)
@@ -276,10 +276,8 @@ TEST_F (CommandAnswersTest, TaskRowsWaitForTheirClass)
     }
 
     ResetProgramGlobals();
-    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505, 0x2575 })
+    for (const int built : { 0x2160, 0x2163, 0x2170, 0x2500, 0x2570, 0x2573, 0x25D0, 0x25A0, 0x25A3, 0x2173, 0x2505, 0x2575, 0x25C3 })
         EXPECT_TRUE (IsAnsweredAndActive (built)) << std::hex << built;
-    for (const int unbuilt : { 0x25C3 })
-        EXPECT_FALSE (IsAnsweredAndActive (unbuilt)) << std::hex << unbuilt;
 
     // Ids outside the task rows are not asked about.
     InstallRecordingMakers (false, { "CVisibleTask" });

@@ -107,6 +107,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
 #include "tasks/edit/CCapoTask.h"
+#include "ui/itemdialogs/CCapoDlg.h"
 #include "tasks/edit/CEditRepeatTask.h"
 #include "tasks/edit/CHarpTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
@@ -506,7 +507,11 @@ namespace
                   gPageItemDialogLinks.runCapoDlg = [] (CCapoTask&) { return true; };
                   gRepeatCount = 7;
               },
-              [] { return ! gPageItemDialogLinks.runCapoDlg && gRepeatCount == 1; } },
+              [] {
+                  // Start-up's dialog is installed again.
+                  auto* const installed = gPageItemDialogLinks.runCapoDlg.target<bool (*) (CCapoTask&)>();
+                  return installed != nullptr && *installed == RunCapoDlg && gRepeatCount == 1;
+              } },
             { "plug-in windows",
               [] {
                   // The graph stays until the window is gone (see below).

@@ -170,7 +170,8 @@ TEST_F (FindCommandsTest, CancelledFilterChangesNothing)
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 60 } });
     TaskFixture::Select (score, 0, 0, 0);
-    RunEdit (SELECT_NOTE_FILTER);       // no dialog: cancelled
+    gFindLinks.runNoteFilterDialog = [] (TNoteFilter&) { return false; };   // the dialog cancelled
+    RunEdit (SELECT_NOTE_FILTER);
     EXPECT_EQ (SelectedHeads (score), "N0:0");
 }
 

@@ -126,7 +126,7 @@ TEST_F (TrackEditScenariosTest, MoveToNextStaffTakesANoteIntoTheBassStaff)
 // A String Quartet score with a saved track set of viola and cello: the
 // Tracks menu names it, Alt+1 shows only those two staves on the page and
 // Alt+0 ("All Tracks") all four again; Undo takes the set back. Hide/Show
-// Staves and Create Track Set wait for their dialogs and stay disabled.
+// Staves and Create Track Set are enabled with their dialog.
 TEST_F (TrackEditScenariosTest, TrackSetsFromTheTracksMenuKeys)
 {
     constexpr int CMD_FIRST_TRACK_SET = 0x2321;
@@ -147,8 +147,8 @@ TEST_F (TrackEditScenariosTest, TrackSetsFromTheTracksMenuKeys)
         return shown;
     };
     ASSERT_EQ (shownStaves(), 4);
-    EXPECT_FALSE (IsCommandEnabled (CMD_HIDE_SHOW_STAVES));
-    EXPECT_FALSE (IsCommandEnabled (CMD_CREATE_TRACK_SET));
+    EXPECT_TRUE (IsCommandEnabled (CMD_HIDE_SHOW_STAVES));
+    EXPECT_TRUE (IsCommandEnabled (CMD_CREATE_TRACK_SET));
     EXPECT_TRUE (IsCommandEnabled (CMD_FIRST_TRACK_SET));
     EXPECT_FALSE (IsCommandEnabled (CMD_FIRST_TRACK_SET + 1)) << "no second set";
 

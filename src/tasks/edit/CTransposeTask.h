@@ -13,7 +13,9 @@
 #include <cstdint>
 
 // The transpose settings (start values: up, diatonic, "Octave", the
-// qualified interval 7).
+// qualified interval 7). gTransposeSteps is the diatonic interval and
+// gTransposeInterval the chromatic one; these are the names the program
+// has always used for them.
 extern std::uint8_t gTransposeUp;
 extern std::uint8_t gTransposeDiatonic;
 extern std::int16_t gTransposeSteps;       // 0 "Unison" .. 7 "Octave"

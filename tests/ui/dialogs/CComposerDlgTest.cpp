@@ -51,6 +51,13 @@ TEST_F (ComposerDlgTest, ChoicesGoIntoTheGlobals)
 
     dialog.buttonClicked (&dialog.m_toolBtns[0]);
     EXPECT_EQ (gComposerTool, 0);
+    // "Dorian" chosen from the list selects "Convert to Scale".
+    ASSERT_EQ (dialog.m_scaleCombo.getItemText (1), "Dorian");
+    dialog.m_scaleCombo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (gComposerScale, 1);
+    EXPECT_EQ (dialog.m_toolBtns[gComposerTool].getButtonText(), "Convert to Scale");
+    EXPECT_TRUE (dialog.m_toolBtns[gComposerTool].getToggleState());
+    dialog.buttonClicked (&dialog.m_toolBtns[0]);
     dialog.ChooseTool (2);
     EXPECT_TRUE (dialog.m_toolBtns[2].getToggleState());
 }

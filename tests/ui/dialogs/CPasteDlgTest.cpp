@@ -62,3 +62,19 @@ TEST_F (CPasteDlgTest, DoneStoresCancelKeeps)
         EXPECT_EQ (std::vector<int> (std::begin (gPasteOptions), std::end (gPasteOptions)), expected) << cancel;
     }
 }
+
+// The first "Paste Special" of a run shows all six boxes off.
+TEST_F (CPasteDlgTest, FirstRunOfTheProgramHasEveryBoxOff)
+{
+    bool looked = false;
+    juce::Timer::callAfterDelay (60, [&looked] {
+        auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<CPasteDlg*> (gOpenDialogs.getLast());
+        ASSERT_NE (dialog, nullptr);
+        for (auto& box : dialog->m_boxes)
+            EXPECT_FALSE (box.getToggleState()) << box.getButtonText();
+        looked = true;
+        dialog->buttonClicked (&dialog->m_cancel);
+    });
+    EXPECT_EQ (RunPasteDialog(), 0);
+    EXPECT_TRUE (looked);
+}

@@ -58,21 +58,22 @@ TEST_F (CStemDlgTest, HundredthsAndQuarterSpaces)
     EXPECT_EQ (CStemDlg::HeightOfHundredths (388), 16);
 }
 
-// Done with the default stores 14; Done with "Set to" stores the field's
-// height; Cancel keeps the height and answers 0; each choice turns the
-// other off.
+// Done with the default stores 14; Done with "Set to" stores the typed
+// height rounded to quarter spaces (4.10 is 16, 4.13 is 17); Cancel keeps
+// the height and answers 0; each choice turns the other off.
 TEST_F (CStemDlgTest, AnswersOfTheModalRun)
 {
     struct TCase
     {
         bool setTo;
-        int field;
+        const char* typed;
         bool cancel;
         int result;
         int height;
     };
-    for (const TCase c : { TCase { false, 500, false, 1, 14 }, TCase { true, 375, false, 1, 15 },
-                           TCase { true, 500, true, 0, 20 } })
+    for (const TCase c : { TCase { false, "5.00", false, 1, 14 }, TCase { true, "3.75", false, 1, 15 },
+                           TCase { true, "4.10", false, 1, 16 }, TCase { true, "4.13", false, 1, 17 },
+                           TCase { true, "5.00", true, 0, 20 } })
     {
         std::int32_t height = 20;
         CStemDlg dialog (height);
@@ -80,11 +81,11 @@ TEST_F (CStemDlgTest, AnswersOfTheModalRun)
             if (c.setTo)
                 dialog.buttonClicked (&dialog.m_setTo);
             EXPECT_NE (dialog.m_default.getToggleState(), dialog.m_setTo.getToggleState());
-            dialog.m_value.SetValue (c.field);
+            dialog.m_value.setText (c.typed, juce::sendNotificationSync);
             dialog.buttonClicked (c.cancel ? &dialog.m_cancel : &dialog.m_done);
         });
         EXPECT_EQ (dialog.RunWithTitle ("Set Stem Height"), c.result);
-        EXPECT_EQ (height, c.height);
+        EXPECT_EQ (height, c.height) << c.typed;
     }
 
     std::int32_t height = 20;

@@ -4,6 +4,12 @@
 // look by eye.
 
 #include "app/ProgramGlobals.h"
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "support/DialogWork.h"
+#include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "ui/dialogs/CTransposeDlg.h"
@@ -82,4 +88,53 @@ TEST_F (CTransposeDlgTest, RunStoresOnlyOnDone)
         EXPECT_EQ (gTransposeUp, press == 0 ? 0 : 1) << press;
         EXPECT_EQ (dialog.m_frame.getName(), "Transpose");
     }
+}
+
+namespace
+{
+    class CTransposeDlgCommandTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        int Pitch() { return static_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_pitch; }
+
+        CScore m_score;
+    };
+}
+
+// "Up an Octave" leaves the settings on a chromatic perfect octave up, so
+// the next "Transpose" opens on them; Done there (turned down) moves the
+// note back as one undo step, and Cancel changes neither score nor
+// settings.
+TEST_F (CTransposeDlgCommandTest, UpAnOctaveThenTransposeOpensOnThatOctave)
+{
+    gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
+    TaskFixture::Select (m_score, 0, 0, 0);
+    TaskFixture::ExpectUndoRedoExact (m_score, [this] { DoCommand (gOpenScores, CTransposeTask::CMD_UP_OCTAVE, 0); });
+    ASSERT_EQ (Pitch(), 72);
+
+    const int filed = m_score.GetNumUndoTasks();
+    DialogWork::WhenOpen<CTransposeDlg> ([] (CTransposeDlg& dialog) {
+        EXPECT_TRUE (dialog.m_chromaticBtn.getToggleState());
+        EXPECT_FALSE (dialog.m_diatonicBtn.getToggleState());
+        EXPECT_TRUE (dialog.m_upBtn.getToggleState());
+        EXPECT_EQ (dialog.m_intervalCombo.getText(), "Perfect Octave");
+        DialogWork::Click (dialog, dialog.m_downBtn);
+        DialogWork::Click (dialog, dialog.m_diatonicBtn);
+        DialogWork::Click (dialog, dialog.m_cancel);
+    });
+    DoCommand (gOpenScores, CTransposeTask::CMD_TRANSPOSE, 0);
+    EXPECT_EQ (Pitch(), 72);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+    EXPECT_EQ (gTransposeUp, 1);
+    EXPECT_EQ (gTransposeDiatonic, 0);
+
+    DialogWork::WhenOpen<CTransposeDlg> ([] (CTransposeDlg& dialog) {
+        EXPECT_EQ (dialog.m_intervalCombo.getText(), "Perfect Octave");
+        DialogWork::Click (dialog, dialog.m_downBtn);
+        DialogWork::Click (dialog, dialog.m_done);
+    });
+    TaskFixture::ExpectUndoRedoExact (m_score, [] { DoCommand (gOpenScores, CTransposeTask::CMD_TRANSPOSE, 0); });
+    EXPECT_EQ (Pitch(), 60);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Transpose");
 }

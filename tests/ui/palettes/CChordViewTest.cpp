@@ -369,9 +369,10 @@ TEST_F (ChordViewTest, RightButtonMenu)
     gGuitarLib.AddChord (MakeChord (C, MAJOR, 1));
     ListMatches();
 
+    gPageItemDialogLinks.runGuitarFrameDlg = nullptr;
     Press (CellCentre (1), RIGHT_BUTTON);
     EXPECT_EQ (m_menu, juce::StringArray ({ "Edit Frame", "Remove Frame" }));
-    EXPECT_EQ (m_menuEnabled, std::vector<bool> ({ false, true })) << "no frame editor yet";
+    EXPECT_EQ (m_menuEnabled, std::vector<bool> ({ false, true })) << "no frame editor";
     EXPECT_EQ (gGuitarLib.GetNumRecords(), 2) << "dismissed";
 
     InstallEditor (false);
