@@ -32,7 +32,7 @@ namespace
     // right of a label fitted to its caption.
     enum EEngraverFieldPlace { ENGRAVER_SHARED_X, ENGRAVER_FIXED_X, ENGRAVER_FITTED };
 
-    struct TEngraverFieldSpec
+    struct TEngraverFieldRow
     {
         const char* caption;
         int page;
@@ -51,7 +51,7 @@ namespace
     constexpr int ENGRAVER_SYMBOLS = CEngraverPanel::SYMBOLS_PAGE;
 
     // In the order of CEngraverPanel::EField.
-    const TEngraverFieldSpec engraverFieldSpecs[CEngraverPanel::NUM_FIELDS] = {
+    const TEngraverFieldRow engraverFieldRows[CEngraverPanel::NUM_FIELDS] = {
         { "Spaces between staves", ENGRAVER_SCORE, &TEngraverSettings::staffSpace, 100, 3200, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 30, 200 },
         { "Spaces between systems", ENGRAVER_SCORE, &TEngraverSettings::systemSpace, 100, 3200, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 50, 200 },
         { "Spaces between groups", ENGRAVER_SCORE, &TEngraverSettings::groupSpace, 100, 3200, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 70, 200 },
@@ -89,14 +89,14 @@ namespace
         { "Thickness", ENGRAVER_SYMBOLS, &TEngraverSettings::tupletThickness, 0, 32767, true, ENGRAVER_LAYOUT, ENGRAVER_FITTED, 362, 180 },
     };
 
-    struct TEngraverGroupSpec
+    struct TEngraverGroupRow
     {
         const char* title;
         int page;
         juce::Rectangle<int> bounds;
     };
 
-    const TEngraverGroupSpec engraverGroupSpecs[CEngraverPanel::NUM_GROUPS] = {
+    const TEngraverGroupRow engraverGroupRows[CEngraverPanel::NUM_GROUPS] = {
         { "Layout Spacing", ENGRAVER_SCORE, { 8, 10, 268, 150 } },
         { "Element Spacing", ENGRAVER_SCORE, { 8, 166, 268, 228 } },
         { "Line Thickness", ENGRAVER_SCORE, { 8, 400, 268, 128 } },
@@ -154,36 +154,36 @@ CEngraverPanel::CEngraverPanel()
     }
     for (int g = 0; g < NUM_GROUPS; ++g)
     {
-        const TEngraverGroupSpec& spec = engraverGroupSpecs[g];
-        m_pages[static_cast<std::size_t> (spec.page)].AddGroupBox (m_groups[static_cast<std::size_t> (g)], spec.bounds, 0,
-                                                                  TRANS (spec.title));
+        const TEngraverGroupRow& row = engraverGroupRows[g];
+        m_pages[static_cast<std::size_t> (row.page)].AddGroupBox (m_groups[static_cast<std::size_t> (g)], row.bounds, 0,
+                                                                  TRANS (row.title));
     }
 
     // The shared column of the "Score" page: the widest caption + 26, at
     // most the group's right edge less 50.
     const juce::Font labelFont = InterfaceFont (15.0f);
     int widest = 0;
-    for (const TEngraverFieldSpec& spec : engraverFieldSpecs)
-        if (spec.place == ENGRAVER_SHARED_X)
-            widest = std::max (widest, juce::roundToInt (labelFont.getStringWidthFloat (TRANS (spec.caption))));
+    for (const TEngraverFieldRow& row : engraverFieldRows)
+        if (row.place == ENGRAVER_SHARED_X)
+            widest = std::max (widest, juce::roundToInt (labelFont.getStringWidthFloat (TRANS (row.caption))));
     const int sharedX = std::min (widest + 26, ENGRAVER_SHARED_X_LIMIT);
 
     for (int f = 0; f < NUM_FIELDS; ++f)
     {
-        const TEngraverFieldSpec& spec = engraverFieldSpecs[f];
-        CSectionPane& page = m_pages[static_cast<std::size_t> (spec.page)];
+        const TEngraverFieldRow& row = engraverFieldRows[f];
+        CSectionPane& page = m_pages[static_cast<std::size_t> (row.page)];
         CLabel& label = m_labels[static_cast<std::size_t> (f)];
         CNumeric& field = m_fields[static_cast<std::size_t> (f)];
-        const bool fitted = spec.place == ENGRAVER_FITTED;
-        page.AddLabel (label, { 16, spec.y, spec.labelWidth, ENGRAVER_LABEL_HEIGHT }, false, TRANS (spec.caption) + ":",
+        const bool fitted = row.place == ENGRAVER_FITTED;
+        page.AddLabel (label, { 16, row.y, row.labelWidth, ENGRAVER_LABEL_HEIGHT }, false, TRANS (row.caption) + ":",
                        juce::Justification::centredLeft, fitted ? &labelFont : nullptr);
         int x = ENGRAVER_FIXED_FIELD_X;
-        if (spec.place == ENGRAVER_SHARED_X)
+        if (row.place == ENGRAVER_SHARED_X)
             x = sharedX;
         else if (fitted)
             x = label.getRight() + 4;
-        page.AddNumeric (field, this, { x, spec.y, ENGRAVER_FIELD_WIDTH, ENGRAVER_LABEL_HEIGHT }, false, spec.hundredths ? 1u : 0u);
-        field.SetRange (spec.min, spec.max, spec.member != nullptr ? m_engraver.*spec.member : 0);
+        page.AddNumeric (field, this, { x, row.y, ENGRAVER_FIELD_WIDTH, ENGRAVER_LABEL_HEIGHT }, false, row.hundredths ? 1u : 0u);
+        field.SetRange (row.min, row.max, row.member != nullptr ? m_engraver.*row.member : 0);
     }
 
     // The note-value table: empty until the first refresh.
@@ -291,10 +291,10 @@ void CEngraverPanel::ShowSettings()
 {
     for (int f = 0; f < NUM_FIELDS; ++f)
     {
-        const TEngraverFieldSpec& spec = engraverFieldSpecs[f];
+        const TEngraverFieldRow& row = engraverFieldRows[f];
         CNumeric& field = m_fields[static_cast<std::size_t> (f)];
-        if (spec.member != nullptr)
-            field.SetValue (m_engraver.*spec.member);
+        if (row.member != nullptr)
+            field.SetValue (m_engraver.*row.member);
         else if (m_bSpacingShown)
             field.SetValue (EngraverGraceValue (m_noteSpacing, f));
     }
@@ -338,18 +338,18 @@ void CEngraverPanel::labelTextChanged (juce::Label* label)
 // Read (clamped), stored, applied by the field's kind.
 void CEngraverPanel::FieldEdited (int f)
 {
-    const TEngraverFieldSpec& spec = engraverFieldSpecs[f];
-    if (spec.kind == ENGRAVER_CUE)
+    const TEngraverFieldRow& row = engraverFieldRows[f];
+    if (row.kind == ENGRAVER_CUE)
     {
         ApplyCueSizes (m_fields[F_CUE_NOTE].GetValue(), m_fields[F_CUE_TEXT].GetValue());
         return;
     }
     const int value = m_fields[static_cast<std::size_t> (f)].GetValue();
-    const bool spacing = spec.kind == ENGRAVER_GRACE;
+    const bool spacing = row.kind == ENGRAVER_GRACE;
     if (spacing)
         EngraverGraceValue (m_noteSpacing, f) = static_cast<std::int16_t> (value);
     else
-        m_engraver.*spec.member = static_cast<std::int16_t> (value);
+        m_engraver.*row.member = static_cast<std::int16_t> (value);
 
     if (! gScore->IsPartScore())
     {
@@ -357,7 +357,7 @@ void CEngraverPanel::FieldEdited (int f)
         if (spacing)
             task->ApplyNoteSpacing (m_noteSpacing);
         else
-            task->ApplyEngraverLayout (m_engraver, spec.kind == ENGRAVER_LAYOUT_BARS);
+            task->ApplyEngraverLayout (m_engraver, row.kind == ENGRAVER_LAYOUT_BARS);
     }
     else
         ApplyToPart (spacing ? engraverSpacingEditName : engraverEditName);

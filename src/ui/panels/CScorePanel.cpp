@@ -26,6 +26,14 @@ CScorePanel::CScorePanel()
     ScorePanelFramePage (m_stylePage, "Style");
     ScorePanelFramePage (m_fontMapPage, "Font Map");
     ScorePanelFramePage (m_backgroundPage, "Background");
+    m_backgroundPage.setSize (284, 424);
+    m_backgroundPage.AddGroupBox (m_backgroundGroup, { 8, 10, 268, 400 }, 0, TRANS ("Background"));
+    for (int i = 0; i < NUM_PAPER_TEXTURES; ++i)
+    {
+        CDrawBK& swatch = m_swatches[static_cast<std::size_t> (i)];
+        swatch.m_index = i;
+        m_backgroundPage.AddChild (&swatch, 18 + 64 * (i % 4), 30 + 76 * (i / 4), 60, 72);
+    }
     m_timeCodePage.setSize (284, 462);
     m_tabs.setComponentID ("In Panel");
     m_tabs.setBounds (8, 6, 284, 540);
@@ -33,10 +41,11 @@ CScorePanel::CScorePanel()
     SetTabSet (true);
 }
 
-// The tabs go before the pages they show.
+// The tabs go before the pages they show; the kept paper picture goes.
 CScorePanel::~CScorePanel()
 {
     m_tabs.clearTabs();
+    ReleasePaperCache();
 }
 
 // The tab set of the score's kind, then the refresh of every page.

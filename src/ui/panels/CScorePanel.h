@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/controls/CGroupBox.h"
 #include "ui/controls/CSectionPane.h"
 #include "ui/controls/CTabbedComponent.h"
 #include "ui/panels/CChildPanel.h"
+#include "ui/panels/CDrawBK.h"
+#include "ui/panels/FillPaperBackground.h"
 #include "ui/panels/CTimeCodeView.h"
 
+#include <array>
 #include <functional>
 
 // The "Score" page of the layout panel: the score's look in a tabbed
@@ -38,6 +42,8 @@ public:
     CSectionPane m_fontMapPage;
     CTimeCodeView m_timeCodePage;
     CSectionPane m_backgroundPage;
+    CGroupBox m_backgroundGroup;
+    std::array<CDrawBK, NUM_PAPER_TEXTURES> m_swatches;
     CTabbedComponent m_tabs { false };
 };
 

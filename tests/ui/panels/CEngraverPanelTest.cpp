@@ -233,6 +233,30 @@ TEST_F (CEngraverPanelTest, PartScoreEditsGoToThePartsEntry)
     EXPECT_EQ (main.GetPart (0)->engraver.barsPerLine, 4) << "still undone, not lost";
 }
 
+// A part score whose entry is missing is neither shown nor edited.
+TEST_F (CEngraverPanelTest, PartWithoutItsEntryIsLeftAlone)
+{
+    CScore& main = *gScore;
+    main.m_pParts = std::make_unique<TPartList> (1);
+    main.m_pParts->at (0).tracks[0].trackId = main.GetTrack (0)->m_uniqueId;
+    main.ShowPart (0, false);
+    ASSERT_TRUE (gScore->IsPartScore());
+    CScore* part = gScore;
+    main.m_pParts->at (0).partScore = nullptr;    // the entry no longer holds the part
+    ASSERT_EQ (part->FindPart(), nullptr);
+
+    Panel().m_engraver.staffSpace = 1234;
+    Panel().UpdateFromScore();
+    EXPECT_EQ (Panel().m_engraver.staffSpace, 1234) << "not refreshed";
+    const int tasks = main.GetNumUndoTasks();
+    Type (CEngraverPanel::F_SYSTEM_SPACE, "20");
+    Drag (3);
+    EXPECT_EQ (main.GetNumUndoTasks(), tasks);
+    EXPECT_EQ (main.m_pParts->at (0).engraver.systemSpace, main.m_engraver.systemSpace);
+    EXPECT_EQ (gScore, part);
+    main.m_pParts->at (0).partScore = part;
+}
+
 // Settings saved as a style file and loaded into another score give the
 // same settings; a cancelled chooser or an empty menu changes nothing.
 TEST_F (CEngraverPanelTest, StyleFileRoundTrip)

@@ -12,10 +12,13 @@
 #include "prefs/TEngraverSettings.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
+#include "support/TestEnvironment.h"
+#include "ui/panels/CDrawBK.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CScorePanel.h"
 #include "ui/panels/CSizeSlider.h"
+#include "ui/panels/FillPaperBackground.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,60 @@ TEST_F (CLayoutPanelTest, PartScoreDropsTheFontMapTabKeepingTheIndex)
     ScorePage().UpdateFromScore();
     EXPECT_EQ (ScorePage().m_tabs.getTabNames().size(), 4);
     EXPECT_EQ (ScorePage().m_tabs.getCurrentTabName(), "Font Map");
+}
+
+// The seventeen swatches; "Silk" clicked on a part score becomes the part's
+// paper and the main score's paper for parts, marks the main score changed
+// and gets the red frame.
+TEST_F (CLayoutPanelTest, SilkSwatchOnAPartScore)
+{
+    ASSERT_EQ (ScorePage().m_swatches.size(), 17u);
+    EXPECT_EQ (ScorePage().m_swatches[16].getBounds(), juce::Rectangle<int> (18, 334, 60, 72));
+    EXPECT_EQ (ScorePage().m_swatches[5].getBounds(), juce::Rectangle<int> (82, 106, 60, 72));
+
+    CScore& main = *gScore;
+    main.m_pParts = std::make_unique<TPartList> (1);
+    main.m_pParts->at (0).tracks[0].trackId = main.GetTrack (0)->m_uniqueId;
+    main.ShowPart (0, false);
+    ASSERT_TRUE (gScore->IsPartScore());
+    main.m_bModified = false;
+
+    CDrawBK& silk = ScorePage().m_swatches[15];
+    ASSERT_STREQ (GetPaperTexture (silk.m_index).name, "Silk");
+    silk.mouseDown (MouseEvents::At (silk, { 30, 30 }));
+    EXPECT_EQ (gScore->m_background, 15);
+    EXPECT_EQ (main.m_partBackground, 15);
+    EXPECT_TRUE (main.m_bModified);
+
+    const juce::Image picture = silk.createComponentSnapshot (silk.getLocalBounds());
+    EXPECT_EQ (picture.getPixelAt (0, 0).getARGB(), 0xffff0000u);
+    const juce::Image other = ScorePage().m_swatches[3].createComponentSnapshot (silk.getLocalBounds());
+    EXPECT_EQ (other.getPixelAt (0, 0).getARGB(), 0xff555555u);
+}
+
+// The panel drawn in the main view: the "Engraver" tab with its fields,
+// and the "Score" tab's "Background" page with the seventeen swatches, the
+// score's own paper framed red (pictures kept beside the test program).
+TEST_F (CLayoutPanelTest, EngraverTabAndBackgroundPageDraw)
+{
+    Panel().SelectTab (CLayoutPanel::ENGRAVER_TAB, false);
+    Panel().m_engraverPanel.UpdateFromScore();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    const juce::Image engraver = Panel().createComponentSnapshot (Panel().getLocalBounds());
+    TestEnvironment::WritePictureBesideProgram (engraver, "layout-panel-engraver.png");
+    const auto field = Panel().m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_SPACE].getScreenBounds() - Panel().getScreenPosition();
+    EXPECT_TRUE (Panel().getLocalBounds().contains (field));
+    EXPECT_EQ (Panel().m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_SPACE].getText(), "7.00");
+
+    Panel().SelectTab (CLayoutPanel::SCORE_TAB, false);
+    ShowScoreTab ("Background");
+    gScore->m_background = 5;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    const juce::Image background = Panel().createComponentSnapshot (Panel().getLocalBounds());
+    TestEnvironment::WritePictureBesideProgram (background, "layout-panel-background.png");
+    const CDrawBK& chosen = ScorePage().m_swatches[5];
+    const auto at = chosen.getScreenBounds().getTopLeft() - Panel().getScreenPosition();
+    EXPECT_EQ (background.getPixelAt (at.x, at.y).getARGB(), 0xffff0000u) << "the score's paper framed red";
 }
 
 // A rightward swipe more than twice as wide as high closes the panel
