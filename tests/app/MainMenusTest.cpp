@@ -190,13 +190,16 @@ TEST_F (MainMenusTest, ItemsWaitingForTheirTaskStayInTheirMenusDisabled)
     c.selectedTrackCount = 1;
     c.rebarHasWork = true;
 
-    EXPECT_EQ (MenuText (Menu (2)), "2200 2202 2201 - 2210 2211 2212! - 2220 2221 - 2230 2231");
-    EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303 Track Set{2304! - 2320 2321! 2322! "
+    EXPECT_EQ (MenuText (Menu (2)), "2200 2202 2201 - 2210 2211 2212 - 2220 2221 - 2230 2231");
+    EXPECT_EQ (MenuText (Menu (3)), "2300 2301 2306 2307 2308! 2302 2303 Track Set{2304 - 2320 2321! 2322! "
                                     "2323! 2324! 2325! 2326! 2327! 2328! 2329!}");
     EXPECT_EQ (MenuText (Menu (4)), "2400 2403 2405 2406 Breaks{2412 2411 - 2413 2414 2415 - 2416 2417} - "
                                     "2420 2421 2422 2423 2424 2425 2426 - 2431 2432 2434 2430 2433");
 
-    // Hide/Show Staves and Create Track Set wait for their dialogs as well.
+    // Hide/Show Staves and Create Track Set wait for their dialogs as well:
+    // without them they are disabled.
+    gTrackDialogLinks.runOptimizeDialog = nullptr;
+    gTrackDialogLinks.runTrackSetDialog = nullptr;
     InstallRecordingMakers();
     // The items that ask their values in a dialog have it.
     gLayoutDialogLinks.runAddBarDlg = [] (CInsertMeasureTask&) { return false; };
