@@ -16,6 +16,7 @@
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
@@ -36,6 +37,9 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CEngraverPanel.h"
+#include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CScorePanel.h"
 
 namespace
 {
@@ -352,6 +356,22 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_INSPECTOR_PANEL);
     };
+    // The layout panel closes through its button; its pages are reloaded
+    // from the shown score after undo, redo, activation and page edits.
+    gLayoutPanelShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_LAYOUT_PANEL);
+    };
+    gTaskLinks.refreshEngraverPanel = [] {
+        if (gEngraverPanel != nullptr)
+            gEngraverPanel->UpdateFromScore();
+    };
+    gDocumentLinks.refreshEngraverPanel = [] {
+        if (gEngraverPanel != nullptr)
+            gEngraverPanel->UpdateFromScore();
+    };
+    gPageMenuLinks.refreshPanels = [] { CLayoutPanel::RefreshSubPanels(); };
+    gScoreAccessLinks.refreshScorePanels = [] { CLayoutPanel::RefreshSubPanels(); };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -434,6 +454,11 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gInfoPanelShellLinks = TInfoPanelShellLinks {};
+    gLayoutPanelShellLinks = TLayoutPanelShellLinks {};
+    gTaskLinks.refreshEngraverPanel = nullptr;
+    gDocumentLinks.refreshEngraverPanel = nullptr;
+    gPageMenuLinks.refreshPanels = nullptr;
+    gScoreAccessLinks.refreshScorePanels = nullptr;
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;

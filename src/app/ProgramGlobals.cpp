@@ -53,6 +53,7 @@
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/FillPaperBackground.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -731,6 +732,7 @@ void ResetProgramGlobals()
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
+    ReleasePaperCache();
     ResetFileVersion();
     ResetScoreFileLinks();
     ResetScoreXmlFileGlobals();

@@ -78,31 +78,6 @@ namespace
             gArtist->PopFont();
             return box;
         }
-
-        // The dark pixels of the page pane's picture within an area of it.
-        static int InkedIn (juce::Rectangle<int> area)
-        {
-            auto* pane = PagePane (0);
-            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
-            int inked = 0;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-            return inked;
-        }
-
-
-        // The next step once the condition holds (or after some five
-        // seconds): a loaded machine handles the server's events late.
-        static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
-                if (condition() || triesLeft <= 0)
-                    next();
-                else
-                    WhenTrue (condition, next, triesLeft - 1);
-            });
-        }
     };
 }
 
@@ -137,11 +112,11 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
         // shows; a first click on the symbol, which does nothing, ends that
         // typing, then the box.
         const auto typing = [&dialog] { return dialog.m_pEditLabel != nullptr && dialog.m_pEditLabel->isBeingEdited(); };
-        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &pane, &done, durationWasOn, typing] {
+        ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &pane, &done, durationWasOn, typing] {
         ScenarioClicks::ClickThroughPeer (dialog.m_markPane, [&dialog, &pane, &done, durationWasOn, typing] {
-          WhenTrue ([typing] { return ! typing(); }, [&dialog, &pane, &done, durationWasOn] {
+          ScenarioClicks::WhenTrue ([typing] { return ! typing(); }, [&dialog, &pane, &done, durationWasOn] {
             ScenarioClicks::ClickThroughPeer (pane.m_durationBox, [&dialog, &pane, &done, durationWasOn] {
-              WhenTrue ([&pane, durationWasOn] { return pane.m_durationBox.getToggleState() != durationWasOn; },
+              ScenarioClicks::WhenTrue ([&pane, durationWasOn] { return pane.m_durationBox.getToggleState() != durationWasOn; },
                         [&dialog, &pane, &done, durationWasOn] {
                 EXPECT_NE (pane.m_durationBox.getToggleState(), durationWasOn) << "the click on Duration to was lost";
                 // A box that was on is ticked again.

@@ -74,22 +74,6 @@ namespace
             return nullptr;
         }
 
-        // The dark pixels of the page pane's picture within an area of it.
-        static int InkedIn (juce::Rectangle<int> area)
-        {
-            auto* pane = PagePane (0);
-            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
-            int inked = 0;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-            return inked;
-        }
-
-
-
-
-
         // A press and release with the left button, as the page view's
         // neighbours get it.
         static void Click (juce::Component& component, juce::Point<int> at)

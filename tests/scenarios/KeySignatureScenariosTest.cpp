@@ -62,18 +62,6 @@ namespace
             }
             return staff.withWidth (std::min (60, staff.getWidth()));
         }
-
-        // The dark pixels of the first page's picture within an area.
-        static int InkedIn (juce::Rectangle<int> area)
-        {
-            auto* pane = PagePane (0);
-            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
-            int inked = 0;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-            return inked;
-        }
     };
 }
 

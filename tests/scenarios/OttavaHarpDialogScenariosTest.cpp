@@ -99,18 +99,6 @@ namespace
             return box;
         }
 
-        // The dark pixels of the page pane's picture within an area of it.
-        static int InkedIn (juce::Rectangle<int> area)
-        {
-            auto* pane = PagePane (0);
-            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
-            int inked = 0;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-            return inked;
-        }
-
         // The page's pixels within an area, to tell whether it changed.
         static juce::Image PictureOf (juce::Rectangle<int> area)
         {

@@ -118,18 +118,6 @@ namespace
             return differing;
         }
 
-        // The next step once the condition holds (or after some five
-        // seconds).
-        static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
-                if (condition() || triesLeft <= 0)
-                    next();
-                else
-                    WhenTrue (condition, next, triesLeft - 1);
-            });
-        }
-
         // Text typed into a field as the keyboard gives it: its editor opened
         // (or the one open), the text, then Return.
         static void TypeInto (juce::Label& field, const juce::String& text)
@@ -178,9 +166,9 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     AnswerDialog<CTempoDlg> ("Set Tempo", [&] (CTempoDlg& dialog) {
         fromShown = dialog.m_fromBar.GetValue();
         throughShown = dialog.m_throughBar.GetValue();
-        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
+        ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
             TypeInto (dialog.m_tempoField, "60.00");
-            WhenTrue ([] { return Score()->GetCurrentTask() != nullptr; }, [&] {
+            ScenarioClicks::WhenTrue ([] { return Score()->GetCurrentTask() != nullptr; }, [&] {
                 juce::Timer::callAfterDelay (300, [&] {
                     differingWhileOpen = DifferingPixels (markBefore, PageArea (markBox.expanded (20, 4)));
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SetTempoOnPage.png");
@@ -220,12 +208,12 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     ASSERT_FALSE (fermataBox.isEmpty());
     bool fermataDone = false;
     AnswerDialog<CFermataDlg> ("Fermata Settings", [&] (CFermataDlg& dialog) {
-        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
+        ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
             TypeInto (dialog.m_pause, "300");
             ScenarioClicks::ClickThroughPeer (dialog.m_play, [&] {
                 if (! dialog.m_play.getToggleState())
                     ScenarioClicks::ClickThroughPeer (dialog.m_play, [] {});
-                WhenTrue ([&dialog] { return dialog.m_play.getToggleState(); }, [&] {
+                ScenarioClicks::WhenTrue ([&dialog] { return dialog.m_play.getToggleState(); }, [&] {
                     ScenarioClicks::ClickThroughPeer (dialog.m_done, [&fermataDone] { fermataDone = true; });
                 });
             });

@@ -45,18 +45,6 @@ namespace
             return marks;
         }
 
-        // The dark pixels of the page pane's picture within an area of it.
-        static int InkedIn (juce::Rectangle<int> area)
-        {
-            auto* pane = PagePane (0);
-            const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
-            int inked = 0;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-            return inked;
-        }
-
         // Keys typed into the field as the keyboard gives them: Ctrl+A,
         // then the characters.
         static void TypeOver (CTextEditDlg& dialog, const juce::String& text)

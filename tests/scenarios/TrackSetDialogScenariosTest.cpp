@@ -73,18 +73,6 @@ namespace
             ScenarioClicks::ClickThroughPeer (component, std::move (next));
         }
 
-        // The next step once the condition holds (or after some five
-        // seconds): a loaded machine handles the server's events late.
-        static void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100)
-        {
-            juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
-                if (condition() || triesLeft <= 0)
-                    next();
-                else
-                    WhenTrue (condition, next, triesLeft - 1);
-            });
-        }
-
         // The staves the first system shows.
         static int ShownStaves()
         {
@@ -147,12 +135,12 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
         const auto showCell = [&list] (int row) { return list.getCellPosition (COptimizeDlg::COLUMN_SHOW, row, true).getCentre(); };
         // The name opens for typing shortly after the dialog shows; the
         // typed name ends that, then the two violins' ticks are clicked off.
-        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &list, &done, showCell] {
+        ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &list, &done, showCell] {
             dialog.m_name.setText ("Low strings", juce::sendNotificationSync);
             dialog.m_name.hideEditor (false);
             ClickAt (list, showCell (0), [&dialog, &list, &done, showCell] {
                 ClickAt (list, showCell (1), [&dialog, &done] {
-                    WhenTrue ([&dialog] { return ! dialog.IsShown (1); }, [&dialog, &done] {
+                    ScenarioClicks::WhenTrue ([&dialog] { return ! dialog.IsShown (1); }, [&dialog, &done] {
                         TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "TrackSetOnScreen.png");
                         ClickOn (dialog.m_done, [&done] { done = true; });
                     });
@@ -226,10 +214,10 @@ TEST_F (TrackSetDialogScenariosTest, NoteFilterKeepsTheNotesInsideAPitchRange)
     bool done = false;
     AnswerDialog<CNoteFilterDlg> ("Note Filter", [&done] (CNoteFilterDlg& dialog) {
         const auto typing = [&dialog] { return dialog.m_pEditLabel != nullptr && dialog.m_pEditLabel->isBeingEdited(); };
-        WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &done, typing] {
-            WhenTrue ([typing] { return ! typing(); }, [&dialog, &done] {
+        ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &done, typing] {
+            ScenarioClicks::WhenTrue ([typing] { return ! typing(); }, [&dialog, &done] {
                 ClickOn (dialog.m_pitch, [&dialog, &done] {
-                    WhenTrue ([&dialog] { return dialog.m_pitch.getToggleState(); }, [&dialog, &done] {
+                    ScenarioClicks::WhenTrue ([&dialog] { return dialog.m_pitch.getToggleState(); }, [&dialog, &done] {
                         dialog.m_pitchLow.setText ("70", juce::sendNotificationSync);
                         dialog.m_pitchHigh.setText ("73", juce::sendNotificationSync);
                         TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "NoteFilterOnScreen.png");

@@ -396,6 +396,20 @@ CPagePane* ProgramFixture::PagePane (int page)
 }
 
 // The page's pane once it has been painted: a pane takes no clicks before
+
+// Counts the pixels of the pane's snapshot darker than ink's threshold.
+int ProgramFixture::InkedIn (juce::Rectangle<int> area)
+{
+    auto* pane = PagePane (0);
+    if (pane == nullptr)
+        return 0;
+    const auto shot = pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
+    int inked = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    return inked;
+}
 // its first paint, as nobody clicks on a page that is not on screen yet.
 CPagePane* ProgramFixture::PaintedPagePane (int page)
 {

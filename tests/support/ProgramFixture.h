@@ -147,6 +147,9 @@ protected:
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
     static CPagePane* PaintedPagePane (int page);
+    // The dark pixels (brightness below 0.4) of the first page pane's
+    // picture within an area of it, in the pane's own pixels.
+    static int InkedIn (juce::Rectangle<int> area);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves

@@ -3,6 +3,17 @@
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
 
+// Polls the condition every 50 ms.
+void ScenarioClicks::WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft)
+{
+    juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
+        if (condition() || triesLeft <= 0)
+            next();
+        else
+            WhenTrue (condition, next, triesLeft - 1);
+    });
+}
+
 // Polls every 50 ms until the server shows the window where it was placed
 // and, inside a dialog, the dialog has given the focus to its first field
 // (its timer does that shortly after it shows, taking the keyboard from

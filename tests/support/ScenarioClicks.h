@@ -19,6 +19,10 @@
 
 namespace ScenarioClicks
 {
+    // The next step once the condition holds (or after some five seconds):
+    // a loaded machine handles the server's events late.
+    void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100);
+
     // The step once the component shows on the screen where it was placed.
     void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100);
 
