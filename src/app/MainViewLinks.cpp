@@ -39,6 +39,7 @@
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CScorePanel.h"
 
 namespace
@@ -372,6 +373,27 @@ void InstallMainViewLinks()
     };
     gPageMenuLinks.refreshPanels = [] { CLayoutPanel::RefreshSubPanels(); };
     gScoreAccessLinks.refreshScorePanels = [] { CLayoutPanel::RefreshSubPanels(); };
+    // The parts page of the layout panel follows the parts list.
+    gPartLinks.updatePartsList = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
+    gPartLinks.refreshParts = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->RefreshParts();
+    };
+    gDocumentLinks.selectPartRow = [] (int row) {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->SelectPartRow (row);
+    };
+    gCommandLinks.rebuildPartsPanel = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
+    gTaskLinks.rebuildPartsPanel = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -459,6 +481,11 @@ void RemoveMainViewLinks()
     gDocumentLinks.refreshEngraverPanel = nullptr;
     gPageMenuLinks.refreshPanels = nullptr;
     gScoreAccessLinks.refreshScorePanels = nullptr;
+    gPartLinks.updatePartsList = nullptr;
+    gPartLinks.refreshParts = nullptr;
+    gDocumentLinks.selectPartRow = nullptr;
+    gCommandLinks.rebuildPartsPanel = nullptr;
+    gTaskLinks.rebuildPartsPanel = nullptr;
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;

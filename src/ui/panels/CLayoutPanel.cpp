@@ -18,7 +18,6 @@ namespace
 CLayoutPanel::CLayoutPanel()
 {
     setName ("CLayoutPanel");
-    m_partsPanel.setName ("CPartsPanel");
     gLayoutPanel = this;
     m_numTabs = NUM_LAYOUT_TABS;
     m_curTab = SCORE_TAB;
@@ -93,7 +92,7 @@ void CLayoutPanel::ShowPane (bool show)
     setVisible (show);
     if (! show)
         return;
-    // The parts page is refreshed here first once it has contents.
+    m_partsPanel.UpdateFromScore();
     m_scorePanel.UpdateFromScore();
     m_engraverPanel.UpdateFromScore();
 }
@@ -117,6 +116,7 @@ void CLayoutPanel::RefreshSubPanels()
 {
     if (gLayoutPanel == nullptr)
         return;
+    gLayoutPanel->m_partsPanel.UpdateFromScore();
     gLayoutPanel->m_scorePanel.UpdateFromScore();
     gLayoutPanel->m_engraverPanel.UpdateFromScore();
 }

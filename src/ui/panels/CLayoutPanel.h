@@ -3,6 +3,7 @@
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CPanelContainer.h"
+#include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CScorePanel.h"
 
 // The score layout panel, a right side panel: a panel container with the
@@ -55,7 +56,7 @@ public:
     int m_currentTab = SCORE_TAB;
 
     // The pages, in the order they are made.
-    CChildPanel m_partsPanel;
+    CPartsPanel m_partsPanel;
     CScorePanel m_scorePanel;
     CEngraverPanel m_engraverPanel;
 };

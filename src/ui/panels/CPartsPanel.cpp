@@ -1,5 +1,8 @@
 #include "ui/panels/CPartsPanel.h"
 
+#include "commands/DocumentFiles.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/TFontSet.h"
@@ -7,10 +10,15 @@
 #include "platform/DefaultPrinterPaper.h"
 #include "render/ChooseFont.h"
 #include "render/UiNameTables.h"
+#include "tasks/edit/CPartTask.h"
+#include "ui/itemdialogs/CEditPartNameDlg.h"
+#include "ui/itemdialogs/CPartVoicingDlg.h"
+#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/PageLengths.h"
 #include "ui/panels/PartRows.h"
 
 #include <algorithm>
+#include <utility>
 
 CPartsPanel* gPartsPanel = nullptr;
 
@@ -47,6 +55,35 @@ namespace
             gTaskLinks.repaintScoreView();
     }
 
+    // A part task filed with the parts list as it was before: the kept list
+    // names no part score (the live ones are closed when the lists are
+    // exchanged, and the part is extracted again).
+    void PartsPanelFileList (const juce::String& name, TPartList before)
+    {
+        if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
+            return;
+        for (TPart& part : before)
+            part.partScore = nullptr;
+        std::swap (*gMainScore->m_pParts, before);
+        FilePartTask (name);
+        std::swap (*gMainScore->m_pParts, before);
+    }
+
+    // An edit of the parts list made undoable: the list as it was is filed
+    // as a part task named so, only when the edit answers that it changed
+    // something (a refused edit files nothing and keeps the redo tail).
+    template <typename Edit>
+    bool PartsPanelFiledEdit (const juce::String& name, Edit edit)
+    {
+        if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
+            return false;
+        TPartList before = *gMainScore->m_pParts;
+        if (! edit())
+            return false;
+        PartsPanelFileList (name, std::move (before));
+        return true;
+    }
+
     // Radio i of a row on, the others off.
     template <std::size_t N>
     void PartsPanelSetRadios (std::array<CRadioBtn, N>& radios, int on)
@@ -76,6 +113,9 @@ CPartsPanel::CPartsPanel()
     AddChild (&m_table, { TABLE_X, TABLE_Y, TABLE_WIDTH, 400 });
     m_table.SetupColumns();
     m_table.m_onSelectRow = [this] (int row) { SelectRow (row); };
+    m_table.m_onCellClicked = [this] (int row, int column, const juce::MouseEvent& event) {
+        OnCellClicked (row, column, event.getNumberOfClicks(), event.mods.isPopupMenu());
+    };
 
     const auto tips = GetPartsPanelTips();
     for (int i = 0; i < COPY_MENU; ++i)
@@ -113,6 +153,7 @@ CPartsPanel::CPartsPanel()
     for (auto& tool : m_tools)
         tool.setEnabled (false);
     m_copy.setEnabled (false);
+    m_answered.fill (true);
 }
 
 // Unpublished; the tabs go before the pages they show.
@@ -526,10 +567,20 @@ void CPartsPanel::OnPartFontButton (juce::Button* button)
     PartsPanelRepaintScore();
 }
 
-// The tool bar's buttons are not joined yet; the sections' controls go to
+// The tool bar's buttons to OnPartListButton; the sections' controls to
 // their handlers.
 void CPartsPanel::buttonClicked (juce::Button* button)
 {
+    if (button == &m_copy)
+    {
+        OnPartListButton (COPY_MENU);
+        return;
+    }
+    if (const int tool = PartsPanelIndexOf (m_tools, button); tool >= 0)
+    {
+        OnPartListButton (tool);
+        return;
+    }
     for (juce::Button* page : { &m_page.inches, &m_page.centimetres, &m_page.portrait, &m_page.landscape, &m_page.same,
                                 &m_page.mirrored })
         if (button == page)
@@ -788,4 +839,205 @@ void CPartsPanel::comboBoxChanged (juce::ComboBox* box)
 {
     if (box == &m_page.paper)
         OnPaperSize();
+}
+
+// See the header.
+std::vector<int> CPartsPanel::SelectedRows() const
+{
+    std::vector<int> rows;
+    const juce::SparseSet<int> selected = m_table.m_list.getSelectedRows();
+    for (int i = 0; i < selected.size(); ++i)
+        rows.push_back (selected[i]);
+    return rows;
+}
+
+// "Current Track" and a separator above the tracks when asked; ids 1-n.
+int CPartsPanel::ChooseTrack (bool withHeader, juce::Point<int> screenPoint) const
+{
+    if (gMainScore == nullptr)
+        return -1;
+    juce::PopupMenu menu;
+    if (withHeader)
+    {
+        menu.addSectionHeader (TRANS ("Current Track"));
+        menu.addSeparator();
+    }
+    for (int t = 0; t < gMainScore->GetNumTracks(); ++t)
+        if (const CTrack* track = gMainScore->GetTrack (t))
+            menu.addItem (t + 1, CTrackNames::GetName (*track, true));
+    const int chosen = withHeader ? RunToolMenuAt (menu, screenPoint) : RunToolMenu (menu);
+    return chosen - 1;
+}
+
+// Deselected first, so that the same row shows its score again.
+void CPartsPanel::ShowListRow (int row)
+{
+    UpdatePartsList (true);
+    m_table.m_list.deselectAllRows();
+    m_table.m_list.selectRow (std::max (0, row));
+    m_table.repaint();
+    repaint();
+}
+
+// See the header.
+void CPartsPanel::OnPartListButton (int tool)
+{
+    if (gScore == nullptr)
+        return;
+    switch (tool)
+    {
+        case PRINT_PART: PrintCurrentScore(); break;
+        case SAVE_PART: SaveScoreAs (true); break;
+        case CREATE_PART: CreatePart(); break;
+        case DELETE_SELECTED: DeleteSelected(); break;
+        case ADD_INSTRUMENT: AddInstrument(); break;
+        case MOVE_UP: MoveSelected (true); break;
+        case MOVE_DOWN: MoveSelected (false); break;
+        case COPY_MENU: RunCopyMenu(); break;
+        default: break;
+    }
+}
+
+// A score of one track or a list without records makes no part.
+void CPartsPanel::CreatePart()
+{
+    if (gMainScore == nullptr || gMainScore->GetNumTracks() == 1 || gMainScore->CountParts() < 1)
+        return;
+    const int at = m_selectedRow;
+    const int track = ChooseTrack (true, m_table.localPointToGlobal (juce::Point<int> (6, at * CPartsTable::ROW_HEIGHT + 90)));
+    if (track < 0)
+        return;
+    int row = -1;
+    if (PartsPanelFiledEdit (TRANS ("Create Part"), [&] { return (row = PartRows::CreatePart (at, track)) > 0; }))
+        ShowListRow (row);
+}
+
+// Only on a part's row.
+void CPartsPanel::AddInstrument()
+{
+    const int at = m_selectedRow;
+    if (gMainScore == nullptr || at <= 0 || gMainScore->GetNumTracks() == 1 || ! PartRows::FindRowEntry (at))
+        return;
+    const int track = ChooseTrack (false, {});
+    if (track < 0)
+        return;
+    if (PartsPanelFiledEdit (TRANS ("Add Instrument"), [&] { return PartRows::AddInstrument (at, track); }))
+        ShowListRow (at);
+}
+
+// A part's only line goes with its part through the main score's own
+// "Delete Parts"; the removal of lines of longer parts is filed under the
+// same name first.
+void CPartsPanel::DeleteSelected()
+{
+    if (gMainScore == nullptr || m_selectedRow <= 0)
+        return;
+    const std::vector<int> rows = SelectedRows();
+    bool removesLines = false;
+    for (int row : rows)
+        if (const auto entry = PartRows::FindRowEntry (row))
+            if (const TPart* part = gMainScore->GetPart (entry->part); part != nullptr && part->numTracks > 1)
+                removesLines = true;
+    if (removesLines && gMainScore->m_pParts != nullptr)
+        PartsPanelFileList (TRANS ("Delete Parts"), *gMainScore->m_pParts);
+    const TPartRowState state = PartRows::DeleteRows (rows, { m_selectedRow, m_partIndex, m_entryIndex });
+    m_selectedRow = state.row;
+    m_partIndex = state.part;
+    m_entryIndex = state.line;
+    ShowListRow (state.row);
+}
+
+// The first selected row.
+void CPartsPanel::MoveSelected (bool up)
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty() || rows.front() < 1)
+        return;
+    int row = -1;
+    if (PartsPanelFiledEdit (TRANS ("Move Part"), [&] { return (row = PartRows::MoveRow (rows.front(), up)) > 0; }))
+        ShowListRow (row);
+}
+
+// "Layout Settings to parts" waits for the layout tab and stays disabled.
+void CPartsPanel::RunCopyMenu()
+{
+    if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
+        return;
+    juce::PopupMenu menu;
+    menu.addItem (1, TRANS ("Page Settings to parts"));
+    menu.addItem (2, TRANS ("Layout Settings to parts"), false);
+    if (RunToolMenuAt (menu, m_copy.localPointToGlobal (juce::Point<int> (0, m_copy.getHeight()))) != 1)
+        return;
+    const CScore* source = m_selectedRow > 0 ? gScore : gMainScore;
+    if (source == nullptr)
+        return;
+    PartsPanelFiledEdit (TRANS ("Copy Settings to Parts"), [&] { return PartRows::CopyPageSettings (*source); });
+}
+
+// Nothing for row 0 or a row of no line.
+void CPartsPanel::OnCellClicked (int row, int column, int clicks, bool popupClick)
+{
+    const auto entry = row > 0 ? PartRows::FindRowEntry (row) : std::nullopt;
+    TPart* part = entry && gMainScore != nullptr ? gMainScore->GetPart (entry->part) : nullptr;
+    if (part == nullptr)
+        return;
+    if (clicks == 2)
+    {
+        if (column == CPartsTable::NAME_COLUMN)
+        {
+            TPart edited = *part;
+            if (RunEditPartNameDlg (edited))
+                PartsPanelFiledEdit (TRANS ("Change Part Name"), [&] { *part = edited; return true; });
+            SelectPartRow (row);
+        }
+        else if (column == CPartsTable::VOICE_COLUMN)
+        {
+            juce::PopupMenu menu;
+            menu.addItem (1, TRANS ("All"));
+            for (int v = 1; v <= 8; ++v)
+                menu.addItem (v + 1, juce::String (v));
+            const int chosen = RunToolMenu (menu);
+            if (chosen < 1)
+                return;
+            PartsPanelFiledEdit (TRANS ("Change Voice"), [&] {
+                part->tracks[entry->line].splitVoices = chosen - 1;
+                return true;
+            });
+            gMainScore->ShowPart (m_partIndex, false);
+            m_table.repaint();
+            repaint();
+        }
+        else if (column == CPartsTable::DIVISI_COLUMN)
+        {
+            TPart edited = *part;
+            if (RunDivisiDlg (edited, entry->line))
+                PartsPanelFiledEdit (TRANS ("Change Divisi"), [&] { *part = edited; return true; });
+            SelectPartRow (row);
+        }
+        return;
+    }
+    if (! popupClick)
+        return;
+    juce::PopupMenu menu;
+    const auto tips = GetPartsPanelTips();
+    for (int i = 0; i < COPY_MENU; ++i)
+        menu.addItem (i + 1, TRANS (tips[static_cast<std::size_t> (i)]));
+    if (const int chosen = RunToolMenu (menu); chosen >= 1)
+        OnPartListButton (chosen - 1);
+}
+
+// See the header.
+void CPartsPanel::RefreshParts()
+{
+    UpdatePartsList (true);
+    const int rows = PartRows::CountRows();
+    int row = m_selectedRow;
+    if (row > 0 && ! PartRows::FindRowEntry (row))
+        row = std::max (0, rows - 1);
+    SelectRow (row);
+    juce::SparseSet<int> selection;
+    selection.addRange ({ row, row + 1 });
+    m_table.m_list.setSelectedRows (selection, juce::dontSendNotification);
+    m_table.repaint();
+    repaint();
 }

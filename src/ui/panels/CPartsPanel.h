@@ -9,11 +9,10 @@
 // One panel lives for the run of the program and publishes itself in
 // gPartsPanel.
 //
-// Built so far: the table, the tool bar, the tabs and their pages, the mode
-// switch, the list's height rule, the tool bar's enabling, and the
-// "Page" (without its size slider), "Title Page", "Header", "Footer" and
-// part "Text" tabs. The buttons whose actions are
-// not joined yet stay disabled.
+// Built so far: the table with its clicks, the tool bar and its actions, the
+// tabs and their pages, the mode switch, the list's height rule, the tool
+// bar's enabling, and the "Page" (without its size slider), "Title Page",
+// "Header", "Footer" and part "Text" tabs; the "Layout" tab is still empty.
 
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
@@ -34,6 +33,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CScore;
 struct TPart;
@@ -173,6 +173,37 @@ public:
     // "Flip on even/odd pages".
     void OnHeaderFooterButton (juce::Button* button, bool header);
 
+    // A tool-bar button (or the right-click menu's item) acted on: printing
+    // or saving the shown score, the list edits, the copy menu.
+    void OnPartListButton (int tool);
+    // A track chosen from the menu ("Current Track", the main score's
+    // tracks) becomes a new part before the selected row's part; its first
+    // line's row is selected and the part shown. Filed as "Create Part".
+    void CreatePart();
+    // A track chosen from the menu becomes the next line of the selected
+    // row's part, which is renamed after its lines. Filed as "Add Instrument".
+    void AddInstrument();
+    // Part mode: the selected rows' lines deleted (a part's only line deletes
+    // the part, "Delete Parts"); the panel's row follows.
+    void DeleteSelected();
+    // The first selected row's line, or its whole part, one place up or
+    // down. Filed as "Move Part".
+    void MoveSelected (bool up);
+    // "Page Settings to parts" from the shown score (part mode) or the main
+    // score (master mode) into every part record. Filed as "Copy Settings to
+    // Parts".
+    void RunCopyMenu();
+    // A click on a cell of a part's row: a double click edits the part's
+    // name (column 1, "Change Part Name"), its line's voice (column 2, the
+    // menu "All", "1"-"8", "Change Voice") or divisi (column 3, "Change
+    // Divisi"), each filed as one step when it changed the record; a right
+    // click offers the tool bar's actions.
+    void OnCellClicked (int row, int column, int clicks, bool popupClick);
+    // The list shown again after its records were exchanged (undo and redo
+    // of a part change): sized again, the selection kept where its row still
+    // maps to a line, else moved to the last row; nothing is shown again.
+    void RefreshParts();
+
     void buttonClicked (juce::Button* button) override;
     void labelTextChanged (juce::Label* label) override;
 
@@ -215,6 +246,13 @@ private:
     void timerCallback() override;
     // The tabs of a mode, when the tab row does not hold them already.
     void ShowModeTabs (bool partMode);
+
+    // The table's selected rows, in increasing order.
+    std::vector<int> SelectedRows() const;
+    // The track menu's choice as a track index; -1 when dismissed.
+    int ChooseTrack (bool withHeader, juce::Point<int> screenPoint) const;
+    // The list sized again, the row selected (which shows its score).
+    void ShowListRow (int row);
 
     // The tools whose actions are joined; the others stay disabled.
     std::array<bool, NUM_TOOLS> m_answered {};

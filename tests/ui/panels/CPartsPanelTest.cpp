@@ -10,8 +10,10 @@
 #include "model/score/TTextBlock.h"
 #include "model/score/TTitleText.h"
 #include "model/score/TPart.h"
+#include "model/score/PartLinks.h"
 #include "render/ChooseFont.h"
 #include "support/TaskFixture.h"
+#include "ui/palettes/ToolMenus.h"
 #include "support/TestEnvironment.h"
 #include "ui/panels/CPartsPanel.h"
 #include "ui/panels/PageLengths.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <memory>
 
 namespace
@@ -39,6 +43,19 @@ namespace
                 m_score.GetTrack (t)->m_uniqueId = 40 + t;
                 std::strcpy (m_score.GetTrack (t)->m_name, names[t]);
             }
+            MakeParts();
+            m_panel = std::make_unique<CPartsPanel>();
+            m_panel->setSize (300, 1000);
+            // As the program's start-up joins them.
+            gPartLinks.refreshParts = [] { gPartsPanel->RefreshParts(); };
+            gPartLinks.updatePartsList = [] { gPartsPanel->UpdatePartsList (true); };
+        }
+
+        // Parts A [Clarinet, Oboe] and B [Flute], none shown.
+        void MakeParts()
+        {
+            m_score.ClosePartViews();
+            m_score.m_curPart = -1;
             m_score.m_pParts = std::make_unique<TPartList> (2);
             TPart& a = m_score.m_pParts->at (0);
             a.SetName ("A");
@@ -47,8 +64,6 @@ namespace
             a.tracks[1].trackId = 41;
             m_score.m_pParts->at (1).SetName ("B");
             m_score.m_pParts->at (1).tracks[0].trackId = 40;
-            m_panel = std::make_unique<CPartsPanel>();
-            m_panel->setSize (300, 1000);
         }
 
         void TearDown() override
@@ -359,4 +374,187 @@ TEST_F (CPartsPanelTest, PagePaperOfAPart)
     EXPECT_EQ (gScore->m_paper.width, 9924) << "the part is shown again with its paper";
     m_panel->m_page.margins[1].setText ("1", juce::sendNotificationSync);
     EXPECT_EQ (m_score.GetPart (1)->leftMargin, 1200);
+}
+
+namespace
+{
+    // The menus of the panel answered with one id (0: dismissed).
+    void PartsPanelAnswerMenus (int id)
+    {
+        gToolMenuLinks.showMenu = [id] (const juce::PopupMenu&) { return id; };
+    }
+
+    // "name:track ids" of every part, "|" between parts.
+    std::string PartsPanelListText (const CScore& score)
+    {
+        std::string text;
+        for (const TPart& part : *score.m_pParts)
+        {
+            if (! text.empty())
+                text += "|";
+            text += part.GetName().toStdString() + ":";
+            for (int l = 0; l < part.numTracks; ++l)
+                text += (l > 0 ? "," : "") + std::to_string (part.tracks[l].trackId);
+        }
+        return text;
+    }
+}
+
+// Every edit of the list from the tool bar and the voice menu is one undo
+// step of its own name; undo and redo give the score back byte for byte,
+// and the panel's row shows the part it selected.
+TEST_F (CPartsPanelTest, ListEditsAreUndoSteps)
+{
+    struct Case
+    {
+        const char* what;
+        int row;        // selected before the edit
+        int answer;     // the menu's answer
+        std::function<void (CPartsPanel&)> edit;
+        const char* undoName;
+        const char* list;     // after the edit
+        int rowAfter;
+    };
+    const Case cases[] = {
+        { "create on the master row", 0, 3, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::CREATE_PART); },
+          "Create Part", "Clarinet:42|A:42,41|B:40", 1 },
+        { "create on B's line", 3, 1, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::CREATE_PART); },
+          "Create Part", "A:42,41|Flute:40|B:40", 3 },
+        { "add Oboe to B", 3, 2, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::ADD_INSTRUMENT); },
+          "Add Instrument", "A:42,41|Flute, Oboe:40,41", 3 },
+        { "move B up", 3, 0, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::MOVE_UP); },
+          "Move Part", "B:40|A:42,41", 1 },
+        { "move A's second line up", 2, 0, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::MOVE_UP); },
+          "Move Part", "Oboe, Clarinet:41,42|B:40", 1 },
+        { "delete A's second line", 2, 0, [] (CPartsPanel& p) { p.OnPartListButton (CPartsPanel::DELETE_SELECTED); },
+          "Delete Parts", "Clarinet:42|B:40", 1 },
+        { "voice 3 of A's second line", 2, 4, [] (CPartsPanel& p) { p.OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false); },
+          "Change Voice", "A:42,41|B:40", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_score.ShowPart (-1, false);
+        MakeParts();
+        m_score.ClearUndoList();
+        m_panel->UpdateFromScore();
+        m_panel->m_table.m_list.deselectAllRows();
+        m_panel->SelectPartRow (c.row);
+        PartsPanelAnswerMenus (c.answer);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] { c.edit (*m_panel); });
+        EXPECT_EQ (m_score.GetUndoText(), "Undo " + juce::String (c.undoName));
+        EXPECT_EQ (PartsPanelListText (m_score), c.list);
+        EXPECT_EQ (m_panel->m_selectedRow, c.rowAfter);
+        if (c.rowAfter > 0)
+        {
+            EXPECT_EQ (m_score.m_curPart, PartRows::FindRowEntry (c.rowAfter)->part) << "the row's part is shown";
+        }
+    }
+}
+
+// The voice menu: "3" stores 3 and the cell shows it, "All" stores 0; a
+// dismissed menu and a click on the master row file nothing.
+TEST_F (CPartsPanelTest, VoiceMenuStoresTheVoice)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (2);
+    const int tasks = m_score.GetNumUndoTasks();
+    PartsPanelAnswerMenus (4);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false);
+    EXPECT_EQ (m_score.m_pParts->at (0).tracks[1].splitVoices, 3);
+    EXPECT_EQ (CPartsTable::CellText (2, CPartsTable::VOICE_COLUMN), "3");
+    PartsPanelAnswerMenus (1);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false);
+    EXPECT_EQ (m_score.m_pParts->at (0).tracks[1].splitVoices, 0);
+    EXPECT_EQ (CPartsTable::CellText (2, CPartsTable::VOICE_COLUMN), "All");
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 2);
+
+    PartsPanelAnswerMenus (0);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false);
+    PartsPanelAnswerMenus (4);
+    m_panel->OnCellClicked (0, CPartsTable::VOICE_COLUMN, 2, false);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 1, false);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 2);
+    EXPECT_EQ (m_score.m_pParts->at (0).tracks[1].splitVoices, 0);
+}
+
+// A newer part edit is undone on its own: the older step stays, and a
+// move that changes nothing files nothing and keeps the redo tail.
+TEST_F (CPartsPanelTest, AnAddedLineOutlivesTheUndoOfAnOlderStep)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (2);
+    PartsPanelAnswerMenus (4);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false);   // the older step
+    m_panel->SelectPartRow (3);
+    PartsPanelAnswerMenus (2);
+    m_panel->OnPartListButton (CPartsPanel::ADD_INSTRUMENT);
+    ASSERT_EQ (PartsPanelListText (m_score), "A:42,41|Flute, Oboe:40,41");
+
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (PartsPanelListText (m_score), "A:42,41|B:40") << "the added line's own undo removes it";
+    EXPECT_EQ (m_score.m_pParts->at (0).tracks[1].splitVoices, 3) << "the older step stays";
+    ASSERT_TRUE (m_score.Redo());
+    EXPECT_EQ (PartsPanelListText (m_score), "A:42,41|Flute, Oboe:40,41");
+
+    ASSERT_TRUE (m_score.Undo());
+    const int tasks = m_score.GetNumUndoTasks();
+    m_panel->SelectPartRow (3);
+    m_panel->OnPartListButton (CPartsPanel::MOVE_DOWN);   // the last part down: nothing
+    EXPECT_EQ (PartsPanelListText (m_score), "A:42,41|B:40");
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks) << "nothing filed";
+    EXPECT_TRUE (m_score.Redo()) << "the redo tail is kept";
+}
+
+// Deleting the current part's only line files "Delete Parts" and moves the
+// panel to the previous part; A's second line and B's line go together
+// and exactly those two go.
+TEST_F (CPartsPanelTest, DeletingSelectedRows)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);
+    m_panel->OnPartListButton (CPartsPanel::DELETE_SELECTED);
+    EXPECT_EQ (PartsPanelListText (m_score), "A:42,41");
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Delete Parts");
+    EXPECT_EQ (m_panel->m_partIndex, 0);
+    EXPECT_EQ (m_panel->m_selectedRow, 1);
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (PartsPanelListText (m_score), "A:42,41|B:40");
+
+    m_panel->SelectPartRow (2);
+    m_panel->m_table.m_list.selectRow (3, false, false);
+    ASSERT_EQ (m_panel->m_table.m_list.getNumSelectedRows(), 2);
+    m_panel->OnPartListButton (CPartsPanel::DELETE_SELECTED);
+    EXPECT_EQ (PartsPanelListText (m_score), "Clarinet:42");
+
+    m_panel->SelectPartRow (0);
+    const int tasks = m_score.GetNumUndoTasks();
+    m_panel->OnPartListButton (CPartsPanel::DELETE_SELECTED);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks) << "the master row deletes nothing";
+}
+
+// "Page Settings to parts" from a landscape Letter score with half-inch
+// margins: every part takes 10200 x 13200 paper, margins 600, landscape;
+// one undo step.
+TEST_F (CPartsPanelTest, CopyMenuGivesEveryPartThePageSettings)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (0);
+    m_score.m_settings.landScape = true;
+    m_score.m_paper = TPaper { 10200, 13200, 600, 600, 600, 600, 0 };
+    m_score.m_pParts->at (0).width = 9924;
+    PartsPanelAnswerMenus (0);
+    m_panel->OnPartListButton (CPartsPanel::COPY_MENU);
+    EXPECT_NE (m_score.m_pParts->at (0).width, 10200) << "a dismissed menu copies nothing";
+    PartsPanelAnswerMenus (1);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { m_panel->OnPartListButton (CPartsPanel::COPY_MENU); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Copy Settings to Parts");
+    for (const TPart& part : *m_score.m_pParts)
+    {
+        EXPECT_EQ (part.width, 10200);
+        EXPECT_EQ (part.height, 13200);
+        EXPECT_EQ (part.landScape, 1);
+        for (int margin : { part.topMargin, part.bottomMargin, part.leftMargin, part.rightMargin })
+            EXPECT_EQ (margin, 600);
+    }
 }
