@@ -18,6 +18,7 @@
 #include "ui/panels/PartRows.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 CPartsPanel* gPartsPanel = nullptr;
@@ -137,8 +138,9 @@ CPartsPanel::CPartsPanel()
         section.SetTitle (kPartsPanelSectionTitle[i]);
     }
 
-    BuildPageSection();
+    BuildLayoutSection();
     BuildPartFontsSection();
+    BuildPageSection();
     BuildTitleSection();
     BuildHeaderFooterSection (m_footer, m_sections[FOOTER_SECTION], false);
     BuildHeaderFooterSection (m_header, m_sections[HEADER_SECTION], true);
@@ -254,7 +256,9 @@ void CPartsPanel::SelectRow (int row)
         m_entryIndex = 0;
         m_partIndex = -1;
     }
+    EnablePartControls();
     ShowModeTabs (row > 0);
+    UpdateLayoutControls();
 }
 
 // See the header.
@@ -588,6 +592,15 @@ void CPartsPanel::buttonClicked (juce::Button* button)
             OnPageButton (button);
             return;
         }
+    for (juce::Button* layout : std::initializer_list<juce::Button*> { &m_layout.includeChords, &m_layout.leftEdge, &m_layout.clefs,
+                                  &m_layout.clefsTop, &m_layout.keys, &m_layout.keysTop, &m_layout.evenly, &m_layout.range,
+                                  &m_layout.below, &m_layout.alternateMeter, &m_layout.counts[0], &m_layout.counts[1],
+                                  &m_layout.counts[2] })
+        if (button == layout)
+        {
+            OnLayoutButton (button);
+            return;
+        }
     if (button == &m_partNameFont || button == &m_partNameAllPages)
         OnPartFontButton (button);
     else if (PartsPanelIndexOf (m_title.blocks, button) >= 0 || PartsPanelIndexOf (m_title.fonts, button) >= 0
@@ -610,6 +623,9 @@ void CPartsPanel::labelTextChanged (juce::Label* label)
         return;
     if (label == &m_page.width || label == &m_page.height || PartsPanelIndexOf (m_page.margins, label) >= 0)
         OnPageValue (label);
+    else if (label == &m_layout.pointSize || PartsPanelIndexOf (m_layout.mins, label) >= 0
+             || PartsPanelIndexOf (m_layout.maxs, label) >= 0)
+        OnLayoutValue (label);
     else if (const int line = PartsPanelIndexOf (m_title.lines, label); line >= 0)
         OnTitleText (line);
     else if (label == &m_header.text || label == &m_header.startingPage || label == &m_header.pageOffset)
@@ -839,6 +855,8 @@ void CPartsPanel::comboBoxChanged (juce::ComboBox* box)
 {
     if (box == &m_page.paper)
         OnPaperSize();
+    else if (box == &m_layout.chordTrack)
+        OnChordTrack();
 }
 
 // See the header.
@@ -1040,4 +1058,318 @@ void CPartsPanel::RefreshParts()
     m_table.m_list.setSelectedRows (selection, juce::dontSendNotification);
     m_table.repaint();
     repaint();
+}
+
+// The "Layout Settings" section (284 x 368).
+void CPartsPanel::BuildLayoutSection()
+{
+    CSectionPane& section = m_sections[LAYOUT_SECTION];
+    TLayoutGroup& l = m_layout;
+    section.AddGroupBox (l.staffBox, { 8, 10, 268, 162 }, 0, TRANS ("Staff"));
+    const juce::String chordsText = TRANS ("Include chords from") + ":";
+    const juce::Font font (15.0f);
+    const int chordsWidth = juce::roundToInt (font.getStringWidthFloat (chordsText)) + 24;
+    section.AddButton (l.includeChords, this, { 16, 30, chordsWidth, 18 }, 0, chordsText);
+    section.AddComboBox (l.chordTrack, this, { l.includeChords.getRight(), 30, 60, 16 }, false);
+    section.AddButton (l.leftEdge, this, { 16, 48, 200, 16 }, 0, TRANS ("Left edge barline"));
+    section.AddButton (l.clefs, this, { 16, 66, 200, 16 }, 0, TRANS ("Staff clefs"));
+    section.AddButton (l.clefsTop, this, { 34, 84, 200, 16 }, 0, TRANS ("Top of page only"));
+    section.AddButton (l.keys, this, { 16, 106, 200, 16 }, 0, TRANS ("Staff key signatures"));
+    section.AddButton (l.keysTop, this, { 34, 124, 200, 16 }, 0, TRANS ("Top of page only"));
+    section.AddLabel (l.pointLabel, { 36, 146, 106, 19 }, false, TRANS ("Point Size") + ":", juce::Justification::centredRight);
+    section.AddNumeric (l.pointSize, this, { 146, 146, 36, 19 }, false, 0);
+    l.pointSize.SetRange (6, 64, 24);
+
+    section.AddGroupBox (l.measureBox, { 8, 178, 268, 176 }, 0, TRANS ("Measure"));
+    section.AddLabel (l.minLabel, { 190, 194, 40, 20 }, false, TRANS ("Min") + ":", juce::Justification::centredLeft);
+    section.AddLabel (l.maxLabel, { 236, 194, 40, 20 }, false, TRANS ("Max") + ":", juce::Justification::centredLeft);
+    const char* const counts[] = { "Systems per page", "Measures per system", "Multi-measure rest" };
+    const int ys[] = { 214, 234, 272 };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto at = static_cast<std::size_t> (i);
+        section.AddButton (l.counts[at], this, { 16, ys[i], 150, 16 }, 0, TRANS (counts[i]));
+        section.AddNumeric (l.mins[at], this, { 188, ys[i], 30, 19 }, false, 0);
+        section.AddNumeric (l.maxs[at], this, { 236, ys[i], 30, 19 }, false, 0);
+        l.mins[at].SetRange (i == TLayoutGroup::MULTI_RESTS ? 2 : 1, 99, 2);
+        l.maxs[at].SetRange (1, 99, 2);
+    }
+    section.AddButton (l.evenly, this, { 34, 252, 150, 16 }, 0, TRANS ("Spread evenly"));
+    section.AddButton (l.range, this, { 34, 290, 150, 16 }, 0, TRANS ("Show range"));
+    section.AddButton (l.below, this, { 34, 308, 150, 16 }, 0, TRANS ("Below staff"));
+    section.AddButton (l.alternateMeter, this, { 16, 332, 250, 16 }, 0, TRANS ("Use alternate meter on parts"));
+    for (CCheckBox* box : { &l.includeChords, &l.leftEdge, &l.clefs, &l.clefsTop, &l.keys, &l.keysTop, &l.evenly, &l.range,
+                            &l.below, &l.alternateMeter, &l.counts[0], &l.counts[1], &l.counts[2] })
+        box->setClickingTogglesState (true);
+}
+
+// See the header.
+void CPartsPanel::EnablePartControls()
+{
+    const bool partMode = m_selectedRow > 0;
+    TLayoutGroup& l = m_layout;
+    for (juce::Component* control : std::initializer_list<juce::Component*> { &l.includeChords, &l.chordTrack, &l.clefs, &l.clefsTop,
+                                      &l.keys, &l.keysTop, &l.pointLabel, &l.pointSize })
+        control->setEnabled (partMode);
+    if (! partMode)
+        l.includeChords.setToggleState (false, juce::dontSendNotification);
+}
+
+namespace
+{
+    // The three pairs as the panel shows them: systems per page, measures
+    // per system, multi-measure rest.
+    struct TPartsPanelCounts
+    {
+        std::array<bool, 3> on {};
+        std::array<int, 3> mins {}, maxs {};
+    };
+
+    TPartsPanelCounts PartsPanelCountsOf (const TPart& part)
+    {
+        return { { part.systemsPerPage != 0, part.barsPerSystem != 0, part.multiRests != 0 },
+                 { part.minSystemsPerPage, part.minBarsPerSystem, part.minMulti },
+                 { part.maxSystemsPerPage, part.maxBarsPerSystem, part.maxMulti } };
+    }
+
+    TPartsPanelCounts PartsPanelCountsOf (const CScore::TLayout& layout)
+    {
+        return { { layout.systemsPerPage, layout.barsPerSystem, layout.multiRests },
+                 { layout.minSystemsPerPage, layout.lowerBarCount, layout.minMulti },
+                 { layout.maxSystemsPerPage, layout.barCount, layout.maxMulti } };
+    }
+
+    // A staff option as stored: 2 top of page only, 1 every system, 0 none.
+    int PartsPanelStaffOption (bool on, bool topOnly)
+    {
+        return topOnly ? 2 : (on ? 1 : 0);
+    }
+}
+
+// See the header.
+void CPartsPanel::UpdateLayoutControls()
+{
+    if (gMainScore == nullptr)
+        return;
+    TLayoutGroup& l = m_layout;
+    const auto tick = [] (juce::Button& box, bool on) { box.setToggleState (on, juce::dontSendNotification); };
+    TPartsPanelCounts counts;
+    if (m_selectedRow > 0)
+    {
+        const TPart* part = ShownPart();
+        if (part == nullptr)
+            return;
+        tick (l.includeChords, part->trackChords != 0);
+        l.chordTrack.clear (juce::dontSendNotification);
+        l.chordTrack.addItem (TRANS ("None"), -1);
+        l.chordTrack.setSelectedId (-1, juce::dontSendNotification);
+        for (int t = 0; t < gMainScore->GetNumTracks(); ++t)
+        {
+            const CTrack* track = gMainScore->GetTrack (t);
+            if (track == nullptr)
+                continue;
+            bool used = false;
+            for (int line = 0; line < std::clamp (part->numTracks, 0, TPart::MAX_TRACKS); ++line)
+                used = used || part->tracks[line].trackId == track->m_uniqueId;
+            if (! used)
+                l.chordTrack.addItem (CTrackNames::GetName (*track, true), track->m_uniqueId + 1);
+        }
+        if (part->chordTrackId >= 0 && l.chordTrack.indexOfItemId (part->chordTrackId + 1) >= 0)
+            l.chordTrack.setSelectedId (part->chordTrackId + 1, juce::dontSendNotification);
+        tick (l.leftEdge, part->leftEdge != 0);
+        tick (l.clefs, part->showClefs != 0);
+        tick (l.clefsTop, part->showClefs == 2);
+        tick (l.keys, part->showKeySigs != 0);
+        tick (l.keysTop, part->showKeySigs == 2);
+        tick (l.range, part->showMRRange != 0);
+        tick (l.below, part->showMRBelow != 0);
+        tick (l.evenly, part->barsEvenly != 0);
+        l.pointSize.SetValue (part->size);
+        counts = PartsPanelCountsOf (*part);
+    }
+    else
+    {
+        const CScore::TLayout& layout = gMainScore->m_layout;
+        tick (l.leftEdge, gMainScore->m_settings.leftEdge);
+        tick (l.range, layout.showMRRange);
+        tick (l.below, layout.showMRBelow);
+        tick (l.evenly, layout.barsEvenly);
+        counts = PartsPanelCountsOf (layout);
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        tick (l.counts[i], counts.on[i]);
+        l.mins[i].SetValue (counts.mins[i]);
+        const int low = l.mins[i].GetValue();
+        l.maxs[i].SetRange (low, 99, std::max (low, counts.maxs[i]));
+    }
+    tick (l.alternateMeter, gMainScore->m_settings.useAlternateMeterOnParts);
+    TTitleText name;
+    gMainScore->GetInstrumentNameText (name);
+    tick (m_partNameAllPages, name.m_allPages != 0);
+}
+
+// See the header.
+void CPartsPanel::OnLayoutValue (juce::Label* label)
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    TLayoutGroup& l = m_layout;
+    std::array<int, 3> mins {}, maxs {};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        mins[i] = l.mins[i].GetValue();
+        maxs[i] = std::max (mins[i], l.maxs[i].GetValue());
+    }
+    if (m_selectedRow > 0)
+    {
+        TPart* part = ShownPart();
+        if (part == nullptr)
+            return;
+        const auto* field = dynamic_cast<const CNumeric*> (label);
+        const bool all = field != nullptr && juce::ModifierKeys (field->m_pressMods).isCommandDown();
+        const int partIndex = m_partIndex;
+        const int pointSize = std::clamp (l.pointSize.GetValue(), 6, 64);
+        PartsPanelFiledEdit (TRANS ("Change Layout"), [&] {
+            const auto store = [&] (TPart& record, bool whole) {
+                if (whole || label == &l.mins[0] || label == &l.maxs[0])
+                {
+                    record.minSystemsPerPage = mins[0];
+                    record.maxSystemsPerPage = std::max (record.minSystemsPerPage, maxs[0]);
+                }
+                if (whole || label == &l.mins[1] || label == &l.maxs[1])
+                {
+                    record.minBarsPerSystem = mins[1];
+                    record.maxBarsPerSystem = std::max (record.minBarsPerSystem, maxs[1]);
+                }
+                if (whole || label == &l.mins[2] || label == &l.maxs[2])
+                {
+                    record.minMulti = mins[2];
+                    record.maxMulti = std::max (record.minMulti, maxs[2]);
+                }
+                if (whole || label == &l.pointSize)
+                    record.size = pointSize;
+            };
+            store (*part, true);
+            if (all)
+                for (int p = 0; p < gMainScore->CountParts(); ++p)
+                    if (TPart* other = gMainScore->GetPart (p); other != nullptr && p != partIndex)
+                        store (*other, false);
+            return true;
+        });
+    }
+    else
+    {
+        if (gScore != gMainScore)
+            return;
+        FileLayoutTask (TRANS ("Change Layout"));
+        CScore::TLayout& layout = gMainScore->m_layout;
+        layout.minSystemsPerPage = static_cast<std::int16_t> (mins[0]);
+        layout.maxSystemsPerPage = static_cast<std::int16_t> (maxs[0]);
+        layout.lowerBarCount = static_cast<std::int16_t> (mins[1]);
+        layout.barCount = static_cast<std::int16_t> (maxs[1]);
+        layout.minMulti = static_cast<std::int16_t> (mins[2]);
+        layout.maxMulti = static_cast<std::int16_t> (maxs[2]);
+        gMainScore->ReflowBars (true, false, 0, nullptr);
+        PartsPanelRepaintScore();
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        l.maxs[i].SetRange (mins[i], 99, maxs[i]);
+    if (m_selectedRow > 0)
+        gMainScore->ShowPart (m_partIndex, false);
+}
+
+// See the header.
+void CPartsPanel::OnLayoutButton (juce::Button* button)
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    TLayoutGroup& l = m_layout;
+    if (m_selectedRow <= 0)
+    {
+        if (gScore != gMainScore)
+            return;
+        FileLayoutTask (TRANS ("Change Layout"));
+        CScore::TLayout& layout = gMainScore->m_layout;
+        layout.multiRests = l.counts[TLayoutGroup::MULTI_RESTS].getToggleState();
+        layout.showMRRange = l.range.getToggleState();
+        layout.showMRBelow = l.below.getToggleState();
+        layout.barsPerSystem = l.counts[TLayoutGroup::MEASURES].getToggleState();
+        layout.barsEvenly = l.evenly.getToggleState();
+        layout.systemsPerPage = l.counts[TLayoutGroup::SYSTEMS].getToggleState();
+        gMainScore->ReflowBars (true, false, 0, nullptr);
+        gMainScore->m_settings.leftEdge = l.leftEdge.getToggleState();
+        gMainScore->m_settings.useAlternateMeterOnParts = l.alternateMeter.getToggleState();
+        PartsPanelRepaintScore();
+        return;
+    }
+
+    TPart* part = ShownPart();
+    if (part == nullptr)
+        return;
+    const auto* own = dynamic_cast<const CButton*> (button);
+    const bool all = own != nullptr && juce::ModifierKeys (own->m_pressMods).isCommandDown();
+    if (button == &l.clefs && ! l.clefs.getToggleState())
+        l.clefsTop.setToggleState (false, juce::dontSendNotification);
+    if (button == &l.clefsTop && l.clefsTop.getToggleState())
+        l.clefs.setToggleState (true, juce::dontSendNotification);
+    if (button == &l.keys && ! l.keys.getToggleState())
+        l.keysTop.setToggleState (false, juce::dontSendNotification);
+    if (button == &l.keysTop && l.keysTop.getToggleState())
+        l.keys.setToggleState (true, juce::dontSendNotification);
+    const int chordTrack = l.chordTrack.getSelectedId() > 0 ? l.chordTrack.getSelectedId() - 1 : -1;
+    const int partIndex = m_partIndex;
+    PartsPanelFiledEdit (TRANS ("Change Layout"), [&] {
+        if (button == &l.alternateMeter)
+        {
+            gMainScore->m_settings.useAlternateMeterOnParts = l.alternateMeter.getToggleState();
+            return true;
+        }
+        part->trackChords = l.includeChords.getToggleState() ? 1 : 0;
+        part->chordTrackId = chordTrack;
+        part->leftEdge = l.leftEdge.getToggleState() ? 1 : 0;
+        part->multiRests = l.counts[TLayoutGroup::MULTI_RESTS].getToggleState() ? 1 : 0;
+        part->showMRRange = l.range.getToggleState() ? 1 : 0;
+        part->showMRBelow = l.below.getToggleState() ? 1 : 0;
+        part->barsPerSystem = l.counts[TLayoutGroup::MEASURES].getToggleState() ? 1 : 0;
+        part->systemsPerPage = l.counts[TLayoutGroup::SYSTEMS].getToggleState() ? 1 : 0;
+        part->barsEvenly = l.evenly.getToggleState() ? 1 : 0;
+        part->showClefs = PartsPanelStaffOption (l.clefs.getToggleState(), l.clefsTop.getToggleState());
+        part->showKeySigs = PartsPanelStaffOption (l.keys.getToggleState(), l.keysTop.getToggleState());
+        if (all)
+            for (int p = 0; p < gMainScore->CountParts(); ++p)
+            {
+                TPart* other = gMainScore->GetPart (p);
+                if (other == nullptr || p == partIndex)
+                    continue;
+                if (button == &l.includeChords)
+                    other->trackChords = part->trackChords;
+                else if (button == &l.leftEdge)
+                    other->leftEdge = part->leftEdge;
+                else if (button == &l.clefs || button == &l.clefsTop)
+                    other->showClefs = part->showClefs;
+                else if (button == &l.keys || button == &l.keysTop)
+                    other->showKeySigs = part->showKeySigs;
+            }
+        return true;
+    });
+    gMainScore->ShowPart (m_partIndex, false);
+}
+
+// Only a person's choice reaches here: the refill sends no change.
+void CPartsPanel::OnChordTrack()
+{
+    TPart* part = m_selectedRow > 0 ? ShownPart() : nullptr;
+    if (part == nullptr || gMainScore == nullptr)
+        return;
+    const int id = m_layout.chordTrack.getSelectedId();
+    const int chordTrack = id > 0 ? id - 1 : -1;
+    m_layout.includeChords.setToggleState (chordTrack != -1, juce::dontSendNotification);
+    PartsPanelFiledEdit (TRANS ("Change Chord Track"), [&] {
+        if (part->chordTrackId == chordTrack && part->trackChords == (chordTrack != -1 ? 1 : 0))
+            return false;
+        part->chordTrackId = chordTrack;
+        part->trackChords = chordTrack != -1 ? 1 : 0;
+        return true;
+    });
 }

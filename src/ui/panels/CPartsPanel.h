@@ -12,7 +12,7 @@
 // Built so far: the table with its clicks, the tool bar and its actions, the
 // tabs and their pages, the mode switch, the list's height rule, the tool
 // bar's enabling, and the "Page" (without its size slider), "Title Page",
-// "Header", "Footer" and part "Text" tabs; the "Layout" tab is still empty.
+// "Layout", "Header", "Footer" and part "Text" tabs.
 
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
@@ -76,6 +76,26 @@ public:
         std::array<CEditBox, TTextBlock::NUM_LINES> lines;
         std::array<CButton, TTextBlock::NUM_LINES> fonts;
         CButton allPages, locked;
+    };
+
+    // The controls of the "Layout" tab. The three pairs of fields are, in
+    // order, systems per page, measures per system, multi-measure rest.
+    struct TLayoutGroup
+    {
+        static constexpr int SYSTEMS = 0;
+        static constexpr int MEASURES = 1;
+        static constexpr int MULTI_RESTS = 2;
+
+        CGroupBox staffBox, measureBox;
+        CCheckBox includeChords;
+        CComboBox chordTrack;
+        CCheckBox leftEdge, clefs, clefsTop, keys, keysTop;
+        CLabel pointLabel, minLabel, maxLabel;
+        CNumeric pointSize;
+        // "Systems per page", "Measures per system", "Multi-measure rest".
+        std::array<CCheckBox, 3> counts;
+        std::array<CNumeric, 3> mins, maxs;
+        CCheckBox evenly, range, below, alternateMeter;
     };
 
     enum TTool
@@ -204,6 +224,31 @@ public:
     // maps to a line, else moved to the last row; nothing is shown again.
     void RefreshParts();
 
+    // The "Layout" tab from the part's record (part mode) or the main
+    // score's layout record (master mode): the staff options, the three
+    // counts with their pairs (each maximum at least its minimum), the
+    // chord-track box refilled without writing anything back.
+    void UpdateLayoutControls();
+    // The part-only controls (chords, clefs, key signatures, point size)
+    // enabled in part mode; in master mode disabled, "Include chords from"
+    // unticked.
+    void EnablePartControls();
+    // A layout field typed: part mode files "Change Layout" and stores the
+    // pairs and the point size in the part's record (with Ctrl held at the
+    // press, the typed value goes to every part), then shows the part again;
+    // master mode (the main score shown) files "Change Layout", stores the
+    // pairs in the layout record and flows the measures again.
+    void OnLayoutValue (juce::Label* label);
+    // A layout check box: as OnLayoutValue for the flags; "Top of page only"
+    // couples with its staff box (clefs and key signatures stored 0, 1 or 2),
+    // Ctrl copies the clicked staff option to every part; "Use alternate
+    // meter on parts" is the main score's.
+    void OnLayoutButton (juce::Button* button);
+    // The chord-track box chosen: its track (-1 for "None") and the
+    // "Include chords from" tick into the part's record, filed as "Change
+    // Chord Track".
+    void OnChordTrack();
+
     void buttonClicked (juce::Button* button) override;
     void labelTextChanged (juce::Label* label) override;
 
@@ -222,6 +267,7 @@ public:
     std::array<CSectionPane, NUM_SECTIONS> m_sections;
     std::unique_ptr<CTabbedComponent> m_tabs;
     TPageGroup m_page;
+    TLayoutGroup m_layout;
     TTitleGroup m_title;
     CLabel m_partNameLabel;
     CButton m_partNameFont;
@@ -235,6 +281,7 @@ private:
     void BuildHeaderFooterSection (THeaderFooterGroup& group, CSectionPane& section, bool header);
     void BuildPartFontsSection();
     void BuildPageSection();
+    void BuildLayoutSection();
     // The part record of part mode; null in master mode or without one.
     TPart* ShownPart() const;
     // The shown score's header (or footer) record of the panel's index, and

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <memory>
 
@@ -557,4 +558,102 @@ TEST_F (CPartsPanelTest, CopyMenuGivesEveryPartThePageSettings)
         for (int margin : { part.topMargin, part.bottomMargin, part.leftMargin, part.rightMargin })
             EXPECT_EQ (margin, 600);
     }
+}
+
+// The "Layout" tab of a part: a maximum below its minimum is stored and
+// shown as the minimum; Ctrl at the press copies the typed point size to
+// every part; "Top of page only" ticks its staff box and stores 2.
+TEST_F (CPartsPanelTest, LayoutOfAPart)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (1);
+    auto& layout = m_panel->m_layout;
+    using L = CPartsPanel::TLayoutGroup;
+    layout.mins[L::MULTI_RESTS].setText ("8", juce::sendNotificationSync);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { layout.maxs[L::MULTI_RESTS].setText ("5", juce::sendNotificationSync); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Change Layout");
+    EXPECT_EQ (m_score.m_pParts->at (0).minMulti, 8);
+    EXPECT_EQ (m_score.m_pParts->at (0).maxMulti, 8);
+    EXPECT_EQ (layout.maxs[L::MULTI_RESTS].getText(), "8");
+
+    layout.pointSize.m_pressMods = 0;
+    layout.pointSize.setText ("20", juce::sendNotificationSync);
+    EXPECT_EQ (m_score.m_pParts->at (0).size, 20);
+    EXPECT_EQ (m_score.m_pParts->at (1).size, 24) << "without Ctrl only the selected part";
+    layout.pointSize.m_pressMods = juce::ModifierKeys::commandModifier;
+    layout.pointSize.setText ("12", juce::sendNotificationSync);
+    for (const TPart& part : *m_score.m_pParts)
+        EXPECT_EQ (part.size, 12);
+    EXPECT_EQ (m_score.m_pParts->at (1).minMulti, 3) << "only the typed value goes to the other parts";
+
+    m_score.m_pParts->at (0).showClefs = 0;
+    m_panel->UpdateLayoutControls();
+    ASSERT_FALSE (layout.clefs.getToggleState());
+    layout.clefsTop.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (layout.clefs.getToggleState());
+    EXPECT_EQ (m_score.m_pParts->at (0).showClefs, 2);
+    layout.clefs.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (layout.clefsTop.getToggleState()) << "unticking the staff box unticks its top-of-page box";
+    EXPECT_EQ (m_score.m_pParts->at (0).showClefs, 0);
+}
+
+// The chord-track box offers the tracks the part does not use; a choice
+// ticks "Include chords from", "None" unticks it and stores -1; refilling
+// the box writes nothing back.
+TEST_F (CPartsPanelTest, ChordTrackBox)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);   // B: Flute
+    auto& layout = m_panel->m_layout;
+    ASSERT_EQ (layout.chordTrack.getNumItems(), 3);
+    EXPECT_EQ (layout.chordTrack.getItemText (0), "None");
+    EXPECT_EQ (layout.chordTrack.getItemText (1), "Oboe");
+
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { layout.chordTrack.setSelectedId (42 + 1, juce::sendNotificationSync); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Change Chord Track");
+    TPart& b = m_score.m_pParts->at (1);
+    EXPECT_EQ (b.chordTrackId, 42);
+    EXPECT_EQ (b.trackChords, 1);
+    EXPECT_TRUE (layout.includeChords.getToggleState());
+
+    layout.chordTrack.setSelectedId (-1, juce::sendNotificationSync);
+    EXPECT_EQ (b.chordTrackId, -1);
+    EXPECT_EQ (b.trackChords, 0);
+    EXPECT_FALSE (layout.includeChords.getToggleState());
+
+    b.chordTrackId = 99;   // a track that is not in the box
+    b.trackChords = 1;
+    const int tasks = m_score.GetNumUndoTasks();
+    m_panel->UpdateLayoutControls();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (b.chordTrackId, 99) << "a refill writes nothing back";
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
+}
+
+// Master mode: the part-only controls are disabled and "Include chords
+// from" unticked; "Measures per system" files "Change Layout" on the
+// main score's record and Undo restores it.
+TEST_F (CPartsPanelTest, LayoutOfTheMasterScore)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);
+    auto& layout = m_panel->m_layout;
+    layout.includeChords.setToggleState (true, juce::dontSendNotification);
+    m_panel->SelectPartRow (0);
+    for (juce::Component* control : std::initializer_list<juce::Component*> { &layout.includeChords, &layout.chordTrack,
+                                                                                &layout.clefs, &layout.clefsTop, &layout.keys,
+                                                                                &layout.keysTop, &layout.pointSize })
+        EXPECT_FALSE (control->isEnabled());
+    EXPECT_FALSE (layout.includeChords.getToggleState());
+    EXPECT_TRUE (layout.counts[0].isEnabled());
+
+    using L = CPartsPanel::TLayoutGroup;
+    const CScore::TLayout before = m_score.m_layout;
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { layout.maxs[L::MEASURES].setText ("6", juce::sendNotificationSync); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Change Layout");
+    EXPECT_EQ (m_score.m_layout.barCount, 6);
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (m_score.m_layout.barCount, before.barCount);
 }
