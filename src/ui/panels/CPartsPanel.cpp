@@ -655,6 +655,10 @@ void CPartsPanel::BuildPageSection()
     section.AddEditBox (m_page.width, this, { m_page.widthLabel.getRight() + 2, 98, 40, 19 }, false);
     section.AddLabel (m_page.heightLabel, { 142, 98, 60, 19 }, false, TRANS ("Height") + ":", juce::Justification::centredRight);
     section.AddEditBox (m_page.height, this, { m_page.heightLabel.getRight() + 2, 98, 40, 19 }, false);
+    section.AddChild (&m_page.size, { 25, 118, 225, 50 });
+    m_page.size.setRange (25.0, 150.0, 1.0);
+    m_page.size.setValue (100.0, juce::dontSendNotification);
+    m_page.size.addListener (this);
     section.AddGroupBox (m_page.marginBox, { 8, 184, 268, 110 }, 0, TRANS ("Page Margins"));
     section.AddButton (m_page.same, this, { 26, 224, 90, 16 }, 0, TRANS ("Same"));
     section.AddButton (m_page.mirrored, this, { 26, 244, 90, 16 }, 0, TRANS ("Mirrored"));
@@ -696,6 +700,7 @@ void CPartsPanel::UpdatePageControls()
     m_page.portrait.setToggleState (! landscape, juce::dontSendNotification);
     m_page.mirrored.setToggleState (gScore->m_paper.marginType == 1, juce::dontSendNotification);
     m_page.same.setToggleState (gScore->m_paper.marginType != 1, juce::dontSendNotification);
+    m_page.size.setValue (gScore->m_pageScale, juce::dontSendNotification);
 }
 
 // The value is bounded before it is stored; the paper box follows a typed
@@ -1372,4 +1377,55 @@ void CPartsPanel::OnChordTrack()
         part->trackChords = chordTrack != -1 ? 1 : 0;
         return true;
     });
+}
+
+// Filed once for the drag.
+void CPartsPanel::sliderDragStarted (juce::Slider* slider)
+{
+    if (slider != &m_page.size || gScore == nullptr || gMainScore == nullptr)
+        return;
+    if (m_selectedRow > 0)
+    {
+        if (ShownPart() == nullptr || gMainScore->m_pParts == nullptr)
+            return;
+        PartsPanelFileList (TRANS ("Change Size"), *gMainScore->m_pParts);
+    }
+    else
+        FileLayoutTask (TRANS ("Change Layout"));
+    m_sizeDragging = true;
+}
+
+// See the header.
+void CPartsPanel::sliderDragEnded (juce::Slider* slider)
+{
+    if (slider == &m_page.size)
+        m_sizeDragging = false;
+}
+
+// A change outside a drag files its own step first.
+void CPartsPanel::sliderValueChanged (juce::Slider* slider)
+{
+    if (slider != &m_page.size || gScore == nullptr || gMainScore == nullptr)
+        return;
+    const int percent = juce::roundToInt (m_page.size.getValue());
+    if (m_selectedRow > 0)
+    {
+        TPart* part = ShownPart();
+        if (part == nullptr || part->scoreSize == percent)
+            return;
+        if (! m_sizeDragging && gMainScore->m_pParts != nullptr)
+            PartsPanelFileList (TRANS ("Change Size"), *gMainScore->m_pParts);
+        part->scoreSize = percent;
+        gMainScore->ShowPart (m_partIndex, false);
+    }
+    else
+    {
+        if (gScore->m_pageScale == percent)
+            return;
+        if (! m_sizeDragging)
+            FileLayoutTask (TRANS ("Change Layout"));
+        gScore->SetPageScale (percent, true);
+        gScore->ReflowBars (true, false, 0, nullptr);
+    }
+    PartsPanelRepaintScore();
 }

@@ -11,7 +11,7 @@
 //
 // Built so far: the table with its clicks, the tool bar and its actions, the
 // tabs and their pages, the mode switch, the list's height rule, the tool
-// bar's enabling, and the "Page" (without its size slider), "Title Page",
+// bar's enabling, and the "Page", "Title Page",
 // "Layout", "Header", "Footer" and part "Text" tabs.
 
 #include "model/score/THeaderFooter.h"
@@ -29,6 +29,7 @@
 #include "ui/controls/CTabbedComponent.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPartsTable.h"
+#include "ui/panels/CSizeSlider.h"
 
 #include <array>
 #include <memory>
@@ -39,7 +40,7 @@ class CScore;
 struct TPart;
 struct TPartRow;
 
-class CPartsPanel : public CChildPanel, private juce::Timer
+class CPartsPanel : public CChildPanel, public juce::Slider::Listener, private juce::Timer
 {
 public:
     // The controls of the "Header" or the "Footer" tab.
@@ -55,7 +56,7 @@ public:
         // "Starting page:", "Page offset:", the hint.
         std::array<CLabel, 3> labels;
     };
-    // The controls of the "Page" tab (without its size slider).
+    // The controls of the "Page" tab.
     struct TPageGroup
     {
         CRadioBtn inches, centimetres;
@@ -67,6 +68,8 @@ public:
         CRadioBtn same, mirrored;
         // Top, left, right, bottom.
         std::array<CEditBox, 4> margins;
+        // The page scale of the shown score, 25-150 %.
+        CSizeSlider size;
     };
     // The controls of the "Title Page" tab.
     struct TTitleGroup
@@ -172,6 +175,14 @@ public:
     // A paper size chosen (not "Custom").
     void OnPaperSize();
     void comboBoxChanged (juce::ComboBox* box) override;
+    // The size slider: a drag is one undo step, filed at its start ("Change
+    // Size" for a part, "Change Layout" for the master score); a change
+    // without a drag (keys, wheel) is filed on its own.
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    // The part's size percent (the part shown again), or the shown score's
+    // page scale with its measures flowed again.
+    void sliderValueChanged (juce::Slider* slider) override;
 
     // Title block b shown: its lines and "All pages"; "Locked" only for
     // "Instructions" and "Composer".
@@ -304,6 +315,8 @@ private:
     // The tools whose actions are joined; the others stay disabled.
     std::array<bool, NUM_TOOLS> m_answered {};
     const CScore* m_pSeenScore = nullptr;
+    // A drag of the size slider is under way (its step filed).
+    bool m_sizeDragging = false;
 };
 
 extern CPartsPanel* gPartsPanel;

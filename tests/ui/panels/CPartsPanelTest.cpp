@@ -18,6 +18,7 @@
 #include "ui/panels/CPartsPanel.h"
 #include "ui/panels/PageLengths.h"
 #include "ui/panels/PartRows.h"
+#include "ui/panels/CSizeSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -656,4 +657,29 @@ TEST_F (CPartsPanelTest, LayoutOfTheMasterScore)
     EXPECT_EQ (m_score.m_layout.barCount, 6);
     ASSERT_TRUE (m_score.Undo());
     EXPECT_EQ (m_score.m_layout.barCount, before.barCount);
+}
+
+// The size slider: the master score's page scale as one "Change Layout"
+// step; a drag over a part is one "Change Size" step however far it goes.
+TEST_F (CPartsPanelTest, SizeSlider)
+{
+    m_panel->UpdateFromScore();
+    CSizeSlider& size = m_panel->m_page.size;
+    EXPECT_EQ (juce::roundToInt (size.getValue()), m_score.m_pageScale);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { size.setValue (70.0, juce::sendNotificationSync); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Change Layout");
+    EXPECT_EQ (m_score.m_pageScale, 70);
+
+    m_panel->SelectPartRow (3);
+    const int tasks = m_score.GetNumUndoTasks();
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        m_panel->sliderDragStarted (&size);
+        size.setValue (60.0, juce::sendNotificationSync);
+        size.setValue (55.0, juce::sendNotificationSync);
+        m_panel->sliderDragEnded (&size);
+    });
+    EXPECT_EQ (m_score.GetNumUndoTasks(), tasks + 1);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Change Size");
+    EXPECT_EQ (m_score.m_pParts->at (1).scoreSize, 55);
+    EXPECT_EQ (m_score.m_pParts->at (0).scoreSize, 80) << "the other part keeps its size";
 }
