@@ -981,20 +981,51 @@ void CPartsPanel::MoveSelected (bool up)
         ShowListRow (row);
 }
 
-// "Layout Settings to parts" waits for the layout tab and stays disabled.
+// The page settings come from a score, the layout settings from the
+// "Layout" tab's controls and the source's font set.
 void CPartsPanel::RunCopyMenu()
 {
     if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
         return;
     juce::PopupMenu menu;
     menu.addItem (1, TRANS ("Page Settings to parts"));
-    menu.addItem (2, TRANS ("Layout Settings to parts"), false);
-    if (RunToolMenuAt (menu, m_copy.localPointToGlobal (juce::Point<int> (0, m_copy.getHeight()))) != 1)
-        return;
+    menu.addItem (2, TRANS ("Layout Settings to parts"));
+    const int chosen = RunToolMenuAt (menu, m_copy.localPointToGlobal (juce::Point<int> (0, m_copy.getHeight())));
     const CScore* source = m_selectedRow > 0 ? gScore : gMainScore;
-    if (source == nullptr)
+    if (source == nullptr || (chosen != 1 && chosen != 2))
         return;
-    PartsPanelFiledEdit (TRANS ("Copy Settings to Parts"), [&] { return PartRows::CopyPageSettings (*source); });
+    if (chosen == 1)
+    {
+        PartsPanelFiledEdit (TRANS ("Copy Settings to Parts"), [&] { return PartRows::CopyPageSettings (*source); });
+        return;
+    }
+    const TLayoutGroup& l = m_layout;
+    std::array<int, 3> mins {}, maxs {};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        mins[i] = l.mins[i].GetValue();
+        maxs[i] = std::max (mins[i], l.maxs[i].GetValue());
+    }
+    const auto on = [] (const juce::Button& box) { return static_cast<std::uint8_t> (box.getToggleState() ? 1 : 0); };
+    PartsPanelFiledEdit (TRANS ("Copy Settings to Parts"), [&] {
+        for (TPart& part : *gMainScore->m_pParts)
+        {
+            part.minSystemsPerPage = mins[TLayoutGroup::SYSTEMS];
+            part.maxSystemsPerPage = maxs[TLayoutGroup::SYSTEMS];
+            part.minBarsPerSystem = mins[TLayoutGroup::MEASURES];
+            part.maxBarsPerSystem = maxs[TLayoutGroup::MEASURES];
+            part.minMulti = mins[TLayoutGroup::MULTI_RESTS];
+            part.maxMulti = maxs[TLayoutGroup::MULTI_RESTS];
+            part.multiRests = on (l.counts[TLayoutGroup::MULTI_RESTS]);
+            part.barsPerSystem = on (l.counts[TLayoutGroup::MEASURES]);
+            part.systemsPerPage = on (l.counts[TLayoutGroup::SYSTEMS]);
+            part.barsEvenly = on (l.evenly);
+            part.showMRRange = on (l.range);
+            part.showMRBelow = on (l.below);
+            part.fontType = source->m_fontType;
+        }
+        return true;
+    });
 }
 
 // Nothing for row 0 or a row of no line.

@@ -221,8 +221,9 @@ public:
     // down. Filed as "Move Part".
     void MoveSelected (bool up);
     // "Page Settings to parts" from the shown score (part mode) or the main
-    // score (master mode) into every part record. Filed as "Copy Settings to
-    // Parts".
+    // score (master mode) into every part record; "Layout Settings to parts"
+    // the "Layout" tab's counts and flags with the source's font set. Filed
+    // as "Copy Settings to Parts".
     void RunCopyMenu();
     // A click on a cell of a part's row: a double click edits the part's
     // name (column 1, "Change Part Name"), its line's voice (column 2, the

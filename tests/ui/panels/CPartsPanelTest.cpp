@@ -683,3 +683,28 @@ TEST_F (CPartsPanelTest, SizeSlider)
     EXPECT_EQ (m_score.m_pParts->at (1).scoreSize, 55);
     EXPECT_EQ (m_score.m_pParts->at (0).scoreSize, 80) << "the other part keeps its size";
 }
+
+// "Layout Settings to parts" takes the "Layout" tab's counts and flags
+// (each maximum at least its minimum) into every part, as one step.
+TEST_F (CPartsPanelTest, CopyMenuGivesEveryPartTheLayoutSettings)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (0);
+    auto& layout = m_panel->m_layout;
+    using L = CPartsPanel::TLayoutGroup;
+    layout.mins[L::MEASURES].SetValue (5);
+    layout.maxs[L::MEASURES].SetValue (3);
+    layout.counts[L::MEASURES].setToggleState (true, juce::dontSendNotification);
+    layout.range.setToggleState (true, juce::dontSendNotification);
+    PartsPanelAnswerMenus (2);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { m_panel->OnPartListButton (CPartsPanel::COPY_MENU); });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Copy Settings to Parts");
+    for (const TPart& part : *m_score.m_pParts)
+    {
+        EXPECT_EQ (part.minBarsPerSystem, 5);
+        EXPECT_EQ (part.maxBarsPerSystem, 5);
+        EXPECT_EQ (part.barsPerSystem, 1);
+        EXPECT_EQ (part.showMRRange, 1);
+        EXPECT_EQ (part.fontType, m_score.m_fontType);
+    }
+}
