@@ -4,14 +4,18 @@
 // shows that part; "Add Instrument to part" with the Viola chosen adds the
 // line and names the part after both tracks, as one step that Edit > Undo
 // takes back; a click on "Master Score" shows the full score again.
+// "Print Part" on the cello's row prints the part's pages to a PDF file.
 
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
+#include "platform/CPrintDestinations.h"
 #include "support/MouseEvents.h"
+#include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrintDialog.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CPartsPanel.h"
@@ -108,4 +112,36 @@ TEST_F (PartsPanelScenariosTest, AddAnInstrumentToAPartAndUndo)
     EXPECT_EQ (score.m_curPart, -1);
     EXPECT_EQ (gScore, &score) << "the full score is shown";
     EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Title Page", "Header", "Footer" }));
+}
+
+TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    CPartsPanel& panel = *gPartsPanel;
+    ClickRow (4);
+    ASSERT_EQ (score.m_curPart, 3);
+    const CScore* part = gScore;
+    ASSERT_NE (part, &score);
+    const juce::String cello = CPartsTable::CellText (4, CPartsTable::NAME_COLUMN);
+
+    const auto pdf = m_root.getChildFile ("Cello part.pdf");
+    bool asked = false;
+    AnswerDialog<CPrintDialog> ("Print", [&asked, pdf] (CPrintDialog& dialog) {
+        asked = true;
+        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    CImageBtn& print = panel.m_tools[CPartsPanel::PRINT_PART];
+    ASSERT_TRUE (RunLoopUntil ([&print] { return print.isEnabled(); }));
+    Click (print);
+    ASSERT_TRUE (RunLoopUntil ([pdf] { return pdf.existsAsFile(); }));
+    EXPECT_TRUE (asked);
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages").trim(), juce::String (part->GetNumPages()));
+    EXPECT_TRUE (PdfTools::PageText (pdf, 1).contains (cello)) << PdfTools::PageText (pdf, 1);
+    EXPECT_FALSE (PdfTools::PageText (pdf, 1).contains ("Viola")) << "only the part's staff";
 }
