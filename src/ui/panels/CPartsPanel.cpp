@@ -949,8 +949,8 @@ void CPartsPanel::AddInstrument()
 }
 
 // A part's only line goes with its part through the main score's own
-// "Delete Parts"; the removal of lines of longer parts is filed under the
-// same name first.
+// "Delete Parts"; when lines of longer parts go too, one "Delete Parts"
+// step is filed first for the whole deletion.
 void CPartsPanel::DeleteSelected()
 {
     if (gMainScore == nullptr || m_selectedRow <= 0)
@@ -963,7 +963,7 @@ void CPartsPanel::DeleteSelected()
                 removesLines = true;
     if (removesLines && gMainScore->m_pParts != nullptr)
         PartsPanelFileList (TRANS ("Delete Parts"), *gMainScore->m_pParts);
-    const TPartRowState state = PartRows::DeleteRows (rows, { m_selectedRow, m_partIndex, m_entryIndex });
+    const TPartRowState state = PartRows::DeleteRows (rows, { m_selectedRow, m_partIndex, m_entryIndex }, removesLines);
     m_selectedRow = state.row;
     m_partIndex = state.part;
     m_entryIndex = state.line;

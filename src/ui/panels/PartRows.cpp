@@ -185,7 +185,7 @@ bool PartRows::AddInstrument (int row, int trackIndex)
 
 // Every row is mapped before anything changes, so each deletion hits the
 // line the user selected.
-TPartRowState PartRows::DeleteRows (const std::vector<int>& rows, TPartRowState state)
+TPartRowState PartRows::DeleteRows (const std::vector<int>& rows, TPartRowState state, bool filedByCaller)
 {
     std::vector<TPartRow> lines;
     for (int row : rows)
@@ -204,7 +204,19 @@ TPartRowState PartRows::DeleteRows (const std::vector<int>& rows, TPartRowState 
         if (PartRowsLines (*part) <= 1)
         {
             const int before = gMainScore->CountParts();
-            gMainScore->DeletePart (entry.part);
+            if (filedByCaller)
+            {
+                CScore* partScore = part->partScore;
+                part->partScore = nullptr;
+                if (partScore != nullptr)
+                {
+                    partScore->m_bModified = false;
+                    CScore::DeletePartScore (partScore);
+                }
+                gMainScore->m_pParts->erase (gMainScore->m_pParts->begin() + entry.part);
+            }
+            else
+                gMainScore->DeletePart (entry.part);
             if (gMainScore->CountParts() == before)
                 continue;   // the deletion could not be filed: nothing changed
             if (state.part > entry.part)

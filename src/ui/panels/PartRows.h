@@ -76,8 +76,11 @@ namespace PartRows
     // another line leaves its part, renamed. The state follows: deleting
     // the state's own part moves it to the previous part's first line (row
     // 0 and part -1 when none is left before it), a removed line above the
-    // state's row moves the row up. Returns the new state.
-    TPartRowState DeleteRows (const std::vector<int>& rows, TPartRowState state);
+    // state's row moves the row up. Returns the new state. With
+    // filedByCaller (the caller filed one step for the whole deletion) a
+    // part goes without a step of its own: its score closed, its record
+    // removed.
+    TPartRowState DeleteRows (const std::vector<int>& rows, TPartRowState state, bool filedByCaller = false);
     // Moves the row's line within its part (renaming the part), or, for a
     // part's first line, the whole part past its neighbour. The row then
     // selected, or -1 when nothing moved (row 0, the first or last place).

@@ -509,8 +509,8 @@ TEST_F (CPartsPanelTest, AnAddedLineOutlivesTheUndoOfAnOlderStep)
 }
 
 // Deleting the current part's only line files "Delete Parts" and moves the
-// panel to the previous part; A's second line and B's line go together
-// and exactly those two go.
+// panel to the previous part; A's second line and B's line go together,
+// exactly those two, as one step.
 TEST_F (CPartsPanelTest, DeletingSelectedRows)
 {
     m_panel->UpdateFromScore();
@@ -526,8 +526,9 @@ TEST_F (CPartsPanelTest, DeletingSelectedRows)
     m_panel->SelectPartRow (2);
     m_panel->m_table.m_list.selectRow (3, false, false);
     ASSERT_EQ (m_panel->m_table.m_list.getNumSelectedRows(), 2);
-    m_panel->OnPartListButton (CPartsPanel::DELETE_SELECTED);
-    EXPECT_EQ (PartsPanelListText (m_score), "Clarinet:42");
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { m_panel->OnPartListButton (CPartsPanel::DELETE_SELECTED); });
+    EXPECT_EQ (PartsPanelListText (m_score), "Clarinet:42") << "exactly those two lines, as one step";
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Delete Parts");
 
     m_panel->SelectPartRow (0);
     const int tasks = m_score.GetNumUndoTasks();
