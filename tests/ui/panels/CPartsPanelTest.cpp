@@ -173,6 +173,10 @@ TEST_F (CPartsPanelTest, Picture)
     m_panel->UpdatePartsList (true);
     const auto picture = m_panel->createComponentSnapshot (m_panel->getLocalBounds(), true, 1.0f);
     TestEnvironment::WritePictureBesideProgram (picture, "PartsPanel.png");
+    m_panel->SelectPartRow (1);
+    m_panel->m_tabs->setCurrentTabIndex (1);
+    const auto layout = m_panel->createComponentSnapshot (m_panel->getLocalBounds(), true, 1.0f);
+    TestEnvironment::WritePictureBesideProgram (layout, "PartsPanelLayout.png");
 }
 
 // Headers and footers: the starting page is stored from 0 and shown from
@@ -708,4 +712,29 @@ TEST_F (CPartsPanelTest, CopyMenuGivesEveryPartTheLayoutSettings)
         EXPECT_EQ (part.showMRRange, 1);
         EXPECT_EQ (part.fontType, m_score.m_fontType);
     }
+}
+
+// The parts as the panel left them are the parts read back from the saved
+// score: names, lines, voices and layout.
+TEST_F (CPartsPanelTest, EditedPartsAreSavedAndReadBack)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (3);
+    PartsPanelAnswerMenus (2);
+    m_panel->OnPartListButton (CPartsPanel::ADD_INSTRUMENT);
+    PartsPanelAnswerMenus (4);
+    m_panel->OnCellClicked (4, CPartsTable::VOICE_COLUMN, 2, false);
+    m_panel->m_layout.maxs[CPartsPanel::TLayoutGroup::MEASURES].setText ("7", juce::sendNotificationSync);
+    ASSERT_EQ (PartsPanelListText (m_score), "A:42,41|Flute, Oboe:40,41");
+
+    juce::XmlElement root ("Score");
+    m_score.WriteActiveParts (root);
+    CScore reader;
+    reader.ReadActiveParts (root);
+    ASSERT_EQ (reader.CountParts(), 2);
+    EXPECT_EQ (PartsPanelListText (reader), PartsPanelListText (m_score));
+    const TPart& b = reader.m_pParts->at (1);
+    EXPECT_EQ (b.tracks[1].splitVoices, 3);
+    EXPECT_EQ (b.maxBarsPerSystem, 7);
+    EXPECT_EQ (b.minBarsPerSystem, m_score.m_pParts->at (1).minBarsPerSystem);
 }
