@@ -21,6 +21,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "ui/dialogs/NoteValueMenu.h"
+#include "ui/panels/PartRows.h"
 
 #include <algorithm>
 #include <utility>
@@ -655,9 +656,10 @@ void CTransport::SwitchScoreAndPart()
     }
     else if (gMainScore->CountParts() > 1)
     {
+        // The row of the part's first line (rows count every line).
         const int part = gMainScore->PartForTrack (-1);
         if (part >= 0 && gTransportLinks.selectPartsRow)
-            gTransportLinks.selectPartsRow (part + 1);
+            gTransportLinks.selectPartsRow (PartRows::FirstRowOfPart (part));
     }
     m_scorePartsBtn.setToggleState (gScore != nullptr && gScore->IsPartScore(), juce::dontSendNotification);
 }

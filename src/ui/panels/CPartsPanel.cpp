@@ -1084,10 +1084,15 @@ void CPartsPanel::OnCellClicked (int row, int column, int clicks, bool popupClic
 void CPartsPanel::RefreshParts()
 {
     UpdatePartsList (true);
-    const int rows = PartRows::CountRows();
-    int row = m_selectedRow;
+    MarkRow (m_selectedRow);
+}
+
+// See the header.
+void CPartsPanel::MarkRow (int row)
+{
     if (row > 0 && ! PartRows::FindRowEntry (row))
-        row = std::max (0, rows - 1);
+        row = std::max (0, PartRows::CountRows() - 1);
+    row = std::max (0, row);
     SelectRow (row);
     juce::SparseSet<int> selection;
     selection.addRange ({ row, row + 1 });

@@ -235,6 +235,10 @@ public:
     // of a part change): sized again, the selection kept where its row still
     // maps to a line, else moved to the last row; nothing is shown again.
     void RefreshParts();
+    // The row selected alone and the panel's mode set from it, without
+    // showing its score again (the caller showed it); a row that maps to no
+    // line selects the last row.
+    void MarkRow (int row);
 
     // The "Layout" tab from the part's record (part mode) or the main
     // score's layout record (master mode): the staff options, the three
