@@ -12,6 +12,7 @@
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
+#include "app/TextPageLinks.h"
 #include "app/TransportRemote.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
@@ -134,6 +135,7 @@ void InstallMainViewLinks()
     gOpenScoreViews.scoreShown = [] (CScore& score) {
         if (gMainView != nullptr)
             gMainView->ShowScore (score);
+        ShowScoreOnTextPages (score);
     };
     gOpenScoreViews.noScoreShown = [] {
         if (gMainView != nullptr)

@@ -7,6 +7,7 @@
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "app/ChordPageLinks.h"
+#include "app/TextPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -246,6 +247,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "platform/CMovieComponent.h"
+#include "platform/CStartupClock.h"
 #include "ui/panels/VideoOperations.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -640,6 +642,7 @@ void InstallProgramLinks()
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
+    InstallTextPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -881,6 +884,7 @@ void ResetProgramGlobals()
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();
+    ResetStartupClock();
     ResetStartupFonts();
     ResetContentCompGlobals();
     ResetShellSeams();

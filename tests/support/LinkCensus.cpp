@@ -189,6 +189,7 @@ namespace
         LINK (gPageEditLinks, isDivisiName),
         LINK (gPageEditLinks, parseChord),
         LINK (gPageEditLinks, loadChordPanel),
+        LINK (gPageEditLinks, showLyric),
         LINK (gPageEditLinks, expressionDefaults),
 
         LINK (gPageMouseLinks, contextMenu),
