@@ -21,6 +21,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "ui/dialogs/NoteValueMenu.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/panels/PartRows.h"
 
 #include <algorithm>
@@ -793,6 +794,9 @@ void CTransport::SetTool (int tool, int insertController)
         m_insertBtn.m_onColour = lit.darker (0.2f).getARGB();
         m_insertBtn.repaint();
     }
+
+    if (gGraphicInfo != nullptr)
+        gGraphicInfo->UpdateToolButtons();
 }
 
 // See the header.

@@ -2,6 +2,8 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
@@ -835,6 +837,8 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetMixerGlobals();
+    ResetTrackHeaderGlobals();
+    ResetGraphicEditorGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();

@@ -67,6 +67,7 @@
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/panels/CDragExprFrame.h"
@@ -757,6 +758,13 @@ namespace
                       && gUntitledCount == 0 && gLastNewScoreMode == 0
                       && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
+            { "graphic editor",
+              [] {
+                  gGraphicDarkMode = true;
+                  gGraphicEditorLinks.mixerShown = [] { return true; };
+                  gGraphicEditorLinks.followTrackView = [] (int, int) {};
+              },
+              [] { return ! gGraphicDarkMode && ! gGraphicEditorLinks.mixerShown && ! gGraphicEditorLinks.followTrackView; } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;
