@@ -46,6 +46,7 @@
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CLibraryPanel.h"
+#include "ui/panels/CPartsPanel.h"
 
 #include <algorithm>
 
@@ -151,12 +152,14 @@ CMainView::CMainView()
     addAndMakeVisible (m_pTransport.get());
     gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
     gTransportLinks.repaintMainView = [this] { repaint(); };
-    // Until the parts panel exists its row is shown here: the part of the row or the full score.
+    // The part of the row or the full score shown, and the parts panel's row marked.
     gTransportLinks.selectPartsRow = [this] (int row)
     {
         if (gMainScore == nullptr)
             return;
         gMainScore->ShowPart (CTransportMenus::PartOfRow (row), true);
+        if (gPartsPanel != nullptr)
+            gPartsPanel->MarkRow (row);
         m_pTransport->UpdatePartsButton();
     };
     gRoutes.doTransportCommand = TransportCommand;

@@ -22,6 +22,7 @@
 #include "render/CArtist.h"
 #include "ui/dialogs/NoteValueMenu.h"
 #include "ui/graphic/CGraphicInfo.h"
+#include "ui/panels/PartRows.h"
 
 #include <algorithm>
 #include <utility>
@@ -656,9 +657,10 @@ void CTransport::SwitchScoreAndPart()
     }
     else if (gMainScore->CountParts() > 1)
     {
+        // The row of the part's first line (rows count every line).
         const int part = gMainScore->PartForTrack (-1);
         if (part >= 0 && gTransportLinks.selectPartsRow)
-            gTransportLinks.selectPartsRow (part + 1);
+            gTransportLinks.selectPartsRow (PartRows::FirstRowOfPart (part));
     }
     m_scorePartsBtn.setToggleState (gScore != nullptr && gScore->IsPartScore(), juce::dontSendNotification);
 }

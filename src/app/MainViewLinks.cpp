@@ -17,6 +17,7 @@
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
@@ -38,6 +39,10 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CEngraverPanel.h"
+#include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CPartsPanel.h"
+#include "ui/panels/CScorePanel.h"
 
 namespace
 {
@@ -416,6 +421,43 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_INSPECTOR_PANEL);
     };
+    // The layout panel closes through its button; its pages are reloaded
+    // from the shown score after undo, redo, activation and page edits.
+    gLayoutPanelShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_LAYOUT_PANEL);
+    };
+    gTaskLinks.refreshEngraverPanel = [] {
+        if (gEngraverPanel != nullptr)
+            gEngraverPanel->UpdateFromScore();
+    };
+    gDocumentLinks.refreshEngraverPanel = [] {
+        if (gEngraverPanel != nullptr)
+            gEngraverPanel->UpdateFromScore();
+    };
+    gPageMenuLinks.refreshPanels = [] { CLayoutPanel::RefreshSubPanels(); };
+    gScoreAccessLinks.refreshScorePanels = [] { CLayoutPanel::RefreshSubPanels(); };
+    // The parts page of the layout panel follows the parts list.
+    gPartLinks.updatePartsList = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
+    gPartLinks.refreshParts = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->RefreshParts();
+    };
+    gDocumentLinks.selectPartRow = [] (int row) {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->SelectPartRow (row);
+    };
+    gCommandLinks.rebuildPartsPanel = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
+    gTaskLinks.rebuildPartsPanel = [] {
+        if (gPartsPanel != nullptr)
+            gPartsPanel->UpdatePartsList (true);
+    };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -507,6 +549,16 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gInfoPanelShellLinks = TInfoPanelShellLinks {};
+    gLayoutPanelShellLinks = TLayoutPanelShellLinks {};
+    gTaskLinks.refreshEngraverPanel = nullptr;
+    gDocumentLinks.refreshEngraverPanel = nullptr;
+    gPageMenuLinks.refreshPanels = nullptr;
+    gScoreAccessLinks.refreshScorePanels = nullptr;
+    gPartLinks.updatePartsList = nullptr;
+    gPartLinks.refreshParts = nullptr;
+    gDocumentLinks.selectPartRow = nullptr;
+    gCommandLinks.rebuildPartsPanel = nullptr;
+    gTaskLinks.rebuildPartsPanel = nullptr;
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;

@@ -58,6 +58,7 @@
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/FillPaperBackground.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -740,6 +741,7 @@ void ResetProgramGlobals()
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
+    ReleasePaperCache();
     ResetFileVersion();
     ResetScoreFileLinks();
     ResetScoreXmlFileGlobals();

@@ -16,12 +16,14 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/TPart.h"
 #include "notation/PageFurniture.h"
 #include "platform/DataFolders.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
+#include <algorithm>
 #include <memory>
 
 TOpenScoreViews gOpenScoreViews;
@@ -331,9 +333,20 @@ void ReleaseScore (CScore* score)
         if (gOpenScores.m_current >= 0)
         {
             SetCurrentScore (*gOpenScores.m_scores[gOpenScores.m_current]);
-            // The parts list marks the full score (row 0) or the part shown.
+            // The parts list marks the full score (row 0) or the first line
+            // of the part shown (rows count every line of the parts before).
             if (gDocumentLinks.selectPartRow)
-                gDocumentLinks.selectPartRow (gScore == gMainScore || gMainScore == nullptr ? 0 : gMainScore->m_curPart);
+            {
+                int row = 0;
+                if (gScore != gMainScore && gMainScore != nullptr && gMainScore->m_curPart >= 0)
+                {
+                    row = 1;
+                    for (int p = 0; p < gMainScore->m_curPart; ++p)
+                        if (const TPart* part = gMainScore->GetPart (p))
+                            row += std::clamp (part->numTracks, 0, TPart::MAX_TRACKS);
+                }
+                gDocumentLinks.selectPartRow (row);
+            }
             // The views repaint before the caller goes on.
             if (gDocumentLinks.dispatchMessages)
                 gDocumentLinks.dispatchMessages (RELEASE_REPAINT_MS);

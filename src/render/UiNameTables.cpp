@@ -215,6 +215,18 @@ int FindPaperSize (int width, int height)
     return custom;
 }
 
+// Exact float equality: a page of 8.2667 in is not A4's 8.27.
+int FindPaperSizeInches (float width, float height)
+{
+    const int custom = static_cast<int> (std::size (kPaperSizes)) - 1;
+
+    for (int i = 0; i < custom; ++i)
+        if (kPaperSizes[i].width == width && kPaperSizes[i].height == height)
+            return i;
+
+    return custom;
+}
+
 // The whole table.
 std::span<const char* const> GetPartsPanelTips()
 {

@@ -29,6 +29,10 @@ int PaperInchesToUnits (float inches);
 // given ones (score units); the "Custom" row when none does.
 int FindPaperSize (int width, int height);
 
+// The row of the first paper whose width and height in inches equal the
+// given 32-bit floats exactly (a printer's page); "Custom" when none does.
+int FindPaperSizeInches (float width, float height);
+
 // The 7 tips of the parts panel's buttons.
 std::span<const char* const> GetPartsPanelTips();
 

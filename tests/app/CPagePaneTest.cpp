@@ -24,6 +24,7 @@ namespace
             m_pFonts = std::make_unique<CFontTestSetup>();
             ScoreFixture::BuildLaidOut (m_score, 1, 4, 2, 2);
             m_score.m_zoom = 75;
+            m_score.m_background = 0;    // plain white paper, no texture
             gScore = gMainScore = &m_score;
             m_pane.SetPage (0, false);
             m_pane.setSize (m_score.GetPageWidth() + 2, m_score.GetPageHeight() + 2);

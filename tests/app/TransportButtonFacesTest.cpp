@@ -182,7 +182,10 @@ namespace
         Bar().m_scorePartsBtn.triggerClick();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         ASSERT_EQ (rows.size(), 1u);
-        EXPECT_EQ (rows[0], gMainScore->PartForTrack (2) + 1);
+        // The row of the part's first line, past the two lines of part 0.
+        ASSERT_EQ (gMainScore->PartForTrack (2), 2);
+        EXPECT_EQ (rows[0], 4);
+        EXPECT_EQ (CTransportMenus::PartOfRow (rows[0]), 2);
         EXPECT_FALSE (Bar().m_scorePartsBtn.getToggleState());
     }
 

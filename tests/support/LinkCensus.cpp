@@ -111,6 +111,7 @@
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CScorePanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
 
@@ -878,6 +879,7 @@ namespace
         LINK (gToolPanelShellLinks, clickPanelButton),
         LINK (gToolPanelShellLinks, commandKeyText),
         LINK (gInfoPanelShellLinks, clickPanelButton),
+        LINK (gLayoutPanelShellLinks, clickPanelButton),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gChordPanelLinks, enterChordText),

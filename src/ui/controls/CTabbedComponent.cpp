@@ -1,5 +1,7 @@
 #include "ui/controls/CTabbedComponent.h"
 
+#include <algorithm>
+
 // Tabs on top, 26 deep, the content drawn one pixel over the outline.
 CTabbedComponent::CTabbedComponent (bool autoResize)
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), m_autoResize (autoResize)
@@ -15,6 +17,15 @@ void CTabbedComponent::AddTab (const juce::String& name, juce::Colour tabColour,
 {
     m_pages.emplace_back (page, page != nullptr ? page->getHeight() : 0);
     addTab (name, tabColour, page, false);
+}
+
+// Over every page added.
+int CTabbedComponent::GetTallestPageHeight() const
+{
+    int tallest = 0;
+    for (const auto& entry : m_pages)
+        tallest = std::max (tallest, entry.second);
+    return tallest;
 }
 
 // The shown page's height + 20, same position and width.

@@ -23,6 +23,8 @@ public:
     // remembered height + 20; a page not added through AddTab changes
     // nothing.
     void ResizeToCurrentTab();
+    // The largest height remembered for a page; 0 when none was added.
+    int GetTallestPageHeight() const;
 
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
 

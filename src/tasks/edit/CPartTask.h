@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/score/CScoreParts.h"
+#include "model/score/CScoreTask.h"
+
+#include <memory>
+
+// The undo step of a change of the parts list that the side panels make
+// directly: a copy of the whole list is kept, and undo and redo exchange it
+// with the main score's list. Filed before the change (FilePartTask),
+// never run through DoTask.
+class CPartTask : public CScoreTask
+{
+public:
+    // Named, bound to gMainScore, a copy of its parts list kept (none
+    // when it has no list), marked as a change; nothing else is saved.
+    void Begin (const juce::String& name);
+    void FreeUndoData() override;
+    // The lists exchanged (the part scores closed), the parts panel shown
+    // again, and the part that the main score showed shown again.
+    void SwapUndoState() override;
+
+    std::unique_ptr<TPartList> m_pSavedParts;   // the other state of the parts list
+};
+
+// The undo step of a change of the main score's layout settings: the
+// score's layout arrays and its layout record, exchanged by undo and redo.
+class CLayoutTask : public CScoreTask
+{
+public:
+    void SwapUndoState() override;
+
+    CScore::TLayout m_savedLayout {};   // the other state of the layout record
+};
+
+// A part task begun and filed on gMainScore; nothing without one.
+void FilePartTask (const juce::String& name);
+// A layout task begun on gMainScore (every layout array saved) and filed;
+// nothing without one.
+void FileLayoutTask (const juce::String& name);

@@ -1,0 +1,147 @@
+// The parts page of the layout panel in the running program, String
+// Quartet (one part per track): a click on the "Active Parts" tab shows
+// the master score and the four parts; a click on the second part's row
+// shows that part; "Add Instrument to part" with the Viola chosen adds the
+// line and names the part after both tracks, as one step that Edit > Undo
+// takes back; a click on "Master Score" shows the full score again.
+// "Print Part" on the cello's row prints the part's pages to a PDF file.
+
+#include "app/CommandIds.h"
+#include "model/score/CScore.h"
+#include "model/score/TPart.h"
+#include "platform/CPrintDestinations.h"
+#include "support/MouseEvents.h"
+#include "support/PdfTools.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrintDialog.h"
+#include "ui/palettes/ToolMenus.h"
+#include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CPartsPanel.h"
+#include "ui/panels/CPartsTable.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class PartsPanelScenariosTest : public ProgramFixture
+    {
+    protected:
+        // A press on a tab of the layout panel's strip, as a click.
+        static void ClickLayoutTab (int tab)
+        {
+            CLayoutPanel& panel = *gLayoutPanel;
+            const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
+            panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
+            RunLoop (800);
+        }
+
+        // A click on a component as the window system sends it, waited for.
+        static void Click (juce::Component& component)
+        {
+            bool done = false;
+            ScenarioClicks::ClickThroughPeer (component, [&done] { done = true; });
+            ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
+            RunLoop (100);
+        }
+
+        // A click on a row of the parts table.
+        static void ClickRow (int row)
+        {
+            juce::TableListBox& list = gPartsPanel->m_table.m_list;
+            juce::Component* rowComponent = list.getComponentForRowNumber (row);
+            ASSERT_NE (rowComponent, nullptr) << "row " << row << " is not on the screen";
+            Click (*rowComponent);
+        }
+    };
+}
+
+TEST_F (PartsPanelScenariosTest, AddAnInstrumentToAPartAndUndo)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_EQ (score.CountParts(), 4);
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    CPartsPanel& panel = *gPartsPanel;
+    ASSERT_TRUE (panel.isShowing());
+    EXPECT_EQ (panel.m_table.getNumRows(), 5);
+    EXPECT_EQ (CPartsTable::CellText (0, CPartsTable::NAME_COLUMN), "Master Score");
+    EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Title Page", "Header", "Footer" }));
+
+    ClickRow (2);
+    EXPECT_EQ (panel.m_selectedRow, 2);
+    EXPECT_EQ (score.m_curPart, 1);
+    EXPECT_EQ (gScore, score.GetPart (1)->partScore) << "the second part is shown";
+    EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Text" }));
+
+    CImageBtn& add = panel.m_tools[CPartsPanel::ADD_INSTRUMENT];
+    ASSERT_TRUE (RunLoopUntil ([&add] { return add.isEnabled(); })) << "the tool bar's timer enables it";
+    const juce::String violinII = CPartsTable::CellText (2, CPartsTable::NAME_COLUMN);
+    const juce::String viola = CPartsTable::CellText (3, CPartsTable::NAME_COLUMN);
+    juce::StringArray offered;
+    gToolMenuLinks.showMenu = [&offered] (const juce::PopupMenu& menu) {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            offered.add (it.getItem().text);
+        return 3;   // the third track
+    };
+    Click (add);
+    EXPECT_EQ (offered.size(), 4) << "every track of the score";
+    const TPart& part = *score.GetPart (1);
+    ASSERT_EQ (part.numTracks, 2);
+    EXPECT_EQ (part.GetName(), violinII + ", " + viola);
+    EXPECT_EQ (panel.m_table.getNumRows(), 6);
+    EXPECT_EQ (CPartsTable::CellText (3, CPartsTable::NAME_COLUMN), viola) << "the new line under its part";
+    EXPECT_EQ (score.GetUndoText(), "Undo Add Instrument") << "the step is the main score's";
+    EXPECT_TRUE (IsCommandEnabled (CMD_UNDO));
+    EXPECT_EQ (score.m_curPart, 1);
+    ASSERT_NE (score.GetPart (1)->partScore, nullptr);
+    EXPECT_EQ (score.GetPart (1)->partScore->GetNumTracks(), 2) << "the part shown again with both tracks";
+    TestEnvironment::WritePictureBesideProgram (panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f),
+                                                "scenario-parts-panel.png");
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (200);
+    EXPECT_EQ (score.GetPart (1)->numTracks, 1);
+    EXPECT_EQ (score.GetPart (1)->GetName(), violinII);
+    EXPECT_EQ (panel.m_table.getNumRows(), 5);
+
+    ClickRow (0);
+    EXPECT_EQ (score.m_curPart, -1);
+    EXPECT_EQ (gScore, &score) << "the full score is shown";
+    EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Title Page", "Header", "Footer" }));
+}
+
+TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    CPartsPanel& panel = *gPartsPanel;
+    ClickRow (4);
+    ASSERT_EQ (score.m_curPart, 3);
+    const CScore* part = gScore;
+    ASSERT_NE (part, &score);
+    const juce::String cello = CPartsTable::CellText (4, CPartsTable::NAME_COLUMN);
+
+    const auto pdf = m_root.getChildFile ("Cello part.pdf");
+    bool asked = false;
+    AnswerDialog<CPrintDialog> ("Print", [&asked, pdf] (CPrintDialog& dialog) {
+        asked = true;
+        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    CImageBtn& print = panel.m_tools[CPartsPanel::PRINT_PART];
+    ASSERT_TRUE (RunLoopUntil ([&print] { return print.isEnabled(); }));
+    Click (print);
+    ASSERT_TRUE (RunLoopUntil ([pdf] { return pdf.existsAsFile(); }));
+    EXPECT_TRUE (asked);
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages").trim(), juce::String (part->GetNumPages()));
+    EXPECT_TRUE (PdfTools::PageText (pdf, 1).contains (cello)) << PdfTools::PageText (pdf, 1);
+    EXPECT_FALSE (PdfTools::PageText (pdf, 1).contains ("Viola")) << "only the part's staff";
+}
