@@ -3,6 +3,7 @@
 # last list, and registers one test per folder of tests/ (all the suites whose
 # source lies in it, run in one process; a large folder in parts, named
 # "<folder> <part>"), and one test for each suite that needs a display of its
+# own. Every entry runs through the launcher, in a virtual X server of its
 # own.
 #
 # In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT,
@@ -77,13 +78,17 @@ if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
     endforeach()
 
     # CTest starts the costliest entries first; a suite with a display of
-    # its own drives the whole program and costs many ordinary tests.
+    # its own drives the whole program and costs many ordinary tests. Every
+    # folder entry runs in a virtual X server of its own too: a dialog one
+    # entry opens takes the keyboard focus from the dialogs of another
+    # running beside it on a shared server, and a field whose typing is cut
+    # short by that commits what it showed.
     set(content "")
     foreach(folder IN LISTS folders)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         string(REGEX REPLACE ":$" "" filter "${suites_${key}}")
         string(APPEND content
-            "add_test([==[${folder}]==] [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+            "add_test([==[${folder}]==] \"\${STAVERLY_SUITE_LAUNCHER}\" [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
             "set_tests_properties([==[${folder}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${tests_${key}})\n")
     endforeach()
     foreach(suite IN LISTS own_suites)

@@ -25,7 +25,7 @@
 
 namespace
 {
-    class InspectorScenariosTest : public ProgramFixture
+    class InfoPanelScenariosTest : public ProgramFixture
     {
     protected:
         static juce::Image PagePicture()
@@ -63,7 +63,7 @@ namespace
     };
 }
 
-TEST_F (InspectorScenariosTest, RenameATrackInTheInspectorAndUndoIt)
+TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
@@ -108,7 +108,7 @@ TEST_F (InspectorScenariosTest, RenameATrackInTheInspectorAndUndoIt)
 // a Drum Map tab showing its staff, the piano style two staves and the voice
 // table on Playback; Edit > Undo returns to the normal staff in the score
 // and on the page.
-TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
+TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
@@ -166,7 +166,7 @@ TEST_F (InspectorScenariosTest, StaffStyleFromTheSettingsPage)
 // undoable "Edit Track", the name fields take the new face at their own size, and
 // Edit > Undo gives back the saved score byte for byte and the page as it
 // was drawn.
-TEST_F (InspectorScenariosTest, TrackNameFontChosenAndUndone)
+TEST_F (InfoPanelScenariosTest, TrackNameFontChosenAndUndone)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
