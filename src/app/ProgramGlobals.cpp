@@ -54,6 +54,7 @@
 #include "commands/CTrackPresets.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/FillPaperBackground.h"
+#include "ui/panels/CTimeCodeView.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -733,6 +734,7 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ReleasePaperCache();
+    ResetTimeCodeGlobals();
     ResetFileVersion();
     ResetScoreFileLinks();
     ResetScoreXmlFileGlobals();

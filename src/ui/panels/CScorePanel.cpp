@@ -112,6 +112,7 @@ void CScorePanel::UpdateFromScore()
     if (gScore == nullptr)
         return;
     ShowStyle();
+    m_timeCodePage.UpdateFromScore();
     SetTabSet (! gScore->IsPartScore());
 }
 
