@@ -55,6 +55,7 @@
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/FillPaperBackground.h"
 #include "ui/panels/CTimeCodeView.h"
+#include "ui/panels/CFontMapView.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -735,6 +736,7 @@ void ResetProgramGlobals()
     ResetChainView();
     ReleasePaperCache();
     ResetTimeCodeGlobals();
+    ResetFontMapGlobals();
     ResetFileVersion();
     ResetScoreFileLinks();
     ResetScoreXmlFileGlobals();

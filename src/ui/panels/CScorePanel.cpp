@@ -82,7 +82,7 @@ CScorePanel::CScorePanel()
     setName ("CScorePanel");
     ScorePanelFramePage (m_stylePage, "Style");
     BuildStylePage();
-    ScorePanelFramePage (m_fontMapPage, "Font Map");
+    m_fontMapPage.setName ("Font Map");
     ScorePanelFramePage (m_backgroundPage, "Background");
     m_backgroundPage.setSize (284, 424);
     m_backgroundPage.AddGroupBox (m_backgroundGroup, { 8, 10, 268, 400 }, 0, TRANS ("Background"));
@@ -112,6 +112,7 @@ void CScorePanel::UpdateFromScore()
     if (gScore == nullptr)
         return;
     ShowStyle();
+    m_fontMapPage.UpdateFromScore();
     m_timeCodePage.UpdateFromScore();
     SetTabSet (! gScore->IsPartScore());
 }

@@ -8,6 +8,7 @@
 #include "ui/controls/CTabbedComponent.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CDrawBK.h"
+#include "ui/panels/CFontMapView.h"
 #include "ui/panels/CHLine.h"
 #include "ui/panels/FillPaperBackground.h"
 #include "ui/panels/CTimeCodeView.h"
@@ -76,7 +77,7 @@ public:
     CGroupBox m_displayGroup;
     std::array<CCheckBox, NUM_DISPLAY_CHECKS> m_displayChecks;
     CHLine m_displayLine;
-    CSectionPane m_fontMapPage;
+    CFontMapView m_fontMapPage;
     CTimeCodeView m_timeCodePage;
     CSectionPane m_backgroundPage;
     CGroupBox m_backgroundGroup;
