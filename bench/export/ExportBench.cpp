@@ -6,13 +6,19 @@
 // the score's end has played, then the transport's stop, which ends the
 // export. Prints the music's length, the file's length, the wall time from
 // the export's start to the file's end and the real-time factor (music
-// length / wall time), the least of the runs.
+// length / wall time), the least of the runs; beside it the same score
+// written as a Standard MIDI File by the program's MIDI export and rendered
+// offline through one GM Player alone (no engine, graph or transport), as
+// the synthesizer's own factor.
 //
 // Usage: staverly_export_bench [--bars N] [--runs R] [--sf2 BANK] [--out FILE.wav]
 // Built only with -DSTAVERLY_BENCH_EXPORT=ON (see README.md).
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/CGMCore.h"
+#include "audio/CGMProcessor.h"
+#include "audio/CMidiFileWriter.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
@@ -29,6 +35,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +101,55 @@ namespace
         return ended ? std::chrono::duration<double> (end - start).count() : -1.0;
     }
 
+    // The file's channel events in one sequence, times in seconds.
+    juce::MidiMessageSequence ReadMidiEvents (const juce::File& path)
+    {
+        juce::MidiFile file;
+        juce::FileInputStream stream (path);
+        if (! stream.openedOk() || ! file.readFrom (stream))
+            return {};
+        file.convertTimestampTicksToSeconds();
+        juce::MidiMessageSequence all;
+        for (int t = 0; t < file.getNumTracks(); ++t)
+            all.addSequence (*file.getTrack (t), 0.0);
+        all.sort();
+        return all;
+    }
+
+    // The events through one GM Player alone at 44100 Hz in blocks of 512,
+    // each event at its sample, for the seconds given; the render time in
+    // seconds, or -1 when the bank could not be read.
+    double RenderAlone (const juce::MidiMessageSequence& events, double seconds)
+    {
+        constexpr double rate = 44100.0;
+        constexpr int blockSize = 512;
+        CGMProcessor player (0);
+        if (player.GetCore().GetBankResult() != 0)
+            return -1.0;
+        player.prepareToPlay (rate, blockSize);
+        const auto total = static_cast<juce::int64> (seconds * rate);
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        int next = 0;
+
+        const auto start = std::chrono::steady_clock::now();
+        for (juce::int64 done = 0; done < total; done += blockSize)
+        {
+            const int n = static_cast<int> (std::min<juce::int64> (blockSize, total - done));
+            const double blockEnd = static_cast<double> (done + n) / rate;
+            for (; next < events.getNumEvents() && events.getEventTime (next) < blockEnd; ++next)
+            {
+                const auto& message = events.getEventPointer (next)->message;
+                const auto at = static_cast<juce::int64> (events.getEventTime (next) * rate) - done;
+                if (! message.isMetaEvent())
+                    player.addMidiEvent (0, message, static_cast<int> (std::clamp<juce::int64> (at, 0, n - 1)));
+            }
+            block.setSize (2, n, false, false, true);
+            player.processBlock (block, midi);
+        }
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
     // The length of a sound file in seconds, 0 when it cannot be read.
     double FileSeconds (const juce::File& file)
     {
@@ -154,8 +210,25 @@ int main (int argc, char** argv)
         best = best < 0.0 ? seconds : std::min (best, seconds);
     }
 
+    const double fileSeconds = FileSeconds (out);
     std::printf ("%d measures: music %.2f s, file %.2f s, export %.3f s (least of %d), %.1f x real time\n",
-                 bars, music, FileSeconds (out), best, runs, music / best);
+                 bars, music, fileSeconds, best, runs, music / best);
+
+    // The same music through the synthesizer alone, as long as the file.
+    const auto midiFile = out.withFileExtension ("mid");
+    const auto events = ExportMidiFile (*score, midiFile) ? ReadMidiEvents (midiFile) : juce::MidiMessageSequence();
+    double alone = -1.0;
+    for (int run = 0; run < runs && events.getNumEvents() > 0; ++run)
+    {
+        const double seconds = RenderAlone (events, fileSeconds);
+        if (seconds > 0.0)
+            alone = alone < 0.0 ? seconds : std::min (alone, seconds);
+    }
+    if (alone > 0.0)
+        std::printf ("| export | %.3f s | %.1f x |\n| GM Player alone (the score's MIDI file, %d events) | %.3f s | %.1f x |\n",
+                     best, fileSeconds / best, events.getNumEvents(), alone, fileSeconds / alone);
+    else
+        std::printf ("the score's MIDI file could not be written or rendered\n");
     score.reset();
     ResetProgramGlobals();
     return 0;

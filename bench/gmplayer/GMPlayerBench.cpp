@@ -6,9 +6,13 @@
 // for the same file and bank. Then the render cost per voice: held organ
 // chords of growing size, each timed over ten seconds of sound.
 //
-// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav]
+// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav]
 // Without --midi a reproducible General MIDI file of its own is written
-// beside the WAV and played.
+// beside the WAV and played. Renders run three times and the least time
+// counts; fluidsynth's fixed cost (its start and the bank's loading) is
+// measured on a file of one short note and given apart. With --reference
+// the new WAV is compared sample by sample with an earlier one (the sound
+// before a change of the synthesizer).
 
 #include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
@@ -20,7 +24,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 namespace
@@ -28,6 +34,7 @@ namespace
     constexpr double kBenchRate = 44100.0;
     constexpr int kBenchBlock = 512;
     constexpr double kTailSeconds = 2.0;
+    constexpr int kRuns = 3;
 
     // Sixteen channels for about three minutes at 120 beats a minute: drums
     // on channel 10 (kick, snare, hi-hats, a crash every eight bars), a bass,
@@ -198,7 +205,7 @@ namespace
     {
         constexpr double seconds = 10.0;
         std::printf ("voices  render of 1 s   per voice and second   load at real time\n");
-        for (const int wanted : { 16, 64, 128, 168, 256 })
+        for (const int wanted : { 32, 64, 128, 256 })
         {
             CGMProcessor player (0);
             player.prepareToPlay (kBenchRate, kBenchBlock);
@@ -207,15 +214,48 @@ namespace
             juce::MidiBuffer midi;
             const auto blocks = static_cast<int> (seconds * kBenchRate / kBenchBlock);
 
-            const auto start = std::chrono::steady_clock::now();
-            for (int b = 0; b < blocks; ++b)
-                player.processBlock (block, midi);
-            const double took = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            // The least of the runs, each on the held chord going on.
+            double took = 1.0e30;
+            for (int run = 0; run < kRuns; ++run)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                for (int b = 0; b < blocks; ++b)
+                    player.processBlock (block, midi);
+                took = std::min (took, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            }
 
             const double played = blocks * kBenchBlock / kBenchRate;
             std::printf ("%6d  %10.2f ms   %14.2f us        %6.1f %%\n", voices, 1000.0 * took / played,
                          1.0e6 * took / played / std::max (voices, 1), 100.0 * took / played);
         }
+    }
+
+    // The largest difference between two 16-bit WAV files' samples (in
+    // steps of the 16-bit scale) and how many samples differ; false when
+    // either cannot be read or their shapes differ.
+    bool CompareWavs (const juce::File& a, const juce::File& b, int& largest, juce::int64& differing)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> ra (formats.createReaderFor (a));
+        std::unique_ptr<juce::AudioFormatReader> rb (formats.createReaderFor (b));
+        if (ra == nullptr || rb == nullptr || ra->lengthInSamples != rb->lengthInSamples || ra->numChannels != rb->numChannels)
+            return false;
+        const int channels = static_cast<int> (ra->numChannels);
+        const auto length = static_cast<int> (ra->lengthInSamples);
+        juce::AudioBuffer<float> ba (channels, length), bb (channels, length);
+        ra->read (&ba, 0, length, 0, true, true);
+        rb->read (&bb, 0, length, 0, true, true);
+        largest = 0;
+        differing = 0;
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+            {
+                const int d = static_cast<int> (std::lround (std::abs (ba.getSample (c, i) - bb.getSample (c, i)) * 32768.0f));
+                largest = std::max (largest, d);
+                differing += d != 0 ? 1 : 0;
+            }
+        return true;
     }
 
     // fluidsynth's render time of the same file and bank, or a negative
@@ -239,7 +279,7 @@ namespace
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    juce::File bank, midiFile, wav ("gmplayer-bench.wav");
+    juce::File bank, midiFile, reference, wav ("gmplayer-bench.wav");
 
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -247,12 +287,13 @@ int main (int argc, char* argv[])
         const juce::File value = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
         if (option == "--sf2") bank = value;
         else if (option == "--midi") midiFile = value;
+        else if (option == "--reference") reference = value;
         else if (option == "--out") wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
     }
 
     if (! bank.existsAsFile())
     {
-        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE] [--out FILE.wav]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav]\n", argv[0]);
         return 2;
     }
 
@@ -277,10 +318,17 @@ int main (int argc, char* argv[])
 
     const double music = events.getEndTime();
     const auto root = LinkBank (bank);
-    const double ours = Render (events, music, wav);
+    double ours = 1.0e30;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const double seconds = Render (events, music, wav);
+        if (seconds < 0.0)
+            break;
+        ours = std::min (ours, seconds);
+    }
     root.deleteRecursively();
     CSystemFolders::Reset();
-    if (ours < 0.0)
+    if (ours > 1.0e29)
         return 1;
 
     const double length = music + kTailSeconds;
@@ -291,12 +339,68 @@ int main (int argc, char* argv[])
                  wav.getFullPathName().toRawUTF8());
 
     const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
-    const double fluid = RenderWithFluidSynth (midiFile, bank, fluidWav);
-    if (fluid > 0.0)
-        std::printf ("fluidsynth:       %.3f s, real-time factor %.1f, %s\n", fluid, length / fluid,
-                     fluidWav.getFullPathName().toRawUTF8());
+    double fluid = 1.0e30;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const double seconds = RenderWithFluidSynth (midiFile, bank, fluidWav);
+        if (seconds < 0.0)
+            break;
+        fluid = std::min (fluid, seconds);
+    }
+
+    // fluidsynth's start and the bank's loading: a file of one short note.
+    const auto shortMidi = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-one-note.mid");
+    double fixed = 1.0e30;
+    {
+        juce::MidiFile one;
+        one.setTicksPerQuarterNote (480);
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 10);
+        one.addTrack (track);
+        shortMidi.deleteFile();
+        juce::FileOutputStream out (shortMidi);
+        if (out.openedOk() && one.writeTo (out))
+        {
+            out.flush();
+            for (int run = 0; run < kRuns && fluid < 1.0e29; ++run)
+            {
+                const double seconds = RenderWithFluidSynth (shortMidi, bank, fluidWav.getSiblingFile ("one-note.wav"));
+                if (seconds > 0.0)
+                    fixed = std::min (fixed, seconds);
+            }
+        }
+    }
+
+    std::printf ("\n| render | time | real-time factor |\n| --- | --- | --- |\n");
+    std::printf ("| GM Player | %.3f s | %.1f x |\n", ours, length / ours);
+    if (fluid < 1.0e29)
+    {
+        std::printf ("| fluidsynth -F, whole run | %.3f s | %.1f x |\n", fluid, length / fluid);
+        if (fixed < fluid)
+            std::printf ("| fluidsynth -F, less its start and bank (%.3f s) | %.3f s | %.1f x |\n", fixed, fluid - fixed,
+                         length / (fluid - fixed));
+        std::printf ("GM Player / fluidsynth factor: %.2f (whole run), %.2f (less its start)\n", fluid / ours,
+                     fixed < fluid ? (fluid - fixed) / ours : 0.0);
+        std::printf ("fluidsynth's WAV: %s\n", fluidWav.getFullPathName().toRawUTF8());
+    }
     else
+    {
         std::printf ("fluidsynth:       not installed or failed\n");
+    }
+
+    if (reference != juce::File())
+    {
+        int largest = 0;
+        juce::int64 differing = 0;
+        if (CompareWavs (reference, wav, largest, differing))
+            std::printf ("against %s: largest difference %d of 32768, %lld samples differ\n",
+                         reference.getFullPathName().toRawUTF8(), largest, static_cast<long long> (differing));
+        else
+            std::printf ("against %s: not comparable (unreadable or of another length)\n",
+                         reference.getFullPathName().toRawUTF8());
+    }
+    std::printf ("\n");
 
     const auto costRoot = LinkBank (bank);
     PrintVoiceCost();

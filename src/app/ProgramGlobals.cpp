@@ -2,11 +2,14 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "app/ChordPageLinks.h"
+#include "app/TextPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -248,6 +251,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "platform/CMovieComponent.h"
+#include "platform/CStartupClock.h"
 #include "ui/panels/VideoOperations.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
@@ -642,6 +646,7 @@ void InstallProgramLinks()
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
+    InstallTextPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -836,6 +841,8 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetMixerGlobals();
+    ResetTrackHeaderGlobals();
+    ResetGraphicEditorGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();
@@ -885,6 +892,7 @@ void ResetProgramGlobals()
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();
+    ResetStartupClock();
     ResetStartupFonts();
     ResetContentCompGlobals();
     ResetShellSeams();

@@ -21,6 +21,7 @@
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
+#include "platform/CStartupClock.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
@@ -118,6 +119,8 @@ bool StaverlyApp::moreThanOneInstanceAllowed()
 // The start-up sequence.
 void StaverlyApp::initialise (const juce::String& commandLine)
 {
+    StartStartupClock();
+    BeginStartupStep ("links, preferences and splash");
     InstallProgramLinks();
     InstallDesktopRoutes();
     SetProgramNames ("Kestrelbay", getApplicationName());
@@ -134,6 +137,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     gPlaybackView = false;
     gQuitting = false;
 
+    BeginStartupStep ("fonts");
     CInstalledFonts::RegisterMusicFont (gMusicFontFoldersSet ? gMusicFontFolders
                                                              : CInstalledFonts::DefaultSearchFolders());
 
@@ -148,6 +152,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
         return;
     }
 
+    BeginStartupStep ("cursors, drag frames and other fonts");
     gWorkBuffer = new char[WORK_BUFFER_SIZE] {};
     CreateCursors();
     MakeDragFramePane();
@@ -155,17 +160,21 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     SetUpOtherFonts();
 
     // Resource paths, theme colours, the recent files and "Prefs".
+    BeginStartupStep ("resources and preferences");
     gPrefs.InitResourcePaths();
     gPrefs.SetThemeColours();
     LoadPreferences();
 
     SetSplashStatus (TRANS ("Creating Audio Engine"));
 
+    BeginStartupStep ("audio engine");
     new CAudioEngine();
     // The preferred MIDI output becomes the sync port when it is listed.
     gSyncPort = gAudioEngine->GetPortNames().indexOf (gPrefs.m_syncDevice);
 
+    BeginStartupStep ("main window");
     new CMainWindow();
+    BeginStartupStep ("floating windows");
     CreateFloatingWindows();
     m_pListWindow = std::make_unique<CListWnd>();
 
@@ -177,13 +186,17 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     }
 
     if (commandLine.isNotEmpty())
+    {
+        BeginStartupStep ("files of the command line");
         OpenCommandLineFiles (commandLine);
+    }
 
     m_pInstanceLink = std::make_unique<CInstanceLink> (
         CInstanceLink::DefaultName (gMakerName, gAppName),
         [this] (const juce::String& handedOver) { anotherInstanceStarted (handedOver); });
     m_pInstanceLink->Listen();
 
+    BeginStartupStep ("until the window is usable");
     startTimer (100);
 }
 
@@ -276,7 +289,17 @@ void StaverlyApp::timerCallback()
     stopTimer();
 
     if (! gFromOtherInstance && gOpenScores.GetOpenScoreCount() == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
+    {
+        // The first page drawn ends the start-up clock.
+        BeginStartupStep ("new score dialog until the first page is drawn");
         NewScore();
+        return;
+    }
+
+    // With a score open its first page drawn ends the clock; without one the
+    // empty window is usable now.
+    if (gOpenScores.GetOpenScoreCount() == 0)
+        FinishStartupClock();
 }
 
 // Each parameter in order while fewer than four scores are open; missing

@@ -19,6 +19,7 @@
 #include "platform/CSafeXmlReader.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CSilentAudioDeviceType.h"
+#include "platform/CStartupClock.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
@@ -129,12 +130,15 @@ CAudioEngine::CAudioEngine()
     m_routes = std::make_unique<TRouteSet>();
     m_inputCallback = std::make_unique<CMidiInputCallback>();
 
+    BeginStartupStep ("audio engine: settings");
     OpenSettings();
     ReadPluginFolders();
+    BeginStartupStep ("audio engine: audio device");
     OpenAudioDevice();
     m_portNames = { GM_PLAYER_PORT_NAMES[0], GM_PLAYER_PORT_NAMES[1] };
     ReadSampleRate();
 
+    BeginStartupStep ("audio engine: plug-in formats and list");
     m_formatManager.addFormat (new juce::VSTPluginFormat());
     m_formatManager.addFormat (new juce::VST3PluginFormat());
     m_formatManager.addFormat (new InternalPluginFormat());
@@ -147,14 +151,17 @@ CAudioEngine::CAudioEngine()
     m_deviceManager.addAudioCallback (&m_player);
     m_deviceManager.addMidiInputDeviceCallback ({}, m_inputCallback.get());
 
+    BeginStartupStep ("audio engine: player and metronome");
     CreateMetronome();
 
     for (int i = 0; i < 2; ++i)
         gMidiOutputRecords.push_back ({ true, true, GM_PLAYER_PORT_NAMES[i], GM_USER_NAME });
 
+    BeginStartupStep ("audio engine: MIDI ports");
     ListMidiOutputs();
     RestoreMidiDevices (*this, gMidiInputRecords, gMidiOutputRecords);
 
+    BeginStartupStep ("audio engine: device definitions");
     if (gAudioEngineLinks.loadDeviceDefinitions)
         gAudioEngineLinks.loadDeviceDefinitions();
 

@@ -2,6 +2,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
     constexpr int CONNECT_TIMEOUT_MS = 500;
@@ -85,9 +89,28 @@ void CInstanceLink::Reopen()
         m_pPipe = nullptr;
 }
 
+// A listening program holds its end of the pipe open for reading all the
+// time; opening the other end for writing without waiting fails at once
+// when nobody does (no such file, or a pipe a program that ended left
+// behind). The framework's connect would retry that for its whole timeout,
+// which every start of the program paid.
+bool CInstanceLink::IsListenedTo (const juce::String& pipeName)
+{
+    const int end = ::open ((pipeName + "_in").toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+    if (end < 0)
+        return false;
+
+    ::close (end);
+    return true;
+}
+
 // Connects as a client, writes the line and lets go.
 bool CInstanceLink::SendToRunningInstance (const juce::String& pipeName, const juce::String& commandLine)
 {
+    if (! IsListenedTo (pipeName))
+        return false;
+
     CPipeEnd client (nullptr);
 
     if (! client.connectToPipe (pipeName, CONNECT_TIMEOUT_MS))

@@ -21,6 +21,9 @@ public:
     // ended); false when the pipe cannot be made.
     bool Listen();
 
+    // True when a program listens on the pipe now (answered without waiting).
+    static bool IsListenedTo (const juce::String& pipeName);
+
     // Writes the command line to the program listening on the pipe; false
     // when none listens.
     static bool SendToRunningInstance (const juce::String& pipeName, const juce::String& commandLine);

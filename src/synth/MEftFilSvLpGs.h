@@ -35,18 +35,26 @@ public:
     int GetCutoffIndex() const { return m_cutoffIndex; }
     int GetResonanceIndex() const { return m_resonanceIndex; }
 
+    // The most filters ProcessSideBySide takes at once.
+    static constexpr int kSideBySide = 4;
+
+    // Process (in place, without the input gain) of up to kSideBySide
+    // filters over their own signals at once, one in each lane of a vector
+    // register: each filter does the same operations in the same order as
+    // alone, so the samples are the same; the lanes only run side by side.
+    // A null filter is passed over.
+    static void ProcessSideBySide (MEftFilSvLpGs* const* filters, float* const* signals, int count, int n);
+
     // The cutoff in Hz of a GS index: 10^(1 + 3.257143 × i / 127).
     static float GsCutoffTable2Freq (int index);
     // The damping of a resonance index.
     static float ResonanceDamping (int index);
 
 private:
-    // Follows the track's index for sample s, when there is a track.
-    void FollowTrack (int s)
-    {
-        if (m_pCutoffTrack != nullptr && m_pCutoffTrack[s] != m_cutoffIndex)
-            SetCutoffIndex (m_pCutoffTrack[s]);
-    }
+    // The filter over n samples, following the track; Add adds the output
+    // to what is there, Gain takes the input gain first.
+    template <bool Add, bool Gain>
+    void Run (const float* in, float* out, int n);
 
     int m_cutoffIndex = 127;
     int m_resonanceIndex = 0;

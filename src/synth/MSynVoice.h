@@ -7,6 +7,8 @@ struct MSynVoiceInfo;
 // 1 starting, 2 sounding, 3 released, 4 held by the sustain pedal. The
 // wavetable voice gives the start, release, update and render steps their
 // meaning; here they do nothing.
+class MEftFilSvLpGs;
+
 class MSynVoice
 {
 public:
@@ -47,6 +49,15 @@ public:
     virtual void StartFilter();
     virtual void ReleaseFilter() {}
     virtual void RenderFilter (int) {}
+    // The filter's controls for the block (its envelope and LFO), leaving
+    // the filtering itself to the caller: the low-pass to run over the
+    // voice's signal, or null when there is none (the work is then done).
+    virtual MEftFilSvLpGs* PrepareFilter (int n, float*& signal)
+    {
+        RenderFilter (n);
+        signal = nullptr;
+        return nullptr;
+    }
 
     int GetState() const { return m_state; }
     void SetState (int state) { m_state = state; }

@@ -42,6 +42,22 @@ namespace
         return table;
     }
 
+    // The pitch-step table's entry for 0 cents: entries -12000..12000
+    // around it, read without a range check by callers that clamp.
+    const int* PitchStepsAtZero()
+    {
+        static const int* const zero = PitchStepTable().data() + MSynVoiceWtbl::kMaxPitch;
+        return zero;
+    }
+
+    // The amplitude table's entry for 0: entries kMinAttenuation ..
+    // kMaxAttenuation around it.
+    const float* AmplitudesAtZero()
+    {
+        static const float* const zero = AmplitudeTable().data() - MSynVoiceWtbl::kMinAttenuation;
+        return zero;
+    }
+
     // Whether the portamento of the owner can glide.
     bool PortamentoActive (const MSynVoiceInfo& owner)
     {
@@ -543,48 +559,80 @@ void MSynVoiceWtbl::RenderOscillator (int n)
 
 // Linear interpolation through the sample at a 16.14 fixed-point step,
 // looping or ending.
+//
+// The position and phase stay in locals for the block (each sample's store
+// would otherwise make the compiler read them back), and the pitch steps
+// come from the table directly, held to its ends as PitchStep holds them.
 void MSynVoiceWtbl::Play (int n, bool varying, int constantPitch)
 {
     const std::int16_t* data = m_pRegion->m_pStart;
-    const std::int64_t loopStart = m_loopEnd - m_loopLength;
+    const std::int64_t loopEnd = m_loopEnd;
+    const std::int64_t loopLength = m_loopLength;
+    const std::int64_t end = m_end;
+    const std::int64_t loopStart = loopEnd - loopLength;
     const int constantStep = PitchStep (constantPitch);
+    const int* steps = PitchStepsAtZero();
+    const std::int16_t* pitch = m_pModulationBuffer;
     float* out = m_pVoiceBuffer;
+    std::int64_t position = m_position;
+    int phase = m_phase;
+    bool ended = false;
 
     for (int i = 0; i < n; ++i)
     {
-        m_position += m_phase >> 14;
-        const int fraction = m_phase & 0x3fff;
+        position += phase >> 14;
+        const int fraction = phase & 0x3fff;
         int s0 = 0;
         int s1 = 0;
 
-        if (m_loopLength > 0)
+        if (loopLength > 0)
         {
-            while (m_position >= m_loopEnd)
-                m_position -= m_loopLength;
+            while (position >= loopEnd)
+                position -= loopLength;
 
-            s0 = data[m_position];
-            s1 = m_position + 1 == m_loopEnd ? data[loopStart] : data[m_position + 1];
+            s0 = data[position];
+            s1 = position + 1 == loopEnd ? data[loopStart] : data[position + 1];
         }
-        else if (m_position >= m_end)
+        else if (position >= end)
         {
-            m_state = kIdle;
+            ended = true;
         }
         else
         {
-            s0 = data[m_position];
-            s1 = m_position + 1 < m_end ? data[m_position + 1] : 0;
+            s0 = data[position];
+            s1 = position + 1 < end ? data[position + 1] : 0;
         }
 
         out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
-        m_phase = fraction + (varying ? PitchStep (m_pModulationBuffer[i]) : constantStep);
+        phase = fraction + (varying ? steps[std::clamp (static_cast<int> (pitch[i]), -kMaxPitch, kMaxPitch)] : constantStep);
     }
+
+    m_position = position;
+    m_phase = phase;
+    if (ended)
+        m_state = kIdle;
 }
 
 // The cutoff track, then the filter over the voice's signal.
 void MSynVoiceWtbl::RenderFilter (int n)
 {
+    float* signal = nullptr;
+
+    if (MEftFilSvLpGs* filter = PrepareFilter (n, signal))
+    {
+        const float* const ins[] { signal };
+        float* const outs[] { signal };
+        filter->Process (ins, outs, n);
+    }
+}
+
+// The cutoff track for the block; the filter and the signal it runs over.
+MEftFilSvLpGs* MSynVoiceWtbl::PrepareFilter (int n, float*& signal)
+{
+    signal = nullptr;
+
     if ((m_filterMask & MSynVoiceInfo::kFilterOn) == 0 || m_pVoiceBuffer == nullptr)
-        return;
+        return nullptr;
 
     std::int16_t* cutoff = m_pModulationBuffer;
     const bool envelope = (m_filterMask & MSynVoiceInfo::kFilterEnvelope) != 0;
@@ -608,9 +656,8 @@ void MSynVoiceWtbl::RenderFilter (int n)
     if (envelope || lfo)
         m_pFilter->SetCutoffTrack (cutoff);
 
-    const float* const ins[] { m_pVoiceBuffer };
-    float* const outs[] { m_pVoiceBuffer };
-    m_pFilter->Process (ins, outs, n);
+    signal = m_pVoiceBuffer;
+    return m_pFilter.get();
 }
 
 // The volume envelope and tremolo, then the voice into every audible bus.
@@ -637,6 +684,11 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
     if ((m_amplitudeMask & MSynVoiceInfo::kTremolo) && m_pTremolo->IsRunning())
         m_pTremolo->RenderAdd (attenuation, n);
 
+    // The table is read directly: an attenuation below its start takes the
+    // first entry, one past its end is silence (Amplitude's rule).
+    const float* amplitudes = AmplitudesAtZero();
+    const float* voice = m_pVoiceBuffer;
+
     for (int bus = 0; bus < m_busCount && bus < 4; ++bus)
     {
         float* target = targets[bus];
@@ -646,6 +698,10 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
             continue;
 
         for (int j = 0; j < n; ++j)
-            target[j] += Amplitude (b + attenuation[j]) * m_pVoiceBuffer[j];
+        {
+            const int x = b + attenuation[j];
+            const float gain = x > kMaxAttenuation ? 0.0f : amplitudes[std::max (x, kMinAttenuation)];
+            target[j] += gain * voice[j];
+        }
     }
 }

@@ -35,6 +35,7 @@ public:
     void StartFilter() override;
     void ReleaseFilter() override;
     void RenderFilter (int n) override;
+    MEftFilSvLpGs* PrepareFilter (int n, float*& signal) override;
 
     // Mono mode: glides this voice to the new key (255: the owner's key)
     // when it plays the released key; 1 when it took the note.

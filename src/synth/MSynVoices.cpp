@@ -1,5 +1,7 @@
 #include "synth/MSynVoices.h"
 
+#include "synth/MEftFilSvLpGs.h"
+
 #include "synth/MEftCho.h"
 #include "synth/MEftRev.h"
 #include "synth/MSynVoice.h"
@@ -435,17 +437,43 @@ void MSynVoices::DrainRing (size_t bus, float* target, int n)
 // Renders a list's voices; a voice that went idle is freed.
 void MSynVoices::RenderList (MSynVoiceList& list, int n)
 {
+    const int groupSize = std::clamp (GetGroupSize(), 1, MEftFilSvLpGs::kSideBySide);
+    std::array<MSynVoice*, MEftFilSvLpGs::kSideBySide> group {};
+    std::array<MEftFilSvLpGs*, MEftFilSvLpGs::kSideBySide> filters {};
+    std::array<float*, MEftFilSvLpGs::kSideBySide> signals {};
+
+    for (int p = 0; p < list.count;)
+    {
+        int count = 0;
+
+        for (; p < list.count && count < groupSize; ++p)
+        {
+            MSynVoice& voice = *m_voices[static_cast<size_t> (list.At (p))];
+
+            if (voice.IsAudible())
+                group[static_cast<size_t> (count++)] = &voice;
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            MSynVoice& voice = *group[static_cast<size_t> (k)];
+            UseGroupBuffers (voice, k);
+            voice.RenderOscillator (n);
+            filters[static_cast<size_t> (k)] = voice.PrepareFilter (n, signals[static_cast<size_t> (k)]);
+        }
+
+        MEftFilSvLpGs::ProcessSideBySide (filters.data(), signals.data(), count, n);
+
+        for (int k = 0; k < count; ++k)
+        {
+            group[static_cast<size_t> (k)]->MixOut (m_buses.data(), n);
+            group[static_cast<size_t> (k)]->SetRendered();
+        }
+    }
+
     for (int p = 0; p < list.count;)
     {
         MSynVoice& voice = *m_voices[static_cast<size_t> (list.At (p))];
-
-        if (voice.IsAudible())
-        {
-            voice.RenderOscillator (n);
-            voice.RenderFilter (n);
-            voice.MixOut (m_buses.data(), n);
-            voice.SetRendered();
-        }
 
         if (voice.GetState() == MSynVoice::kIdle)
         {

@@ -77,7 +77,15 @@ protected:
     // Makes the voice objects; the wavetable manager makes its own.
     virtual int CreateVoices();
     // Renders the voices of a list into the buses, freeing finished ones.
+    // The audible voices go in groups, in list order: each voice's
+    // oscillator and filter controls, the group's low-passes side by side,
+    // then each voice's mix into the buses, in the same order as one by one.
     void RenderList (MSynVoiceList& list, int n);
+    // How many voices may be rendered in a group: each needs work buffers
+    // of its own (one unless the manager gives more).
+    virtual int GetGroupSize() const { return 1; }
+    // Gives the voice the work buffers of a place in its group.
+    virtual void UseGroupBuffers (MSynVoice&, int) {}
     // One piece of at most the block size.
     void RenderPiece (float* const* outputs, int n);
     // Empties the tail ring into the front of a bus, or zeroes the bus.

@@ -109,12 +109,14 @@ int MSynVoicesWtbl::SetBlockSize (int samples)
     if (samples < 1)
         samples = 1024;
 
-    if (samples != static_cast<int> (m_voiceBuffer.size()) || m_modulationBuffer.empty())
+    if (samples != m_groupStride || m_modulationBuffer.empty())
     {
         try
         {
-            m_voiceBuffer.assign (static_cast<size_t> (samples), 0.0f);
-            m_modulationBuffer.assign (static_cast<size_t> (samples), 0);
+            // A voice's buffers for every place of a render group.
+            m_voiceBuffer.assign (static_cast<size_t> (samples) * MEftFilSvLpGs::kSideBySide, 0.0f);
+            m_modulationBuffer.assign (static_cast<size_t> (samples) * MEftFilSvLpGs::kSideBySide, 0);
+            m_groupStride = samples;
         }
         catch (const std::bad_alloc&)
         {
@@ -127,6 +129,14 @@ int MSynVoicesWtbl::SetBlockSize (int samples)
             static_cast<MSynVoiceWtbl&> (*voice).SetBuffers (m_voiceBuffer.data(), m_modulationBuffer.data());
 
     return MSynVoices::SetBlockSize (samples);
+}
+
+// The buffers of the group's place: the first place's are every voice's
+// between blocks.
+void MSynVoicesWtbl::UseGroupBuffers (MSynVoice& voice, int place)
+{
+    const auto offset = static_cast<size_t> (m_groupStride) * static_cast<size_t> (place);
+    static_cast<MSynVoiceWtbl&> (voice).SetBuffers (m_voiceBuffer.data() + offset, m_modulationBuffer.data() + offset);
 }
 
 // 22 outside 0..7, -1 without a reader.

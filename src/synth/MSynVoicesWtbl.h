@@ -1,5 +1,6 @@
 #pragma once
 
+#include "synth/MEftFilSvLpGs.h"
 #include "synth/MSynVoices.h"
 
 #include <array>
@@ -52,6 +53,8 @@ public:
 
 protected:
     int CreateVoices() override;
+    int GetGroupSize() const override { return MEftFilSvLpGs::kSideBySide; }
+    void UseGroupBuffers (MSynVoice& voice, int place) override;
 
 private:
     // Cuts every voice of the owner in states 2..4 that the test picks,
@@ -67,6 +70,7 @@ private:
     int m_readerCount = kReaderCount;
     std::vector<float> m_voiceBuffer;
     std::vector<std::int16_t> m_modulationBuffer;
+    int m_groupStride = 0;   // samples of one place's buffers
     int m_portCount = 1;
     int m_channelsPerPort = kChannelCount;
 };

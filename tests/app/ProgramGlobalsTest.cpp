@@ -11,6 +11,7 @@
 #include "audio/PluginMenus.h"
 #include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
+#include "platform/CStartupClock.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
@@ -66,6 +67,7 @@
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/panels/CDragExprFrame.h"
@@ -756,6 +758,13 @@ namespace
                       && gUntitledCount == 0 && gLastNewScoreMode == 0
                       && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
+            { "graphic editor",
+              [] {
+                  gGraphicDarkMode = true;
+                  gGraphicEditorLinks.mixerShown = [] { return true; };
+                  gGraphicEditorLinks.followTrackView = [] (int, int) {};
+              },
+              [] { return ! gGraphicDarkMode && ! gGraphicEditorLinks.mixerShown && ! gGraphicEditorLinks.followTrackView; } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;
@@ -783,14 +792,14 @@ namespace
                   gToolState.m_cursorState = 7;
                   gToolState.m_chordInterval = 3;
                   PageTextEntry::gLyricVerse = 2;
-                  PageTextEntry::gShowVerseButton = true;
+                  gIncludeVerseNumber = true;
                   gPageMenuLinks.run = nullptr;
                   gPageMenuLinks.addTrack = [] (const TAddTrackRequest&) { return 0; };
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
                       && gPageMouseLinks.zoom == nullptr && gToolState.m_tab == 0 && gToolState.m_cursorState == -1
-                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! gIncludeVerseNumber
                       && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
                       && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
@@ -1106,6 +1115,13 @@ namespace
                   gCurMarkIndex = 37;
               },
               [] { return gMarkPlayback[37].m_durValue == 0 && gCurMarkIndex == 0; } },
+            { "start-up clock",
+              [] {
+                  gStartupClock = CStartupClock (true, 5.0);
+                  gStartupClock.Begin ("fonts");
+                  gStartupClock.Begin ("audio engine");
+              },
+              [] { return ! gStartupClock.IsOn() && gStartupClock.GetSteps().empty(); } },
         };
     }
 }

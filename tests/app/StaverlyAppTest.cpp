@@ -14,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
+#include "platform/CStartupClock.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
@@ -21,6 +22,8 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -214,6 +217,60 @@ TEST_F (StaverlyAppTest, CommandLineOpensUpToFourFiles)
         EXPECT_EQ (OpenScorePaths(), entry.expected) << entry.what;
         EXPECT_FALSE (gFromOtherInstance) << entry.what;
         EXPECT_TRUE (CAlert::GetRecorded().isEmpty()) << entry.what;
+
+        m_pApp->systemRequestedQuit();
+        m_pApp->shutdown();
+        m_pApp = nullptr;
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CSystemFolders::PointAt (m_root);
+        StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
+    }
+}
+
+// With STAVERLY_STARTUP_TIMES set, a start times its steps in order and
+// ends the clock at the first page drawn (a file of the command line or the
+// new score's), or when the timer finds nothing to open.
+TEST_F (StaverlyAppTest, StartupClockTimesEveryStepToAUsableWindow)
+{
+    struct TCase
+    {
+        const char* what;
+        bool fileOnCommandLine;
+        bool newDialog;
+        juce::StringArray lastSteps;
+    };
+
+    const TCase cases[] = {
+        { "a file", true, true, { "files of the command line", "until the window is usable" } },
+        { "a new score", false, true, { "until the window is usable", "new score dialog until the first page is drawn" } },
+        { "no score", false, false, { "floating windows", "until the window is usable" } },
+    };
+
+    const juce::StringArray firstSteps { "links, preferences and splash", "fonts", "cursors, drag frames and other fonts",
+                                         "resources and preferences", "audio engine", "audio engine: settings",
+                                         "audio engine: audio device", "audio engine: plug-in formats and list",
+                                         "audio engine: player and metronome", "audio engine: MIDI ports",
+                                         "audio engine: device definitions", "main window", "floating windows" };
+
+    for (const auto& entry : cases)
+    {
+        setenv ("STAVERLY_STARTUP_TIMES", "1", 1);
+        Start (entry.fileOnCommandLine ? ScoreFile ("timed.stvx").getFullPathName().quoted() : juce::String());
+        unsetenv ("STAVERLY_STARTUP_TIMES");
+        // Before the start-up timer's turn (the start reads the preferences).
+        gPrefs.m_newDialog = entry.newDialog;
+
+        EXPECT_TRUE (RunLoopUntil ([] { return gStartupClock.IsFinished(); })) << entry.what;
+        juce::StringArray names;
+        for (const auto& step : gStartupClock.GetSteps())
+            names.add (step.name);
+
+        auto expected = firstSteps;
+        for (const auto& last : entry.lastSteps)
+            expected.addIfNotAlreadyThere (last);
+        EXPECT_EQ (names, expected) << entry.what;
+        EXPECT_EQ (gOpenScores.GetOpenScoreCount(), entry.newDialog ? 1 : 0) << entry.what;
 
         m_pApp->systemRequestedQuit();
         m_pApp->shutdown();

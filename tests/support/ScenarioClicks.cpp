@@ -62,19 +62,26 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
     });
 }
 
-// Presses 30 ms apart, well within the double-click time.
+// Presses 30 ms apart. The server stamps each press when it makes it, so a
+// test process slowed by a loaded machine could send the second press after
+// the double-click time: the time is raised while the two clicks are made.
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)
 {
+    const int usualTimeout = juce::MouseEvent::getDoubleClickTimeout();
+    juce::MouseEvent::setDoubleClickTimeout (5000);
     XScreen::MovePointer (screenPoint);
-    juce::Timer::callAfterDelay (150, [next] {
+    juce::Timer::callAfterDelay (150, [next, usualTimeout] {
         XScreen::PressLeftButton (true);
-        juce::Timer::callAfterDelay (30, [next] {
+        juce::Timer::callAfterDelay (30, [next, usualTimeout] {
             XScreen::PressLeftButton (false);
-            juce::Timer::callAfterDelay (30, [next] {
+            juce::Timer::callAfterDelay (30, [next, usualTimeout] {
                 XScreen::PressLeftButton (true);
-                juce::Timer::callAfterDelay (30, [next] {
+                juce::Timer::callAfterDelay (30, [next, usualTimeout] {
                     XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (200, next);
+                    juce::Timer::callAfterDelay (200, [next, usualTimeout] {
+                        juce::MouseEvent::setDoubleClickTimeout (usualTimeout);
+                        next();
+                    });
                 });
             });
         });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -109,4 +112,88 @@ TEST (MEftFilSvLpGsTest, LowPassesAndResonates)
 
     filter.SetResonanceIndex (127);
     EXPECT_GT (SineGain (filter, cutoff), 3.0);
+}
+
+// Filters run side by side give, lane for lane, the samples and the states
+// each gives alone, over blocks that cross the side-by-side pass's inner
+// chunks, with cutoff tracks on some lanes, lanes left empty and a second
+// block carrying on from the first.
+TEST (MEftFilSvLpGsTest, SideBySideGivesEachFiltersOwnSamples)
+{
+    struct TLane
+    {
+        bool present;
+        int cutoff;
+        int resonance;
+        bool track;
+    };
+
+    const struct
+    {
+        const char* what;
+        int n;
+        std::vector<TLane> lanes;
+    } cases[] = {
+        { "one lane, fixed", 100, { { true, 60, 0, false } } },
+        { "four lanes, two tracked", 600, { { true, 40, 90, true }, { true, 127, 0, false }, { true, 10, 127, true }, { true, 80, 30, false } } },
+        { "an empty lane between", 300, { { true, 70, 50, true }, { false, 0, 0, false }, { true, 20, 100, false } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int count = static_cast<int> (c.lanes.size());
+        std::vector<MEftFilSvLpGs> alone (static_cast<size_t> (count)), together (static_cast<size_t> (count));
+        std::vector<std::vector<std::int16_t>> tracks (static_cast<size_t> (count));
+        std::vector<std::vector<float>> expected (static_cast<size_t> (count)), signals (static_cast<size_t> (count));
+
+        for (int lane = 0; lane < count; ++lane)
+        {
+            const auto& laneCase = c.lanes[static_cast<size_t> (lane)];
+            auto& track = tracks[static_cast<size_t> (lane)];
+            for (int i = 0; i < c.n; ++i)
+                track.push_back (static_cast<std::int16_t> ((laneCase.cutoff + i / 7 * (lane + 1)) % 140));
+            for (auto* filter : { &alone[static_cast<size_t> (lane)], &together[static_cast<size_t> (lane)] })
+            {
+                PrepareVoiceFilter (*filter, 44100.0f);
+                filter->SetCutoffIndex (laneCase.cutoff);
+                filter->SetResonanceIndex (laneCase.resonance);
+                filter->SetCutoffTrack (laneCase.track ? track.data() : nullptr);
+            }
+        }
+
+        for (int block = 0; block < 2; ++block)
+        {
+            std::array<MEftFilSvLpGs*, MEftFilSvLpGs::kSideBySide> filters {};
+            std::array<float*, MEftFilSvLpGs::kSideBySide> pointers {};
+
+            for (int lane = 0; lane < count; ++lane)
+            {
+                auto& signal = signals[static_cast<size_t> (lane)];
+                signal.clear();
+                for (int i = 0; i < c.n; ++i)
+                    signal.push_back (static_cast<float> (std::sin (0.05 * (i + block * c.n) * (lane + 1)) * 3000.0));
+                expected[static_cast<size_t> (lane)] = signal;
+
+                if (! c.lanes[static_cast<size_t> (lane)].present)
+                    continue;
+
+                float* const channels[] { expected[static_cast<size_t> (lane)].data() };
+                alone[static_cast<size_t> (lane)].ProcessInPlace (channels, c.n);
+                filters[static_cast<size_t> (lane)] = &together[static_cast<size_t> (lane)];
+                pointers[static_cast<size_t> (lane)] = signal.data();
+            }
+
+            MEftFilSvLpGs::ProcessSideBySide (filters.data(), pointers.data(), count, c.n);
+
+            for (int lane = 0; lane < count; ++lane)
+            {
+                const auto& a = expected[static_cast<size_t> (lane)];
+                const auto& b = signals[static_cast<size_t> (lane)];
+                EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0)
+                    << c.what << ", lane " << lane << ", block " << block;
+                EXPECT_EQ (alone[static_cast<size_t> (lane)].GetCutoffIndex(), together[static_cast<size_t> (lane)].GetCutoffIndex())
+                    << c.what << ", lane " << lane;
+            }
+        }
+    }
 }

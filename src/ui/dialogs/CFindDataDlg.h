@@ -7,11 +7,11 @@
 #include "ui/controls/CGroupBox.h"
 #include "ui/controls/CLabel.h"
 #include "ui/controls/CNumeric.h"
+#include "ui/dialogs/CCriteriaBindings.h"
 #include "ui/dialogs/CTempoBtns.h"
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 enum class EFindForm;
 
@@ -67,29 +67,7 @@ public:
     CComboBox m_expressionTypes;
 
 private:
-    struct TBox
-    {
-        CCheckBox* box;
-        std::uint8_t* byte;
-    };
-    struct TField
-    {
-        CNumeric* field;
-        std::int16_t* slot;
-        std::int16_t* second;   // a second slot written alike, or null
-    };
-
-    // A box at a place, from its byte, kept in the list.
-    void AddBox (CCheckBox& box, juce::Rectangle<int> bounds, const juce::String& text, std::uint8_t& byte);
-    // A field at a place with its range, from its slot, kept in the list.
-    void AddField (CNumeric& field, int x, int y, int min, int max, std::int16_t& slot, std::int16_t* second = nullptr,
-                   std::uint32_t format = 0);
-    // The row's cell and page from the note head.
-    void ShowNoteHead();
-
-    std::vector<TBox> m_boxes;
-    std::vector<TField> m_fields;
-    std::vector<CNumeric*> m_pairLows;   // the left fields of the pairs
+    CCriteriaBindings m_bindings { *this };
 };
 
 // The record copied in, its mode set from the form, the dialog built and

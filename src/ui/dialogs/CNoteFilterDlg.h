@@ -6,11 +6,11 @@
 #include "ui/controls/CGroupBox.h"
 #include "ui/controls/CNumeric.h"
 #include "ui/controls/CTickSlider.h"
+#include "ui/dialogs/CCriteriaBindings.h"
 #include "ui/dialogs/CTempoBtns.h"
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 // "Note Filter" (540 x 430): which selected notes stay selected, by pitch,
 // duration, velocity, note value, articulations and their position in the
@@ -63,29 +63,10 @@ public:
     CTickSlider m_positionSlider, m_multiplesSlider;
 
 private:
-    struct TBox
-    {
-        CCheckBox* box;
-        std::uint8_t* byte;
-    };
-    struct TField
-    {
-        CNumeric* field;
-        std::int16_t* slot;
-    };
-
-    // A box at a place, from its byte, kept in the list.
-    void AddBox (CCheckBox& box, juce::Rectangle<int> bounds, const juce::String& text, std::uint8_t& byte);
-    // A field at a place with its range, from its slot, kept in the list.
-    void AddField (CNumeric& field, int x, int y, int min, int max, std::int16_t& slot);
     // A slider at a place, 0-15, from a clock value.
     void AddSlider (CTickSlider& slider, juce::Rectangle<int> bounds, int clocks);
-    // The row's cell and page from the note value.
-    void ShowNoteHead();
 
-    std::vector<TBox> m_boxes;
-    std::vector<TField> m_fields;
-    std::vector<CNumeric*> m_pairLows;
+    CCriteriaBindings m_bindings { *this };
 };
 
 // The record copied in, the dialog built and run titled "Note Filter"; the

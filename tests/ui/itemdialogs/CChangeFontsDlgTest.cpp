@@ -3,12 +3,15 @@
 // role buttons choose the slot the panel shows, the panel writes into the
 // dialog's copy only, and Done files the three sets as one undo step.
 
+#include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
 #include "support/TaskFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/edit/CChangeFontsTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
@@ -18,6 +21,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -138,4 +142,35 @@ TEST_F (CChangeFontsDlgTest, AnUninstalledFontShowsAsTheDefaultTextFont)
     }));
     EXPECT_EQ (shown.m_id, gTextFont.m_id);
     EXPECT_EQ (m_score.m_fontSets[0].m_fonts[TFontSet::BAR_NUM].m_id, gTextFont.m_id);
+}
+
+// The sets chosen in the dialog saved and read back: every role of every
+// family comes back with its face, size and style, the changed ones too.
+TEST_F (CChangeFontsDlgTest, SavedAndReopenedScoreShowsTheNewFonts)
+{
+    m_score.m_fontSets[1].m_fonts[TFontSet::MEASURE].m_id = 1;
+    EXPECT_TRUE (Run (0, [] (CChangeFontsDlg& d) {
+        DialogWork::Click (d, d.m_roles[MEASURE_ROLE]);
+        DialogWork::Type (d.m_panel.m_size, "18");
+        DialogWork::Click (d, d.m_families[2]);
+        d.m_panel.m_style.setSelectedId (3, juce::sendNotificationSync);
+        d.m_done.triggerClick();
+    }));
+    ASSERT_EQ (m_score.m_fontSets[0].m_fonts[TFontSet::MEASURE].m_size, 18);
+
+    const juce::File file = TestEnvironment::MakeTempFolder ("fontsdialog").getChildFile (juce::String ("fonts") + NATIVE_EXTENSION);
+    ASSERT_EQ (SaveScoreFile (m_score, file), ERROR_NONE);
+    CScore reopened;
+    ASSERT_EQ (LoadScoreFile (reopened, file), ERROR_NONE);
+    for (int f = 0; f < CScore::NUM_FONT_SETS; ++f)
+        for (int r = 0; r < TFontSet::NUM_FONTS; ++r)
+        {
+            const TFontInfo& want = m_score.m_fontSets[f].m_fonts[r];
+            const TFontInfo& got = reopened.m_fontSets[f].m_fonts[r];
+            EXPECT_EQ (std::make_tuple (GetFontName (got.m_id), got.m_size, got.m_style),
+                       std::make_tuple (GetFontName (want.m_id), want.m_size, want.m_style))
+                << "family " << f << ", role " << r;
+        }
+    EXPECT_EQ (reopened.m_fontSets[2].m_fonts[TFontSet::MEASURE].m_style, 2);
+    EXPECT_EQ (GetFontName (reopened.m_fontSets[1].m_fonts[TFontSet::MEASURE].m_id), GetFontName (1));
 }
