@@ -124,7 +124,7 @@ juce::String CTimePane::SmpteText()
         return "00:00:00:00";
     const TScoreContext& context = gScore->GetContext();
     const double ms = gMainScore->GetClockTime (context.m_measure, static_cast<int> (context.m_clock));
-    return FormatTimeCode (gScore->m_settings.timeCodeType, 0, static_cast<int> (ms));
+    return FormatTimeCode (gScore->m_settings.timeCode.type, 0, static_cast<int> (ms));
 }
 
 // See the header.

@@ -59,6 +59,8 @@
 #include "commands/CTrackPresets.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/FillPaperBackground.h"
+#include "ui/panels/CTimeCodeView.h"
+#include "ui/panels/CFontMapView.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/DocumentFiles.h"
@@ -742,6 +744,8 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ReleasePaperCache();
+    ResetTimeCodeGlobals();
+    ResetFontMapGlobals();
     ResetFileVersion();
     ResetScoreFileLinks();
     ResetScoreXmlFileGlobals();

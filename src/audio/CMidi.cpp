@@ -341,7 +341,7 @@ bool CMidi::SetTempo (int tempo, int numerator, int denominator)
 {
     SetClockTempo (tempo);
     const CScore* score = gScorePlayer.score != nullptr ? gScorePlayer.score : gScore;
-    SetPlayHeadTempo (tempo, numerator, denominator, score != nullptr ? score->m_settings.frames : 0);
+    SetPlayHeadTempo (tempo, numerator, denominator, score != nullptr ? score->m_settings.timeCode.frames : 0);
     return true;
 }
 
@@ -409,8 +409,8 @@ void CMidi::ClockTick()
         if (score != nullptr)
         {
             songTime = score->GetClockTime (gScorePlayer.playBar.load(), gScorePlayer.tickInBar.load());
-            videoAt = score->m_settings.videoAtTime;
-            videoFrom = score->m_settings.videoFromTime;
+            videoAt = score->m_settings.timeCode.videoAtTime;
+            videoFrom = score->m_settings.timeCode.videoFromTime;
         }
         gSongTime = songTime;
         m_videoOffset = videoFrom;

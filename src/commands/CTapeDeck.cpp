@@ -333,7 +333,7 @@ void CTapeDeck::ChooseStartPosition()
 void CTapeDeck::SeekVideo()
 {
     CScore& score = *gScore;
-    const double at = score.GetClockTime (m_startBar, m_startTick) - score.m_settings.videoAtTime;
+    const double at = score.GetClockTime (m_startBar, m_startTick) - score.m_settings.timeCode.videoAtTime;
     gVideoSeekSeconds = std::max (0.0, at) / 1000.0;
 }
 

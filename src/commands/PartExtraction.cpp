@@ -415,13 +415,13 @@ bool ExtractPart (int index)
     try
     {
         ApplyPartSettings (main, score, *part);
-        score.m_settings.timeCodePos = 0;
-        score.m_settings.timeCodeAtEnd = false;
-        score.m_settings.timeCodeType = 0;
-        score.m_settings.timeCodeHideFirst = false;
-        score.m_settings.timeCodeCenterText = false;
-        score.m_settings.timeCodeDrawGrid = false;
-        score.m_settings.timeCodeDrawTempo = false;
+        score.m_settings.timeCode.pos = 0;
+        score.m_settings.timeCode.atEnd = false;
+        score.m_settings.timeCode.type = 0;
+        score.m_settings.timeCode.hideFirst = false;
+        score.m_settings.timeCode.centerText = false;
+        score.m_settings.timeCode.drawGrid = false;
+        score.m_settings.timeCode.drawTempo = false;
         score.m_fontMap = main.m_fontMap;
         score.BuildStructure (gExtract.numTracks, main.GetNumBars(), 0);
         if (score.GetNumTracks() != gExtract.numTracks || score.GetNumBars() != main.GetNumBars())

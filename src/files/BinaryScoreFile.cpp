@@ -134,21 +134,21 @@ namespace
     void ReadBinaryTimeCode (CScore& score, CBinStream& stream)
     {
         CScore::TSettings& s = score.m_settings;
-        s.timeCodePos = static_cast<std::int8_t> (stream.ReadByte());
-        s.timeCodeAtEnd = stream.ReadByte() != 0;
-        s.timeCodeType = static_cast<std::int8_t> (stream.ReadByte());
-        s.timeCodeHideFirst = stream.ReadByte() != 0;
-        s.timeCodeCenterText = stream.ReadByte() != 0;
-        s.timeCodeDrawGrid = stream.ReadByte() != 0;
-        s.timeCodeDrawTempo = stream.ReadByte() != 0;
+        s.timeCode.pos = static_cast<std::int8_t> (stream.ReadByte());
+        s.timeCode.atEnd = stream.ReadByte() != 0;
+        s.timeCode.type = static_cast<std::int8_t> (stream.ReadByte());
+        s.timeCode.hideFirst = stream.ReadByte() != 0;
+        s.timeCode.centerText = stream.ReadByte() != 0;
+        s.timeCode.drawGrid = stream.ReadByte() != 0;
+        s.timeCode.drawTempo = stream.ReadByte() != 0;
         stream.ReadByte();
-        s.videoAtTime = stream.ReadLong();
-        s.videoFromTime = stream.ReadLong();
-        s.frames = stream.ReadShort();
-        s.start = stream.ReadLong();
+        s.timeCode.videoAtTime = stream.ReadLong();
+        s.timeCode.videoFromTime = stream.ReadLong();
+        s.timeCode.frames = stream.ReadShort();
+        s.timeCode.start = stream.ReadLong();
         stream.ReadFontRecord (score.m_fontSets[0].m_fonts[TFontSet::TIME_CODE]);
-        s.timeCodeType = static_cast<std::int8_t> (s.timeCodeType + 1);
-        s.frames = static_cast<std::int16_t> (s.frames + 1);
+        s.timeCode.type = static_cast<std::int8_t> (s.timeCode.type + 1);
+        s.timeCode.frames = static_cast<std::int16_t> (s.timeCode.frames + 1);
     }
 
     // The film-cue line settings of files from 4.16.
@@ -444,7 +444,7 @@ int ReadBinaryHeader (CScore& score, CBinStream& stream)
         stream.ReadFontRecord (fonts[TFontSet::ALT_METER]);
         ReadHollywoodLines (score, stream);
     }
-    s.timeCodeCenterText = true;
+    s.timeCode.centerText = true;
     s.showFrames = false;
     stream.EndChunk();
     return 0;

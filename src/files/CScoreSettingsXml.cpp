@@ -191,17 +191,17 @@ namespace
     template <typename TSettingsRef, typename TVisitor>
     void ForEachTimeCodeField (TSettingsRef& s, TVisitor&& f)
     {
-        f.UnsignedByte ("pos", s.timeCodePos);
-        f.Bool ("atEnd", s.timeCodeAtEnd);
-        f.UnsignedByte ("type", s.timeCodeType);
-        f.Bool ("hideFirst", s.timeCodeHideFirst);
-        f.Bool ("drawGrid", s.timeCodeDrawGrid);
-        f.Bool ("drawTempo", s.timeCodeDrawTempo);
-        f.Bool ("centerText", s.timeCodeCenterText);
-        f.Int ("frames", s.frames);
-        f.Int ("start", s.start);
-        f.Int ("videoAtTime", s.videoAtTime);
-        f.Int ("videoFromTime", s.videoFromTime);
+        f.UnsignedByte ("pos", s.timeCode.pos);
+        f.Bool ("atEnd", s.timeCode.atEnd);
+        f.UnsignedByte ("type", s.timeCode.type);
+        f.Bool ("hideFirst", s.timeCode.hideFirst);
+        f.Bool ("drawGrid", s.timeCode.drawGrid);
+        f.Bool ("drawTempo", s.timeCode.drawTempo);
+        f.Bool ("centerText", s.timeCode.centerText);
+        f.Int ("frames", s.timeCode.frames);
+        f.Int ("start", s.timeCode.start);
+        f.Int ("videoAtTime", s.timeCode.videoAtTime);
+        f.Int ("videoFromTime", s.timeCode.videoFromTime);
     }
 
     // "HollywoodLines", for the writer and the reader alike.

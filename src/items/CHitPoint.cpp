@@ -79,7 +79,7 @@ namespace
 // See the header.
 bool CHitPoint::UsesMarkerMode (const CScore& mainScore)
 {
-    return mainScore.m_settings.timeCodePos != 0 || mainScore.m_settings.timeCodeDrawGrid;
+    return mainScore.m_settings.timeCode.pos != 0 || mainScore.m_settings.timeCode.drawGrid;
 }
 
 // Beats of the measure's meter; a measure without one counts quarters.
@@ -107,7 +107,7 @@ void CHitPoint::Ops::Draw (CHitPoint& self)
     {
         const int s = SelectHitPointFont (self, false);
         gArtist->TextLeft (static_cast<float> (x0), static_cast<float> (s) * 1.75f + static_cast<float> (y0), self.GetTitle());
-        if (main.m_settings.timeCodeDrawGrid)
+        if (main.m_settings.timeCode.drawGrid)
         {
             gArtist->SetMusicFont (static_cast<float> (2 * s), 0);
             const int w = gArtist->GetCharWidth (HIT_MARKER_GLYPH);
@@ -131,7 +131,7 @@ void CHitPoint::Ops::Draw (CHitPoint& self)
     gArtist->TextCentred (centre, static_cast<float> (y2), self.GetBarBeatTick());
     const int y3 = static_cast<int> (d * 1.5f + static_cast<float> (s + y2));
     gArtist->TextCentred (centre, static_cast<float> (y3),
-                          FormatTimeCode (score->m_settings.frames, 0, static_cast<int> (self.m_videoPosition)));
+                          FormatTimeCode (score->m_settings.timeCode.frames, 0, static_cast<int> (self.m_videoPosition)));
     gArtist->DrawRect (CRect { r.getX(), r.getY(), r.getWidth(), r.getHeight() }, self.Scale (0.8f));
     self.ResetDrawColor();
     gArtist->PopFont();

@@ -148,8 +148,8 @@ namespace
         // Starts the clock at the start of a bar.
         void Start (int bar, int at, int from)
         {
-            m_score.m_settings.videoAtTime = at;
-            m_score.m_settings.videoFromTime = from;
+            m_score.m_settings.timeCode.videoAtTime = at;
+            m_score.m_settings.timeCode.videoFromTime = from;
             gScorePlayer.playBar = bar;
             gScorePlayer.tickInBar = 0;
             gMidi->StartPlayback();

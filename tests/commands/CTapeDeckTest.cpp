@@ -260,7 +260,7 @@ namespace
         for (const auto& [videoAt, seconds] : { std::pair (0, measureMs * 2 / 1000), std::pair (500, (measureMs * 2 - 500) / 1000),
                                                 std::pair (100000, 0.0) })
         {
-            m_pScore->m_settings.videoAtTime = videoAt;
+            m_pScore->m_settings.timeCode.videoAtTime = videoAt;
             Cursor (2, 0);
             m_deck.HandleTransportCommand (PLAY);
             EXPECT_NEAR (gVideoSeekSeconds.load(), seconds, 1e-9) << videoAt;

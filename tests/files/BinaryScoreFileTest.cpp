@@ -297,11 +297,11 @@ TEST_F (BinaryScoreFileTest, HeaderFields)
     EXPECT_EQ (m_score.m_linearZoom, 150);
     EXPECT_EQ (s.viewType, 1);         // stored 2
     EXPECT_EQ (m_score.m_fontSets[0].m_fonts[TFontSet::MULTI_REST].m_size, 18);
-    EXPECT_EQ (s.timeCodeType, 1);     // counted from 0 in the file
-    EXPECT_EQ (s.frames, 30);
-    EXPECT_EQ (s.videoAtTime, 0x00012345);
-    EXPECT_EQ (s.start, 3600);
-    EXPECT_TRUE (s.timeCodeCenterText);
+    EXPECT_EQ (s.timeCode.type, 1);     // counted from 0 in the file
+    EXPECT_EQ (s.timeCode.frames, 30);
+    EXPECT_EQ (s.timeCode.videoAtTime, 0x00012345);
+    EXPECT_EQ (s.timeCode.start, 3600);
+    EXPECT_TRUE (s.timeCode.centerText);
     EXPECT_FALSE (s.showFrames);
     EXPECT_EQ (m_score.m_hollywood.lineWidth, 20);
     EXPECT_EQ (m_score.m_hollywood.bottomGap, 4);
@@ -369,7 +369,7 @@ TEST_F (BinaryScoreFileTest, HeaderCases)
         EXPECT_EQ (m_score.m_settings.landScape, c.landScape);
         EXPECT_EQ (m_score.m_settings.multiRestPct, c.multiRestPct);
         // The bytes after the absent multi-rest font are the time code's.
-        EXPECT_EQ (m_score.m_settings.frames, c.fileVersion >= 0x0400 ? 30 : 1);
+        EXPECT_EQ (m_score.m_settings.timeCode.frames, c.fileVersion >= 0x0400 ? 30 : 1);
     }
 }
 

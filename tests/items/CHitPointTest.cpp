@@ -98,7 +98,7 @@ namespace
 // beat 3 and 40 ticks) and the time code at 25 frames, in a frame.
 TEST_F (HitPointDrawingTest, BoxShowsBarBeatTickAndTimeCode)
 {
-    m_score.m_settings.frames = 2;
+    m_score.m_settings.timeCode.frames = 2;
     m_score.AddHitPoint (MakeHitPoint ("Explosion", 3725500.0));
     EXPECT_EQ (DrawnBox (4, 1000).joinIntoString ("|"), "Explosion|5:3:40|01:02:05:12");
     const auto frames = m_artist.Named ("DrawRect");
@@ -117,7 +117,7 @@ TEST_F (HitPointDrawingTest, BoxShowsBarBeatTickAndTimeCode)
 TEST_F (HitPointDrawingTest, MarkerModeAndPartScores)
 {
     m_score.AddHitPoint (MakeHitPoint ("Cut", 1000.0));
-    m_score.m_settings.timeCodeDrawGrid = true;
+    m_score.m_settings.timeCode.drawGrid = true;
     EXPECT_TRUE (DrawnBox (0, 0).isEmpty());
     std::vector<CRecordingArtist::TCall> titles;
     for (const auto& call : m_artist.TopLevel())

@@ -332,7 +332,7 @@ TEST (TextPictureTest, HitPoints)
     CScore score;
     MakeScore (score, 8);
     score.m_paper.topMargin = 1800;
-    score.m_settings.frames = 2;
+    score.m_settings.timeCode.frames = 2;
     score.RecalcTiming();
     const auto addHit = [&score] (const char* title, int bar, int clock) {
         CHitPoint point;
@@ -352,7 +352,7 @@ TEST (TextPictureTest, HitPoints)
     CPage& page = *score.GetPage (0);
     page.Relayout();
     const auto paintFirstSystem = [&] (bool markers) {
-        score.m_settings.timeCodeDrawGrid = markers;
+        score.m_settings.timeCode.drawGrid = markers;
         return TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight() / 3, [&] {
             CLine& line = *score.GetLine (page.m_topLine);
             line.LinkChain();

@@ -75,9 +75,9 @@ void CBarTimeLine::DrawTimeCode()
     const auto& settings = score->m_settings;
     const bool first = m_bar.m_number == 0;
     const bool last = m_bar.m_number == score->GetNumBars() - 1;
-    const bool wantsCode = settings.timeCodePos == 1 || (settings.timeCodePos == 2 && line->m_firstBar == m_bar.m_number);
-    const bool wantsEnd = last && settings.timeCodeAtEnd;
-    if (! wantsCode && ! wantsEnd && ! settings.timeCodeDrawGrid)
+    const bool wantsCode = settings.timeCode.pos == 1 || (settings.timeCode.pos == 2 && line->m_firstBar == m_bar.m_number);
+    const bool wantsEnd = last && settings.timeCode.atEnd;
+    if (! wantsCode && ! wantsEnd && ! settings.timeCode.drawGrid)
         return;
 
     const CStaff& staff = *line->GetStaff (line->GetFirstStaff());
@@ -94,13 +94,13 @@ void CBarTimeLine::DrawTimeCode()
     TFontMetrics metrics;
     gArtist->GetFontMetrics (metrics);
     const float fontHeight = metrics.m_ascent + metrics.m_descent;
-    if (settings.timeCodeDrawGrid)
+    if (settings.timeCode.drawGrid)
         d -= fontHeight;
 
-    if (wantsCode && ! (settings.timeCodeHideFirst && first))
+    if (wantsCode && ! (settings.timeCode.hideFirst && first))
     {
-        const juce::String text = FormatTimeCode (settings.frames, settings.start, m_bar.m_smpteTime);
-        if (settings.timeCodeCenterText)
+        const juce::String text = FormatTimeCode (settings.timeCode.frames, settings.timeCode.start, m_bar.m_smpteTime);
+        if (settings.timeCode.centerText)
             gArtist->TextCentred (static_cast<float> (m_bar.GetLeft() + 1), d, text);
         else
             gArtist->TextLeft (static_cast<float> (m_bar.GetLeft() + 2), d, text);
@@ -110,12 +110,12 @@ void CBarTimeLine::DrawTimeCode()
         const CStaff& lastStaff = *line->GetStaff (line->GetLastStaff());
         const float y = static_cast<float> (lastStaff.GetBottomLineY (-1)) + 5.0f * TimeLineFontSize (*score, lastStaff);
         gArtist->TextRight (static_cast<float> (m_bar.GetRight()), y,
-                            FormatTimeCode (settings.frames, settings.start, static_cast<int> (score->m_totalTime)));
+                            FormatTimeCode (settings.timeCode.frames, settings.timeCode.start, static_cast<int> (score->m_totalTime)));
     }
-    if (settings.timeCodeDrawGrid)
+    if (settings.timeCode.drawGrid)
     {
         DrawRuler (d + fontHeight, m_bar.Scale (static_cast<float> (font.m_size)));
-        if (settings.timeCodeDrawTempo)
+        if (settings.timeCode.drawTempo)
             DrawTempos (d - fontHeight - 4.0f, fontHeight);
     }
     gArtist->SetFontState (saved);

@@ -762,8 +762,10 @@ TFontInfo CScore::GetActiveFont (int slot) const
 // The glyph map's entry of a character code.
 bool CScore::FindFontMapEntry (int code, TFontMapEntry& out) const
 {
+    // Symbols are 16-bit code points: those above 0x7fff are stored as
+    // negative numbers.
     for (const TFontMapEntry& entry : m_fontMap)
-        if (entry.m_symbol == code)
+        if (static_cast<std::uint16_t> (entry.m_symbol) == (code & 0xffff))
         {
             out = entry;
             return true;

@@ -17,6 +17,7 @@
 #include "model/score/TTextBlock.h"
 #include "model/score/TTitleText.h"
 #include "model/score/TTempoMap.h"
+#include "model/score/TTimeCodeSettings.h"
 #include "model/score/TScoreContext.h"
 #include "model/score/TLoopRange.h"
 #include "model/score/TOutputDevice.h"
@@ -174,19 +175,7 @@ public:
         std::int16_t multiRestPct = 90;
         std::int16_t viewType = 0;
         std::int16_t viewFitType = 0;
-        // Time code: "pos", "atEnd", "type", "hideFirst", "centerText",
-        // "drawGrid", "drawTempo".
-        std::int8_t timeCodePos = 0;
-        bool timeCodeAtEnd = false;
-        std::int8_t timeCodeType = 0;
-        bool timeCodeHideFirst = false;
-        bool timeCodeCenterText = false;
-        bool timeCodeDrawGrid = false;
-        bool timeCodeDrawTempo = false;
-        std::int32_t videoAtTime = 0;   // ms, subtracted from score times
-        std::int32_t videoFromTime = 0;
-        std::int16_t frames = 1;
-        std::int32_t start = 0;
+        TTimeCodeSettings timeCode;     // "TimeCode"
         std::int16_t trackHeight = 44;  // row height of the track view
     };
 

@@ -43,7 +43,7 @@ double CScorePosition::SetCurPosition (int track, int staff, int measure, int cl
         c.m_clock = clock;
     PublishOutput (*current);
 
-    double time = GetClockTime (measure, static_cast<int> (c.m_clock)) - m_score.m_settings.videoAtTime;
+    double time = GetClockTime (measure, static_cast<int> (c.m_clock)) - m_score.m_settings.timeCode.videoAtTime;
     if (time < 0.0)
         time = 0.0;
     gCurrentTime = time / 1000.0;
@@ -136,7 +136,7 @@ double CScorePosition::GetClockTime (int measure, int clock)
 // clock of it whose time is not before the time, rounding onto beats.
 void CScorePosition::SetPlayPos (double time, TScoreContext& target)
 {
-    time += m_score.m_settings.videoAtTime;
+    time += m_score.m_settings.timeCode.videoAtTime;
     const int count = m_score.GetNumBars();
     if (count == 0)
         return;

@@ -29,7 +29,7 @@ bool EditHitPoint (int index, juce::Point<int> screenPoint)
     const int storedMs = std::isfinite (record.m_videoPosition) ? static_cast<int> (std::clamp (record.m_videoPosition, 0.0, 2.0e9)) : 0;
     THitPointEdit edit;
     edit.title = record.GetTitle();
-    edit.rateType = main.m_settings.timeCodeType;
+    edit.rateType = main.m_settings.timeCode.type;
     edit.screenPoint = screenPoint;
     MsToSmpte (storedMs, edit.rateType, edit.time);
     const TSmpteTime shown = edit.time;

@@ -18,7 +18,7 @@ namespace
 // See the header.
 juce::String FilmTimeCode (double seconds)
 {
-    const int frames = gMainScore != nullptr ? gMainScore->m_settings.frames : FILM_DEFAULT_FRAMES;
+    const int frames = gMainScore != nullptr ? gMainScore->m_settings.timeCode.frames : FILM_DEFAULT_FRAMES;
     return FormatTimeCode (frames, 0, static_cast<int> (std::llround (seconds * 1000.0)));
 }
 

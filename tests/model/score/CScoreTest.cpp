@@ -620,7 +620,7 @@ TEST_F (ScoreTest, ClockTimes)
 
     // The video's start time is added to play times before they are placed.
     gMainScore = &score;
-    score.m_settings.videoAtTime = 1500;
+    score.m_settings.timeCode.videoAtTime = 1500;
     SetPlayPosFromTime (1000.0);
     EXPECT_EQ (score.m_context.m_measure, 0);
     EXPECT_EQ (score.m_context.m_clock, 480);

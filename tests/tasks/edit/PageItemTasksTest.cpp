@@ -491,7 +491,7 @@ TEST_F (PageItemTasksTest, HitPointEdits)
         SCOPED_TRACE (c.what);
         CScore score;
         BuildBars (score, 2);
-        score.m_settings.timeCodeType = static_cast<std::int8_t> (c.rateType);
+        score.m_settings.timeCode.type = static_cast<std::int8_t> (c.rateType);
         for (int i = 0; i < 2; ++i)
         {
             CHitPoint hit {};

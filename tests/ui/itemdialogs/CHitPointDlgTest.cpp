@@ -119,7 +119,7 @@ TEST_F (CHitPointDlgTest, DoneWithoutChangeKeepsTheTime)
     for (int rateType = 0; rateType <= 4; ++rateType)
     {
         SCOPED_TRACE (rateType);
-        m_score.m_settings.timeCodeType = static_cast<std::int8_t> (rateType);
+        m_score.m_settings.timeCode.type = static_cast<std::int8_t> (rateType);
         AddHitPoint ("Door", 1000001.0);
         const int index = m_score.GetNumHitPoints() - 1;
         Edit (index, [] (CHitPointDlg& dialog) {
@@ -136,7 +136,7 @@ TEST_F (CHitPointDlgTest, DoneWithoutChangeKeepsTheTime)
 // leaves the list as it was.
 TEST_F (CHitPointDlgTest, TitleAndTimeTyped)
 {
-    m_score.m_settings.timeCodeType = 2;
+    m_score.m_settings.timeCode.type = 2;
     AddHitPoint ("Door", 5000.0);
     const TaskFixture::TState before = TaskFixture::Capture (m_score);
     Edit (0, [] (CHitPointDlg& dialog) {
