@@ -35,6 +35,7 @@
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CBrowserView.h"
 #include "ui/panels/CInfoPanel.h"
 
 namespace
@@ -352,6 +353,11 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->TogglePanel (CMD_INSPECTOR_PANEL);
     };
+    // The browser closes through its button.
+    gBrowserShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_BROWSER_PANEL);
+    };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -434,6 +440,7 @@ void RemoveMainViewLinks()
     gHasLivePagePane = nullptr;
     gHandleToolPanelKey = nullptr;
     gInfoPanelShellLinks = TInfoPanelShellLinks {};
+    gBrowserShellLinks = TBrowserShellLinks {};
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;

@@ -109,6 +109,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CBrowserView.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CPluginWindow.h"
@@ -869,6 +870,7 @@ namespace
         LINK (gToolPanelShellLinks, clickPanelButton),
         LINK (gToolPanelShellLinks, commandKeyText),
         LINK (gInfoPanelShellLinks, clickPanelButton),
+        LINK (gBrowserShellLinks, clickPanelButton),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gChordPanelLinks, enterChordText),
