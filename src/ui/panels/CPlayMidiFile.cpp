@@ -35,7 +35,9 @@ bool CPlayMidiFile::Start()
     m_acc = 0;
     m_tempo = START_TEMPO;
     m_pScore = gScore;
-    const CTrack* track = gScore != nullptr ? gScore->GetTrack (CTrackInfoPanel::CurrentTrackIndex()) : nullptr;
+    m_trackIndex = CTrackInfoPanel::CurrentTrackIndex();
+    m_trackCount = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    const CTrack* track = gScore != nullptr ? gScore->GetTrack (m_trackIndex) : nullptr;
     if (m_pSequence == nullptr || track == nullptr)
     {
         m_pSequence = nullptr;
@@ -90,13 +92,21 @@ void CPlayMidiFile::timerCallback()
 }
 
 // The score is only read once it is known to be alive: the shown one, or
-// with stillOpen one of the open documents.
+// with stillOpen one of the open documents. A track is found by its unique
+// id wherever it moved; one without an id (-1) at its index.
 CTrack* CPlayMidiFile::FindTrack (bool stillOpen) const
 {
     if (m_pScore == nullptr)
         return nullptr;
     if (m_pScore != gScore && ! (stillOpen && gOpenScores.m_scores.contains (m_pScore)))
         return nullptr;
+    if (m_trackId < 0)
+    {
+        // A track without an id of its own is only itself while the
+        // score's tracks neither came nor went.
+        CTrack* track = m_pScore->GetNumTracks() == m_trackCount ? m_pScore->GetTrack (m_trackIndex) : nullptr;
+        return track != nullptr && track->m_uniqueId == m_trackId ? track : nullptr;
+    }
     for (int i = 0; i < m_pScore->GetNumTracks(); ++i)
         if (CTrack* track = m_pScore->GetTrack (i); track != nullptr && track->m_uniqueId == m_trackId)
             return track;

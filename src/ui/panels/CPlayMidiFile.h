@@ -16,7 +16,8 @@ class CTrack;
 //
 // The track is kept as its score and unique id, never as a pointer: the
 // preview stops by itself when the shown score is another one or the track
-// no longer resolves, and All Notes Off goes out only through a track of a
+// no longer resolves (a track without an id: when the score's tracks came
+// or went), and All Notes Off goes out only through a track of a
 // score that is still open.
 class CPlayMidiFile : public juce::Timer
 {
@@ -53,6 +54,8 @@ public:
     int m_acc = 0;
     CScore* m_pScore = nullptr;      // compared only, never read, once it is not the shown score
     std::int32_t m_trackId = 0;      // the playing track's unique id
+    int m_trackIndex = 0;            // its index and the score's track count at the start,
+    int m_trackCount = 0;            // which tell a track whose id is -1
 
 private:
     // The playing track, looked up again by its id: null when the score the

@@ -274,7 +274,8 @@ TEST_F (CBrowserViewTest, PreviewStartsAndStops)
 
 // A preview whose score is closed stops at its next step without reading
 // the closed score; one whose score is only hidden behind another stops
-// with All Notes Off through its still open track.
+// with All Notes Off through its still open track; one whose track is
+// deleted stops with nothing more sent.
 TEST_F (CBrowserViewTest, PreviewStopsWhenItsScoreGoes)
 {
     ASSERT_TRUE (OpenDefaultScore (gOpenScores));
@@ -301,4 +302,14 @@ TEST_F (CBrowserViewTest, PreviewStopsWhenItsScoreGoes)
     Steps (hub, 2);
     EXPECT_FALSE (gMidiPreview->IsPlaying());
     EXPECT_EQ (hub.sent.size(), 1u) << "nothing through the closed score's track";
+
+    hub.sent.clear();
+    Click (file);
+    Steps (hub, 2);
+    ASSERT_TRUE (gMidiPreview->IsPlaying());
+    ASSERT_EQ (gScore->GetNumTracks(), 1);
+    gScore->DeleteTrack (0);
+    Steps (hub, 2);
+    EXPECT_FALSE (gMidiPreview->IsPlaying());
+    EXPECT_EQ (hub.sent.size(), 1u) << "nothing through the deleted track";
 }
