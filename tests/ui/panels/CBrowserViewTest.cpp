@@ -152,6 +152,9 @@ TEST_F (CBrowserViewTest, TabsChooseRootAndFiles)
     ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
 
     EXPECT_EQ (gBrowserView->GetTabName (3), "MIDI");
+    auto* tree = dynamic_cast<juce::FileTreeComponent*> (gBrowserView->m_pTree->getDisplayComponent());
+    ASSERT_NE (tree, nullptr);
+    EXPECT_EQ (tree->getDragAndDropDescription(), "FileTree") << "what the page and the main view take";
     gBrowserView->m_savedRoot = folder.getFullPathName();
     gBrowserView->SelectTab (CBrowserView::MIDI_TAB, true);
     EXPECT_EQ (gBrowserView->GetRoot(), folder);
@@ -173,6 +176,21 @@ TEST_F (CBrowserViewTest, TabsChooseRootAndFiles)
     gBrowserView->m_pTree->fileDoubleClicked (folder.getChildFile ("sub"));
     EXPECT_EQ (gBrowserView->GetRoot(), folder.getChildFile ("sub"));
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+}
+
+// A swipe to the right, more than twice as wide as high, clicks the main
+// view's browser button; others do nothing.
+TEST_F (CBrowserViewTest, SwipeClicksThePanelButton)
+{
+    int clicks = 0;
+    gBrowserShellLinks.clickPanelButton = [&clicks] { ++clicks; };
+    const auto event = MouseEvents::At (*gBrowserView, { 50, 50 });
+    gBrowserView->GesturePan (event, 10.0f, 6.0f);
+    gBrowserView->GesturePan (event, -10.0f, 0.0f);
+    EXPECT_EQ (clicks, 0);
+    gBrowserView->GesturePan (event, 10.0f, 4.0f);
+    EXPECT_EQ (clicks, 1);
+    gBrowserShellLinks = {};
 }
 
 // A double click on a score opens it; with four open nothing more opens.
