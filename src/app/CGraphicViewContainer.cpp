@@ -1,8 +1,17 @@
 #include "app/CGraphicViewContainer.h"
 
+#include "app/CMainView.h"
+#include "app/CScoreView.h"
 #include "app/CTrackViewContainer.h"
+#include "app/CTransport.h"
 #include "app/Gestures.h"
 #include "app/TransportRemote.h"
+#include "commands/CurrentScore.h"
+#include "commands/FindCommands.h"
+#include "notation/TToolState.h"
+#include "tasks/core/CSelect.h"
+#include "ui/graphic/GraphicEditorLinks.h"
+#include "ui/graphic/LaneEditing.h"
 #include "ui/mixer/MixerLinks.h"
 
 bool gMixerShown = false;
@@ -11,6 +20,16 @@ namespace
 {
     constexpr int INFO_WIDTH = 280;
     constexpr int EDITOR_HEADER_HEIGHT = 40;
+
+    // The container whose editor answers the links (the main view's one).
+    CGraphicViewContainer* gLinkedGraphicContainer = nullptr;
+
+    // The editor's data area and header repainted.
+    void RepaintLinkedGraphicEditor()
+    {
+        if (gLinkedGraphicContainer != nullptr)
+            gLinkedGraphicContainer->m_data.RepaintAll();
+    }
 }
 
 // The parts in their order; the mixer's hidden.
@@ -18,14 +37,82 @@ CGraphicViewContainer::CGraphicViewContainer()
 {
     setName ("Graphic View Container");
     addAndMakeVisible (m_viewport);
-    m_viewport.setViewedComponent (&m_lanes, false);
+    m_viewport.setViewedComponent (&m_data, false);
     addAndMakeVisible (m_info);
+    m_dataHeader.setName ("Graphic Data Header");
     addAndMakeVisible (m_dataHeader);
+    m_dataHeader.m_pContainer = this;
+    m_dataHeader.m_pViewPort = &m_viewport;
+    m_dataHeader.m_repaintViews = [this] {
+        m_data.repaint();
+        RepaintEditViews();
+    };
+    m_viewport.m_pInfo = &m_info;
+    m_viewport.m_pData = &m_data;
+    m_viewport.m_pHeader = &m_dataHeader;
+    m_data.m_pInfo = &m_info;
+    m_data.m_pViewPort = &m_viewport;
+    m_data.m_pHeader = &m_dataHeader;
+    m_info.m_pData = &m_data;
+    m_info.m_pViewPort = &m_viewport;
     addChildComponent (m_mixerView);
     addChildComponent (m_mixerInfo);
     m_mixerView.m_viewport = &m_viewport;
     InstallMixerLinks (m_mixerView, m_mixerInfo);
     InstallRemoteMixerLinks();
+    InstallGraphicEditorLinks();
+}
+
+// The repaints, scrolls and keys of the commands reach this editor; the
+// editor reaches the main view, the score view port and the transport.
+void CGraphicViewContainer::InstallGraphicEditorLinks()
+{
+    gLinkedGraphicContainer = this;
+    gCurrentScoreViews.repaintGraphicEditor = RepaintLinkedGraphicEditor;
+    gSelectionViewLinks.repaintGraphicEditor = RepaintLinkedGraphicEditor;
+    gCurrentScoreViews.scrollGraphicEditor = [] (int measure) {
+        if (gLinkedGraphicContainer != nullptr)
+            gLinkedGraphicContainer->ScrollToBar (measure);
+    };
+    gFindLinks.showDataLanes = [] {
+        if (gLinkedGraphicContainer == nullptr)
+            return;
+        gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
+        gLinkedGraphicContainer->ScrollToBar (-1);
+    };
+    gHandleGraphicEditorKey = [this] (const juce::KeyPress& key) {
+        return NudgeSelection (key, static_cast<float> (m_viewport.m_hZoom));
+    };
+    gGraphicEditorLinks.setLinearViewsZoom = [] (int zoom) {
+        if (gMainView != nullptr)
+            gMainView->SetLinearZoom (zoom);
+    };
+    gGraphicEditorLinks.scrollScoreView = [] (int x) {
+        if (gScoreViewPort != nullptr)
+            gScoreViewPort->setViewPosition (x, gScoreViewPort->getViewPositionY());
+    };
+    gGraphicEditorLinks.scoreViewWidth = [] { return gScoreView != nullptr ? gScoreView->getWidth() : 0; };
+    gGraphicEditorLinks.mixerShown = [] { return gMixerShown; };
+    gGraphicEditorLinks.setTool = [] (int tool) {
+        if (gTransport != nullptr)
+            gTransport->SetTool (tool, gToolState.m_cursorState);
+    };
+}
+
+// See the header; only the entries this container put in.
+void CGraphicViewContainer::RemoveGraphicEditorLinks()
+{
+    gLinkedGraphicContainer = nullptr;
+    gCurrentScoreViews.repaintGraphicEditor = nullptr;
+    gSelectionViewLinks.repaintGraphicEditor = nullptr;
+    gCurrentScoreViews.scrollGraphicEditor = nullptr;
+    gFindLinks.showDataLanes = nullptr;
+    gHandleGraphicEditorKey = nullptr;
+    gGraphicEditorLinks.setLinearViewsZoom = nullptr;
+    gGraphicEditorLinks.scrollScoreView = nullptr;
+    gGraphicEditorLinks.scoreViewWidth = nullptr;
+    gGraphicEditorLinks.mixerShown = nullptr;
+    gGraphicEditorLinks.setTool = nullptr;
 }
 
 // What a MIDI control surface reads and moves: the mixer's strips, its
@@ -57,6 +144,8 @@ void CGraphicViewContainer::InstallRemoteMixerLinks()
 // The viewport lets its component go first.
 CGraphicViewContainer::~CGraphicViewContainer()
 {
+    if (gLinkedGraphicContainer == this)
+        RemoveGraphicEditorLinks();
     RemoveMixerLinks();
     gRemoteMixerLinks.getPage = nullptr;
     gRemoteMixerLinks.scrollStrips = nullptr;
@@ -72,12 +161,13 @@ CGraphicViewContainer::~CGraphicViewContainer()
 // See the header.
 void CGraphicViewContainer::ShowMixerParts (bool mixer)
 {
-    m_viewport.setViewedComponent (mixer ? &m_mixerView : &m_lanes, false);
+    m_viewport.setViewedComponent (mixer ? static_cast<juce::Component*> (&m_mixerView) : &m_data, false);
     m_mixerView.setVisible (mixer);
     m_mixerInfo.setVisible (mixer);
     m_dataHeader.setVisible (! mixer);
-    m_lanes.setVisible (! mixer);
+    m_data.setVisible (! mixer);
     m_info.setVisible (! mixer);
+    m_viewport.LayoutScrollBars();
 }
 
 // The viewport under the header (the whole height with the mixer), the
@@ -91,7 +181,7 @@ void CGraphicViewContainer::resized()
     m_viewport.setBounds (INFO_WIDTH, top, w - INFO_WIDTH, h - top);
     m_info.setBounds (0, 0, INFO_WIDTH, h);
     m_dataHeader.setBounds (INFO_WIDTH, 0, w - INFO_WIDTH - 17, EDITOR_HEADER_HEIGHT);
-    m_lanes.setSize (m_contentWidth, std::max (0, m_viewport.getHeight() - 18));
+    m_data.setSize (m_viewport.ComputeContentWidth(), std::max (0, m_viewport.getHeight() - 18));
     const bool taller = m_mixerView.getHeight() != h;
     m_mixerView.setSize (m_mixerView.getWidth(), h);
     m_mixerInfo.setSize (INFO_WIDTH, h);
@@ -101,9 +191,25 @@ void CGraphicViewContainer::resized()
     if (m_mixerView.isVisible())
         m_viewport.setScrollBarsShown (false, true, false, false);
     else
-        m_viewport.setScrollBarsShown (true, true, true, true);
+        m_viewport.setScrollBarsShown (false, true, false, true);
 
     m_viewport.setViewPosition (m_viewport.getViewPositionX(), y);
+    m_viewport.LayoutScrollBars();
+    m_data.PlaceSplitter();
+}
+
+// See the header.
+void CGraphicViewContainer::GestureMagnify (const juce::MouseEvent&, float scale, bool horizontal)
+{
+    if (! gMixerShown)
+        m_viewport.Pinch (scale, horizontal);
+}
+
+// See the header.
+void CGraphicViewContainer::GesturePan (const juce::MouseEvent&, float dx, float dy)
+{
+    if (! gMixerShown)
+        m_viewport.Swipe (dx, dy);
 }
 
 // See the header.

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CGraphicData.h"
+#include "ui/graphic/CGraphicDataHeader.h"
+#include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CGraphicViewPort.h"
 #include "ui/mixer/CMixerInfo.h"
 #include "ui/mixer/CMixerView.h"
 
 class CTrackViewContainer;
 
 // The lower container of the middle area: the graphic editor (info bar,
-// data header and lanes in a viewport) or, with the mixer shown, the mixer
-// view and its info column. The editor's own parts come with its subsystem;
-// until then they are empty components of their places. The mixer answers
-// its links while the container lives.
+// data header, and the data area in its view port) or, with the mixer
+// shown, the mixer view and its info column in the same view port. The
+// editor and the mixer answer their links while the container lives.
 class CGraphicViewContainer : public CPane
 {
 public:
@@ -24,23 +27,31 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    // Pinches and pans of the editor go to its view port.
+    void GestureMagnify (const juce::MouseEvent& event, float scale, bool horizontal) override;
+    void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
-    // Whether the lanes hold a graphic data editor: the linear view opens
-    // the lower container under its strip only when there is data to show.
-    bool HasDataEditor() const { return m_lanes.getNumChildComponents() > 0; }
+    // Whether the data area holds its lanes: the linear view opens the
+    // lower container under its strip only when there is data to show.
+    bool HasDataEditor() const { return m_data.HasLanes(); }
 
-    // The graphic editor scrolled to a measure (comes with the editor).
-    void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
+    // The graphic editor scrolled to a measure.
+    void ScrollToBar (int measure) { m_viewport.ScrollToBar (measure); }
 
     // The track view's data header and data repainted.
     static void RepaintViews (CTrackViewContainer* tracks);
 
     // The remote control's mixer entries answered by the mixer.
     static void InstallRemoteMixerLinks();
+    // The links the graphic editor answers, and their removal.
+    void InstallGraphicEditorLinks();
+    static void RemoveGraphicEditorLinks();
 
     int m_contentWidth = 0;
-    juce::Viewport m_viewport;
-    juce::Component m_lanes, m_info, m_dataHeader;
+    CGraphicViewPort m_viewport;
+    CGraphicData m_data;
+    CGraphicInfo m_info;
+    CGraphicDataHeader m_dataHeader;
     CMixerView m_mixerView;
     CMixerInfo m_mixerInfo;
 };

@@ -199,6 +199,7 @@ CMainView::CMainView()
 
     m_pTrackView = std::make_unique<CTrackViewContainer>();
     m_pMiddle->addAndMakeVisible (m_pTrackView.get());
+    m_pTrackView->m_list.m_pStripHost = this;
     m_pGraphic = std::make_unique<CGraphicViewContainer>();
     m_pMiddle->addChildComponent (m_pGraphic.get());
 
@@ -933,10 +934,8 @@ void CMainView::RepaintGraphicHeader()
 // See the header.
 void CMainView::UpdateTrackView()
 {
-    const auto position = m_pTrackView->m_viewport.getViewPosition();
     m_pTrackView->m_list.repaint();
-    m_pTrackView->m_data.setSize (m_pTrackView->m_contentWidth, m_pTrackView->m_data.getHeight());
-    m_pTrackView->m_viewport.setViewPosition (position);
+    m_pTrackView->UpdateData();
 }
 
 // The value goes into the voice's playback record; the track list and
@@ -964,6 +963,7 @@ void CMainView::SetTrackController (int track, int voice, int controller, int va
             record->m_voices[v].pan = stored;
     }
 
+    m_pTrackView->m_list.SetCellController (track, std::max (voice, 0), controller, stored);
     m_pTrackView->m_list.repaint();
 }
 
@@ -971,8 +971,9 @@ void CMainView::SetTrackController (int track, int voice, int controller, int va
 void CMainView::SetPlayLine (int measure, int clock)
 {
     m_playLine = { measure, clock };
+    m_pTrackView->m_data.SetPlayPosition (measure, clock);
     m_pTrackView->m_data.repaint();
-    m_pGraphic->m_lanes.repaint();
+    m_pGraphic->m_data.repaint();
 }
 
 // See the header.
@@ -990,6 +991,7 @@ void CMainView::UpdateTrackPanels (CScore*, int, bool scroll)
 // See the header.
 void CMainView::RepaintTrackListAndMixer()
 {
+    m_pTrackView->m_list.UpdateCells();
     m_pTrackView->m_list.repaint();
     m_pGraphic->m_mixerView.repaint();
 }
@@ -1386,7 +1388,7 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
     if (plainEscape && gHandleToolPanelKey)
         gHandleToolPanelKey (key);
 
-    if (m_pGraphic->m_lanes.isShowing() && gHandleGraphicEditorKey && gHandleGraphicEditorKey (key))
+    if (m_pGraphic->m_data.isShowing() && gHandleGraphicEditorKey && gHandleGraphicEditorKey (key))
         return true;
 
     if (! plainEscape && gHandleToolPanelKey && gHandleToolPanelKey (key))

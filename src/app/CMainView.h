@@ -8,7 +8,7 @@
 #include "app/CMiddleContainer.h"
 #include "app/CRuler.h"
 #include "app/CScoreView.h"
-#include "app/CSplitter.h"
+#include "ui/controls/CSplitter.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
 #include "ui/controls/CCloseBox.h"
@@ -198,7 +198,7 @@ private:
 
     bool m_bSkipNextTick = false;
     int m_zoom = 100;
-    int m_linearZoom = 100;
+    int m_linearZoom = 20;              // pixels per 200 clocks, the graphic editor's start zoom
     juce::Point<int> m_playLine { -1, 0 };   // measure (-1 none) and clock of the playback line
     int m_middleWidth = 0;
     int m_barHeight = 50;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/controls/CSplitter.h"
 
 // The middle area of the main view between the side panels: the score area
 // or the data view, with the lower container under a splitter. It paints
@@ -23,7 +24,5 @@ public:
     void paint (juce::Graphics& g) override;
 };
 
-// The message a double click on the splitter posts.
-constexpr int TOGGLE_SPLIT_MESSAGE = 1000;
 // The steps of the Ctrl+wheel zoom.
 constexpr int WHEEL_ZOOM_STEP = 5;

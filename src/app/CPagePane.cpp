@@ -37,6 +37,7 @@
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "render/UiNameTables.h"
+#include "ui/controls/CTextInputBox.h"
 #include "ui/panels/FillPaperBackground.h"
 
 namespace
@@ -72,9 +73,13 @@ CPagePane::CPagePane()
     addChildComponent (m_cursor);
 }
 
-// The cursor child goes with the pane.
+// The cursor child goes with the pane, and so does a text box open on it
+// (it is no child the pane owns: left behind, its timer would go on
+// reaching the item it edits).
 CPagePane::~CPagePane()
 {
+    if (gTextInputBox != nullptr && gTextInputBox->getParentComponent() == this)
+        CloseTextInputBox();
     removeChildComponent (&m_cursor);
 }
 
@@ -878,7 +883,7 @@ void CPagePane::ChooseTextType (CScoreItem& item)
         if (IsExtractionWord (expression.GetText()))
         {
             textType = CText::EXTRACT_PART_TEXT;
-            gToolState.m_sub = expression.m_unisonType;
+            gToolState.m_extractKind = expression.m_unisonType;
         }
     }
 

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "app/CInsDelBox.h"
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CTrackData.h"
+#include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListHeader.h"
+#include "ui/graphic/CTrackViewPort.h"
 
-// The data view: the track list with its header on the left, the track data
-// with its header in a viewport on the right. The track view's own parts
-// come with the graphic editor and track view; until then each is an empty
-// component of its place.
+#include <functional>
+
+// The data view: the track list with its header (and the header's insert
+// and delete track boxes) on the left, the track data with its header in
+// its view port on the right.
 class CTrackViewContainer : public CPane
 {
 public:
@@ -21,18 +28,26 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    // The track view scrolled to a measure (the measure positions come with
-    // the track view).
-    void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
+    // The track view scrolled to a measure.
+    void ScrollToBar (int measure) { m_viewport.ScrollToBar (measure); }
+    // The measures laid out again at the view's zoom and the rows' height
+    // given to the data area, the view's position kept.
+    void UpdateData();
 
-    // The total width of the measures, given by the main view's layout.
+    // The graphic editor kept at the view's zoom and left edge (set by the
+    // main view's links; empty: nothing follows).
+    std::function<void (int zoom, int viewX)> m_followGraphic;
+
+    // The total width of the page layout's measures, given by the main view.
     int m_contentWidth = 0;
-    // The marker rows the list header shows (markers, tempos, meters, keys, repeats).
-    int m_markerRows = 0;
-
-    juce::Component m_listHeader, m_list, m_dataHeader, m_data;
-    juce::Viewport m_viewport;
+    CTrackListHeader m_listHeader;
+    CInsDelBox m_insertBox { true };
+    CInsDelBox m_deleteBox { false };
+    CTrackList m_list;
+    CTrackDataHeader m_dataHeader;
+    CTrackData m_data;
+    CTrackViewPort m_viewport;
 };
 
-// The list header's height: 40 and 22 for each marker row.
-int TrackHeaderHeight (int markerRows);
+// The headers' height: 40 and 22 for each marker row shown.
+int TrackHeaderHeight();

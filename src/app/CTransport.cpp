@@ -21,6 +21,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "ui/dialogs/NoteValueMenu.h"
+#include "ui/graphic/CGraphicInfo.h"
 
 #include <algorithm>
 #include <utility>
@@ -791,6 +792,9 @@ void CTransport::SetTool (int tool, int insertController)
         m_insertBtn.m_onColour = lit.darker (0.2f).getARGB();
         m_insertBtn.repaint();
     }
+
+    if (gGraphicInfo != nullptr)
+        gGraphicInfo->UpdateToolButtons();
 }
 
 // See the header.

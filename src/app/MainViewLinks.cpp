@@ -12,6 +12,7 @@
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
+#include "app/TextPageLinks.h"
 #include "app/TransportRemote.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
@@ -31,6 +32,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolBox.h"
@@ -40,6 +42,9 @@
 
 namespace
 {
+    // Set while one linear view moves the other, so that it does not move back.
+    bool gMvlFollowingViews = false;
+
     // The main view's tick while its timer runs.
     constexpr int MAIN_VIEW_TICK_MS = 100;
 
@@ -130,6 +135,7 @@ void InstallMainViewLinks()
     gOpenScoreViews.scoreShown = [] (CScore& score) {
         if (gMainView != nullptr)
             gMainView->ShowScore (score);
+        ShowScoreOnTextPages (score);
     };
     gOpenScoreViews.noScoreShown = [] {
         if (gMainView != nullptr)
@@ -164,6 +170,64 @@ void InstallMainViewLinks()
     gCurrentScoreViews.updateBarSlider = [] (int, int) {
         if (gMainView != nullptr)
             gMainView->UpdateBarSlider();
+    };
+    // The track view's data area and its zoom step.
+    gCurrentScoreViews.repaintTrackView = [] {
+        if (gMainView != nullptr)
+        {
+            gMainView->GetTrackViewContainer().m_dataHeader.repaint();
+            gMainView->GetTrackViewContainer().m_data.repaint();
+        }
+    };
+    gCurrentScoreViews.scrollTrackView = [] (int measure) {
+        if (gMainView != nullptr)
+            gMainView->GetTrackViewContainer().ScrollToBar (measure);
+    };
+    // After a play-state change: the inspector, the track list and the mixer.
+    gCommandLinks.refreshTrackViews = [] {
+        if (gMainView == nullptr)
+            return;
+        if (gCurrentScoreViews.refreshTrackPanels != nullptr)
+            gCurrentScoreViews.refreshTrackPanels (-1);
+        if (gCurrentScoreViews.refreshMixer != nullptr)
+            gCurrentScoreViews.refreshMixer (-1);
+        gMainView->RepaintTrackListAndMixer();
+        gMainView->GetTrackViewContainer().m_data.repaint();
+    };
+    // The track view and the graphic editor show the same measures at the
+    // same zoom: a move of either moves the other, once.
+    gGraphicEditorLinks.followTrackView = [] (int zoom, int x) {
+        if (gMainView == nullptr || gMvlFollowingViews)
+            return;
+        const juce::ScopedValueSetter<bool> once (gMvlFollowingViews, true);
+        gMainView->GetTrackViewContainer().m_viewport.SetHorizontalZoom (zoom, x);
+    };
+    if (gMainView != nullptr)
+        gMainView->GetTrackViewContainer().m_followGraphic = [] (int zoom, int x) {
+            // A hidden track view leads nothing (the editor may follow the score).
+            if (gMainView == nullptr || gMvlFollowingViews || ! gMainView->GetTrackViewContainer().isVisible())
+                return;
+            const juce::ScopedValueSetter<bool> once (gMvlFollowingViews, true);
+            gMainView->SetLinearZoom (zoom);
+            gMainView->GetGraphicContainer().m_viewport.SetZoomAndPosition (zoom, x);
+        };
+    // A jump to a marked measure: both linear views scrolled and repainted.
+    gTransportLinks.scrollGraphicViewsToBar = [] (int bar) {
+        if (gMainView == nullptr)
+            return;
+        gMainView->GetTrackViewContainer().ScrollToBar (bar);
+        gMainView->GetGraphicContainer().ScrollToBar (bar);
+    };
+    gTransportLinks.repaintGraphicViews = [] {
+        if (gMainView == nullptr)
+            return;
+        gMainView->GetTrackViewContainer().m_dataHeader.repaint();
+        gMainView->GetTrackViewContainer().m_data.repaint();
+        gMainView->GetGraphicContainer().m_data.RepaintAll();
+    };
+    gTransportLinks.stepGraphicZoom = [] (int step) {
+        if (gMainView != nullptr)
+            gMainView->GetTrackViewContainer().m_viewport.StepZoom (true, step > 0);
     };
     // The score's tasks, selection and hit tests reach the page panes (the
     // tasks' and selection's rectangles go through RepaintPageRects, which
@@ -401,6 +465,15 @@ void RemoveMainViewLinks()
     gCurrentScoreViews.repaintScoreView = nullptr;
     gCurrentScoreViews.scrollScoreView = nullptr;
     gCurrentScoreViews.updateBarSlider = nullptr;
+    gCurrentScoreViews.repaintTrackView = nullptr;
+    gCurrentScoreViews.scrollTrackView = nullptr;
+    gTransportLinks.stepGraphicZoom = nullptr;
+    gGraphicEditorLinks.followTrackView = nullptr;
+    gTransportLinks.scrollGraphicViewsToBar = nullptr;
+    gTransportLinks.repaintGraphicViews = nullptr;
+    if (gMainView != nullptr)
+        gMainView->GetTrackViewContainer().m_followGraphic = nullptr;
+    gCommandLinks.refreshTrackViews = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;
     gCommandLinks.trackScreenCentre = nullptr;

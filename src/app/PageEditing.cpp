@@ -313,7 +313,7 @@ CDragTask* PageEditing::InsertExpressionAt (CPagePane& pane, juce::Point<int> po
         const juce::String divisi = gPageEditLinks.divisiText ? gPageEditLinks.divisiText() : juce::String();
         const juce::String text = divisi.substring (0, TExprAttributes::TEXT_SIZE - 1);
         std::strncpy (record.text, text.toRawUTF8(), TExprAttributes::TEXT_SIZE - 1);
-        record.unisonType = static_cast<std::uint8_t> (tool.m_sub);
+        record.unisonType = static_cast<std::uint8_t> (tool.m_extractKind);
         return new CInsertExpression (record, above);
     }
     return nullptr;

@@ -8,6 +8,7 @@
 // coordinates, the pane).
 
 #include "items/CExpression.h"
+#include "render/TFontInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,6 +58,9 @@ struct TPageEditLinks
     // the chord library (false: not a known chord), and the frame it shows.
     std::function<bool (const juce::String& text, CGuitarFrame& frame)> parseChord;
     std::function<void (const CGuitarFrame& frame)> loadChordPanel;
+    // The lyric page shows the position and the font of a lyric opened on
+    // the page.
+    std::function<void (const TFontInfo& font)> showLyric;
     // The expression defaults of a track and staff row for a new record.
     std::function<void (TExprAttributes& record, int track, int staffRow)> expressionDefaults;
 };

@@ -4,6 +4,7 @@
 #include "app/PageContextMenu.h"
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
+#include "commands/LyricInsertion.h"
 #include "commands/ScoreAccessors.h"
 #include "items/CGuitarFrame.h"
 #include "items/CLyric.h"
@@ -24,12 +25,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace PageTextEntry
-{
-    int gLyricVerse = 0;
-    bool gShowVerseButton = false;
-}
-
 namespace
 {
     // Finish codes of the box.
@@ -38,8 +33,6 @@ namespace
     constexpr int CODE_SPACE = 3;
     constexpr int CODE_TAB = 6;
     constexpr int CODE_BACKSPACE = 7;
-    // A syllable copies the tie-out of a note starting this near before it.
-    constexpr int TIE_OUT_REACH = 20;
     // Chord entry moves on to a note lying more than this past the slot.
     constexpr int CHORD_NEXT_NOTE_SLOTS = 20;
     // Clocks of the whole note that chord steps halve.
@@ -340,79 +333,17 @@ void PageTextEntry::OpenLyricEditor (CPagePane& pane)
             text << "-";
         if (edited->m_font.m_size > 0)
             font = edited->m_font;
-        gShowVerseButton = edited->HasFlag (CLyric::SHOW_VERSE);
+        gIncludeVerseNumber = edited->HasFlag (CLyric::SHOW_VERSE);
+        if (gPageEditLinks.showLyric)
+            gPageEditLinks.showLyric (font);
     }
     OpenBox (pane, font, true, LyricBoxBounds (*score, font), edited, text);
 }
 
-// Trimmed, its underscores counted and cut, the record built with the
-// score's lyric font and inserted; the measure laid out again.
+// The one lyric insertion, shared with the lyric page.
 CLyric* PageTextEntry::InsertLyric (const juce::String& typed)
 {
-    CScore* score = EntryScore();
-    if (score == nullptr)
-        return nullptr;
-    TScoreContext& context = score->m_context;
-    CTrkBar* trkBar = context.GetTrkBar (*score);
-    if (trkBar == nullptr)
-        return nullptr;
-
-    juce::String text = typed.trim();
-    const int underscores = text.length() - text.removeCharacters ("_").length();
-    text = text.dropLastCharacters (underscores);
-    const int slot = context.m_hPos;
-    const int clock = static_cast<int> (context.m_clock);
-
-    if (CBarItem* old = CTrkBarSearch (*trkBar).FindNearestLyric (TItemSV { context.m_staff, -1 }, slot, gLyricVerse);
-        old != nullptr && std::abs (old->m_slot - slot) <= LYRIC_REPLACE_SLOTS)
-        old->Delete();
-
-    alignas (CLyric) std::uint8_t storage[CLyric::MAX_RECORD_LENGTH + 2] = {};
-    auto& lyric = *reinterpret_cast<CLyric*> (storage);
-    lyric.Init (LYRIC_OBJ, CLyric::RECORD_LENGTH);
-    lyric.IBarItem (context.m_voice, clock, slot);
-    lyric.SetStaff (context.m_staff);
-    lyric.SetFlag (CLyric::SHOW_VERSE, gShowVerseButton);
-    lyric.SetFlag (CLyric::HAS_UNDERLINE, underscores > 0);
-    lyric.m_numNotes = static_cast<std::uint8_t> (std::min (underscores, 255));
-    // The hyphen is the dash flag, drawn between the syllables; kept in the
-    // text as well it would show twice and come back doubled in the box.
-    const bool dash = text.endsWith ("-");
-    if (dash)
-        text = text.dropLastCharacters (1);
-    lyric.SetFlag (CLyric::IS_DASH, dash);
-    lyric.m_verse = static_cast<std::int16_t> (std::clamp (gLyricVerse, 0, CLyric::NUM_VERSES - 1));
-    lyric.m_font = score->GetActiveFont (TFontSet::LYRIC);
-    // The same cut to whole characters that reading a file makes.
-    lyric.SetText (text);
-
-    for (CBarItem* note : NotesOf (*trkBar, VoiceFilter (context)))
-        if (note->m_slot > slot - TIE_OUT_REACH)
-        {
-            const THeadPart* head = static_cast<CRawNote*> (note)->GetPart (0);
-            lyric.SetFlag (CLyric::TIE_OUT, head != nullptr && (head->m_links & THeadPart::TIE_OUT) != 0);
-            break;
-        }
-
-    if (trkBar->InsertItem (lyric, false) == nullptr)
-        return nullptr;
-
-    CLyric* inserted = nullptr;
-    if (CBar* bar = context.GetBar (*score))
-    {
-        bar->BuildBeatChart();
-        CBarItem* cursor = nullptr;
-        while (trkBar->GetNextItem (cursor, TItemSV { context.m_staff, -1 }))
-            if (cursor->m_type == LYRIC_OBJ && cursor->m_clock == clock && static_cast<CLyric*> (cursor)->m_verse == lyric.m_verse
-                && ! cursor->IsDeleted())
-                inserted = static_cast<CLyric*> (cursor);
-        if (inserted != nullptr)
-            context.m_hPos = inserted->m_slot;
-        if (CLine* line = context.GetLine (*score))
-            line->JustifyBars();
-    }
-    gShowVerseButton = false;
-    return inserted;
+    return EntryScore() != nullptr ? InsertLyricAtCursor (typed) : nullptr;
 }
 
 // Escape leaves the score; a text replaces the edited syllable; an empty
@@ -643,7 +574,7 @@ void PageTextEntry::PlaceOpenBox (CPagePane& pane)
 void PageTextEntry::ResetPageTextEntry()
 {
     gLyricVerse = 0;
-    gShowVerseButton = false;
+    gIncludeVerseNumber = false;
 }
 
 // The box hands its text to the page pane that holds it; the lyric and

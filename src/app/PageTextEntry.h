@@ -10,6 +10,8 @@
 // The entry position is the current score's context: track, measure, staff
 // row, voice, slot (m_hPos), clock and the lyric verse (gLyricVerse).
 
+#include "commands/LyricInsertion.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class CPagePane;
@@ -57,10 +59,9 @@ namespace PageTextEntry
     // The open box moved to its place again after the pane was resized.
     void PlaceOpenBox (CPagePane& pane);
 
-    // The verse being typed (0 the first).
-    extern int gLyricVerse;
-    // The lyric panel's show-verse button, as the box reads and sets it.
-    extern bool gShowVerseButton;
+    // The verse being typed (0 the first): the one kept with the lyric
+    // insertion (commands/LyricInsertion).
+    inline int& gLyricVerse = ::gLyricVerse;
 
     // The first verse, the button off.
     void ResetPageTextEntry();

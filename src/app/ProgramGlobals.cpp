@@ -2,11 +2,14 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "app/ChordPageLinks.h"
+#include "app/TextPageLinks.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
 #include "prefs/PreferencesStore.h"
@@ -640,6 +643,7 @@ void InstallProgramLinks()
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
+    InstallTextPageLinks();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.showScoreGraph = ShowScoreGraph;
@@ -831,6 +835,8 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetBusStripLinks();
     ResetMixerGlobals();
+    ResetTrackHeaderGlobals();
+    ResetGraphicEditorGlobals();
     ResetTrackEditLinks();
     ResetNoteItemDialogLinks();
     ResetRepeatCount();

@@ -18,6 +18,7 @@
 #include "notation/TToolState.h"
 #include "tasks/core/CCruise.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNudgeTask.h"
 
 namespace
 {
@@ -127,32 +128,7 @@ namespace
             return;
         }
 
-        auto* running = dynamic_cast<CCruise*> (score.GetCurrentTask());
-
-        if (gNudgeRepeat && running != nullptr && running->m_bContinuable)
-        {
-            const juce::uint32 now = gMillisecondCounter();
-
-            if (now - gLastNudgeTime <= EDIT_MENU_NUDGE_INTERVAL_MS)
-                return;
-
-            gLastNudgeTime = now;
-            running->m_param = id;
-            running->CruiseTracks();
-            running->FinishTask();
-            return;
-        }
-
-        CCruise* task = BeginCommandTask ("CNudgeTask", "Nudge", id, parameter);
-
-        if (task == nullptr)
-            return;
-
-        gNudgeRepeat = true;
-        gLastNudgeTime = gMillisecondCounter();
-        task->m_bContinuable = true;
-        task->SetAutoDeselect (false);
-        RunCommandTask (task, id, parameter);
+        NudgeSelectedItems (id, parameter, false);
     }
 
     // The last command again with its own parameter.
@@ -290,6 +266,45 @@ void DoEditCommand (TOpenScoreList& list, int id, int parameter)
         CopySelection();
 
     RunTaskRow (*row, id, parameter);
+}
+
+// A held key walks the running nudge again (its command and amount kept);
+// a first press begins one.
+void NudgeSelectedItems (int command, int amount, bool repaintViews)
+{
+    if (gScore == nullptr)
+        return;
+
+    auto* running = dynamic_cast<CCruise*> (gScore->GetCurrentTask());
+
+    if (gNudgeRepeat && running != nullptr && running->m_bContinuable)
+    {
+        const juce::uint32 now = gMillisecondCounter();
+
+        if (now - gLastNudgeTime <= EDIT_MENU_NUDGE_INTERVAL_MS)
+            return;
+
+        gLastNudgeTime = now;
+        // The Edit menu's nudges note the key that extended them; the
+        // onset nudges keep their amount in clocks.
+        if (command != CNudgeTask::CMD_ONSET_EARLIER && command != CNudgeTask::CMD_ONSET_LATER)
+            running->m_param = command;
+        running->CruiseTracks();
+        running->FinishTask();
+        return;
+    }
+
+    CCruise* task = BeginCommandTask ("CNudgeTask", "Nudge", command, amount);
+
+    if (task == nullptr)
+        return;
+
+    gNudgeRepeat = true;
+    gLastNudgeTime = gMillisecondCounter();
+    task->m_bContinuable = true;
+    task->m_bRepaintViews = task->m_bRepaintViews || repaintViews;
+    task->SetAutoDeselect (false);
+    RunCommandTask (task, command, amount);
 }
 
 // A row's class looked up among the makers.

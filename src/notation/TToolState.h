@@ -27,6 +27,9 @@ struct TToolState
     // Text tab the expression entry).
     int m_code = 0;
     int m_sub = 0;
+    // On the Text tab the part-extraction kind of the chosen word (0
+    // "divisi", 1 "unison" and "tutti", 2 "solo", 3-6 "a1"-"a4").
+    int m_extractKind = 0;
     // The note box's duration cell, which is also the value index note
     // entry reads: 0-8 the note values from the double whole to the 128th,
     // 9-17 the rests of the same values.

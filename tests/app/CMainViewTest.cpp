@@ -24,6 +24,7 @@
 #include "render/CArtist.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
+#include "ui/graphic/CTrackDataHeader.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CLibraryPanel.h"
 
@@ -552,7 +553,7 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
 
     juce::Component editor;
-    graphic.m_lanes.addAndMakeVisible (editor);
+    graphic.m_data.addAndMakeVisible (editor);
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_TRUE (graphic.isVisible());
     EXPECT_LT (m_view->GetScorePane().getHeight(), whole);
@@ -561,7 +562,7 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_FALSE (graphic.isVisible());
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
-    graphic.m_lanes.removeChildComponent (&editor);
+    graphic.m_data.removeChildComponent (&editor);
     score.m_bLinearView = false;
 }
 
@@ -612,7 +613,8 @@ TEST_F (CMainViewTest, TrackHeaderHeightByMarkerRows)
 
     for (const auto& [rows, height] : { std::pair { 0, 40 }, std::pair { 1, 62 }, std::pair { 5, 150 } })
     {
-        tracks.m_markerRows = rows;
+        CTrackDataHeader::SetAllRows (rows == 5);
+        gShowMarkers = rows >= 1;
         tracks.resized();
         EXPECT_EQ (tracks.m_listHeader.getHeight(), height) << rows;
         EXPECT_EQ (tracks.m_viewport.getBounds(), juce::Rectangle<int> (280, height, 620, 500 - height)) << rows;

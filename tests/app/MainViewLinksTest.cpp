@@ -1,9 +1,12 @@
 // The main view's answers to the commands' screen questions: where a
 // track's staff lies on the screen, for the Delete Track question's arrow;
 // the page commands' and drags' scrolling, the close box, the time pane's
-// load figure and the position bubble of a dragged title block.
+// load figure and the position bubble of a dragged title block; the track
+// view and the graphic editor moving together.
 
 #include "app/CAlert.h"
+#include "app/CGraphicViewContainer.h"
+#include "app/CTrackViewContainer.h"
 #include "app/CMainView.h"
 #include "app/CTimePane.h"
 #include "app/CTransport.h"
@@ -20,6 +23,7 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreParts.h"
@@ -33,8 +37,12 @@
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CDragTitleTask.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/graphic/CGraphicViewPort.h"
+#include "ui/graphic/CTrackViewPort.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -337,4 +345,69 @@ TEST_F (MainViewLinksTest, TimerAndPaneUnderTheMouse)
     ASSERT_NE (gCurrentScoreViews.repaintPaneUnderMouse, nullptr);
     RepaintPaneUnderMouse();
     m_view->removeFromDesktop();
+}
+
+// In the data view the track view and the graphic editor show the same
+// measures: zooming or scrolling either one brings the other to its zoom
+// and left edge; the shared linear zoom follows.
+TEST_F (MainViewLinksTest, TrackViewAndGraphicEditorMoveTogether)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackViewPort& tracks = m_view->GetTrackViewContainer().m_viewport;
+    CGraphicViewPort& editor = m_view->GetGraphicContainer().m_viewport;
+    ASSERT_TRUE (m_view->GetTrackViewContainer().isVisible());
+    ASSERT_TRUE (m_view->GetGraphicContainer().isVisible());
+    ASSERT_GT (tracks.getViewWidth(), 0);
+    ASSERT_GT (editor.getViewWidth(), 0);
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void()> act;
+        int zoom;
+        int x;
+    };
+    const TCase cases[] = {
+        { "track view zoom slider", [&] { tracks.m_hSlider.setValue (80, juce::sendNotificationSync); }, 80, -1 },
+        { "track view scrolled", [&] { tracks.setViewPosition (400, 0); }, 80, 400 },
+        { "editor zoomed", [&] { editor.SetHorizontalZoom (50); }, 50, -1 },
+        { "editor scrolled", [&] { editor.setViewPosition (250, editor.getViewPositionY()); }, 50, 250 },
+        { "editor zoom step", [&] { editor.ZoomStep (true, true); }, 51, -1 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act();
+        EXPECT_EQ (tracks.GetHorizontalZoom(), c.zoom);
+        EXPECT_EQ (editor.m_hZoom, c.zoom);
+        EXPECT_EQ (m_view->GetLinearZoom(), c.zoom);
+        if (c.x >= 0)
+        {
+            EXPECT_EQ (tracks.getViewPositionX(), c.x);
+        }
+        EXPECT_EQ (editor.getViewPositionX(), tracks.getViewPositionX());
+    }
+}
+
+// A jump to a marked measure scrolls both linear views to it.
+TEST_F (MainViewLinksTest, MarkerJumpScrollsBothLinearViews)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackViewPort& tracks = m_view->GetTrackViewContainer().m_viewport;
+    CGraphicViewPort& editor = m_view->GetGraphicContainer().m_viewport;
+    tracks.m_hSlider.setValue (150, juce::sendNotificationSync);
+    tracks.setViewPosition (0, 0);
+    ASSERT_EQ (editor.getViewPositionX(), 0);
+    const int last = gScore->GetNumBars() - 1;
+    const CBar& bar = *gScore->GetBar (last);
+    ASSERT_GT (bar.m_linearX, tracks.getViewWidth()) << "the last measure starts out of sight";
+
+    ASSERT_TRUE (gTransportLinks.scrollGraphicViewsToBar);
+    MoveCursor (false, 0, last, 0);
+    gTransportLinks.scrollGraphicViewsToBar (last);
+    for (const juce::Viewport* port : { static_cast<juce::Viewport*> (&tracks), static_cast<juce::Viewport*> (&editor) })
+    {
+        EXPECT_LE (port->getViewPositionX(), static_cast<int> (bar.m_linearX));
+        EXPECT_GT (port->getViewPositionX() + port->getViewWidth(), static_cast<int> (bar.m_linearX));
+    }
 }

@@ -783,7 +783,7 @@ TEST_F (PageMouseTest, PressKeepsThePitchOfTheClickedPosition)
 
 // Grabbing an expression chooses the text panel's expression type; a part
 // extraction word (any case) chooses type 5 and gives the tool record its
-// extraction type.
+// extraction kind.
 TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
 {
     std::vector<int> chosen;
@@ -791,7 +791,7 @@ TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
     struct TCase
     {
         const char* text;
-        int unisonType, textType, subType;
+        int unisonType, textType, extractKind;
     };
     const TCase cases[] = { { "espr.", 2, 4, 0 }, { "TUTTI", 3, 5, 3 }, { "a2", 1, 5, 1 } };
 
@@ -810,14 +810,14 @@ TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
         ASSERT_NE (expression, nullptr) << c.text;
 
         chosen.clear();
-        gToolState.m_sub = 0;
+        gToolState.m_extractKind = 0;
         const auto found = PointInside (expression, 0, 1);
         ASSERT_TRUE (found) << c.text;
         const juce::Point<int> on = *found;
         m_pane.mouseDown (MouseEvents::At (m_pane, on, LEFT));
         m_pane.mouseUp (MouseEvents::At (m_pane, on, LEFT));
         EXPECT_EQ (chosen, std::vector<int> { c.textType }) << c.text;
-        EXPECT_EQ (gToolState.m_sub, c.subType) << c.text;
+        EXPECT_EQ (gToolState.m_extractKind, c.extractKind) << c.text;
 
         CSelect::Of (m_score).DeselectItems();
         expression->Delete();

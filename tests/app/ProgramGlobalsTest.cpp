@@ -67,6 +67,7 @@
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CPctDlg.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CDragFrame.h"
 #include "ui/panels/CDragExprFrame.h"
@@ -757,6 +758,13 @@ namespace
                       && gUntitledCount == 0 && gLastNewScoreMode == 0
                       && gShowPanelAfterNew && ! gStepInputOn && gThruDevice == -1 && ! gExportingAudio;
               } },
+            { "graphic editor",
+              [] {
+                  gGraphicDarkMode = true;
+                  gGraphicEditorLinks.mixerShown = [] { return true; };
+                  gGraphicEditorLinks.followTrackView = [] (int, int) {};
+              },
+              [] { return ! gGraphicDarkMode && ! gGraphicEditorLinks.mixerShown && ! gGraphicEditorLinks.followTrackView; } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;
@@ -784,14 +792,14 @@ namespace
                   gToolState.m_cursorState = 7;
                   gToolState.m_chordInterval = 3;
                   PageTextEntry::gLyricVerse = 2;
-                  PageTextEntry::gShowVerseButton = true;
+                  gIncludeVerseNumber = true;
                   gPageMenuLinks.run = nullptr;
                   gPageMenuLinks.addTrack = [] (const TAddTrackRequest&) { return 0; };
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
                       && gPageMouseLinks.zoom == nullptr && gToolState.m_tab == 0 && gToolState.m_cursorState == -1
-                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gToolState.m_chordInterval == -1 && PageTextEntry::gLyricVerse == 0 && ! gIncludeVerseNumber
                       && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack != nullptr
                       && gPageMenuLinks.addTrack (TAddTrackRequest {}) == -1
                       && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;

@@ -10,7 +10,7 @@
 #include "app/CPagePane.h"
 #include "app/CRuler.h"
 #include "app/CScoreView.h"
-#include "app/CSplitter.h"
+#include "ui/controls/CSplitter.h"
 #include "app/CTransport.h"
 #include "app/CTransportMenus.h"
 #include "app/CommandIds.h"

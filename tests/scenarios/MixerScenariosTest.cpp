@@ -6,7 +6,7 @@
 // engine's bus records carry what the strips show.
 
 #include "app/CMainWindow.h"
-#include "app/CSplitter.h"
+#include "ui/controls/CSplitter.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"

@@ -1,5 +1,5 @@
 // Texts in the running program: with the insert tool and the tool panel's
-// "Text" tab (whose kind is the page text) a click on the page opens the
+// "Text" tab with the type "Page" chosen a click on the page opens the
 // text dialog and Done places the typed text; with the selection tool a double-click on that text opens the
 // dialog on it and Done replaces it, as one undo step that Edit > Undo
 // takes back. The dialog is answered by the test as its controls would be.
@@ -22,6 +22,8 @@
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CEditTextTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
+#include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CTextSection.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,12 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
     ClickTab (*gToolPanelPane, CToolPanel::TEXT_TAB);
     ASSERT_EQ (gToolState.m_tab, 1);
+    // "Page" chosen in the page's type section.
+    CTextSection& types = gToolPanelPane->m_textPage.m_typeSection;
+    const auto row = CTextSection::RowBounds (CText::PAGE_TEXT, types.getWidth()).getCentre();
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    types.mouseDown (MouseEvents::At (types, row, pressed));
+    types.mouseUp (MouseEvents::At (types, row, pressed));
     ASSERT_EQ (gToolState.m_code, CText::PAGE_TEXT);
     RunLoop (300);
 

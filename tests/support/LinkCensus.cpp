@@ -106,6 +106,7 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
@@ -189,6 +190,7 @@ namespace
         LINK (gPageEditLinks, isDivisiName),
         LINK (gPageEditLinks, parseChord),
         LINK (gPageEditLinks, loadChordPanel),
+        LINK (gPageEditLinks, showLyric),
         LINK (gPageEditLinks, expressionDefaults),
 
         LINK (gPageMouseLinks, contextMenu),
@@ -254,6 +256,13 @@ namespace
         LINK (gRemoteMixerLinks, mixerShown),
         LINK (gRemoteMixerLinks, showMixer),
         LINK (gRemoteMixerLinks, refreshTrackDeviceName),
+
+        LINK (gGraphicEditorLinks, setLinearViewsZoom),
+        LINK (gGraphicEditorLinks, followTrackView),
+        LINK (gGraphicEditorLinks, scrollScoreView),
+        LINK (gGraphicEditorLinks, scoreViewWidth),
+        LINK (gGraphicEditorLinks, mixerShown),
+        LINK (gGraphicEditorLinks, setTool),
 
         LINK (gAudioEngineLinks, runAudioSetupDialog),
         LINK (gAudioEngineLinks, runMidiSettingsDialog),

@@ -183,6 +183,9 @@ void CToolPanel::SlideStart (bool opening)
 {
     ++m_slidesStarted;
 
+    // The lyric text box lets the main window's keys go before the panel leaves.
+    if (! opening)
+        m_lyricPage.m_editor.EndEditing();
     if (opening || gScore == nullptr)
         return;
 
@@ -301,13 +304,16 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
     return gPaletteNoteTools != nullptr && gPaletteNoteTools->HandleStepKey (key);
 }
 
-// The chord page's typed chord names (capital letters too) come before the
-// swallowed keys; the expression list's type-ahead (the Text tab's
-// expressions) will once that page is built. Each tab swallows the keys
-// that must not reach the score while its page is being typed into.
+// The chord page's typed chord names (capital letters too) and the
+// expression list's typed names (the Text tab with the type "Expression")
+// come before the swallowed keys. Each tab swallows the keys that must not
+// reach the score while its page is being typed into.
 bool CToolPanel::PageTakesKey (const juce::KeyPress& key)
 {
     if (gToolState.m_tab == CHORDS_TAB && m_chordPage.HandleChordKey (key))
+        return true;
+    if (gToolState.m_tab == TEXT_TAB && m_textPage.m_textType == CTextPanel::EXPRESSION_TYPE
+        && m_textPage.m_exprSection.TypeAhead (key))
         return true;
 
     if (! IsPlainKey (key))

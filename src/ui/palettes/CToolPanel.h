@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CLyricPanel.h"
 #include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTextPanel.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
 
@@ -12,8 +14,8 @@ struct TToolState;
 // The tool panel, the left side panel from which the user picks what a
 // click into the score inserts: a panel container with the four tabs
 // "Symbols", "Text", "Chords" and "Lyrics" over their pages: the symbol
-// page with the tool boxes (CSymbolPanel), the chord page (CChordPanel)
-// and, until their contents are built, two empty pages. The symbol page's palette layout comes from the
+// page with the tool boxes (CSymbolPanel), the text page (CTextPanel), the
+// chord page (CChordPanel) and the lyric page (CLyricPanel). The symbol page's palette layout comes from the
 // preferences' "ToolPanel" element when the panel is built; without one the
 // default layout is stored there. The current tab lives in the tool
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
@@ -78,8 +80,10 @@ public:
     // --- Keys ---
     // The main view's keys before its own handling; true when the panel
     // used the key. In this order: with the insert tool the page of the
-    // tab takes its keys (plain Backspace on the Chords and Text tabs,
-    // plain Backspace and space on the Lyrics tab); plain Escape gives the
+    // tab takes its keys (typed chord names on the Chords tab, typed
+    // expression names on the Text tab with the type "Expression", plain
+    // Backspace on the Chords and Text tabs, plain Backspace and space on
+    // the Lyrics tab); plain Escape gives the
     // selection tool back and lets go of the selection; "P" (no modifier)
     // opens the quick symbols; with a selection the plain editing keys
     // (Backspace, Delete, arrows) are the main view's; with step entry
@@ -98,9 +102,9 @@ public:
 
     // The pages, in tab order.
     CSymbolPanel m_symbolPage;
-    CChildPanel m_textPage;
+    CTextPanel m_textPage;
     CChordPanel m_chordPage;
-    CChildPanel m_lyricPage;
+    CLyricPanel m_lyricPage;
 
     // Slides begun and ended, for whoever watches the panel (tests).
     int m_slidesStarted = 0;

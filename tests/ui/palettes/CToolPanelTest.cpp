@@ -527,8 +527,9 @@ TEST_F (CToolPanelTest, LayoutFromThePreferences)
 
 // Leaving the symbol page for another tab with the insert tool gives the
 // tool record that tab's kind (15-17); coming back, the current box
-// publishes its tool again. With the selection tool the box's kind stays,
-// except on the chord page, which makes the insert tool current itself.
+// publishes its tool again. The chord and lyric pages make the insert tool
+// current themselves, so they publish their kinds with the selection tool
+// too.
 TEST_F (CToolPanelTest, TabsGiveTheRecordTheirKind)
 {
     struct TCase
@@ -538,7 +539,7 @@ TEST_F (CToolPanelTest, TabsGiveTheRecordTheirKind)
         int kind;
     };
 
-    const TCase cases[] = { { 1, 1, 15 }, { 1, 2, 16 }, { 1, 3, 17 }, { 0, 3, 2 }, { 0, 2, 16 } };
+    const TCase cases[] = { { 1, 1, 15 }, { 1, 2, 16 }, { 1, 3, 17 }, { 0, 3, 17 }, { 0, 2, 16 } };
 
     m_panel->m_symbolPage.MakeBoxCurrent (2);
     for (const auto& c : cases)

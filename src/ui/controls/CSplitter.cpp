@@ -1,10 +1,8 @@
-#include "app/CSplitter.h"
-
-#include "app/CMiddleContainer.h"
+#include "ui/controls/CSplitter.h"
 
 namespace
 {
-    constexpr juce::uint32 EDGE_LINE_GREY = 0xff808080;
+    constexpr juce::uint32 SPLITTER_EDGE_GREY = 0xff808080;
 }
 
 // Item 1 of the layout, moving vertically.
@@ -21,7 +19,7 @@ void CSplitter::paint (juce::Graphics& g)
 
     if (m_bEdgeLines)
     {
-        g.setColour (juce::Colour (EDGE_LINE_GREY));
+        g.setColour (juce::Colour (SPLITTER_EDGE_GREY));
         g.fillRect (0, 0, getWidth(), 1);
         g.fillRect (0, getHeight() - 1, getWidth(), 1);
     }

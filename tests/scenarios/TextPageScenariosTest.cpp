@@ -1,0 +1,259 @@
+// The text page in the running program: in a new Piano score the tool
+// panel's "Text" tab opened on its strip, the type "Expression" chosen in
+// the type section, an entry of the shipped expression library pressed in
+// the list, and a click into the score inserting that expression as one
+// undo step, which Undo of the Edit menu takes back; an entry of the list
+// and a part-extraction word dragged with the X server's mouse and let go
+// over the score; and the type
+// "Measure" chosen, the page clicked and the text dialog answered, which
+// puts a measure text on the staff.
+
+#include "app/CMainView.h"
+#include "app/CommandIds.h"
+#include "items/CExpression.h"
+#include "items/CText.h"
+#include "model/items/ExpressionLibrary.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/TToolState.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "tasks/edit/CEditTextTask.h"
+#include "tasks/edit/PageItemDialogLinks.h"
+#include "ui/palettes/CExprPanel.h"
+#include "ui/palettes/CExtractionPanel.h"
+#include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CDragExprFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    class TextPageScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The pane pixel of a clock of measure 0 on a staff position of the
+        // upper staff (half spaces from the middle line, up positive).
+        static juce::Point<int> ClockPoint (int clock, int staffPos)
+        {
+            CBar& measure = *Score()->GetBar (0);
+            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+        }
+
+        // The tool panel's "Text" tab chosen on its strip, once it has come
+        // all the way.
+        static testing::AssertionResult OpenTextPage()
+        {
+            if (! RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "no tool panel";
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            auto& animator = juce::Desktop::getInstance().getAnimator();
+            if (! RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); }))
+                return testing::AssertionFailure() << "the Text tab did not show";
+            return gTextPanel == &tools.m_textPage ? testing::AssertionSuccess() : testing::AssertionFailure() << "not the page";
+        }
+
+        // A press and release on a row of the type section.
+        static void ChooseType (int type)
+        {
+            CTextSection& types = gTextPanel->m_typeSection;
+            const auto row = CTextSection::RowBounds (type, types.getWidth()).getCentre();
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            types.mouseDown (MouseEvents::At (types, row, pressed));
+            types.mouseUp (MouseEvents::At (types, row, pressed));
+        }
+
+        // The texts of the expressions of measure 0 of the first track.
+        static juce::StringArray Expressions()
+        {
+            juce::StringArray texts;
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == EXPRESSION_OBJ)
+                    texts.add (static_cast<CExpression*> (item)->GetText());
+            return texts;
+        }
+
+        // The measure texts of measure 0 of the first track.
+        static std::vector<CText*> MeasureTexts()
+        {
+            std::vector<CText*> texts;
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == TEXT_OBJ && static_cast<CText*> (item)->m_textKind == CText::MEASURE_TEXT)
+                    texts.push_back (static_cast<CText*> (item));
+            return texts;
+        }
+    };
+}
+
+TEST_F (TextPageScenariosTest, AnExpressionOfTheListClickedIntoTheScore)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    ASSERT_GT (CountExpressions(), 3) << "the shipped library";
+
+    CToolPanel& tools = *gToolPanelPane;
+    const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+    const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); }));
+    CTextPanel& page = tools.m_textPage;
+    ASSERT_EQ (gTextPanel, &page);
+
+    // "Expression" in the type section shows the list alone.
+    CTextSection& types = page.m_typeSection;
+    const auto row = CTextSection::RowBounds (CTextPanel::EXPRESSION_TYPE, types.getWidth()).getCentre();
+    types.mouseDown (MouseEvents::At (types, row, pressed));
+    types.mouseUp (MouseEvents::At (types, row, pressed));
+    ASSERT_TRUE (RunLoopUntil ([&page] { return page.m_exprSection.isShowing(); }));
+    EXPECT_FALSE (page.m_fontSection.isVisible());
+    EXPECT_EQ (gToolState.m_code, CTextPanel::EXPRESSION_TYPE);
+    EXPECT_EQ (gToolState.m_tool, TToolState::INSERT_TOOL);
+    EXPECT_EQ (page.m_exprSection.getHeight(), CTextPanel::ExpressionListHeight (CountExpressions()));
+
+    // The third cell drawn, pressed.
+    CExprPanel& list = page.m_exprSection;
+    ASSERT_TRUE (RunLoopUntil ([&list] { return list.m_rows.size() == static_cast<std::size_t> (CountExpressions()); }));
+    const auto [cellRow, entry] = list.m_rows[2];
+    const juce::Point<int> cell = list.GetCellRect (cellRow).getCentre();
+    list.mouseDown (MouseEvents::At (list, cell, pressed));
+    list.mouseUp (MouseEvents::At (list, cell, pressed));
+    EXPECT_EQ (gToolState.m_sub, entry);
+    const juce::String name = GetExpression (entry).GetName();
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-text-page-expressions.png");
+
+    const TUndoState before = UndoState();
+    ClickPage (0, ClockPoint (480, 12));
+    ASSERT_TRUE (RunLoopUntil ([] { return Expressions().size() == 1; }));
+    EXPECT_EQ (Expressions()[0], name);
+    EXPECT_EQ (UndoState().done, before.done + 1);
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_TRUE (Expressions().isEmpty());
+}
+
+// An entry of the expression list and the part-extraction word "tutti",
+// each dragged with the X server's mouse onto the second beat of the first
+// measure, are inserted there, each one undo step; a press on a list entry
+// that moves less than the threshold selects it without dragging.
+TEST_F (TextPageScenariosTest, ExpressionsDraggedFromThePageOntoTheScore)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (OpenTextPage());
+    CExprPanel& list = gTextPanel->m_exprSection;
+    CExtractionPanel& words = gTextPanel->m_extractionSection;
+
+    struct TCase
+    {
+        const char* what;
+        int type;
+        juce::Component& source;
+        std::function<juce::Rectangle<int>()> cell;
+        std::function<juce::String()> text;
+        std::function<bool()> pressed;
+    };
+    const int tutti = 2;
+    const TCase cases[] = {
+        { "an expression of the list", CTextPanel::EXPRESSION_TYPE, list,
+          [&list] { return list.GetCellRect (list.m_rows[1].first); },
+          [&list] { return GetExpression (list.m_rows[1].second).GetName(); },
+          [&list] { return list.m_selected == list.m_rows[1].second && gToolState.m_sub == list.m_rows[1].second; } },
+        { "the word \"tutti\"", CTextPanel::EXTRACTION_TYPE, words,
+          [&words, tutti] { return words.GetCellRect (tutti); },
+          [] { return juce::String ("tutti"); },
+          [&words, tutti] { return gToolState.m_sub == tutti && gToolState.m_extractKind == 1 && words.GetSelectedText() == "tutti"; } },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ChooseType (c.type);
+        ASSERT_TRUE (RunLoopUntil ([&c] { return c.source.isShowing(); }));
+        ASSERT_TRUE (RunLoopUntil ([&list] { return list.m_rows.size() == static_cast<std::size_t> (CountExpressions()); }));
+        ASSERT_TRUE (RunLoopUntil ([&c] { return XScreen::ReadyForClick (c.source); }));
+
+        const juce::Point<int> from = c.source.localPointToGlobal (c.cell().getCentre());
+        const juce::Point<int> to = PaintedPagePane (0)->localPointToGlobal (ClockPoint (480, 12));
+        const juce::String text = c.text();
+        const TUndoState before = UndoState();
+        const int count = Expressions().size();
+
+        XScreen::MovePointer (from);
+        RunLoop (50);
+        if (! XScreen::PressLeftButton (true))
+            GTEST_SKIP() << "the X server cannot press its mouse button";
+        ASSERT_TRUE (RunLoopUntil (c.pressed)) << "the press reached the cell";
+        if (&c.source == &list)
+        {
+            XScreen::MovePointer (from + juce::Point<int> (6, 0));
+            RunLoop (50);
+            EXPECT_FALSE (list.isDragAndDropActive()) << "six pixels do not start a drag";
+        }
+        for (int step = 1; step <= 12; ++step)
+        {
+            XScreen::MovePointer (from + (to - from) * step / 12);
+            RunLoop (30);
+        }
+        XScreen::PressLeftButton (false);
+        ASSERT_TRUE (RunLoopUntil ([count] { return Expressions().size() == count + 1; })) << "nothing was dropped";
+        RunLoop (50);
+
+        EXPECT_TRUE (Expressions().contains (text)) << Expressions().joinIntoString ("|");
+        EXPECT_EQ (UndoState().count, before.count + 1);
+        EXPECT_TRUE (gDragExprFrame == nullptr || gDragExprFrame->getParentComponent() == nullptr) << "the drag pane is put away";
+    }
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_EQ (Expressions().size(), 1);
+}
+
+// "Measure" chosen on the page, the insert tool clicked above the first
+// staff: the text dialog opens empty and its text goes into the first
+// measure as a measure text, one undo step.
+TEST_F (TextPageScenariosTest, AMeasureTextClickedIntoTheScore)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (OpenTextPage());
+    ChooseType (CText::MEASURE_TEXT);
+    ASSERT_TRUE (RunLoopUntil ([] { return gTextPanel->m_fontSection.isShowing(); }));
+    EXPECT_FALSE (gTextPanel->m_exprSection.isVisible());
+    EXPECT_EQ (gToolState.m_code, CText::MEASURE_TEXT);
+    EXPECT_EQ (gToolState.m_tool, TToolState::INSERT_TOOL);
+    EXPECT_EQ (gToolState.m_kind, CTextPanel::TEXT_TOOL_KIND);
+
+    juce::String shown = "(not opened)";
+    gPageItemDialogLinks.runTextEditDlg = [&shown] (CEditTextTask& task) {
+        shown = task.GetContent().text;
+        TextComposition::TContent content = task.GetContent();
+        content.text = "dolce";
+        content.runs = { { 0, content.font } };
+        return task.ApplyToItem (content);
+    };
+    const TUndoState before = UndoState();
+    ClickPage (0, ClockPoint (480, 10));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! MeasureTexts().empty(); })) << "the dialog showed \"" << shown << "\"";
+    EXPECT_EQ (shown, "");
+    ASSERT_EQ (MeasureTexts().size(), 1u);
+    EXPECT_EQ (MeasureTexts()[0]->GetText(), "dolce");
+    EXPECT_EQ (UndoState().done, before.done + 1);
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_TRUE (MeasureTexts().empty());
+}
