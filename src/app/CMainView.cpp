@@ -973,6 +973,14 @@ void CMainView::SetPlayLine (int measure, int clock)
     m_playLine = { measure, clock };
     m_pTrackView->m_data.SetPlayPosition (measure, clock);
     m_pTrackView->m_data.repaint();
+    // The editor follows the played measure with its lanes' play lines.
+    if (m_pGraphic->isVisible())
+        m_pGraphic->m_data.ScrollTo (measure, clock);
+    else
+    {
+        m_pGraphic->m_data.m_pianoLane.SetPlayPosition (-1, 0);
+        m_pGraphic->m_data.m_staffLane.SetPlayPosition (-1, 0);
+    }
     m_pGraphic->m_data.repaint();
 }
 

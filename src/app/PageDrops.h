@@ -37,7 +37,7 @@ struct TPageDropLinks
     std::function<void (const juce::File& file)> openScore;
     std::function<int()> countOpenScores;
     // The library panel's selected instrument (device, channel, sound) and
-    // its selected preset's name.
+    // its selected preset's file path.
     std::function<std::optional<TInstrumentRequest>()> libraryInstrument;
     std::function<juce::String()> libraryPreset;
     // The expression record of a dragged expression frame (none for other

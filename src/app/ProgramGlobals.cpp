@@ -5,6 +5,8 @@
 #include "ui/graphic/CTrackDataHeader.h"
 #include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/panels/LibrarySearch.h"
+#include "app/LibraryPanelLinks.h"
 #include "commands/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -641,6 +643,7 @@ void InstallProgramLinks()
     ResetPageMenuLinks();
     ResetPageEditLinks();
     ResetPageDropLinks();
+    InstallLibraryPanelLinks();
     PageTextEntry::InstallPageTextEntry();
     InstallChordPageLinks();
     InstallTextPageLinks();
@@ -718,6 +721,7 @@ void ResetProgramGlobals()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
     ResetPickInstrumentGlobals();
+    ResetLibrarySearch();
     ResetImportProgress();
     ResetProgressWindows();
     ResetExportAudioSettings();

@@ -55,8 +55,8 @@ void ResetTrackPresets();
 // The program's answers (start-up): the device and definition names and the
 // port look-ups of the device tables, the plug-in's state from the engine's
 // current graph, the track's device setup. The save dialog and the menu
-// stay empty, which is the framework's own; the library panel's list is not
-// built, so refreshUserPresets stays empty.
+// stay empty, which is the framework's own; refreshUserPresets is the
+// library panel's (app/LibraryPanelLinks).
 void InstallTrackPresets();
 
 class CTrackPresets

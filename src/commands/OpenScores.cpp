@@ -220,6 +220,7 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
 // Makes the score the shown one and refreshes every view.
 void SetCurrentScore (CScore& score)
 {
+    const CScore* mainBefore = gMainScore;
     gScore = &score;
     gMainScore = score.GetMainScore();
     score.Activate();
@@ -244,6 +245,11 @@ void SetCurrentScore (CScore& score)
 
     gLastCommand = -1;
     UpdateWindowTitle();
+
+    // Another main score: the library panel's choice of a track's instrument
+    // belonged to the one before.
+    if (gMainScore != mainBefore && ! gPreviewMode && gDocumentLinks.refreshLibraryDevice)
+        gDocumentLinks.refreshLibraryDevice();
 }
 
 // gAppName, then the document name in brackets.

@@ -543,7 +543,7 @@ TEST_F (CMainViewTest, SplitToggleCollapsesAndRestores)
 TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
 {
     CScore& score = OpenNewScore();
-    gPrefs.m_linearHasData = true;
+    gPrefs.m_linearHasData = false;
     score.m_bLinearView = true;
     auto& graphic = m_view->GetGraphicContainer();
     const int whole = m_view->GetMiddleContainer().getHeight() - 4;
@@ -552,8 +552,7 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     EXPECT_FALSE (graphic.isVisible());
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
 
-    juce::Component editor;
-    graphic.m_data.addAndMakeVisible (editor);
+    gPrefs.m_linearHasData = true;
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_TRUE (graphic.isVisible());
     EXPECT_LT (m_view->GetScorePane().getHeight(), whole);
@@ -562,7 +561,6 @@ TEST_F (CMainViewTest, LinearViewOpensTheLowerContainerOnlyWithData)
     m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
     EXPECT_FALSE (graphic.isVisible());
     EXPECT_EQ (m_view->GetScorePane().getHeight(), whole);
-    graphic.m_data.removeChildComponent (&editor);
     score.m_bLinearView = false;
 }
 

@@ -291,7 +291,8 @@ TEST_F (OpenScoresTest, StoredMixerValuesAreSentAgain)
 // Releasing a score that leaves another shown: the parts list marks the
 // full score and the views get their 100 ms to repaint before the release
 // returns; the last release leaves nothing to repaint. Every close asks the
-// library panel to resolve its device again.
+// library panel to resolve its device again, and so does the other main
+// score shown after it.
 TEST_F (OpenScoresTest, ReleaseLetsTheShownScoreRepaint)
 {
     juce::Array<int> dispatched, rows;
@@ -301,15 +302,16 @@ TEST_F (OpenScoresTest, ReleaseLetsTheShownScoreRepaint)
     gDocumentLinks.refreshLibraryDevice = [&] { ++libraryRefreshes; };
     ASSERT_TRUE (OpenScoreFile (gOpenScores, WriteFixture ("alpha"), false));
     ASSERT_TRUE (OpenScoreFile (gOpenScores, WriteFixture ("beta"), false));
+    EXPECT_EQ (libraryRefreshes, 2) << "each opened score became the current one";
 
     ASSERT_TRUE (CloseScore (false));
     EXPECT_EQ (dispatched, juce::Array<int> (100));
     EXPECT_EQ (rows, juce::Array<int> (0));
-    EXPECT_EQ (libraryRefreshes, 1);
+    EXPECT_EQ (libraryRefreshes, 4) << "alpha shown again, and the close";
 
     ASSERT_TRUE (CloseScore (false));
     EXPECT_EQ (dispatched.size(), 1) << "nothing shown is left to repaint";
-    EXPECT_EQ (libraryRefreshes, 2);
+    EXPECT_EQ (libraryRefreshes, 5);
 }
 
 // With the shell's box installed, every open error goes to it (the box

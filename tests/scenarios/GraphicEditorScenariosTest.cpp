@@ -14,9 +14,14 @@
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
 #include "notation/CRawNote.h"
+#include "app/CMainWindow.h"
+#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/LaneEditing.h"
+#include "ui/graphic/CPianoLane.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -37,6 +42,38 @@ namespace
                 if (item->m_type == NOTE_OBJ)
                     return static_cast<CRawNote*> (item)->GetPart (0)->m_offsetTime;
             return -99999;
+        }
+
+        // Notes entered with the step-input keys, one per key.
+        void EnterNotes (std::initializer_list<const char*> keys)
+        {
+            CNoteTools& notes = *gSymbolPanel->GetNoteBox();
+            notes.m_stepInputBtn.triggerClick();
+            ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
+            for (const char* key : keys)
+            {
+                ASSERT_TRUE (PressKey (key));
+                ASSERT_TRUE (PressKey ("Return"));
+            }
+            notes.m_stepInputBtn.triggerClick();
+            ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
+        }
+
+        // A click on the info bar's view cells (piano roll above, staff view below).
+        static void ClickViewCell (CGraphicViewContainer& graphic, bool pianoRoll)
+        {
+            const juce::Point<int> at (40, pianoRoll ? 10 : 30);
+            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            graphic.m_info.mouseDown (MouseEvents::At (graphic.m_info, at, mods));
+            graphic.m_info.mouseUp (MouseEvents::At (graphic.m_info, at, mods));
+            RunLoop (50);
+        }
+
+        // The main window on the screen, written beside the program.
+        static void KeepScreenshot (const juce::String& name)
+        {
+            RunLoop (300);
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), name);
         }
     };
 }
@@ -77,4 +114,40 @@ TEST_F (GraphicEditorScenariosTest, TheRightKeyNudgesTheSelectedNoteInTheDataVie
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     RunLoop (20);
     EXPECT_EQ (FirstNoteOffset(), 0);
+}
+
+// The data view's editor with a few piano notes: the piano roll with its
+// keys, middle C in the middle and the first note drawn in its row; then
+// the staff view with the staves and no keys.
+TEST_F (GraphicEditorScenariosTest, PianoRollAndStaffViewShowTheNotes)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c", "e", "g", "c" });
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+    EXPECT_TRUE (graphic.m_info.m_pianoKeys.isShowing());
+    EXPECT_FALSE (graphic.m_data.m_staffLane.isVisible());
+    auto& roll = graphic.m_data.m_pianoView;
+    EXPECT_EQ (roll.getViewPositionY(), roll.GetYForPitch (60)) << "middle C in the middle the first time";
+    EXPECT_EQ (graphic.m_info.m_pianoKeys.m_scrollY, roll.getViewPositionY()) << "the keys level with the roll";
+    KeepScreenshot ("graphic-editor-piano-roll.png");
+
+    // The first note (middle C at the first clock) in its row, in its voice's colour.
+    CPianoLane& lane = graphic.m_data.m_pianoLane;
+    ASSERT_TRUE (lane.BeginBar (0));
+    const juce::Point<int> inNote (lane.ClockToX (0) + 3, static_cast<int> (lane.RowY (60)) + lane.RowHeight() / 2);
+    const auto picture = lane.createComponentSnapshot (juce::Rectangle<int> (inNote.x - 1, inNote.y - 1, 3, 3), true, 1.0f);
+    EXPECT_NE (picture.getPixelAt (1, 1).getARGB(), GetNoteLaneBackdrop().getARGB()) << "nothing drawn at middle C";
+
+    ClickViewCell (graphic, false);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_staffLane.isShowing(); })) << "the staff view";
+    EXPECT_FALSE (graphic.m_info.m_pianoKeys.isVisible());
+    EXPECT_FALSE (roll.isVisible());
+    EXPECT_GT (graphic.m_data.m_staffLane.getHeight(), 0);
+    KeepScreenshot ("graphic-editor-staff-view.png");
 }

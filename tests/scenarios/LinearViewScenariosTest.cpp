@@ -18,6 +18,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
 #include "support/TestEnvironment.h"
@@ -164,6 +165,16 @@ namespace
             EXPECT_EQ (gMainView->GetScorePane().getHeight(), middle.getHeight() - 4);
         }
 
+        // The linear strip: the graphic editor opens below it exactly when
+        // the preference asks for it; otherwise the strip is alone.
+        static void ExpectLinearPanes()
+        {
+            if (! gPrefs.m_linearHasData)
+                return ExpectScorePaneAlone();
+            EXPECT_TRUE (gMainView->GetGraphicContainer().isVisible()) << "the graphic editor is missing";
+            EXPECT_LT (gMainView->GetScorePane().getHeight(), gMainView->GetMiddleContainer().getHeight() - 4);
+        }
+
         // The runs of inked columns of the first staff's upper row in a
         // picture of the pane, from x0 to x1: a column is inked when more of
         // it is dark than the staff lines alone make dark.
@@ -244,7 +255,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
     EXPECT_EQ (VisiblePanes(), 1) << "one strip";
     ASSERT_NE (PagePane (0), nullptr);
     EXPECT_EQ (PagePane (1), nullptr);
-    ExpectScorePaneAlone();
+    ExpectLinearPanes();
     EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "linear-view"));
     ExpectOpeningApart (*PagePane (0), "linear view");
 
@@ -269,7 +280,7 @@ TEST_F (LinearViewScenariosTest, WindowsMenuLinearViewSwitchesBothWays)
     ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
     ASSERT_TRUE (Score()->IsLinearView());
     EXPECT_EQ (VisiblePanes(), 1);
-    ExpectScorePaneAlone();
+    ExpectLinearPanes();
     EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "windows-linear-view"));
 
     ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));

@@ -23,32 +23,10 @@ namespace
     constexpr int PICKER_ITALIC = 2;
     constexpr int PICKER_KEYPAD_ENTER = 0x50003;   // the key code the dialogs take as the keypad Enter
 
-    // The port a track's instrument port (3000 and up) plays through: the
-    // own output of the first track of the main score whose plug-in
-    // instance is the port's; a port below 3000 is its own; -1 none.
-    int PickerTrackIdToPort (int port)
-    {
-        if (port < kFirstAudioNodePort)
-            return port;
-        if (gMainScore == nullptr)
-            return -1;
-        for (int t = 0; t < gMainScore->GetNumTracks(); ++t)
-        {
-            const CTrack* track = gMainScore->GetTrack (t);
-            if (track == nullptr)
-                continue;
-            const TTrackVoice& voice = track->m_voices[0];
-            if (voice.deviceId < kFirstAudioNodePort && voice.pluginIndex >= 0 && voice.pluginIndex + kFirstAudioNodePort == port)
-                return voice.deviceId;
-        }
-        return -1;
-    }
-
     // The library panel's remembered definition of a port; -1 none.
     int PickerRememberedDevice (int port)
     {
-        const int own = PickerTrackIdToPort (port);
-        return gLibraryPanel != nullptr && own >= 0 ? gLibraryPanel->RememberedDevice (own) : -1;
+        return gLibraryPanel != nullptr ? gLibraryPanel->GetRememberedLibrary (port) : -1;
     }
 
     // The key of a patch is all zero when it names no sound.
@@ -207,9 +185,8 @@ void CPickInstrument::GetResult (TPickInstrumentInfo& request) const
 // See the header.
 void CPickInstrument::RememberLibrary() const
 {
-    const int own = PickerTrackIdToPort (m_port);
-    if (own >= 0 && gLibraryPanel != nullptr)
-        gLibraryPanel->RememberDevice (own, m_deviceIndex);
+    if (gLibraryPanel != nullptr)
+        gLibraryPanel->SetRememberedLibrary (m_port, m_deviceIndex);
 }
 
 // See the header.

@@ -21,10 +21,12 @@ namespace
 CGraphicData::CGraphicData()
 {
     setName ("Graphic Data");
-    m_pianoLane.setName ("Piano Lane");
+    m_pianoLane.m_pData = this;
+    m_staffLane.m_pData = this;
     m_pianoView.setViewedComponent (&m_pianoLane, false);
     m_pianoView.m_pData = this;
     addChildComponent (m_pianoView);
+    addChildComponent (m_staffLane);
     m_pSplitter = std::make_unique<CSplitter> (&m_layout, true);
     addAndMakeVisible (m_pSplitter.get());
     m_layout.setItemLayout (0, 1, -1.0, DATA_UPPER_SHARE);
@@ -32,9 +34,12 @@ CGraphicData::CGraphicData()
     m_layout.setItemLayout (2, 1, -1.0, DATA_LOWER_SHARE);
 }
 
-// The view port lets the roll go first.
+// The view port lets the roll go first, telling neither the info bar nor
+// the view port, which may be gone already.
 CGraphicData::~CGraphicData()
 {
+    m_pInfo = nullptr;
+    m_pViewPort = nullptr;
     m_pianoView.setViewedComponent (nullptr, false);
 }
 
@@ -57,11 +62,17 @@ void CGraphicData::resized()
     const int w = getWidth();
     const int h = getHeight();
     m_pianoLane.setBounds (0, m_pianoLane.getY(), w, RowHeight() * NUM_PITCHES);
-    juce::Component* rows[] = { IsPianoRoll() ? &m_pianoView : nullptr, m_pSplitter.get(), nullptr };
+    m_staffLane.setVisible (! IsPianoRoll());
+    juce::Component* rows[] = { IsPianoRoll() ? static_cast<juce::Component*> (&m_pianoView) : &m_staffLane, m_pSplitter.get(), nullptr };
     m_layout.layOutComponents (rows, 3, 0, 0, w, h, true, true);
     PlaceSplitter();
     if (m_pInfo != nullptr)
+    {
+        m_pInfo->m_pianoKeys.setBounds (m_pInfo->getWidth() - CGraphicPianoKeys::WIDTH - 2, 40, CGraphicPianoKeys::WIDTH,
+                                        m_pianoView.getHeight());
+        m_pInfo->m_pianoKeys.setVisible (IsPianoRoll());
         m_pInfo->repaint();
+    }
 }
 
 // See the header.
@@ -77,6 +88,7 @@ void CGraphicData::PlaceSplitter()
 void CGraphicData::SetPianoRollMode (bool pianoRoll)
 {
     m_pianoView.setVisible (pianoRoll);
+    m_staffLane.setVisible (! pianoRoll);
     resized();
     int y = m_pianoView.getViewPositionY();
     if (pianoRoll)
@@ -99,9 +111,11 @@ void CGraphicData::SetPianoRollMode (bool pianoRoll)
 void CGraphicData::SetPianoScroll (int y)
 {
     m_pianoView.setViewPosition (m_pianoView.getViewPositionX(), y);
-    // The piano keys take the offset when they are built.
     if (m_pInfo != nullptr)
-        m_pInfo->repaint();
+    {
+        m_pInfo->m_pianoKeys.m_scrollY = y;
+        m_pInfo->m_pianoKeys.repaint();
+    }
 }
 
 // See the header.
@@ -130,9 +144,10 @@ void CGraphicData::handleCommandMessage (int commandId)
 // See the header.
 void CGraphicData::ScrollTo (int bar, int clock)
 {
-    juce::ignoreUnused (clock);   // the lanes' position lines come with the lanes
     if (m_pViewPort != nullptr)
         m_pViewPort->ScrollToBar (bar);
+    m_pianoLane.SetPlayPosition (bar, clock);
+    m_staffLane.SetPlayPosition (bar, clock);
 }
 
 // See the header.

@@ -2,7 +2,9 @@
 
 #include "ui/controls/CPane.h"
 #include "ui/controls/CSplitter.h"
+#include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CPianoViewport.h"
+#include "ui/graphic/CStaffLane.h"
 
 #include <memory>
 
@@ -13,9 +15,8 @@ class CGraphicViewPort;
 // (the piano roll in its inner view port, or the staff lane), a splitter
 // and the data lane, stacked by a stretchable layout of three rows (upper
 // 60 %, splitter 8 pixels, data 40 %). A double click on the splitter
-// collapses the data lane or brings it back. The lanes themselves come
-// later; until then the rows are empty and the piano roll scrolls a plain
-// component of the roll's height.
+// collapses the data lane or brings it back. The data lane's row stays
+// empty until the data lane is built.
 class CGraphicData : public CPane
 {
 public:
@@ -42,8 +43,9 @@ public:
     void ToggleDataLane();
     // A mouse move handed to the piano lane, in its coordinates.
     void ForwardMouseMove (const juce::MouseEvent& event);
-    // Whether the lanes are built (a lane lies in the data area).
-    bool HasLanes() const { return getNumChildComponents() > 2; }
+    // Whether the note lanes are built (the editor can open below the
+    // linear score).
+    bool HasLanes() const { return true; }
 
     // --- Component ---
     void resized() override;
@@ -54,9 +56,10 @@ public:
     std::unique_ptr<CSplitter> m_pSplitter;
     int m_centrePitch = FIRST_CENTRE_PITCH;
     int m_upperPercent = 60;
-    // The piano roll's content until the piano lane takes its place.
-    juce::Component m_pianoLane;
+    // The piano roll (in the inner view port) and the staff lane.
+    CPianoLane m_pianoLane;
     CPianoViewport m_pianoView;
+    CStaffLane m_staffLane;
     // Not owned; set by the container.
     CGraphicInfo* m_pInfo = nullptr;
     CGraphicViewPort* m_pViewPort = nullptr;

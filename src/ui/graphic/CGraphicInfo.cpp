@@ -108,6 +108,8 @@ CGraphicInfo::CGraphicInfo()
     gEraserToolBtn = m_toolButtons[2].get();
     gScrubToolBtn = m_toolButtons[3].get();
     ShowToolPressed (TOOL_SELECT);
+    m_pianoKeys.m_pInfo = this;
+    addChildComponent (m_pianoKeys);
 
     AddLabel (m_positionLabel, { 104, 3, 71, 21 }, false, juce::String::formatted ("%d:%d:%03d", 1, 1, 0),
               juce::Justification::centred);

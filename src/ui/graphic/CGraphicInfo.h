@@ -10,6 +10,7 @@
 #include "ui/controls/CMenuButton.h"
 #include "ui/controls/CNumeric.h"
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CGraphicPianoKeys.h"
 
 #include <array>
 #include <cstdint>
@@ -155,6 +156,8 @@ public:
     CNumeric m_tempoMaxField;
     CLabel m_fromLabel;
     CLabel m_toLabel;
+    // The keyboard level with the piano roll (piano-roll mode only).
+    CGraphicPianoKeys m_pianoKeys;
     // Select, pencil, eraser and scrub, also gSelectToolBtn ... gScrubToolBtn.
     std::array<std::unique_ptr<CFontCharBtn>, 4> m_toolButtons;
 

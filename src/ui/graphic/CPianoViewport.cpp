@@ -18,9 +18,15 @@ int CPianoViewport::GetYForPitch (int pitch) const
     return row * (127 - pitch) - getHeight() / 2;
 }
 
-// See the header.
+// See the header; the piano keys take the roll's view y.
 void CPianoViewport::visibleAreaChanged (const juce::Rectangle<int>&)
 {
     if (m_pData != nullptr && m_pData->m_pViewPort != nullptr && isVisible())
         m_pData->m_pViewPort->SetPianoScrollStart (getViewPositionY());
+    // The keys scroll with the roll.
+    if (m_pData != nullptr && m_pData->m_pInfo != nullptr)
+    {
+        m_pData->m_pInfo->m_pianoKeys.m_scrollY = getViewPositionY();
+        m_pData->m_pInfo->m_pianoKeys.repaint();
+    }
 }

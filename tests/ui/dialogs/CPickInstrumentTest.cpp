@@ -166,7 +166,7 @@ TEST_F (CPickInstrumentTest, OutputMenus)
     Define ("second", "Out B", "<Instruments><Instrument name=\"Other\"/></Instruments>");
     Define ("aria", "ARIA Player", "");
     CLibraryPanel library;
-    library.RememberDevice (kOutB, 1);
+    library.SetRememberedLibrary (kOutB, 1);
 
     CPickInstrument picker (Request (kKontakt), {}, true);
     ASSERT_EQ (picker.m_kind, CPickInstrument::KIND_SOFTWARE);
@@ -237,7 +237,7 @@ TEST_F (CPickInstrumentTest, LibraryMenu)
     EXPECT_EQ (items, (juce::StringArray { "None=10000", "-", GetDeviceDefName (kOutB, 0) + "=1", second + "=2" }));
     EXPECT_EQ (picker.m_deviceIndex, 1);
     EXPECT_EQ (picker.m_libraryButton.getButtonText(), second);
-    EXPECT_EQ (library.RememberedDevice (kOutB), 1);
+    EXPECT_EQ (library.GetRememberedLibrary (kOutB), 1);
 
     answer = 0;
     picker.buttonClicked (&picker.m_libraryButton);
@@ -248,7 +248,7 @@ TEST_F (CPickInstrumentTest, LibraryMenu)
     EXPECT_EQ (picker.m_libraryButton.getButtonText(), "None");
     EXPECT_EQ (picker.m_libraryButton.m_fontStyle, juce::Font::italic);
     EXPECT_EQ (picker.m_deviceIndex, -1);
-    EXPECT_EQ (library.RememberedDevice (kOutB), -1);
+    EXPECT_EQ (library.GetRememberedLibrary (kOutB), -1);
     EXPECT_EQ (picker.m_browser.m_columnCount, 0);
 }
 

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "ui/controls/CPane.h"
+#include "ui/graphic/CPlayLine.h"
+
+#include <climits>
+#include <cstdint>
+
+struct CBar;
+struct CBarItem;
+class CGraphicData;
+class CGraphicInfo;
+class CGraphicViewPort;
+class CScoreTask;
+class CSelect;
+struct CRawNote;
+struct CTrack;
+struct CTrkBar;
+struct THeadPart;
+
+// A place in the editor: measure, beat, clock in the beat and in the
+// measure (from the linear layout), pitch and staff of the track (0 upper).
+struct TGraphicPos
+{
+    int bar = 0;
+    int beat = 0;
+    int beatClock = 0;
+    int barClock = 0;
+    int pitch = 0;
+    int staff = 0;
+};
+
+// Where the mouse is in the editor; the lanes write it, the info bar shows it.
+extern TGraphicPos gGraphicMousePos;
+
+// The base of the editor's lanes (piano roll, staves, data). A lane shows
+// the current score's cursor track from its first to its last measure on
+// the linear layout: a clock c of a measure at x X, width W, actual length
+// L and pickup gap G lies at X + (c - G) x W / L. It paints a backdrop, its
+// background, the grid, the items voice by voice (the selected ones of a
+// measure on top), the scrub line and an overlay (rubber band, drawn shape
+// or the cursor line), and carries the play line while the score plays.
+// The lane reads the score afresh at every paint; it keeps nothing of it.
+class CGraphicLane : public CPane
+{
+public:
+    CGraphicLane();
+    ~CGraphicLane() override;
+
+    // --- Drawing and geometry, overridden by the lanes ---
+    virtual void DrawBackground (juce::Graphics& g) = 0;
+    // Grid lines of every measure behind the items, and the bar lines.
+    virtual void DrawGrid (juce::Graphics& g);
+    // The item if the point lies on it (the walk's measure set by BeginBar);
+    // the grabbed part goes to m_headIndex and the drag flags.
+    virtual CBarItem* HitItem (juce::Point<int> point, CBarItem* item, bool selectedPass) = 0;
+    // The value 0..127 at a y.
+    virtual float YToValue (int y);
+    // The name of the pitch at a y, empty outside 0..127.
+    virtual juce::String GetPositionLabel (int y);
+    virtual float PitchToY (int pitch, int staff, float rowHeight);
+    // The pitch at a y; a staff lane also reports the staff.
+    virtual int YToPitch (int y, int* staff);
+    virtual float GetTop();
+    virtual float GetBottom();
+    virtual float GetHeadY (const THeadPart& part);
+    virtual int GetNoteHeight();
+    virtual juce::Rectangle<int> GetItemRect (CBarItem* item);
+    virtual bool IsDataLane() const { return false; }
+    virtual void DrawBackdrop (juce::Graphics& g);
+    // One item of the walk's measure; a data lane adds its curve's points.
+    virtual void DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::Point<int>>* points, int legato);
+    // The rubber band, the drawn shape or the cursor line.
+    virtual void DrawOverlay (juce::Graphics& g);
+
+    // --- Walk and position ---
+    // The walk's members for a measure from its stored linear x and width;
+    // false without a score or for an index outside its measures.
+    bool BeginBar (int barIndex);
+    // The x of a clock of the walk's measure, and the width of a duration.
+    int ClockToX (int clock) const;
+    int DurationToWidth (int clocks) const;
+    // The items of the cursor track, voice by voice.
+    void DrawItems (juce::Graphics& g);
+    // The play line at a clock of a measure, or removed for bar -1, while
+    // the mixer is shown or while the lane is hidden.
+    void SetPlayPosition (int bar, int clock);
+    // The position at a point: the layout's measure and clocks, the pitch,
+    // the staff 1 for a pitch below 60 of a two-staff track.
+    TGraphicPos GetPositionAt (juce::Point<int> point);
+    // The info bar's two position labels for a point.
+    void ShowMousePosition (juce::Point<int> point);
+    // The horizontal zoom of the view port (its start value without one).
+    float Zoom() const;
+    // The visible x range of the view port, the whole lane without one.
+    juce::Range<int> VisibleRange() const;
+    // The cursor track, null without a score or tracks.
+    CTrack* GetShownTrack() const;
+    // The info bar and the view port, null without them.
+    CGraphicInfo* Info() const;
+    CGraphicViewPort* ViewPort() const;
+
+    // --- Component ---
+    void paint (juce::Graphics& g) override;
+
+    // Drag state (the editing keeps it between press and release).
+    std::uint8_t m_dragStart = 0;
+    std::uint8_t m_dragEnd = 0;
+    std::uint8_t m_dragBody = 0;
+    std::uint8_t m_dragVelocity = 0;
+    std::uint8_t m_rubberBand = 0;
+    std::uint8_t m_directionPending = 0;
+    std::uint8_t m_headWasSelected = 0;
+    std::uint8_t m_shiftDraw = 0;
+    juce::Array<juce::Point<int>> m_points;
+    CRawNote* m_pNote = nullptr;
+    CBarItem* m_pDataItem = nullptr;
+    CTrkBar* m_pFoundTrkBar = nullptr;
+    int m_headIndex = -1;
+    // The measure being walked.
+    int m_barX = 0;
+    int m_barGap = 0;
+    int m_barLength = 1;
+    float m_barWidth = 1.0f;
+    float m_clocksPerPixel = 1.0f;
+    float m_pixelsPerClock = 1.0f;
+    int m_dragAxis = 0;
+    int m_barIndex = 0;
+    int m_trackIndex = 0;
+    int m_dropBar = 0;
+    int m_dropPos = 0;
+    int m_dropClock = 0;
+    std::uint8_t m_drumTrack = 0;
+    std::uint8_t m_forceTranscribe = 0;
+    std::uint8_t m_symbolMoved = 0;
+    CTrack* m_pTrack = nullptr;
+    CBar* m_pBar = nullptr;
+    CTrkBar* m_pTrkBar = nullptr;
+    CTrkBar* m_pPressTrkBar = nullptr;
+    CSelect* m_pSelect = nullptr;
+    CPlayLine m_playLine;
+    int m_lastClock = 0;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    int m_lastX = INT_MIN;
+    int m_lastY = 0;
+    juce::Rectangle<int> m_rubberRect;
+    juce::Path m_drawnPath;
+    CScoreTask* m_pDragTask = nullptr;
+    // The data area that holds the lane (not owned); through it the lane
+    // reaches the info bar and the view port.
+    CGraphicData* m_pData = nullptr;
+
+protected:
+    // The data curve of a voice through the gathered points.
+    void DrawDataCurve (juce::Graphics& g, juce::Array<juce::Point<int>>& points, int endX, int voice, int cursorVoice);
+    // The info bar's settings the lanes read, with their start values without one.
+    int GridValue() const;
+    bool Triplets() const;
+    int Tool() const;
+    int DataType() const;
+    int StaffSpace() const;
+};
