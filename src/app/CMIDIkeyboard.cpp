@@ -31,6 +31,7 @@ CMIDIkeyboard::CMIDIkeyboard()
     setResizable (true, false);
     setAlwaysOnTop (true);
     setTitleBarHeight (20);
+    setLookAndFeel (&m_look);
     setMouseClickGrabsKeyboardFocus (false);
     m_state.addListener (this);
     m_pKeys = std::make_unique<CMidiKeyboardComponent> (m_state);
@@ -45,12 +46,13 @@ CMIDIkeyboard::CMIDIkeyboard()
     setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, monitorWidth), KEYS_HEIGHT);
 }
 
-// Stops listening, then the keys go before the state.
+// Stops listening, then the keys go before the state; the look last.
 CMIDIkeyboard::~CMIDIkeyboard()
 {
     m_state.removeListener (this);
     clearContentComponent();
     m_pKeys = nullptr;
+    setLookAndFeel (nullptr);
 }
 
 // See the header.

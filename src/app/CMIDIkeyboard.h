@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CMidiKeyboardComponent.h"
+#include "ui/panels/CVWLookAndFeel.h"
 
 #include <memory>
 
@@ -37,6 +38,7 @@ public:
     // link): false without a window or while it is hidden.
     static bool TakeDeviceNote (const juce::MidiMessage& message);
 
+    CVWLookAndFeel m_look;   // the title bar
     juce::MidiKeyboardState m_state;
     std::unique_ptr<CMidiKeyboardComponent> m_pKeys;
 };

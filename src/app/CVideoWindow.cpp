@@ -22,6 +22,7 @@ CVideoWindow::CVideoWindow()
     setResizable (true, false);
     setAlwaysOnTop (true);
     setTitleBarHeight (20);
+    setLookAndFeel (&m_look);
     setMouseClickGrabsKeyboardFocus (false);
     std::unique_ptr<CVideoView> view = CreateVideoView();
     view->setName ("Video View");
@@ -33,8 +34,11 @@ CVideoWindow::CVideoWindow()
                      std::max (VIDEO_MIN_HEIGHT, user.getHeight()));
 }
 
-// The content goes with the window.
-CVideoWindow::~CVideoWindow() = default;
+// The look is taken off; the content goes with the window.
+CVideoWindow::~CVideoWindow()
+{
+    setLookAndFeel (nullptr);
+}
 
 // See the header.
 bool CVideoWindow::keyPressed (const juce::KeyPress& key)

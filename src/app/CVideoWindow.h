@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panels/CVWLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The floating film window beside the main window ("Video Window"),
@@ -18,4 +20,6 @@ public:
     void moved() override;
     // Hides the window; it is not deleted.
     void closeButtonPressed() override;
+
+    CVWLookAndFeel m_look;   // the title bar
 };

@@ -38,6 +38,7 @@
 #include "ui/palettes/CQuickSymbols.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CBrowserView.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CLayoutPanel.h"
@@ -458,6 +459,11 @@ void InstallMainViewLinks()
         if (gPartsPanel != nullptr)
             gPartsPanel->UpdatePartsList (true);
     };
+    // The browser closes through its button.
+    gBrowserShellLinks.clickPanelButton = [] {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (CMD_BROWSER_PANEL);
+    };
     gPageMenuLinks.showInspector = [] {
         if (gMainView == nullptr)
             return;
@@ -559,6 +565,7 @@ void RemoveMainViewLinks()
     gDocumentLinks.selectPartRow = nullptr;
     gCommandLinks.rebuildPartsPanel = nullptr;
     gTaskLinks.rebuildPartsPanel = nullptr;
+    gBrowserShellLinks = TBrowserShellLinks {};
     gPageMenuLinks.showInspector = nullptr;
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;

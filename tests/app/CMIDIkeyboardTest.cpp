@@ -13,6 +13,7 @@
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
 #include "ui/controls/CDialog.h"
+#include "ui/panels/CVWLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,9 @@ namespace
         EXPECT_EQ (video->getContentComponent()->getWidth(), 320);
         EXPECT_EQ (video->getContentComponent()->getHeight(), 240);
         EXPECT_TRUE (video->isAlwaysOnTop());
+        // Both floating windows draw their title bar with their own look.
+        EXPECT_EQ (&video->getLookAndFeel(), &video->m_look);
+        EXPECT_EQ (&m_window->getLookAndFeel(), &m_window->m_look);
 
         video->setVisible (true);
         HideFloatingWindows (true);

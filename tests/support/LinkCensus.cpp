@@ -110,6 +110,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CBrowserView.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CScorePanel.h"
 #include "ui/palettes/ToolMenus.h"
@@ -880,6 +881,7 @@ namespace
         LINK (gToolPanelShellLinks, commandKeyText),
         LINK (gInfoPanelShellLinks, clickPanelButton),
         LINK (gLayoutPanelShellLinks, clickPanelButton),
+        LINK (gBrowserShellLinks, clickPanelButton),
         LINK_OWN (gToolMenuLinks, showMenu, "the framework's pop-up menu at the mouse"),
 
         LINK (gChordPanelLinks, enterChordText),

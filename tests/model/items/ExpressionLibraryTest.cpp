@@ -219,3 +219,31 @@ TEST_F (ExpressionLibraryTest, EditsKeepTheLibrarySorted)
     longName.SetName (juce::String::repeatedString ("a", 62) + juce::String::fromUTF8 ("\xc3\xa9"));
     EXPECT_EQ (longName.GetName(), juce::String::repeatedString ("a", 62));
 }
+
+// Only ASCII letters fold: a name beginning with an accented letter sorts
+// after every ASCII one, whatever its case; a replaced entry whose name
+// equals another one ignoring case is found again at an index holding that
+// name in either case.
+TEST_F (ExpressionLibraryTest, AsciiFoldingOrdersAndFindsAfterReplace)
+{
+    const juce::String accented = juce::String::fromUTF8 ("\xc3\xa9lan");
+    const juce::String accentedCapital = juce::String::fromUTF8 ("\xc3\x89tude");
+    for (const juce::String& name : { accented, juce::String ("zeloso"), accentedCapital, juce::String ("Adagio"),
+                                      juce::String ("ZZ"), juce::String ("~tilde") })
+    {
+        TExpressionDef entry = Named ("", 1);
+        entry.SetName (name);
+        AddExpression (entry);
+    }
+    EXPECT_EQ (Names().joinIntoString ("|"), "Adagio|zeloso|ZZ|~tilde|" + accentedCapital + "|" + accented);
+
+    const int replaced = UpdateExpression (0, Named ("zELOSO", 0));
+    ASSERT_GE (replaced, 0);
+    EXPECT_TRUE (GetExpression (replaced).GetName().equalsIgnoreCase ("zeloso"));
+    const juce::StringArray names = Names();
+    ASSERT_EQ (names.size(), 6);
+    EXPECT_TRUE (names[0].equalsIgnoreCase ("zeloso") && names[1].equalsIgnoreCase ("zeloso"));
+    EXPECT_NE (names[0], names[1]);
+    EXPECT_EQ (juce::StringArray (names.begin() + 2, 4).joinIntoString ("|"),
+               "ZZ|~tilde|" + accentedCapital + "|" + accented);
+}

@@ -115,6 +115,22 @@ TEST (FontTableChunk, ShortAndNegativeCounts)
     EXPECT_EQ (table.GetCount(), 3) << "a refused count keeps the table";
 }
 
+// The table's storage: 0 records go back to 128, 100 fit in them, 300 grow
+// it to exactly 300 and 100 (less than half of that) shrink it to 100.
+TEST (FontTableChunk, SizePolicy)
+{
+    TFontTable table;
+    const struct { int count; int capacity; } steps[] = { { 0, 128 }, { 100, 128 }, { 300, 300 }, { 100, 100 } };
+    for (const auto& step : steps)
+    {
+        table.SetCount (step.count);
+        EXPECT_EQ (table.GetCount(), step.count);
+        EXPECT_EQ (table.GetCapacity(), step.capacity) << step.count;
+    }
+    table[99].m_id = 7;
+    EXPECT_EQ (table[99].m_id, 7);
+}
+
 // The "FMAP" chunk's header and entries, offsets rescaled from the old units;
 // fields after the end of the chunk keep their values.
 TEST (FontMapChunk, ReadsEntriesAndRescalesOffsets)

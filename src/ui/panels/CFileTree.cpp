@@ -1,0 +1,72 @@
+#include "ui/panels/CFileTree.h"
+
+#include "prefs/TPrefs.h"
+
+namespace
+{
+    constexpr int FILETREE_FLAGS = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                   | juce::FileBrowserComponent::useTreeView
+                                   | juce::FileBrowserComponent::filenameBoxIsReadOnly;
+}
+
+// Tree mode, the tree's drag description, row height, indent and lines.
+CFileTree::CFileTree (const juce::File& initial) : juce::FileBrowserComponent (FILETREE_FLAGS, initial, nullptr, nullptr)
+{
+    if (auto* tree = dynamic_cast<juce::FileTreeComponent*> (getDisplayComponent()))
+    {
+        tree->setDragAndDropDescription ("FileTree");
+        tree->setItemHeight (ROW_HEIGHT);
+        tree->setIndentSize (INDENT);
+        tree->setColour (juce::TreeView::linesColourId, juce::Colour (gPrefs.m_theme.treeTextC).withAlpha (0.5f));
+    }
+}
+
+// See the header.
+bool CFileTree::IsListedFor (int filterIndex, const juce::File& file)
+{
+    const juce::String name = file.getFileName();
+    const int dot = name.lastIndexOfChar ('.');
+    if (dot < 0)
+        return false;
+    const juce::String extension = name.substring (dot);
+    switch (filterIndex)
+    {
+        case 0:
+        case 1: return extension.equalsIgnoreCase (".stv") || extension.equalsIgnoreCase (".stvx");
+        case 2: return extension.equalsIgnoreCase (".xml");
+        case 3: return extension.equalsIgnoreCase (".mid");
+        default: return false;
+    }
+}
+
+// The table of the current tab.
+bool CFileTree::isFileSuitable (const juce::File& file) const
+{
+    return IsListedFor (m_filterIndex, file);
+}
+
+// Always.
+bool CFileTree::isDirectorySuitable (const juce::File&) const
+{
+    return true;
+}
+
+// Deselects for a folder, then the framework's.
+void CFileTree::fileClicked (const juce::File& file, const juce::MouseEvent& event)
+{
+    if (file.isDirectory())
+        deselectAllFiles();
+    juce::FileBrowserComponent::fileClicked (file, event);
+}
+
+// Enters a folder; the framework's otherwise.
+void CFileTree::fileDoubleClicked (const juce::File& file)
+{
+    if (file.isDirectory())
+    {
+        SetRoot (file);
+        deselectAllFiles();
+        return;
+    }
+    juce::FileBrowserComponent::fileDoubleClicked (file);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The browser's file tree: the framework's file browser in tree mode with a
+// read-only name box, listing every folder and the files of the current
+// tab's kind. Its rows drag as "FileTree" onto the page and the main view.
+class CFileTree : public juce::FileBrowserComponent
+{
+public:
+    static constexpr int ROW_HEIGHT = 18;
+    static constexpr int INDENT = 16;
+
+    explicit CFileTree (const juce::File& initial);
+
+    // The framework's root change.
+    void SetRoot (const juce::File& folder) { setRoot (folder); }
+    // The tab whose extensions are listed; the list is not refreshed here.
+    void SetFilterIndex (int index) { m_filterIndex = index; }
+
+    // Whether a file of this name is listed for a tab: its extension (from
+    // the last dot after the last separator), ignoring case, is one of the
+    // tab's: ".stv" and ".stvx" for Scores and Templates, ".xml" for
+    // MusicXML, ".mid" for MIDI.
+    static bool IsListedFor (int filterIndex, const juce::File& file);
+
+    // The current tab's extensions.
+    bool isFileSuitable (const juce::File& file) const override;
+    // Every folder.
+    bool isDirectorySuitable (const juce::File& folder) const override;
+    // A click on a folder first deselects every file.
+    void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;
+    // A folder is entered and every file deselected; anything else goes on
+    // to the listeners.
+    void fileDoubleClicked (const juce::File& file) override;
+
+    int m_filterIndex = 0;
+};

@@ -1,0 +1,110 @@
+// The file browser in the running program: the "Open Browser" button brings
+// it in; a click on its "MIDI" tab lists the folder's ".mid" file, a click
+// on that file plays its notes through the current track's output (a
+// capturing hub in place of the program's); back on "Scores", a double
+// click on a score opens it as a second document.
+
+#include "app/CommandIds.h"
+#include "commands/TOpenScoreList.h"
+#include "model/score/CScore.h"
+#include "support/CCaptureMidi.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "ui/panels/CBrowserView.h"
+#include "ui/panels/CFileTree.h"
+#include "ui/panels/CPlayMidiFile.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+    class BrowserScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The screen point of the tree's row showing the file; none while
+        // it is not listed.
+        static std::optional<juce::Point<int>> RowOf (const juce::File& file)
+        {
+            auto* tree = dynamic_cast<juce::FileTreeComponent*> (gBrowserView->m_pTree->getDisplayComponent());
+            if (tree == nullptr)
+                return {};
+            for (int row = 0; row < tree->getNumRowsInTree(); ++row)
+                if (auto* item = tree->getItemOnRow (row); item != nullptr && item->getUniqueName() == file.getFullPathName())
+                    return tree->localPointToGlobal (item->getItemPosition (true).getCentre());
+            return {};
+        }
+
+        // A press and release of the server's pointer at the tab's centre.
+        static void ClickTab (int tab)
+        {
+            const int w = gBrowserView->getWidth() / CBrowserView::NUM_BROWSER_TABS;
+            const auto at = gBrowserView->localPointToGlobal (juce::Point<int> (w * tab + w / 2, 9));
+            bool done = false;
+            ScenarioClicks::PointerStroke ({ at }, [&done] { done = true; });
+            RunLoopUntil ([&done] { return done; });
+            RunLoop (50);
+        }
+    };
+}
+
+TEST_F (BrowserScenariosTest, PreviewAMidiFileAndOpenAScore)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    juce::TemporaryFile folderFile ("browser-scenario");
+    const juce::File folder = folderFile.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::File score = folder.getChildFile ("song.stvx");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("files").getChildFile ("reference.stvx").copyFileTo (score));
+    const juce::File tune = folder.getChildFile ("tune.mid");
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 0);
+        track.addEvent (juce::MidiMessage::noteOff (1, 67), 440);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (480);
+        file.addTrack (track);
+        juce::FileOutputStream stream (tune);
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+
+    ASSERT_TRUE (IsCommandEnabled (CMD_BROWSER_PANEL));
+    ASSERT_TRUE (Perform (CMD_BROWSER_PANEL));
+    RunLoop (700);
+    ASSERT_NE (gBrowserView, nullptr);
+    ASSERT_TRUE (gBrowserView->isShowing());
+
+    // The folder the browser shows outside "Templates".
+    gBrowserView->m_savedRoot = folder.getFullPathName();
+    ClickTab (CBrowserView::MIDI_TAB);
+    ASSERT_EQ (gBrowserView->m_tab, CBrowserView::MIDI_TAB);
+    ASSERT_TRUE (RunLoopUntil ([&tune] { return RowOf (tune).has_value(); }));
+    EXPECT_FALSE (RowOf (score).has_value());
+
+    CCaptureMidi hub;
+    bool clicked = false;
+    ScenarioClicks::PointerStroke ({ *RowOf (tune) }, [&clicked] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }));
+    ASSERT_TRUE (RunLoopUntil ([&hub] { return ! hub.WithStatus (0x90, true).empty(); }));
+    ASSERT_TRUE (RunLoopUntil ([&hub] { return ! hub.WithStatus (0xb0, true).empty(); }));
+    EXPECT_FALSE (gMidiPreview->IsPlaying());
+    const auto ons = hub.WithStatus (0x90, true);
+    ASSERT_EQ (ons.size(), 1u);
+    EXPECT_EQ (ons[0].bytes[1], 67);
+    EXPECT_EQ (hub.WithStatus (0x80, true).size(), 1u);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+
+    ClickTab (CBrowserView::SCORES_TAB);
+    ASSERT_TRUE (RunLoopUntil ([&score] { return RowOf (score).has_value(); }));
+    EXPECT_FALSE (RowOf (tune).has_value());
+    bool opened = false;
+    ScenarioClicks::DoubleClickWithPointer (*RowOf (score), [&opened] { opened = true; });
+    ASSERT_TRUE (RunLoopUntil ([&opened] { return opened; }));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 2; }));
+    ASSERT_NE (Score(), nullptr);
+    EXPECT_EQ (Score()->GetFilePath(), score);
+}
