@@ -33,39 +33,6 @@ namespace
     class LayoutPanelScenariosTest : public ProgramFixture
     {
     protected:
-        static juce::Image PagePicture()
-        {
-            CPagePane& pane = *PaintedPagePane (0);
-            pane.repaint();
-            RunLoop (50);
-            return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
-        }
-
-        static bool SamePicture (const juce::Image& a, const juce::Image& b)
-        {
-            if (a.getBounds() != b.getBounds())
-                return false;
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        }
-
-        // Typed into a field as a person does: its editor opened, the keys,
-        // Return.
-        void TypeInto (juce::Label& field, const juce::String& text)
-        {
-            field.showEditor();
-            RunLoop (50);
-            ASSERT_NE (field.getCurrentTextEditor(), nullptr);
-            field.getCurrentTextEditor()->selectAll();
-            for (auto c : text)
-                PressKey (juce::KeyPress (c, 0, c));
-            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            RunLoop (50);
-        }
-
         // A press on a tab of the panel's strip, as a click.
         static void ClickTab (int tab)
         {
