@@ -373,12 +373,68 @@ def fader_thumb(width=16, height=22):
     return pic
 
 
+def std_toolbar():
+    """The standard tool bar's ten 24-pixel cells: new page, open folder,
+    disk, empty, plus, empty, printer, cross, arrow up, arrow down."""
+    side, cells = 24, 10
+    pic = Picture(cells * side, side)
+    face, edge, ink = (225, 228, 232, 255), (110, 116, 124, 255), (30, 34, 40, 255)
+    paper, green, red = (255, 255, 255, 255), (20, 120, 40, 255), (190, 30, 30, 255)
+    for k in range(cells):
+        x = k * side
+        pic.rect(x + 1, 1, side - 2, side - 2, face)
+        pic.frame(x + 1, 1, side - 2, side - 2, edge)
+    # 0: a new page, its corner folded, a green plus.
+    pic.rect(6, 4, 10, 15, paper)
+    pic.frame(6, 4, 10, 15, ink)
+    pic.line(12, 4, 15, 7, ink)
+    pic.rect(13, 13, 7, 2, green)
+    pic.rect(15, 11, 2, 7, green)
+    # 1: an open folder.
+    x = side
+    pic.rect(x + 4, 7, 6, 2, (200, 160, 60, 255))
+    pic.rect(x + 4, 9, 15, 10, (230, 190, 80, 255))
+    pic.frame(x + 4, 9, 15, 10, ink)
+    # 2: a disk with its label and shutter.
+    x = 2 * side
+    pic.rect(x + 5, 5, 14, 14, (50, 80, 150, 255))
+    pic.rect(x + 8, 5, 8, 5, (200, 205, 210, 255))
+    pic.rect(x + 7, 12, 10, 7, paper)
+    pic.frame(x + 5, 5, 14, 14, ink)
+    # 4: a green plus.
+    x = 4 * side
+    pic.rect(x + 6, 11, 12, 3, green)
+    pic.rect(x + 10, 7, 3, 12, green)
+    # 6: a printer with its sheet.
+    x = 6 * side
+    pic.rect(x + 8, 4, 8, 6, paper)
+    pic.frame(x + 8, 4, 8, 6, ink)
+    pic.rect(x + 4, 10, 16, 7, (140, 146, 154, 255))
+    pic.frame(x + 4, 10, 16, 7, ink)
+    pic.rect(x + 7, 15, 10, 5, paper)
+    pic.frame(x + 7, 15, 10, 5, ink)
+    # 7: a red cross.
+    x = 7 * side
+    pic.line(x + 6, 6, x + 17, 17, red, 2)
+    pic.line(x + 17, 6, x + 6, 17, red, 2)
+    # 8 and 9: arrows up and down.
+    for k, up in ((8, True), (9, False)):
+        x = k * side
+        for r in range(7):
+            y = 5 + r if up else 18 - r
+            pic.rect(x + 12 - r, y, 2 * r + 1, 1, ink)
+        pic.rect(x + 10, 12 if up else 6, 5, 6, ink)
+    return pic
+
+
 def picture(name):
     stem = name[:-4]
     if stem == "Thumb":
         return fader_thumb()
     if stem == "Transport":
         return transport()
+    if stem == "StdToolbar":
+        return std_toolbar()
     if stem == "MovieMarker":
         return movie_marker()
     if stem.endswith("Cursor") or stem == "DragCursorLarge":
@@ -389,7 +445,7 @@ def picture(name):
         return splash("STAVERLY SE", (60, 40, 100))
     if stem == "LR5Splash":
         return splash("STAVERLY", (30, 80, 70))
-    if stem.endswith("Tools24") or stem in ("StdToolbar", "Transport", "Tuplet_Styles", "Digits",
+    if stem.endswith("Tools24") or stem in ("Transport", "Tuplet_Styles", "Digits",
                                             "MuteSolo", "InsDel", "Mordents", "Turns", "NoteTools"):
         return strip(stem, 12, 24)
     if stem.startswith("Paper_") or stem == "Grey_Coarse_Paper":

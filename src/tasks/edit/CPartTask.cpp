@@ -15,14 +15,20 @@ namespace
     }
 }
 
-// Only the parts list is kept.
+// Only the parts list and the alternate-meter flag are kept.
 void CPartTask::Begin (const juce::String& name)
 {
     SetName (name);
     m_pScore = gMainScore;
     m_pSavedParts.reset();
     if (gMainScore != nullptr && gMainScore->m_pParts != nullptr)
+    {
         m_pSavedParts = std::make_unique<TPartList> (*gMainScore->m_pParts);
+        for (TPart& part : *m_pSavedParts)
+            part.partScore = nullptr;
+    }
+    if (gMainScore != nullptr)
+        m_savedAlternateMeter = gMainScore->m_settings.useAlternateMeterOnParts;
     m_bAddToUndo = true;
     m_bUndoValid = true;
     m_bAutoDeselect = false;
@@ -43,6 +49,7 @@ void CPartTask::SwapUndoState()
     CScore& main = *m_pScore;
     const int shownPart = main.m_curPart;
     CScore::SwapPartList (main, m_pSavedParts);
+    std::swap (m_savedAlternateMeter, main.m_settings.useAlternateMeterOnParts);
     m_bUndone = ! m_bUndone;
     PartTaskRefreshPanel();
     if (shownPart >= 0 && gMainScore == &main)
@@ -56,6 +63,7 @@ void CLayoutTask::SwapUndoState()
     if (m_pScore == nullptr)
         return;
     std::swap (m_savedLayout, m_pScore->m_layout);
+    std::swap (m_savedAlternateMeter, m_pScore->m_settings.useAlternateMeterOnParts);
     PartTaskRefreshPanel();
 }
 
@@ -82,5 +90,6 @@ void FileLayoutTask (const juce::String& name)
     task->BeginTask (gMainScore, name);
     task->SaveAll();
     task->m_savedLayout = gMainScore->m_layout;
+    task->m_savedAlternateMeter = gMainScore->m_settings.useAlternateMeterOnParts;
     gMainScore->AddUndoTask (task);
 }

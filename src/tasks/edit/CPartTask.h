@@ -6,9 +6,11 @@
 #include <memory>
 
 // The undo step of a change of the parts list that the side panels make
-// directly: a copy of the whole list is kept, and undo and redo exchange it
-// with the main score's list. Filed before the change (FilePartTask),
-// never run through DoTask.
+// directly: a copy of the whole list is kept (naming no part score: those
+// belong to the live list and are closed when the lists are exchanged),
+// with the main score's "Use alternate meter on parts", and undo and redo
+// exchange them with the main score's. Filed before the change
+// (FilePartTask), never run through DoTask.
 class CPartTask : public CScoreTask
 {
 public:
@@ -21,16 +23,19 @@ public:
     void SwapUndoState() override;
 
     std::unique_ptr<TPartList> m_pSavedParts;   // the other state of the parts list
+    bool m_savedAlternateMeter = false;         // the other state of useAlternateMeterOnParts
 };
 
 // The undo step of a change of the main score's layout settings: the
-// score's layout arrays and its layout record, exchanged by undo and redo.
+// score's layout arrays, its layout record and "Use alternate meter on
+// parts", exchanged by undo and redo (the base keeps "Left edge barline").
 class CLayoutTask : public CScoreTask
 {
 public:
     void SwapUndoState() override;
 
     CScore::TLayout m_savedLayout {};   // the other state of the layout record
+    bool m_savedAlternateMeter = false; // the other state of useAlternateMeterOnParts
 };
 
 // A part task begun and filed on gMainScore; nothing without one.

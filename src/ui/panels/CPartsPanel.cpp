@@ -26,7 +26,7 @@ CPartsPanel* gPartsPanel = nullptr;
 namespace
 {
     constexpr juce::uint32 PARTS_PANEL_TAB_COLOUR = 0xff464646;
-    constexpr int PARTS_PANEL_STRIP_CELLS = 12;   // "StdToolbar": twelve 24-pixel cells
+    constexpr int PARTS_PANEL_STRIP_CELLS = 10;   // "StdToolbar": ten 24-pixel cells
     constexpr int PARTS_PANEL_TOOL_Y = 33;
     constexpr int PARTS_PANEL_GAP = 10;
     // What the panel's height keeps free besides the table and the tallest page.
@@ -56,18 +56,25 @@ namespace
             gTaskLinks.repaintScoreView();
     }
 
-    // A part task filed with the parts list as it was before: the kept list
-    // names no part score (the live ones are closed when the lists are
-    // exchanged, and the part is extracted again).
-    void PartsPanelFileList (const juce::String& name, TPartList before)
+    // A part task filed with the parts list and "Use alternate meter on
+    // parts" as they were before the edit.
+    void PartsPanelFileList (const juce::String& name, TPartList before, bool alternateBefore)
     {
         if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
             return;
-        for (TPart& part : before)
-            part.partScore = nullptr;
+        bool& alternate = gMainScore->m_settings.useAlternateMeterOnParts;
         std::swap (*gMainScore->m_pParts, before);
+        std::swap (alternate, alternateBefore);
         FilePartTask (name);
         std::swap (*gMainScore->m_pParts, before);
+        std::swap (alternate, alternateBefore);
+    }
+
+    // A part task filed with the parts list as it stands, before a change.
+    void PartsPanelFileList (const juce::String& name)
+    {
+        if (gMainScore != nullptr && gMainScore->m_pParts != nullptr)
+            PartsPanelFileList (name, *gMainScore->m_pParts, gMainScore->m_settings.useAlternateMeterOnParts);
     }
 
     // An edit of the parts list made undoable: the list as it was is filed
@@ -79,9 +86,10 @@ namespace
         if (gMainScore == nullptr || gMainScore->m_pParts == nullptr)
             return false;
         TPartList before = *gMainScore->m_pParts;
+        const bool alternateBefore = gMainScore->m_settings.useAlternateMeterOnParts;
         if (! edit())
             return false;
-        PartsPanelFileList (name, std::move (before));
+        PartsPanelFileList (name, std::move (before), alternateBefore);
         return true;
     }
 
@@ -962,7 +970,7 @@ void CPartsPanel::DeleteSelected()
             if (const TPart* part = gMainScore->GetPart (entry->part); part != nullptr && part->numTracks > 1)
                 removesLines = true;
     if (removesLines && gMainScore->m_pParts != nullptr)
-        PartsPanelFileList (TRANS ("Delete Parts"), *gMainScore->m_pParts);
+        PartsPanelFileList (TRANS ("Delete Parts"));
     const TPartRowState state = PartRows::DeleteRows (rows, { m_selectedRow, m_partIndex, m_entryIndex }, removesLines);
     m_selectedRow = state.row;
     m_partIndex = state.part;
@@ -1424,7 +1432,7 @@ void CPartsPanel::sliderDragStarted (juce::Slider* slider)
     {
         if (ShownPart() == nullptr || gMainScore->m_pParts == nullptr)
             return;
-        PartsPanelFileList (TRANS ("Change Size"), *gMainScore->m_pParts);
+        PartsPanelFileList (TRANS ("Change Size"));
     }
     else
         FileLayoutTask (TRANS ("Change Layout"));
@@ -1450,7 +1458,7 @@ void CPartsPanel::sliderValueChanged (juce::Slider* slider)
         if (part == nullptr || part->scoreSize == percent)
             return;
         if (! m_sizeDragging && gMainScore->m_pParts != nullptr)
-            PartsPanelFileList (TRANS ("Change Size"), *gMainScore->m_pParts);
+            PartsPanelFileList (TRANS ("Change Size"));
         part->scoreSize = percent;
         gMainScore->ShowPart (m_partIndex, false);
     }

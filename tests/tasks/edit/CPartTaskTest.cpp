@@ -92,3 +92,51 @@ TEST_F (PartTaskTest, NothingWithoutAMainScore)
     gMainScore = &m_score;
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
 }
+
+// A part task filed while a part score is open keeps a list that names no
+// part score: the open one is closed when the lists are exchanged, so a
+// kept pointer would name a destroyed score.
+TEST_F (PartTaskTest, TheKeptListNamesNoPartScore)
+{
+    m_score.GetPart (1)->partScore = new CScore();
+    FilePartTask ("Change Layout");
+    auto* task = dynamic_cast<CPartTask*> (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1));
+    ASSERT_NE (task, nullptr);
+    ASSERT_NE (task->m_pSavedParts, nullptr);
+    for (const TPart& part : *task->m_pSavedParts)
+        EXPECT_EQ (part.partScore, nullptr);
+    EXPECT_NE (m_score.GetPart (1)->partScore, nullptr) << "the live list keeps its open part";
+
+    m_score.GetPart (1)->barsPerSystem = 1;
+    ASSERT_TRUE (m_score.Undo());
+    for (int p = 0; p < m_score.CountParts(); ++p)
+        EXPECT_EQ (m_score.GetPart (p)->partScore, nullptr);
+    EXPECT_EQ (m_score.GetPart (1)->barsPerSystem, 0);
+    ASSERT_TRUE (m_score.Redo());
+    EXPECT_EQ (m_score.GetPart (1)->barsPerSystem, 1);
+}
+
+// "Use alternate meter on parts" is a main-score setting changed under a
+// part task (part rows) or a layout task (master row): undo gives it back
+// and redo sets it again, exactly.
+TEST_F (PartTaskTest, AlternateMeterOnPartsGoesBackWithEitherTask)
+{
+    const struct
+    {
+        const char* what;
+        void (*file) (const juce::String&);
+    } cases[] = { { "part task", FilePartTask }, { "layout task", FileLayoutTask } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_score.m_settings.useAlternateMeterOnParts = false;
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+            c.file ("Change Layout");
+            m_score.m_settings.useAlternateMeterOnParts = true;
+        });
+        ASSERT_TRUE (m_score.Undo());
+        EXPECT_FALSE (m_score.m_settings.useAlternateMeterOnParts);
+        ASSERT_TRUE (m_score.Redo());
+        EXPECT_TRUE (m_score.m_settings.useAlternateMeterOnParts);
+    }
+}

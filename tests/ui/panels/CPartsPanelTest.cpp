@@ -2,6 +2,8 @@
 // of each mode, the tool bar's enabling and the list's height rule.
 
 #include "commands/PartExtraction.h"
+#include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
@@ -19,6 +21,7 @@
 #include "ui/panels/PageLengths.h"
 #include "ui/panels/PartRows.h"
 #include "ui/panels/CSizeSlider.h"
+#include "ui/controls/CImageBtn.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include <initializer_list>
 #include <string>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -737,4 +741,127 @@ TEST_F (CPartsPanelTest, EditedPartsAreSavedAndReadBack)
     EXPECT_EQ (b.tracks[1].splitVoices, 3);
     EXPECT_EQ (b.maxBarsPerSystem, 7);
     EXPECT_EQ (b.minBarsPerSystem, m_score.m_pParts->at (1).minBarsPerSystem);
+}
+
+// "Left edge barline" and "Use alternate meter on parts" are main-score
+// settings in master mode, and the alternate meter stays one on a part's
+// row: each change is one "Change Layout" step whose undo gives the setting
+// back.
+TEST_F (CPartsPanelTest, MainScoreLayoutFlagsUndo)
+{
+    auto& layout = m_panel->m_layout;
+    const struct
+    {
+        const char* what;
+        int row;
+        CCheckBox* box;
+        bool CScore::TSettings::*flag;
+    } cases[] = {
+        { "left edge, master", 0, &layout.leftEdge, &CScore::TSettings::leftEdge },
+        { "alternate meter, master", 0, &layout.alternateMeter, &CScore::TSettings::useAlternateMeterOnParts },
+        { "alternate meter, part", 3, &layout.alternateMeter, &CScore::TSettings::useAlternateMeterOnParts },
+    };
+    m_panel->UpdateFromScore();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_panel->SelectPartRow (c.row);
+        const bool before = m_score.m_settings.*c.flag;
+        ASSERT_EQ (c.box->getToggleState(), before);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] { c.box->setToggleState (! before, juce::sendNotificationSync); });
+        EXPECT_EQ (m_score.GetUndoText(), "Undo Change Layout");
+        EXPECT_EQ (m_score.m_settings.*c.flag, ! before);
+        ASSERT_TRUE (m_score.Undo());
+        EXPECT_EQ (m_score.m_settings.*c.flag, before);
+        m_panel->UpdateLayoutControls();
+    }
+}
+
+// The seven picture buttons cut whole 24-pixel cells out of their strip,
+// and no two of them show the same picture.
+TEST_F (CPartsPanelTest, ToolPicturesDiffer)
+{
+    std::vector<juce::Image> cells;
+    for (int i = 0; i < CPartsPanel::COPY_MENU; ++i)
+    {
+        const CImageBtn& tool = m_panel->m_tools[static_cast<std::size_t> (i)];
+        ASSERT_TRUE (tool.m_image.isValid());
+        const int side = tool.m_image.getWidth() / tool.m_cellCount;
+        EXPECT_EQ (side * tool.m_cellCount, tool.m_image.getWidth()) << "tool " << i;
+        EXPECT_EQ (side, 24) << "tool " << i;
+        cells.push_back (tool.m_image.getClippedImage ({ tool.m_cellIndex * side, 0, side, tool.m_image.getHeight() }));
+    }
+    for (std::size_t a = 0; a < cells.size(); ++a)
+        for (std::size_t b = a + 1; b < cells.size(); ++b)
+        {
+            bool same = true;
+            for (int y = 0; y < cells[a].getHeight() && same; ++y)
+                for (int x = 0; x < cells[a].getWidth() && same; ++x)
+                    same = cells[a].getPixelAt (x, y) == cells[b].getPixelAt (x, y);
+            EXPECT_FALSE (same) << "tools " << a << " and " << b;
+        }
+}
+
+// Parts edited through the panel (a voice, a part's paper, its point size
+// and staff clefs, a created part) are the same once the score is saved
+// and opened again. The chord track a part copies from has no place in
+// the file, so only its include flag comes back.
+TEST_F (CPartsPanelTest, PartsSavedAndReopenedAreTheSame)
+{
+    m_panel->UpdateFromScore();
+    m_panel->SelectPartRow (2);
+    PartsPanelAnswerMenus (4);
+    m_panel->OnCellClicked (2, CPartsTable::VOICE_COLUMN, 2, false);
+    m_panel->SelectPartRow (3);
+    m_panel->m_page.paper.setSelectedId (5, juce::sendNotificationSync);
+    m_panel->m_layout.pointSize.setText ("14", juce::sendNotificationSync);
+    m_panel->m_layout.clefsTop.setToggleState (true, juce::sendNotificationSync);
+    m_panel->SelectPartRow (0);
+    PartsPanelAnswerMenus (3);
+    m_panel->OnPartListButton (CPartsPanel::CREATE_PART);
+    ASSERT_EQ (m_score.CountParts(), 3);
+
+    const auto written = [] (const CScore& score) {
+        juce::XmlElement root ("root");
+        score.WriteActiveParts (root);
+        return root.toString();
+    };
+    const juce::File file = TestEnvironment::MakeTempFolder ("partspanel").getChildFile (juce::String ("parts") + NATIVE_EXTENSION);
+    ASSERT_EQ (SaveScoreFile (m_score, file), ERROR_NONE);
+    CScore reopened;
+    ASSERT_EQ (LoadScoreFile (reopened, file), ERROR_NONE);
+    // Reading fills unsized fonts from the score and the first unison type
+    // from the voice table; past that a second save and reopen changes nothing.
+    const juce::File again = file.getSiblingFile (juce::String ("again") + NATIVE_EXTENSION);
+    ASSERT_EQ (SaveScoreFile (reopened, again), ERROR_NONE);
+    CScore twice;
+    ASSERT_EQ (LoadScoreFile (twice, again), ERROR_NONE);
+    EXPECT_EQ (written (twice), written (reopened));
+    ASSERT_EQ (reopened.CountParts(), 3);
+    EXPECT_EQ (PartsPanelListText (reopened), PartsPanelListText (m_score));
+    EXPECT_EQ (reopened.GetPart (1)->tracks[1].splitVoices, 3);
+    EXPECT_EQ (reopened.GetPart (2)->width, 9924);
+    EXPECT_EQ (reopened.GetPart (2)->size, 14);
+    EXPECT_EQ (reopened.GetPart (2)->showClefs, 2);
+}
+
+// On the master score the right margin lays the systems out again on the
+// pages they are on, and the other margins paginate again (pagination
+// lifts a system's distance from the one above to the engraver's least).
+TEST_F (CPartsPanelTest, OnlyTheRightMarginKeepsThePages)
+{
+    m_panel->UpdateFromScore();
+    ASSERT_GT (m_score.GetNumLines(), 0);
+    constexpr std::int32_t outOfStep = -30000;
+    const struct
+    {
+        int margin;
+        bool paginates;
+    } cases[] = { { 2, false }, { 0, true }, { 1, true }, { 3, true } };
+    for (const auto& c : cases)
+    {
+        m_score.GetLine (0)->m_vOffset = outOfStep;
+        m_panel->m_page.margins[static_cast<std::size_t> (c.margin)].setText ("1.25", juce::sendNotificationSync);
+        EXPECT_EQ (m_score.GetLine (0)->m_vOffset != outOfStep, c.paginates) << "margin " << c.margin;
+    }
 }
