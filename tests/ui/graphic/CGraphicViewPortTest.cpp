@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     class CGraphicViewPortTest : public MainViewFixture
@@ -105,6 +107,23 @@ TEST_F (CGraphicViewPortTest, ScoreFollowModeZoomsTheScore)
     EXPECT_EQ (port.m_hZoomSlider.getInterval(), 5.0);
     EXPECT_EQ (static_cast<int> (port.m_hZoomSlider.getValue()), before);
     EXPECT_EQ (port.m_hZoom, CGraphicViewPort::DEFAULT_ZOOM) << "the editor's own zoom stays";
+}
+
+// Scrolling the linear score scrolls the editor below it to the same x.
+TEST_F (CGraphicViewPortTest, EditorFollowsTheLinearScoreScroll)
+{
+    gScore->m_bLinearView = true;
+    m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
+    ASSERT_TRUE (IsScoreFollowMode());
+    ASSERT_NE (gScoreViewPort, nullptr);
+    ASSERT_NE (gScoreViewPort->getViewedComponent(), nullptr);
+    const int scoreRoom = gScoreViewPort->getViewedComponent()->getWidth() - gScoreViewPort->getViewWidth();
+    const int x = std::min (60, scoreRoom);
+    ASSERT_GT (x, 0) << "the linear score is wider than its window";
+    Port().setViewPosition (0, 0);
+    gScoreViewPort->setViewPosition (x, gScoreViewPort->getViewPositionY());
+    EXPECT_EQ (Port().getViewPositionX(), x);
+    EXPECT_EQ (gScoreViewPort->getViewPositionX(), x) << "the editor's own scroll does not push the score back";
 }
 
 // A measure wider than the window: the view follows the cursor inside it,
