@@ -9,6 +9,7 @@
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CNoteBox.h"
 #include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CToolBox.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,6 +94,7 @@ TEST_F (CNoteBoxTest, PressChoosesValueAndPencil)
 // pencil is not chosen either.
 TEST_F (CNoteBoxTest, UnansweredPressDoesNothing)
 {
+    ResetToolBoxHost();
     gToolState.m_noteCell = 3;
     Press (4);
     EXPECT_EQ (gToolState.m_noteCell, 3);
