@@ -1,6 +1,7 @@
 #include "app/CScoreView.h"
 
 #include "app/CBlankPagePane.h"
+#include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "commands/CurrentScore.h"
@@ -9,6 +10,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/LinearLayout.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -616,7 +618,14 @@ void CScoreViewPort::visibleAreaChanged (const juce::Rectangle<int>&)
         return;
 
     if (m_pScore != nullptr && m_pScore->IsLinearView())
+    {
         gMainView->LayoutLinearHeader();
+        // The graphic editor below the linear score shows the same measures.
+        CGraphicViewPort& editor = gMainView->GetGraphicContainer().m_viewport;
+        if (gMainView->GetGraphicContainer().isVisible() && IsScoreFollowMode()
+            && editor.getViewPositionX() != getViewPositionX())
+            editor.SetZoomAndPosition (-1, getViewPositionX());
+    }
 
     gMainView->RepaintRulers();
 }

@@ -108,6 +108,13 @@ void CGraphicData::SetPianoRollMode (bool pianoRoll)
 }
 
 // See the header.
+juce::Rectangle<int> CGraphicData::GetDataLaneBounds() const
+{
+    const int top = m_pSplitter->getBottom();
+    return { 0, top, getWidth(), std::max (0, getHeight() - top) };
+}
+
+// See the header.
 void CGraphicData::SetPianoScroll (int y)
 {
     m_pianoView.setViewPosition (m_pianoView.getViewPositionX(), y);

@@ -35,6 +35,8 @@ public:
     // Piano roll (the inner view port shown) or staff view; the vertical
     // scroll bar takes the roll's range or none.
     void SetPianoRollMode (bool pianoRoll);
+    // The data lane's row, below the splitter (empty while collapsed).
+    juce::Rectangle<int> GetDataLaneBounds() const;
     // The vertical scroll bar moved in piano-roll mode.
     void SetPianoScroll (int y);
     // The splitter over the visible part only.

@@ -7,6 +7,9 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "render/CArtist.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
@@ -28,6 +31,7 @@
 #include <set>
 
 CGraphicInfo* gGraphicInfo = nullptr;
+CNoteBox* gGraphicNoteBox = nullptr;
 CFontCharBtn* gSelectToolBtn = nullptr;
 CFontCharBtn* gPencilToolBtn = nullptr;
 CFontCharBtn* gEraserToolBtn = nullptr;
@@ -39,9 +43,19 @@ namespace
     constexpr int INFO_ROW_HEIGHT = 19;
     constexpr int INFO_TOOL_SIZE = 30;
     constexpr int INFO_TOOL_Y = 70;
-    constexpr int INFO_NOTES_BOTTOM = 104;
+    constexpr int INFO_NOTES_Y = 104;
+    // The note box's place in its section, below the section's title.
+    constexpr int INFO_NOTES_INSET = 6;
+    constexpr int INFO_NOTES_TITLE = 22;
     constexpr int INFO_LIST_WIDTH = 170;
     constexpr int INFO_MARKER_CORNER = 12;
+    constexpr int INFO_FIRST_TOOL_PICTURE = 0x2600;
+    // The key signature's glyphs, and the key index of the extra key (two
+    // flats and a sharp).
+    constexpr std::uint16_t INFO_SHARP_GLYPH = 0xE262;
+    constexpr std::uint16_t INFO_FLAT_GLYPH = 0xE260;
+    constexpr int INFO_EXTRA_KEY = 15;
+    constexpr int INFO_FLAT_KEYS = 7;
     // The tempo range's limits in beats per minute and its rounding.
     constexpr int INFO_TEMPO_LOWEST = 10;
     constexpr int INFO_TEMPO_HIGHEST = 300;
@@ -57,6 +71,9 @@ namespace
     constexpr juce::uint32 INFO_SILVER = 0xffc0c0c0;
     constexpr juce::uint32 INFO_DIM_GREY = 0xff696969;
     constexpr juce::uint32 INFO_LIGHT_GREY = 0xffd3d3d3;
+    constexpr juce::uint32 INFO_SCALE_GREY = 0xffb0b0b0;
+    // The value scale's labels may stand this far above the lane's top.
+    constexpr int INFO_SCALE_OVERHANG = 5;
 
     const char* const kInfoDataTypeNames[CGraphicInfo::NUM_DATA_TYPES] = {
         "Velocity", "Controller", "Pitch Bend", "Prg Change", "Tempo", "After Touch", "Channel Pressure"
@@ -96,6 +113,8 @@ CGraphicInfo::CGraphicInfo()
         m_toolButtons[i] = std::make_unique<CFontCharBtn>();
         CFontCharBtn& button = *m_toolButtons[i];
         button.setName (toolNames[i]);
+        // The program's tool pictures: arrow, pencil, eraser, and the hand for scrubbing.
+        button.m_charCode = INFO_FIRST_TOOL_PICTURE + static_cast<int> (i);
         button.setClickingTogglesState (false);
         button.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0)
                                   | (i + 1 < m_toolButtons.size() ? juce::Button::ConnectedOnRight : 0));
@@ -119,6 +138,16 @@ CGraphicInfo::CGraphicInfo()
         label->setColour (juce::Label::textColourId, juce::Colour (INFO_LIGHT_GREY));
         label->setInterceptsMouseClicks (false, false);
     }
+
+    m_notesPane = std::make_unique<CSectionPane>();
+    m_notesPane->SetTitle ("Notes");
+    m_noteBox = std::make_unique<CNoteBox>();
+    m_noteBox->setTopLeftPosition (INFO_NOTES_INSET, INFO_NOTES_TITLE + INFO_NOTES_INSET / 2);
+    m_notesPane->addAndMakeVisible (m_noteBox.get());
+    m_notesPane->setBounds (4, INFO_NOTES_Y, m_noteBox->getWidth() + 2 * INFO_NOTES_INSET,
+                            m_noteBox->getBottom() + INFO_NOTES_INSET);
+    addAndMakeVisible (m_notesPane.get());
+    gGraphicNoteBox = m_noteBox.get();
 
     AddButton (m_autoTranscribe, this, { 4, 0, 230, 16 }, 0, TRANS ("Auto-transcribe edits"));
     AddButton (m_diamondHeads, this, { 4, 0, 230, 16 }, 0, TRANS ("Diamond note heads"));
@@ -155,6 +184,8 @@ CGraphicInfo::~CGraphicInfo()
 {
     if (gGraphicInfo == this)
         gGraphicInfo = nullptr;
+    if (gGraphicNoteBox == m_noteBox.get())
+        gGraphicNoteBox = nullptr;
     if (gSelectToolBtn == m_toolButtons[0].get())
     {
         gSelectToolBtn = nullptr;
@@ -213,6 +244,7 @@ void CGraphicInfo::SetTrack (int dataType, int controller)
 
     if (m_pData != nullptr)
         m_pData->SetPianoRollMode (m_pianoRoll != 0);
+    m_noteBox->RefreshFromTool();
     repaint();
 }
 
@@ -289,6 +321,22 @@ void CGraphicInfo::UpdateToolButtons()
     const int tool = gToolState.m_tool;
     m_tool = tool == TOOL_PENCIL || tool == TOOL_ERASER ? tool : TOOL_SELECT;
     ShowToolPressed (m_tool);
+    m_noteBox->RefreshFromTool();
+}
+
+// See the header.
+const TToolState& GetGraphicInsertState()
+{
+    if (gGraphicNoteBox != nullptr)
+        return gGraphicNoteBox->GetInsertState();
+    static TToolState lone;
+    lone = gToolState;
+    lone.m_tool = TToolState::INSERT_TOOL;
+    lone.m_tab = 0;
+    lone.m_kind = CToolBox::NOTES_KIND;
+    lone.m_code = lone.m_noteCell;
+    lone.m_cursorState = -1;
+    return lone;
 }
 
 // See the header.
@@ -548,6 +596,21 @@ void CGraphicInfo::paint (juce::Graphics& g)
         g.fillRect (x, 20, CELL_WIDTH, 1);
     }
 
+    if (m_pData != nullptr)
+    {
+        const auto lane = m_pData->GetDataLaneBounds();
+        if (lane.getHeight() > 3)
+        {
+            g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
+            g.setColour (juce::Colour (INFO_SCALE_GREY));
+            const int top = lane.getY() + INFO_HEADER_HEIGHT;
+            for (const auto& label : GetValueScale (top, top + lane.getHeight() - 3))
+                g.drawSingleLineText (label.text, w - 4, label.y + 4, juce::Justification::right);
+        }
+    }
+
+    PaintStaffHeader (g);
+
     const juce::Rectangle<int> bevel ((w - 71) / 2, 4, 71, 32);
     g.setColour (juce::Colours::black);
     g.fillRect (bevel.getX(), bevel.getY(), bevel.getWidth(), 2);
@@ -557,12 +620,107 @@ void CGraphicInfo::paint (juce::Graphics& g)
     g.fillRect (bevel.getRight() - 2, bevel.getY(), 2, bevel.getHeight());
 }
 
+// See the header.
+std::vector<CGraphicInfo::TScaleLabel> CGraphicInfo::GetValueScale (int top, int bottom) const
+{
+    std::vector<TScaleLabel> labels;
+    const float span = static_cast<float> (bottom - top);
+    if (span <= 0.0f)
+        return labels;
+    if (m_dataType == DATA_PITCH_BEND)
+    {
+        const float unit = span / 256.0f;
+        const int step = unit >= 1.0f ? 16 : 32;
+        for (int n = 0;; n += step)
+        {
+            const int y = static_cast<int> (static_cast<float> (bottom) - static_cast<float> (n) * unit);
+            if (y < top)
+                break;
+            labels.push_back ({ y, juce::String (std::min (n * 64 - 8192, 8191)) });
+        }
+        return labels;
+    }
+    const bool tempo = m_dataType == DATA_TEMPO;
+    const int low = tempo ? m_tempoMin : 0;
+    const float unit = span / static_cast<float> (tempo ? std::max (1, m_tempoMax - m_tempoMin) : 128);
+    const int step = unit > 1.5f ? 10 : 20;
+    for (int v = low;; v += step)
+    {
+        const int y = static_cast<int> (static_cast<float> (bottom) - static_cast<float> (v - low) * unit);
+        if (y < top - INFO_SCALE_OVERHANG)
+            break;
+        labels.push_back ({ y, juce::String (v) });
+    }
+    return labels;
+}
+
+// The clef starts so far left that the signature ends near the right edge;
+// a track of two or three staves gets its brace and a joining line.
+void CGraphicInfo::PaintStaffHeader (juce::Graphics& g)
+{
+    CTrack* track = InfoCurrentTrack();
+    if (m_pianoRoll != 0 || m_pData == nullptr || gArtist == nullptr || track == nullptr || gScore->GetNumBars() <= 0)
+        return;
+    CStaffLane& lane = m_pData->m_staffLane;
+    lane.LayOutStaves();
+    const float viewX = static_cast<float> ((m_pViewPort != nullptr ? m_pViewPort->getViewPositionX() : 0) + 2);
+    int bar = gScore->GetNumBars() - 1;
+    for (int b = 0; b < gScore->GetNumBars(); ++b)
+        if (const CBar* measure = gScore->GetBar (b); measure != nullptr && measure->m_linearX + measure->m_linearWidth >= viewX)
+        {
+            bar = b;
+            break;
+        }
+    const CTrkBar* trkBar = gScore->GetTrkBar (GetCurrentTrack(), bar);
+    const CStaff* staff = trkBar != nullptr ? trkBar->GetStaff() : nullptr;
+    if (staff == nullptr)
+        return;
+
+    const int key = std::clamp (staff->GetKey(), 0, NUM_KEYS - 1);
+    const int count = key == INFO_EXTRA_KEY ? 3 : (key > INFO_FLAT_KEYS ? key - INFO_FLAT_KEYS : key);
+    const float space = static_cast<float> (std::max (CStaffLane::MIN_SPACE, m_staffSpace));
+    const float clefX = static_cast<float> (getWidth()) - space / 2.0f - space * static_cast<float> (count + 6);
+    const int staves = std::clamp (track->GetNumStaves(), 1, CStaffLane::MAX_STAVES);
+    const int laneTop = lane.getY() + INFO_HEADER_HEIGHT;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    gArtist->SetGraphics (&g);
+    gArtist->SetMusicFont (2.0f * space, 0);
+    gArtist->SetColour (juce::Colour (INFO_LIGHT_GREY));
+    g.setColour (juce::Colour (INFO_LIGHT_GREY));
+    for (int s = 0; s < staves; ++s)
+    {
+        const float middle = static_cast<float> (laneTop + lane.m_staffY[static_cast<std::size_t> (s)]);
+        const TClefInfo& clef = gClefTable[std::clamp (staff->GetClef (s), 0, NUM_CLEFS - 1)];
+        gArtist->DrawCharAt (clefX, middle - static_cast<float> (clef.refPos) * space / 2.0f,
+                             static_cast<std::uint16_t> (clef.glyph));
+        for (int i = 0; i < count; ++i)
+        {
+            // The extra key: B and E flat, then F sharp.
+            const bool sharp = key == INFO_EXTRA_KEY ? i == 2 : key > INFO_FLAT_KEYS;
+            const int position = key == INFO_EXTRA_KEY && i == 2 ? clef.sharpPos[0]
+                                                                 : (sharp ? clef.sharpPos[i] : clef.flatPos[i]);
+            gArtist->DrawCharAt (clefX + space * static_cast<float> (4 + i), middle - static_cast<float> (position) * space / 2.0f,
+                                 sharp ? INFO_SHARP_GLYPH : INFO_FLAT_GLYPH);
+        }
+    }
+    if (staves > 1 && (track->m_trackType == 1 || track->m_trackType == 2))
+    {
+        const int top = laneTop + lane.m_staffY[0] - static_cast<int> (2.0f * space);
+        const int bottom = laneTop + lane.m_staffY[static_cast<std::size_t> (staves - 1)] + static_cast<int> (2.0f * space);
+        const int braceX = static_cast<int> (clefX - 1.25f * space);
+        gArtist->DrawBrace (braceX, top, bottom, static_cast<int> (space));
+        g.fillRect (static_cast<int> (clefX - space / 2.0f), top, 1, bottom - top);
+    }
+}
+
 // Tools, the check boxes, the data-type button and the controller list.
 void CGraphicInfo::resized()
 {
     for (std::size_t i = 0; i < m_toolButtons.size(); ++i)
         m_toolButtons[i]->setBounds (4 + 29 * static_cast<int> (i), INFO_TOOL_Y, INFO_TOOL_SIZE, INFO_TOOL_SIZE);
-    const int a = INFO_NOTES_BOTTOM;
+    m_notesPane->setTopLeftPosition (m_notesPane->getX(), INFO_NOTES_Y);
+    const int a = m_notesPane->getBottom();
     m_autoTranscribe.setTopLeftPosition (m_autoTranscribe.getX(), a + 10);
     m_diamondHeads.setTopLeftPosition (m_diamondHeads.getX(), a + 30);
     m_dataTypeBtn.setBounds (4, a + 54, INFO_LIST_WIDTH, 20);

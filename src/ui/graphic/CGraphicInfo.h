@@ -10,11 +10,14 @@
 #include "ui/controls/CMenuButton.h"
 #include "ui/controls/CNumeric.h"
 #include "ui/controls/CPane.h"
+#include "ui/controls/CSectionPane.h"
 #include "ui/graphic/CGraphicPianoKeys.h"
+#include "ui/graphic/CNoteBox.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CGraphicData;
 class CGraphicViewPort;
@@ -108,6 +111,21 @@ public:
     // chosen id, 0 for none.
     static int ShowMenuAtPoint (const juce::PopupMenu& menu, juce::Point<int> screenPoint);
 
+    // --- Value scale ---
+    // One label of the value scale: the y of the line it marks and its text.
+    struct TScaleLabel
+    {
+        int y;
+        juce::String text;
+        bool operator== (const TScaleLabel& other) const { return y == other.y && text == other.text; }
+    };
+    // The labels of the data lane's value lines from the bottom up, for the
+    // lane's top and bottom lines (in any coordinates) and the data type:
+    // 0..127 every 10 (20 when a unit is 1.5 pixels or less), the tempo
+    // range from its minimum likewise, the bend every 16 steps of 64 (32
+    // when a step is below a pixel) from -8192 to 8191.
+    std::vector<TScaleLabel> GetValueScale (int top, int bottom) const;
+
     // --- Names ---
     static juce::String DataTypeName (int dataType);
     static juce::String NoteValueName (int index);
@@ -160,6 +178,9 @@ public:
     CGraphicPianoKeys m_pianoKeys;
     // Select, pencil, eraser and scrub, also gSelectToolBtn ... gScrubToolBtn.
     std::array<std::unique_ptr<CFontCharBtn>, 4> m_toolButtons;
+    // The section "Notes" and the pencil's note box in it (gGraphicNoteBox).
+    std::unique_ptr<CSectionPane> m_notesPane;
+    std::unique_ptr<CNoteBox> m_noteBox;
 
     // The editor's data area and view port (not owned), set by the container.
     CGraphicData* m_pData = nullptr;
@@ -168,6 +189,9 @@ public:
 private:
     // The buttons shown pressed for a tool.
     void ShowToolPressed (int tool);
+    // In staff view, the clefs and key signatures of the current track's
+    // staves at the first visible measure, level with the staff lane's staves.
+    void PaintStaffHeader (juce::Graphics& g);
     // The controller list filled for the current track's sound.
     void FillControllerList();
     // The visibility of the parts that depend on the track and data type.
@@ -175,6 +199,14 @@ private:
 };
 
 extern CGraphicInfo* gGraphicInfo;
+extern CNoteBox* gGraphicNoteBox;
+
+// The note-tool record the pencil inserts notes with: the info bar's note
+// box's record with the program's current step-input settings copied in
+// (value cell as note entry reads it, dots, tuplet, grace, accidental,
+// heads). Without the info bar a note-tool record made from the program's
+// tool record.
+const TToolState& GetGraphicInsertState();
 extern CFontCharBtn* gSelectToolBtn;
 extern CFontCharBtn* gPencilToolBtn;
 extern CFontCharBtn* gEraserToolBtn;

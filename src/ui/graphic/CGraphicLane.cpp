@@ -1,7 +1,9 @@
 #include "ui/graphic/CGraphicLane.h"
 
 #include "commands/CurrentScore.h"
+#include "items/CData.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -29,6 +31,7 @@ namespace
     constexpr std::uint32_t LANE_GREY = 0xff808080;
     constexpr std::uint32_t LANE_RED = 0xffff0000;
     constexpr std::uint32_t LANE_GREEN = 0xff008000;
+    constexpr std::uint32_t LANE_STEEL_BLUE = 0xff4682b4;
     constexpr int LANE_DRUM_TRACK = 3;
     constexpr int LANE_TWO_STAVES = 1;
 
@@ -267,7 +270,10 @@ void CGraphicLane::paint (juce::Graphics& g)
     DrawBackdrop (g);
     DrawBackground (g);
     DrawGrid (g);
-    DrawItems (g);
+    if (IsDataLane() && DataType() == CGraphicInfo::DATA_TEMPO)
+        DrawTempoCurve (g);
+    else
+        DrawItems (g);
     if (Tool() == CGraphicInfo::TOOL_SCRUB && m_lastX != INT_MIN && getHeight() > 0)
     {
         g.setColour (juce::Colour (LANE_GREEN));
@@ -328,6 +334,13 @@ void CGraphicLane::DrawItems (juce::Graphics& g)
         std::vector<TLaneSlurRange> slurs;
         juce::Array<juce::Point<int>> points;
         int endX = 2;
+        // The value of the last shown data item of the measures skipped at
+        // the left: the curve starts from it at the first drawn measure.
+        bool pending = false;
+        int pendingY = 0;
+        const int top = static_cast<int> (GetTop());
+        const int bottom = static_cast<int> (GetBottom());
+        const int range = bottom - top;
         for (int b = 0; b < numBars; ++b)
         {
             if (! BeginBar (b))
@@ -337,11 +350,34 @@ void CGraphicLane::DrawItems (juce::Graphics& g)
             for (int k = 0; k < crossBars && b + k < numBars; ++k)
                 marks[static_cast<std::size_t> (b + k)] = 1;
             const float right = static_cast<float> (m_barX) + m_barWidth;
-            endX = static_cast<int> (right);
             if (right < static_cast<float> (visible.getStart()) && marks[static_cast<std::size_t> (b)] == 0)
+            {
+                if (IsDataLane() && m_pTrkBar != nullptr)
+                {
+                    m_pTrkBar->LinkChain();
+                    for (CBarItem* item = nullptr; m_pTrkBar->GetNextItem (item, { -1, -1 });)
+                    {
+                        if ((item->GetVoice() & 7) != voice || item->IsDeleted() || item->GetStaff() >= numStaves)
+                            continue;
+                        if (DataType() == CGraphicInfo::DATA_PITCH_BEND && item->GetType() == PITCHBEND_OBJ)
+                            pendingY = bottom - range / 2 * item->GetValue() / CData::BEND_CENTRE - range / 2;
+                        else if (IsShownDataItem (item))
+                            pendingY = bottom - static_cast<int> (DataPlayValue (item) * range / 128);
+                        else
+                            continue;
+                        pending = true;
+                    }
+                }
                 continue;
+            }
+            if (pending)
+            {
+                points.add ({ m_barX, pendingY });
+                pending = false;
+            }
             if (m_barX > visible.getEnd())
                 break;
+            endX = static_cast<int> (right);
             if (m_pTrkBar == nullptr)
                 continue;
             m_pTrkBar->LinkChain();
@@ -395,6 +431,137 @@ void CGraphicLane::DrawItems (juce::Graphics& g)
         if (! points.isEmpty())
             DrawDataCurve (g, points, endX, voice, cursorVoice);
     }
+}
+
+// Steps through the tempo of every measure from the first visible one,
+// the measures' tempo marks drawn on the way (the selected ones on top).
+void CGraphicLane::DrawTempoCurve (juce::Graphics& g)
+{
+    if (gScore == nullptr || gScore->GetNumBars() <= 0)
+        return;
+    const int top = static_cast<int> (GetTop());
+    const int bottom = static_cast<int> (GetBottom());
+    const int range = bottom - top;
+    const int low = Info() != nullptr ? Info()->m_tempoMin : 60;
+    const int high = Info() != nullptr ? Info()->m_tempoMax : 180;
+    const float unit = static_cast<float> (range) / static_cast<float> (std::max (1, high - low));
+    const auto visible = VisibleRange();
+    juce::Array<juce::Point<int>> points;
+    int endX = 2;
+    for (int b = 0; b < gScore->GetNumBars(); ++b)
+    {
+        if (! BeginBar (b))
+            break;
+        const float right = static_cast<float> (m_barX) + m_barWidth;
+        if (right < static_cast<float> (visible.getStart()))
+            continue;
+        points.add ({ m_barX, bottom - static_cast<int> (static_cast<float> (m_pBar->m_tempo / 100 - low) * unit) });
+        if (m_barX > visible.getEnd())
+            break;
+        endX = static_cast<int> (right);
+        if (gArtist != nullptr)
+        {
+            gArtist->SetGraphics (&g);
+            gArtist->SetMusicFont (static_cast<float> (2 * StaffSpace()), 0);
+        }
+        g.setFont (juce::Font (12.0f));
+        if (CItemArray* items = m_pBar->GetItems())
+            for (int round = 0; round < 2; ++round)
+                for (CBarItem* item : items->GetLiveRecords())
+                    if (item->GetType() == TEMPO_OBJ && item->IsSelected() == (round == 1))
+                        DrawItem (g, item, nullptr, 0);
+    }
+    if (points.isEmpty())
+        return;
+    std::stable_sort (points.begin(), points.end(), [] (auto a, auto c) { return a.x < c.x; });
+    const float base = static_cast<float> (bottom);
+    juce::Path path;
+    path.startNewSubPath (static_cast<float> (points[0].x), base);
+    path.lineTo (points[0].toFloat());
+    for (int i = 1; i < points.size(); ++i)
+    {
+        path.lineTo (static_cast<float> (points[i].x), static_cast<float> (points[i - 1].y));
+        path.lineTo (points[i].toFloat());
+    }
+    path.lineTo (static_cast<float> (endX), static_cast<float> (points.getLast().y) + 0.5f);
+    path.lineTo (static_cast<float> (endX), base);
+    path.closeSubPath();
+    const juce::Colour steel (LANE_STEEL_BLUE);
+    const juce::Colour dark = juce::Colour::fromRGB (static_cast<juce::uint8> (steel.getRed() / 1.5f),
+                                                     static_cast<juce::uint8> (steel.getGreen() / 1.5f),
+                                                     static_cast<juce::uint8> (steel.getBlue() / 1.5f));
+    g.setColour (dark.withAlpha (0.25f));
+    g.fillPath (path);
+    g.setColour (dark);
+    g.strokePath (path, juce::PathStrokeType (1.0f));
+}
+
+// See the header.
+int CGraphicLane::DataPlayValue (CBarItem* item)
+{
+    switch (item->GetType())
+    {
+        case DYNAMIC_OBJ:
+        case SYMBOL_OBJ:
+        case EXPRESSION_OBJ: return item->GetPlayControllerValue (0);
+        default: return item->GetValue();
+    }
+}
+
+// Controller data of the info bar's controller, or the items sending it;
+// the kinds of the other 0..127 types.
+bool CGraphicLane::IsShownDataItem (CBarItem* item)
+{
+    const TItemType type = item->GetType();
+    switch (DataType())
+    {
+        case CGraphicInfo::DATA_CONTROLLER: break;
+        case CGraphicInfo::DATA_PROGRAM: return type == PATCHCHANGE_OBJ;
+        case CGraphicInfo::DATA_AFTER_TOUCH: return type == AFTERTOUCH_OBJ;
+        case CGraphicInfo::DATA_CHANNEL_PRESSURE: return type == CHANNELPRESSURE_OBJ;
+        default: return false;
+    }
+    const int controller = Info() != nullptr ? Info()->m_controller : 7;
+    if (type == CONTROLLER_OBJ)
+        return static_cast<CData*> (item)->GetData1() == controller;
+    if (item->IsMuted())
+        return false;
+    // An expression keeps its controller one higher than the one it sends.
+    if (type == EXPRESSION_OBJ)
+        return item->GetPlayController (0) == controller + 1;
+    return (type == SYMBOL_OBJ || type == DYNAMIC_OBJ) && item->GetPlayController (0) == controller;
+}
+
+// See the header.
+bool CGraphicLane::IsShownDataItemAt (CBarItem* item)
+{
+    switch (DataType())
+    {
+        case CGraphicInfo::DATA_TEMPO: return item->GetType() == TEMPO_OBJ;
+        case CGraphicInfo::DATA_PITCH_BEND: return item->GetType() == PITCHBEND_OBJ;
+        default: return IsShownDataItem (item);
+    }
+}
+
+// A value over the lane's height in 128 steps, a bend around the middle,
+// a tempo within the info bar's tempo range.
+int CGraphicLane::DataValueToY (CBarItem* item)
+{
+    const int top = static_cast<int> (GetTop());
+    const int bottom = static_cast<int> (GetBottom());
+    const int range = bottom - top;
+    if (IsShownDataItem (item))
+        return bottom - static_cast<int> (static_cast<float> (DataPlayValue (item)) * (static_cast<float> (range) * (1.0f / 128.0f)));
+    if (DataType() == CGraphicInfo::DATA_PITCH_BEND && item->GetType() == PITCHBEND_OBJ)
+        return bottom - range / 2 - (range / 2) * item->GetValue() / CData::BEND_CENTRE;
+    if (DataType() == CGraphicInfo::DATA_TEMPO && item->GetType() == TEMPO_OBJ)
+    {
+        const int low = Info() != nullptr ? Info()->m_tempoMin : 60;
+        const int high = Info() != nullptr ? Info()->m_tempoMax : 180;
+        return bottom - static_cast<int> (static_cast<float> (range) / static_cast<float> (std::max (1, high - low))
+                                          * static_cast<float> (item->GetValue() / 100 - low));
+    }
+    return 0;
 }
 
 // Sorted by x, closed down to the base (the middle for pitch bend), filled

@@ -82,6 +82,23 @@ public:
     int DurationToWidth (int clocks) const;
     // The items of the cursor track, voice by voice.
     void DrawItems (juce::Graphics& g);
+    // The tempo lane: a step curve through every visible measure's tempo,
+    // with the measures' tempo marks drawn over it.
+    void DrawTempoCurve (juce::Graphics& g);
+    // Whether the data lane shows an item as a value of its data type:
+    // controller changes of the info bar's controller and the dynamics,
+    // symbols and expressions that send it (unmuted), program changes,
+    // after touch and channel pressure.
+    bool IsShownDataItem (CBarItem* item);
+    // The same, and also tempo marks for Tempo and bends for Pitch Bend
+    // (the range operations ask it).
+    bool IsShownDataItemAt (CBarItem* item);
+    // The y at which the data lane draws an item's value; 0 for an item
+    // it does not show.
+    int DataValueToY (CBarItem* item);
+    // The value 0..127 an item sends: a data item's value, the controller
+    // value of a dynamic, symbol or expression.
+    static int DataPlayValue (CBarItem* item);
     // The play line at a clock of a measure, or removed for bar -1, while
     // the mixer is shown or while the lane is hidden.
     void SetPlayPosition (int bar, int clock);

@@ -3,11 +3,19 @@
 // the track-bar menu's choices and a call without a score.
 
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/LinearLayout.h"
+#include "model/items/CTrkBar.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
 #include "music/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -165,4 +173,96 @@ TEST_F (CGraphicInfoTest, SetTrackWithoutAScoreDoesNothing)
     EXPECT_EQ (m_info.m_dataType, CGraphicInfo::DATA_VELOCITY);
     EXPECT_EQ (m_info.m_controller, 7);
     EXPECT_FALSE (m_info.m_tempoMinField.isVisible());
+}
+
+// The value scale's labels by data type and lane height, from the bottom
+// line up: their count, the first and the last, and the step between them.
+TEST_F (CGraphicInfoTest, ValueScaleByDataTypeAndHeight)
+{
+    struct TCase
+    {
+        const char* what;
+        int dataType, span;
+        std::size_t count;
+        CGraphicInfo::TScaleLabel first, last;
+    };
+    // Lanes from y 100 down to 100 + span.
+    const TCase cases[] = {
+        // One pixel a unit: every 20, the last within 5 pixels above the top.
+        { "velocity, 128 high", CGraphicInfo::DATA_VELOCITY, 128, 7, { 228, "0" }, { 108, "120" } },
+        // Two pixels a unit: every 10; 130 stands 4 pixels above the top.
+        { "controller, 256 high", CGraphicInfo::DATA_CONTROLLER, 256, 14, { 356, "0" }, { 96, "130" } },
+        { "tempo 60..180, 120 high", CGraphicInfo::DATA_TEMPO, 120, 7, { 220, "60" }, { 100, "180" } },
+        { "tempo 60..180, 240 high", CGraphicInfo::DATA_TEMPO, 240, 13, { 340, "60" }, { 100, "180" } },
+        // One pixel a unit of 1/256: every 16 units; the top reads 8191.
+        { "bend, 256 high", CGraphicInfo::DATA_PITCH_BEND, 256, 17, { 356, "-8192" }, { 100, "8191" } },
+        { "bend, 128 high", CGraphicInfo::DATA_PITCH_BEND, 128, 9, { 228, "-8192" }, { 100, "8191" } },
+        { "no height", CGraphicInfo::DATA_VELOCITY, 0, 0, {}, {} },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_info.m_dataType = c.dataType;
+        const auto labels = m_info.GetValueScale (100, 100 + c.span);
+        ASSERT_EQ (labels.size(), c.count);
+        if (labels.empty())
+            continue;
+        EXPECT_EQ (labels.front(), c.first);
+        EXPECT_EQ (labels.back(), c.last);
+    }
+}
+
+// In staff view the right edge shows the clef and key at the first visible
+// measure, level with the staff lane's staff: D major under the treble clef
+// is the clef on the G line and two sharps on F and C; nothing in the piano
+// roll.
+TEST_F (CGraphicInfoTest, StaffHeaderShowsClefAndKey)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    CStaff* staff = score.GetTrkBar (0, 0)->GetStaff();
+    ASSERT_NE (staff, nullptr);
+    staff->SetKey (9);   // two sharps
+    ASSERT_EQ (staff->GetClef (0), 0);
+
+    CGraphicData data;
+    data.m_pInfo = &m_info;
+    m_info.m_pData = &data;
+    m_info.setSize (CGraphicInfo::WIDTH, 400);
+    data.setSize (600, 360);
+    data.m_staffLane.setBounds (0, 0, 600, 200);
+    data.m_staffLane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+
+    CRecordingArtist artist;
+    CArtist* screen = gArtist;
+    gArtist = &artist;
+    for (const bool pianoRoll : { false, true })
+    {
+        SCOPED_TRACE (pianoRoll ? "piano roll" : "staff view");
+        m_info.m_pianoRoll = pianoRoll ? 1 : 0;
+        artist.Clear();
+        juce::Image picture (juce::Image::ARGB, CGraphicInfo::WIDTH, 400, true);
+        juce::Graphics g (picture);
+        m_info.paint (g);
+        const auto glyphs = artist.Named ("DrawCharAt");
+        if (pianoRoll)
+        {
+            EXPECT_TRUE (glyphs.empty());
+            continue;
+        }
+        ASSERT_EQ (glyphs.size(), 3u) << artist.Dump();
+        const double space = m_info.m_staffSpace;
+        const double middle = 40 + data.m_staffLane.m_staffY[0];
+        const double clefX = CGraphicInfo::WIDTH - space / 2 - space * 8;
+        const std::vector<double> expected[] = {
+            { clefX, middle + space, 0xE050 },
+            { clefX + 4 * space, middle - 2 * space, 0xE262 },
+            { clefX + 5 * space, middle - space / 2, 0xE262 },
+        };
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ (glyphs[i].m_args, expected[i]) << i;
+    }
+    gArtist = screen;
+    m_info.m_pData = nullptr;
 }

@@ -9,13 +9,18 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
+#include "prefs/TPrefs.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CGraphicViewPort.h"
+#include "ui/graphic/CStaffLane.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -105,6 +110,44 @@ TEST_F (CGraphicViewPortTest, ScoreFollowModeZoomsTheScore)
     EXPECT_EQ (port.m_hZoomSlider.getInterval(), 5.0);
     EXPECT_EQ (static_cast<int> (port.m_hZoomSlider.getValue()), before);
     EXPECT_EQ (port.m_hZoom, CGraphicViewPort::DEFAULT_ZOOM) << "the editor's own zoom stays";
+}
+
+// Scrolling the linear score scrolls the editor below it to the same x.
+TEST_F (CGraphicViewPortTest, EditorFollowsTheLinearScoreScroll)
+{
+    gPrefs.m_linearHasData = true;
+    gScore->m_bLinearView = true;
+    m_view->SetViewMode (CMainView::SCORE_VIEW_MODE);
+    ASSERT_TRUE (IsScoreFollowMode());
+    ASSERT_TRUE (Container().isVisible());
+    ASSERT_NE (gScoreViewPort, nullptr);
+    ASSERT_NE (gScoreViewPort->getViewedComponent(), nullptr);
+    const int scoreRoom = gScoreViewPort->getViewedComponent()->getWidth() - gScoreViewPort->getViewWidth();
+    const int x = std::min (60, scoreRoom);
+    ASSERT_GT (x, 0) << "the linear score is wider than its window";
+    Port().setViewPosition (0, 0);
+    gScoreViewPort->setViewPosition (x, gScoreViewPort->getViewPositionY());
+    EXPECT_EQ (Port().getViewPositionX(), x);
+    EXPECT_EQ (gScoreViewPort->getViewPositionX(), x) << "the editor's own scroll does not push the score back";
+}
+
+// The play follower's position reaches the shown lane's play line, which
+// moves with it and goes when playback stops.
+TEST_F (CGraphicViewPortTest, PlayLineFollowsThePlayPosition)
+{
+    CStaffLane& lane = Data().m_staffLane;
+    ASSERT_TRUE (lane.isVisible());
+    for (const auto& [measure, clock] : { std::pair<int, int> { 1, 480 }, std::pair<int, int> { 2, 0 } })
+    {
+        SCOPED_TRACE (measure);
+        m_view->SetPlayLine (measure, clock);
+        ASSERT_EQ (lane.m_playLine.getParentComponent(), &lane);
+        const CBar& bar = *gScore->GetBar (measure);
+        const float x = bar.m_linearX + static_cast<float> (clock) * bar.m_linearWidth / static_cast<float> (bar.m_actualLength);
+        EXPECT_NEAR (lane.m_playLine.getX(), x, 1.0f);
+    }
+    m_view->SetPlayLine (-1, 0);
+    EXPECT_EQ (lane.m_playLine.getParentComponent(), nullptr);
 }
 
 // A measure wider than the window: the view follows the cursor inside it,
