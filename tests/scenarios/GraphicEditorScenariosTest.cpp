@@ -175,7 +175,7 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     CPianoLane& lane = graphic.m_data.m_pianoLane;
     ASSERT_TRUE (lane.BeginBar (0));
     const int before = UndoState().done;
-    const juce::Point<int> body (lane.ClockToX (0) + lane.DurationToWidth (480), static_cast<int> (lane.RowY (60)) + lane.RowHeight() / 2);
+    const juce::Point<int> body (lane.ClockToX (0) + lane.DurationToWidth (240), static_cast<int> (lane.RowY (60)) + lane.RowHeight() / 2);
     const juce::Point<int> up = body.translated (0, -4 * lane.RowHeight());
     const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     lane.mouseDown (MouseEvents::At (lane, body, pressed));
