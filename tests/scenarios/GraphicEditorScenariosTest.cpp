@@ -151,3 +151,42 @@ TEST_F (GraphicEditorScenariosTest, PianoRollAndStaffViewShowTheNotes)
     EXPECT_GT (graphic.m_data.m_staffLane.getHeight(), 0);
     KeepScreenshot ("graphic-editor-staff-view.png");
 }
+
+// A note dragged up four rows in the piano roll with the mouse: E above
+// middle C, one "Drag Note Pitch" step that Ctrl+Z takes back.
+TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c" });
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+
+    auto pitch = [] {
+        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ)
+                return static_cast<int> (static_cast<CRawNote*> (item)->GetPart (0)->m_pitch);
+        return -1;
+    };
+    ASSERT_EQ (pitch(), 60);
+    CPianoLane& lane = graphic.m_data.m_pianoLane;
+    ASSERT_TRUE (lane.BeginBar (0));
+    const int before = UndoState().done;
+    const juce::Point<int> body (lane.ClockToX (0) + lane.DurationToWidth (240), static_cast<int> (lane.RowY (60)) + lane.RowHeight() / 2);
+    const juce::Point<int> up = body.translated (0, -4 * lane.RowHeight());
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    lane.mouseDown (MouseEvents::At (lane, body, pressed));
+    lane.mouseDrag (MouseEvents::At (lane, up, pressed, 1, body));
+    lane.mouseUp (MouseEvents::At (lane, up, pressed, 1, body));
+    RunLoop (20);
+    EXPECT_EQ (pitch(), 64);
+    EXPECT_EQ (UndoState().done, before + 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Drag Note Pitch");
+
+    ASSERT_TRUE (PressKey ("Ctrl+z"));
+    RunLoop (20);
+    EXPECT_EQ (pitch(), 60);
+}

@@ -2,25 +2,36 @@
 
 #include "commands/CurrentScore.h"
 #include "items/CData.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TPlayback.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
 #include "model/score/TScoreContext.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/DragState.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Palette.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CNotateTask.h"
 #include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CGraphicViewPort.h"
 #include "ui/graphic/GraphicEditorLinks.h"
+#include "ui/graphic/LaneEditing.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 TGraphicPos gGraphicMousePos;
@@ -716,4 +727,755 @@ void CGraphicLane::ShowMousePosition (juce::Point<int> point)
                                           juce::dontSendNotification);
     }
     Info()->m_pitchLabel.setText (pitch, juce::dontSendNotification);
+}
+
+// ===================================================================
+// Mouse editing
+// ===================================================================
+
+namespace
+{
+    constexpr int LANE_MIN_PART_CLOCKS = 10;
+    constexpr int LANE_NOTE_OFF_MS = 200;
+    constexpr int LANE_REPLAY_PAUSE_MS = 50;
+
+    // Whether an item is a note the lanes edit.
+    bool LaneIsNote (const CBarItem* item)
+    {
+        return item != nullptr && (item->GetType() == RAWNOTE_OBJ || item->GetType() == NOTE_OBJ);
+    }
+
+    // Whether a head part of a note is selected (ALL_PARTS: any).
+    bool LanePartSelected (CBarItem* item, int part)
+    {
+        if (! LaneIsNote (item))
+            return item != nullptr && item->IsSelected();
+        auto* note = static_cast<CRawNote*> (item);
+        if (part >= 0)
+            return note->GetPart (part) != nullptr && note->GetPart (part)->IsSelected();
+        for (int n = 0; n < GetNumHeadParts (*item); ++n)
+            if (note->GetPart (n) != nullptr && note->GetPart (n)->IsSelected())
+                return true;
+        return false;
+    }
+
+    // The grid step of the info bar's grid value in the first measure's
+    // meter, two thirds of it with triplets.
+    int LaneGridClocks (int gridValue, bool triplets)
+    {
+        int step = 240;
+        if (gScore != nullptr && gScore->GetNumBars() > 0)
+        {
+            const TMeter& meter = gScore->GetBar (0)->m_meter;
+            step = LaneGridStep (gridValue, meter.m_topNum, meter.m_botNum);
+        }
+        return triplets ? 2 * step / 3 : step;
+    }
+}
+
+// Playing or writing a file.
+bool CGraphicLane::MouseLocked()
+{
+    return gPlaying.load() || gWritingScore;
+}
+
+// One pass, or two (selected items first) while velocities are edited and
+// notes are selected.
+CBarItem* CGraphicLane::HitTest (juce::Point<int> point)
+{
+    m_dragStart = m_dragEnd = m_dragBody = m_dragVelocity = 0;
+    m_pTrack = GetShownTrack();
+    if (m_pTrack == nullptr || gScore->GetNumBars() <= 0)
+        return nullptr;
+    m_trackIndex = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, gScore->GetNumTracks() - 1);
+    const int voice = gScore->GetContext().m_voice;
+    const bool allVoices = GetAllVoices();
+    const int numStaves = m_pTrack->GetNumStaves();
+    const bool twoPasses = DataType() == CGraphicInfo::DATA_VELOCITY && CSelect::Of (*gScore).m_numNotes > 0;
+    for (int pass = twoPasses ? 0 : 1; pass < 2; ++pass)
+    {
+        const bool selectedPass = pass == 0;
+        for (int b = 0; b < gScore->GetNumBars(); ++b)
+        {
+            if (! BeginBar (b))
+                break;
+            CTrkBar* trkBar = gScore->GetTrkBar (m_trackIndex, b);
+            if (trkBar == nullptr)
+                continue;
+            trkBar->LinkChain();
+            m_pBar->LinkChain();
+            auto offer = [&] (CBarItem* item) -> CBarItem* {
+                if (selectedPass && ! LanePartSelected (item, CSelect::ALL_PARTS))
+                    return nullptr;
+                CBarItem* hit = HitItem (point, item, selectedPass);
+                if (hit != nullptr)
+                {
+                    gFoundTrkBar = trkBar;
+                    gGraphicMousePos.bar = b;
+                }
+                return hit;
+            };
+            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+            {
+                if (item->IsDeleted() || item->GetStaff() >= numStaves)
+                    continue;
+                if (! allVoices && (item->GetVoice() & 7) != voice)
+                    continue;
+                if (CBarItem* hit = offer (item))
+                    return hit;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Every track of the selection from its first to its last measure.
+void CGraphicLane::ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action)
+{
+    if (gScore == nullptr)
+        return;
+    const CSelect& select = CSelect::Of (*gScore);
+    if (select.m_numSelected <= 0 || select.m_firstBar < 0 || select.m_firstTrack < 0)
+        return;
+    const int lastTrack = std::min (static_cast<int> (select.m_lastTrack), gScore->GetNumTracks() - 1);
+    const int lastBar = std::min (static_cast<int> (select.m_lastBar), gScore->GetNumBars() - 1);
+    for (int t = select.m_firstTrack; t <= lastTrack; ++t)
+        for (int b = select.m_firstBar; b <= lastBar; ++b)
+        {
+            CTrkBar* trkBar = gScore->GetTrkBar (t, b);
+            if (trkBar == nullptr)
+                continue;
+            trkBar->LinkChain();
+            std::vector<CRawNote*> notes;
+            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+                if (LaneIsNote (item) && ! item->IsDeleted() && LanePartSelected (item, CSelect::ALL_PARTS))
+                    notes.push_back (static_cast<CRawNote*> (item));
+            for (CRawNote* note : notes)
+                if (! action (*note, *trkBar, t, b))
+                    return;
+        }
+}
+
+// Filed through the score's undo list, or destroyed.
+void CGraphicLane::CloseOpenTask()
+{
+    std::unique_ptr<CScoreTask> task (m_pDragTask);
+    m_pDragTask = nullptr;
+    if (task == nullptr)
+        return;
+    CScore* score = task->GetScore();
+    if (score != nullptr && task->GetSavedTracks() != nullptr && task->IsUndoValid())
+        score->AddUndoTask (task.release());
+}
+
+// The gesture's start: modifiers, the right button's menu, scrubbing, the
+// selection rules, then BeginDrag; a double click on empty space selects
+// the track-bar under the mouse.
+void CGraphicLane::mouseDown (const juce::MouseEvent& event)
+{
+    if (MouseLocked() || gScore == nullptr)
+        return;
+    // A task a release never reached is closed before anything else.
+    CloseOpenTask();
+    const auto mods = event.mods;
+    gShiftDown = mods.isShiftDown();
+    gAltDown = mods.isAltDown();
+    gCtrlDown = mods.isCtrlDown() || mods.isCommandDown();
+    gClickCount = event.getNumberOfClicks();
+    const juce::Point<int> point = event.getPosition();
+    gGraphicMousePos = GetPositionAt (point);
+    m_trackIndex = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, std::max (0, gScore->GetNumTracks() - 1));
+    if (mods.isPopupMenu())
+    {
+        if (Info() != nullptr)
+            Info()->ShowTrackBarMenu (m_trackIndex, gGraphicMousePos.bar);
+        return;
+    }
+    m_directionPending = 1;
+    m_headIndex = -1;
+    m_pNote = nullptr;
+    m_pDataItem = nullptr;
+    m_symbolMoved = 0;
+    m_dragStart = m_dragEnd = m_dragBody = m_dragVelocity = m_rubberBand = 0;
+    m_pressX = m_lastX = point.x;
+    m_pressY = m_lastY = point.y;
+    m_drawnPath.clear();
+    CBar* pressBar = gGraphicMousePos.bar >= 0 && gGraphicMousePos.bar < gScore->GetNumBars() ? gScore->GetBar (gGraphicMousePos.bar) : nullptr;
+    const int barStart = pressBar != nullptr ? pressBar->m_scoreTime : 0;
+    m_lastClock = (Info() != nullptr ? Info()->SnapClock (gGraphicMousePos.barClock) : gGraphicMousePos.barClock) + barStart;
+    if (Tool() == CGraphicInfo::TOOL_SCRUB)
+    {
+        m_lastX = std::max (0, point.x);
+        m_lastY = point.y;
+        repaint();
+        return;
+    }
+    const bool shift = gShiftDown;
+    const bool ctrl = gCtrlDown;
+    m_shiftDraw = Tool() == CGraphicInfo::TOOL_SELECT && DataType() == CGraphicInfo::DATA_VELOCITY && shift ? 1 : 0;
+    CSelect& select = CSelect::Of (*gScore);
+    CBarItem* item = HitTest (point);
+    m_headWasSelected = item != nullptr && LanePartSelected (item, m_headIndex) ? 1 : 0;
+    bool clear = false;
+    if (item != nullptr && ctrl)
+    {
+        if (m_headWasSelected != 0 && gFoundTrkBar != nullptr)
+        {
+            gFoundTrkBar->LinkChain();
+            select.DeselectItemPart (item, m_headIndex, gFoundTrkBar, true);
+        }
+    }
+    else if (item != nullptr)
+        clear = m_headWasSelected == 0 && ! shift;
+    else
+        clear = ! shift && ! ctrl;
+    if (clear)
+    {
+        select.DeselectItems();
+        m_points.clearQuick();
+    }
+    if (Info() != nullptr)
+        gGraphicMousePos.barClock = Info()->SnapClock (gGraphicMousePos.barClock);
+    if (pressBar != nullptr)
+        gScore->SetCurClock (gGraphicMousePos.bar, gGraphicMousePos.barClock);
+    m_pPressTrkBar = pressBar != nullptr ? gScore->GetTrkBar (m_trackIndex, gGraphicMousePos.bar) : nullptr;
+    m_forceTranscribe = 0;
+    BeginDrag (point, item);
+    if (gClickCount == 2 && item == nullptr && pressBar != nullptr)
+        select.SelectTrkBar (m_trackIndex, gGraphicMousePos.staff, gGraphicMousePos.bar);
+    repaint();
+}
+
+// A grabbed note opens its drag task (pitch, velocity or time); a data
+// item or direction is marked; empty space starts a rubber band or the
+// first point of a drawn shape.
+void CGraphicLane::BeginDrag (juce::Point<int> point, CBarItem* item)
+{
+    if (gScore == nullptr)
+        return;
+    CSelect& select = CSelect::Of (*gScore);
+    if (item != nullptr && Tool() != CGraphicInfo::TOOL_ERASER)
+    {
+        select.AddItem (item, m_headIndex, gFoundTrkBar, true);
+        m_pFoundTrkBar = gFoundTrkBar;
+        const TItemType type = item->GetType();
+        if (type == TEMPO_OBJ || (type >= AFTERTOUCH_OBJ && type <= DATA_LAST_OBJ))
+            m_pDataItem = item;
+        else if ((type == HAIRPIN_OBJ || type == DYNAMIC_OBJ || type == SYMBOL_OBJ || type == EXPRESSION_OBJ) && ! item->IsMuted())
+            m_pDataItem = item;
+        else if (LaneIsNote (item))
+        {
+            if (gShiftDown && gCtrlDown)
+                m_dragVelocity = 1;
+            const char* name = nullptr;
+            if (m_dragBody != 0 && m_dragVelocity == 0)
+                name = "Drag Note Pitch";
+            else if (m_dragVelocity != 0)
+                name = "Drag Note Velocity";
+            else if (m_dragStart != 0 || m_dragEnd != 0)
+                name = "Drag Note Time";
+            if (name != nullptr)
+            {
+                auto* task = new CNotateTask();
+                task->CommandTask (gScore, name, -1, 0);
+                task->m_bRepaintViews = true;
+                if (gCtrlDown && m_pFoundTrkBar != nullptr)
+                    task->SaveTrkBar (*m_pFoundTrkBar);
+                m_pDragTask = task;
+                m_pNote = static_cast<CRawNote*> (item);
+                if (m_dragBody != 0 || m_dragVelocity != 0)
+                    PlaySelectedParts (m_pNote, true, false);
+            }
+        }
+    }
+    else if (Tool() == CGraphicInfo::TOOL_ERASER || (m_shiftDraw == 0 && Tool() == CGraphicInfo::TOOL_SELECT))
+    {
+        m_rubberRect = { point.x, point.y, 1, 1 };
+        m_rubberBand = 1;
+    }
+    m_dragAxis = 0;
+    repaint();
+}
+
+// Auto-scroll near the edges, then the step of the gesture under way.
+void CGraphicLane::mouseDrag (const juce::MouseEvent& event)
+{
+    if (MouseLocked() || gScore == nullptr || event.mods.isPopupMenu())
+        return;
+    beginDragAutoRepeat (100);
+    if (auto* port = ViewPort())
+        port->autoScroll (event.getEventRelativeTo (port).x, event.getEventRelativeTo (port).y, 3, 50);
+    gGraphicMousePos = GetPositionAt (event.getPosition());
+    ShowMousePosition (event.getPosition());
+    if (Tool() == CGraphicInfo::TOOL_SCRUB)
+    {
+        m_lastX = std::max (0, event.x);
+        m_lastY = event.y;
+        repaint();
+        return;
+    }
+    if (m_rubberBand != 0)
+        DragRubberBand (event);
+    else if (m_dragVelocity != 0)
+        DragVelocity (event);
+    else if (m_dragBody != 0)
+        DragNote (event);
+    else if (m_pNote != nullptr)
+        DragTime (event);
+    else
+        DragOther (event);
+    repaint();
+}
+
+// The rectangle spanned by the press point and the mouse.
+void CGraphicLane::DragRubberBand (const juce::MouseEvent& event)
+{
+    if (m_rubberBand == 0)
+        return;
+    m_rubberRect = juce::Rectangle<int> (juce::Point<int> (m_pressX, m_pressY), event.getPosition());
+    repaint();
+}
+
+// The first step decides: more vertical than horizontal drags the pitch,
+// else the time (both edges). With Ctrl the selected parts are copied
+// first: vertically as new parts of the same note at the old pitch,
+// horizontally as a new note that carries only the selected parts.
+void CGraphicLane::DragNote (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() || m_pDragTask == nullptr)
+        return;
+    if (m_directionPending != 0)
+    {
+        const juce::Point<int> at = event.getPosition();
+        const bool vertical = std::abs (at.y - m_pressY) >= std::abs (at.x - m_pressX);
+        if (event.mods.isCtrlDown() || event.mods.isCommandDown())
+        {
+            const int grabbedClock = m_pNote != nullptr ? m_pNote->m_clock : -1;
+            const int grabbedSlot = m_pNote != nullptr ? m_pNote->GetSlot() : -1;
+            std::vector<std::pair<CTrkBar*, CRawNote*>> notes;
+            ForEachSelectedNote ([&] (CRawNote& note, CTrkBar& trkBar, int, int) {
+                notes.emplace_back (&trkBar, &note);
+                return true;
+            });
+            for (auto& [trkBar, note] : notes)
+            {
+                m_pDragTask->SaveTrkBar (*trkBar);
+                trkBar->LinkChain();
+                if (vertical)
+                {
+                    std::vector<THeadPart> copies;
+                    for (int n = 0; n < GetNumHeadParts (*note); ++n)
+                        if (note->GetPart (n)->IsSelected())
+                        {
+                            THeadPart copy = *note->GetPart (n);
+                            copy.SetSelected (false);
+                            copy.m_links &= static_cast<std::uint8_t> (~(THeadPart::TIE_IN | THeadPart::TIE_OUT));
+                            copies.push_back (copy);
+                        }
+                    if (! copies.empty())
+                        trkBar->AddHeadParts (note, copies.data(), static_cast<int> (copies.size()));
+                }
+                else
+                {
+                    auto* first = static_cast<CRawNote*> (trkBar->DuplicateItem (note));
+                    if (first == nullptr)
+                        continue;
+                    auto* copy = reinterpret_cast<CRawNote*> (reinterpret_cast<std::uint8_t*> (first) + first->m_length);
+                    copy->SetSelected (false);
+                    for (int n = 0; n < GetNumHeadParts (*copy); ++n)
+                        copy->GetPart (n)->SetSelected (false);
+                    for (int n = GetNumHeadParts (*first) - 1; n >= 0; --n)
+                        if (! first->GetPart (n)->IsSelected())
+                            first->RemoveHeadPart (n);
+                }
+            }
+            // The grabbed note again: the first selected note of its clock and slot.
+            m_pNote = nullptr;
+            CSelect& select = CSelect::Of (*gScore);
+            CTrkBar* trkBar = select.m_firstBar >= 0 ? gScore->GetTrkBar (m_trackIndex, select.m_firstBar) : nullptr;
+            if (trkBar != nullptr)
+            {
+                trkBar->LinkChain();
+                for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+                    if (LaneIsNote (item) && ! item->IsDeleted() && item->m_clock == grabbedClock && item->GetSlot() == grabbedSlot
+                        && LanePartSelected (item, CSelect::ALL_PARTS))
+                    {
+                        m_pNote = static_cast<CRawNote*> (item);
+                        break;
+                    }
+            }
+            if (m_pNote == nullptr)
+                return;
+        }
+        m_directionPending = 0;
+        if (! vertical)
+        {
+            m_dragStart = m_dragEnd = 1;
+            m_dragBody = 0;
+            PlaySelectedParts (m_pNote, false, false);
+        }
+    }
+    if (m_dragBody != 0)
+        DragPitch (event);
+    else
+        DragTime (event);
+}
+
+// Whole note heights of the travel, up or down, diatonic unless drags
+// are chromatic; what is left of the travel stays for the next step. On a
+// drum track the parts follow the pitch under the mouse.
+void CGraphicLane::DragPitch (const juce::MouseEvent& event)
+{
+    if (m_pDragTask == nullptr)
+        return;
+    const int dy = event.y - m_lastY;
+    const int height = std::max (1, GetNoteHeight());
+    if (dy == 0 || std::abs (dy) < height)
+        return;
+    const int steps = std::max (1, std::abs (dy) / height);
+    const bool drum = GetShownTrack() != nullptr && GetShownTrack()->m_trackType == LANE_DRUM_TRACK;
+    int staff = 0;
+    const int target = drum ? YToPitch (event.y, &staff) : 0;
+    const int amount = dy < 0 ? steps : -steps;
+    const int mode = gPrefs.m_dragChromatic ? 2 : 1;
+    PlaySelectedParts (m_pNote, false, false);
+    ForEachSelectedNote ([&] (CRawNote& note, CTrkBar& trkBar, int, int) {
+        m_pDragTask->SaveTrkBar (trkBar);
+        trkBar.LinkChain();
+        int clef = 0;
+        int key = 0;
+        CTrkBarKeys (trkBar).GetClefAndKey (note.GetSlot(), note.GetStaff(), clef, key, nullptr);
+        if (drum)
+        {
+            const THeadPart* grabbed = note.GetPart (std::max (0, m_headIndex));
+            if (grabbed != nullptr && grabbed->m_pitch != target)
+                note.Transpose (target - grabbed->m_pitch, 2, true, clef, key);
+        }
+        else
+            note.Transpose (amount, mode, true, clef, key);
+        return true;
+    });
+    PlaySelectedParts (m_pNote, true, false);
+    m_lastX = event.x;
+    m_lastY += (dy < 0 ? -1 : 1) * steps * height;
+    repaint();
+}
+
+// The snapped clock under the mouse against the last one: moves, starts
+// or ends of the selected parts; no part shorter than 10 clocks, and an
+// end tied onward keeps its length.
+void CGraphicLane::DragTime (const juce::MouseEvent& event)
+{
+    if (m_pDragTask == nullptr || gScore == nullptr)
+        return;
+    const TGraphicPos pos = GetPositionAt (event.getPosition());
+    if (pos.bar < 0 || pos.bar >= gScore->GetNumBars())
+        return;
+    auto snap = [this] (int v) { return Info() != nullptr ? Info()->SnapClock (v) : v; };
+    const int now = snap (pos.barClock) + gScore->GetBar (pos.bar)->m_scoreTime;
+    const int w = now - m_lastClock;
+    m_lastClock = now;
+    m_lastX = event.x;
+    m_lastY = event.y;
+    if (w == 0)
+        return;
+    const bool start = m_dragStart != 0 || m_dragAxis == 1;
+    const bool end = m_dragEnd != 0;
+    ForEachSelectedNote ([&] (CRawNote& note, CTrkBar& trkBar, int, int) {
+        m_pDragTask->SaveTrkBar (trkBar);
+        for (int n = 0; n < GetNumHeadParts (note); ++n)
+        {
+            THeadPart& part = *note.GetPart (n);
+            if (part.IsSelected())
+            {
+                int offset = part.m_offsetTime;
+                int length = part.m_clocks;
+                if (start && end)
+                    offset = snap (offset + w);
+                else if (start)
+                {
+                    offset = snap (offset + w);
+                    length -= w;
+                }
+                else if (end && (part.m_links & THeadPart::TIE_OUT) == 0)
+                    length = snap (length + w);
+                part.m_offsetTime = static_cast<std::int16_t> (std::clamp (offset, -32768, 32767));
+                part.m_clocks = static_cast<std::uint16_t> (std::clamp (length, LANE_MIN_PART_CLOCKS, 0xFFFF));
+            }
+            part.m_clocks = static_cast<std::uint16_t> (std::max<int> (part.m_clocks, LANE_MIN_PART_CLOCKS));
+        }
+        return true;
+    });
+}
+
+// Upward louder, one step per pixel, within 1..127.
+void CGraphicLane::DragVelocity (const juce::MouseEvent& event)
+{
+    if (m_pDragTask == nullptr)
+        return;
+    const int dy = m_lastY - event.y;
+    if (dy == 0)
+        return;
+    PlaySelectedParts (m_pNote, false, false);
+    m_lastX = event.x;
+    m_lastY = event.y;
+    ForEachSelectedNote ([&] (CRawNote& note, CTrkBar& trkBar, int, int) {
+        m_pDragTask->SaveTrkBar (trkBar);
+        for (int n = 0; n < GetNumHeadParts (note); ++n)
+        {
+            THeadPart& part = *note.GetPart (n);
+            if (! part.IsSelected())
+                continue;
+            int velocity = part.m_onVelocity + dy;
+            if (velocity < 2)
+                velocity = 1;
+            part.m_onVelocity = static_cast<std::uint8_t> (std::min (velocity, 127));
+        }
+        return true;
+    });
+}
+
+// The open task ends the gesture; every drag member is reset.
+void CGraphicLane::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() || MouseLocked())
+        return;
+    // A velocity drag is heard once more at its new loudness, after a pause
+    // that the message loop keeps running through.
+    if (m_dragVelocity != 0 && m_pNote != nullptr)
+    {
+        PlaySelectedParts (m_pNote, false, false);
+        if (event.getPosition() != juce::Point<int> (m_pressX, m_pressY))
+        {
+            juce::Component::SafePointer<CGraphicLane> lane (this);
+            CScore* score = gScore;
+            juce::Timer::callAfterDelay (LANE_REPLAY_PAUSE_MS, [lane, score] {
+                if (lane != nullptr && score != nullptr && gScore == score && lane->m_pDragTask == nullptr)
+                    lane->PlaySelectionOnce();
+            });
+        }
+    }
+    else if (m_dragBody != 0 && m_pNote != nullptr)
+        PlaySelectedParts (m_pNote, false, false);
+    gGraphicMousePos = GetPositionAt (event.getPosition());
+    if (Tool() == CGraphicInfo::TOOL_SCRUB)
+        m_lastX = INT_MIN;
+    else if (m_pDragTask != nullptr)
+        EndNoteDrag (event.getPosition());
+    else if (m_pDataItem == nullptr)
+    {
+        int x1 = 0;
+        int x2 = 0;
+        if (! m_drawnPath.isEmpty())
+        {
+            const auto bounds = m_drawnPath.getBounds().toNearestInt();
+            x1 = bounds.getX();
+            x2 = bounds.getRight();
+        }
+        else if (! m_rubberRect.isEmpty())
+        {
+            x1 = m_rubberRect.getX();
+            x2 = m_rubberRect.getRight();
+        }
+        else if (! m_points.isEmpty())
+        {
+            x1 = m_points.getFirst().x;
+            x2 = m_points.getLast().x;
+        }
+        if (Tool() == CGraphicInfo::TOOL_SELECT && m_shiftDraw == 0)
+            SelectRange (x1, x2);
+        else if (Tool() == CGraphicInfo::TOOL_ERASER)
+            EraseRange (x1, x2);
+    }
+    m_pDragTask = nullptr;
+    m_pDataItem = nullptr;
+    m_pNote = nullptr;
+    m_dragStart = m_dragEnd = m_dragBody = m_dragVelocity = m_rubberBand = 0;
+    m_points.clearQuick();
+    m_drawnPath.clear();
+    m_rubberRect = {};
+    repaint();
+}
+
+// Filed when it saved something and the mouse moved (a pencil insertion
+// counts as moved); then the selection is notated again when asked or when
+// the move passed one and a half grid steps, else its measures repaired.
+void CGraphicLane::EndNoteDrag (juce::Point<int> point)
+{
+    std::unique_ptr<CScoreTask> task (m_pDragTask);
+    m_pDragTask = nullptr;
+    if (task == nullptr || gScore == nullptr)
+        return;
+    bool moved = point != juce::Point<int> (m_pressX, m_pressY) || m_forceTranscribe != 0;
+    const bool saved = task->GetSavedTracks() != nullptr && task->IsUndoValid();
+    if (! saved || ! moved)
+    {
+        task.reset();
+        // A Ctrl-click toggles the part it was pressed on.
+        if (! moved && gCtrlDown && m_headWasSelected != 0 && m_pFoundTrkBar != nullptr && m_pNote != nullptr)
+            CSelect::Of (*gScore).DeselectItemPart (m_pNote, m_headIndex, m_pFoundTrkBar, true);
+        return;
+    }
+    CSelect& select = CSelect::Of (*gScore);
+    const float gridStep = static_cast<float> (LaneGridClocks (GridValue(), Triplets()));
+    const bool farMove = static_cast<float> (std::abs (point.x - m_pressX)) * m_clocksPerPixel > 1.5f * gridStep;
+    const bool transcribe = (Info() != nullptr && Info()->m_autoTranscribe.getToggleState()) || farMove;
+    if (transcribe)
+    {
+        const int bar = GetPositionAt (point).bar;
+        if (bar > select.m_lastBar && bar < gScore->GetNumBars())
+            select.m_lastBar = bar;
+        auto* notate = static_cast<CNotateTask*> (task.get());
+        notate->m_grid = Info() != nullptr ? Info()->GetQuantizeClocks() : notate->m_grid;
+        notate->DoIt();
+    }
+    else
+    {
+        const int lastBar = std::min (static_cast<int> (select.m_lastBar), gScore->GetNumBars() - 1);
+        for (int b = std::max (0, static_cast<int> (select.m_firstBar)); b <= lastBar; ++b)
+            if (CTrkBar* trkBar = gScore->GetTrkBar (m_trackIndex, b))
+            {
+                trkBar->LinkChain();
+                trkBar->UpdateMarkedItems (3);
+                CTrkBarKeys (*trkBar).RedoAccidentals();
+            }
+    }
+    if (task->IsUndoValid())
+        gScore->AddUndoTask (task.release());
+}
+
+// Nothing for an empty range.
+void CGraphicLane::SelectRange (int x1, int x2)
+{
+    if (x1 == x2)
+        return;
+    ApplyToRange (RANGE_SELECT, x1, x2, nullptr);
+}
+
+// One undo step over the cursor track and measure; the range saves the
+// track-bars it changes.
+void CGraphicLane::EraseRange (int x1, int x2)
+{
+    CScoreTask* task = CreateLaneUndoTask ("Erase Note");
+    if (task != nullptr)
+        ApplyToRange (RANGE_ERASE, x1, x2, task);
+}
+
+// The measures the range reaches, their items of the shown track on its
+// staves and in the current voice (any with all voices); erased
+// track-bars are purged.
+void CGraphicLane::ApplyToRange (int code, int x1, int x2, CScoreTask* task)
+{
+    m_pTrack = GetShownTrack();
+    if (m_pTrack == nullptr || gScore->GetNumBars() <= 0)
+        return;
+    m_trackIndex = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, gScore->GetNumTracks() - 1);
+    m_pSelect = &CSelect::Of (*gScore);
+    const int voice = gScore->GetContext().m_voice;
+    const bool allVoices = GetAllVoices();
+    const int numStaves = m_pTrack->GetNumStaves();
+    for (int b = 0; b < gScore->GetNumBars(); ++b)
+    {
+        if (! BeginBar (b))
+            break;
+        if (x2 < m_barX)
+            break;
+        if (static_cast<float> (m_barX) + m_barWidth < static_cast<float> (x1))
+            continue;
+        m_barIndex = b;
+        m_pTrkBar = gScore->GetTrkBar (m_trackIndex, b);
+        if (m_pTrkBar == nullptr)
+            continue;
+        m_pTrkBar->LinkChain();
+        std::vector<CBarItem*> items;
+        for (CBarItem* item = nullptr; m_pTrkBar->GetNextItem (item, { -1, -1 });)
+            if (! item->IsDeleted() && item->GetStaff() < numStaves && (allVoices || (item->GetVoice() & 7) == voice))
+                items.push_back (item);
+        for (CBarItem* item : items)
+        {
+            if (LaneIsNote (item))
+                ApplyToNote (code, static_cast<CRawNote*> (item), task);
+            else if (item->GetType() != EXPRESSION_OBJ || ! gPrefs.m_showDataExpressions)
+                ApplyToDataItem (code, item, task);
+        }
+        if (code == RANGE_ERASE)
+            m_pTrkBar->PurgeDeletedItems();
+    }
+    repaint();
+}
+
+// Each head part's rectangle (at least 4 pixels wide) against the rubber
+// band: selected, or removed (last to first, so the indices hold).
+void CGraphicLane::ApplyToNote (int code, CRawNote* note, CScoreTask* task)
+{
+    if (note == nullptr || m_pTrkBar == nullptr)
+        return;
+    const int h = GetNoteHeight();
+    for (int i = GetNumHeadParts (*note) - 1; i >= 0; --i)
+    {
+        const THeadPart& part = *note->GetPart (i);
+        const int x = ClockToX (note->GetPartClock (i));
+        int w = DurationToWidth (part.m_clocks);
+        if (w < 5)
+            w = 4;
+        const juce::Rectangle<int> rect (x, static_cast<int> (GetHeadY (part)), w, h);
+        if (! rect.intersects (m_rubberRect) || m_rubberRect.isEmpty())
+            continue;
+        if (code == RANGE_SELECT)
+        {
+            m_pSelect->ExtendRange (note, i, m_pTrkBar);
+            m_pSelect->CountItems();
+            note->GetPart (i)->SetSelected (true);
+        }
+        else if (code == RANGE_ERASE && task != nullptr)
+        {
+            task->SaveTrkBar (*m_pTrkBar);
+            m_pTrkBar->LinkChain();
+            note->DeleteHeadPart (i);
+            if (note->IsDeleted())
+                break;
+        }
+    }
+}
+
+// The note-offs wait on a timer, so the screen keeps repainting; the track
+// is looked up again when they are due.
+void CGraphicLane::PlaySelectedParts (CRawNote* note, bool withVelocity, bool thenOff)
+{
+    CTrack* track = GetShownTrack();
+    if (note == nullptr || track == nullptr)
+        return;
+    const int voice = note->GetVoice() & 7;
+    std::vector<int> pitches;
+    for (int n = 0; n < GetNumHeadParts (*note); ++n)
+    {
+        const THeadPart& part = *note->GetPart (n);
+        if (! part.IsSelected())
+            continue;
+        track->PlayNote (part.m_pitch, withVelocity ? part.m_onVelocity : 0, voice, false);
+        pitches.push_back (part.m_pitch);
+    }
+    if (! withVelocity || ! thenOff || pitches.empty())
+        return;
+    juce::Component::SafePointer<CGraphicLane> lane (this);
+    juce::Timer::callAfterDelay (LANE_NOTE_OFF_MS, [lane, pitches, voice] {
+        CTrack* shown = lane != nullptr ? lane->GetShownTrack() : nullptr;
+        if (shown != nullptr)
+            for (const int pitch : pitches)
+                shown->PlayNote (pitch, 0, voice, false);
+    });
+}
+
+// The selected notes of the cursor track, found afresh (a release may have
+// moved their records), each heard for 200 ms.
+void CGraphicLane::PlaySelectionOnce()
+{
+    if (gScore == nullptr)
+        return;
+    const int shown = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, std::max (0, gScore->GetNumTracks() - 1));
+    ForEachSelectedNote ([this, shown] (CRawNote& note, CTrkBar&, int track, int) {
+        if (track == shown)
+            PlaySelectedParts (&note, true, true);
+        return true;
+    });
 }

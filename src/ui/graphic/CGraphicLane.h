@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 
 struct CBar;
 struct CBarItem;
@@ -119,6 +120,66 @@ public:
 
     // --- Component ---
     void paint (juce::Graphics& g) override;
+
+    // --- Mouse editing ---
+    // Presses, drags and releases: the info bar's tool decides (select,
+    // pencil, eraser, scrub); every change to the score is one undo step.
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    // Whether the lanes leave the mouse alone: the score plays or is being
+    // written to a file.
+    static bool MouseLocked();
+    // The item under a point (the selected ones first while the data type
+    // is Velocity and notes are selected), with gFoundTrkBar and the bar of
+    // gGraphicMousePos set; the grab flags come from HitItem.
+    CBarItem* HitTest (juce::Point<int> point);
+    // The start of a gesture at a press: a note drag task, a grabbed data
+    // item, a rubber band or the first point of a drawn shape.
+    virtual void BeginDrag (juce::Point<int> point, CBarItem* item);
+    // The first step of a body drag decides pitch or time (Ctrl copies).
+    virtual void DragNote (const juce::MouseEvent& event);
+    // The selected parts by whole note heights of the mouse's travel.
+    virtual void DragPitch (const juce::MouseEvent& event);
+    // Onsets, starts or ends of the selected parts by the snapped clocks.
+    virtual void DragTime (const juce::MouseEvent& event);
+    // One velocity step per pixel, upward louder, within 1..127.
+    virtual void DragVelocity (const juce::MouseEvent& event);
+    virtual void DragRubberBand (const juce::MouseEvent& event);
+    // A drag that is none of the above (the data lane's own).
+    virtual void DragOther (const juce::MouseEvent& event) { juce::ignoreUnused (event); }
+    // Files the open task when it saved something and the mouse moved (then
+    // re-notates or repairs the selection), else destroys it.
+    virtual void EndNoteDrag (juce::Point<int> point);
+    // A task still open from a release that was ignored (playback or a
+    // file write started) is filed when it saved a move, else destroyed.
+    void CloseOpenTask();
+    // Range operations over the shown track between two x: select (0),
+    // select by velocity (1), set velocity (2), select data (3), erase (4),
+    // delete data (5); a task saves what changes.
+    static constexpr int RANGE_SELECT = 0;
+    static constexpr int RANGE_SELECT_VELOCITY = 1;
+    static constexpr int RANGE_SET_VELOCITY = 2;
+    static constexpr int RANGE_SELECT_DATA = 3;
+    static constexpr int RANGE_ERASE = 4;
+    static constexpr int RANGE_DELETE_DATA = 5;
+    void ApplyToRange (int code, int x1, int x2, CScoreTask* task);
+    // The head parts of a note of the walked track-bar under the range.
+    void ApplyToNote (int code, CRawNote* note, CScoreTask* task);
+    // A data item of the walked measure under the range (the data lane's).
+    virtual void ApplyToDataItem (int code, CBarItem* item, CScoreTask* task) { juce::ignoreUnused (code, item, task); }
+    // The head parts under the rubber band selected (nothing when x1 is x2).
+    virtual void SelectRange (int x1, int x2);
+    // The head parts under the rubber band removed as "Erase Note".
+    virtual void EraseRange (int x1, int x2);
+    // The selected parts of a note on the cursor track: at their velocities
+    // (else silenced); with thenOff each ends 200 ms later on a timer.
+    void PlaySelectedParts (CRawNote* note, bool withVelocity, bool thenOff);
+    // Every selected note of the cursor track heard once, each for 200 ms.
+    void PlaySelectionOnce();
+    // Calls an action for every selected note of the selection's measures
+    // with its track-bar, track and measure; the action answers false to stop.
+    void ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action);
 
     // Drag state (the editing keeps it between press and release).
     std::uint8_t m_dragStart = 0;

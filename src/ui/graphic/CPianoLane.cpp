@@ -2,11 +2,14 @@
 
 #include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScoreTask.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "music/NoteNames.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TPrefs.h"
 #include "render/Palette.h"
@@ -222,4 +225,42 @@ CBarItem* CPianoLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
 void CPianoLane::mouseMove (const juce::MouseEvent& event)
 {
     ShowMousePosition (event.getPosition());
+}
+
+// Marked through byte 11 so the grabbed part is found again after the
+// parts were reordered by their new pitches.
+void CPianoLane::DragPitch (const juce::MouseEvent& event)
+{
+    if (m_pDragTask == nullptr || m_pNote == nullptr || m_headIndex < 0 || m_headIndex >= GetNumHeadParts (*m_pNote))
+        return;
+    int staff = 0;
+    const int target = YToPitch (event.y, &staff);
+    const int grabbed = m_pNote->GetPart (m_headIndex)->m_pitch;
+    if (target == grabbed || target < 0 || target > 127)
+        return;
+    // The mark is not part of the edit: the grabbed note's measure is saved
+    // before it is set.
+    if (m_pFoundTrkBar != nullptr)
+        m_pDragTask->SaveTrkBar (*m_pFoundTrkBar);
+    for (int n = 0; n < GetNumHeadParts (*m_pNote); ++n)
+        m_pNote->GetPart (n)->m_pad = n == m_headIndex ? 1 : 0;
+    CRawNote* grabbedNote = m_pNote;
+    ForEachSelectedNote ([&] (CRawNote& note, CTrkBar& trkBar, int, int) {
+        m_pDragTask->SaveTrkBar (trkBar);
+        trkBar.LinkChain();
+        int clef = 0;
+        int key = 0;
+        CTrkBarKeys (trkBar).GetClefAndKey (note.GetSlot(), note.GetStaff(), clef, key, nullptr);
+        note.Transpose (target - grabbed, 2, true, clef, key);
+        return true;
+    });
+    for (int n = 0; n < GetNumHeadParts (*grabbedNote); ++n)
+    {
+        if (grabbedNote->GetPart (n)->m_pad == 1)
+            m_headIndex = n;
+        grabbedNote->GetPart (n)->m_pad = 0;
+    }
+    m_lastX = event.x;
+    m_lastY = event.y;
+    repaint();
 }

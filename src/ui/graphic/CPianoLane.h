@@ -27,6 +27,10 @@ public:
     void DrawBackdrop (juce::Graphics& g) override;
     void DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::Point<int>>* points, int legato) override;
 
+    // The selected parts follow the pitch under the mouse by semitones;
+    // the grabbed part stays the one under the mouse.
+    void DragPitch (const juce::MouseEvent& event) override;
+
     // --- Component ---
     void mouseMove (const juce::MouseEvent& event) override;
 

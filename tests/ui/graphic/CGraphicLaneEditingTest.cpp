@@ -1,0 +1,384 @@
+// Mouse editing in the lanes: note drags in pitch, time and velocity, each
+// one undo step; clicks that file nothing; Ctrl toggling and copying; the
+// step count of a staff lane's pitch drag; a task a release never reached.
+
+#include "model/items/CBarItem.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CScore.h"
+#include "model/score/LinearLayout.h"
+#include "music/PitchTables.h"
+#include "notation/CRawNote.h"
+#include "render/CArtist.h"
+#include "support/CCaptureMidi.h"
+#include "support/MouseEvents.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CNotateTask.h"
+#include "ui/graphic/CGraphicData.h"
+#include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CPianoLane.h"
+#include "ui/graphic/CStaffLane.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+    constexpr int LANE_EDIT_ROW = 14;
+    // The quarter C4 at clock 0 spans x 2..49 at zoom 20 (10 clocks a pixel).
+    constexpr int LANE_EDIT_BODY_X = 26;
+    constexpr int LANE_EDIT_START_X = 5;
+    constexpr int LANE_EDIT_END_X = 45;
+
+    class CGraphicLaneEditingTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            m_data.m_pInfo = &m_info;
+            m_lane.m_pData = &m_data;
+            m_lane.setSize (400, 128 * LANE_EDIT_ROW);
+            // A whole-note grid: the short moves below stay under one and a
+            // half grid steps, so nothing is notated again.
+            m_info.m_gridValue = 0;
+            Fresh();
+        }
+
+        // A new one-bar score with the quarter C4 at velocity 64.
+        void Fresh()
+        {
+            m_lane.CloseOpenTask();
+            gScore = gMainScore = nullptr;
+            m_pScore.reset();
+            m_pScore = std::make_unique<CScore>();
+            TaskFixture::Build (*m_pScore, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
+            LayoutBarPositions (20.0f);
+            Part().m_onVelocity = 64;
+        }
+
+        void TearDown() override
+        {
+            m_lane.CloseOpenTask();
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        // The y in the middle of a pitch's row.
+        static int RowMiddle (int pitch) { return (127 - pitch) * LANE_EDIT_ROW + LANE_EDIT_ROW / 2; }
+
+        CRawNote& Note() { return *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 0)); }
+        THeadPart& Part (int n = 0) { return *Note().GetPart (n); }
+
+        // A press, drag steps and a release with the same modifiers.
+        void Gesture (juce::Point<int> from, std::initializer_list<juce::Point<int>> steps, juce::ModifierKeys mods = {})
+        {
+            m_lane.mouseDown (MouseEvents::At (m_lane, from, mods));
+            juce::Point<int> last = from;
+            for (const auto& to : steps)
+            {
+                m_lane.mouseDrag (MouseEvents::At (m_lane, to, mods, 1, from));
+                last = to;
+            }
+            m_lane.mouseUp (MouseEvents::At (m_lane, last, mods, 1, from));
+        }
+
+        std::unique_ptr<CScore> m_pScore;
+        CGraphicInfo m_info;
+        CGraphicData m_data;
+        CPianoLane m_lane;
+    };
+}
+
+// Each gesture is one undo step under its name, undone and redone byte for
+// byte; velocities stay within 1..127 and no part gets shorter than 10 clocks.
+TEST_F (CGraphicLaneEditingTest, GesturesFileOneNamedStep)
+{
+    const auto shiftCtrl = juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier);
+    const int y = RowMiddle (60);
+    struct TCase
+    {
+        const char* what;
+        juce::Point<int> from, to;
+        juce::ModifierKeys mods;
+        const char* undo;
+        int pitch, velocity, clocks, offset;
+    };
+    const TCase cases[] = {
+        { "body up four rows", { LANE_EDIT_BODY_X, y }, { LANE_EDIT_BODY_X, y - 4 * LANE_EDIT_ROW }, {}, "Undo Drag Note Pitch", 64, 64, 480, 0 },
+        { "body sideways", { LANE_EDIT_BODY_X, y }, { LANE_EDIT_BODY_X + 10, y + 2 }, {}, "Undo Drag Note Pitch", 60, 64, 480, 100 },
+        { "velocity up 200", { LANE_EDIT_BODY_X, y }, { LANE_EDIT_BODY_X, y - 200 }, shiftCtrl, "Undo Drag Note Velocity", 60, 127, 480, 0 },
+        { "velocity down 200", { LANE_EDIT_BODY_X, y }, { LANE_EDIT_BODY_X, y + 200 }, shiftCtrl, "Undo Drag Note Velocity", 60, 1, 480, 0 },
+        { "end edge longer", { LANE_EDIT_END_X, y }, { LANE_EDIT_END_X + 20, y }, {}, "Undo Drag Note Time", 60, 64, 680, 0 },
+        { "start edge past the end", { LANE_EDIT_START_X, y }, { LANE_EDIT_START_X + 55, y }, {}, "Undo Drag Note Time", 60, 64, 10, 550 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // Selected first, as a click leaves it, so the press changes nothing.
+        TaskFixture::Select (*m_pScore, 0, 0, 0);
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] { Gesture (c.from, { c.to }, c.mods); });
+        EXPECT_EQ (m_pScore->GetUndoText(), c.undo);
+        ASSERT_EQ (GetNumHeadParts (Note()), 1);
+        EXPECT_EQ (Part().m_pitch, c.pitch);
+        EXPECT_EQ (Part().m_onVelocity, c.velocity);
+        EXPECT_EQ (Part().m_clocks, c.clocks);
+        EXPECT_EQ (Part().m_offsetTime, c.offset);
+        EXPECT_EQ (m_lane.m_pDragTask, nullptr);
+        // Back to the quarter C4 for the next gesture.
+        ASSERT_TRUE (m_pScore->Undo());
+        CSelect::Of (*m_pScore).DeselectItems();
+    }
+}
+
+// A click files nothing and changes nothing; a Ctrl-click toggles the part.
+TEST_F (CGraphicLaneEditingTest, ClicksAndCtrlClicks)
+{
+    const juce::Point<int> body (LANE_EDIT_BODY_X, RowMiddle (60));
+    const auto before = TaskFixture::CaptureUnselected (*m_pScore);
+    Gesture (body, {});
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+    EXPECT_EQ (TaskFixture::CaptureUnselected (*m_pScore), before);
+    EXPECT_TRUE (Part().IsSelected()) << "a click selects";
+
+    Gesture (body, {}, juce::ModifierKeys::ctrlModifier);
+    EXPECT_FALSE (Part().IsSelected()) << "Ctrl-click on a selected part";
+    Gesture (body, {}, juce::ModifierKeys::ctrlModifier);
+    EXPECT_TRUE (Part().IsSelected()) << "Ctrl-click on an unselected part";
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+
+    // A click on empty space clears the selection.
+    Gesture ({ 300, RowMiddle (90) }, {});
+    EXPECT_FALSE (Part().IsSelected());
+    EXPECT_EQ (CSelect::Of (*m_pScore).m_numSelected, 0);
+}
+
+// Ctrl-drag upward leaves a copy of the grabbed part at the old pitch in
+// the same chord while the part itself moves.
+TEST_F (CGraphicLaneEditingTest, CtrlDragUpCopiesInTheChord)
+{
+    const int y = RowMiddle (60);
+    TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+        Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW } }, juce::ModifierKeys::ctrlModifier);
+    });
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+    ASSERT_EQ (GetNumHeadParts (Note()), 2);
+    std::vector<int> pitches { Part (0).m_pitch, Part (1).m_pitch };
+    std::sort (pitches.begin(), pitches.end());
+    EXPECT_EQ (pitches, (std::vector<int> { 60, 62 }));
+}
+
+// While the score plays or is written to a file, presses, drags and
+// releases change nothing.
+TEST_F (CGraphicLaneEditingTest, LockedWhilePlaying)
+{
+    const auto before = TaskFixture::Capture (*m_pScore);
+    gPlaying = true;
+    Gesture ({ LANE_EDIT_BODY_X, RowMiddle (60) }, { { LANE_EDIT_BODY_X, RowMiddle (64) } });
+    gPlaying = false;
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+    EXPECT_EQ (m_lane.m_pDragTask, nullptr);
+}
+
+// A drag whose release was ignored because playback started leaves its
+// task open; the next press files it (it moved the note), so nothing leaks
+// and the undo list holds one entry.
+TEST_F (CGraphicLaneEditingTest, PressClosesATaskLeftOpen)
+{
+    const int y = RowMiddle (60);
+    const juce::Point<int> body (LANE_EDIT_BODY_X, y);
+    m_lane.mouseDown (MouseEvents::At (m_lane, body));
+    m_lane.mouseDrag (MouseEvents::At (m_lane, { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW }, {}, 1, body));
+    gPlaying = true;
+    m_lane.mouseUp (MouseEvents::At (m_lane, { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW }, {}, 1, body));
+    gPlaying = false;
+    ASSERT_NE (m_lane.m_pDragTask, nullptr);
+    EXPECT_EQ (Part().m_pitch, 62);
+
+    m_lane.mouseDown (MouseEvents::At (m_lane, { 300, RowMiddle (90) }));
+    EXPECT_EQ (m_lane.m_pDragTask, nullptr);
+    m_lane.mouseUp (MouseEvents::At (m_lane, { 300, RowMiddle (90) }));
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 1);
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+    ASSERT_TRUE (m_pScore->Undo());
+    EXPECT_EQ (Part().m_pitch, 60);
+}
+
+// On a staff space of 11 (note height 6) a 20-pixel flick moves three
+// steps, and the two pixels left over count toward the next step.
+TEST_F (CGraphicLaneEditingTest, StaffPitchDragStepsByNoteHeight)
+{
+    CStaffLane staff;
+    staff.m_pData = &m_data;
+    staff.setSize (400, 200);
+    ASSERT_EQ (staff.GetNoteHeight(), 6);
+    TaskFixture::Select (*m_pScore, 0, 0, 0);
+    auto* task = new CNotateTask();
+    task->CommandTask (m_pScore.get(), "Drag Note Pitch", -1, 0);
+    staff.m_pDragTask = task;
+    staff.m_pNote = &Note();
+    staff.m_headIndex = 0;
+    staff.m_lastY = 100;
+    staff.DragPitch (MouseEvents::At (staff, { 20, 80 }));
+    EXPECT_EQ (Part().m_pitch, 65) << "C4 three steps up in C major";
+    EXPECT_EQ (staff.m_lastY, 82);
+    staff.DragPitch (MouseEvents::At (staff, { 20, 78 }));
+    EXPECT_EQ (Part().m_pitch, 65) << "four pixels are less than a note height";
+    staff.DragPitch (MouseEvents::At (staff, { 20, 76 }));
+    EXPECT_EQ (Part().m_pitch, 67);
+    staff.CloseOpenTask();
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 1);
+}
+
+// A time drag moves by the exact clocks under the mouse while neither
+// "Snap to Grid" nor "Enable Quantize" is ticked, else by grid steps; a
+// move past one and a half grid steps notates the note again on the grid,
+// played where it was dropped, even with "Auto-transcribe edits" unticked.
+TEST_F (CGraphicLaneEditingTest, TimeDragSnapsAndRenotates)
+{
+    const int y = RowMiddle (60);
+    struct TCase
+    {
+        const char* what;
+        int grid;
+        std::uint8_t snap, quantize;
+        int dx;
+        int clock, offset;
+    };
+    const TCase cases[] = {
+        { "exact clocks", 2, 0, 0, 30, 0, 300 },
+        { "snapped to the grid", 2, 1, 0, 30, 0, 480 },
+        { "past 1.5 grid steps", 3, 0, 0, 40, 480, -80 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh();
+        m_info.m_gridValue = c.grid;
+        m_info.m_snapToGrid = c.snap;
+        m_info.m_quantize = c.quantize;
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+            Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X + c.dx, y } });
+        });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+        CBarItem* moved = nullptr;
+        CTrkBar& trkBar = *m_pScore->GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if ((item->GetType() == NOTE_OBJ || item->GetType() == RAWNOTE_OBJ) && ! item->IsDeleted())
+                moved = item;
+        ASSERT_NE (moved, nullptr);
+        EXPECT_EQ (moved->m_clock, c.clock);
+        EXPECT_EQ (reinterpret_cast<CRawNote*> (moved)->GetPart (0)->m_offsetTime, c.offset);
+    }
+    m_info.m_snapToGrid = 0;
+}
+
+// Ctrl-drag sideways on one part of a chord: the whole chord stays and a
+// new note carries the grabbed part to its new time.
+TEST_F (CGraphicLaneEditingTest, CtrlDragSidewaysLeavesTheChord)
+{
+    gScore = gMainScore = nullptr;
+    m_pScore.reset();
+    m_pScore = std::make_unique<CScore>();
+    TaskFixture::Build (*m_pScore, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 0, 0, QUARTER_NOTE_INDEX, 64, true } });
+    LayoutBarPositions (20.0f);
+    const int y = RowMiddle (60);
+    TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+        Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X + 10, y + 1 } }, juce::ModifierKeys::ctrlModifier);
+    });
+    std::vector<std::vector<std::pair<int, int>>> notes;
+    CTrkBar& trkBar = *m_pScore->GetTrkBar (0, 0);
+    trkBar.LinkChain();
+    for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+        if ((item->GetType() == NOTE_OBJ || item->GetType() == RAWNOTE_OBJ) && ! item->IsDeleted())
+        {
+            std::vector<std::pair<int, int>> parts;
+            auto* note = reinterpret_cast<CRawNote*> (item);
+            for (int n = 0; n < GetNumHeadParts (*item); ++n)
+                parts.emplace_back (note->GetPart (n)->m_pitch, item->m_clock + note->GetPart (n)->m_offsetTime);
+            std::sort (parts.begin(), parts.end());
+            notes.push_back (parts);
+        }
+    std::sort (notes.begin(), notes.end());
+    const std::vector<std::vector<std::pair<int, int>>> expected { { { 60, 0 }, { 64, 0 } }, { { 60, 100 } } };
+    EXPECT_EQ (notes, expected);
+}
+
+// A double click on empty space selects the cursor track's track-bar.
+TEST_F (CGraphicLaneEditingTest, DoubleClickSelectsTheTrackBar)
+{
+    const juce::Point<int> empty (300, RowMiddle (90));
+    m_lane.mouseDown (MouseEvents::At (m_lane, empty, {}, 2));
+    m_lane.mouseUp (MouseEvents::At (m_lane, empty, {}, 2));
+    EXPECT_TRUE (Part().IsSelected());
+    EXPECT_GT (CSelect::Of (*m_pScore).m_numSelected, 0);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+}
+
+// The eraser's rubber band removes every head part it touches as one
+// "Erase Note" step and purges the notes it emptied; the select tool's
+// band selects the parts it touches.
+TEST_F (CGraphicLaneEditingTest, RubberBandErasesAndSelects)
+{
+    auto build = [this] {
+        gScore = gMainScore = nullptr;
+        m_pScore.reset();
+        m_pScore = std::make_unique<CScore>();
+        TaskFixture::Build (*m_pScore, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 0, 0, QUARTER_NOTE_INDEX, 64, true },
+                                               { 0, 0, 960, QUARTER_NOTE_INDEX, 67 } });
+        LayoutBarPositions (20.0f);
+    };
+    // From above E4's row down into it, across both quarters.
+    const juce::Point<int> from (10, RowMiddle (70));
+    const juce::Point<int> to (110, RowMiddle (64));
+    build();
+    m_info.m_tool = CGraphicInfo::TOOL_ERASER;
+    TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] { Gesture (from, { to }); });
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Erase Note");
+    ASSERT_EQ (GetNumHeadParts (Note()), 1) << "the chord keeps C4";
+    EXPECT_EQ (Part().m_pitch, 60);
+    EXPECT_EQ (TaskFixture::HeadAt (*m_pScore, 0, 0, 960), nullptr) << "the emptied G4 is purged";
+
+    build();
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    Gesture (from, { to });
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+    EXPECT_FALSE (Part (0).IsSelected() && Part (1).IsSelected());
+    int selectedPitch = -1;
+    for (int n = 0; n < 2; ++n)
+        if (Part (n).IsSelected())
+            selectedPitch = Part (n).m_pitch;
+    EXPECT_EQ (selectedPitch, 64);
+    EXPECT_TRUE (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 960))->GetPart (0)->IsSelected());
+}
+
+// A velocity drag sounds the note at the press, silences it while it
+// changes and, after the release, plays it once at its new loudness and
+// ends it on a timer while the message loop keeps running.
+TEST_F (CGraphicLaneEditingTest, VelocityDragIsHeardAtItsNewLoudness)
+{
+    CCaptureMidi capture;
+    const auto shiftCtrl = juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier);
+    const int y = RowMiddle (60);
+    Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X, y - 30 } }, shiftCtrl);
+    auto noteOns = [&capture] {
+        std::vector<std::pair<int, int>> notes;
+        for (const auto& sent : capture.WithStatus (0x90, true))
+            notes.push_back ({ sent.bytes[1], sent.bytes[2] });
+        return notes;
+    };
+    const std::vector<std::pair<int, int>> atRelease { { 60, 64 }, { 60, 0 }, { 60, 0 } };
+    EXPECT_EQ (noteOns(), atRelease) << "heard at the press, silenced by the drag and the release";
+    const auto start = juce::Time::getMillisecondCounter();
+    while (noteOns().size() < 5 && juce::Time::getMillisecondCounter() - start < 3000)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const std::vector<std::pair<int, int>> later { { 60, 64 }, { 60, 0 }, { 60, 0 }, { 60, 94 }, { 60, 0 } };
+    EXPECT_EQ (noteOns(), later);
+}
