@@ -1,9 +1,13 @@
 #include "app/CTrackViewContainer.h"
 
+#include "app/BarMarkersMenu.h"
+#include "app/CTransport.h"
+#include "app/CommandIds.h"
 #include "app/Gestures.h"
 #include "app/TrackListDrops.h"
 #include "commands/CurrentScore.h"
 #include "model/score/CScore.h"
+#include "ui/palettes/ToolMenus.h"
 
 namespace
 {
@@ -41,6 +45,18 @@ CTrackViewContainer::CTrackViewContainer()
         m_dataHeader.repaint();
         m_data.repaint();
         RepaintEditViews();
+    };
+    // A right press on the ruler: the bar-marker menu, through the menu runner.
+    m_dataHeader.m_barMenu = [] {
+        const juce::PopupMenu menu = BuildBarMarkersMenu();
+        if (menu.getNumItems() > 0)
+            GoToMarkedBar (RunToolMenu (menu));
+    };
+    // A double click on a row's number clicks the transport bar's inspector
+    // button, as a press of the pointer on it would.
+    m_list.m_numberDoubleClicked = [] {
+        if (juce::Button* inspector = CTransport::GetPanelButton (CMD_INSPECTOR_PANEL))
+            inspector->triggerClick();
     };
     addAndMakeVisible (m_viewport);
     // Instruments of the library dropped on the list, as on a page.

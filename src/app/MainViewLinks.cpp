@@ -33,6 +33,8 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/DragBubble.h"
+#include "ui/graphic/CPianoLane.h"
+#include "ui/graphic/CTrackData.h"
 #include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CQuickSymbols.h"
@@ -216,6 +218,29 @@ void InstallMainViewLinks()
             gMainView->SetLinearZoom (zoom);
             gMainView->GetGraphicContainer().m_viewport.SetZoomAndPosition (zoom, x);
         };
+    // A right press on a block opens the graphic editor's menu of that
+    // track-bar; the pointer over the blocks moves the editor's readout.
+    if (gMainView != nullptr)
+    {
+        CTrackData& blocks = gMainView->GetTrackViewContainer().m_data;
+        blocks.m_trackBarMenu = [] (int track, int bar) {
+            if (gMainView != nullptr)
+                gMainView->GetGraphicContainer().m_info.ShowTrackBarMenu (track, bar);
+        };
+        blocks.m_pointerMoved = [] (const juce::MouseEvent& event) {
+            if (gMainView == nullptr)
+                return;
+            CPianoLane& lane = gMainView->GetGraphicContainer().m_data.m_pianoLane;
+            lane.mouseMove (event.getEventRelativeTo (&lane));
+        };
+        // The header's double-click playback hides the panels as the
+        // transport's play does.
+        gMainView->GetTrackViewContainer().m_dataHeader.m_hidePanels = [] (bool hide) {
+            gPlaybackView = hide;
+            if (gMainView != nullptr)
+                gMainView->HidePanels (hide);
+        };
+    }
     // A jump to a marked measure: both linear views scrolled and repainted.
     gTransportLinks.scrollGraphicViewsToBar = [] (int bar) {
         if (gMainView == nullptr)
@@ -514,7 +539,12 @@ void RemoveMainViewLinks()
     gTransportLinks.scrollGraphicViewsToBar = nullptr;
     gTransportLinks.repaintGraphicViews = nullptr;
     if (gMainView != nullptr)
+    {
         gMainView->GetTrackViewContainer().m_followGraphic = nullptr;
+        gMainView->GetTrackViewContainer().m_data.m_trackBarMenu = nullptr;
+        gMainView->GetTrackViewContainer().m_data.m_pointerMoved = nullptr;
+        gMainView->GetTrackViewContainer().m_dataHeader.m_hidePanels = nullptr;
+    }
     gCommandLinks.refreshTrackViews = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;

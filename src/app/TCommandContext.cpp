@@ -1,5 +1,6 @@
 #include "app/TCommandContext.h"
 
+#include "app/CMainView.h"
 #include "app/CScoreView.h"
 #include "app/ShellSeams.h"
 #include "audio/TapeDeckSeams.h"
@@ -167,6 +168,9 @@ TCommandContext ReadCommandContext()
         ReadShownScore (*gScore, context);
         ReadTrackStates (*gScore, context);
         context.selectByKindEffects = SelectByKindEffects (CSelect::Of (*gScore));
+        if (gMainView != nullptr && gMainView->GetViewMode() != CMainView::SCORE_VIEW_MODE && gScore->GetNumTracks() > 0
+            && gScore->GetNumBars() > 0)
+            context.trackViewZoom = gMainView->GetTrackViewContainer().m_viewport.GetHorizontalZoom();
     }
 
     if (gMainScore != nullptr)

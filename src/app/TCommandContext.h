@@ -89,6 +89,9 @@ struct TCommandContext
     bool allVoices = true;
     int voice = 0;               // the current voice 0-7
     bool scoreAreaShown = true;  // the main view shows the score area
+    int trackViewZoom = 0;       // the track view's zoom while Zoom In / Out step it (the main
+                                 // view in another mode than the score's, a score with tracks
+                                 // and measures), else 0
 
     // The switches of the preferences, by their keys.
     bool prefBeam = false, prefCorrect = false, prefSpace = false, prefRests = false, prefTranscribe = false;

@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "render/UiNameTables.h"
+#include "ui/graphic/CTrackViewPort.h"
 
 const std::array<int, 15> gZoomLevels = { 10, 25, 50, 65, 75, 85, 100, 125, 150, 200, 250, 300, 400, 500, 800 };
 
@@ -49,6 +50,10 @@ namespace
     {
         const bool needsArea = id == CMD_PAGE_VIEW || id == CMD_LINEAR_VIEW || id == CMD_HORIZONTAL_PAGES
                                || id == CMD_VERTICAL_PAGES || (id >= CMD_VIEW_ZOOM_FIRST && id <= CMD_VIEW_ZOOM_LAST);
+        // Outside the score's view the zoom steps move the track view's zoom,
+        // which stops at its ends.
+        if (c.hasScore && c.trackViewZoom > 0 && (id == CMD_ZOOM_IN || id == CMD_ZOOM_OUT))
+            return id == CMD_ZOOM_IN ? c.trackViewZoom < CTrackViewPort::MAX_ZOOM : c.trackViewZoom > CTrackViewPort::MIN_ZOOM;
         return c.hasScore && (! needsArea || c.scoreAreaShown);
     }
 

@@ -277,6 +277,12 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
         { "a main view without the score area",
           [] (TCommandContext& c) { c.scoreAreaShown = false; },
           { CMD_ZOOM_IN, CMD_FIT_VIEW, 0x2711 }, { CMD_PAGE_VIEW, CMD_VERTICAL_PAGES, 0x2726 }, {}, {} },
+        { "the zoom steps on the track view at its largest zoom",
+          [] (TCommandContext& c) { c.trackViewZoom = 200; },
+          { CMD_ZOOM_OUT }, { CMD_ZOOM_IN }, {}, {} },
+        { "the zoom steps on the track view at its smallest zoom",
+          [] (TCommandContext& c) { c.trackViewZoom = 2; },
+          { CMD_ZOOM_IN }, { CMD_ZOOM_OUT }, {}, {} },
     };
 
     ExpectBlockCases (cases);

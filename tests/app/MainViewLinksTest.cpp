@@ -31,6 +31,7 @@
 #include "model/score/PartLinks.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 #include "support/FakeAudioSystem.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
@@ -38,10 +39,16 @@
 #include "tasks/core/CDragTitleTask.h"
 #include "ui/controls/DragBubble.h"
 #include "ui/graphic/CGraphicViewPort.h"
+#include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CGraphicLane.h"
+#include "ui/graphic/CTrackData.h"
+#include "ui/graphic/CTrackDataHeader.h"
 #include "ui/graphic/CTrackViewPort.h"
+#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -386,6 +393,87 @@ TEST_F (MainViewLinksTest, TrackViewAndGraphicEditorMoveTogether)
             EXPECT_EQ (tracks.getViewPositionX(), c.x);
         }
         EXPECT_EQ (editor.getViewPositionX(), tracks.getViewPositionX());
+    }
+}
+
+// A right press on a block opens the graphic editor's menu of that
+// track-bar, and its choice acts on that track; the pointer over the blocks
+// moves the editor's readout to the measure under it.
+TEST_F (MainViewLinksTest, TrackBlocksReachTheGraphicEditorsMenuAndReadout)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackData& blocks = m_view->GetTrackViewContainer().m_data;
+    ASSERT_GT (blocks.getHeight(), 0);
+    const int track = gScore->GetNumTracks() - 1;
+    const int bar = std::min (2, gScore->GetNumBars() - 1);
+    ASSERT_GE (track, 0);
+    ASSERT_GT (bar, 0);
+    const CBar& measure = *gScore->GetBar (bar);
+    const juce::Point<int> at (static_cast<int> (measure.m_linearX + measure.m_linearWidth / 2),
+                               CTrackData::RowTop (*gScore, track) + 5);
+
+    juce::StringArray shown;
+    gToolMenuLinks.showMenu = [&shown] (const juce::PopupMenu& menu) {
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            shown.add (items.getItem().text);
+        return CGraphicInfo::BAR_MENU_SOLO;
+    };
+    ASSERT_EQ (gScore->GetTrack (track)->m_flags & CTrack::SOLO, 0);
+    const int tasks = gScore->GetNumUndoTasks();
+    blocks.mouseDown (MouseEvents::At (blocks, at, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_TRUE (shown.contains ("Solo Track")) << shown.joinIntoString (", ");
+    EXPECT_NE (gScore->GetTrack (track)->m_flags & CTrack::SOLO, 0);
+    EXPECT_EQ (gScore->GetContext().m_track, track);
+    EXPECT_EQ (gScore->GetNumUndoTasks(), tasks) << "a right press moves nothing";
+
+    gGraphicMousePos.bar = -1;
+    blocks.mouseMove (MouseEvents::At (blocks, at));
+    EXPECT_EQ (gGraphicMousePos.bar, bar);
+    EXPECT_EQ (m_view->GetGraphicContainer().m_info.m_positionLabel.getText(), juce::String (bar + 1) + ":" +
+               juce::String (gGraphicMousePos.beat + 1) + ":" + juce::String (gGraphicMousePos.beatClock).paddedLeft ('0', 3));
+}
+
+// A right press on the track view's ruler opens the bar-marker menu and its
+// choice moves the cursor to that measure; during playback, and below the
+// ruler, no menu opens.
+TEST_F (MainViewLinksTest, RightPressOnTheRulerOpensTheBarMarkersMenu)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackDataHeader& header = m_view->GetTrackViewContainer().m_dataHeader;
+    ASSERT_GE (gScore->GetNumBars(), 3);
+    gScore->GetBar (2)->m_meter.m_topNum = 3;
+    int menus = 0;
+    gToolMenuLinks.showMenu = [&menus] (const juce::PopupMenu&) {
+        ++menus;
+        return 3;
+    };
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+
+    struct TCase
+    {
+        const char* what;
+        bool playing;
+        int y;
+        int menus;
+    };
+    const TCase cases[] = {
+        { "playing", true, 10, 0 },
+        { "below the ruler", false, CTrackDataHeader::RULER_HEIGHT + 5, 0 },
+        { "on the ruler", false, 10, 1 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        menus = 0;
+        gPlaying = c.playing;
+        gScore->SetCurPosition (0, 0, 0, -1);
+        header.mouseDown (MouseEvents::At (header, { 60, c.y }, right));
+        gPlaying = false;
+        EXPECT_EQ (menus, c.menus);
+        if (c.menus > 0)
+        {
+            EXPECT_EQ (gScore->GetContext().m_measure, 2);
+        }
     }
 }
 

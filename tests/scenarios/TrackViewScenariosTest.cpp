@@ -3,7 +3,9 @@
 // with the mouse (events through the main window's peer, as the pointer
 // sends them): "Move Measures" is filed and the block's mark goes with it;
 // the zoom slider's change lays the measures out wider, and the graphic
-// editor below takes the same zoom and position.
+// editor below takes the same zoom and position. An instrument found in the
+// library panel and dragged with the pointer onto the top third of the
+// list's first row inserts a track before the first ("Insert Track").
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
@@ -15,12 +17,23 @@
 #include "render/CArtist.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/items/CTrack.h"
+#include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CTrackInfoPanel.h"
+#include "model/items/CTrackNames.h"
+#include "ui/panels/CLibraryItem.h"
+#include "ui/panels/CLibraryPanel.h"
 #include "ui/graphic/CGraphicViewPort.h"
 #include "ui/graphic/CTrackData.h"
 #include "ui/graphic/CTrackViewPort.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -105,9 +118,11 @@ TEST_F (TrackViewScenariosTest, BlockDraggedInTheDataViewMovesItsMeasure)
 }
 
 // A double click on the markers header plays the loop from its start, and
-// another stops the playback.
+// another stops the playback; with the preference to play with the panels
+// hidden, the transport bar goes for the playback and comes back after it.
 TEST_F (TrackViewScenariosTest, DoubleClickOnTheHeaderPlaysTheLoop)
 {
+    const juce::ScopedValueSetter<bool> hidden (gPrefs.m_playInFullScreen, true);
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     ASSERT_TRUE (Perform (CMD_DATA_VIEW));
     CTrackViewContainer& view = gMainView->GetTrackViewContainer();
@@ -120,10 +135,108 @@ TEST_F (TrackViewScenariosTest, DoubleClickOnTheHeaderPlaysTheLoop)
     DoubleClick (view.m_dataHeader, { 300, 10 });
     EXPECT_TRUE (RunLoopUntil ([] { return gPlaying.load(); }));
     EXPECT_GE (score.GetContext().m_measure, 1) << "played from the loop's start";
+    EXPECT_TRUE (gPlaybackView);
+    EXPECT_FALSE (gMainView->GetTransport().isVisible()) << "the panels are hidden for the playback";
 
     // A pause, so that the next two clicks count as a double click of their own.
     RunLoop (1000);
     DoubleClick (view.m_dataHeader, { 300, 10 });
     EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load(); }));
+    EXPECT_FALSE (gPlaybackView);
+    EXPECT_TRUE (gMainView->GetTransport().isVisible()) << "the panels come back when it stops";
     gLoopOn = false;
+}
+
+// An instrument of the library panel dragged with the pointer onto the top
+// third of the list's first row: a new track comes before the first, filed as
+// "Insert Track", and the list shows one more cell; Undo takes it away.
+TEST_F (TrackViewScenariosTest, InstrumentDraggedFromTheLibraryOntoTheListInsertsATrack)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.isShowing() && view.m_data.getHeight() > 0; }));
+    CScore& score = *Score();
+    const int tracks = score.GetNumTracks();
+    const juce::String firstName = score.GetTrack (0)->m_name;
+
+    ASSERT_TRUE (Perform (CMD_LIBRARY_PANEL));
+    ASSERT_TRUE (RunLoopUntil ([] { return gLibraryPanel != nullptr && gLibraryPanel->isShowing() && gLibraryPanel->m_slidesEnded > 0; }));
+    CLibraryPanel& panel = *gLibraryPanel;
+    bool clicked = false;
+    ScenarioClicks::ClickWithPointer (panel.m_searchBox, [&] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && panel.m_searchBox.getCurrentTextEditor() != nullptr; }));
+    for (const char* key : { "f", "l", "u", "t", "e" })
+        PressKey (juce::String (key));
+    PressKey ("Return");
+    auto selected = [&panel] { return dynamic_cast<CLibraryItem*> (panel.m_tree.getSelectedItem (0)); };
+    ASSERT_TRUE (RunLoopUntil ([&] { return selected() != nullptr; }));
+    RunLoop (100);
+
+    // From the middle of the selected row's text to the first row's top third.
+    const auto row = selected()->getItemPosition (false);
+    auto& tree = panel.m_tree;
+    const auto inTree = tree.getViewport()->getViewedComponent()->getLocalPoint (nullptr, juce::Point<int>())
+                      - tree.getLocalPoint (nullptr, juce::Point<int>());
+    const juce::Point<int> start = tree.localPointToGlobal (juce::Point<int> (row.getX() + 20, row.getCentreY()) - inTree);
+    const int height = score.GetTrack (0)->m_trackListHeight;
+    const juce::Point<int> target = view.m_list.localPointToGlobal (juce::Point<int> (view.m_list.getWidth() / 2, height / 6));
+    ASSERT_TRUE (view.m_list.getScreenBounds().contains (target));
+    std::vector<juce::Point<int>> stroke;
+    for (int step = 0; step <= 12; ++step)
+        stroke.push_back (start + (target - start) * step / 12);
+    bool dropped = false;
+    ScenarioClicks::PointerStroke (stroke, [&] { dropped = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return dropped && score.GetNumTracks() == tracks + 1; }, 10000));
+    EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
+    EXPECT_EQ (juce::String (score.GetTrack (1)->m_name), firstName) << "the new track comes before the first";
+    EXPECT_TRUE (RunLoopUntil ([&] { return view.m_list.GetCell (tracks).isVisible(); }));
+
+    EXPECT_TRUE (Perform (CMD_UNDO));
+    EXPECT_EQ (score.GetNumTracks(), tracks);
+    EXPECT_EQ (juce::String (score.GetTrack (0)->m_name), firstName);
+}
+
+// A double click on a row's number strip makes its track current and opens
+// the inspector on it, as the transport bar's inspector button does.
+TEST_F (TrackViewScenariosTest, DoubleClickOnARowsNumberOpensTheInspector)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.GetCell (2).isShowing(); }));
+    CScore& score = *Score();
+    ASSERT_TRUE (gInfoPanel == nullptr || ! gInfoPanel->isShowing());
+
+    CTrackListCell& cell = view.m_list.GetCell (2);
+    DoubleClick (cell, { 10, cell.getHeight() / 2 });
+    EXPECT_EQ (score.GetContext().m_track, 2);
+    ASSERT_TRUE (RunLoopUntil ([] { return gInfoPanel != nullptr && gInfoPanel->isShowing(); }));
+    RunLoop (200);
+    EXPECT_EQ (gInfoPanel->m_trackPage.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (2), false));
+}
+
+// In the data view, Zoom In and Zoom Out step the track view's zoom (the
+// graphic editor's with it), and each is disabled at its end.
+TEST_F (TrackViewScenariosTest, ZoomStepsInTheDataView)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.isShowing() && view.m_data.getHeight() > 0; }));
+    CTrackViewPort& port = view.m_viewport;
+    const CGraphicViewPort& editor = gMainView->GetGraphicContainer().m_viewport;
+    const int zoom = port.GetHorizontalZoom();
+
+    ASSERT_TRUE (IsCommandEnabled (CMD_ZOOM_IN));
+    ASSERT_TRUE (Perform (CMD_ZOOM_IN));
+    EXPECT_EQ (port.GetHorizontalZoom(), zoom + 1);
+    EXPECT_EQ (editor.m_hZoom, zoom + 1);
+
+    port.m_hSlider.setValue (CTrackViewPort::MAX_ZOOM, juce::sendNotificationSync);
+    EXPECT_FALSE (IsCommandEnabled (CMD_ZOOM_IN));
+    ASSERT_TRUE (IsCommandEnabled (CMD_ZOOM_OUT));
+    ASSERT_TRUE (Perform (CMD_ZOOM_OUT));
+    EXPECT_EQ (port.GetHorizontalZoom(), CTrackViewPort::MAX_ZOOM - 1);
+    EXPECT_TRUE (IsCommandEnabled (CMD_ZOOM_IN));
 }

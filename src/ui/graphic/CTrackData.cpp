@@ -334,10 +334,11 @@ void CTrackData::SetPlayPosition (int bar, int clock)
             m_pViewPort->ScrollToBar (bar);
         const CBar& measure = *gScore->GetBar (bar);
         m_playLine.setBounds (static_cast<int> (ClockX (measure, clock)), 0, 1, getHeight());
-        m_playLine.m_colour = juce::Colours::red;
+        m_playLine.m_colour = 0xffff0000;
         if (m_playLine.getParentComponent() != this)
             addAndMakeVisible (m_playLine);
-        m_playLine.setInterceptsMouseClicks (false, false);
+        m_playLine.setVisible (true);
+        m_playLine.toFront (false);
         m_playLine.repaint();
     }
     else if (m_playLine.getParentComponent() == this)
@@ -346,11 +347,11 @@ void CTrackData::SetPlayPosition (int bar, int clock)
     }
 }
 
-// The pointer's place is not read here yet; the graphic editor's readout
-// follows it once that editor is in the main view.
+// The graphic editor's readout follows the pointer over the blocks.
 void CTrackData::mouseMove (const juce::MouseEvent& event)
 {
-    juce::ignoreUnused (event);
+    if (TdHasRows() && m_pointerMoved)
+        m_pointerMoved (event);
 }
 
 // The owner's touch tracking, when it has one.
@@ -393,7 +394,11 @@ void CTrackData::mouseDown (const juce::MouseEvent& event)
         MoveCursor (false, track, pos.bar, -1);
         score.SetCurClock (pos.bar, pos.barClock);
         if (event.mods.isPopupMenu())
+        {
+            if (m_trackBarMenu)
+                m_trackBarMenu (track, pos.bar);
             return;
+        }
         // A Shift double click extends the region at the release instead.
         if (event.getNumberOfClicks() == 2 && ! gPlaying && ! event.mods.isShiftDown())
         {

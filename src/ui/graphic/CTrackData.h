@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/CPane.h"
+#include "ui/graphic/CPlayLine.h"
 
 #include <functional>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // press, a pinch or swipe step, the end of a gesture).
     enum class TGesturePhase { down, drag, up };
     std::function<bool (const juce::MouseEvent& event, TGesturePhase phase)> m_gesture;
+    // Set by the main view: the graphic editor's menu of a track-bar, opened
+    // by a right press on it, and the editor's readout of the pointer's
+    // place, told of every move over the data area.
+    std::function<void (int track, int bar)> m_trackBarMenu;
+    std::function<void (const juce::MouseEvent& event)> m_pointerMoved;
 
     // One rectangle per track-bar with a staff marked (selected whole).
     void BuildBlockList();
@@ -67,13 +73,6 @@ public:
     static bool HasContent (CTrkBar& trkBar);
 
 private:
-    // The red one-pixel play line.
-    struct TPlayLine : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (m_colour); }
-        juce::Colour m_colour { juce::Colours::red };
-    };
-
     // The block of a track-bar: the measure's column of the track's row.
     static juce::Rectangle<int> BlockArea (const CScore& score, int track, int bar);
     // The track whose row holds y (edges inclusive), or -1.
@@ -97,7 +96,7 @@ private:
     juce::Rectangle<int> m_dragRect;
     juce::Point<int> m_pressPos;
     std::vector<juce::Rectangle<int>> m_blocks;
-    TPlayLine m_playLine;
+    CPlayLine m_playLine;
     CTrackViewPort* m_pViewPort = nullptr;
 };
 

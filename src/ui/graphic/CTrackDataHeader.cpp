@@ -600,6 +600,12 @@ void CTrackDataHeader::mouseDown (const juce::MouseEvent& event)
         gLinearPosition.dragCursor = true;
         return;
     }
+    if (event.mods.isPopupMenu() && ! gPlaying && y < RULER_HEIGHT)
+    {
+        if (m_barMenu)
+            m_barMenu();
+        return;
+    }
     gLinearPosition.pos = LinearXToPosition (x, static_cast<float> (m_zoom));
     const TLinearPos& pos = gLinearPosition.pos;
     if (gLoopOn && y >= LOOP_TOP - 1 && y < RULER_HEIGHT)
@@ -753,6 +759,8 @@ void CTrackDataHeader::StartOrStopPlayback()
         }
         gTapeDeck->SetRange (range);
     }
+    if (gPrefs.m_playInFullScreen && m_hidePanels)
+        m_hidePanels (stopped);
     gTapeDeck->HandleTransportCommand (stopped ? CTapeDeck::CMD_PLAY : CTapeDeck::CMD_STOP);
     if (gTapeDeckLinks.refreshTransport != nullptr)
         gTapeDeckLinks.refreshTransport();

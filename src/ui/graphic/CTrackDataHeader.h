@@ -4,6 +4,7 @@
 #include "model/score/TLoopRange.h"
 #include "ui/controls/CPane.h"
 
+#include <functional>
 #include <vector>
 
 class CScore;
@@ -131,6 +132,14 @@ public:
     // the start measure's first quarter, 11 in the last quarter of the
     // measure before the end one (unless the start is being dragged), else 10.
     static int LoopCursorAt (const TLinearPos& pos, int y);
+
+    // Set by the main view: the panels hidden for the playback a double
+    // click starts (true) and shown again when one stops it (false); asked
+    // only while the preference to play with the panels hidden is on.
+    std::function<void (bool hide)> m_hidePanels;
+    // Set by the owner: the main view's bar menu, opened by a right press on
+    // the ruler while playback is stopped.
+    std::function<void()> m_barMenu;
 
     // The drawing origin: the data area's position (negative when scrolled).
     void SetOrigin (int x, int y);

@@ -184,7 +184,11 @@ void CTrackList::mouseDown (const juce::MouseEvent& event)
         if (m_repaintViews)
             m_repaintViews();
         if (event.getNumberOfClicks() >= 2)
+        {
+            if (event.x < NUMBER_CLICK_WIDTH && m_numberDoubleClicked)
+                m_numberDoubleClicked();
             return;
+        }
         m_pressedTrack = track;
     }
     m_reordering = false;

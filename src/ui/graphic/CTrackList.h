@@ -52,6 +52,10 @@ public:
 
     // What the owner repaints after the current track changed.
     std::function<void()> m_repaintViews;
+    // A double click on a row's number strip (x below 24), after the row's
+    // track became current.
+    std::function<void()> m_numberDoubleClicked;
+    static constexpr int NUMBER_CLICK_WIDTH = 24;
     // Whether the owner takes an instrument now (a main score, the library's
     // choice and the track operations answered), and the drop handed to it.
     std::function<bool()> m_acceptsInstrument;
