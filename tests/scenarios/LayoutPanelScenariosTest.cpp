@@ -5,24 +5,37 @@
 // the score, the page and the panel; on the "Score" tab's
 // "Background" page a click on the "Silk" swatch puts the page on that
 // paper and marks the score changed; the "Style" page's "Settings..."
-// opens "Choose Score Fonts", whose Done is one "Change Fonts" step.
+// opens "Choose Score Fonts", whose Done is one "Change Fonts" step. A
+// display check box there marks the score changed; the "Time Code" page
+// sets the score view's time-code display and an hour typed into its start
+// time stores it in the score; on the "Font Map" page a double click on a
+// cell of the strip brings up "Choose Symbol" and the character chosen maps
+// the cell in the score's map, which the page drawing uses at once.
 
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
+#include "model/score/TScoreContext.h"
+#include "render/TFontMapEntry.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
+#include "ui/controls/CCheckBox.h"
 #include "ui/controls/CDialog.h"
+#include "ui/itemdialogs/CCSymbolPane.h"
 #include "ui/itemdialogs/CChangeFontsDlg.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/panels/CDrawBK.h"
 #include "ui/panels/CEngraverPanel.h"
+#include "ui/panels/CFontMapPane.h"
+#include "ui/panels/CFontMapView.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CScorePanel.h"
+#include "ui/panels/CTimeCodeView.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +53,16 @@ namespace
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
             panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
             RunLoop (800);
+        }
+
+        // A page of the score tab brought forward by its name.
+        static void ShowScorePage (const juce::String& name)
+        {
+            CScorePanel& page = gLayoutPanel->m_scorePanel;
+            const int index = page.m_tabs.getTabNames().indexOf (name);
+            ASSERT_GE (index, 0) << name;
+            page.m_tabs.setCurrentTabIndex (index);
+            RunLoop (100);
         }
     };
 }
@@ -144,4 +167,66 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
     ASSERT_TRUE (Perform (CMD_UNDO));
     RunLoop (100);
     EXPECT_EQ (score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size, sizeBefore);
+}
+
+TEST_F (LayoutPanelScenariosTest, StyleTimeCodeAndFontMapPages)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickTab (CLayoutPanel::SCORE_TAB);
+    CScorePanel& page = gLayoutPanel->m_scorePanel;
+    ASSERT_EQ (page.m_tabs.getTabNames(), juce::StringArray ({ "Style", "Font Map", "Time Code", "Background" }));
+
+    // Style: a display check box clicked with the pointer marks the score
+    // changed.
+    ShowScorePage ("Style");
+    TestEnvironment::WritePictureBesideProgram (gLayoutPanel->createComponentSnapshot (gLayoutPanel->getLocalBounds(), true, 1.0f),
+                                                "layout-panel-style.png");
+    bool clicked = false;
+    score.m_bModified = false;
+    CCheckBox& firstCheck = page.m_displayChecks[0];
+    const bool wasOn = firstCheck.getToggleState();
+    ScenarioClicks::ClickWithPointer (firstCheck, [&clicked] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }));
+    RunLoop (100);
+    EXPECT_NE (firstCheck.getToggleState(), wasOn);
+    EXPECT_TRUE (score.m_bModified);
+
+    // Time Code: the page shown sets the display; the hours typed store the
+    // start in milliseconds.
+    ShowScorePage ("Time Code");
+    EXPECT_NE (score.GetContext().m_flags[TScoreContext::FLAG_TIME_CODE], 0);
+    score.m_bModified = false;
+    TypeInto (page.m_timeCodePage.m_startFields[CTimeCodeView::HOURS], "1");
+    EXPECT_EQ (score.m_settings.timeCode.start, 3600000);
+    EXPECT_TRUE (score.m_bModified);
+    ClickTab (CLayoutPanel::ENGRAVER_TAB);
+    EXPECT_EQ (score.GetContext().m_flags[TScoreContext::FLAG_TIME_CODE], 0);
+    ClickTab (CLayoutPanel::SCORE_TAB);
+
+    // Font Map: position 33 mapped through the chooser on a double click.
+    ShowScorePage ("Font Map");
+    CFontMapPane& strip = page.m_fontMapPage.m_strip;
+    ASSERT_TRUE (strip.isShowing());
+    ASSERT_TRUE (score.GetFontMap().empty());
+    int chosen = 0;
+    AnswerDialog<CPickSymbolDlg> ("Choose Symbol", [&chosen] (CPickSymbolDlg& dialog) {
+        CCSymbolPane& pane = dialog.m_pane;
+        ASSERT_GT (pane.m_codes.size(), 2u);
+        const int index = pane.m_codes[1] == ' ' ? 2 : 1;
+        chosen = pane.m_codes[static_cast<std::size_t> (index)];
+        pane.mouseDown (MouseEvents::At (pane, pane.GetCellRect (index).getCentre()));
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    bool doubled = false;
+    ScenarioClicks::DoubleClickWithPointer (strip.localPointToGlobal (juce::Point<int> (75, 30)), [&doubled] { doubled = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return doubled && chosen != 0 && gOpenDialogs.isEmpty(); }));
+    RunLoop (100);
+    ASSERT_EQ (score.GetFontMap().size(), 1u);
+    EXPECT_EQ (static_cast<std::uint16_t> (score.GetFontMap()[0].m_symbol), 0xE262);
+    EXPECT_EQ (score.GetFontMap()[0].m_char, chosen);
+    EXPECT_EQ (gFontMap.data(), score.GetFontMap().data()) << "the first map of the score is drawn at once";
+    EXPECT_TRUE (score.m_bModified);
 }

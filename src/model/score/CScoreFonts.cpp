@@ -313,10 +313,13 @@ void CScoreFonts::InstallFonts()
     ChangeMusicFont (m_score.m_fontType);
 }
 
-// Replaces the glyph map; the program's follows when it is this score's.
+// Replaces the glyph map; the program's follows when it is this score's,
+// and when the current score's empty map was installed (an empty map has
+// no storage to compare, so its first entries would otherwise go unseen).
 void CScoreFonts::SetFontMap (const std::vector<TFontMapEntry>& map)
 {
-    const bool installed = ! m_score.m_fontMap.empty() && gFontMap.data() == m_score.m_fontMap.data();
+    const bool sameStorage = ! m_score.m_fontMap.empty() && gFontMap.data() == m_score.m_fontMap.data();
+    const bool installed = sameStorage || (gFontMap.empty() && gScore == &m_score);
     m_score.m_fontMap = map;
     if (installed)
         gFontMap = std::span<TFontMapEntry> (m_score.m_fontMap);

@@ -6,6 +6,7 @@
 #include "ui/controls/CSectionPane.h"
 #include "ui/panels/CFontCharPane.h"
 #include "ui/panels/CFontMapPane.h"
+#include "ui/panels/CFontViewPort.h"
 
 #include <array>
 
@@ -50,7 +51,7 @@ public:
     CFontCharPane m_preview;
     CLabel m_xCaption, m_yCaption, m_xValue, m_yValue;
     CButton m_reset, m_clearAll, m_load, m_save;
-    juce::Viewport m_viewport;
+    CFontViewPort m_viewport;
     CFontMapPane m_strip;
 };
 

@@ -197,6 +197,34 @@ TEST_F (ScoreFontsTest, FontMap)
     EXPECT_EQ (gFontMap.data(), score.GetFontMap().data());
 }
 
+// A map set on the current score whose empty map is installed is drawn at
+// once; a score that is not the current one leaves the program's map alone.
+TEST_F (ScoreFontsTest, FirstFontMapOfTheCurrentScoreIsInstalled)
+{
+    std::vector<TFontMapEntry> map (1);
+    map[0].m_symbol = static_cast<std::int16_t> (0xE262);
+    map[0].m_char = 0x41;
+    {
+        CScore current;
+        CScore other;
+        CScore* const before = gScore;
+        gScore = &current;
+        current.InstallFonts();
+        ASSERT_TRUE (gFontMap.empty());
+        other.SetFontMap (map);
+        EXPECT_TRUE (gFontMap.empty()) << "another score's map installed";
+        current.SetFontMap (map);
+        EXPECT_EQ (gFontMap.size(), 1u);
+        EXPECT_EQ (gFontMap.data(), current.GetFontMap().data());
+        current.SetFontMap ({});
+        EXPECT_TRUE (gFontMap.empty());
+        current.SetFontMap (map);
+        EXPECT_EQ (gFontMap.data(), current.GetFontMap().data()) << "emptied and filled again";
+        gScore = before;
+    }
+    gFontMap = {};
+}
+
 // Title items: an empty Composer block gives "Composer" at twice its first
 // line's size, a tenth down the paper; Title and Copyright follow; the
 // instrumentation page lists the tracks' names.

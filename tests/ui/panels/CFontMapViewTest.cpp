@@ -9,10 +9,15 @@
 #include "render/TFontMapEntry.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
+#include "ui/itemdialogs/CCSymbolPane.h"
+#include "ui/itemdialogs/CPickSymbolDlg.h"
 #include "ui/panels/CFontMapView.h"
+#include "ui/panels/CFontViewPort.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace
@@ -47,6 +52,38 @@ namespace
             e.m_xOffset = static_cast<std::int16_t> (x);
             e.m_yOffset = static_cast<std::int16_t> (y);
             return e;
+        }
+
+        // The step worked on "Choose Symbol" once it runs; a run without the
+        // dialog is ended so the test fails instead of waiting for ever.
+        static void WhenChooserOpen (std::function<void (CPickSymbolDlg&)> step)
+        {
+            juce::Timer::callAfterDelay (60, [step] {
+                auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<CPickSymbolDlg*> (gOpenDialogs.getLast());
+                if (dialog == nullptr)
+                {
+                    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+                    FAIL() << "no chooser runs";
+                }
+                step (*dialog);
+            });
+        }
+
+        // A click on the grid cell of a code, then "Done".
+        static void PickAndDone (CPickSymbolDlg& dialog, int code)
+        {
+            CCSymbolPane& pane = dialog.m_pane;
+            const auto at = std::find (pane.m_codes.begin(), pane.m_codes.end(), code);
+            ASSERT_NE (at, pane.m_codes.end()) << "code " << code << " not in the grid";
+            pane.mouseDown (MouseEvents::At (pane, pane.GetCellRect (static_cast<int> (at - pane.m_codes.begin())).getCentre()));
+            dialog.buttonClicked (&dialog.m_done);
+        }
+
+        // A double click on the strip at x 75 (position 33).
+        void DoubleClick33()
+        {
+            CFontMapPane& strip = m_page->m_strip;
+            strip.mouseDown (MouseEvents::At (strip, { 75, 30 }, {}, 2));
         }
 
         TFontMapEntry& Slot (int position) { return m_page->m_table[static_cast<std::size_t> (position)]; }
@@ -122,4 +159,67 @@ TEST_F (CFontMapViewTest, ClearResetAndDelete)
     m_page->buttonClicked (&m_page->m_clearAll);
     EXPECT_TRUE (gScore->GetFontMap().empty());
     EXPECT_TRUE (gScore->m_bModified);
+}
+
+// A double click on an unmapped cell starts the chooser (full layout, with
+// "Remove") on the music font at its size and the cell's own glyph; the
+// character chosen maps the cell in the score at once. The next double
+// click starts from the mapping; choosing the space unmaps the cell and
+// forgets the font; Cancel changes nothing.
+TEST_F (CFontMapViewTest, DoubleClickChoosesAndSpaceUnmaps)
+{
+    int chosen = 0;
+    TFontInfo asked {};
+    int askedSymbol = 0;
+    WhenChooserOpen ([&] (CPickSymbolDlg& dialog) {
+        asked = dialog.m_fontInfo;
+        askedSymbol = dialog.m_initialSymbol;
+        EXPECT_TRUE (dialog.m_bSpaceMeansRemove);
+        ASSERT_GT (dialog.m_pane.m_codes.size(), 2u);
+        chosen = dialog.m_pane.m_codes[1] == ' ' ? dialog.m_pane.m_codes[2] : dialog.m_pane.m_codes[1];
+        PickAndDone (dialog, chosen);
+    });
+    DoubleClick33();
+    EXPECT_EQ (asked.m_id, gMusicFont.m_id);
+    EXPECT_EQ (asked.m_size, gMusicFont.m_size);
+    EXPECT_EQ (askedSymbol, 0xE262);
+    ASSERT_EQ (gScore->GetFontMap().size(), 1u);
+    EXPECT_EQ (static_cast<std::uint16_t> (gScore->GetFontMap()[0].m_symbol), 0xE262);
+    EXPECT_EQ (gScore->GetFontMap()[0].m_char, chosen);
+    EXPECT_EQ (gFontMapLastFontId, gMusicFont.m_id);
+    EXPECT_TRUE (gScore->m_bModified);
+
+    WhenChooserOpen ([] (CPickSymbolDlg& dialog) { dialog.buttonClicked (&dialog.m_cancel); });
+    DoubleClick33();
+    ASSERT_EQ (gScore->GetFontMap().size(), 1u) << "a cancelled chooser changes nothing";
+
+    askedSymbol = 0;
+    WhenChooserOpen ([&] (CPickSymbolDlg& dialog) {
+        askedSymbol = dialog.m_initialSymbol;
+        PickAndDone (dialog, ' ');
+    });
+    DoubleClick33();
+    EXPECT_EQ (askedSymbol, chosen) << "the second chooser starts from the mapping";
+    EXPECT_TRUE (gScore->GetFontMap().empty());
+    EXPECT_EQ (Slot (33).m_char, 0);
+    EXPECT_EQ (gFontMapLastFontId, -1);
+}
+
+// The strip's viewport: light grey below the strip, a one-pixel frame, and
+// a key pressed on it reaches the strip (Delete unmaps the selected cell).
+TEST_F (CFontMapViewTest, ViewportFillFrameAndKeys)
+{
+    CFontViewPort& viewport = m_page->m_viewport;
+    ASSERT_EQ (viewport.getBounds(), juce::Rectangle<int> (16, 212, 250, 158));
+    ASSERT_LT (m_page->m_strip.getHeight() + 2, viewport.getMaximumVisibleHeight());
+    const juce::Image image = viewport.createComponentSnapshot (viewport.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), CFontViewPort::FRAME_COLOUR);
+    EXPECT_EQ (image.getPixelAt (viewport.getWidth() - 1, 60).getARGB(), CFontViewPort::FRAME_COLOUR);
+    EXPECT_EQ (image.getPixelAt (40, m_page->m_strip.getHeight() + 2).getARGB(), CFontViewPort::FILL_COLOUR);
+
+    gScore->SetFontMap ({ Entry (0xE262, 'A') });
+    m_page->UpdateFromScore();
+    EXPECT_TRUE (viewport.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    EXPECT_TRUE (gScore->GetFontMap().empty());
+    EXPECT_TRUE (viewport.keyPressed (juce::KeyPress (juce::KeyPress::rightKey))) << "the strip uses every key";
 }
