@@ -84,6 +84,7 @@ TEST_F (BrowserScenariosTest, PreviewAMidiFileAndOpenAScore)
     ASSERT_EQ (gBrowserView->m_tab, CBrowserView::MIDI_TAB);
     ASSERT_TRUE (RunLoopUntil ([&tune] { return RowOf (tune).has_value(); }));
     EXPECT_FALSE (RowOf (score).has_value());
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-browser-midi.png");
 
     CCaptureMidi hub;
     bool clicked = false;

@@ -27,39 +27,6 @@ namespace
 {
     class InfoPanelScenariosTest : public ProgramFixture
     {
-    protected:
-        static juce::Image PagePicture()
-        {
-            CPagePane& pane = *PagePane (0);
-            pane.repaint();
-            RunLoop (50);
-            return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
-        }
-
-        static bool SamePicture (const juce::Image& a, const juce::Image& b)
-        {
-            if (a.getBounds() != b.getBounds())
-                return false;
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        }
-
-        // Typed into a field of the page as a person does: the field's
-        // editor opened by a click, the keys, Return.
-        void TypeInto (juce::Label& field, const juce::String& text)
-        {
-            field.showEditor();
-            RunLoop (50);
-            ASSERT_NE (field.getCurrentTextEditor(), nullptr);
-            field.getCurrentTextEditor()->selectAll();
-            for (auto c : text)
-                PressKey (juce::KeyPress (c, 0, c));
-            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            RunLoop (50);
-        }
     };
 }
 

@@ -4,15 +4,21 @@
 // clefs on the page as one "Edit Engraver Settings" step that Edit > Undo takes back in
 // the score, the page and the panel; on the "Score" tab's
 // "Background" page a click on the "Silk" swatch puts the page on that
-// paper and marks the score changed.
+// paper and marks the score changed; the "Style" page's "Settings..."
+// opens "Choose Score Fonts", whose Done is one "Change Fonts" step.
 
-#include "app/CommandIds.h"
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
+#include "app/CommandIds.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+#include "ui/controls/CDialog.h"
+#include "ui/itemdialogs/CChangeFontsDlg.h"
 #include "ui/panels/CDrawBK.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CLayoutPanel.h"
@@ -20,44 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     class LayoutPanelScenariosTest : public ProgramFixture
     {
     protected:
-        static juce::Image PagePicture()
-        {
-            CPagePane& pane = *PaintedPagePane (0);
-            pane.repaint();
-            RunLoop (50);
-            return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
-        }
-
-        static bool SamePicture (const juce::Image& a, const juce::Image& b)
-        {
-            if (a.getBounds() != b.getBounds())
-                return false;
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        }
-
-        // Typed into a field as a person does: its editor opened, the keys,
-        // Return.
-        void TypeInto (juce::Label& field, const juce::String& text)
-        {
-            field.showEditor();
-            RunLoop (50);
-            ASSERT_NE (field.getCurrentTextEditor(), nullptr);
-            field.getCurrentTextEditor()->selectAll();
-            for (auto c : text)
-                PressKey (juce::KeyPress (c, 0, c));
-            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            RunLoop (50);
-        }
-
         // A press on a tab of the panel's strip, as a click.
         static void ClickTab (int tab)
         {
@@ -121,4 +96,52 @@ TEST_F (LayoutPanelScenariosTest, SilkPaperFromTheBackgroundPage)
     EXPECT_EQ (score.m_background, 15);
     EXPECT_TRUE (score.m_bModified);
     EXPECT_FALSE (SamePicture (drawnBefore, PagePicture())) << "the page on the new paper";
+}
+
+// "Settings..." clicked with the pointer on the Score tab's Style page opens
+// the score fonts of the shown family; the measure-number size typed there
+// and Done file one "Change Fonts" step, which Edit > Undo takes back.
+TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickTab (CLayoutPanel::SCORE_TAB);
+    CScorePanel& page = gLayoutPanel->m_scorePanel;
+    page.m_tabs.setCurrentTabIndex (page.m_tabs.getTabNames().indexOf ("Style"));
+    RunLoop (100);
+    ASSERT_TRUE (page.m_fontSettings.isShowing());
+
+    const int family = score.m_fontType;
+    const std::int16_t sizeBefore = score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size;
+    const std::int16_t sizeWanted = sizeBefore == 18 ? 19 : 18;
+    const auto roleAt = std::find (CChangeFontsDlg::ROLE_SLOTS.begin(), CChangeFontsDlg::ROLE_SLOTS.end(), TFontSet::MEASURE);
+    ASSERT_NE (roleAt, CChangeFontsDlg::ROLE_SLOTS.end());
+    const auto role = static_cast<std::size_t> (roleAt - CChangeFontsDlg::ROLE_SLOTS.begin());
+    const TUndoState undoBefore = UndoState();
+
+    bool done = false;
+    bool familyShown = false;
+    AnswerDialog<CChangeFontsDlg> ("Choose Score Fonts", [&] (CChangeFontsDlg& dialog) {
+        familyShown = dialog.m_families[static_cast<std::size_t> (family)].getToggleState();
+        ScenarioClicks::WhenShowing (dialog, [&dialog, &done, role, sizeWanted] {
+            ScenarioClicks::ClickThroughPeer (dialog.m_roles[role], [&dialog, &done, sizeWanted] {
+                dialog.m_panel.m_size.setText (juce::String (sizeWanted), juce::sendNotificationSync);
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "ScoreFontsFromStylePage.png");
+                ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
+            });
+        });
+    });
+    ScenarioClicks::ClickWithPointer (page.m_fontSettings, [] {});
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (100);
+
+    EXPECT_TRUE (familyShown) << "the dialog opens on the score's own family";
+    EXPECT_EQ (score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size, sizeWanted);
+    EXPECT_EQ (score.GetUndoText(), "Undo Change Fonts");
+    EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size, sizeBefore);
 }

@@ -74,17 +74,6 @@ namespace
             return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
         }
 
-        static bool SamePixels (const juce::Image& a, const juce::Image& b)
-        {
-            if (a.getBounds() != b.getBounds())
-                return false;
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        }
-
         // The measure's notes selected: Ctrl and a double click on it.
         void SelectTheMeasure()
         {
@@ -172,7 +161,7 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     RunLoop (100);
 
     EXPECT_EQ (Selection().m_numSelected, 0);
-    EXPECT_TRUE (SamePixels (TimingPagePicture(), written)) << "the page keeps the written notes";
+    EXPECT_TRUE (SamePicture (TimingPagePicture(), written)) << "the page keeps the written notes";
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-quantized.png");
 
     // Undo gives the late starts back, then the entered ones; redo both.
@@ -183,5 +172,5 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     EXPECT_TRUE (PressKey ("Ctrl+Shift+z"));
     EXPECT_TRUE (PressKey ("Ctrl+Shift+z"));
     EXPECT_EQ (Played(), quantized);
-    EXPECT_TRUE (SamePixels (TimingPagePicture(), written));
+    EXPECT_TRUE (SamePicture (TimingPagePicture(), written));
 }

@@ -395,8 +395,6 @@ CPagePane* ProgramFixture::PagePane (int page)
     return CScoreView::GetValidPagePane (page);
 }
 
-// The page's pane once it has been painted: a pane takes no clicks before
-
 // Counts the pixels of the pane's snapshot darker than ink's threshold.
 int ProgramFixture::InkedIn (juce::Rectangle<int> area)
 {
@@ -410,6 +408,8 @@ int ProgramFixture::InkedIn (juce::Rectangle<int> area)
             inked += shot.getBounds().contains (x, y) && shot.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
     return inked;
 }
+
+// The page's pane once it has been painted: a pane takes no clicks before
 // its first paint, as nobody clicks on a page that is not on screen yet.
 CPagePane* ProgramFixture::PaintedPagePane (int page)
 {
@@ -418,6 +418,42 @@ CPagePane* ProgramFixture::PaintedPagePane (int page)
         return pane != nullptr && pane->HasPainted();
     });
     return PagePane (page);
+}
+
+// Painted, then drawn again into a picture.
+juce::Image ProgramFixture::PagePicture (int page)
+{
+    CPagePane* pane = PaintedPagePane (page);
+    if (pane == nullptr)
+        return {};
+    pane->repaint();
+    RunLoop (50);
+    return pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
+}
+
+// Same size, every pixel alike.
+bool ProgramFixture::SamePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// The editor opened, its text selected and replaced key by key, Return.
+void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
+{
+    field.showEditor();
+    RunLoop (50);
+    ASSERT_NE (field.getCurrentTextEditor(), nullptr);
+    field.getCurrentTextEditor()->selectAll();
+    for (auto c : text)
+        PressKey (juce::KeyPress (c, 0, c));
+    PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    RunLoop (50);
 }
 
 // Through the commands, the position and the play line read as the view shows them.

@@ -150,6 +150,14 @@ protected:
     // The dark pixels (brightness below 0.4) of the first page pane's
     // picture within an area of it, in the pane's own pixels.
     static int InkedIn (juce::Rectangle<int> area);
+    // A picture of what a page pane shows once painted and drawn again;
+    // empty without the pane.
+    static juce::Image PagePicture (int page = 0);
+    // Whether two pictures have one size and the same pixels.
+    static bool SamePicture (const juce::Image& a, const juce::Image& b);
+    // Typed into a field as a person does: its editor opened, the keys,
+    // Return.
+    void TypeInto (juce::Label& field, const juce::String& text);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves

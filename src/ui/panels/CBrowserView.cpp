@@ -98,7 +98,7 @@ void CBrowserView::resized()
     CPanelContainer::resized();
     m_section.setBounds (BROWSER_MARGIN, BROWSER_TOP, std::max (0, getWidth() - 2 * BROWSER_MARGIN),
                          std::max (0, getHeight() - BROWSER_TOP - BROWSER_MARGIN));
-    m_pTree->setBounds (0, 0, m_section.getWidth() + 8, m_section.getHeight() + 20);
+    m_pTree->setBounds (m_section.getLocalBounds());
 }
 
 // Through the main view's button, as a click on it.

@@ -40,8 +40,8 @@ public:
     // the tabs changes nothing.
     void SelectTab (int tab, bool animate) override;
 
-    // The section below the tabs and the tree in it, reaching 8 pixels
-    // right and 20 below the section, where it is clipped.
+    // The section below the tabs and the tree filling it, so that the path
+    // box, its go-up button and the list are all shown whole.
     void resized() override;
     // A mostly horizontal swipe to the right closes the panel.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;

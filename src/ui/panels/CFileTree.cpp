@@ -70,3 +70,34 @@ void CFileTree::fileDoubleClicked (const juce::File& file)
     }
     juce::FileBrowserComponent::fileDoubleClicked (file);
 }
+
+// See the header.
+void CFileTree::resized()
+{
+    juce::FileBrowserComponent::resized();
+    juce::ComboBox* path = nullptr;
+    juce::Button* up = nullptr;
+    juce::TextEditor* name = nullptr;
+    for (auto* child : getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            path = box;
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            up = button;
+        else if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            name = editor;
+    }
+    if (up != nullptr)
+    {
+        const int overflow = up->getRight() - (getWidth() - EDGE);
+        if (overflow > 0)
+        {
+            up->setTopLeftPosition (up->getX() - overflow, up->getY());
+            if (path != nullptr)
+                path->setSize (std::max (0, path->getWidth() - overflow), path->getHeight());
+        }
+    }
+    auto* list = dynamic_cast<juce::Component*> (getDisplayComponent());
+    if (list != nullptr && (name == nullptr || ! name->isVisible()))
+        list->setSize (list->getWidth(), std::max (0, getHeight() - EDGE - list->getY()));
+}

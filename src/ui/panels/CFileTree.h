@@ -10,6 +10,8 @@ class CFileTree : public juce::FileBrowserComponent
 public:
     static constexpr int ROW_HEIGHT = 18;
     static constexpr int INDENT = 16;
+    // The space kept free inside the tree's right and bottom edges.
+    static constexpr int EDGE = 4;
 
     explicit CFileTree (const juce::File& initial);
 
@@ -33,6 +35,10 @@ public:
     // A folder is entered and every file deselected; anything else goes on
     // to the listeners.
     void fileDoubleClicked (const juce::File& file) override;
+    // The look's layout, then the path box and its go-up button pulled back
+    // inside the right edge, and the list down to the bottom edge while no
+    // file-name box is shown below it.
+    void resized() override;
 
     int m_filterIndex = 0;
 };

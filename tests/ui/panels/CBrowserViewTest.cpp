@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -178,6 +179,46 @@ TEST_F (CBrowserViewTest, TabsChooseRootAndFiles)
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
 }
 
+// The tree fills the section below the tabs, and the path box, its go-up
+// button beside it and the list lie whole inside the tree at any width; with
+// no file-name box shown the list reaches down to the bottom edge.
+TEST_F (CBrowserViewTest, ControlsLieWholeInsideTheSection)
+{
+    const auto before = gBrowserView->getBounds();
+    CFileTree& tree = *gBrowserView->m_pTree;
+    for (int width : { 180, 260, 420 })
+    {
+        SCOPED_TRACE (width);
+        gBrowserView->setSize (width, 600);
+        EXPECT_EQ (tree.getBounds(), gBrowserView->m_section.getLocalBounds());
+        juce::Component* up = nullptr;
+        juce::Component* path = nullptr;
+        int shown = 0;
+        for (auto* child : tree.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            ++shown;
+            EXPECT_TRUE (tree.getLocalBounds().contains (child->getBounds()))
+                << typeid (*child).name() << " " << child->getBounds().toString();
+            if (dynamic_cast<juce::Button*> (child) != nullptr)
+                up = child;
+            if (dynamic_cast<juce::ComboBox*> (child) != nullptr)
+                path = child;
+        }
+        EXPECT_EQ (shown, 3) << "the path box, the go-up button and the list";
+        ASSERT_NE (up, nullptr);
+        ASSERT_NE (path, nullptr);
+        EXPECT_GT (up->getWidth(), 0);
+        EXPECT_GT (path->getWidth(), 0);
+        EXPECT_LE (path->getRight(), up->getX()) << "side by side";
+        const auto* list = dynamic_cast<juce::Component*> (tree.getDisplayComponent());
+        ASSERT_NE (list, nullptr);
+        EXPECT_EQ (list->getBottom(), tree.getHeight() - CFileTree::EDGE);
+    }
+    gBrowserView->setBounds (before);
+}
+
 // A swipe to the right, more than twice as wide as high, clicks the main
 // view's browser button; others do nothing.
 TEST_F (CBrowserViewTest, SwipeClicksThePanelButton)
@@ -330,4 +371,46 @@ TEST_F (CBrowserViewTest, PreviewStopsWhenItsScoreGoes)
     Steps (hub, 2);
     EXPECT_FALSE (gMidiPreview->IsPlaying());
     EXPECT_EQ (hub.sent.size(), 1u) << "nothing through the deleted track";
+}
+
+// A track without an id of its own (-1) plays while the score's tracks stay
+// as they were, and stops with All Notes Off at its end; once a track came
+// or went it can no longer be told apart, and the preview stops sending
+// nothing more through whichever track now has its place.
+TEST_F (CBrowserViewTest, PreviewThroughATrackWithoutId)
+{
+    const struct
+    {
+        const char* change;
+        bool insert;
+        std::size_t sentAfter;
+    } cases[] = { { "tracks unchanged", false, 3u }, { "a track inserted before it", true, 1u } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        ASSERT_EQ (gScore->GetNumTracks(), 1);
+        gScore->GetTrack (0)->m_uniqueId = -1;
+        CCaptureMidi hub;
+        const juce::File file = WriteMidi ("noid.mid", 480, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) },
+                                                              { 40, juce::MidiMessage::noteOff (1, 60) } });
+        Click (file);
+        Steps (hub, 2);
+        ASSERT_TRUE (gMidiPreview->IsPlaying());
+        ASSERT_EQ (hub.sent.size(), 1u);
+        if (c.insert)
+        {
+            ASSERT_EQ (gScore->InsertTrack (0, false, 0), 0);
+            gScore->GetTrack (0)->m_uniqueId = -1;
+        }
+        Steps (hub, 100);
+        EXPECT_FALSE (gMidiPreview->IsPlaying());
+        ASSERT_EQ (hub.sent.size(), c.sentAfter);
+        if (c.insert)
+            gScore->DeleteTrack (0);
+        else
+        {
+            EXPECT_EQ (hub.sent[1].bytes, (std::vector<int> { 0x80 + m_channel, 60, 0 }));
+            EXPECT_EQ (hub.sent[2].bytes, (std::vector<int> { 0xb0 + m_channel, 123, 0 }));
+        }
+    }
 }

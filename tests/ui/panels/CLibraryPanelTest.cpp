@@ -6,6 +6,7 @@
 // clicks and drag descriptions.
 
 #include "app/PageDrops.h"
+#include "app/TrackListDrops.h"
 #include "audio/PluginMenus.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentLinks.h"
@@ -20,6 +21,7 @@
 #include "support/CFontTestSetup.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
+#include "ui/graphic/CTrackList.h"
 #include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CLibraryItem.h"
 #include "ui/panels/CLibraryPanel.h"
@@ -677,4 +679,63 @@ TEST_F (CLibraryPanelTest, PageDropEntriesTakeThePanelsItems)
     EXPECT_EQ (score.GetNumTracks(), 4);
     EXPECT_EQ (score.GetNumUndoTasks(), undoCount);
     gScore = gMainScore = nullptr;
+}
+
+// The track list, handing its drops on as the track view does, takes the
+// panel's clicked instrument through the installed entries: dropped below
+// the rows it is appended as a new track ("Insert Track"), dropped on a track's middle third that track plays it ("Change
+// Track's Instrument"); each exactly undoable. A preset is no instrument.
+TEST_F (CLibraryPanelTest, TrackListDropsTakeThePanelsInstrument)
+{
+    m_presets.getChildFile ("Solo Cello.xml").replaceWithText ("<Patches/>");
+    CLibraryPanel& panel = MakePanel();
+    ChooseOutput (CLibraryPanel::OUTPUT_MIDI, kOutC + 1);
+    CScore score;
+    TaskFixture::Build (score, 2, 1, {});
+    for (int t = 0; t < 2; ++t)
+        score.GetTrack (t)->m_trackListHeight = 44;
+    CTrackList list;
+    list.setSize (280, 2 * 44 + 200);
+    list.m_acceptsInstrument = [] { return TrackListTakesInstrument(); };
+    list.m_dropInstrument = [] (const TInstrumentDropPlace& place) { DropInstrumentOnTrackList (place); };
+    list.UpdateCells();
+    auto drop = [&list] (int y) {
+        const juce::DragAndDropTarget::SourceDetails details { juce::var ("InstrumentDrop"), nullptr, { 150, y } };
+        ASSERT_TRUE (list.isInterestedInDragSource (details));
+        list.itemDropped (details);
+    };
+
+    Click (*FindItem (*panel.GetRootItem(), "Alto Flute"));
+    TaskFixture::ExpectUndoRedoExact (score, [&] { drop (2 * 44 + 100); });
+    ASSERT_EQ (score.GetNumTracks(), 3);
+    EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { drop (22); });
+    EXPECT_EQ (score.GetNumTracks(), 3);
+    EXPECT_EQ (score.GetUndoText(), "Undo Change Track's Instrument");
+
+    const int undoCount = score.GetNumUndoTasks();
+    Click (*FindItem (*panel.GetRootItem(), "Solo Cello"));
+    list.itemDropped ({ juce::var ("InstrumentDrop"), nullptr, { 150, 2 * 44 + 100 } });
+    EXPECT_EQ (score.GetNumTracks(), 3);
+    EXPECT_EQ (score.GetNumUndoTasks(), undoCount);
+    gScore = gMainScore = nullptr;
+}
+
+// A move of the old "User Patches" folder that fails (a "User Presets"
+// folder with presets of its own is there) loses nothing: both folders stay
+// as they were, and the tree shows only what "User Presets" holds.
+TEST_F (CLibraryPanelTest, FailedMoveOfTheOldFolderLosesNothing)
+{
+    const juce::File old = m_presets.getSiblingFile ("User Patches");
+    ASSERT_TRUE (old.createDirectory());
+    ASSERT_TRUE (old.getChildFile ("Old Harp.xml").replaceWithText ("<Patches/>"));
+    ASSERT_TRUE (m_presets.getChildFile ("New Horn.xml").replaceWithText ("<Patches/>"));
+    CLibraryPanel& panel = MakePanel();
+    EXPECT_TRUE (old.getChildFile ("Old Harp.xml").existsAsFile());
+    EXPECT_TRUE (m_presets.getChildFile ("New Horn.xml").existsAsFile());
+    EXPECT_EQ (TopNames (panel)[0], "User Presets");
+    EXPECT_NE (FindItem (*panel.GetRootItem(), "New Horn"), nullptr);
+    EXPECT_EQ (FindItem (*panel.GetRootItem(), "Old Harp"), nullptr);
+    old.deleteRecursively();
 }
