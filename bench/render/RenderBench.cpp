@@ -88,7 +88,8 @@ namespace
     juce::String MakeScore (int measures, int staves)
     {
         const char* const steps = "CDEFGAB";
-        juce::String text;
+        // A stream, not a growing string: appending to the string copies it whole.
+        juce::MemoryOutputStream text;
         text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\">"
              << "<work><work-title>Generated Score</work-title></work><part-list>";
         for (int s = 0; s < staves; ++s)
@@ -129,7 +130,7 @@ namespace
             text << "</part>";
         }
         text << "</score-partwise>";
-        return text;
+        return text.toString();
     }
 
     // The figures of one score.
