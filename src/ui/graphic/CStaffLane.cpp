@@ -318,10 +318,9 @@ CBarItem* CStaffLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
             break;
         if (part->GetStaff() >= numStaves)
             continue;
-        const int x = static_cast<int> (static_cast<float> (item->GetPartClock (p) - m_barGap) * m_pixelsPerClock) + m_barX;
-        int w = static_cast<int> (static_cast<float> (part->m_clocks) * m_pixelsPerClock);
-        if (w < 5)
-            w = 4;
+        const juce::Range<int> span = HeadPartSpan (*item, p, *part);
+        const int x = span.getStart();
+        const int w = span.getLength();
         const int middle = m_staffY[static_cast<std::size_t> (std::clamp (part->GetStaff(), 0, MAX_STAVES - 1))];
         const int top = (middle - (m_space * part->m_sPos) / 2) - headHeight / 2;
         if (point.x < x || point.x >= x + w || point.y < top || point.y >= top + headHeight)
