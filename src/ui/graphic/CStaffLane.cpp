@@ -366,8 +366,8 @@ bool CStaffLane::PlaceExpression (CBarItem* item, juce::String& text, int& x, in
     return true;
 }
 
-// The text in the expression's font (red when selected), then the grey
-// line of its extent.
+// The text in the font the page draws it in (red when selected), then the
+// grey line of its extent.
 void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
 {
     juce::String text;
@@ -380,7 +380,7 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     gArtist->SetGraphics (&g);
     gArtist->PushFont();
     gArtist->SaveState();
-    gArtist->SetFontInfo (expression.m_font);
+    gArtist->SetFontInfo (expression.GetTextFont());
     gArtist->SetColour (item->IsSelected() && ! gPrinting ? juce::Colour (STAFF_RED) : juce::Colours::black);
     gArtist->TextLeft (static_cast<float> (x), static_cast<float> (y), text);
     const int middle = m_staffY[static_cast<std::size_t> (std::clamp (item->GetStaff(), 0, MAX_STAVES - 1))];
@@ -402,7 +402,7 @@ juce::Rectangle<int> CStaffLane::GetItemRect (CBarItem* item)
         return {};
     CMeasureGraphics::Scope scope;
     gArtist->PushFont();
-    gArtist->SetFontInfo (static_cast<const CExpression&> (*item).m_font);
+    gArtist->SetFontInfo (static_cast<const CExpression&> (*item).GetTextFont());
     TFontMetrics metrics;
     gArtist->GetFontMetrics (metrics);
     const int width = gArtist->GetStrWidth (text.toRawUTF8());

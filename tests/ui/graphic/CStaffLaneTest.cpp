@@ -69,6 +69,57 @@ TEST_F (CStaffLaneTest, PitchUnderAPress)
     }
 }
 
+// The lane measures an expression in the font the page draws it in: a
+// stored size of 0 as 12 points, and under music-font set 1 the groove
+// text font one point larger. Each box equals that of an expression whose
+// record names that font outright.
+TEST_F (CStaffLaneTest, ExpressionsInTheFontThePageUses)
+{
+    CFontTestSetup fonts;
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    const juce::String text ("dolce");
+    const int bytes = static_cast<int> (text.getNumBytesAsUTF8());
+    for (const int clock : { 0, 960 })
+        NoteItemEditing::Insert (score, 0, 0, EXPRESSION_OBJ, CExpression::LengthForText (bytes), clock, 0,
+                                 [&text] (CBarItem& made) {
+                                     auto& e = static_cast<CExpression&> (made);
+                                     e.m_playback.Init();
+                                     e.SetFlag (CExpression::HAS_TEXT, true);
+                                     e.SetText (text);
+                                 });
+    const auto expressions = NoteItemEditing::ItemsOf (score, 0, 0, EXPRESSION_OBJ);
+    ASSERT_EQ (expressions.size(), 2u);
+    auto& subject = static_cast<CExpression&> (*expressions[0]);
+    auto& named = static_cast<CExpression&> (*expressions[1]);
+    m_lane.setSize (400, 300);
+    m_lane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+    ASSERT_TRUE (m_lane.BeginBar (0));
+    gPrefs.m_showDataExpressions = true;
+    // Boxes compared without their x: the two lie at different clocks.
+    auto box = [this] (CExpression& e) { return m_lane.GetItemRect (&e).withX (0); };
+
+    subject.m_font = gFallbackFont;
+    subject.m_font.m_size = 0;
+    named.m_font = gFallbackFont;
+    named.m_font.m_size = 12;
+    EXPECT_FALSE (box (named).isEmpty());
+    EXPECT_EQ (box (subject), box (named)) << "size 0 measured as 12";
+
+    subject.m_font.m_size = 14;
+    const auto plain = box (subject);
+    named.m_font.m_id = static_cast<std::int16_t> (GetFontId ("Corvane Raziro Text", true));
+    named.m_font.m_size = 15;
+    const auto groove = box (named);
+    gRaziroFontSetActive = true;
+    const auto underSet = box (subject);
+    gRaziroFontSetActive = false;
+    EXPECT_EQ (underSet, groove);
+    EXPECT_NE (underSet, plain);
+    gPrefs.m_showDataExpressions = false;
+}
+
 // The staff zoom shrinks (never below 2) until the staves fit; the staves
 // lie 8 spaces apart around the middle.
 TEST_F (CStaffLaneTest, SpaceShrinksToFitTheStaves)
