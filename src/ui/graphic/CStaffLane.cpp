@@ -5,6 +5,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HeadFields.h"
+#include "model/items/HitState.h"
 #include "items/CExpression.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -377,6 +378,8 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     if (gArtist == nullptr || ! PlaceExpression (item, text, x, extent, y))
         return;
     const auto& expression = static_cast<const CExpression&> (*item);
+    if (gDragging && gDraggedItem == item && m_pDragTask == nullptr)
+        x = PageDragX (*item);
     gArtist->SetGraphics (&g);
     gArtist->PushFont();
     gArtist->SaveState();
@@ -388,6 +391,32 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     g.drawLine (static_cast<float> (x + extent), static_cast<float> (y), static_cast<float> (x + extent), static_cast<float> (middle), 0.75f);
     gArtist->RestoreState();
     gArtist->PopFont();
+}
+
+// From the walk's measure the box's left steps back or on through the
+// measures of the same system while it lies outside them (the first and
+// last measures of the score take what lies beyond them); the clock there
+// over the measure's linear length gives the x. The page box is read in
+// the chain of the item's own measure, which the walk has linked.
+int CStaffLane::PageDragX (const CBarItem& item) const
+{
+    const int numBars = gScore != nullptr ? gScore->GetNumBars() : 0;
+    if (numBars <= 0)
+        return 0;
+    juce::Rectangle<int> bounds;
+    {
+        CMeasureGraphics::Scope scope;
+        item.GetBounds (bounds);
+    }
+    const int left = bounds.getX();
+    int b = std::clamp (m_barIndex, 0, numBars - 1);
+    const CBar* bar = gScore->GetBar (b);
+    while (b > 0 && left < bar->GetLeft() && gScore->GetBar (b - 1)->m_lineIndex == bar->m_lineIndex)
+        bar = gScore->GetBar (--b);
+    while (b < numBars - 1 && left > bar->GetRight() && gScore->GetBar (b + 1)->m_lineIndex == bar->m_lineIndex)
+        bar = gScore->GetBar (++b);
+    const float clock = static_cast<float> (bar->XToClock (left));
+    return static_cast<int> (bar->m_linearX + clock * std::max (1.0f, bar->m_linearWidth) / static_cast<float> (bar->GetLinearLength()));
 }
 
 // Measured in the shared measuring context: from the baseline up by the
