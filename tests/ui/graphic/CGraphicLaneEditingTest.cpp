@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -381,4 +382,167 @@ TEST_F (CGraphicLaneEditingTest, VelocityDragIsHeardAtItsNewLoudness)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     const std::vector<std::pair<int, int>> later { { 60, 64 }, { 60, 0 }, { 60, 0 }, { 60, 94 }, { 60, 0 } };
     EXPECT_EQ (noteOns(), later);
+}
+
+namespace
+{
+    // The live notes of the first track-bar as (pitch, played clock,
+    // length, selected) per head part, in order.
+    struct TLanePart
+    {
+        int pitch, clock, length;
+        bool selected;
+        bool operator== (const TLanePart&) const = default;
+        bool operator< (const TLanePart& o) const { return std::tie (clock, pitch) < std::tie (o.clock, o.pitch); }
+    };
+
+    std::vector<TLanePart> LaneParts (CScore& score)
+    {
+        std::vector<TLanePart> parts;
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if ((item->GetType() == NOTE_OBJ || item->GetType() == RAWNOTE_OBJ) && ! item->IsDeleted())
+            {
+                auto* note = reinterpret_cast<CRawNote*> (item);
+                for (int n = 0; n < GetNumHeadParts (*item); ++n)
+                {
+                    const THeadPart& part = *note->GetPart (n);
+                    parts.push_back ({ part.m_pitch, item->m_clock + part.m_offsetTime, part.m_clocks, part.IsSelected() });
+                }
+            }
+        std::sort (parts.begin(), parts.end());
+        return parts;
+    }
+}
+
+// The pencil on empty space inserts one note with the pitch under the
+// mouse, selected, as one "Insert note" step: on the quantize grid with
+// "Enable Quantize" ticked, else heard at the clicked clock; a drag before
+// the release stretches its end.
+TEST_F (CGraphicLaneEditingTest, PencilInsertsANote)
+{
+    const int y = RowMiddle (67);
+    struct TCase
+    {
+        const char* what;
+        std::uint8_t quantize;
+        int dragX;
+        int clock, length;
+    };
+    // x 102 is clock 1000; the quantize grid is 240 clocks.
+    const TCase cases[] = {
+        { "click, quantize off", 0, 0, 1000, 432 },
+        { "click, quantize on", 1, 0, 960, 432 },
+        { "dragged 30 pixels", 0, 30, 1000, 732 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh();
+        m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+        m_info.m_quantize = c.quantize;
+        const juce::Point<int> at (102, y);
+        std::vector<TLanePart> afterGesture;
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+            if (c.dragX == 0)
+                Gesture (at, {});
+            else
+                Gesture (at, { at.translated (c.dragX / 2, 0), at.translated (c.dragX, 0) });
+            afterGesture = LaneParts (*m_pScore);
+        });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert note");
+        const std::vector<TLanePart> expected { { 60, 0, 480, false }, { 67, c.clock, c.length, true } };
+        EXPECT_EQ (afterGesture, expected);
+        EXPECT_EQ (m_lane.m_pDragTask, nullptr);
+        EXPECT_FALSE (m_info.m_autoTranscribe.getToggleState()) << "the box is left as it was";
+    }
+    m_info.m_quantize = 0;
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+}
+
+// On a note the pencil grabs it as the select tool does: no note is added.
+TEST_F (CGraphicLaneEditingTest, PencilOnANoteDragsIt)
+{
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    const int y = RowMiddle (60);
+    Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW } });
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+    ASSERT_EQ (LaneParts (*m_pScore).size(), 1u);
+    EXPECT_EQ (LaneParts (*m_pScore)[0].pitch, 62);
+}
+
+// The staff lane's pencil takes the pitch of the staff step under the
+// mouse: the treble staff's middle line is B4 (71).
+TEST_F (CGraphicLaneEditingTest, StaffPencilTakesTheStaffPitch)
+{
+    CStaffLane staff;
+    staff.m_pData = &m_data;
+    staff.setSize (400, 200);
+    staff.LayOutStaves();
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    const juce::Point<int> at (102, staff.m_staffY[0]);
+    staff.mouseDown (MouseEvents::At (staff, at));
+    staff.mouseUp (MouseEvents::At (staff, at, {}, 1, at));
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert note");
+    const auto parts = LaneParts (*m_pScore);
+    ASSERT_EQ (parts.size(), 2u);
+    EXPECT_EQ (parts[1].pitch, 71);
+    EXPECT_TRUE (parts[1].selected);
+}
+
+// Scrubbing sounds a tied note for its whole chain, a very short note for
+// at least 60 clocks of travel, and silences each note as the mouse leaves
+// it; the release silences what still sounds.
+TEST_F (CGraphicLaneEditingTest, ScrubbingSoundsTheNotesCrossed)
+{
+    gScore = gMainScore = nullptr;
+    m_pScore.reset();
+    m_pScore = std::make_unique<CScore>();
+    TaskFixture::Build (*m_pScore, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 60 },
+                                           { 0, 0, 960, SIXTY_FOURTH_NOTE_INDEX, 67 } });
+    LayoutBarPositions (20.0f);
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 0))->GetPart (0)->m_links |= THeadPart::TIE_OUT;
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 480))->GetPart (0)->m_links |= THeadPart::TIE_IN;
+    // The fixture's parts last a quarter; the 64th is made short.
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 960))->GetPart (0)->m_clocks = 30;
+    CCaptureMidi capture;
+    auto heard = [&capture] {
+        std::vector<std::pair<int, int>> notes;
+        for (const auto& sent : capture.WithStatus (0x90, true))
+            notes.push_back ({ sent.bytes[1], sent.bytes[2] > 0 ? 1 : 0 });
+        return notes;
+    };
+    m_info.m_tool = CGraphicInfo::TOOL_SCRUB;
+    const auto before = TaskFixture::Capture (*m_pScore);
+    // x = 2 + clock / 10.
+    struct TStep
+    {
+        int clock;
+        std::vector<std::pair<int, int>> heard;
+    };
+    const std::vector<TStep> steps {
+        { 100, { { 60, 1 } } },
+        { 700, { { 60, 1 } } },
+        { 1000, { { 60, 1 }, { 60, 0 }, { 67, 1 } } },
+        { 1010, { { 60, 1 }, { 60, 0 }, { 67, 1 } } },
+        { 1030, { { 60, 1 }, { 60, 0 }, { 67, 1 }, { 67, 0 } } },
+        { 1005, { { 60, 1 }, { 60, 0 }, { 67, 1 }, { 67, 0 }, { 67, 1 } } },
+    };
+    const juce::Point<int> press (2 + steps[0].clock / 10, RowMiddle (80));
+    m_lane.mouseDown (MouseEvents::At (m_lane, press));
+    EXPECT_EQ (heard(), steps[0].heard);
+    for (std::size_t k = 1; k < steps.size(); ++k)
+    {
+        SCOPED_TRACE (steps[k].clock);
+        m_lane.mouseDrag (MouseEvents::At (m_lane, { 2 + steps[k].clock / 10, RowMiddle (80) }, {}, 1, press));
+        EXPECT_EQ (heard(), steps[k].heard);
+    }
+    m_lane.mouseUp (MouseEvents::At (m_lane, { 2 + 1005 / 10, RowMiddle (80) }, {}, 1, press));
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (heard().back(), (std::pair<int, int> { 67, 0 })) << "the release silences it";
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
 }
