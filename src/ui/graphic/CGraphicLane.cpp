@@ -759,6 +759,12 @@ namespace
         return gOpenScores.m_scores.contains (const_cast<CScore*> (score));
     }
 
+    // Whether the views' touch tracking takes a lane's event.
+    bool LaneGestureTakes (juce::Component& lane, const juce::MouseEvent& event, int phase)
+    {
+        return gGraphicEditorLinks.laneGesture && gGraphicEditorLinks.laneGesture (lane, event, phase);
+    }
+
     // Whether an item is a note the lanes edit.
     bool LaneIsNote (const CBarItem* item)
     {
@@ -898,7 +904,7 @@ void CGraphicLane::CloseOpenTask()
 // the track-bar under the mouse.
 void CGraphicLane::mouseDown (const juce::MouseEvent& event)
 {
-    if (MouseLocked() || gScore == nullptr)
+    if (LaneGestureTakes (*this, event, 0) || MouseLocked() || gScore == nullptr)
         return;
     // A task a release never reached is closed before anything else.
     CloseOpenTask();
@@ -1036,7 +1042,7 @@ void CGraphicLane::BeginDrag (juce::Point<int> point, CBarItem* item)
 // Auto-scroll near the edges, then the step of the gesture under way.
 void CGraphicLane::mouseDrag (const juce::MouseEvent& event)
 {
-    if (MouseLocked() || gScore == nullptr || event.mods.isPopupMenu())
+    if (MouseLocked() || gScore == nullptr || event.mods.isPopupMenu() || LaneGestureTakes (*this, event, 1))
         return;
     beginDragAutoRepeat (100);
     if (auto* port = ViewPort())
@@ -1129,10 +1135,13 @@ void CGraphicLane::DragNote (const juce::MouseEvent& event)
                             first->RemoveHeadPart (n);
                 }
             }
-            // The grabbed note again: the first selected note of its clock and slot.
+            // The grabbed note again: the first selected note of its clock
+            // and slot in its own measure (the selection may begin earlier).
             m_pNote = nullptr;
             CSelect& select = CSelect::Of (*gScore);
-            CTrkBar* trkBar = select.m_firstBar >= 0 ? gScore->GetTrkBar (m_trackIndex, select.m_firstBar) : nullptr;
+            CTrkBar* trkBar = m_pFoundTrkBar;
+            if (trkBar == nullptr && select.m_firstBar >= 0)
+                trkBar = gScore->GetTrkBar (m_trackIndex, select.m_firstBar);
             if (trkBar != nullptr)
             {
                 trkBar->LinkChain();
@@ -1145,7 +1154,17 @@ void CGraphicLane::DragNote (const juce::MouseEvent& event)
                     }
             }
             if (m_pNote == nullptr)
+            {
+                // Nothing to move: the copies are taken back and the drag
+                // ends without an undo step.
+                std::unique_ptr<CScoreTask> task (m_pDragTask);
+                m_pDragTask = nullptr;
+                if (task->GetSavedTracks() != nullptr && task->IsUndoValid())
+                    task->SwapUndoState();
+                m_directionPending = 0;
+                m_dragBody = m_dragStart = m_dragEnd = 0;
                 return;
+            }
         }
         m_directionPending = 0;
         if (! vertical)
@@ -1278,7 +1297,7 @@ void CGraphicLane::DragVelocity (const juce::MouseEvent& event)
 // The open task ends the gesture; every drag member is reset.
 void CGraphicLane::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.mods.isPopupMenu() || MouseLocked())
+    if (event.mods.isPopupMenu() || MouseLocked() || LaneGestureTakes (*this, event, 2))
         return;
     // A velocity drag is heard once more at its new loudness, after a pause
     // that the message loop keeps running through.
