@@ -24,6 +24,7 @@
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
 #include "ui/graphic/CPianoLane.h"
+#include "ui/graphic/CPianoViewport.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -207,6 +208,16 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     RunLoop (20);
     EXPECT_EQ (pitch(), 60);
+
+    // A rubber band dragged to the roll's lower edge scrolls it down.
+    CPianoViewport& roll = graphic.m_data.m_pianoView;
+    const int top = roll.getViewPositionY();
+    const juce::Point<int> from (lane.ClockToX (960), top + roll.getViewHeight() / 2);
+    const juce::Point<int> edge (from.x, top + roll.getViewHeight() - 1);
+    lane.mouseDown (MouseEvents::At (lane, from, pressed));
+    lane.mouseDrag (Held (lane, edge, from));
+    EXPECT_GT (roll.getViewPositionY(), top);
+    lane.mouseUp (Held (lane, edge, from));
 }
 
 // The info bar's pencil on empty space of the piano roll: a G above middle

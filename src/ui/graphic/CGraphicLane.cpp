@@ -1047,6 +1047,11 @@ void CGraphicLane::mouseDrag (const juce::MouseEvent& event)
     beginDragAutoRepeat (100);
     if (auto* port = ViewPort())
         port->autoScroll (event.getEventRelativeTo (port).x, event.getEventRelativeTo (port).y, 3, 50);
+    if (m_pData != nullptr && m_pData->m_pianoView.isShowing() && m_pData->m_pianoView.isParentOf (this))
+    {
+        const auto inRoll = event.getEventRelativeTo (&m_pData->m_pianoView);
+        m_pData->m_pianoView.autoScroll (inRoll.x, inRoll.y, 3, 50);
+    }
     gGraphicMousePos = GetPositionAt (event.getPosition());
     ShowMousePosition (event.getPosition());
     if (Tool() == CGraphicInfo::TOOL_SCRUB)
