@@ -3,6 +3,7 @@
 // step count of a staff lane's pitch drag; a task a release never reached.
 
 #include "items/CExpression.h"
+#include "items/ItemLinks.h"
 #include "render/Cursors.h"
 #include "render/FontTable.h"
 #include "support/NoteItemEditing.h"
@@ -699,6 +700,18 @@ TEST_F (CGraphicLaneEditingTest, ExpressionDragsInTime)
         ASSERT_TRUE (m_pScore->Undo());
         CSelect::Of (*m_pScore).DeselectItems();
     }
+
+    // A double click opens the expression's dialog and moves nothing.
+    static std::vector<int> commands;
+    commands.clear();
+    gItemLinks.doCommand = [] (int command) { commands.push_back (command); };
+    const auto before = TaskFixture::CaptureUnselected (*m_pScore);
+    staff.mouseDown (MouseEvents::At (staff, grab, {}, 2));
+    staff.mouseUp (MouseEvents::At (staff, grab, {}, 2));
+    gItemLinks.doCommand = nullptr;
+    EXPECT_EQ (commands, (std::vector<int> { CExpression::EDIT_EXPRESSION_COMMAND }));
+    EXPECT_EQ (m_pScore->GetContext().m_pItem, NoteItemEditing::ItemsOf (*m_pScore, 0, 0, EXPRESSION_OBJ).at (0));
+    EXPECT_EQ (TaskFixture::CaptureUnselected (*m_pScore), before);
     gPrefs.m_showDataExpressions = false;
 }
 
