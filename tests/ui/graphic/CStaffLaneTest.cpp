@@ -134,6 +134,8 @@ TEST_F (CStaffLaneTest, ExpressionsInTheFontThePageUses)
 TEST_F (CStaffLaneTest, AnExpressionDraggedOnThePageFollowsIt)
 {
     CFontTestSetup fonts;
+    // Page boxes are measured outside the pictures drawn here.
+    CMeasureGraphics::Create();
     CScore score;
     TaskFixture::Build (score, 1, 2, {});
     for (const char* text : { "dolce", "f" })
