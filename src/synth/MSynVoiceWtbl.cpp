@@ -688,6 +688,14 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
     // first entry, one past its end is silence (Amplitude's rule).
     const float* amplitudes = AmplitudesAtZero();
     const float* voice = m_pVoiceBuffer;
+    const auto gainOf = [amplitudes] (int x) { return x > kMaxAttenuation ? 0.0f : amplitudes[std::max (x, kMinAttenuation)]; };
+
+    // A block at one level (a sustain without tremolo) has one gain per bus:
+    // the same products, without a look-up per sample.
+    bool level = n > 0;
+
+    for (int j = 1; j < n; ++j)
+        level &= attenuation[j] == attenuation[0];
 
     for (int bus = 0; bus < m_busCount && bus < 4; ++bus)
     {
@@ -697,11 +705,17 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
         if (target == nullptr || b >= kSilence)
             continue;
 
-        for (int j = 0; j < n; ++j)
+        if (level)
         {
-            const int x = b + attenuation[j];
-            const float gain = x > kMaxAttenuation ? 0.0f : amplitudes[std::max (x, kMinAttenuation)];
-            target[j] += gain * voice[j];
+            const float gain = gainOf (b + attenuation[0]);
+
+            for (int j = 0; j < n; ++j)
+                target[j] += gain * voice[j];
+
+            continue;
         }
+
+        for (int j = 0; j < n; ++j)
+            target[j] += gainOf (b + attenuation[j]) * voice[j];
     }
 }
