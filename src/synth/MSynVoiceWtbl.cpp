@@ -50,12 +50,43 @@ namespace
         return zero;
     }
 
-    // The amplitude table's entry for 0: entries kMinAttenuation ..
-    // kMaxAttenuation around it.
-    const float* AmplitudesAtZero()
+    // The gains of every sum of a bus level (0 .. kSilence - 1) and a 16-bit
+    // attenuation, Amplitude's rule applied ahead (below the amplitude
+    // table its first entry, past it silence), so the mix reads them
+    // without a check.
+    constexpr int kVoiceWtblSumLow = -32768;
+    constexpr int kVoiceWtblSumHigh = 32767 + MSynVoiceWtblBase::kSilence - 1;
+
+    const float* VoiceWtblGainsOfSums()
     {
-        static const float* const zero = AmplitudeTable().data() - MSynVoiceWtbl::kMinAttenuation;
+        static const std::vector<float> table = []
+        {
+            std::vector<float> values (static_cast<size_t> (kVoiceWtblSumHigh - kVoiceWtblSumLow + 1));
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = MSynVoiceWtbl::Amplitude (static_cast<int> (i) + kVoiceWtblSumLow);
+            return values;
+        }();
+        static const float* const zero = table.data() - kVoiceWtblSumLow;
         return zero;
+    }
+
+    // Adds the voice into Buses targets at their levels, each sample's gain
+    // read from the table of sums: the samples of one bus after another,
+    // each target's sums made in the same order.
+    template <int Buses>
+    void VoiceWtblMixBuses (float* const* targets, const int* levels, const std::int16_t* attenuation, const float* voice,
+                            int n)
+    {
+        const float* gains = VoiceWtblGainsOfSums();
+
+        for (int j = 0; j < n; ++j)
+        {
+            const int a = attenuation[j];
+            const float sample = voice[j];
+
+            for (int bus = 0; bus < Buses; ++bus)
+                targets[bus][j] += gains[levels[bus] + a] * sample;
+        }
     }
 
     // Whether the portamento of the owner can glide.
@@ -684,18 +715,17 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
     if ((m_amplitudeMask & MSynVoiceInfo::kTremolo) && m_pTremolo->IsRunning())
         m_pTremolo->RenderAdd (attenuation, n);
 
-    // The table is read directly: an attenuation below its start takes the
-    // first entry, one past its end is silence (Amplitude's rule).
-    const float* amplitudes = AmplitudesAtZero();
-    const float* voice = m_pVoiceBuffer;
-    const auto gainOf = [amplitudes] (int x) { return x > kMaxAttenuation ? 0.0f : amplitudes[std::max (x, kMinAttenuation)]; };
-
     // A block at one level (a sustain without tremolo) has one gain per bus:
     // the same products, without a look-up per sample.
+    const float* voice = m_pVoiceBuffer;
     bool level = n > 0;
 
-    for (int j = 1; j < n; ++j)
-        level &= attenuation[j] == attenuation[0];
+    for (int j = 1; j < n && level; ++j)
+        level = attenuation[j] == attenuation[0];
+
+    std::array<float*, 4> busTargets {};
+    std::array<int, 4> busLevels {};
+    int buses = 0;
 
     for (int bus = 0; bus < m_busCount && bus < 4; ++bus)
     {
@@ -707,15 +737,30 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
 
         if (level)
         {
-            const float gain = gainOf (b + attenuation[0]);
+            const float gain = Amplitude (b + attenuation[0]);
 
             for (int j = 0; j < n; ++j)
                 target[j] += gain * voice[j];
-
-            continue;
         }
+        else if (b < 0)
+        {
+            for (int j = 0; j < n; ++j)
+                target[j] += Amplitude (b + attenuation[j]) * voice[j];
+        }
+        else
+        {
+            busTargets[static_cast<size_t> (buses)] = target;
+            busLevels[static_cast<size_t> (buses)] = b;
+            ++buses;
+        }
+    }
 
-        for (int j = 0; j < n; ++j)
-            target[j] += gainOf (b + attenuation[j]) * voice[j];
+    switch (buses)
+    {
+        case 1: VoiceWtblMixBuses<1> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 2: VoiceWtblMixBuses<2> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 3: VoiceWtblMixBuses<3> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 4: VoiceWtblMixBuses<4> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        default: break;
     }
 }
