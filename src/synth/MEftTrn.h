@@ -43,28 +43,7 @@ public:
 
     // count ramp samples into buffer, as count StepRamp calls would give
     // them; the accumulator stays in a local for the run.
-    void StepRamps (std::int16_t* buffer, int count)
-    {
-        if (count <= 0)
-            return;
-
-        std::int64_t accumulator = m_accumulator;
-        const std::int64_t increment = m_increment;
-        const int shift = m_shift;
-        std::int16_t value = 0;
-
-        for (int i = 0; i < count; ++i)
-        {
-            accumulator += increment;
-            value = ToSignal (accumulator >> shift);
-            buffer[i] = value;
-        }
-
-        m_accumulator = accumulator;
-        m_output = value;
-        if (m_remaining > 0)
-            m_remaining = std::max (m_remaining - count, 0);
-    }
+    void StepRamps (std::int16_t* buffer, int count);
 
 protected:
     int m_falling = 0;                  // 1 while the ramp falls

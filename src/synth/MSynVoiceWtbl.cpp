@@ -42,11 +42,19 @@ namespace
         return table;
     }
 
-    // The pitch-step table's entry for 0 cents: entries -12000..12000
-    // around it, read without a range check by callers that clamp.
-    const int* PitchStepsAtZero()
+    // The step of every 16-bit pitch, held to the table's ends as
+    // PitchStep holds them, so the playback reads a pitch track's steps
+    // without a check.
+    const int* VoiceWtblStepsOfSignals()
     {
-        static const int* const zero = PitchStepTable().data() + MSynVoiceWtbl::kMaxPitch;
+        static const std::vector<int> table = []
+        {
+            std::vector<int> values (65536);
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = MSynVoiceWtbl::PitchStep (static_cast<int> (i) - 32768);
+            return values;
+        }();
+        static const int* const zero = table.data() + 32768;
         return zero;
     }
 
@@ -87,6 +95,69 @@ namespace
             for (int bus = 0; bus < Buses; ++bus)
                 targets[bus][j] += gains[levels[bus] + a] * sample;
         }
+    }
+
+    // Where the playback loop stands between blocks.
+    struct TVoiceWtblPlayhead
+    {
+        std::int64_t position;
+        int phase;
+        bool ended;
+    };
+
+    // The playback loop of one block, for a looped or an unlooped sample
+    // and a constant or a per-sample step. A position short of the last
+    // sample before the loop's end (or the sample's) reads both samples at
+    // once; the loop's wrap, the loop end's neighbour and the sample's end
+    // are taken apart, as the rarer case.
+    template <bool Looped, bool Varying>
+    void VoiceWtblPlayRun (TVoiceWtblPlayhead& head, const std::int16_t* data, std::int64_t loopEnd, std::int64_t loopLength,
+                           std::int64_t end, int constantStep, const int* steps, const std::int16_t* pitch, float* out, int n)
+    {
+        const std::int64_t loopStart = loopEnd - loopLength;
+        const std::int64_t edge = (Looped ? loopEnd : end) - 1;
+        std::int64_t position = head.position;
+        int phase = head.phase;
+        bool ended = head.ended;
+
+        for (int i = 0; i < n; ++i)
+        {
+            position += phase >> 14;
+            const int fraction = phase & 0x3fff;
+            int s0 = 0;
+            int s1 = 0;
+
+            if (position < edge)
+            {
+                s0 = data[position];
+                s1 = data[position + 1];
+            }
+            else if (Looped)
+            {
+                while (position >= loopEnd)
+                    position -= loopLength;
+
+                s0 = data[position];
+                s1 = position + 1 == loopEnd ? data[loopStart] : data[position + 1];
+            }
+            else if (position >= end)
+            {
+                ended = true;
+            }
+            else
+            {
+                s0 = data[position];
+            }
+
+            out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
+
+            if (Varying)
+                phase = fraction + steps[pitch[i]];
+            else
+                phase = fraction + constantStep;
+        }
+
+        head = { position, phase, ended };
     }
 
     // Whether the portamento of the owner can glide.
@@ -593,54 +664,22 @@ void MSynVoiceWtbl::RenderOscillator (int n)
 //
 // The position and phase stay in locals for the block (each sample's store
 // would otherwise make the compiler read them back), and the pitch steps
-// come from the table directly, held to its ends as PitchStep holds them.
+// come from a table of every 16-bit pitch, held to the ends as PitchStep
+// holds them.
 void MSynVoiceWtbl::Play (int n, bool varying, int constantPitch)
 {
     const std::int16_t* data = m_pRegion->m_pStart;
-    const std::int64_t loopEnd = m_loopEnd;
-    const std::int64_t loopLength = m_loopLength;
-    const std::int64_t end = m_end;
-    const std::int64_t loopStart = loopEnd - loopLength;
     const int constantStep = PitchStep (constantPitch);
-    const int* steps = PitchStepsAtZero();
+    const int* steps = VoiceWtblStepsOfSignals();
     const std::int16_t* pitch = m_pModulationBuffer;
-    float* out = m_pVoiceBuffer;
-    std::int64_t position = m_position;
-    int phase = m_phase;
-    bool ended = false;
+    TVoiceWtblPlayhead head { m_position, m_phase, false };
+    const auto run = m_loopLength > 0 ? (varying ? &VoiceWtblPlayRun<true, true> : &VoiceWtblPlayRun<true, false>)
+                                      : (varying ? &VoiceWtblPlayRun<false, true> : &VoiceWtblPlayRun<false, false>);
+    run (head, data, m_loopEnd, m_loopLength, m_end, constantStep, steps, pitch, m_pVoiceBuffer, n);
 
-    for (int i = 0; i < n; ++i)
-    {
-        position += phase >> 14;
-        const int fraction = phase & 0x3fff;
-        int s0 = 0;
-        int s1 = 0;
-
-        if (loopLength > 0)
-        {
-            while (position >= loopEnd)
-                position -= loopLength;
-
-            s0 = data[position];
-            s1 = position + 1 == loopEnd ? data[loopStart] : data[position + 1];
-        }
-        else if (position >= end)
-        {
-            ended = true;
-        }
-        else
-        {
-            s0 = data[position];
-            s1 = position + 1 < end ? data[position + 1] : 0;
-        }
-
-        out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
-        phase = fraction + (varying ? steps[std::clamp (static_cast<int> (pitch[i]), -kMaxPitch, kMaxPitch)] : constantStep);
-    }
-
-    m_position = position;
-    m_phase = phase;
-    if (ended)
+    m_position = head.position;
+    m_phase = head.phase;
+    if (head.ended)
         m_state = kIdle;
 }
 

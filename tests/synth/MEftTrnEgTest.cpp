@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -107,6 +108,58 @@ TEST (MEftTrnEgTest, RampAccumulatesInFixedPoint)
     moved.RenderRelease (buffer.data(), 2);
     EXPECT_EQ (buffer[0], 1050);
     EXPECT_EQ (buffer[1], 1075);
+}
+
+// Long ramps rendered in blocks give what stepping them one sample at a
+// time gives: runs within 32 bits, runs that leave them, and runs past the
+// 16-bit signal's ends, which clamp.
+TEST (MEftTrnEgTest, LongRampsInBlocksMatchSampleBySample)
+{
+    const struct
+    {
+        const char* what;
+        int from, to, offset, samples, shift;
+    } ramps[] {
+        { "a release to silence", 0, 7680, 0, 1000, 15 },
+        { "a falling ramp", 5000, -3000, 200, 777, 15 },
+        { "an accumulator past 32 bits", 0, 20000, 0, 300, 17 },
+        { "a ramp over the signal's top", 30000, 32767, 1000, 200, 15 },
+        { "a ramp under the signal's bottom", -20000, -32768, -1000, 200, 15 },
+    };
+
+    for (const auto& r : ramps)
+    {
+        for (const int block : { 1, 7, 8, 64, 513 })
+        {
+            SCOPED_TRACE (testing::Message() << r.what << ", blocks of " << block);
+            MEftTrnEg stepped, blocked;
+
+            for (auto* ramp : { &stepped, &blocked })
+            {
+                ramp->SetShift (r.shift);
+                ramp->Ramp (r.from, r.to, r.offset, r.samples);
+                ramp->SetReleaseLength (r.samples);
+            }
+
+            std::vector<int> expected;
+            for (int i = 0; i < r.samples; ++i)
+                expected.push_back (stepped.StepRamp());
+
+            std::vector<int> got;
+            std::vector<std::int16_t> buffer (static_cast<size_t> (block));
+            for (int done = 0; done < r.samples; done += block)
+            {
+                const int n = std::min (block, r.samples - done);
+                blocked.RenderRelease (buffer.data(), n);
+                got.insert (got.end(), buffer.begin(), buffer.begin() + n);
+            }
+
+            EXPECT_EQ (got, expected);
+            EXPECT_EQ (blocked.GetAccumulator(), stepped.GetAccumulator());
+            EXPECT_EQ (blocked.GetOutput(), stepped.GetOutput());
+            EXPECT_EQ (blocked.GetRemaining(), stepped.GetRemaining());
+        }
+    }
 }
 
 // The volume envelope's attack table, attack and finishing.
