@@ -251,6 +251,21 @@ void MEftFilSvLpGs::ProcessSideBySide (MEftFilSvLpGs* const* filters, float* con
             int index = filter->m_cutoffIndex;
             float value = filter->m_f;
 
+            // While the coefficient is its index's, each sample's is the
+            // table's entry of its track value held to the table: the
+            // coefficients the filter would take on its way, read without a
+            // test per sample; it ends at the last sample's index.
+            if (index >= 0 && index < kGsCutoffRange && value == filter->m_cutoffTable[static_cast<size_t> (index)])
+            {
+                const float* table = filter->m_cutoffTable.data();
+
+                for (int i = 0; i < m; ++i)
+                    coefficient[i] = table[std::clamp (static_cast<int> (track[i]), 0, kGsCutoffRange - 1)];
+
+                filter->SetCutoffIndex (track[m - 1]);
+                continue;
+            }
+
             for (int i = 0; i < m; ++i)
             {
                 if (track[i] != index)

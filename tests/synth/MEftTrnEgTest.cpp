@@ -230,3 +230,70 @@ TEST (MEftTrnEgTest, LfoDelaysThenSwingsAroundItsOffset)
         EXPECT_EQ (sum[1], 2) << "a stopped LFO adds nothing";
     }
 }
+
+// Long LFO runs in blocks of any size give, written and added, what blocks
+// of one sample give: across the delay, the quarters and half, a new
+// amplitude taken at the next period, sums clamped at the signal's ends.
+TEST (MEftTrnEgTest, LfoInBlocksMatchesSampleBySample)
+{
+    const struct
+    {
+        const char* what;
+        int offset, quarter, delay, amplitude, base;
+    } cases[] {
+        { "a vibrato after its delay", 0, 37, 50, 300, 0 },
+        { "an odd quarter period", 2000, 5, 0, 1200, -700 },
+        { "sums past the signal's top", 32000, 11, 3, 2000, 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const int block : { 3, 8, 64, 500 })
+        {
+            SCOPED_TRACE (testing::Message() << c.what << ", blocks of " << block);
+            MEftTrnLfo single, blocked, singleAdd, blockedAdd;
+
+            for (auto* lfo : { &single, &blocked, &singleAdd, &blockedAdd })
+            {
+                lfo->SetShift (15);
+                lfo->SetOffset (c.offset);
+                lfo->SetQuarterPeriod (c.quarter);
+                lfo->SetDelay (c.delay);
+                lfo->Start (c.amplitude);
+            }
+
+            constexpr int total = 1500;
+            std::vector<std::int16_t> expected (total, static_cast<std::int16_t> (c.base));
+            std::vector<std::int16_t> got = expected, expectedAdd = expected, gotAdd = expected;
+
+            for (int i = 0; i < total; ++i)
+            {
+                if (i == 700)
+                    for (auto* lfo : { &single, &singleAdd })
+                        lfo->Start (c.amplitude / 2);
+
+                single.Render (expected.data() + i, 1);
+                singleAdd.RenderAdd (expectedAdd.data() + i, 1);
+            }
+
+            for (int done = 0; done < total; done += block)
+            {
+                int n = std::min (block, total - done);
+                if (done < 700 && done + n > 700)
+                    n = 700 - done;
+                if (done == 700)
+                    for (auto* lfo : { &blocked, &blockedAdd })
+                        lfo->Start (c.amplitude / 2);
+
+                blocked.Render (got.data() + done, n);
+                blockedAdd.RenderAdd (gotAdd.data() + done, n);
+                done -= block - n;
+            }
+
+            EXPECT_EQ (got, expected);
+            EXPECT_EQ (gotAdd, expectedAdd);
+            EXPECT_EQ (blocked.GetAccumulator(), single.GetAccumulator());
+            EXPECT_EQ (blocked.GetOutput(), single.GetOutput());
+        }
+    }
+}
