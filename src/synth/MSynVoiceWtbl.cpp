@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <emmintrin.h>
 #include <vector>
 
 namespace
@@ -79,15 +80,31 @@ namespace
     }
 
     // Adds the voice into Buses targets at their levels, each sample's gain
-    // read from the table of sums: the samples of one bus after another,
-    // each target's sums made in the same order.
+    // read from the table of sums: four samples at a time into each bus,
+    // their gains gathered into one vector register, each target's product
+    // and sum made as one sample at a time makes them.
     template <int Buses>
     void VoiceWtblMixBuses (float* const* targets, const int* levels, const std::int16_t* attenuation, const float* voice,
                             int n)
     {
         const float* gains = VoiceWtblGainsOfSums();
+        int j = 0;
 
-        for (int j = 0; j < n; ++j)
+        for (; j + 4 <= n; j += 4)
+        {
+            const int a0 = attenuation[j], a1 = attenuation[j + 1], a2 = attenuation[j + 2], a3 = attenuation[j + 3];
+            const __m128 samples = _mm_loadu_ps (voice + j);
+
+            for (int bus = 0; bus < Buses; ++bus)
+            {
+                const float* g = gains + levels[bus];
+                const __m128 gain = _mm_setr_ps (g[a0], g[a1], g[a2], g[a3]);
+                float* target = targets[bus] + j;
+                _mm_storeu_ps (target, _mm_add_ps (_mm_loadu_ps (target), _mm_mul_ps (gain, samples)));
+            }
+        }
+
+        for (; j < n; ++j)
         {
             const int a = attenuation[j];
             const float sample = voice[j];

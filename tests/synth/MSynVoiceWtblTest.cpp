@@ -169,7 +169,7 @@ TEST (MSynVoiceWtblTest, MixesEachSampleAtItsBusesGain)
     rig.Play (60, 1);
     rig.voice.UpdateLevels (&rig.info);
 
-    constexpr int n = 256;
+    constexpr int n = 255;   // four samples at a time and three alone
     std::array<std::vector<float>, 4> buses;
     for (auto& bus : buses)
         bus.assign (n, 0.5f);
