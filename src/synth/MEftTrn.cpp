@@ -15,15 +15,10 @@ void MEftTrn::SetOffset (int offset)
 
 // A run whose accumulator stays within 32 bits from its first sample to
 // its last is made eight samples at a time in vector registers: the same
-// shift, and the packing to 16 bits saturates as ToSignal clamps.
-void MEftTrn::StepRamps (std::int16_t* buffer, int count)
+// shift, and the packing to 16 bits saturates as ToSignal clamps (and the
+// saturating add as ToSignal clamps a sum of two 16-bit values).
+int MEftTrn::RampValues (std::int16_t* out, int count, std::int64_t& accumulator, std::int64_t increment, int shift, bool add)
 {
-    if (count <= 0)
-        return;
-
-    std::int64_t accumulator = m_accumulator;
-    const std::int64_t increment = m_increment;
-    const int shift = m_shift;
     int i = 0;
 
     const auto fits = [] (std::int64_t value)
@@ -46,7 +41,13 @@ void MEftTrn::StepRamps (std::int16_t* buffer, int count)
             values = _mm_add_epi32 (values, four);
             const __m128i high = _mm_sra_epi32 (values, bits);
             values = _mm_add_epi32 (values, four);
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (buffer + i), _mm_packs_epi32 (low, high));
+            __m128i packed = _mm_packs_epi32 (low, high);
+            auto* target = reinterpret_cast<__m128i*> (out + i);
+
+            if (add)
+                packed = _mm_adds_epi16 (_mm_loadu_si128 (target), packed);
+
+            _mm_storeu_si128 (target, packed);
         }
 
         accumulator += increment * i;
@@ -55,11 +56,20 @@ void MEftTrn::StepRamps (std::int16_t* buffer, int count)
     for (; i < count; ++i)
     {
         accumulator += increment;
-        buffer[i] = ToSignal (accumulator >> shift);
+        const int value = ToSignal (accumulator >> shift);
+        out[i] = add ? ToSignal (static_cast<std::int64_t> (out[i]) + value) : static_cast<std::int16_t> (value);
     }
 
-    m_accumulator = accumulator;
-    m_output = buffer[count - 1];
+    return ToSignal (accumulator >> shift);
+}
+
+// The ramp's next samples, the accumulator in a local for the run.
+void MEftTrn::StepRamps (std::int16_t* buffer, int count)
+{
+    if (count <= 0)
+        return;
+
+    m_output = RampValues (buffer, count, m_accumulator, m_increment, m_shift, false);
     if (m_remaining > 0)
         m_remaining = std::max (m_remaining - count, 0);
 }

@@ -116,21 +116,7 @@ void MEftTrnLfo::Run (std::int16_t* buffer, int n)
         }
 
         const int k = std::min (std::max (m_phaseLength - m_counter, 1), n - i);
-        std::int64_t accumulator = m_accumulator;
-        const std::int64_t step = m_current;
-        const int shift = m_shift;
-        int value = m_output;
-        std::int16_t* out = buffer + i;
-
-        for (int j = 0; j < k; ++j)
-        {
-            accumulator += step;
-            value = ToSignal (accumulator >> shift);
-            out[j] = Add ? ToSignal (static_cast<std::int64_t> (out[j]) + value) : static_cast<std::int16_t> (value);
-        }
-
-        m_accumulator = accumulator;
-        m_output = value;
+        m_output = RampValues (buffer + i, k, m_accumulator, m_current, m_shift, Add);
         m_counter += k;
         i += k;
 
