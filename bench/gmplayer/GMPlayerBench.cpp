@@ -8,8 +8,8 @@
 //
 // Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav] [--quick]
 // Without --midi a reproducible General MIDI file of its own is written
-// beside the WAV and played. Renders run three times and the least time
-// counts; fluidsynth's fixed cost (its start and the bank's loading) is
+// beside the WAV and played. Renders run three times, ours and
+// fluidsynth's in turn, and the least time counts; fluidsynth's fixed cost (its start and the bank's loading) is
 // measured on a file of one short note and given apart. With --reference
 // the new WAV is compared sample by sample with an earlier one (the sound
 // before a change of the synthesizer), in 16-bit steps and, through the raw
@@ -358,15 +358,28 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    // The two renderers take turns, so that on a busy machine both meet
+    // the same load.
     const double music = events.getEndTime();
     const auto root = LinkBank (bank);
+    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
     double ours = 1.0e30;
+    double fluid = 1.0e30;
+    bool fluidRuns = ! quick;
     for (int run = 0; run < (quick ? 1 : kRuns); ++run)
     {
         const double seconds = Render (events, music, wav);
         if (seconds < 0.0)
             break;
         ours = std::min (ours, seconds);
+
+        if (fluidRuns)
+        {
+            const double theirs = RenderWithFluidSynth (midiFile, bank, fluidWav);
+            fluidRuns = theirs >= 0.0;
+            if (fluidRuns)
+                fluid = std::min (fluid, theirs);
+        }
     }
     root.deleteRecursively();
     CSystemFolders::Reset();
@@ -379,16 +392,6 @@ int main (int argc, char* argv[])
     std::printf ("music length:     %.2f s (with a %.0f s tail)\n", length, kTailSeconds);
     std::printf ("GM Player:        %.3f s, real-time factor %.1f, %s\n", ours, length / ours,
                  wav.getFullPathName().toRawUTF8());
-
-    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
-    double fluid = 1.0e30;
-    for (int run = 0; run < (quick ? 0 : kRuns); ++run)
-    {
-        const double seconds = RenderWithFluidSynth (midiFile, bank, fluidWav);
-        if (seconds < 0.0)
-            break;
-        fluid = std::min (fluid, seconds);
-    }
 
     // fluidsynth's start and the bank's loading: a file of one short note.
     const auto shortMidi = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-one-note.mid");
