@@ -9,8 +9,9 @@
 // Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav] [--quick]
 // Without --midi a reproducible General MIDI file of its own is written
 // beside the WAV and played. Renders run three times, ours and
-// fluidsynth's in turn, and the least time counts; fluidsynth's fixed cost (its start and the bank's loading) is
-// measured on a file of one short note and given apart. With --reference
+// fluidsynth's in turn, and the least time counts; fluidsynth's fixed
+// cost (its start and the bank's loading) is measured on a file of one
+// short note and given apart. With --reference
 // the new WAV is compared sample by sample with an earlier one (the sound
 // before a change of the synthesizer), in 16-bit steps and, through the raw
 // float samples written beside each WAV (FILE.f32), to the bit. --quick
