@@ -59,6 +59,19 @@ namespace
 // The clef and key in effect at a slot.
 int CTrkBarKeys::GetClefAndKey (int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig)
 {
+    return WalkClefAndKey (nullptr, slot, staffSelector, outClef, outKey, outKeySig);
+}
+
+// The clef in effect at a slot, walked on from where the run stopped.
+int CTrkBarKeys::GetClefAt (TClefRun& run, int slot, int staffSelector, int& outClef)
+{
+    int key = 0;
+    return WalkClefAndKey (&run, slot, staffSelector, outClef, key, nullptr);
+}
+
+// The clef and key from the system's start (or the run's measure) to the slot.
+int CTrkBarKeys::WalkClefAndKey (TClefRun* run, int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig)
+{
     const CStaff* staff = m_trkBar.GetStaff();
     int row = staffSelector;
     if (staffSelector == FIRST_STAFF_SELECTOR)
@@ -73,9 +86,21 @@ int CTrkBarKeys::GetClefAndKey (int slot, int staffSelector, int& outClef, int& 
     const int here = m_trkBar.GetResolvedBarIndex();
     const CLine* line = m_trkBar.GetLine();
     const int first = line != nullptr ? std::clamp (static_cast<int> (line->m_firstBar), 0, std::max (0, here)) : here;
-    for (int b = first; b <= here; ++b)
+    int start = first;
+    const int staffClef = staff != nullptr ? staff->m_clefs[row] : -1;
+    if (run != nullptr && run->bar >= first && run->bar < here && run->row == row && run->line == line
+        && run->firstBar == first && run->staff == staff && run->staffClef == staffClef
+        && run->trkBar == m_trkBar.GetSibling (run->bar))
+    {
+        // The key of the measures walked before is not kept: only the clef is answered.
+        start = run->bar + 1;
+        outClef = run->clef;
+    }
+    for (int b = start; b <= here; ++b)
     {
         CTrkBar* trkBar = b == here ? &m_trkBar : m_trkBar.GetSibling (b);
+        if (run != nullptr && b == here)
+            *run = { here - 1, outClef, row, m_trkBar.GetSibling (here - 1), line, first, staff, staffClef };
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             continue;
         const int limit = b == here ? slot : 32767;

@@ -10,6 +10,8 @@
 // codes 0 none, 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat.
 
 struct CBarItem;
+struct CLine;
+struct CStaff;
 struct CTrkBar;
 
 // Respells one item of a track-bar for a key change (old key, new key, the
@@ -39,6 +41,31 @@ public:
     // this measure's number. outKeySig (may be null) gets the key
     // signature in force, or keeps its value when none is met.
     int GetClefAndKey (int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig);
+
+    // Where a walk of GetClefAt stopped: the clef of one staff row in force
+    // at the end of a measure, with what it was found under (the track-bar
+    // of that measure, its system and the system's first measure, the
+    // track's staff there and its own clef); bar -1: nothing walked.
+    struct TClefRun
+    {
+        int bar = -1;
+        int clef = 0;
+        int row = -1;
+        const CTrkBar* trkBar = nullptr;
+        const CLine* line = nullptr;
+        int firstBar = -1;
+        const CStaff* staff = nullptr;
+        int staffClef = -1;
+    };
+
+    // The clef and answer of GetClefAndKey at a slot, the walk going on
+    // from the run when the run stopped in an earlier measure of the same
+    // system, track and staff row (else from the system's start); the run
+    // then stops at the end of the measure before this one. So a reader
+    // that goes from measure to measure walks each measure once. The
+    // caller starts its runs again when a clef item of the measures a run
+    // went through was added, removed or changed.
+    int GetClefAt (TClefRun& run, int slot, int staffSelector, int& outClef);
 
     // Recomputes the accidental code and its shown bit of every head part
     // of every note and raw note; heads that change are laid out again.
@@ -87,5 +114,8 @@ public:
     static int GetRequiredAccidental (int key, int diatonic, int pitch, int present, int& keyAccidental);
 
 private:
+    // The walk of GetClefAndKey and GetClefAt (run may be null).
+    int WalkClefAndKey (TClefRun* run, int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig);
+
     CTrkBar& m_trkBar;
 };

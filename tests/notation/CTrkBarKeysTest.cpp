@@ -168,6 +168,40 @@ TEST_F (TrkBarKeysTest, GetClefAndKeyWalksTheSystem)
     EXPECT_EQ (key, 9);
 }
 
+// A run goes on from where the last walk stopped and answers as the whole
+// walk does: forwards, back to an earlier measure, on other staff rows, and
+// once the staff's own clef of a row without clef items changed under it.
+TEST_F (TrkBarKeysTest, GetClefAtAnswersAsTheWholeWalk)
+{
+    Fill (TrkBar (0, 0), { RawItems::Clef (0, 10, BASS_CLEF), RawItems::Clef (0, 20, 2, 1) });
+    Fill (TrkBar (0, 1), { KeySig (0, 300, 9), RawItems::Clef (0, 500, 3) });
+    Fill (TrkBar (0, 2), { RawItems::Clef (0, 600, BASS_CLEF) });
+
+    struct TQuery
+    {
+        int bar, slot, row;
+        bool staffClefChanges;
+    };
+    const TQuery queries[] = {
+        { 1, 0, 0, false },   { 1, 700, 0, false }, { 2, 0, 0, false }, { 2, 700, 0, false },
+        { 0, 5, 0, false },   { 2, 100, 0, false }, { 2, 0, 1, false }, { 2, 0, 2, false },
+        { 2, 0, 2, true },    { 1, 400, 0, false }, { 2, 0, 0, false },
+    };
+    CTrkBarKeys::TClefRun run;
+    for (const TQuery& q : queries)
+    {
+        SCOPED_TRACE (testing::Message() << "bar " << q.bar << ", slot " << q.slot << ", row " << q.row);
+        if (q.staffClefChanges)
+            Staff().m_clefs[q.row] = 4;
+        int clef = -1, key = -1, runClef = -1;
+        const int answer = CTrkBarKeys (TrkBar (0, q.bar)).GetClefAndKey (q.slot, q.row, clef, key, nullptr);
+        EXPECT_EQ (CTrkBarKeys (TrkBar (0, q.bar)).GetClefAt (run, q.slot, q.row, runClef), answer);
+        EXPECT_EQ (runClef, clef);
+        // The next measure's walk starts from the end of the one before it.
+        EXPECT_EQ (run.bar, q.bar - 1);
+    }
+}
+
 // Positions far outside the staff never index outside the state, and head
 // parts of staves the track does not have work with the first staff's clef.
 TEST_F (TrkBarKeysTest, ExtremePositionsAndStavesStayInTheTable)
