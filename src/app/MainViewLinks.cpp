@@ -504,6 +504,17 @@ void InstallMainViewLinks()
     // track and mixer changes of the command layer; the cursor's refresh
     // lays the mixer view out too, through the command layer's own entry.
     gCommandLinks.updateMixerTools = RefreshMixerTools;
+    // A track added, removed or changed: the track list and the blocks laid
+    // out again; a renamed track: its name wherever a track is listed.
+    gCommandLinks.updateTrackView = [] {
+        if (gMainView != nullptr)
+            gMainView->UpdateTrackView();
+    };
+    gCommandLinks.repaintTrackNames = [] {
+        if (gMainView != nullptr)
+            gMainView->RepaintTrackListAndMixer();
+        RefreshMixerTools();
+    };
     gCurrentScoreViews.refreshMixer = [] (int) {
         if (gCommandLinks.layoutMixer)
             gCommandLinks.layoutMixer();
@@ -600,6 +611,8 @@ void RemoveMainViewLinks()
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;
     gCommandLinks.updateMixerTools = nullptr;
+    gCommandLinks.updateTrackView = nullptr;
+    gCommandLinks.repaintTrackNames = nullptr;
     gCurrentScoreViews.refreshMixer = nullptr;
     HideDragBubble();
 }

@@ -22,6 +22,7 @@
 #include "commands/ScoreViewHelpers.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "commands/TrackMixerOps.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -45,6 +46,8 @@
 #include "ui/graphic/CGraphicLane.h"
 #include "ui/graphic/CTrackData.h"
 #include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListCell.h"
 #include "ui/graphic/CTrackViewPort.h"
 #include "ui/palettes/ToolMenus.h"
 
@@ -536,5 +539,25 @@ TEST_F (MainViewLinksTest, MarkerJumpScrollsBothLinearViews)
     {
         EXPECT_LE (port->getViewPositionX(), static_cast<int> (bar.m_linearX));
         EXPECT_GT (port->getViewPositionX() + port->getViewWidth(), static_cast<int> (bar.m_linearX));
+    }
+}
+
+// A deleted track leaves the track view at once: its row's cell hidden and
+// the blocks' area as tall as the rows left; the last track gone leaves an
+// empty area.
+TEST_F (MainViewLinksTest, ADeletedTrackLeavesTheTrackView)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackViewContainer& view = m_view->GetTrackViewContainer();
+    ASSERT_TRUE (gScore->GetNumTracks() > 0);
+    while (gScore->GetNumTracks() > 0)
+    {
+        const int before = gScore->GetNumTracks();
+        SCOPED_TRACE (before);
+        ASSERT_TRUE (view.m_list.GetCell (before - 1).isVisible());
+        ASSERT_TRUE (DeleteTrack (0));
+        ASSERT_EQ (gScore->GetNumTracks(), before - 1);
+        EXPECT_FALSE (view.m_list.GetCell (before - 1).isVisible());
+        EXPECT_EQ (view.m_data.getHeight(), before > 1 ? GetTotalTrackHeight() : 0);
     }
 }
