@@ -97,6 +97,16 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
         if (gTransport != nullptr)
             gTransport->SetTool (tool, gToolState.m_cursorState);
     };
+    gGraphicEditorLinks.laneGesture = [] (juce::Component& lane, const juce::MouseEvent& event, int phase) {
+        if (gLinkedGraphicContainer == nullptr)
+            return false;
+        CPane& target = *gLinkedGraphicContainer;
+        if (phase == 0)
+            return GestureMouseDown (lane, event, target);
+        if (phase == 1)
+            return GestureMouseDrag (lane, event, target);
+        return GestureMouseUp (lane, event, target);
+    };
 }
 
 // See the header; only the entries this container put in.
@@ -113,6 +123,7 @@ void CGraphicViewContainer::RemoveGraphicEditorLinks()
     gGraphicEditorLinks.scoreViewWidth = nullptr;
     gGraphicEditorLinks.mixerShown = nullptr;
     gGraphicEditorLinks.setTool = nullptr;
+    gGraphicEditorLinks.laneGesture = nullptr;
 }
 
 // What a MIDI control surface reads and moves: the mixer's strips, its

@@ -264,6 +264,7 @@ namespace
         LINK (gGraphicEditorLinks, scoreViewWidth),
         LINK (gGraphicEditorLinks, mixerShown),
         LINK (gGraphicEditorLinks, setTool),
+        LINK (gGraphicEditorLinks, laneGesture),
 
         LINK (gAudioEngineLinks, runAudioSetupDialog),
         LINK (gAudioEngineLinks, runMidiSettingsDialog),

@@ -411,8 +411,19 @@ juce::Rectangle<int> CStaffLane::GetItemRect (CBarItem* item)
     return { x, y - static_cast<int> (metrics.m_ascent) + static_cast<int> (metrics.m_descent), width, static_cast<int> (metrics.m_ascent) };
 }
 
-// The position labels follow the mouse.
-void CStaffLane::mouseMove (const juce::MouseEvent& event)
+// The pencil on empty space, else the base; no forced notation.
+void CStaffLane::BeginDrag (juce::Point<int> point, CBarItem* item)
 {
-    ShowMousePosition (event.getPosition());
+    m_forceTranscribe = 0;
+    if (! BeginPencilNote (item))
+        CGraphicLane::BeginDrag (point, item);
+}
+
+// The base release; "Auto-transcribe edits" is left as the user set it.
+void CStaffLane::mouseUp (const juce::MouseEvent& event)
+{
+    if (MouseLocked())
+        return;
+    CGraphicLane::mouseUp (event);
+    m_forceTranscribe = 0;
 }

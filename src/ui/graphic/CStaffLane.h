@@ -40,7 +40,13 @@ public:
 
     // --- Component ---
     void resized() override;
-    void mouseMove (const juce::MouseEvent& event) override;
+    // The pencil on empty space inserts a note ("Insert note"); else the
+    // base's gesture.
+    void BeginDrag (juce::Point<int> point, CBarItem* item) override;
+    // The base release; a note the pencil inserted is notated again only
+    // while "Auto-transcribe edits" is ticked or its drag passed one and a
+    // half grid steps.
+    void mouseUp (const juce::MouseEvent& event) override;
 
     // The middle line of each staff, staff 0 on top.
     std::array<int, MAX_STAVES> m_staffY {};
