@@ -5,9 +5,11 @@
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
 #include "app/Gestures.h"
+#include "app/PageMouseState.h"
 #include "app/TransportRemote.h"
 #include "commands/CurrentScore.h"
 #include "commands/FindCommands.h"
+#include "model/items/ItemTypes.h"
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/GraphicEditorLinks.h"
@@ -80,6 +82,15 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
         gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
         gLinkedGraphicContainer->ScrollToBar (-1);
     };
+    gPageMouseLinks.showItemData = [] (int itemType) {
+        if (gLinkedGraphicContainer == nullptr)
+            return;
+        const auto type = static_cast<TItemType> (itemType);
+        if (type == NOTE_OBJ || type == RAWNOTE_OBJ)
+            gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_VELOCITY, -1);
+        else if (type >= AFTERTOUCH_OBJ && type <= PITCHBEND_OBJ)
+            gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
+    };
     gHandleGraphicEditorKey = [this] (const juce::KeyPress& key) {
         return NudgeSelection (key, static_cast<float> (m_viewport.m_hZoom));
     };
@@ -117,6 +128,7 @@ void CGraphicViewContainer::RemoveGraphicEditorLinks()
     gSelectionViewLinks.repaintGraphicEditor = nullptr;
     gCurrentScoreViews.scrollGraphicEditor = nullptr;
     gFindLinks.showDataLanes = nullptr;
+    gPageMouseLinks.showItemData = nullptr;
     gHandleGraphicEditorKey = nullptr;
     gGraphicEditorLinks.setLinearViewsZoom = nullptr;
     gGraphicEditorLinks.scrollScoreView = nullptr;

@@ -1,7 +1,9 @@
 // The graphic editor in the assembled program: a note entered with the
 // step-input keys, selected from the Edit menu, the data view opened with
 // the editor under the track view, and the arrow key that moves the note's
-// played start by one pixel's worth of clocks, undone with Ctrl+Z.
+// played start by one pixel's worth of clocks, undone with Ctrl+Z; the
+// editor under the linear score, whose data lane turns to velocities when
+// a note is pressed on the page.
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
@@ -12,9 +14,14 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/LinearLayout.h"
 #include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "app/CMainWindow.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
@@ -23,11 +30,13 @@
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CPianoViewport.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +281,57 @@ TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     RunLoop (20);
     EXPECT_EQ (heads(), before);
+}
+
+// With "Open graphic data with linear view" on, the linear view opens the
+// editor under the score. Its data lane is turned to Pitch Bend from the
+// info bar's data-type menu; a press on the first note on the page chooses
+// the note and turns the data lane back to its velocities.
+TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
+{
+    gPrefs.m_linearHasData = true;
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c", "e", "g", "c" });
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (Score()->IsLinearView());
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the editor under the linear score";
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+
+    CGraphicInfo& info = graphic.m_info;
+    juce::StringArray offered;
+    gToolMenuLinks.showMenu = [&offered] (const juce::PopupMenu& menu) {
+        int chosen = 0;
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+        {
+            offered.add (items.getItem().text);
+            if (items.getItem().text == "Pitch Bend")
+                chosen = items.getItem().itemID;
+        }
+        return chosen;
+    };
+    info.m_dataTypeBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([&info] { return info.m_dataType == CGraphicInfo::DATA_PITCH_BEND; })) << offered.joinIntoString (", ");
+    gToolMenuLinks.showMenu = nullptr;
+    EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Pitch Bend");
+
+    ASSERT_EQ (gToolState.m_tool, 0) << "the selection tool";
+    CRawNote* first = nullptr;
+    for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ && first == nullptr)
+            first = static_cast<CRawNote*> (item);
+    ASSERT_NE (first, nullptr);
+    CSelect::Of (*Score()).DeselectItems();
+    CBar& measure = *Score()->GetBar (0);
+    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+    const juce::Point<int> head (measure.PosToX (measure.ClockToPos (first->GetClock(), true)),
+                                 staff.PosToY (first->GetPart (0)->m_sPos, 0, 0));
+    ClickPage (0, head);
+    EXPECT_TRUE (first->IsSelected()) << "the press chose the note";
+    EXPECT_EQ (info.m_dataType, CGraphicInfo::DATA_VELOCITY);
+    EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Velocity");
+    EXPECT_TRUE (graphic.m_data.GetDataLaneBounds().getHeight() > 0) << "the data lane shows";
+    KeepScreenshot ("graphic-editor-linear-velocity.png");
 }

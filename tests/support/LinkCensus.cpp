@@ -207,6 +207,7 @@ namespace
         LINK (gPageMouseLinks, selectTextType),
         LINK (gPageMouseLinks, selectDrumInstrument),
         LINK (gPageMouseLinks, chordFramesEdited),
+        LINK (gPageMouseLinks, showItemData),
 
         LINK (gRoutes, doEditCommand),
         LINK (gRoutes, doScoreCommand),

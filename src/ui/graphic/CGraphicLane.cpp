@@ -1864,3 +1864,11 @@ void CGraphicLane::mouseMove (const juce::MouseEvent& event)
     m_dragStart = m_dragEnd = m_dragBody = m_dragVelocity = 0;
     SetCursor (this, slot);
 }
+
+// x from the part's clock less the gap, the width from its clocks.
+juce::Range<int> CGraphicLane::HeadPartSpan (const CBarItem& note, int index, const THeadPart& part) const
+{
+    const int x = static_cast<int> (static_cast<float> (note.GetPartClock (index) - m_barGap) * m_pixelsPerClock) + m_barX;
+    const int width = static_cast<int> (static_cast<float> (part.m_clocks) * m_pixelsPerClock);
+    return juce::Range<int>::withStartAndLength (x, width < 5 ? 4 : width);
+}

@@ -260,4 +260,8 @@ protected:
     int Tool() const;
     int DataType() const;
     int StaffSpace() const;
+    // The x and width of a note's head part in the measure the walk is in
+    // (pixels per clock of the walk, truncated); a part under 5 pixels
+    // wide is taken as 4, as the note lanes draw and hit it.
+    juce::Range<int> HeadPartSpan (const CBarItem& note, int index, const THeadPart& part) const;
 };

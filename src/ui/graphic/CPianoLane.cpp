@@ -199,10 +199,9 @@ CBarItem* CPianoLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
             break;
         if (part->GetStaff() >= numStaves)
             continue;
-        const int x = static_cast<int> (static_cast<float> (item->GetPartClock (n) - m_barGap) * m_pixelsPerClock) + m_barX;
-        int w = static_cast<int> (static_cast<float> (part->m_clocks) * m_pixelsPerClock);
-        if (w < 5)
-            w = PIANO_MIN_WIDTH;
+        const juce::Range<int> span = HeadPartSpan (*item, n, *part);
+        const int x = span.getStart();
+        const int w = span.getLength();
         const int y = static_cast<int> (RowY (part->m_pitch));
         if (point.x < x || point.x >= x + w || point.y < y || point.y >= y + h)
             continue;

@@ -58,6 +58,9 @@ private:
     // An expression in its font, a line at the end of its extent down to
     // its staff's middle line.
     void DrawExpression (juce::Graphics& g, CBarItem* item);
+    // The lane x of an item being dragged on the page: the left of its
+    // page box, in the measure of its system that holds it, as a clock.
+    int PageDragX (const CBarItem& item) const;
 
     int m_space = 11;
 };
