@@ -8,7 +8,8 @@
 #
 # In:  STAVERLY_TEST_PROGRAM, STAVERLY_SUITES_FILE, STAVERLY_SUITE_TIMEOUT,
 #      STAVERLY_SUITE_LAUNCHER (the command a suite runs through when its name
-#      matches STAVERLY_OWN_DISPLAY_SUITES).
+#      matches STAVERLY_OWN_DISPLAY_SUITES), STAVERLY_ENTRY_SECONDS (the
+#      measured time of each entry, the entries' costs).
 
 set(STAVERLY_SUITES_PER_ENTRY 12)
 
@@ -17,7 +18,8 @@ if(NOT EXISTS "${STAVERLY_TEST_PROGRAM}")
 endif()
 
 if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
-   OR "${STAVERLY_TEST_PROGRAM}" IS_NEWER_THAN "${STAVERLY_SUITES_FILE}")
+   OR "${STAVERLY_TEST_PROGRAM}" IS_NEWER_THAN "${STAVERLY_SUITES_FILE}"
+   OR (EXISTS "${STAVERLY_ENTRY_SECONDS}" AND "${STAVERLY_ENTRY_SECONDS}" IS_NEWER_THAN "${STAVERLY_SUITES_FILE}"))
     # The program writes its list with each suite's source file.
     set(listing_file "${STAVERLY_SUITES_FILE}.json")
     file(REMOVE "${listing_file}")
@@ -77,8 +79,22 @@ if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
         math(EXPR tests_${key} "${tests_${key}} + ${tests}")
     endforeach()
 
-    # CTest starts the costliest entries first; a suite with a display of
-    # its own drives the whole program and costs many ordinary tests. Every
+    # The measured seconds of each entry ("<seconds> <entry>" a line).
+    set(measured_entries "")
+    if(EXISTS "${STAVERLY_ENTRY_SECONDS}")
+        file(STRINGS "${STAVERLY_ENTRY_SECONDS}" measured_lines REGEX "^[0-9]")
+        foreach(line IN LISTS measured_lines)
+            if(line MATCHES "^([0-9]+)[ \t]+(.+)$")
+                string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_2}" measured_key)
+                set(seconds_${measured_key} "${CMAKE_MATCH_1}")
+            endif()
+        endforeach()
+    endif()
+
+    # CTest starts the costliest entries first: an entry's measured seconds,
+    # else a guess from its tests (a folder's test takes about a tenth of a
+    # second, a suite with a display of its own drives the whole program and
+    # its test takes a few seconds). Every
     # folder entry runs in a virtual X server of its own too: a dialog one
     # entry opens takes the keyboard focus from the dialogs of another
     # running beside it on a shared server, and a field whose typing is cut
@@ -87,12 +103,22 @@ if(NOT EXISTS "${STAVERLY_SUITES_FILE}"
     foreach(folder IN LISTS folders)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         string(REGEX REPLACE ":$" "" filter "${suites_${key}}")
+        if(DEFINED seconds_${key})
+            set(cost ${seconds_${key}})
+        else()
+            math(EXPR cost "(${tests_${key}} + 9) / 10")
+        endif()
         string(APPEND content
             "add_test([==[${folder}]==] \"\${STAVERLY_SUITE_LAUNCHER}\" [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-            "set_tests_properties([==[${folder}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${tests_${key}})\n")
+            "set_tests_properties([==[${folder}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${cost})\n")
     endforeach()
     foreach(suite IN LISTS own_suites)
-        math(EXPR cost "${own_tests_${suite}} * 20")
+        string(MAKE_C_IDENTIFIER "${suite}" key)
+        if(DEFINED seconds_${key})
+            set(cost ${seconds_${key}})
+        else()
+            math(EXPR cost "${own_tests_${suite}} * 3")
+        endif()
         string(APPEND content
             "add_test([==[${suite}]==] \"\${STAVERLY_SUITE_LAUNCHER}\" [==[${STAVERLY_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${STAVERLY_SUITE_TIMEOUT} COST ${cost})\n")

@@ -14,6 +14,11 @@
 # of its own: the scenarios through the assembled program need the keyboard
 # focus of the window system and take screenshots, which suites running side
 # by side on one server would take from each other.
+#
+# CTest starts the costliest entries first. An entry's cost is its time in
+# seconds from tests/entry_seconds.txt, measured on a test build; an entry
+# not listed there is guessed from the number of its tests. With the longest
+# entries started first, both cores stay busy until the end of a run.
 
 set(STAVERLY_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake")
 
@@ -29,6 +34,7 @@ set(STAVERLY_SUITES_FILE [==[${suites_file}]==])
 set(STAVERLY_SUITE_TIMEOUT ${timeout})
 set(STAVERLY_SUITE_LAUNCHER [==[${CMAKE_SOURCE_DIR}/scripts/own-display.sh]==])
 set(STAVERLY_OWN_DISPLAY_SUITES [==[${own_display}]==])
+set(STAVERLY_ENTRY_SECONDS [==[${CMAKE_SOURCE_DIR}/tests/entry_seconds.txt]==])
 include([==[${STAVERLY_SUITES_SCRIPT}]==])
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

@@ -841,7 +841,8 @@ int CAudioEngine::AddNode (std::unique_ptr<juce::AudioProcessor> processor, int 
         return -1;
 
     using NodeID = juce::AudioProcessorGraph::NodeID;
-    const auto node = m_currentGraph->addNode (std::move (processor), nodeId > 0 ? NodeID ((juce::uint32) nodeId) : NodeID());
+    const auto node = m_currentGraph->addNode (std::move (processor), nodeId > 0 ? NodeID ((juce::uint32) nodeId) : NodeID(),
+                                               m_currentGraph->NextChangeKind());
 
     if (node == nullptr)
         return -1;

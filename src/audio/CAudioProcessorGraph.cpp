@@ -76,3 +76,32 @@ CInsert* CAudioProcessorGraph::GetInsert (int type, int index)
         default: return &m_masterInsert;
     }
 }
+
+// Counted on the graph.
+CAudioProcessorGraph::CRebuildHold::CRebuildHold (CAudioProcessorGraph* graph) : m_pGraph (graph)
+{
+    if (m_pGraph != nullptr)
+        ++m_pGraph->m_rebuildHolds;
+}
+
+// The last hold's release rebuilds once when a change waited: the
+// framework's sweep of illegal connections rebuilds the play order, and the
+// bus operations leave none (the graph refuses them when they are made).
+CAudioProcessorGraph::CRebuildHold::~CRebuildHold()
+{
+    if (m_pGraph == nullptr || --m_pGraph->m_rebuildHolds > 0 || ! m_pGraph->m_rebuildDeferred)
+        return;
+
+    m_pGraph->m_rebuildDeferred = false;
+    m_pGraph->removeIllegalConnections (UpdateKind::sync);
+}
+
+// Remembers that a change waits.
+juce::AudioProcessorGraph::UpdateKind CAudioProcessorGraph::NextChangeKind()
+{
+    if (m_rebuildHolds == 0)
+        return UpdateKind::sync;
+
+    m_rebuildDeferred = true;
+    return UpdateKind::async;
+}

@@ -38,6 +38,28 @@ public:
     // type the master bus.
     CInsert* GetInsert (int type, int index);
 
+    // While one is held on a graph, the bus operations' changes to it wait
+    // to rebuild its play order, and the last hold let go rebuilds it once
+    // (on the message thread; the audio thread plays the old order until
+    // then). A bus change takes apart and remakes every wire of the bus:
+    // rebuilt after each wire, a score of a few tracks took seconds to open.
+    class CRebuildHold
+    {
+    public:
+        // No hold for a null graph.
+        explicit CRebuildHold (CAudioProcessorGraph* graph);
+        ~CRebuildHold();
+        CRebuildHold (const CRebuildHold&) = delete;
+        CRebuildHold& operator= (const CRebuildHold&) = delete;
+
+    private:
+        CAudioProcessorGraph* m_pGraph;
+    };
+
+    // How a change made now is to be applied: deferred while a hold is kept
+    // (the hold then rebuilds when let go), else at once.
+    UpdateKind NextChangeKind();
+
     std::vector<CInsert> m_trackInserts;
     std::vector<CInsert> m_groupInserts;
     std::vector<CInsert> m_effectInserts;
@@ -46,4 +68,8 @@ public:
     int m_gmPlayerNode[2] = { 0, 0 };
     // Node id of the audio output node; -1 until one is found or made.
     int m_audioOutputNode = -1;
+
+private:
+    int m_rebuildHolds = 0;
+    bool m_rebuildDeferred = false;
 };

@@ -100,15 +100,17 @@ void CInsert::Wire (int source, int sourceLeft, int sourceRight, int destination
     const juce::AudioProcessorGraph::Connection left { { from, sourceLeft }, { to, 0 } };
     const juce::AudioProcessorGraph::Connection right { { from, sourceRight }, { to, 1 } };
 
+    const CAudioProcessorGraph::CRebuildHold hold (graph);
+
     if (connect)
     {
-        graph->addConnection (left);
-        graph->addConnection (right);
+        graph->addConnection (left, graph->NextChangeKind());
+        graph->addConnection (right, graph->NextChangeKind());
     }
     else
     {
-        graph->removeConnection (left);
-        graph->removeConnection (right);
+        graph->removeConnection (left, graph->NextChangeKind());
+        graph->removeConnection (right, graph->NextChangeKind());
     }
 }
 
@@ -140,6 +142,7 @@ void CInsert::Connect()
     if (input == -1 || BusGraph() == nullptr)
         return;
 
+    const CAudioProcessorGraph::CRebuildHold hold (BusGraph());
     const int destination = m_bypass ? m_outputNode : input;
 
     for (size_t i = 0; i < m_sources.size(); ++i)
@@ -184,6 +187,7 @@ void CInsert::Disconnect()
     if (graph == nullptr)
         return;
 
+    const CAudioProcessorGraph::CRebuildHold hold (graph);
     const int destination = m_bypass ? m_outputNode : GetInputNode();
 
     for (const int source : m_sources)
@@ -195,7 +199,7 @@ void CInsert::Disconnect()
 
     for (const int effect : m_effects)
         if (effect != -1)
-            graph->disconnectNode (TNodeID ((juce::uint32) effect));
+            graph->disconnectNode (TNodeID ((juce::uint32) effect), graph->NextChangeKind());
 }
 
 // The first free slot; duplicates are allowed.
@@ -206,6 +210,7 @@ void CInsert::AddSource (int nodeId)
     if (free == m_sources.end())
         return;
 
+    const CAudioProcessorGraph::CRebuildHold hold (BusGraph());
     Disconnect();
     *free = nodeId;
 
@@ -221,6 +226,7 @@ void CInsert::AddSource (int nodeId)
 // Every slot of the id, or all of them.
 void CInsert::RemoveSource (int nodeId)
 {
+    const CAudioProcessorGraph::CRebuildHold hold (BusGraph());
     Disconnect();
 
     for (auto& source : m_sources)
@@ -268,6 +274,7 @@ void CInsert::RemoveEffect (int slot)
 // value made, whichever it was.
 void CInsert::ChangeBypass (bool& flag, bool value)
 {
+    const CAudioProcessorGraph::CRebuildHold hold (BusGraph());
     flag = true;
     Disconnect();
     flag = value;
@@ -284,6 +291,7 @@ void CInsert::SetEffectBypass (int slot, bool bypass)
 // Channels 2n and 2n + 1 of every source.
 void CInsert::SetSourceChannelPair (int pair)
 {
+    const CAudioProcessorGraph::CRebuildHold hold (BusGraph());
     Disconnect();
     m_leftChannel = 2 * pair;
     m_rightChannel = 2 * pair + 1;
@@ -369,6 +377,7 @@ void CInsert::CreateOutputNode()
     if (graph == nullptr)
         return;
 
+    const CAudioProcessorGraph::CRebuildHold hold (graph);
     auto output = std::make_unique<COutputProcessor>();
     output->SetGain (NEW_STRIP_GAIN);
     output->SetPan (NEW_STRIP_PAN);

@@ -322,7 +322,10 @@ TEST_F (TrackInstrumentTest, DeferredLoadOutlivedByItsScore)
     CPluginLoadTimer::Start (Track(), "Viola", "Violas");
     EXPECT_EQ (CPluginLoadTimer::GetPendingCount(), 2);
     score.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    // The loop runs until both have fired (a busy machine's timer thread
+    // can be late by more than the delay).
+    for (int waited = 0; waited < 5000 && CPluginLoadTimer::GetPendingCount() > 0; waited += 20)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (CPluginLoadTimer::GetPendingCount(), 0);
 }
 

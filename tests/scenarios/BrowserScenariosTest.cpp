@@ -39,7 +39,9 @@ namespace
             return {};
         }
 
-        // A press and release of the server's pointer at the tab's centre.
+        // A press and release of the server's pointer at the tab's centre;
+        // the server delivers them in its own time (late on a busy machine),
+        // so the loop runs until the tab shows or the wait gives up.
         static void ClickTab (int tab)
         {
             const int w = gBrowserView->getWidth() / CBrowserView::NUM_BROWSER_TABS;
@@ -47,7 +49,7 @@ namespace
             bool done = false;
             ScenarioClicks::PointerStroke ({ at }, [&done] { done = true; });
             RunLoopUntil ([&done] { return done; });
-            RunLoop (50);
+            RunLoopUntil ([tab] { return gBrowserView->m_tab == tab; }, 2000);
         }
     };
 }
