@@ -247,10 +247,13 @@ TEST_F (CEngraverPanelTest, PartScoreEditsGoToThePartsEntry)
     CScore* before = gScore;
     Panel().UpdateFromScore();
 
-    Type (CEngraverPanel::F_BARS_PER_SYSTEM, "3");
+    TaskFixture::ExpectUndoRedoExact (main, [] { Type (CEngraverPanel::F_BARS_PER_SYSTEM, "3"); });
+    EXPECT_EQ (main.GetUndoText(), "Undo Edit Engraver Settings");
     EXPECT_EQ (main.GetPart (0)->engraver.barsPerLine, 3);
     ASSERT_TRUE (gScore->IsPartScore());
     EXPECT_NE (gScore, before) << "the part is built and shown again";
+    EXPECT_EQ (gScore->m_engraver.barsPerLine, 3);
+    EXPECT_EQ (Shown (CEngraverPanel::F_BARS_PER_SYSTEM), "3") << "the panel after Undo and Redo";
     EXPECT_EQ (main.m_engraver.barsPerLine, 4) << "the main score keeps its own";
 
     main.ShowPart (-1, false);
