@@ -2,7 +2,8 @@
 // "Open Score Layout" button brings it in; a click on its "Engraver" tab
 // and a distance typed into "Clef to note" moves the notes away from the
 // clefs on the page as one "Edit Engraver Settings" step that Edit > Undo takes back in
-// the score, the page and the panel; on the "Score" tab's
+// the score, the page and the panel, and "Staff lines" draws the staff
+// lines thicker; on the "Score" tab's
 // "Background" page a click on the "Silk" swatch puts the page on that
 // paper and marks the score changed; the "Style" page's "Settings..."
 // opens "Choose Score Fonts", whose Done is one "Change Fonts" step. A
@@ -96,6 +97,41 @@ TEST_F (LayoutPanelScenariosTest, ClefToNoteFromTheEngraverTabAndUndo)
     RunLoop (100);
     EXPECT_EQ (score.m_engraver.clefToNote, before);
     EXPECT_EQ (lines.GetValue(), before);
+    EXPECT_TRUE (SamePicture (drawnBefore, PagePicture())) << "the page drawn as before";
+}
+
+// "Staff lines" typed on the "Engraver" tab draws the staff lines of the
+// page thicker; Undo draws them as before.
+TEST_F (LayoutPanelScenariosTest, StaffLineThicknessFromTheEngraverTab)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickTab (CLayoutPanel::ENGRAVER_TAB);
+    CNumeric& field = gLayoutPanel->m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_LINES];
+    ASSERT_TRUE (field.isShowing());
+    ASSERT_EQ (score.m_engraver.staffLineUnits, 12);
+
+    // The dark pixels of the page: the staff lines are most of them.
+    const auto darkPixels = [] (const juce::Image& picture)
+    {
+        int dark = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                dark += picture.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+        return dark;
+    };
+    const juce::Image drawnBefore = PagePicture();
+    TypeInto (field, "0.36");
+    EXPECT_EQ (score.m_engraver.staffLineUnits, 36);
+    const juce::Image drawnAfter = PagePicture();
+    TestEnvironment::WritePictureBesideProgram (drawnAfter, "scenario-layout-panel-staff-lines.png");
+    EXPECT_GT (darkPixels (drawnAfter), darkPixels (drawnBefore) * 3 / 2) << "the staff lines drawn thicker";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    RunLoop (100);
+    EXPECT_EQ (score.m_engraver.staffLineUnits, 12);
     EXPECT_TRUE (SamePicture (drawnBefore, PagePicture())) << "the page drawn as before";
 }
 

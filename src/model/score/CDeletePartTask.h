@@ -17,6 +17,9 @@ public:
     bool BeginTask (CScore* score, const juce::String& name) override;
     void SwapUndoState() override;
 
+    // The kept other state of the parts list; null without one.
+    TPartList* GetSavedParts() const { return m_pSavedParts.get(); }
+
 private:
     std::unique_ptr<TPartList> m_pSavedParts;   // the other state of the parts list
 };

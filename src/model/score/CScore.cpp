@@ -426,12 +426,14 @@ CScore::TNoteStep CScore::FindNoteStep (bool forward, bool vertical) { return CS
 // A note step selected and made current; the work is CScoreNavigation's.
 void CScore::HitRawHead (bool forward, bool vertical, int option) { CScoreNavigation (*this).HitRawHead (forward, vertical, option); }
 
-// Fills the chain view from the score's zoom and colour setting and the
-// page's margins.
+// Fills the chain view from the score's zoom, colour setting and line
+// widths and the page's margins.
 void CScore::FillChainView (const CPage* page) const
 {
     gChainView.zoom = GetZoom();
     gChainView.showVoiceColors = m_settings.showVoiceColors;
+    gChainView.stemLineUnits = m_engraver.stemLineUnits;
+    gChainView.staffLineUnits = m_engraver.staffLineUnits;
     gChainView.topMargin = GetTopMargin();
     gChainView.leftTextEdge = page != nullptr ? page->GetLeftEdge() : GetLeftMargin();
 }

@@ -353,7 +353,8 @@ public:
     // Staff s of measure m repainted on its page's pane.
     void RepaintStaffArea (int s, int m);
 
-    // Fills the drawing chain view (zoom and the page's margins) for a page.
+    // Fills the drawing chain view (zoom, the page's margins and the
+    // engraver's stem and staff-line widths) for a page.
     void FillChainView (const CPage* page) const;
 
     // --- Undo list (CUndoList holds it) ---

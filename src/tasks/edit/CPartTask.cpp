@@ -1,8 +1,10 @@
 #include "tasks/edit/CPartTask.h"
 
+#include "model/score/CDeletePartTask.h"
 #include "model/score/CScore.h"
 #include "model/score/PartLinks.h"
 
+#include <cstring>
 #include <new>
 
 namespace
@@ -12,6 +14,44 @@ namespace
     {
         if (gPartLinks.refreshParts)
             gPartLinks.refreshParts();
+    }
+
+    // The parts list an undo step keeps, if it keeps one.
+    TPartList* PartTaskKeptList (CScoreTask* task)
+    {
+        if (auto* partTask = dynamic_cast<CPartTask*> (task))
+            return partTask->m_pSavedParts.get();
+        if (auto* deleteTask = dynamic_cast<CDeletePartTask*> (task))
+            return deleteTask->GetSavedParts();
+        return nullptr;
+    }
+
+    // The same part: the same name and the same main-score tracks.
+    bool PartTaskSamePart (const TPart& a, const TPart& b)
+    {
+        if (std::strcmp (a.name, b.name) != 0 || a.numTracks != b.numTracks)
+            return false;
+        for (int t = 0; t < TPart::MAX_TRACKS; ++t)
+            if (a.tracks[t].trackId != b.tracks[t].trackId)
+                return false;
+        return true;
+    }
+
+    // Where the entry at index of the neighbouring list stands in a kept
+    // list; -1 when that is not one entry.
+    int PartTaskFindEntry (const TPartList& kept, const TPartList& neighbour, int index)
+    {
+        if (kept.size() == neighbour.size())
+            return index;
+        int found = -1;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (PartTaskSamePart (kept[i], neighbour[static_cast<std::size_t> (index)]))
+            {
+                if (found >= 0)
+                    return -1;
+                found = static_cast<int> (i);
+            }
+        return found;
     }
 }
 
@@ -92,4 +132,33 @@ void FileLayoutTask (const juce::String& name)
     task->m_savedLayout = gMainScore->m_layout;
     task->m_savedAlternateMeter = gMainScore->m_settings.useAlternateMeterOnParts;
     gMainScore->AddUndoTask (task);
+}
+
+// Outwards from the present: the done steps newest first, then the redo
+// tail oldest first; each keeps the list as it stood beyond it.
+void KeepPartChangeThroughUndo (int part, const std::function<void (TPart&)>& change)
+{
+    if (gMainScore == nullptr || gMainScore->m_pParts == nullptr || ! change)
+        return;
+    const TPartList& live = *gMainScore->m_pParts;
+    if (part < 0 || part >= static_cast<int> (live.size()))
+        return;
+    const int done = gMainScore->GetUndoIndex();
+    const int count = gMainScore->GetNumUndoTasks();
+    for (const int step : { -1, 1 })
+    {
+        const TPartList* neighbour = &live;
+        int index = part;
+        for (int t = step < 0 ? done - 1 : done; t >= 0 && t < count; t += step)
+        {
+            TPartList* kept = PartTaskKeptList (gMainScore->GetUndoTask (t));
+            if (kept == nullptr)
+                continue;
+            index = PartTaskFindEntry (*kept, *neighbour, index);
+            if (index < 0)
+                break;
+            change ((*kept)[static_cast<std::size_t> (index)]);
+            neighbour = kept;
+        }
+    }
 }

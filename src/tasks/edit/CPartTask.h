@@ -3,6 +3,7 @@
 #include "model/score/CScoreParts.h"
 #include "model/score/CScoreTask.h"
 
+#include <functional>
 #include <memory>
 
 // The undo step of a change of the parts list that the side panels make
@@ -43,3 +44,12 @@ void FilePartTask (const juce::String& name);
 // A layout task begun on gMainScore (every layout array saved) and filed;
 // nothing without one.
 void FileLayoutTask (const juce::String& name);
+
+// A change of one entry of gMainScore's parts list that files no undo
+// step, made also in every parts list its undo steps keep (done steps
+// and the redo tail alike), so that no later Undo or Redo of an older
+// step brings the old value back. The entry is followed from list to list
+// by its position while the lists are as long as each other, else by its
+// name and tracks (a list in which that is not one entry ends the walk in
+// that direction). Nothing for a position outside the live list.
+void KeepPartChangeThroughUndo (int part, const std::function<void (TPart&)>& change);

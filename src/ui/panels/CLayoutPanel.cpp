@@ -116,8 +116,8 @@ void CLayoutPanel::RefreshSubPanels()
 {
     if (gLayoutPanel == nullptr)
         return;
-    gLayoutPanel->m_partsPanel.UpdateFromScore();
     gLayoutPanel->m_scorePanel.UpdateFromScore();
+    gLayoutPanel->m_partsPanel.UpdateFromScore();
     gLayoutPanel->m_engraverPanel.UpdateFromScore();
 }
 

@@ -7,6 +7,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/TPart.h"
 #include "tasks/edit/CChangeFontsTask.h"
+#include "tasks/edit/CPartTask.h"
 
 TLayoutPanelShellLinks gLayoutPanelShellLinks;
 
@@ -189,6 +190,11 @@ void CScorePanel::OnMusicFont (int set)
         if (part == nullptr)
             return;
         part->fontType = set;
+        // No undo step of its own, and none that an undo of an older
+        // change of the parts list would take back.
+        if (gMainScore != nullptr && gMainScore->m_pParts != nullptr)
+            KeepPartChangeThroughUndo (static_cast<int> (part - gMainScore->m_pParts->data()),
+                                       [set] (TPart& kept) { kept.fontType = set; });
     }
     else
     {

@@ -140,3 +140,35 @@ TEST_F (PartTaskTest, AlternateMeterOnPartsGoesBackWithEitherTask)
         EXPECT_TRUE (m_score.m_settings.useAlternateMeterOnParts);
     }
 }
+
+// A change made without a step reaches the list a step of the redo tail
+// keeps; in a list of another length the entry is found by name and
+// tracks, and where two entries match neither is changed.
+TEST_F (PartTaskTest, ChangeWithoutAStepReachesTheKeptLists)
+{
+    FilePartTask ("Change Layout");
+    m_score.GetPart (1)->maxBarsPerSystem = 9;
+    m_score.Undo();
+    KeepPartChangeThroughUndo (1, [] (TPart& part) { part.fontType = 2; });
+    m_score.GetPart (1)->fontType = 2;
+    m_score.Redo();
+    EXPECT_EQ (m_score.GetPart (1)->maxBarsPerSystem, 9);
+    EXPECT_EQ (m_score.GetPart (1)->fontType, 2) << "the redo tail's list";
+    EXPECT_EQ (m_score.GetPart (0)->fontType, 0);
+
+    // Two entries alike, then one of them deleted: the one left cannot be
+    // told from the other in the longer list.
+    m_score.ClearUndoList();
+    *m_score.GetPart (1) = *m_score.GetPart (0);
+    m_score.DeletePart (0);
+    ASSERT_EQ (m_score.CountParts(), 1);
+    KeepPartChangeThroughUndo (0, [] (TPart& part) { part.fontType = 1; });
+    m_score.Undo();
+    ASSERT_EQ (m_score.CountParts(), 2);
+    EXPECT_EQ (m_score.GetPart (0)->fontType, 0);
+    EXPECT_EQ (m_score.GetPart (1)->fontType, 0);
+
+    KeepPartChangeThroughUndo (5, [] (TPart& part) { part.fontType = 1; });
+    KeepPartChangeThroughUndo (-1, [] (TPart& part) { part.fontType = 1; });
+    EXPECT_EQ (m_score.GetPart (0)->fontType, 0) << "a position outside the live list changes nothing";
+}

@@ -8,6 +8,8 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreParts.h"
 #include "model/score/TPart.h"
@@ -121,6 +123,36 @@ TEST_F (CEngraverPanelTest, FieldEditUndoesIntoScoreGlobalAndPanel)
     EXPECT_EQ (Shown (CEngraverPanel::F_STAFF_SPACE), "8.00");
 }
 
+// A line thickness re-spaces the systems but leaves the measures' spacing
+// attributes; an element distance recomputes those too. Marks written
+// into the systems' name offset and the measures' closing gap show which
+// of the two was recomputed.
+TEST_F (CEngraverPanelTest, LineThicknessRespacesAndElementDistanceAlsoRecomputesMeasures)
+{
+    constexpr int markedNameOffset = -4321;
+    constexpr int markedRightGap = 4321;
+    struct TCase { EField field; const char* typed; bool measuresRecomputed; };
+    const TCase cases[] = {
+        { CEngraverPanel::F_BAR_LINES, "0.5", false },
+        { CEngraverPanel::F_CLEF_TO_NOTE, "2", true },
+    };
+    ASSERT_GT (gScore->GetNumLines(), 0);
+    ASSERT_GT (gScore->GetNumBars(), 0);
+    for (const TCase& c : cases)
+    {
+        for (int l = 0; l < gScore->GetNumLines(); ++l)
+            gScore->GetLine (l)->m_nameOffset = markedNameOffset;
+        for (int m = 0; m < gScore->GetNumBars(); ++m)
+            gScore->GetBar (m)->m_rightGap = markedRightGap;
+
+        Type (c.field, c.typed);
+        for (int l = 0; l < gScore->GetNumLines(); ++l)
+            EXPECT_NE (gScore->GetLine (l)->m_nameOffset, markedNameOffset) << c.typed << ": system " << l << " re-spaced";
+        for (int m = 0; m < gScore->GetNumBars(); ++m)
+            EXPECT_EQ (gScore->GetBar (m)->m_rightGap != markedRightGap, c.measuresRecomputed) << c.typed << ": measure " << m;
+    }
+}
+
 // A press without a move leaves nothing; a drag is one step with the
 // preset of the kind; a kind chosen afterwards is a second step.
 TEST_F (CEngraverPanelTest, PresetSliderGestures)
@@ -215,10 +247,13 @@ TEST_F (CEngraverPanelTest, PartScoreEditsGoToThePartsEntry)
     CScore* before = gScore;
     Panel().UpdateFromScore();
 
-    Type (CEngraverPanel::F_BARS_PER_SYSTEM, "3");
+    TaskFixture::ExpectUndoRedoExact (main, [] { Type (CEngraverPanel::F_BARS_PER_SYSTEM, "3"); });
+    EXPECT_EQ (main.GetUndoText(), "Undo Edit Engraver Settings");
     EXPECT_EQ (main.GetPart (0)->engraver.barsPerLine, 3);
     ASSERT_TRUE (gScore->IsPartScore());
     EXPECT_NE (gScore, before) << "the part is built and shown again";
+    EXPECT_EQ (gScore->m_engraver.barsPerLine, 3);
+    EXPECT_EQ (Shown (CEngraverPanel::F_BARS_PER_SYSTEM), "3") << "the panel after Undo and Redo";
     EXPECT_EQ (main.m_engraver.barsPerLine, 4) << "the main score keeps its own";
 
     main.ShowPart (-1, false);

@@ -16,6 +16,7 @@
 #include "ui/panels/CDrawBK.h"
 #include "ui/panels/CEngraverPanel.h"
 #include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CScorePanel.h"
 #include "ui/panels/CSizeSlider.h"
 #include "ui/panels/FillPaperBackground.h"
@@ -70,17 +71,44 @@ TEST_F (CLayoutPanelTest, TabsAndPages)
     EXPECT_EQ (ScorePage().m_tabs.getTabNames().joinIntoString ("|"), "Style|Font Map|Time Code|Background");
 }
 
-// Showing the panel refreshes the engraver page also while the "Score" tab
-// is current, and the score page also while "Engraver" is.
-TEST_F (CLayoutPanelTest, ShowingRefreshesEveryPageWhicheverTabIsCurrent)
+// Showing the panel refreshes the parts, score and engraver pages, in this
+// order, whichever tab is current. Each page's refresh writes one of its
+// controls' values (the page scale, "Double bar at end", "Spaces between
+// staves"); the values' change messages arrive in the order they were
+// written.
+TEST_F (CLayoutPanelTest, ShowingRefreshesEveryPageInOrderWhicheverTabIsCurrent)
 {
-    for (const int tab : { CLayoutPanel::SCORE_TAB, CLayoutPanel::ENGRAVER_TAB })
+    struct TRefreshSeen : juce::Value::Listener
+    {
+        TRefreshSeen (const juce::Value& source, juce::String name, juce::StringArray& order)
+            : m_value (source), m_name (std::move (name)), m_order (order)
+        {
+            m_value.addListener (this);
+        }
+        void valueChanged (juce::Value&) override { m_order.add (m_name); }
+
+        juce::Value m_value;
+        juce::String m_name;
+        juce::StringArray& m_order;
+    };
+
+    for (const int tab : { CLayoutPanel::SCORE_TAB, CLayoutPanel::PARTS_TAB, CLayoutPanel::ENGRAVER_TAB })
     {
         Panel().SelectTab (tab, false);
         m_view->ShowPanel (CMainView::LAYOUT_PANEL, false);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+        juce::StringArray order;
+        TRefreshSeen parts (Panel().m_partsPanel.m_page.size.getValueObject(), "parts", order);
+        TRefreshSeen score (ScorePage().m_displayChecks[0].getToggleStateValue(), "score", order);
+        TRefreshSeen engraver (Panel().m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_SPACE].getTextValue(), "engraver", order);
+        gScore->m_pageScale = static_cast<std::int16_t> (gScore->m_pageScale == 90 ? 91 : 90);
+        gScore->m_settings.doubleBarAtEnd = ! ScorePage().m_displayChecks[0].getToggleState();
         gScore->m_engraver.staffSpace = static_cast<std::int16_t> (810 + tab);
+
         Panel().ShowPane (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (order.joinIntoString ("|"), "parts|score|engraver") << "tab " << tab;
         EXPECT_EQ (Panel().m_engraverPanel.m_engraver.staffSpace, 810 + tab) << "tab " << tab;
         EXPECT_EQ (Panel().m_curTab, tab) << "the current tab survives hiding and showing";
     }

@@ -14,6 +14,7 @@
 #include "render/TFontInfo.h"
 #include "support/MainViewFixture.h"
 #include "support/TaskFixture.h"
+#include "tasks/edit/CPartTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CScorePanel.h"
@@ -108,6 +109,56 @@ TEST_F (CScorePanelTest, MusicFontOnAPartChangesThePartsEntry)
     EXPECT_EQ (main.GetPart (0)->fontType, 2);
     EXPECT_EQ (gScore->m_fontType, 2);
     EXPECT_EQ (main.m_fontType, 0) << "the main score keeps its own";
+}
+
+// A part's font files no step, and an Undo or Redo of an older step that
+// exchanges the parts list keeps it: a layout change of that part, and the
+// deletion of another part (the lists then differ in length).
+TEST_F (CScorePanelTest, MusicFontOnAPartSurvivesUndoOfOlderPartSteps)
+{
+    ASSERT_TRUE (Page().HasMusicFontRadio (2));
+    struct TCase { const char* olderStep; int partAfter; int partBefore; };
+    for (const TCase c : { TCase { "Change Layout", 0, 0 }, TCase { "Delete Parts", 0, 1 } })
+    {
+        SCOPED_TRACE (c.olderStep);
+        CScore& main = *gMainScore;
+        main.ShowPart (-1, false);
+        main.ClearUndoList();
+        main.m_pParts = std::make_unique<TPartList> (2);
+        const char* names[] = { "Flute", "Oboe" };
+        for (std::size_t p = 0; p < 2; ++p)
+        {
+            main.m_pParts->at (p).SetName (names[p]);
+            main.m_pParts->at (p).tracks[0].trackId = main.GetTrack (0)->m_uniqueId;
+            main.m_pParts->at (p).maxBarsPerSystem = 4;
+        }
+        if (juce::String (c.olderStep) == "Change Layout")
+        {
+            FilePartTask (c.olderStep);
+            main.GetPart (0)->maxBarsPerSystem = 7;
+        }
+        else
+            main.DeletePart (0);
+        ASSERT_EQ (main.GetUndoText(), juce::String ("Undo ") + c.olderStep);
+
+        main.ShowPart (c.partAfter, false);
+        ASSERT_TRUE (gScore->IsPartScore());
+        const int tasks = main.GetNumUndoTasks();
+        Click (Page().m_fontRadios[2]);
+        EXPECT_EQ (main.GetNumUndoTasks(), tasks) << "no step of its own";
+
+        main.Undo();
+        EXPECT_EQ (main.GetPart (c.partBefore)->fontType, 2) << "after Undo";
+        EXPECT_EQ (main.GetPart (c.partBefore)->maxBarsPerSystem, 4);
+        if (c.partBefore == 1)
+        {
+            EXPECT_EQ (main.GetPart (0)->fontType, 0) << "the other part keeps its own";
+        }
+        main.Redo();
+        EXPECT_EQ (main.GetPart (c.partAfter)->fontType, 2) << "after Redo";
+        main.Undo();
+        EXPECT_EQ (main.GetPart (c.partBefore)->fontType, 2) << "after a second Undo";
+    }
 }
 
 // The settings button opens the score fonts dialog on the main score's
