@@ -78,6 +78,9 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
         if (gLinkedGraphicContainer == nullptr)
             return;
         gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
+        // A collapsed data lane opens again.
+        if (gLinkedGraphicContainer->m_data.m_dataLane.getHeight() < 2)
+            gLinkedGraphicContainer->m_data.ToggleDataLane();
         gLinkedGraphicContainer->ScrollToBar (-1);
     };
     gHandleGraphicEditorKey = [this] (const juce::KeyPress& key) {

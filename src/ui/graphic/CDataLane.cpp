@@ -2,6 +2,7 @@
 
 #include "commands/CurrentScore.h"
 #include "items/CData.h"
+#include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CTempo.h"
 #include "model/items/CBarItem.h"
@@ -64,6 +65,21 @@ namespace
     {
         const TItemType type = item->GetType();
         return type == DYNAMIC_OBJ || type == SYMBOL_OBJ || type == EXPRESSION_OBJ;
+    }
+
+    // Stores a controller value a direction plays: a dynamic's value, a
+    // hairpin's point, a symbol's or expression's controller value.
+    void DataLaneSetPlayValue (CBarItem& item, int index, int value)
+    {
+        switch (item.GetType())
+        {
+            case DYNAMIC_OBJ: static_cast<CDynamic&> (item).m_value = static_cast<std::int16_t> (value); break;
+            case HAIRPIN_OBJ:
+                if (index >= 0 && index < CHairpin::NUM_VALUES)
+                    static_cast<CHairpin&> (item).m_values[index] = static_cast<std::int16_t> (value);
+                break;
+            default: item.SetPlayValue2 (index, value); break;
+        }
     }
 
     // The number a data item is kept apart by: a controller's number, an
@@ -1029,10 +1045,10 @@ void CDataLane::DragSymbol (const juce::MouseEvent& event)
         return;
     if (m_dragAxis == -1 && m_pDataItem != nullptr)
     {
-        if (m_pDragTask != nullptr && m_pPressTrkBar != nullptr)
-            m_pDragTask->SaveTrkBar (*m_pPressTrkBar);
+        if (m_pDragTask != nullptr && m_pFoundTrkBar != nullptr)
+            m_pDragTask->SaveTrkBar (*m_pFoundTrkBar);
         const int value = std::clamp (static_cast<int> (YToValue (at.y)), 1, 127);
-        m_pDataItem->SetPlayValue (0, value);
+        DataLaneSetPlayValue (*m_pDataItem, 0, value);
         m_changed = true;
     }
     m_lastX = at.x;
@@ -1049,9 +1065,9 @@ void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
         return;
     if (m_dragAxis == -1 && m_pDataItem != nullptr && m_hairpinPoint >= 0)
     {
-        if (m_pDragTask != nullptr && m_pPressTrkBar != nullptr)
-            m_pDragTask->SaveTrkBar (*m_pPressTrkBar);
-        m_pDataItem->SetPlayValue (m_hairpinPoint, std::clamp (static_cast<int> (YToValue (at.y)), 1, 127));
+        if (m_pDragTask != nullptr && m_pFoundTrkBar != nullptr)
+            m_pDragTask->SaveTrkBar (*m_pFoundTrkBar);
+        DataLaneSetPlayValue (*m_pDataItem, m_hairpinPoint, std::clamp (static_cast<int> (YToValue (at.y)), 1, 127));
         m_changed = true;
     }
     m_lastX = at.x;

@@ -18,6 +18,7 @@
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
 #include "notation/CRawNote.h"
+#include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
 #include "support/MouseEvents.h"
 #include "support/PlayingScore.h"
@@ -26,6 +27,7 @@
 #include "ui/graphic/CDataLane.h"
 #include "ui/graphic/CGraphicData.h"
 #include "ui/graphic/CGraphicInfo.h"
+#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -475,4 +477,139 @@ TEST_F (CDataLaneTest, MutedDirectionsAreNeitherDrawnNorHit)
         trkBar.LinkChain();
         EXPECT_EQ (Lane().HitTest ({ 50, 64 }) != nullptr, ! c.muted);
     }
+}
+
+// The pencil over velocities sets each head under the line to the value
+// there ("Set Velocity"); a head beyond the line keeps its velocity.
+TEST_F (CDataLaneTest, PencilLineSetsVelocities)
+{
+    Fresh ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 60 },
+             { 0, 0, 480, QUARTER_NOTE_INDEX, 62 },
+             { 0, 0, 960, QUARTER_NOTE_INDEX, 64 },
+             { 0, 0, 1440, QUARTER_NOTE_INDEX, 65 } });
+    auto velocity = [this] (int clock) {
+        return static_cast<int> (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, clock))->GetPart (0)->m_onVelocity);
+    };
+    const int before = velocity (1440);
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    m_info.m_dataType = CGraphicInfo::DATA_VELOCITY;
+    m_info.m_drawShape = 1;
+    // From value 30 at x 1 up to value 90 at x 120: heads at x 2, 50 and 98.
+    TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 1, 98 }, { { 60, 70 }, { 120, 38 } }); });
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Set Velocity");
+    EXPECT_NEAR (velocity (0), 30, 1);
+    EXPECT_NEAR (velocity (480), 55, 1);
+    EXPECT_NEAR (velocity (960), 79, 1);
+    EXPECT_EQ (velocity (1440), before);
+}
+
+// A band of the select tool picks heads by their velocity points with data
+// type Velocity, and data items by their value points otherwise.
+TEST_F (CDataLaneTest, BandSelectsByValuePoints)
+{
+    Fresh ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 62 } });
+    auto head = [this] (int clock) { return reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, clock))->GetPart (0); };
+    head (0)->m_onVelocity = 100;
+    head (480)->m_onVelocity = 20;
+    m_info.m_dataType = CGraphicInfo::DATA_VELOCITY;
+    // Points at (2, 28) and (50, 108); the band covers the upper half.
+    Gesture ({ 0, 10 }, { { 120, 60 } });
+    EXPECT_TRUE (head (0)->IsSelected());
+    EXPECT_FALSE (head (480)->IsSelected());
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+
+    Fresh ({});
+    AddData (0, 480, CONTROLLER_OBJ, 7, 100);
+    AddData (0, 960, CONTROLLER_OBJ, 7, 20);
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    Gesture ({ 40, 10 }, { { 110, 60 } });
+    auto selectedAt = [this] (int clock) {
+        for (CBarItem* item = nullptr; m_pScore->GetTrkBar (0, 0)->GetNextItem (item, { -1, -1 });)
+            if (item->GetType() == CONTROLLER_OBJ && item->GetClock() == clock)
+                return item->IsSelected();
+        return false;
+    };
+    EXPECT_TRUE (selectedAt (480));
+    EXPECT_FALSE (selectedAt (960));
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+}
+
+// A dynamic's controller value and a hairpin's inner point follow a
+// vertical drag, each one step under its name.
+TEST_F (CDataLaneTest, DirectionValuesDragged)
+{
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    m_info.m_controller = 7;
+    struct TCase
+    {
+        const char* what;
+        TItemType type;
+        const char* undo;
+    };
+    const TCase cases[] = {
+        { "dynamic", DYNAMIC_OBJ, "Undo Drag Controller Value" },
+        { "hairpin", HAIRPIN_OBJ, "Undo Drag Hairpin Value" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh ({});
+        CTrkBar& trkBar = *m_pScore->GetTrkBar (0, 0);
+        CBarItem* item = trkBar.CreateItem (c.type, c.type == DYNAMIC_OBJ ? 480 : 0);
+        ASSERT_NE (item, nullptr);
+        int x = 50;
+        if (c.type == DYNAMIC_OBJ)
+        {
+            auto* dynamic = static_cast<CDynamic*> (item);
+            dynamic->m_playType = CDynamic::PLAY_CONTROLLER;
+            dynamic->m_ctrl = 7;
+            dynamic->m_value = 64;
+        }
+        else
+        {
+            auto* hairpin = static_cast<CHairpin*> (item);
+            hairpin->m_playType = CHairpin::PLAY_CONTROLLER;
+            hairpin->m_controller = 7;
+            hairpin->m_endSlot = 1023;
+            for (int k = 0; k < CHairpin::NUM_VALUES; ++k)
+                hairpin->m_values[k] = 64;
+            trkBar.LinkChain();
+            int start = 0;
+            int end = 0;
+            int values[7] = {};
+            int clocks[7] = {};
+            ASSERT_TRUE (hairpin->GetPlaybackRange (start, end, values, clocks));
+            x = 2 + clocks[3] / 10;
+        }
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] { Gesture ({ x, 64 }, { { x, 50 }, { x, 28 } }); });
+        EXPECT_EQ (m_pScore->GetUndoText(), c.undo);
+        CBarItem* moved = nullptr;
+        for (CBarItem* i = nullptr; trkBar.GetNextItem (i, { -1, -1 });)
+            if (i->GetType() == c.type)
+                moved = i;
+        ASSERT_NE (moved, nullptr);
+        EXPECT_EQ (moved->GetPlayControllerValue (c.type == DYNAMIC_OBJ ? 0 : 3), 100);
+        EXPECT_EQ (moved->GetPlayControllerValue (0), c.type == DYNAMIC_OBJ ? 100 : 64);
+    }
+}
+
+// While the score plays the pencil writes nothing, and a right press never
+// edits (it opens the measure's menu, answered with nothing here).
+TEST_F (CDataLaneTest, NoEditsWhilePlayingOrWithTheRightButton)
+{
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    const auto before = TaskFixture::Capture (*m_pScore);
+    gPlaying = true;
+    Gesture ({ 50, 28 }, { { 80, 40 } });
+    gPlaying = false;
+    int menus = 0;
+    gToolMenuLinks.showMenu = [&menus] (const juce::PopupMenu&) { ++menus; return 0; };
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    Gesture ({ 50, 28 }, { { 80, 40 } }, right);
+    gToolMenuLinks.showMenu = nullptr;
+    EXPECT_EQ (menus, 1);
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+    EXPECT_EQ (Lane().m_pDragTask, nullptr);
 }
