@@ -1056,18 +1056,77 @@ void CDataLane::DragSymbol (const juce::MouseEvent& event)
     repaint();
 }
 
-// An inner point of the hairpin's ramp follows a vertical drag (1..127);
-// its ends keep their places in time here.
+// A point of the hairpin's ramp follows a vertical drag (1..127); its end
+// point also follows the mouse in time (never before its start plus 64
+// slots within one measure), and its start point within its measure
+// (never past its end less 64 slots).
 void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
 {
     const juce::Point<int> at = event.getPosition();
     if (! LockDirection (at))
         return;
-    if (m_dragAxis == -1 && m_pDataItem != nullptr && m_hairpinPoint >= 0)
-    {
+    if (m_pDataItem == nullptr || m_hairpinPoint < 0 || gScore == nullptr)
+        return;
+    auto& hairpin = static_cast<CHairpin&> (*m_pDataItem);
+    auto save = [this] {
         if (m_pDragTask != nullptr && m_pFoundTrkBar != nullptr)
             m_pDragTask->SaveTrkBar (*m_pFoundTrkBar);
-        DataLaneSetPlayValue (*m_pDataItem, m_hairpinPoint, std::clamp (static_cast<int> (YToValue (at.y)), 1, 127));
+    };
+    const bool vertical = m_dragAxis == -1;
+    const int value = std::clamp (static_cast<int> (YToValue (at.y)), 1, 127);
+    const int ownBar = m_pFoundTrkBar != nullptr ? m_pFoundTrkBar->GetResolvedBarIndex() : gGraphicMousePos.bar;
+    const int mouseBar = gGraphicMousePos.bar;
+    // A drag straight up or down leaves the time where it is.
+    const bool timed = at.x != m_pressX && mouseBar >= 0 && mouseBar < gScore->GetNumBars();
+    const int slot = timed ? gScore->GetBar (mouseBar)->ClockToPos (gGraphicMousePos.barClock, false) : 0;
+    const bool oneBar = hairpin.m_endBar == 0;
+    if (m_hairpinPoint == 6)
+    {
+        const bool tooEarly = oneBar && (mouseBar < ownBar || (mouseBar == ownBar && slot < hairpin.GetSlot() + 64));
+        if (timed && ! tooEarly)
+        {
+            save();
+            hairpin.m_endBar = static_cast<std::int16_t> (std::max (0, mouseBar - ownBar));
+            hairpin.m_endSlot = static_cast<std::int16_t> (std::min (slot, 1023));
+            // The measure's reach over later measures follows the span.
+            CBar* own = gScore->GetBar (ownBar);
+            int reach = 0;
+            for (int t = 0; t < gScore->GetNumTracks(); ++t)
+                if (CTrkBar* trkBar = gScore->GetTrkBar (t, ownBar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                    for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                        reach = std::max (reach, item->GetBarSpan());
+            own->m_maxCrossBar = static_cast<std::int16_t> (reach);
+            m_changed = true;
+        }
+        if (vertical)
+        {
+            save();
+            DataLaneSetPlayValue (hairpin, 6, value);
+            m_changed = true;
+        }
+    }
+    else if (m_hairpinPoint == 0)
+    {
+        const bool tooLate = oneBar && (mouseBar > ownBar || (mouseBar == ownBar && slot > hairpin.m_endSlot - 64));
+        // Moving the start into another measure is not offered here.
+        if (timed && ! tooLate && mouseBar == ownBar)
+        {
+            save();
+            hairpin.m_clock = static_cast<std::int16_t> (gGraphicMousePos.barClock);
+            hairpin.SetSlot (slot);
+            m_changed = true;
+        }
+        if (vertical)
+        {
+            save();
+            DataLaneSetPlayValue (hairpin, 0, value);
+            m_changed = true;
+        }
+    }
+    else if (vertical)
+    {
+        save();
+        DataLaneSetPlayValue (hairpin, m_hairpinPoint, value);
         m_changed = true;
     }
     m_lastX = at.x;
@@ -1252,8 +1311,7 @@ void CDataLane::EndNoteDrag (juce::Point<int> point)
     if (task == nullptr || gScore == nullptr)
         return;
     const bool moved = point != juce::Point<int> (m_pressX, m_pressY) || m_changed;
-    const bool saved = task->GetSavedTracks() != nullptr || m_changed;
-    if (! moved || ! saved || ! task->IsUndoValid())
+    if (! moved || ! m_changed || ! task->IsUndoValid())
         return;
     m_pDragTask = task.get();
     RebarMovedData();

@@ -613,3 +613,57 @@ TEST_F (CDataLaneTest, NoEditsWhilePlayingOrWithTheRightButton)
     EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
     EXPECT_EQ (Lane().m_pDragTask, nullptr);
 }
+
+// A hairpin's end point dragged right ends it later, into the next measure
+// when dragged there; dragged back before its start it stays.
+TEST_F (CDataLaneTest, HairpinEndDraggedInTime)
+{
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    m_info.m_controller = 7;
+    struct TCase
+    {
+        const char* what;
+        int toX;
+        bool files;
+        int endBar, endClock;
+    };
+    // The end point starts at clock 960 (x 98); x 146 is clock 1440, x 242
+    // clock 480 of the next measure, x 5 lies before the start's 64 slots.
+    const TCase cases[] = {
+        { "later in its measure", 146, true, 0, 1440 },
+        { "into the next measure", 242, true, 1, 480 },
+        { "before its start", 5, false, 0, 960 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh ({});
+        CTrkBar& trkBar = *m_pScore->GetTrkBar (0, 0);
+        auto* hairpin = static_cast<CHairpin*> (trkBar.CreateItem (HAIRPIN_OBJ, 0));
+        ASSERT_NE (hairpin, nullptr);
+        hairpin->m_playType = CHairpin::PLAY_CONTROLLER;
+        hairpin->m_controller = 7;
+        hairpin->m_endSlot = static_cast<std::int16_t> (m_pScore->GetBar (0)->ClockToPos (960, false));
+        for (int k = 0; k < CHairpin::NUM_VALUES; ++k)
+            hairpin->m_values[k] = 64;
+        const auto edit = [&] { Gesture ({ 98, 64 }, { { c.toX, 64 } }); };
+        if (c.files)
+        {
+            TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, edit);
+            EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Hairpin Value");
+        }
+        else
+        {
+            edit();
+            EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+        }
+        CHairpin* now = nullptr;
+        for (CBarItem* i = nullptr; trkBar.GetNextItem (i, { -1, -1 });)
+            if (i->GetType() == HAIRPIN_OBJ)
+                now = static_cast<CHairpin*> (i);
+        ASSERT_NE (now, nullptr);
+        EXPECT_EQ (now->m_endBar, c.endBar);
+        EXPECT_EQ (now->m_endSlot, m_pScore->GetBar (c.endBar)->ClockToPos (c.endClock, false));
+        EXPECT_EQ (now->m_values[6], 64) << "a sideways drag keeps the value";
+    }
+}
