@@ -4,6 +4,7 @@
 #include "items/CData.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
+#include "items/CPedal.h"
 #include "items/CTempo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
@@ -277,6 +278,32 @@ void CDataLane::DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::P
                 g.drawLine (last.toFloat().x, last.toFloat().y, p.toFloat().x, p.toFloat().y);
             last = p;
         }
+        g.setColour (juce::Colours::black);
+        return;
+    }
+    if (type == PEDAL_OBJ)
+    {
+        // Every point a handle before its clock, every inner point a second
+        // one after it at the top: the pedal lifts and goes down again.
+        const bool shown = DataType() == CGraphicInfo::DATA_CONTROLLER && Info() != nullptr
+                           && item->GetPlayController (0) == Info()->m_controller && item->GetPlayControllerValue (0) != -1;
+        if (! shown || m_pTrkBar == nullptr)
+            return;
+        auto* pedal = static_cast<CPedal*> (item);
+        CTrkBar* trkBar = m_pTrkBar;
+        const int count = pedal->GetPointCount();
+        g.setColour (handleColour);
+        for (int k = 0; k < count; ++k)
+        {
+            int clock = 0;
+            int value = 0;
+            if (! pedal->GetPointClock (*trkBar, k, clock, value))
+                break;
+            handle (ClockToX (clock - 10) - 3, b - static_cast<int> (static_cast<float> (value) * u) - 3);
+            if (k > 0 && k < count - 1)
+                handle (ClockToX (clock + 10) - 3, b - static_cast<int> (127.0f * u) - 3);
+        }
+        trkBar->LinkChain();
         g.setColour (juce::Colours::black);
         return;
     }

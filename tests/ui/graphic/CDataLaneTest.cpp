@@ -7,6 +7,7 @@
 #include "items/CData.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
+#include "items/CPedal.h"
 #include "items/CTempo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
@@ -425,8 +426,8 @@ TEST_F (CDataLaneTest, TempoDragLimitsAndHalfSteps)
     }
 }
 
-// Muted dynamics and hairpins sending controller 7 are neither drawn nor
-// hit; unmuted ones are both.
+// Muted dynamics, hairpins and pedals sending controller 7 are neither
+// drawn nor hit; unmuted ones are drawn, and dynamics and hairpins hit.
 TEST_F (CDataLaneTest, MutedDirectionsAreNeitherDrawnNorHit)
 {
     m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
@@ -442,6 +443,8 @@ TEST_F (CDataLaneTest, MutedDirectionsAreNeitherDrawnNorHit)
         { "muted dynamic", DYNAMIC_OBJ, true },
         { "hairpin", HAIRPIN_OBJ, false },
         { "muted hairpin", HAIRPIN_OBJ, true },
+        { "pedal", PEDAL_OBJ, false },
+        { "muted pedal", PEDAL_OBJ, true },
     };
     // One picture for every case: the lanes' artist keeps the graphics.
     juce::Image picture (juce::Image::ARGB, DATALANE_T_WIDTH, DATALANE_T_HEIGHT, true);
@@ -460,7 +463,7 @@ TEST_F (CDataLaneTest, MutedDirectionsAreNeitherDrawnNorHit)
             dynamic->m_ctrl = 7;
             dynamic->m_value = 64;
         }
-        else
+        else if (c.type == HAIRPIN_OBJ)
         {
             auto* hairpin = static_cast<CHairpin*> (item);
             hairpin->m_playType = CHairpin::PLAY_CONTROLLER;
@@ -469,13 +472,22 @@ TEST_F (CDataLaneTest, MutedDirectionsAreNeitherDrawnNorHit)
             for (int k = 0; k < CHairpin::NUM_VALUES; ++k)
                 hairpin->m_values[k] = 64;
         }
+        else
+        {
+            auto* pedal = static_cast<CPedal*> (item);
+            pedal->InitFromPlacement (0, 480, m_pScore->GetBar (0)->ClockToPos (480, false), 0, CPedal::BRACKET);
+            pedal->SetPlayValue (0, 7);
+        }
         item->SetMute (c.muted);
-        // The handle of the value 64 at clock 480: x 50, y 64.
+        // The handle of the value 64 at clock 480: x 50, y 64; a pedal's
+        // start handle (down, 127) just before its clock at the top.
+        const juce::Point<int> handle = c.type == PEDAL_OBJ ? juce::Point<int> (48, 1) : juce::Point<int> (50, 64);
         picture.clear (picture.getBounds());
         Lane().DrawItems (g);
-        EXPECT_EQ (picture.getPixelAt (50, 64).getAlpha() > 0, ! c.muted);
+        EXPECT_EQ (picture.getPixelAt (handle.x, handle.y).getAlpha() > 0, ! c.muted);
         trkBar.LinkChain();
-        EXPECT_EQ (Lane().HitTest ({ 50, 64 }) != nullptr, ! c.muted);
+        // A pedal's handles are shown only.
+        EXPECT_EQ (Lane().HitTest (handle) != nullptr, ! c.muted && c.type != PEDAL_OBJ);
     }
 }
 
