@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "commands/CommandState.h"
 #include "commands/EditKeys.h"
+#include "commands/FindCommands.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -277,4 +278,13 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     roll.mouseUp (MouseEvents::At (roll, bandTo, pressed, 1, bandFrom));
     RunLoop (20);
     EXPECT_GT (CSelect::Of (*Score()).m_numSelected, 0) << "the band selected the notes";
+
+    // Collapsed with the splitter, the data lane opens again when a find
+    // lands on MIDI data.
+    graphic.m_data.ToggleDataLane();
+    ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.getHeight() < 2; }));
+    ASSERT_TRUE (gFindLinks.showDataLanes != nullptr);
+    gFindLinks.showDataLanes();
+    EXPECT_TRUE (RunLoopUntil ([&lane] { return lane.getHeight() > 40; }));
+    EXPECT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
 }
