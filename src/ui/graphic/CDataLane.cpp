@@ -1259,7 +1259,7 @@ void CDataLane::DragDataValue (const juce::MouseEvent& event)
         return;
     }
     const bool bend = m_pDataItem->GetType() == PITCHBEND_OBJ;
-    const int mouseBar = gGraphicMousePos.bar;
+    const int mouseBar = std::clamp (gGraphicMousePos.bar, 0, gScore->GetNumBars() - 1);
     const int mouseClock = snap (gGraphicMousePos.barClock);
     std::set<CTrkBar*> saved;
     struct TMove
@@ -1269,9 +1269,12 @@ void CDataLane::DragDataValue (const juce::MouseEvent& event)
         CBarItem* item;
     };
     std::vector<TMove> moves;
+    int grabbedBar = -1;
     ForEachSelectedData ([&] (CBarItem& item, CTrkBar& trkBar, int barIndex) {
         if (m_pDragTask != nullptr && saved.insert (&trkBar).second)
             m_pDragTask->SaveTrkBar (trkBar);
+        if (&item == m_pDataItem)
+            grabbedBar = barIndex;
         if (values && delta != 0)
         {
             const int v = item.GetValue() + delta;
@@ -1281,47 +1284,97 @@ void CDataLane::DragDataValue (const juce::MouseEvent& event)
         if (times && pixels != 0)
             moves.push_back ({ &trkBar, barIndex, &item });
     });
+    // The grabbed item goes to the snapped clock under the mouse (counted
+    // from its own measure); the others keep their distances to it.
+    int travel = 0;
+    if (! moves.empty() && grabbedBar >= 0)
+    {
+        int target = mouseClock;
+        for (int k = grabbedBar; k < mouseBar; ++k)
+            target += gScore->GetBar (k)->GetLength();
+        for (int k = mouseBar; k < grabbedBar; ++k)
+            target -= gScore->GetBar (k)->GetLength();
+        travel = target - m_pDataItem->GetClock();
+    }
+    // Items that leave for an earlier measure are copied out first and
+    // put in after every move, as inserting moves the records of a buffer.
+    struct TLeaving
+    {
+        int bar;
+        CData copy;
+        bool grabbed;
+    };
+    std::vector<TLeaving> leaving;
+    std::set<CTrkBar*> left;
+    int grabbedClock = m_pDataItem->GetClock();
     for (const TMove& move : moves)
     {
-        BeginBar (move.bar);
-        const int moved = move.item->GetClock() + static_cast<int> (static_cast<float> (pixels) * m_clocksPerPixel);
-        if (moved >= 0)
+        if (travel == 0)
+            break;
+        const bool grabbed = move.item == m_pDataItem;
+        int clock = move.item->GetClock() + travel;
+        m_changed = true;
+        if (clock >= 0 || move.bar == 0)
         {
-            int clock = mouseClock;
-            for (int k = move.bar; k < mouseBar && k < gScore->GetNumBars(); ++k)
-                clock += gScore->GetBar (k)->GetLength();
-            if (mouseBar < move.bar)
-                clock = moved;
             move.item->m_clock = static_cast<std::int16_t> (std::clamp (clock, 0, 32767));
+            if (grabbed)
+                grabbedClock = move.item->GetClock();
+            continue;
         }
-        else if (move.bar > 0)
+        int bar = move.bar;
+        while (clock < 0 && bar > 0)
         {
-            // Into the earlier track-bar that holds the mouse clock.
-            const int target = std::clamp (mouseBar, 0, move.bar - 1);
-            CTrkBar* into = gScore->GetTrkBar (m_trackIndex, target);
+            --bar;
+            clock += gScore->GetBar (bar)->GetLength();
+        }
+        TLeaving out { bar, {}, grabbed };
+        std::memcpy (static_cast<void*> (&out.copy), move.item->GetBytes(), sizeof (CData));
+        out.copy.m_clock = static_cast<std::int16_t> (std::max (0, clock));
+        leaving.push_back (out);
+        move.item->MarkDeleted();
+        left.insert (move.trkBar);
+    }
+    if (! leaving.empty())
+    {
+        // The grabbed item is found again by its kind, clock, voice and data.
+        const CData key = [&] {
+            CData k;
+            std::memcpy (static_cast<void*> (&k), m_pDataItem->GetBytes(), sizeof (CData));
+            return k;
+        }();
+        int keyBar = grabbedBar;
+        int keyClock = grabbedClock;
+        for (CTrkBar* trkBar : left)
+            trkBar->PurgeDeletedItems();
+        CSelect& select = CSelect::Of (*gScore);
+        for (TLeaving& out : leaving)
+        {
+            CTrkBar* into = gScore->GetTrkBar (m_trackIndex, out.bar);
             if (into == nullptr)
                 continue;
             if (m_pDragTask != nullptr && saved.insert (into).second)
                 m_pDragTask->SaveTrkBar (*into);
-            CData copy;
-            std::memcpy (static_cast<void*> (&copy), move.item->GetBytes(), sizeof (CData));
-            copy.m_clock = static_cast<std::int16_t> (std::max (0, mouseClock));
-            const bool grabbed = move.item == m_pDataItem;
-            move.item->MarkDeleted();
-            move.trkBar->PurgeDeletedItems();
-            CBarItem* placed = into->InsertItem (copy, false);
-            if (placed != nullptr)
+            if (out.grabbed)
+            {
+                keyBar = out.bar;
+                keyClock = out.copy.GetClock();
+            }
+            if (CBarItem* placed = into->InsertItem (out.copy, false))
             {
                 into->LinkChain();
-                CSelect::Of (*gScore).AddItem (placed, -1, into, false);
+                select.AddItem (placed, -1, into, false);
                 placed->SetSelected (true);
-                if (grabbed)
-                    m_pDataItem = placed;
             }
         }
-        else
-            move.item->m_clock = 0;
-        m_changed = true;
+        m_pDataItem = nullptr;
+        if (CTrkBar* home = gScore->GetTrkBar (m_trackIndex, keyBar))
+            for (CBarItem* item = nullptr; home->GetNextItem (item, { -1, -1 });)
+                if (! item->IsDeleted() && item->GetType() == key.GetType() && item->GetClock() == keyClock
+                    && item->GetVoice() == key.GetVoice() && static_cast<CData*> (item)->m_slot == key.m_slot)
+                {
+                    m_pDataItem = item;
+                    break;
+                }
     }
     m_lastX = at.x;
     m_lastY = at.y;

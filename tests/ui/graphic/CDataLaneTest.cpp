@@ -374,6 +374,20 @@ TEST_F (CDataLaneTest, DataDraggedAcrossMeasures)
     auto seen = Data();
     std::sort (seen.begin(), seen.end(), [] (const TDataSeen& a, const TDataSeen& b) { return a.number < b.number; });
     EXPECT_EQ (seen, (std::vector<TDataSeen> { { 1, 180, CONTROLLER_OBJ, 7, 100 }, { 1, 180, CONTROLLER_OBJ, 10, 64 } }));
+
+    // Two selected items move together and keep their distance: the grabbed
+    // one at clock 480 (x 50) to clock 1680 (x 170), the other from 1200
+    // past the measure's end into the next one.
+    Fresh ({});
+    AddData (0, 480, CONTROLLER_OBJ, 7, 100);
+    AddData (0, 1200, CONTROLLER_OBJ, 7, 60);
+    CTrkBar& first = *m_pScore->GetTrkBar (0, 0);
+    first.LinkChain();
+    for (CBarItem* item = nullptr; first.GetNextItem (item, { -1, -1 });)
+        if (item->GetType() == CONTROLLER_OBJ)
+            CSelect::Of (*m_pScore).AddItem (item, -1, &first, false);
+    TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] { Gesture ({ 50, 28 }, { { 110, 28 }, { 170, 28 } }); });
+    EXPECT_EQ (Data(), (std::vector<TDataSeen> { { 0, 1680, CONTROLLER_OBJ, 7, 100 }, { 1, 480, CONTROLLER_OBJ, 7, 60 } }));
 }
 
 // A tempo mark dragged up and down stays within 10 and 300 beats per
