@@ -868,12 +868,15 @@ void CDataLane::DragRubberBand (const juce::MouseEvent& event)
         const float half = static_cast<float> (std::abs (px - at.x));
         const float pi = juce::MathConstants<float>::pi;
         m_drawnPath.clear();
+        // A quarter of the ellipse centred below (or above) the press at
+        // the mouse's height, from the press to the mouse.
+        const float cx = left + half;
+        const float cy = static_cast<float> (at.y);
         if (at.y < py)
-            m_drawnPath.addCentredArc (left + half, static_cast<float> (at.y) + static_cast<float> (py - at.y), half,
-                                       static_cast<float> (py - at.y), 0.0f, at.x <= px ? pi : pi / 2.0f,
+            m_drawnPath.addCentredArc (cx, cy, half, static_cast<float> (py - at.y), 0.0f, at.x <= px ? pi : pi / 2.0f,
                                        at.x <= px ? 1.5f * pi : pi, true);
         else
-            m_drawnPath.addCentredArc (left + half, static_cast<float> (py), half, static_cast<float> (at.y - py), 0.0f, 0.0f,
+            m_drawnPath.addCentredArc (cx, cy, half, static_cast<float> (at.y - py), 0.0f, 0.0f,
                                        at.x <= px ? -pi / 2.0f : pi / 2.0f, true);
     }
     else if (at.x == px)

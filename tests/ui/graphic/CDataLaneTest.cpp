@@ -693,3 +693,33 @@ TEST_F (CDataLaneTest, HairpinEndDraggedInTime)
         EXPECT_EQ (now->m_values[6], 64) << "a sideways drag keeps the value";
     }
 }
+
+// The arc ("Parabola", or any shape with Alt) from the press to the mouse:
+// its values rise from the press's to the mouse's, below the straight line
+// between them.
+TEST_F (CDataLaneTest, ArcShapeRisesBelowTheLine)
+{
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    m_info.m_gridValue = 3;   // 240 clocks a step: x 26, 50, 74, 98
+    for (const bool alt : { false, true })
+    {
+        SCOPED_TRACE (alt ? "Alt" : "Parabola");
+        Fresh ({});
+        m_info.m_drawShape = alt ? 0 : 2;
+        const auto mods = alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys();
+        TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 20, 120 }, { { 70, 70 }, { 120, 20 } }, mods); });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert Data");
+        const auto seen = Data();
+        ASSERT_GE (seen.size(), 4u);
+        for (size_t i = 0; i < seen.size(); ++i)
+        {
+            const int x = 2 + seen[i].clock / 10;
+            EXPECT_LT (seen[i].value, 8 + (x - 20)) << "below the line at x " << x;
+            if (i > 0)
+            {
+                EXPECT_GT (seen[i].value, seen[i - 1].value);
+            }
+        }
+    }
+}
