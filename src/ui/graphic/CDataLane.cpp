@@ -722,6 +722,13 @@ void CDataLane::InsertDataFromShape (int x1, int x2, CScoreTask* task)
 
 // --- Mouse ---
 
+// The base's move, then the place and the value in the info bar.
+void CDataLane::mouseMove (const juce::MouseEvent& event)
+{
+    CGraphicLane::mouseMove (event);
+    ShowMousePosition (event.getPosition());
+}
+
 // The base press, then the ramp: with Shift on a selection of two or more,
 // the selected heads (a velocity bar grabbed) or data items of the
 // controller, when the grabbed one lies in the first or last quarter of

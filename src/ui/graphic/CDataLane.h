@@ -36,6 +36,8 @@ public:
     int PitchBendAtY (int y);
 
     // --- Mouse ---
+    // The info bar shows the place and the value under the mouse.
+    void mouseMove (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void BeginDrag (juce::Point<int> point, CBarItem* item) override;

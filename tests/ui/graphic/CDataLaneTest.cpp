@@ -171,8 +171,11 @@ TEST_F (CDataLaneTest, ValuesAtAHeight)
     }
     m_info.m_dataType = CGraphicInfo::DATA_PITCH_BEND;
     EXPECT_EQ (Lane().GetPositionLabel (0), "8191");
+    // A move shows the value and the place in the info bar.
     m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
-    EXPECT_EQ (Lane().GetPositionLabel (28), "100");
+    Lane().mouseMove (MouseEvents::At (Lane(), { 50, 28 }));
+    EXPECT_EQ (m_info.m_pitchLabel.getText(), "100");
+    EXPECT_EQ (m_info.m_positionLabel.getText(), "1:2:000");
 }
 
 // A single click of the pencil writes one item at the clicked clock of its
