@@ -517,8 +517,8 @@ void CDataLane::ApplyToNote (int code, CRawNote* note, CScoreTask* task)
     }
 }
 
-// Codes 3 (select) and 5 (delete) for a shown data item whose value point
-// lies in the shape.
+// Codes 3 (select) and 5 (delete) for a shown item whose value point lies
+// in the shape; only data items and tempo marks are deleted.
 void CDataLane::ApplyToDataItem (int code, CBarItem* item, CScoreTask* task)
 {
     if (item == nullptr || (code != RANGE_SELECT_DATA && code != RANGE_DELETE_DATA) || ! IsShownDataItemAt (item))
@@ -543,7 +543,10 @@ void CDataLane::ApplyToDataItem (int code, CBarItem* item, CScoreTask* task)
         m_pSelect->CountItems();
         return;
     }
-    if (task == nullptr)
+    // Dynamics, symbols and expressions are marks of the score that also
+    // play the controller: new data drawn over them, or the eraser, leaves
+    // them (their own editing deletes them).
+    if (task == nullptr || DataLaneIsDirection (item))
         return;
     if (item->GetType() == TEMPO_OBJ)
         task->SaveBar (m_barIndex);

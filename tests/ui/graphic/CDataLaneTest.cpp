@@ -240,10 +240,17 @@ TEST_F (CDataLaneTest, PencilLinesReplaceTheDataUnderThem)
     TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 20, 28 }, { { 100, 28 }, { 180, 28 } }); });
     EXPECT_EQ (Data(), (std::vector<TDataSeen> { { 0, 240, CONTROLLER_OBJ, 7, 100 } }));
 
-    // Controller 10 and a controller 7 outside the line stay; the old
-    // controller 7 under the line goes.
+    // Controller 10, a controller 7 outside the line and a dynamic that
+    // plays controller 7 under it stay; the old controller 7 under the line
+    // goes.
     AddData (0, 0, CONTROLLER_OBJ, 7, 5);
     AddData (0, 960, CONTROLLER_OBJ, 10, 50);
+    {
+        auto* dynamic = static_cast<CDynamic*> (m_pScore->GetTrkBar (0, 0)->CreateItem (DYNAMIC_OBJ, 720));
+        dynamic->m_playType = CDynamic::PLAY_CONTROLLER;
+        dynamic->m_ctrl = 7;
+        dynamic->m_value = 64;
+    }
     TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 20, 120 }, { { 100, 60 }, { 122, 30 } }); });
     EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert Data");
     const auto seen = Data();
@@ -256,6 +263,10 @@ TEST_F (CDataLaneTest, PencilLinesReplaceTheDataUnderThem)
     }
     EXPECT_TRUE (std::find (seen.begin(), seen.end(), TDataSeen { 0, 0, CONTROLLER_OBJ, 7, 5 }) != seen.end());
     EXPECT_TRUE (std::find (seen.begin(), seen.end(), TDataSeen { 0, 960, CONTROLLER_OBJ, 10, 50 }) != seen.end());
+    bool dynamicKept = false;
+    for (CBarItem* item = nullptr; m_pScore->GetTrkBar (0, 0)->GetNextItem (item, { -1, -1 });)
+        dynamicKept = dynamicKept || (item->GetType() == DYNAMIC_OBJ && ! item->IsDeleted());
+    EXPECT_TRUE (dynamicKept) << "the dynamic under the line";
     // x 20..122 holds clocks 180..1200: steps 240 .. 1200, five items rising.
     ASSERT_EQ (ramp.size(), 5u);
     for (size_t i = 1; i < ramp.size(); ++i)
