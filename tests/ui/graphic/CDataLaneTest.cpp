@@ -210,20 +210,35 @@ TEST_F (CDataLaneTest, PencilClickWritesOneItem)
     }
 }
 
-// A tempo drawn at 120.9 beats per minute writes 120 (the decimal is
-// dropped) as a mark of the measure, and the score's timing follows it.
+// A tempo drawn at 120.4 or 120.9 beats per minute writes 120 (the
+// decimal is dropped) as a mark of the measure, and the score's timing
+// follows it. A lane 124 high has a row at 120.4 exactly.
 TEST_F (CDataLaneTest, PencilClickWritesATempoMark)
 {
+    struct TCase
+    {
+        int height, y;
+        float tempo;
+    };
+    const TCase cases[] = { { DATALANE_T_HEIGHT, 63, 120.9f }, { 124, 60, 120.4f } };
     m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
     m_info.m_dataType = CGraphicInfo::DATA_TEMPO;
-    const auto before = Tempos (1);
-    // x 194 is the second measure's first clock.
-    TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 194, 63 }, {}); });
-    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert Data");
-    auto expected = before;
-    expected.push_back (12000);
-    EXPECT_EQ (Tempos (1), expected);
-    EXPECT_EQ (m_pScore->GetBar (1)->m_tempo, 12000);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.height);
+        Fresh ({});
+        Lane().setSize (DATALANE_T_WIDTH, c.height);
+        EXPECT_NEAR (Lane().LaneYToDataValue (c.y), c.tempo, 0.001f);
+        const auto before = Tempos (1);
+        // x 194 is the second measure's first clock.
+        TaskFixture::ExpectUndoRedoExact (*m_pScore, [&] { Gesture ({ 194, c.y }, {}); });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert Data");
+        auto expected = before;
+        expected.push_back (12000);
+        EXPECT_EQ (Tempos (1), expected);
+        EXPECT_EQ (m_pScore->GetBar (1)->m_tempo, 12000);
+    }
+    Lane().setSize (DATALANE_T_WIDTH, DATALANE_T_HEIGHT);
 }
 
 // Drawn lines: equal successive samples write one item, a ramp one item a
