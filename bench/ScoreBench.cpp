@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,14 @@ namespace
     // heap peak.
     constexpr int REPEATS = 3;
 
+    // The CPU time of the whole process (every thread) in milliseconds.
+    double ProcessCpuMs()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+        return 1000.0 * static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) / 1.0e6;
+    }
+
     // The smaller time; 0 stands for none yet.
     double Least (double held, double measured)
     {
@@ -183,6 +192,8 @@ namespace
         double inflateParseMs = 0;
         double inflateMs = 0;
         double deflateMs = 0;
+        double saveCpuMs = 0;      // both threads of the save
+        double deflateCpuMs = 0;
     };
 
     // The score: a new score in 4/4 and G major, the music entered measure
@@ -300,9 +311,11 @@ namespace
                 ResetPeak();
                 const long long before = InUse();
                 start = TClock::now();
+                const double cpu = ProcessCpuMs();
                 if (WriteScoreFile (score, file) != 0)
                     std::fprintf (stderr, "save failed\n");
                 figures.saveMs = Least (figures.saveMs, Since (start));
+                figures.saveCpuMs = Least (figures.saveCpuMs, ProcessCpuMs() - cpu);
                 figures.saveHeapPeak = std::max (figures.saveHeapPeak, Peak() - before);
             }
             gScore = nullptr;
@@ -354,6 +367,7 @@ namespace
             figures.inflateParseMs = Least (figures.inflateParseMs, Since (start));
 
             start = TClock::now();
+            const double cpu = ProcessCpuMs();
             {
                 juce::MemoryOutputStream sink;
                 juce::GZIPCompressorOutputStream zip (sink, 9, 0);
@@ -361,6 +375,7 @@ namespace
                 zip.flush();
             }
             figures.deflateMs = Least (figures.deflateMs, Since (start));
+            figures.deflateCpuMs = Least (figures.deflateCpuMs, ProcessCpuMs() - cpu);
         }
         file.deleteFile();
         return figures;
@@ -375,6 +390,16 @@ namespace
                      " (inflate %6.1f + parse = %7.1f ms, ratios %.2f and %.2f)\n",
                      f.saveMs, f.deflateMs, f.saveMs / f.deflateMs, f.openMs, f.readMs, f.inflateMs, f.inflateParseMs,
                      f.openMs / f.inflateParseMs, f.readMs / f.inflateParseMs);
+        // The save's two threads: the compressing one does the deflating
+        // alone's work, the other the rest. Sharing two cores fairly with a
+        // third busy thread, the one with less work waits on the other
+        // part of the time, so the save lasts about the larger work plus
+        // half the smaller.
+        const double rest = std::max (0.0, f.saveCpuMs - f.deflateCpuMs);
+        std::printf ("          | CPU: save %8.1f ms, deflate alone %7.1f ms; the save beside a busy thread on two cores"
+                     " about %.2f x deflate alone\n",
+                     f.saveCpuMs, f.deflateCpuMs,
+                     (std::max (rest, f.deflateCpuMs) + std::min (rest, f.deflateCpuMs) / 2.0) / std::max (1.0e-9, f.deflateCpuMs));
         std::printf ("          | file %7.1f KB, XML %6.1f MB | score %6.1f MB | peak heap saving %7.1f MB (%.2f x score), opening %7.1f MB (%.2f x score)\n",
                      static_cast<double> (f.fileBytes) / 1024.0, Mb (f.xmlBytes), Mb (f.scoreHeap), Mb (f.saveHeapPeak),
                      static_cast<double> (f.saveHeapPeak) / static_cast<double> (f.scoreHeap), Mb (f.openHeapPeak),

@@ -7,6 +7,8 @@
 // library, "huge" claims 2^31 - 1 libraries and instruments, "unterminated"
 // fills every text field to its end, "full" has no free channel. The
 // opcode 50 with index 'Test' answers the address of the request log.
+// It has three programs, "Legato Strings", "Pizzicato" and "Tremolo", the
+// first current when an instance starts.
 
 #include <fst.h>
 
@@ -126,10 +128,33 @@ namespace
         }
     }
 
+    const char* const kPrograms[] = { "Legato Strings", "Pizzicato", "Tremolo" };
+    constexpr int kNumPrograms = 3;
+
+    // The current program, kept in the instance's user field.
+    int CurrentProgram (const AEffect* effect)
+    {
+        return static_cast<int> (reinterpret_cast<t_fstPtrInt> (effect->user));
+    }
+
     t_fstPtrInt Dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value, void* const ptr, float)
     {
         switch (opcode)
         {
+            case effSetProgram:
+                if (value >= 0 && value < kNumPrograms)
+                    effect->user = reinterpret_cast<void*> (value);
+                return 0;
+            case effGetProgram:
+                return CurrentProgram (effect);
+            case effGetProgramName:
+                std::strncpy (static_cast<char*> (ptr), kPrograms[CurrentProgram (effect)], 24);
+                return 0;
+            case effGetProgramNameIndexed:
+                if (index < 0 || index >= kNumPrograms)
+                    return 0;
+                std::strncpy (static_cast<char*> (ptr), kPrograms[index], 24);
+                return 1;
             case effClose:
                 delete effect;
                 return 0;
@@ -174,7 +199,9 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     effect->dispatcher = Dispatch;
     effect->setParameter = SetParameter;
     effect->getParameter = GetParameter;
-    effect->numPrograms = 1;
+    effect->numPrograms = kNumPrograms;
+    effect->object = effect;
+    effect->user = nullptr;
     effect->numParams = 0;
     effect->numInputs = 0;
     effect->numOutputs = 2;

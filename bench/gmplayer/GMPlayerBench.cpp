@@ -6,13 +6,16 @@
 // for the same file and bank. Then the render cost per voice: held organ
 // chords of growing size, each timed over ten seconds of sound.
 //
-// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav]
+// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav] [--quick]
 // Without --midi a reproducible General MIDI file of its own is written
-// beside the WAV and played. Renders run three times and the least time
-// counts; fluidsynth's fixed cost (its start and the bank's loading) is
-// measured on a file of one short note and given apart. With --reference
+// beside the WAV and played. Renders run three times, ours and
+// fluidsynth's in turn, and the least time counts; fluidsynth's fixed
+// cost (its start and the bank's loading) is measured on a file of one
+// short note and given apart. With --reference
 // the new WAV is compared sample by sample with an earlier one (the sound
-// before a change of the synthesizer).
+// before a change of the synthesizer), in 16-bit steps and, through the raw
+// float samples written beside each WAV (FILE.f32), to the bit. --quick
+// renders once, without fluidsynth and the cost per voice.
 
 #include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -169,6 +173,15 @@ namespace
         }
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
+        // The exact samples beside the WAV, for comparisons finer than 16 bits.
+        const auto raw = wav.withFileExtension ("f32");
+        raw.deleteFile();
+        {
+            juce::FileOutputStream out (raw);
+            for (int c = 0; c < 2 && out.openedOk(); ++c)
+                out.write (whole.getReadPointer (c), static_cast<size_t> (whole.getNumSamples()) * sizeof (float));
+        }
+
         wav.deleteFile();
         juce::WavAudioFormat format;
         std::unique_ptr<juce::AudioFormatWriter> writer (
@@ -258,6 +271,26 @@ namespace
         return true;
     }
 
+    // How many float samples of two raw sample files differ, and the largest
+    // difference; false when either cannot be read or their sizes differ.
+    bool CompareRawSamples (const juce::File& a, const juce::File& b, float& largest, juce::int64& differing)
+    {
+        juce::MemoryBlock ma, mb;
+        if (! a.loadFileAsData (ma) || ! b.loadFileAsData (mb) || ma.getSize() != mb.getSize())
+            return false;
+        const auto* fa = static_cast<const float*> (ma.getData());
+        const auto* fb = static_cast<const float*> (mb.getData());
+        largest = 0.0f;
+        differing = 0;
+        for (size_t i = 0; i < ma.getSize() / sizeof (float); ++i)
+            if (std::memcmp (fa + i, fb + i, sizeof (float)) != 0)
+            {
+                ++differing;
+                largest = std::max (largest, std::abs (fa[i] - fb[i]));
+            }
+        return true;
+    }
+
     // fluidsynth's render time of the same file and bank, or a negative
     // time when it is not installed or fails.
     double RenderWithFluidSynth (const juce::File& midiFile, const juce::File& bank, const juce::File& wav)
@@ -281,14 +314,24 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI framework;
     juce::File bank, midiFile, reference, wav ("gmplayer-bench.wav");
 
-    for (int i = 1; i + 1 < argc; i += 2)
+    bool quick = false;
+
+    for (int i = 1; i < argc; ++i)
     {
         const juce::String option (argv[i]);
-        const juce::File value = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+        if (option == "--quick")
+        {
+            quick = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+        ++i;
+        const juce::File value = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
         if (option == "--sf2") bank = value;
         else if (option == "--midi") midiFile = value;
         else if (option == "--reference") reference = value;
-        else if (option == "--out") wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+        else if (option == "--out") wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
     }
 
     if (! bank.existsAsFile())
@@ -316,15 +359,28 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    // The two renderers take turns, so that on a busy machine both meet
+    // the same load.
     const double music = events.getEndTime();
     const auto root = LinkBank (bank);
+    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
     double ours = 1.0e30;
-    for (int run = 0; run < kRuns; ++run)
+    double fluid = 1.0e30;
+    bool fluidRuns = ! quick;
+    for (int run = 0; run < (quick ? 1 : kRuns); ++run)
     {
         const double seconds = Render (events, music, wav);
         if (seconds < 0.0)
             break;
         ours = std::min (ours, seconds);
+
+        if (fluidRuns)
+        {
+            const double theirs = RenderWithFluidSynth (midiFile, bank, fluidWav);
+            fluidRuns = theirs >= 0.0;
+            if (fluidRuns)
+                fluid = std::min (fluid, theirs);
+        }
     }
     root.deleteRecursively();
     CSystemFolders::Reset();
@@ -337,16 +393,6 @@ int main (int argc, char* argv[])
     std::printf ("music length:     %.2f s (with a %.0f s tail)\n", length, kTailSeconds);
     std::printf ("GM Player:        %.3f s, real-time factor %.1f, %s\n", ours, length / ours,
                  wav.getFullPathName().toRawUTF8());
-
-    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
-    double fluid = 1.0e30;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        const double seconds = RenderWithFluidSynth (midiFile, bank, fluidWav);
-        if (seconds < 0.0)
-            break;
-        fluid = std::min (fluid, seconds);
-    }
 
     // fluidsynth's start and the bank's loading: a file of one short note.
     const auto shortMidi = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-one-note.mid");
@@ -399,8 +445,18 @@ int main (int argc, char* argv[])
         else
             std::printf ("against %s: not comparable (unreadable or of another length)\n",
                          reference.getFullPathName().toRawUTF8());
+
+        float largestRaw = 0.0f;
+        juce::int64 differingRaw = 0;
+        if (CompareRawSamples (reference.withFileExtension ("f32"), wav.withFileExtension ("f32"), largestRaw, differingRaw))
+            std::printf ("float samples against %s: %lld differ, largest difference %g\n",
+                         reference.withFileExtension ("f32").getFullPathName().toRawUTF8(),
+                         static_cast<long long> (differingRaw), static_cast<double> (largestRaw));
     }
     std::printf ("\n");
+
+    if (quick)
+        return 0;
 
     const auto costRoot = LinkBank (bank);
     PrintVoiceCost();

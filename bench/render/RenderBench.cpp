@@ -5,11 +5,18 @@
 // figure is the least of several runs. The files: the MusicXML suite's
 // largest and generated scores of measures x staves (one part a staff).
 //
-// Usage: staverly_render_bench <source folder> [MEASURESxSTAVES ...]
+// Usage: staverly_render_bench <source folder> [--save FOLDER] [MEASURESxSTAVES ...]
+//
+// With --save it times nothing: it imports every file of the MusicXML suite
+// and the generated scores and writes each imported score's native text
+// (uncompressed) into the folder, to compare the import's results of two
+// builds byte for byte.
 
 #include "app/CPagePane.h"
 #include "app/ProgramGlobals.h"
+#include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlImport.h"
+#include "model/items/AlertLinks.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "platform/CCairoPrintDevice.h"
@@ -26,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -282,6 +290,44 @@ namespace
         return figures;
     }
 
+    // The import without windows: no progress, its messages to the output,
+    // its questions answered no.
+    void QuietImport()
+    {
+        gMusicXmlLinks.openProgress = nullptr;
+        gMusicXmlLinks.updateProgress = nullptr;
+        gMusicXmlLinks.closeProgress = nullptr;
+        gAlertLinks.showMessage = [] (const juce::String& message) { std::printf ("  message: %s\n", message.toRawUTF8()); };
+        gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) {
+            std::printf ("  message: %s: %s\n", title.toRawUTF8(), message.toRawUTF8());
+        };
+        gAlertLinks.askYesNo = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
+        gAlertLinks.askOkCancel = [] (const juce::String&, const juce::String&, const juce::String&) { return false; };
+    }
+
+    // The native text of the imported score of each file into the folder.
+    void SaveImports (const std::vector<juce::File>& files, const juce::File& folder)
+    {
+        folder.createDirectory();
+        for (const auto& file : files)
+        {
+            // The fonts' set-up resets the program's globals and links.
+            const CFontTestSetup fonts;
+            QuietImport();
+            CMeasureGraphics::Create();
+            CopyInstrumentTable();
+            auto score = std::make_unique<CScore>();
+            const int result = ImportMusicXmlFile (*score, file);
+            gScore = score.get();
+            const auto text = juce::String ("import result ") + juce::String (result) + "\n" + WriteScoreXmlText (*score);
+            folder.getChildFile (file.getFileNameWithoutExtension() + ".stv.txt").replaceWithText (text);
+            gScore = nullptr;
+            score = nullptr;
+            std::printf ("%s: %d\n", file.getFileName().toRawUTF8(), result);
+            std::fflush (stdout);
+        }
+    }
+
     // One line of the table.
     void Print (const char* what, const TFigures& f)
     {
@@ -293,36 +339,13 @@ namespace
             std::printf ("(import result %d)\n", f.result);
         std::fflush (stdout);
     }
-}
 
-int main (int argc, char** argv)
-{
-    if (argc < 2)
+    // The table of the suite's largest files and the generated scores.
+    void PrintTables (const juce::File& suite, const std::vector<std::pair<int, int>>& sizes, const juce::File& home)
     {
-        std::fprintf (stderr, "usage: %s <source folder> [MEASURESxSTAVES ...]\n", argv[0]);
-        return 1;
-    }
-    const juce::File source (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    std::vector<std::pair<int, int>> sizes;
-    for (int i = 2; i < argc; ++i)
-    {
-        int measures = 0, staves = 0;
-        if (std::sscanf (argv[i], "%dx%d", &measures, &staves) == 2 && measures > 0 && staves > 0)
-            sizes.emplace_back (measures, staves);
-    }
-    if (sizes.empty())
-        sizes = { { 50, 16 }, { 100, 16 }, { 200, 16 } };
-
-    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("staverly_render_bench", "");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    InstallProgramLinks();
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
         std::printf ("| score | measures | pages | music glyphs | import ms | layout ms | PDF drawing ms | per page ms "
                      "| PDF writing ms | image per page ms | repaint 100 %% ms | repaint 400 %% ms |\n"
                      "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
-        const auto suite = source.getChildFile ("tests/interchange_data/musicxml-suite");
         for (const char* name : { "32a-Notations.xml", "41c-StaffGroups.xml", "71e-TabStaves.xml" })
         {
             const CFontTestSetup fonts;
@@ -340,6 +363,54 @@ int main (int argc, char** argv)
         }
         CMeasureGraphics::Release();
         ResetProgramGlobals();
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: %s <source folder> [--save FOLDER] [MEASURESxSTAVES ...]\n", argv[0]);
+        return 1;
+    }
+    const juce::File source (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    std::vector<std::pair<int, int>> sizes;
+    juce::File saveFolder;
+    for (int i = 2; i < argc; ++i)
+    {
+        int measures = 0, staves = 0;
+        if (std::strcmp (argv[i], "--save") == 0 && i + 1 < argc)
+            saveFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (std::sscanf (argv[i], "%dx%d", &measures, &staves) == 2 && measures > 0 && staves > 0)
+            sizes.emplace_back (measures, staves);
+    }
+    if (sizes.empty())
+        sizes = { { 50, 16 }, { 100, 16 }, { 200, 16 } };
+
+    const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("staverly_render_bench", "");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    InstallProgramLinks();
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        const auto suite = source.getChildFile ("tests/interchange_data/musicxml-suite");
+        if (saveFolder != juce::File())
+        {
+            auto files = suite.findChildFiles (juce::File::findFiles, false, "*.xml;*.mxl");
+            std::sort (files.begin(), files.end());
+            std::vector<juce::File> list (files.begin(), files.end());
+            for (const auto& [measures, staves] : sizes)
+            {
+                const auto generated = home.getChildFile ("generated-" + juce::String (measures) + "x" + juce::String (staves) + ".xml");
+                generated.replaceWithText (MakeScore (measures, staves));
+                list.push_back (generated);
+            }
+            SaveImports (list, saveFolder);
+            CMeasureGraphics::Release();
+            ResetProgramGlobals();
+        }
+        else
+            PrintTables (suite, sizes, home);
     }
     home.deleteRecursively();
     return 0;

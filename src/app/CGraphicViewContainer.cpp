@@ -5,9 +5,11 @@
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
 #include "app/Gestures.h"
+#include "app/PageMouseState.h"
 #include "app/TransportRemote.h"
 #include "commands/CurrentScore.h"
 #include "commands/FindCommands.h"
+#include "model/items/ItemTypes.h"
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/GraphicEditorLinks.h"
@@ -83,6 +85,15 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
             gLinkedGraphicContainer->m_data.ToggleDataLane();
         gLinkedGraphicContainer->ScrollToBar (-1);
     };
+    gPageMouseLinks.showItemData = [] (int itemType) {
+        if (gLinkedGraphicContainer == nullptr)
+            return;
+        const auto type = static_cast<TItemType> (itemType);
+        if (type == NOTE_OBJ || type == RAWNOTE_OBJ)
+            gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_VELOCITY, -1);
+        else if (type >= AFTERTOUCH_OBJ && type <= PITCHBEND_OBJ)
+            gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
+    };
     gHandleGraphicEditorKey = [this] (const juce::KeyPress& key) {
         return NudgeSelection (key, static_cast<float> (m_viewport.m_hZoom));
     };
@@ -100,6 +111,16 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
         if (gTransport != nullptr)
             gTransport->SetTool (tool, gToolState.m_cursorState);
     };
+    gGraphicEditorLinks.laneGesture = [] (juce::Component& lane, const juce::MouseEvent& event, int phase) {
+        if (gLinkedGraphicContainer == nullptr)
+            return false;
+        CPane& target = *gLinkedGraphicContainer;
+        if (phase == 0)
+            return GestureMouseDown (lane, event, target);
+        if (phase == 1)
+            return GestureMouseDrag (lane, event, target);
+        return GestureMouseUp (lane, event, target);
+    };
 }
 
 // See the header; only the entries this container put in.
@@ -110,12 +131,14 @@ void CGraphicViewContainer::RemoveGraphicEditorLinks()
     gSelectionViewLinks.repaintGraphicEditor = nullptr;
     gCurrentScoreViews.scrollGraphicEditor = nullptr;
     gFindLinks.showDataLanes = nullptr;
+    gPageMouseLinks.showItemData = nullptr;
     gHandleGraphicEditorKey = nullptr;
     gGraphicEditorLinks.setLinearViewsZoom = nullptr;
     gGraphicEditorLinks.scrollScoreView = nullptr;
     gGraphicEditorLinks.scoreViewWidth = nullptr;
     gGraphicEditorLinks.mixerShown = nullptr;
     gGraphicEditorLinks.setTool = nullptr;
+    gGraphicEditorLinks.laneGesture = nullptr;
 }
 
 // What a MIDI control surface reads and moves: the mixer's strips, its

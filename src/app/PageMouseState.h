@@ -67,6 +67,9 @@ struct TPageMouseLinks
     // chord frame is then loaded into its frame editor
     // (gPageEditLinks.loadChordPanel).
     std::function<bool()> chordFramesEdited;
+    // The graphic editor's data lane follows a pressed item of the given
+    // type: a note shows its velocities, a MIDI data item the controllers.
+    std::function<void (int itemType)> showItemData;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

@@ -145,7 +145,8 @@ namespace
 
     // The drum box follows a pressed note of a drum track alone in the
     // selection: its clicked head's instrument is chosen. The chord panel
-    // takes a pressed chord frame while it edits frames.
+    // takes a pressed chord frame while it edits frames. The graphic
+    // editor's data lane follows every pressed item.
     void TellToolPanels (CScore& score, CScoreItem& item)
     {
         const bool note = IsType (&item, TItemType::NOTE_OBJ) || IsType (&item, TItemType::RAWNOTE_OBJ);
@@ -162,6 +163,9 @@ namespace
         if (IsType (&item, TItemType::GUITARFRAME_OBJ) && gPageMouseLinks.chordFramesEdited
             && gPageMouseLinks.chordFramesEdited() && gPageEditLinks.loadChordPanel)
             gPageEditLinks.loadChordPanel (static_cast<const CGuitarFrame&> (static_cast<CBarItem&> (item)));
+
+        if (gPageMouseLinks.showItemData)
+            gPageMouseLinks.showItemData (static_cast<int> (item.GetType()));
     }
 
     // Whether the press counts as a click on a selected item among several.

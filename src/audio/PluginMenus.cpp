@@ -130,6 +130,15 @@ int ShowInstrumentMenu (juce::Component* target, int mode)
     return RunPluginMenu (BuildInstrumentMenu (mode), target) - 1;
 }
 
+// The link answers first, as for the other plug-in menus.
+int RunPluginMenuAt (const juce::PopupMenu& menu, juce::Point<int> screenPoint)
+{
+    if (gPluginMenuLinks.showMenu)
+        return gPluginMenuLinks.showMenu (menu, nullptr);
+    juce::PopupMenu shown (menu);
+    return shown.showMenu (juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 }));
+}
+
 // Open, Remove, effects by maker, the program's own effects.
 juce::PopupMenu BuildEffectSlotMenu (bool occupied)
 {

@@ -35,6 +35,10 @@ juce::PopupMenu BuildInstrumentMenu (int mode);
 // a port, 2000 + k, 3000 + node, 10000 for "None", -1 when dismissed.
 int ShowInstrumentMenu (juce::Component* target, int mode);
 
+// Any plug-in menu shown through the link, else at the screen point; the
+// chosen id, 0 when dismissed.
+int RunPluginMenuAt (const juce::PopupMenu& menu, juce::Point<int> screenPoint);
+
 // The effect-slot menu: "Open" (-1) and "Remove" (-2), enabled for a filled
 // slot, one submenu per maker of the effect plug-ins (j + 1), and the
 // program's own submenu under the maker's name with "Reverb" (2001).

@@ -1,5 +1,6 @@
 #include "commands/TrackMixerOps.h"
 
+#include "audio/PluginMenus.h"
 #include "commands/CTrackPresets.h"
 #include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
@@ -37,6 +38,7 @@ namespace
     // Device ranges: MIDI ports and players, plug-in types, plug-in instances.
     constexpr int FIRST_PLUGIN_TYPE = 2000;
     constexpr int FIRST_INSTANCE = 3000;
+    constexpr int DEVICE_MENU_NONE = 10000;
     // Instrument numbers from here on stand for a group of tracks.
     constexpr int FIRST_GROUP_INSTRUMENT = 30000;
     constexpr int NUM_CHANNELS = 16;
@@ -825,6 +827,62 @@ void ShowTrackChannelMenu (juce::Point<int> at, int track)
                                                     const bool ctrl = juce::ModifierKeys::getCurrentModifiers().isCtrlDown();
                                                     ApplyTrackChannelChoice (track, id, ctrl);
                                                 });
+}
+
+// "None" (10000) leaves the track on no device; a new plug-in instance
+// (2000 + k) is always a change, another code only when the track does not
+// play on it already.
+bool ShowTrackDeviceMenu (int track, int voice, juce::Point<int> at)
+{
+    const int twin = TwinIndex (track);
+    CTrack* target = MainTrack (track);
+    if (target == nullptr || gMainScore == nullptr)
+        return false;
+    const int code = RunPluginMenuAt (BuildInstrumentMenu (-1), at) - 1;
+    if (code < 0)
+        return false;
+    const int device = code == DEVICE_MENU_NONE ? -1 : code;
+    const TTrackVoice& current = target->m_voices[0];
+    const bool same = device >= FIRST_INSTANCE ? current.pluginIndex == device - FIRST_INSTANCE
+                    : device < FIRST_PLUGIN_TYPE && current.deviceId == device && current.pluginIndex == -1;
+    if (same)
+        return false;
+    TInstrumentChoice choice;
+    choice.m_track = twin;
+    choice.m_voice = voice;
+    choice.m_device = device;
+    choice.m_channel = device < 0 ? 0 : ChooseTrackChannel (*gMainScore, twin, device);
+    choice.m_libraryIndex = 0;
+    choice.m_changeDevice = 1;
+    return ChangeTrackDevice (twin, choice);
+}
+
+// Empty without an instance or programs.
+juce::PopupMenu MakeTrackProgramMenu (int track)
+{
+    juce::PopupMenu menu;
+    CTrack* target = MainTrack (track);
+    if (target == nullptr)
+        return menu;
+    const int count = target->GetPluginProgramCount();
+    const int current = target->GetPluginProgram();
+    for (int p = 0; p < count; ++p)
+        menu.addItem (p + 1, juce::String (p + 1) + "-" + target->GetPluginProgramName (p), true, p == current);
+    return menu;
+}
+
+// A dismissed menu changes nothing.
+void ShowTrackProgramMenu (juce::Point<int> at, int track)
+{
+    const juce::PopupMenu menu = MakeTrackProgramMenu (track);
+    if (menu.getNumItems() == 0)
+        return;
+    const int id = RunPluginMenuAt (menu, at);
+    if (CTrack* target = MainTrack (track); target != nullptr && id > 0)
+    {
+        target->SetPluginProgram (id - 1);
+        RefreshTrackViews();
+    }
 }
 
 // Without MIDI inputs every voice's port goes to 0 at once.

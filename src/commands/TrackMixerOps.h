@@ -85,6 +85,17 @@ void ApplyBusMuteSolo();
 juce::PopupMenu MakeTrackChannelMenu (int track);
 void ApplyTrackChannelChoice (int track, int id, bool eachVoice);
 void ShowTrackChannelMenu (juce::Point<int> at, int track);
+// The instrument menu of every kind (ports, shared plug-ins, instrument
+// plug-ins, "None") at a screen point for a track's voice (-1 every voice);
+// a choice other than the device the track plays on becomes "Change
+// Track's Instrument" on the channel the device has free. Whether the
+// device changed.
+bool ShowTrackDeviceMenu (int track, int voice, juce::Point<int> at);
+// The programs of the track's plug-in instance, "1-name" ... (id program
+// + 1), the current one ticked; a choice makes that program current.
+// Nothing without programs.
+juce::PopupMenu MakeTrackProgramMenu (int track);
+void ShowTrackProgramMenu (juce::Point<int> at, int track);
 // The instance's MIDI input buses, id bus + 1; an instrument without any
 // sets every voice's port to 0 at once (an empty menu).
 juce::PopupMenu MakeTrackPortMenu (int track);

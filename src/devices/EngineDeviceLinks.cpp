@@ -175,6 +175,40 @@ namespace
         return receiver != nullptr ? receiver->getNumMidiInputBuses() : 0;
     }
 
+    // The processor of a node of the current graph, null when none.
+    juce::AudioProcessor* EngineNodeProcessor (int node)
+    {
+        return gAudioEngine != nullptr && node >= 0 ? gAudioEngine->GetNodeProcessor (node) : nullptr;
+    }
+
+    // The programs of a node's plug-in.
+    int EngineProgramCount (int node)
+    {
+        auto* processor = EngineNodeProcessor (node);
+        return processor != nullptr ? processor->getNumPrograms() : 0;
+    }
+
+    // See EngineProgramCount.
+    int EngineCurrentProgram (int node)
+    {
+        auto* processor = EngineNodeProcessor (node);
+        return processor != nullptr ? processor->getCurrentProgram() : -1;
+    }
+
+    // See EngineProgramCount.
+    juce::String EngineProgramName (int node, int index)
+    {
+        auto* processor = EngineNodeProcessor (node);
+        return processor != nullptr ? processor->getProgramName (index) : juce::String();
+    }
+
+    // See EngineProgramCount.
+    void EngineSetProgram (int node, int index)
+    {
+        if (auto* processor = EngineNodeProcessor (node))
+            processor->setCurrentProgram (index);
+    }
+
     // Whether the program's MIDI hub exists.
     bool MidiHubPresent()
     {
@@ -251,6 +285,10 @@ void InstallEngineDeviceLinks()
     gTrackOutputLinks.showPluginWindow = ShowEnginePluginWindow;
     gTrackOutputLinks.getMidiBusCount = EngineMidiBusCount;
     gTrackOutputLinks.getPluginPortName = GetPluginPortName;
+    gTrackOutputLinks.getProgramCount = EngineProgramCount;
+    gTrackOutputLinks.getCurrentProgram = EngineCurrentProgram;
+    gTrackOutputLinks.getProgramName = EngineProgramName;
+    gTrackOutputLinks.setCurrentProgram = EngineSetProgram;
     gTrackOutputLinks.hasMidiHub = MidiHubPresent;
     gTrackOutputLinks.sendShortMessage = SendHubShortMessage;
     gTrackOutputLinks.sendPatch = SendHubPatch;

@@ -345,6 +345,8 @@ bool CMusicXmlAttributes::AddClef (const TXmlClef& request)
     clef.SetValue (request.clef);
     clef.SetScale (80);
     clef.m_scalePos = ClefInfo (request.clef).refPos;
+    // The walks that went through this measure no longer hold.
+    m_import.m_clefRuns.clear();
     m_import.m_insert.clock = savedClock;
     CTrkBarKeys (*trkBar).ApplyClefChange (slot, request.staff, oldClef);
     score.RecalcBars();

@@ -867,13 +867,23 @@ bool CMusicXmlImport::PlaceAt (int measure, int clock, int staff, CBar*& bar, CT
 // The clef in effect at the slot of the staff, then the step's position under it.
 int CMusicXmlImport::StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef)
 {
-    int code = StaffSignClef (staff);
-    int key = 0;
     trkBar.LinkChain();
-    CTrkBarKeys (trkBar).GetClefAndKey (std::clamp (slot, 0, MAX_SLOT), std::clamp (staff, 0, 2), code, key, nullptr);
+    const int code = ClefAt (trkBar, std::clamp (slot, 0, MAX_SLOT), std::clamp (staff, 0, 2));
     if (clef != nullptr)
         *clef = code;
     return ClefInfo (code).posOffset + std::clamp (step, 0, 6) + 7 * (octave - 4);
+}
+
+// The track's run of the staff row walked on to the slot.
+int CMusicXmlImport::ClefAt (CTrkBar& trkBar, int slot, int staff)
+{
+    const std::size_t index = static_cast<std::size_t> (std::max (0, trkBar.GetResolvedTrackIndex())) * 3
+                              + static_cast<std::size_t> (std::clamp (staff, 0, 2));
+    if (m_clefRuns.size() <= index)
+        m_clefRuns.resize (index + 1);
+    int clef = 0;
+    CTrkBarKeys (trkBar).GetClefAt (m_clefRuns[index], slot, staff, clef);
+    return clef;
 }
 
 // PlaceAt in the spanner's voice; the start's bar is not needed.

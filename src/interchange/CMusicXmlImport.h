@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interchange/CMusicXmlSpanEnds.h"
+#include "notation/CTrkBarKeys.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -629,6 +630,11 @@ public:
     };
     TInsertion m_insert;
 
+    // Where the last clef walk of each track and clef row stopped (three
+    // rows a track), so that each note's clef is walked from the measure
+    // before it; forgotten when a clef item is added.
+    std::vector<CTrkBarKeys::TClefRun> m_clefRuns;
+
 private:
     // The part record being read.
     TXmlPart& Part();
@@ -642,6 +648,9 @@ private:
     // The staff position of a step and octave under the clef in effect at a
     // slot of a staff; the clef's code too.
     int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
+    // The clef in effect at a slot of a staff (0-2) of a track-bar, walked
+    // on from where the last walk of that track and staff stopped.
+    int ClefAt (CTrkBar& trkBar, int slot, int staff);
     // The insertion position at a spanner's start in its voice, and the
     // track-bar there; null when the start lies outside the score.
     CTrkBar* PlaceVoiceAt (int measure, int clock, int staff, int voice);

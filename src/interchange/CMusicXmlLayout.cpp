@@ -124,13 +124,18 @@ bool CMusicXmlLayout::Run()
                         return false;
                 }
         for (int t = 0; t < score.GetNumTracks(); ++t)
+        {
+            // No clef or key signature changes here: each measure's clefs
+            // and keys are walked on from the measure before.
+            CTrkBarKeys::TStaffRuns runs {};
             for (int b = 0; b < score.GetNumBars(); ++b)
                 if (CTrkBar* trkBar = score.GetTrkBar (t, b))
                 {
                     trkBar->LinkChain();
-                    SettleAccidentals (*trkBar, *score.GetTrack (t));
+                    SettleAccidentals (*trkBar, *score.GetTrack (t), runs);
                     FitSlurs (*trkBar);
                 }
+        }
     }
     ApplyPartGroups();
     return score.Paginate (false, false, nullptr);
@@ -236,9 +241,9 @@ void CMusicXmlLayout::SpreadGraceRuns (CTrkBar& trkBar)
 // The track-bar works its accidentals out; then in a staff of several
 // voices (not in a pickup) every head with an accidental shows it. The
 // showing comes after the working out, which would hide the repeated ones.
-void CMusicXmlLayout::SettleAccidentals (CTrkBar& trkBar, CTrack& track)
+void CMusicXmlLayout::SettleAccidentals (CTrkBar& trkBar, CTrack& track, CTrkBarKeys::TStaffRuns& runs)
 {
-    CTrkBarKeys (trkBar).RedoAccidentals();
+    CTrkBarKeys (trkBar).RedoAccidentals (&runs);
     CBar* bar = trkBar.GetBar();
     if (bar == nullptr || bar->IsPickup())
         return;

@@ -35,8 +35,10 @@ private:
     // The grace beams the import made, over their notes now that these
     // stand at their main note's clock; false when a beam cannot grow.
     bool UpdateGraceBeams (CTrkBar& trkBar);
-    // Accidentals worked out, then shown throughout staves of several voices.
-    void SettleAccidentals (CTrkBar& trkBar, CTrack& track);
+    // Accidentals worked out (the clefs and keys at the measure's start
+    // walked on from the track's runs), then shown throughout staves of
+    // several voices.
+    void SettleAccidentals (CTrkBar& trkBar, CTrack& track, CTrkBarKeys::TStaffRuns& runs);
     // The slurs starting in the track-bar fitted to their notes: their ends
     // off the heads and stems, their height from the notes (the side chosen
     // first when the file gave none).

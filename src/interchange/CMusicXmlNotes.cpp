@@ -20,7 +20,6 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
-#include "notation/CTrkBarKeys.h"
 #include "notation/TNoteMark.h"
 #include "render/MusicNameTables.h"
 
@@ -513,9 +512,7 @@ bool CMusicXmlNotes::AddNoteOrRest (TXmlNote& note)
 
     // A head standing on another staff than its note's is placed under that staff's clef.
     const int clefStaff = note.headStaff >= 0 ? note.headStaff : note.staff;
-    int clef = m_import.StaffSignClef (clefStaff);
-    int key = 0;
-    CTrkBarKeys (*trkBar).GetClefAndKey (m_import.m_insert.slot, std::min (clefStaff, 2), clef, key, nullptr);
+    const int clef = m_import.ClefAt (*trkBar, m_import.m_insert.slot, std::min (clefStaff, 2));
 
     if (note.rest)
         return AddRest (note, clef);

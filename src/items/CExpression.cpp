@@ -310,7 +310,7 @@ bool CExpression::UsesOwnStaff() const
 bool CExpression::UsesGrooveFont() const { return gRaziroFontSetActive; }
 
 // See the header.
-void CExpression::SelectTextFont() const
+TFontInfo CExpression::GetTextFont() const
 {
     TFontInfo font = m_font;
     if (font.m_size == 0)
@@ -320,6 +320,13 @@ void CExpression::SelectTextFont() const
         font.m_id = static_cast<std::int16_t> (GetFontId ("Corvane Raziro Text", true));
         font.m_size = static_cast<std::int16_t> (font.m_size + 1);
     }
+    return font;
+}
+
+// See the header.
+void CExpression::SelectTextFont() const
+{
+    const TFontInfo font = GetTextFont();
     gArtist->SetFont (font.m_id, ScaleForView (static_cast<float> (font.m_size), gChainView.zoom, gPrinting), font.m_style, 0);
 }
 

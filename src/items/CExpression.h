@@ -122,6 +122,9 @@ struct CExpression : CBarItem
     static int LengthForText (int textBytes);
     // The text (empty without one); never read past the record.
     juce::String GetText() const;
+    // The font the text is drawn in: the item's font (size 0 as 12), the
+    // groove text font one point larger under music-font set 1.
+    TFontInfo GetTextFont() const;
     // Stores a text behind the fixed record in whole characters (at most
     // 255 bytes and what the record holds), terminated; the record's length
     // is not changed: the caller sizes it first.
@@ -218,8 +221,7 @@ struct CExpression : CBarItem
     };
 
 private:
-    // The text font selected in the artist: the item's font (size 0 as
-    // 12), the groove text font one point larger under music-font set 1.
+    // The text font (GetTextFont) selected in the artist at the view's zoom.
     void SelectTextFont() const;
     // Whether the text is drawn in the groove text font.
     bool UsesGrooveFont() const;

@@ -59,6 +59,25 @@ namespace
 // The clef and key in effect at a slot.
 int CTrkBarKeys::GetClefAndKey (int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig)
 {
+    return WalkClefAndKey (nullptr, slot, staffSelector, outClef, outKey, outKeySig);
+}
+
+// The clef in effect at a slot, walked on from where the run stopped.
+int CTrkBarKeys::GetClefAt (TClefRun& run, int slot, int staffSelector, int& outClef)
+{
+    int key = 0;
+    return WalkClefAndKey (&run, slot, staffSelector, outClef, key, nullptr);
+}
+
+// The clef and key in effect at a slot, walked on from where the run stopped.
+int CTrkBarKeys::GetClefAndKeyAt (TClefRun& run, int slot, int staffSelector, int& outClef, int& outKey)
+{
+    return WalkClefAndKey (&run, slot, staffSelector, outClef, outKey, nullptr);
+}
+
+// The clef and key from the system's start (or the run's measure) to the slot.
+int CTrkBarKeys::WalkClefAndKey (TClefRun* run, int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig)
+{
     const CStaff* staff = m_trkBar.GetStaff();
     int row = staffSelector;
     if (staffSelector == FIRST_STAFF_SELECTOR)
@@ -73,9 +92,22 @@ int CTrkBarKeys::GetClefAndKey (int slot, int staffSelector, int& outClef, int& 
     const int here = m_trkBar.GetResolvedBarIndex();
     const CLine* line = m_trkBar.GetLine();
     const int first = line != nullptr ? std::clamp (static_cast<int> (line->m_firstBar), 0, std::max (0, here)) : here;
-    for (int b = first; b <= here; ++b)
+    int start = first;
+    const int staffClef = staff != nullptr ? staff->m_clefs[row] : -1;
+    const int staffKey = staff != nullptr ? staff->m_key : -1;
+    if (run != nullptr && run->bar >= first && run->bar < here && run->row == row && run->line == line
+        && run->firstBar == first && run->staff == staff && run->staffClef == staffClef && run->staffKey == staffKey
+        && run->trkBar == m_trkBar.GetSibling (run->bar))
+    {
+        start = run->bar + 1;
+        outClef = run->clef;
+        outKey = run->key;
+    }
+    for (int b = start; b <= here; ++b)
     {
         CTrkBar* trkBar = b == here ? &m_trkBar : m_trkBar.GetSibling (b);
+        if (run != nullptr && b == here)
+            *run = { here - 1, outClef, outKey, row, m_trkBar.GetSibling (here - 1), line, first, staff, staffClef, staffKey };
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             continue;
         const int limit = b == here ? slot : 32767;
@@ -162,7 +194,7 @@ namespace
 }
 
 // The accidentals of the track-bar's notes.
-void CTrkBarKeys::RedoAccidentals()
+void CTrkBarKeys::RedoAccidentals (TStaffRuns* runs)
 {
     if (m_trkBar.GetItems() == nullptr)
         return;
@@ -181,7 +213,10 @@ void CTrkBarKeys::RedoAccidentals()
     int key[NUM_STAVES] = {};
     for (int j = 0; j < staves; ++j)
     {
-        GetClefAndKey (0, j, clef[j], key[j], nullptr);
+        if (runs != nullptr)
+            GetClefAndKeyAt ((*runs)[static_cast<std::size_t> (j)], 0, j, clef[j], key[j]);
+        else
+            GetClefAndKey (0, j, clef[j], key[j], nullptr);
         if (m_trkBar.m_noKey != 0)
             key[j] = 0;
     }
@@ -433,6 +468,7 @@ void CTrkBarKeys::RespellForKey (int lastBar, int newKey, int oldKey, bool respe
 
     const int first = m_trkBar.GetResolvedBarIndex();
     const int last = LastReachableBar (m_trkBar, lastBar);
+    TStaffRuns runs {};
     for (int b = first; b <= last; ++b)
     {
         CTrkBar* trkBar = b == first ? &m_trkBar : m_trkBar.GetSibling (b);
@@ -492,7 +528,9 @@ void CTrkBarKeys::RespellForKey (int lastBar, int newKey, int oldKey, bool respe
             if (loneVoice[std::clamp (note.GetStaff(), 0, NUM_STAVES - 1)])
                 note.SetStemDir (3, false);
         }
-        CTrkBarKeys (*trkBar).RedoAccidentals();
+        // Only this measure changed since the runs' walk, so each measure
+        // is walked once.
+        CTrkBarKeys (*trkBar).RedoAccidentals (&runs);
         trkBar->UpdateMarkedItems (3);
     }
 }

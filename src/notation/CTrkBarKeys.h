@@ -9,7 +9,11 @@
 // Codes: clef index into gClefTable, key index into gKeyTable; accidental
 // codes 0 none, 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat.
 
+#include <array>
+
 struct CBarItem;
+struct CLine;
+struct CStaff;
 struct CTrkBar;
 
 // Respells one item of a track-bar for a key change (old key, new key, the
@@ -40,9 +44,45 @@ public:
     // signature in force, or keeps its value when none is met.
     int GetClefAndKey (int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig);
 
+    // Where a walk of GetClefAt stopped: the clef of one staff row and the
+    // key in force at the end of a measure, with what they were found under
+    // (the track-bar of that measure, its system and the system's first
+    // measure, the track's staff there and its own clef and key); bar -1:
+    // nothing walked.
+    struct TClefRun
+    {
+        int bar = -1;
+        int clef = 0;
+        int key = 0;
+        int row = -1;
+        const CTrkBar* trkBar = nullptr;
+        const CLine* line = nullptr;
+        int firstBar = -1;
+        const CStaff* staff = nullptr;
+        int staffClef = -1;
+        int staffKey = -1;
+    };
+    // A run for each staff a head part can name.
+    using TStaffRuns = std::array<TClefRun, NUM_STAVES>;
+
+    // The clef and answer of GetClefAndKey at a slot, the walk going on
+    // from the run when the run stopped in an earlier measure of the same
+    // system, track and staff row (else from the system's start); the run
+    // then stops at the end of the measure before this one. So a reader
+    // that goes from measure to measure walks each measure once. The
+    // caller starts its runs again when a clef item of the measures a run
+    // went through was added, removed or changed.
+    int GetClefAt (TClefRun& run, int slot, int staffSelector, int& outClef);
+
+    // GetClefAt with the key too: the caller also starts its runs again
+    // when a key signature of those measures changed.
+    int GetClefAndKeyAt (TClefRun& run, int slot, int staffSelector, int& outClef, int& outKey);
+
     // Recomputes the accidental code and its shown bit of every head part
     // of every note and raw note; heads that change are laid out again.
-    void RedoAccidentals();
+    // With runs (one a staff, kept as GetClefAndKeyAt keeps them) the clefs
+    // and keys at the measure's start are walked on from them.
+    void RedoAccidentals (TStaffRuns* runs = nullptr);
 
     // After the clef of a staff (0-7) changed at a slot, keeps the pitches
     // of the notes from that slot on by moving their written positions,
@@ -87,5 +127,8 @@ public:
     static int GetRequiredAccidental (int key, int diatonic, int pitch, int present, int& keyAccidental);
 
 private:
+    // The walk of GetClefAndKey and GetClefAt (run may be null).
+    int WalkClefAndKey (TClefRun* run, int slot, int staffSelector, int& outClef, int& outKey, CBarItem** outKeySig);
+
     CTrkBar& m_trkBar;
 };

@@ -153,18 +153,62 @@ void MEftFilSvLpGs::ProcessInPlace (float* const* channels, int n)
     Run<false, false> (channels[0], channels[0], n);
 }
 
+// The recursion of Step on every lane, the registers' steps interleaved;
+// the states go back to state when the run ends.
+template <int Registers>
+void MEftFilSvLpGs::RunLanes (float* x, const float* f, float (&state)[3][kSideBySide], const float* damping, int m)
+{
+    constexpr int stride = kSideBySide;
+    __m128 low[Registers], high[Registers], band[Registers], q[Registers];
+
+    for (int r = 0; r < Registers; ++r)
+    {
+        low[r] = _mm_load_ps (state[0] + r * kLanes);
+        high[r] = _mm_load_ps (state[1] + r * kLanes);
+        band[r] = _mm_load_ps (state[2] + r * kLanes);
+        q[r] = _mm_load_ps (damping + r * kLanes);
+    }
+
+    for (int i = 0; i < m; ++i)
+    {
+        for (int r = 0; r < Registers; ++r)
+        {
+            const __m128 input = _mm_load_ps (x + i * stride + r * kLanes);
+            const __m128 coefficient = _mm_load_ps (f + i * stride + r * kLanes);
+            low[r] = _mm_add_ps (_mm_mul_ps (coefficient, band[r]), low[r]);
+            high[r] = _mm_sub_ps (_mm_sub_ps (input, low[r]), _mm_mul_ps (q[r], band[r]));
+            band[r] = _mm_add_ps (_mm_mul_ps (coefficient, high[r]), band[r]);
+            _mm_store_ps (x + i * stride + r * kLanes, low[r]);
+        }
+    }
+
+    for (int r = 0; r < Registers; ++r)
+    {
+        _mm_store_ps (state[0] + r * kLanes, low[r]);
+        _mm_store_ps (state[1] + r * kLanes, high[r]);
+        _mm_store_ps (state[2] + r * kLanes, band[r]);
+    }
+}
+
 // The coefficients of every sample are found lane by lane first (following
 // the track changes the filter's index as Run does), the signals are laid
-// side by side, the recursion runs on all lanes, and the results go back.
+// side by side four lanes at a time (a transposition of four samples of
+// four lanes), the recursion runs on all lanes, and the results go back the
+// same way. Empty lanes read silence and write into a discarded row.
 void MEftFilSvLpGs::ProcessSideBySide (MEftFilSvLpGs* const* filters, float* const* signals, int count, int n)
 {
     constexpr int lanes = kSideBySide;
-    constexpr int chunk = 256;
+    constexpr int chunk = 128;
     alignas (16) float x[chunk * lanes];
     alignas (16) float f[chunk * lanes];
+    alignas (16) float coefficients[lanes][chunk];
+    alignas (16) static const float silence[chunk] {};
+    alignas (16) float discarded[chunk];
     alignas (16) float state[3][lanes] {};
     alignas (16) float damping[lanes] {};
-    count = std::min (count, lanes);
+    count = std::clamp (count, 0, lanes);
+    const int registers = (count + kLanes - 1) / kLanes;
+    const int used = registers * kLanes;
 
     for (int lane = 0; lane < count; ++lane)
         if (const MEftFilSvLpGs* filter = filters[lane])
@@ -175,70 +219,133 @@ void MEftFilSvLpGs::ProcessSideBySide (MEftFilSvLpGs* const* filters, float* con
             damping[lane] = filter->m_q;
         }
 
-    __m128 low = _mm_load_ps (state[0]);
-    __m128 high = _mm_load_ps (state[1]);
-    __m128 band = _mm_load_ps (state[2]);
-    const __m128 q = _mm_load_ps (damping);
-
     for (int start = 0; start < n; start += chunk)
     {
         const int m = std::min (chunk, n - start);
+        const float* ins[lanes] {};
+        float* outs[lanes] {};
 
-        for (int lane = 0; lane < lanes; ++lane)
+        for (int lane = 0; lane < used; ++lane)
         {
             MEftFilSvLpGs* filter = lane < count ? filters[lane] : nullptr;
+            float* coefficient = coefficients[lane];
 
             if (filter == nullptr)
             {
-                for (int i = 0; i < m; ++i)
-                {
-                    x[i * lanes + lane] = 0.0f;
-                    f[i * lanes + lane] = 0.0f;
-                }
+                ins[lane] = silence;
+                outs[lane] = discarded;
+                std::fill (coefficient, coefficient + m, 0.0f);
                 continue;
             }
 
-            const float* in = signals[lane] + start;
+            ins[lane] = signals[lane] + start;
+            outs[lane] = signals[lane] + start;
             const std::int16_t* track = filter->m_pCutoffTrack != nullptr ? filter->m_pCutoffTrack + start : nullptr;
+
+            if (track == nullptr)
+            {
+                std::fill (coefficient, coefficient + m, filter->m_f);
+                continue;
+            }
+
             int index = filter->m_cutoffIndex;
-            float coefficient = filter->m_f;
+            float value = filter->m_f;
+
+            // While the coefficient is its index's, each sample's is the
+            // table's entry of its track value held to the table: the
+            // coefficients the filter would take on its way, read without a
+            // test per sample; it ends at the last sample's index.
+            if (index >= 0 && index < kGsCutoffRange && value == filter->m_cutoffTable[static_cast<size_t> (index)])
+            {
+                const float* table = filter->m_cutoffTable.data();
+
+                for (int i = 0; i < m; ++i)
+                    coefficient[i] = table[std::clamp (static_cast<int> (track[i]), 0, kGsCutoffRange - 1)];
+
+                filter->SetCutoffIndex (track[m - 1]);
+                continue;
+            }
 
             for (int i = 0; i < m; ++i)
             {
-                if (track != nullptr && track[i] != index)
+                if (track[i] != index)
                 {
                     filter->SetCutoffIndex (track[i]);
                     index = filter->m_cutoffIndex;
-                    coefficient = filter->m_f;
+                    value = filter->m_f;
                 }
 
-                x[i * lanes + lane] = in[i];
-                f[i * lanes + lane] = coefficient;
+                coefficient[i] = value;
             }
         }
 
-        for (int i = 0; i < m; ++i)
+        for (int r = 0; r < registers; ++r)
         {
-            const __m128 input = _mm_load_ps (x + i * lanes);
-            const __m128 coefficient = _mm_load_ps (f + i * lanes);
-            low = _mm_add_ps (_mm_mul_ps (coefficient, band), low);
-            high = _mm_sub_ps (_mm_sub_ps (input, low), _mm_mul_ps (q, band));
-            band = _mm_add_ps (_mm_mul_ps (coefficient, high), band);
-            _mm_store_ps (x + i * lanes, low);
+            const float* const* in = ins + r * kLanes;
+            const float* const c[] { coefficients[r * kLanes], coefficients[r * kLanes + 1], coefficients[r * kLanes + 2],
+                                     coefficients[r * kLanes + 3] };
+            float* xr = x + r * kLanes;
+            float* fr = f + r * kLanes;
+            int i = 0;
+
+            for (; i + 4 <= m; i += 4)
+            {
+                __m128 a = _mm_loadu_ps (in[0] + i), b = _mm_loadu_ps (in[1] + i);
+                __m128 d = _mm_loadu_ps (in[2] + i), e = _mm_loadu_ps (in[3] + i);
+                _MM_TRANSPOSE4_PS (a, b, d, e);
+                _mm_store_ps (xr + (i + 0) * lanes, a);
+                _mm_store_ps (xr + (i + 1) * lanes, b);
+                _mm_store_ps (xr + (i + 2) * lanes, d);
+                _mm_store_ps (xr + (i + 3) * lanes, e);
+
+                a = _mm_load_ps (c[0] + i), b = _mm_load_ps (c[1] + i);
+                d = _mm_load_ps (c[2] + i), e = _mm_load_ps (c[3] + i);
+                _MM_TRANSPOSE4_PS (a, b, d, e);
+                _mm_store_ps (fr + (i + 0) * lanes, a);
+                _mm_store_ps (fr + (i + 1) * lanes, b);
+                _mm_store_ps (fr + (i + 2) * lanes, d);
+                _mm_store_ps (fr + (i + 3) * lanes, e);
+            }
+
+            for (; i < m; ++i)
+                for (int k = 0; k < kLanes; ++k)
+                {
+                    xr[i * lanes + k] = in[k][i];
+                    fr[i * lanes + k] = c[k][i];
+                }
         }
 
-        for (int lane = 0; lane < count; ++lane)
-            if (filters[lane] != nullptr)
-            {
-                float* out = signals[lane] + start;
-                for (int i = 0; i < m; ++i)
-                    out[i] = x[i * lanes + lane];
-            }
-    }
+        switch (registers)
+        {
+            case 1: RunLanes<1> (x, f, state, damping, m); break;
+            case 2: RunLanes<2> (x, f, state, damping, m); break;
+            case 3: RunLanes<3> (x, f, state, damping, m); break;
+            case 4: RunLanes<4> (x, f, state, damping, m); break;
+            default: break;
+        }
 
-    _mm_store_ps (state[0], low);
-    _mm_store_ps (state[1], high);
-    _mm_store_ps (state[2], band);
+        for (int r = 0; r < registers; ++r)
+        {
+            float* const* out = outs + r * kLanes;
+            const float* xr = x + r * kLanes;
+            int i = 0;
+
+            for (; i + 4 <= m; i += 4)
+            {
+                __m128 a = _mm_load_ps (xr + (i + 0) * lanes), b = _mm_load_ps (xr + (i + 1) * lanes);
+                __m128 d = _mm_load_ps (xr + (i + 2) * lanes), e = _mm_load_ps (xr + (i + 3) * lanes);
+                _MM_TRANSPOSE4_PS (a, b, d, e);
+                _mm_storeu_ps (out[0] + i, a);
+                _mm_storeu_ps (out[1] + i, b);
+                _mm_storeu_ps (out[2] + i, d);
+                _mm_storeu_ps (out[3] + i, e);
+            }
+
+            for (; i < m; ++i)
+                for (int k = 0; k < kLanes; ++k)
+                    out[k][i] = xr[i * lanes + k];
+        }
+    }
 
     for (int lane = 0; lane < count; ++lane)
         if (MEftFilSvLpGs* filter = filters[lane])

@@ -35,14 +35,17 @@ public:
     int GetCutoffIndex() const { return m_cutoffIndex; }
     int GetResonanceIndex() const { return m_resonanceIndex; }
 
-    // The most filters ProcessSideBySide takes at once.
-    static constexpr int kSideBySide = 4;
+    // The filters in the lanes of one vector register, and the most filters
+    // ProcessSideBySide takes at once (four registers).
+    static constexpr int kLanes = 4;
+    static constexpr int kSideBySide = 16;
 
     // Process (in place, without the input gain) of up to kSideBySide
-    // filters over their own signals at once, one in each lane of a vector
-    // register: each filter does the same operations in the same order as
-    // alone, so the samples are the same; the lanes only run side by side.
-    // A null filter is passed over.
+    // filters over their own signals at once, one in each lane of the
+    // vector registers: each filter does the same operations in the same
+    // order as alone, so the samples are the same; the lanes only run side
+    // by side, and the registers' steps interleave, so that one register's
+    // step does not wait for its own last one. A null filter is passed over.
     static void ProcessSideBySide (MEftFilSvLpGs* const* filters, float* const* signals, int count, int n);
 
     // The cutoff in Hz of a GS index: 10^(1 + 3.257143 × i / 127).
@@ -55,6 +58,10 @@ private:
     // to what is there, Gain takes the input gain first.
     template <bool Add, bool Gain>
     void Run (const float* in, float* out, int n);
+    // The recursion over the first Registers registers' lanes of x (the
+    // inputs, replaced by the outputs) with coefficients f.
+    template <int Registers>
+    static void RunLanes (float* x, const float* f, float (&state)[3][kSideBySide], const float* damping, int m);
 
     int m_cutoffIndex = 127;
     int m_resonanceIndex = 0;

@@ -41,7 +41,17 @@ public:
         return m_output;
     }
 
+    // count ramp samples into buffer, as count StepRamp calls would give
+    // them; the accumulator stays in a local for the run.
+    void StepRamps (std::int16_t* buffer, int count);
+
 protected:
+    // count values of a ramp from accumulator (moved on by increment before
+    // each) into out, written or added (the sums held to 16 bits); answers
+    // the last value.
+    static int RampValues (std::int16_t* out, int count, std::int64_t& accumulator, std::int64_t increment, int shift,
+                           bool add);
+
     int m_falling = 0;                  // 1 while the ramp falls
     int m_remaining = 0;                // ramp samples
     std::int64_t m_accumulator = 0;     // level × 2^shift

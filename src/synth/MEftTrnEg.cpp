@@ -1,5 +1,6 @@
 #include "synth/MEftTrnEg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // Sets up a linear ramp in fixed point, first sample at its start.
@@ -91,14 +92,16 @@ void MEftTrnEg::Render (std::int16_t* buffer, int n)
             BeginDecay();
     }
 
-    while (i < n && m_decay > 0)
+    if (i < n && m_decay > 0)
     {
-        buffer[i++] = static_cast<std::int16_t> (StepRamp());
-        --m_decay;
+        const int steps = std::min (n - i, m_decay);
+        StepRamps (buffer + i, steps);
+        i += steps;
+        m_decay -= steps;
     }
 
-    while (i < n)
-        buffer[i++] = static_cast<std::int16_t> (Hold (m_sustain + m_offset));
+    if (i < n)
+        std::fill (buffer + i, buffer + n, static_cast<std::int16_t> (Hold (m_sustain + m_offset)));
 }
 
 // The ramp back to the start level; a length of 0 acts as one sample.
@@ -116,20 +119,14 @@ int MEftTrnEg::RenderRelease (std::int16_t* buffer, int n)
 {
     if (n < m_releaseLength)
     {
-        for (int i = 0; i < n; ++i)
-            buffer[i] = static_cast<std::int16_t> (StepRamp());
-
+        StepRamps (buffer, n);
         m_releaseLength -= n;
         return 0;
     }
 
-    int i = 0;
-
-    for (; i < m_releaseLength; ++i)
-        buffer[i] = static_cast<std::int16_t> (StepRamp());
-
-    for (; i < n; ++i)
-        buffer[i] = static_cast<std::int16_t> (m_output);
+    const int steps = std::max (m_releaseLength, 0);
+    StepRamps (buffer, steps);
+    std::fill (buffer + steps, buffer + n, static_cast<std::int16_t> (m_output));
 
     m_releaseLength = 0;
     return 1;

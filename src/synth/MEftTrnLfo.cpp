@@ -1,5 +1,7 @@
 #include "synth/MEftTrnLfo.h"
 
+#include <algorithm>
+
 // The accumulator moves with the offset.
 void MEftTrnLfo::SetOffset (int offset)
 {
@@ -59,43 +61,78 @@ int MEftTrnLfo::NextValue()
     m_output = ToSignal (m_accumulator >> m_shift);
 
     if (++m_counter >= m_phaseLength)
-    {
-        m_counter = 0;
-
-        if (m_state == kFirstQuarter)
-        {
-            m_phaseLength *= 2;
-            m_current = -m_current;
-            m_state = kMiddleHalf;
-        }
-        else if (m_state == kMiddleHalf)
-        {
-            m_phaseLength /= 2;
-            m_current = -m_current;
-            m_state = kLastQuarter;
-        }
-        else
-        {
-            BeginPeriod();
-        }
-    }
+        EndPhase();
 
     return m_output;
+}
+
+// The next quarter's or half's direction and length, or a new period.
+void MEftTrnLfo::EndPhase()
+{
+    m_counter = 0;
+
+    if (m_state == kFirstQuarter)
+    {
+        m_phaseLength *= 2;
+        m_current = -m_current;
+        m_state = kMiddleHalf;
+    }
+    else if (m_state == kMiddleHalf)
+    {
+        m_phaseLength /= 2;
+        m_current = -m_current;
+        m_state = kLastQuarter;
+    }
+    else
+    {
+        BeginPeriod();
+    }
+}
+
+// The values sample by sample in the delay, and a quarter's or half's
+// samples up to its end as one ramp with the accumulator in a local: the
+// values NextValue gives, without its tests on every sample.
+template <bool Add>
+void MEftTrnLfo::Run (std::int16_t* buffer, int n)
+{
+    int i = 0;
+
+    while (i < n)
+    {
+        if (m_state == kOff)
+        {
+            if (! Add)
+                std::fill (buffer + i, buffer + n, ToSignal (m_offset));
+
+            return;
+        }
+
+        if (m_state == kDelay)
+        {
+            const int value = NextValue();
+            buffer[i] = Add ? ToSignal (static_cast<std::int64_t> (buffer[i]) + value) : ToSignal (value);
+            ++i;
+            continue;
+        }
+
+        const int k = std::min (std::max (m_phaseLength - m_counter, 1), n - i);
+        m_output = RampValues (buffer + i, k, m_accumulator, m_current, m_shift, Add);
+        m_counter += k;
+        i += k;
+
+        if (m_counter >= m_phaseLength)
+            EndPhase();
+    }
 }
 
 // Adds the values of a running LFO.
 void MEftTrnLfo::RenderAdd (std::int16_t* buffer, int n)
 {
-    if (m_state == kOff)
-        return;
-
-    for (int i = 0; i < n && m_state != kOff; ++i)
-        buffer[i] = ToSignal (static_cast<std::int64_t> (buffer[i]) + NextValue());
+    Run<true> (buffer, n);
 }
 
 // Writes the values, the offset while off.
 void MEftTrnLfo::Render (std::int16_t* buffer, int n)
 {
-    for (int i = 0; i < n; ++i)
-        buffer[i] = ToSignal (m_state == kOff ? m_offset : NextValue());
+    Run<false> (buffer, n);
 }

@@ -46,6 +46,11 @@ private:
     int NextValue();
     // Back to the centre, rising, for a new period.
     void BeginPeriod();
+    // The change of state at the end of a quarter or the half.
+    void EndPhase();
+    // Writes (or adds) n values.
+    template <bool Add>
+    void Run (std::int16_t* buffer, int n);
 
     int m_state = kOff;
     int m_counter = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <emmintrin.h>
 #include <vector>
 
 namespace
@@ -42,20 +43,138 @@ namespace
         return table;
     }
 
-    // The pitch-step table's entry for 0 cents: entries -12000..12000
-    // around it, read without a range check by callers that clamp.
-    const int* PitchStepsAtZero()
+    // The step of every 16-bit pitch, held to the table's ends as
+    // PitchStep holds them, so the playback reads a pitch track's steps
+    // without a check.
+    const int* VoiceWtblStepsOfSignals()
     {
-        static const int* const zero = PitchStepTable().data() + MSynVoiceWtbl::kMaxPitch;
+        static const std::vector<int> table = []
+        {
+            std::vector<int> values (65536);
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = MSynVoiceWtbl::PitchStep (static_cast<int> (i) - 32768);
+            return values;
+        }();
+        static const int* const zero = table.data() + 32768;
         return zero;
     }
 
-    // The amplitude table's entry for 0: entries kMinAttenuation ..
-    // kMaxAttenuation around it.
-    const float* AmplitudesAtZero()
+    // The gains of every sum of a bus level (0 .. kSilence - 1) and a 16-bit
+    // attenuation, Amplitude's rule applied ahead (below the amplitude
+    // table its first entry, past it silence), so the mix reads them
+    // without a check.
+    constexpr int kVoiceWtblSumLow = -32768;
+    constexpr int kVoiceWtblSumHigh = 32767 + MSynVoiceWtblBase::kSilence - 1;
+
+    const float* VoiceWtblGainsOfSums()
     {
-        static const float* const zero = AmplitudeTable().data() - MSynVoiceWtbl::kMinAttenuation;
+        static const std::vector<float> table = []
+        {
+            std::vector<float> values (static_cast<size_t> (kVoiceWtblSumHigh - kVoiceWtblSumLow + 1));
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = MSynVoiceWtbl::Amplitude (static_cast<int> (i) + kVoiceWtblSumLow);
+            return values;
+        }();
+        static const float* const zero = table.data() - kVoiceWtblSumLow;
         return zero;
+    }
+
+    // Adds the voice into Buses targets at their levels, each sample's gain
+    // read from the table of sums: four samples at a time into each bus,
+    // their gains gathered into one vector register, each target's product
+    // and sum made as one sample at a time makes them.
+    template <int Buses>
+    void VoiceWtblMixBuses (float* const* targets, const int* levels, const std::int16_t* attenuation, const float* voice,
+                            int n)
+    {
+        const float* gains = VoiceWtblGainsOfSums();
+        int j = 0;
+
+        for (; j + 4 <= n; j += 4)
+        {
+            const int a0 = attenuation[j], a1 = attenuation[j + 1], a2 = attenuation[j + 2], a3 = attenuation[j + 3];
+            const __m128 samples = _mm_loadu_ps (voice + j);
+
+            for (int bus = 0; bus < Buses; ++bus)
+            {
+                const float* g = gains + levels[bus];
+                const __m128 gain = _mm_setr_ps (g[a0], g[a1], g[a2], g[a3]);
+                float* target = targets[bus] + j;
+                _mm_storeu_ps (target, _mm_add_ps (_mm_loadu_ps (target), _mm_mul_ps (gain, samples)));
+            }
+        }
+
+        for (; j < n; ++j)
+        {
+            const int a = attenuation[j];
+            const float sample = voice[j];
+
+            for (int bus = 0; bus < Buses; ++bus)
+                targets[bus][j] += gains[levels[bus] + a] * sample;
+        }
+    }
+
+    // Where the playback loop stands between blocks.
+    struct TVoiceWtblPlayhead
+    {
+        std::int64_t position;
+        int phase;
+        bool ended;
+    };
+
+    // The playback loop of one block, for a looped or an unlooped sample
+    // and a constant or a per-sample step. A position short of the last
+    // sample before the loop's end (or the sample's) reads both samples at
+    // once; the loop's wrap, the loop end's neighbour and the sample's end
+    // are taken apart, as the rarer case.
+    template <bool Looped, bool Varying>
+    void VoiceWtblPlayRun (TVoiceWtblPlayhead& head, const std::int16_t* data, std::int64_t loopEnd, std::int64_t loopLength,
+                           std::int64_t end, int constantStep, const int* steps, const std::int16_t* pitch, float* out, int n)
+    {
+        const std::int64_t loopStart = loopEnd - loopLength;
+        const std::int64_t edge = (Looped ? loopEnd : end) - 1;
+        std::int64_t position = head.position;
+        int phase = head.phase;
+        bool ended = head.ended;
+
+        for (int i = 0; i < n; ++i)
+        {
+            position += phase >> 14;
+            const int fraction = phase & 0x3fff;
+            int s0 = 0;
+            int s1 = 0;
+
+            if (position < edge)
+            {
+                s0 = data[position];
+                s1 = data[position + 1];
+            }
+            else if (Looped)
+            {
+                while (position >= loopEnd)
+                    position -= loopLength;
+
+                s0 = data[position];
+                s1 = position + 1 == loopEnd ? data[loopStart] : data[position + 1];
+            }
+            else if (position >= end)
+            {
+                ended = true;
+            }
+            else
+            {
+                s0 = data[position];
+            }
+
+            out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
+
+            if (Varying)
+                phase = fraction + steps[pitch[i]];
+            else
+                phase = fraction + constantStep;
+        }
+
+        head = { position, phase, ended };
     }
 
     // Whether the portamento of the owner can glide.
@@ -562,54 +681,22 @@ void MSynVoiceWtbl::RenderOscillator (int n)
 //
 // The position and phase stay in locals for the block (each sample's store
 // would otherwise make the compiler read them back), and the pitch steps
-// come from the table directly, held to its ends as PitchStep holds them.
+// come from a table of every 16-bit pitch, held to the ends as PitchStep
+// holds them.
 void MSynVoiceWtbl::Play (int n, bool varying, int constantPitch)
 {
     const std::int16_t* data = m_pRegion->m_pStart;
-    const std::int64_t loopEnd = m_loopEnd;
-    const std::int64_t loopLength = m_loopLength;
-    const std::int64_t end = m_end;
-    const std::int64_t loopStart = loopEnd - loopLength;
     const int constantStep = PitchStep (constantPitch);
-    const int* steps = PitchStepsAtZero();
+    const int* steps = VoiceWtblStepsOfSignals();
     const std::int16_t* pitch = m_pModulationBuffer;
-    float* out = m_pVoiceBuffer;
-    std::int64_t position = m_position;
-    int phase = m_phase;
-    bool ended = false;
+    TVoiceWtblPlayhead head { m_position, m_phase, false };
+    const auto run = m_loopLength > 0 ? (varying ? &VoiceWtblPlayRun<true, true> : &VoiceWtblPlayRun<true, false>)
+                                      : (varying ? &VoiceWtblPlayRun<false, true> : &VoiceWtblPlayRun<false, false>);
+    run (head, data, m_loopEnd, m_loopLength, m_end, constantStep, steps, pitch, m_pVoiceBuffer, n);
 
-    for (int i = 0; i < n; ++i)
-    {
-        position += phase >> 14;
-        const int fraction = phase & 0x3fff;
-        int s0 = 0;
-        int s1 = 0;
-
-        if (loopLength > 0)
-        {
-            while (position >= loopEnd)
-                position -= loopLength;
-
-            s0 = data[position];
-            s1 = position + 1 == loopEnd ? data[loopStart] : data[position + 1];
-        }
-        else if (position >= end)
-        {
-            ended = true;
-        }
-        else
-        {
-            s0 = data[position];
-            s1 = position + 1 < end ? data[position + 1] : 0;
-        }
-
-        out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
-        phase = fraction + (varying ? steps[std::clamp (static_cast<int> (pitch[i]), -kMaxPitch, kMaxPitch)] : constantStep);
-    }
-
-    m_position = position;
-    m_phase = phase;
-    if (ended)
+    m_position = head.position;
+    m_phase = head.phase;
+    if (head.ended)
         m_state = kIdle;
 }
 
@@ -684,10 +771,17 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
     if ((m_amplitudeMask & MSynVoiceInfo::kTremolo) && m_pTremolo->IsRunning())
         m_pTremolo->RenderAdd (attenuation, n);
 
-    // The table is read directly: an attenuation below its start takes the
-    // first entry, one past its end is silence (Amplitude's rule).
-    const float* amplitudes = AmplitudesAtZero();
+    // A block at one level (a sustain without tremolo) has one gain per bus:
+    // the same products, without a look-up per sample.
     const float* voice = m_pVoiceBuffer;
+    bool level = n > 0;
+
+    for (int j = 1; j < n && level; ++j)
+        level = attenuation[j] == attenuation[0];
+
+    std::array<float*, 4> busTargets {};
+    std::array<int, 4> busLevels {};
+    int buses = 0;
 
     for (int bus = 0; bus < m_busCount && bus < 4; ++bus)
     {
@@ -697,11 +791,32 @@ void MSynVoiceWtbl::MixOut (float* const* targets, int n)
         if (target == nullptr || b >= kSilence)
             continue;
 
-        for (int j = 0; j < n; ++j)
+        if (level)
         {
-            const int x = b + attenuation[j];
-            const float gain = x > kMaxAttenuation ? 0.0f : amplitudes[std::max (x, kMinAttenuation)];
-            target[j] += gain * voice[j];
+            const float gain = Amplitude (b + attenuation[0]);
+
+            for (int j = 0; j < n; ++j)
+                target[j] += gain * voice[j];
         }
+        else if (b < 0)
+        {
+            for (int j = 0; j < n; ++j)
+                target[j] += Amplitude (b + attenuation[j]) * voice[j];
+        }
+        else
+        {
+            busTargets[static_cast<size_t> (buses)] = target;
+            busLevels[static_cast<size_t> (buses)] = b;
+            ++buses;
+        }
+    }
+
+    switch (buses)
+    {
+        case 1: VoiceWtblMixBuses<1> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 2: VoiceWtblMixBuses<2> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 3: VoiceWtblMixBuses<3> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        case 4: VoiceWtblMixBuses<4> (busTargets.data(), busLevels.data(), attenuation, voice, n); break;
+        default: break;
     }
 }

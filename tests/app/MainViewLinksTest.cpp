@@ -14,6 +14,7 @@
 #include "app/CScoreView.h"
 #include "app/CPagePane.h"
 #include "app/PageEditing.h"
+#include "app/PageMouseState.h"
 #include "ui/panels/CInfoPanel.h"
 #include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
@@ -23,6 +24,7 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreHitTest.h"
@@ -393,6 +395,43 @@ TEST_F (MainViewLinksTest, TrackViewAndGraphicEditorMoveTogether)
             EXPECT_EQ (tracks.getViewPositionX(), c.x);
         }
         EXPECT_EQ (editor.getViewPositionX(), tracks.getViewPositionX());
+    }
+}
+
+// An item pressed on the page chooses what the editor's data lane shows: a
+// note its velocities, a MIDI data item the controllers (the controller
+// kept); other items leave the data type as it was.
+TEST_F (MainViewLinksTest, APressedItemChoosesTheEditorsDataType)
+{
+    CGraphicInfo& info = m_view->GetGraphicContainer().m_info;
+    ASSERT_TRUE (gPageMouseLinks.showItemData) << "installed with the graphic editor";
+    struct TCase
+    {
+        const char* what;
+        TItemType type;
+        int before;
+        int after;
+    };
+    const TCase cases[] = {
+        { "note", NOTE_OBJ, CGraphicInfo::DATA_PITCH_BEND, CGraphicInfo::DATA_VELOCITY },
+        { "raw note", RAWNOTE_OBJ, CGraphicInfo::DATA_TEMPO, CGraphicInfo::DATA_VELOCITY },
+        { "after touch", AFTERTOUCH_OBJ, CGraphicInfo::DATA_VELOCITY, CGraphicInfo::DATA_CONTROLLER },
+        { "controller", CONTROLLER_OBJ, CGraphicInfo::DATA_PITCH_BEND, CGraphicInfo::DATA_CONTROLLER },
+        { "pitch bend", PITCHBEND_OBJ, CGraphicInfo::DATA_VELOCITY, CGraphicInfo::DATA_CONTROLLER },
+        { "rest", REST_OBJ, CGraphicInfo::DATA_PITCH_BEND, CGraphicInfo::DATA_PITCH_BEND },
+        { "tempo mark", TEMPO_OBJ, CGraphicInfo::DATA_PROGRAM, CGraphicInfo::DATA_PROGRAM },
+        { "the last data code", DATA_LAST_OBJ, CGraphicInfo::DATA_TEMPO, CGraphicInfo::DATA_TEMPO },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        info.m_controller = 11;
+        info.SetTrack (c.before, -1);
+        ASSERT_EQ (info.m_dataType, c.before);
+        gPageMouseLinks.showItemData (static_cast<int> (c.type));
+        EXPECT_EQ (info.m_dataType, c.after);
+        EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), CGraphicInfo::DataTypeName (c.after));
+        EXPECT_EQ (info.m_controller, 11);
     }
 }
 

@@ -22,6 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+
+namespace TestEnvironment
+{
+    extern const char* const gTestPlayerVst2;
+    extern const char* const gTestSynthVst3;
+}
 
 namespace
 {
@@ -336,4 +343,43 @@ TEST_F (TrackPortBindingTest, TrackDeviceWindowThroughTheProgramLink)
     ASSERT_NE (gCurrentScoreViews.showTrackDeviceWindow, nullptr);
     gCurrentScoreViews.showTrackDeviceWindow (m_track);
     EXPECT_EQ (title, "Viola@" + juce::String (a));
+}
+
+// The programs of the track's plug-in instance, read and chosen through the
+// engine's node: the test player has three, the test synth none; a track
+// without an instance has none, and a program outside the count is not set.
+TEST_F (TrackPortBindingTest, PluginProgramsOfTheTrackInstance)
+{
+    juce::String name;
+    EXPECT_EQ (m_track.GetPluginProgramCount(), 0);
+    EXPECT_EQ (m_track.GetPluginProgram(), -1);
+    EXPECT_EQ (m_track.GetPluginProgramName(), "");
+    m_track.SetPluginProgram (0);
+
+    auto& list = gAudioEngine->GetPluginList();
+    list.clear();
+    for (auto [format, file] : { std::pair (0, TestEnvironment::gTestPlayerVst2), std::pair (1, TestEnvironment::gTestSynthVst3) })
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        gAudioEngine->GetFormatManager().getFormat (format)->findAllTypesForFile (found, file);
+        ASSERT_EQ (found.size(), 1) << file;
+        list.addType (*found[0]);
+    }
+    const int playerK = list.getTypes()[0].name == "Staverly Test Player" ? 0 : 1;
+
+    ASSERT_GE (ReplaceTrackSources (m_track, kFirstPluginPort + playerK), 0);
+    EXPECT_EQ (m_track.GetPluginProgramCount(), 3);
+    EXPECT_EQ (m_track.GetPluginProgram(), 0);
+    EXPECT_EQ (m_track.GetPluginProgramName(), "Legato Strings");
+    m_track.SetPluginProgram (2);
+    EXPECT_EQ (m_track.GetPluginProgram(), 2);
+    EXPECT_EQ (m_track.GetPluginProgramName(), "Tremolo");
+    m_track.SetPluginProgram (3);
+    m_track.SetPluginProgram (-1);
+    EXPECT_EQ (m_track.GetPluginProgramName(), "Tremolo");
+
+    ASSERT_GE (ReplaceTrackSources (m_track, kFirstPluginPort + 1 - playerK), 0);
+    EXPECT_EQ (m_track.GetSoundName (name, false), "Staverly Test Synth (VST3)");
+    EXPECT_EQ (m_track.GetPluginProgramCount(), 0);
+    EXPECT_EQ (m_track.GetPluginProgramName(), "");
 }

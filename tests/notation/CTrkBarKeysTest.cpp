@@ -168,6 +168,76 @@ TEST_F (TrkBarKeysTest, GetClefAndKeyWalksTheSystem)
     EXPECT_EQ (key, 9);
 }
 
+// A run goes on from where the last walk stopped and answers as the whole
+// walk does: forwards, back to an earlier measure, on other staff rows, and
+// once the staff's own clef or key changed under it.
+TEST_F (TrkBarKeysTest, RunsAnswerAsTheWholeWalk)
+{
+    Fill (TrkBar (0, 0), { RawItems::Clef (0, 10, BASS_CLEF), RawItems::Clef (0, 20, 2, 1) });
+    Fill (TrkBar (0, 1), { KeySig (0, 300, 9), RawItems::Clef (0, 500, 3) });
+    Fill (TrkBar (0, 2), { RawItems::Clef (0, 600, BASS_CLEF), KeySig (0, 700, 4, true) });
+
+    struct TQuery
+    {
+        int bar, slot, row;
+        int staffClef = -1;   // the row's own clef set before the query (-1 kept)
+        int staffKey = -1;    // the staff's own key set before the query (-1 kept)
+    };
+    const TQuery queries[] = {
+        { 1, 0, 0 },   { 1, 700, 0 }, { 2, 0, 0 },        { 2, 800, 0 },        { 0, 5, 0 },
+        { 2, 100, 0 }, { 2, 0, 1 },   { 2, 0, 2 },        { 2, 0, 2, 4 },       { 1, 400, 0 },
+        { 2, 0, 0 },   { 1, 0, 2 },   { 1, 0, 2, -1, 5 }, { 2, 0, 2, -1, 6 },   { 2, 900, 0 },
+    };
+    CTrkBarKeys::TClefRun clefRun, clefKeyRun;
+    for (const TQuery& q : queries)
+    {
+        SCOPED_TRACE (testing::Message() << "bar " << q.bar << ", slot " << q.slot << ", row " << q.row);
+        if (q.staffClef >= 0)
+            Staff().m_clefs[q.row] = q.staffClef;
+        if (q.staffKey >= 0)
+            Staff().SetKey (q.staffKey);
+        int clef = -1, key = -1;
+        const int answer = CTrkBarKeys (TrkBar (0, q.bar)).GetClefAndKey (q.slot, q.row, clef, key, nullptr);
+        int runClef = -1, runKey = -1;
+        EXPECT_EQ (CTrkBarKeys (TrkBar (0, q.bar)).GetClefAndKeyAt (clefKeyRun, q.slot, q.row, runClef, runKey), answer);
+        EXPECT_EQ (runClef, clef);
+        EXPECT_EQ (runKey, key);
+        runClef = -1;
+        EXPECT_EQ (CTrkBarKeys (TrkBar (0, q.bar)).GetClefAt (clefRun, q.slot, q.row, runClef), answer);
+        EXPECT_EQ (runClef, clef);
+        // The next measure's walk starts from the end of the one before it.
+        EXPECT_EQ (clefRun.bar, q.bar - 1);
+    }
+}
+
+// Accidentals worked out measure by measure with runs are those of the
+// whole walks, across a key change and a clef change of earlier measures.
+TEST_F (TrkBarKeysTest, RedoAccidentalsWithRunsAsWithout)
+{
+    Staff().SetKey (G_MAJOR);
+    Fill (TrkBar (0, 0), { Note (0, 0, 3, 0, { { 4, 78 } }), Note (480, 256, 3, 0, { { 4, 77 } }) });
+    Fill (TrkBar (0, 1), { KeySig (0, 0, 0), Note (0, 10, 3, 0, { { 4, 78 } }), RawItems::Clef (960, 512, BASS_CLEF),
+                           Note (1440, 768, 3, 0, { { 0, 51 } }) });
+    Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 0, 51 } }), Note (480, 256, 3, 0, { { 4, 66 } }) });
+
+    std::vector<std::vector<TResult>> withRuns, without;
+    CTrkBarKeys::TStaffRuns runs {};
+    for (int b = 0; b < 3; ++b)
+    {
+        CTrkBarKeys (TrkBar (0, b)).RedoAccidentals (&runs);
+        withRuns.push_back (Results (TrkBar (0, b)));
+    }
+    for (int b = 0; b < 3; ++b)
+    {
+        CTrkBarKeys (TrkBar (0, b)).RedoAccidentals();
+        without.push_back (Results (TrkBar (0, b)));
+    }
+    EXPECT_EQ (withRuns, without);
+    // The F sharp shows nothing under the staff's G major, a sharp once C major came.
+    EXPECT_EQ (withRuns[0][0], (TResult { ACC_SHARP, false }));
+    EXPECT_EQ (withRuns[1][0], (TResult { ACC_SHARP, true }));
+}
+
 // Positions far outside the staff never index outside the state, and head
 // parts of staves the track does not have work with the first staff's clef.
 TEST_F (TrkBarKeysTest, ExtremePositionsAndStavesStayInTheTable)

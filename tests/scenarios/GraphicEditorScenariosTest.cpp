@@ -1,7 +1,9 @@
 // The graphic editor in the assembled program: a note entered with the
 // step-input keys, selected from the Edit menu, the data view opened with
 // the editor under the track view, and the arrow key that moves the note's
-// played start by one pixel's worth of clocks, undone with Ctrl+Z.
+// played start by one pixel's worth of clocks, undone with Ctrl+Z; the
+// editor under the linear score, whose data lane turns to velocities when
+// a note is pressed on the page.
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
@@ -11,27 +13,39 @@
 #include "commands/FindCommands.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/LinearLayout.h"
 #include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "app/CMainWindow.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
 #include "ui/graphic/CDataLane.h"
-#include "ui/graphic/CGraphicInfo.h"
 #include "ui/palettes/ToolMenus.h"
 #include "items/CData.h"
 #include "ui/graphic/CPianoLane.h"
+#include "ui/graphic/CPianoViewport.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
+#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -72,6 +86,18 @@ namespace
             graphic.m_info.mouseDown (MouseEvents::At (graphic.m_info, at, mods));
             graphic.m_info.mouseUp (MouseEvents::At (graphic.m_info, at, mods));
             RunLoop (50);
+        }
+
+        // A drag step or release of a press made a moment earlier, as the
+        // framework reports a mouse held down (a drag at the very time of its
+        // press would count as a swipe of the touch gestures).
+        static juce::MouseEvent Held (juce::Component& component, juce::Point<int> at, juce::Point<int> pressed)
+        {
+            const juce::Time now = juce::Time::getCurrentTime();
+            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &component, &component, now, pressed.toFloat(),
+                                     now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
         }
 
         // The main window on the screen, written beside the program.
@@ -184,8 +210,8 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     const juce::Point<int> up = body.translated (0, -4 * lane.RowHeight());
     const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     lane.mouseDown (MouseEvents::At (lane, body, pressed));
-    lane.mouseDrag (MouseEvents::At (lane, up, pressed, 1, body));
-    lane.mouseUp (MouseEvents::At (lane, up, pressed, 1, body));
+    lane.mouseDrag (Held (lane, up, body));
+    lane.mouseUp (Held (lane, up, body));
     RunLoop (20);
     EXPECT_EQ (pitch(), 64);
     EXPECT_EQ (UndoState().done, before + 1);
@@ -194,6 +220,123 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     RunLoop (20);
     EXPECT_EQ (pitch(), 60);
+
+    // A rubber band dragged to the roll's lower edge scrolls it down.
+    CPianoViewport& roll = graphic.m_data.m_pianoView;
+    const int top = roll.getViewPositionY();
+    const juce::Point<int> from (lane.ClockToX (960), top + roll.getViewHeight() / 2);
+    const juce::Point<int> edge (from.x, top + roll.getViewHeight() - 1);
+    lane.mouseDown (MouseEvents::At (lane, from, pressed));
+    lane.mouseDrag (Held (lane, edge, from));
+    EXPECT_GT (roll.getViewPositionY(), top);
+    lane.mouseUp (Held (lane, edge, from));
+}
+
+// The info bar's pencil on empty space of the piano roll: a G above middle
+// C where the mouse was pressed, held a little longer by the drag before
+// the release, one "Insert note" step that Ctrl+Z takes back.
+TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c" });
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+    ASSERT_NE (gPencilToolBtn, nullptr);
+    gPencilToolBtn->triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; })) << "the pencil";
+
+    // The played pitches and clocks of the first measure.
+    auto heads = [] {
+        std::vector<std::pair<int, int>> found;
+        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
+            {
+                auto* note = static_cast<CRawNote*> (item);
+                for (int n = 0; n < GetNumHeadParts (*item); ++n)
+                    found.emplace_back (note->GetPart (n)->m_pitch, item->m_clock + note->GetPart (n)->m_offsetTime);
+            }
+        std::sort (found.begin(), found.end());
+        return found;
+    };
+    const auto before = heads();
+    ASSERT_EQ (before, (std::vector<std::pair<int, int>> { { 60, 0 } }));
+    CPianoLane& lane = graphic.m_data.m_pianoLane;
+    ASSERT_TRUE (lane.BeginBar (0));
+    const int done = UndoState().done;
+    const juce::Point<int> at (lane.ClockToX (960) + 1, static_cast<int> (lane.RowY (67)) + lane.RowHeight() / 2);
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    lane.mouseDown (MouseEvents::At (lane, at, pressed));
+    lane.mouseDrag (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
+    lane.mouseUp (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
+    RunLoop (20);
+    const auto after = heads();
+    ASSERT_EQ (after.size(), 2u);
+    EXPECT_EQ (after[0], (std::pair<int, int> { 60, 0 }));
+    EXPECT_EQ (after[1].first, 67);
+    EXPECT_NEAR (after[1].second, 960, 20) << "where it was pressed";
+    EXPECT_EQ (UndoState().done, done + 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Insert note");
+
+    ASSERT_TRUE (PressKey ("Ctrl+z"));
+    RunLoop (20);
+    EXPECT_EQ (heads(), before);
+}
+
+// With "Open graphic data with linear view" on, the linear view opens the
+// editor under the score. Its data lane is turned to Pitch Bend from the
+// info bar's data-type menu; a press on the first note on the page chooses
+// the note and turns the data lane back to its velocities.
+TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
+{
+    gPrefs.m_linearHasData = true;
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c", "e", "g", "c" });
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (Score()->IsLinearView());
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the editor under the linear score";
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+
+    CGraphicInfo& info = graphic.m_info;
+    juce::StringArray offered;
+    gToolMenuLinks.showMenu = [&offered] (const juce::PopupMenu& menu) {
+        int chosen = 0;
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+        {
+            offered.add (items.getItem().text);
+            if (items.getItem().text == "Pitch Bend")
+                chosen = items.getItem().itemID;
+        }
+        return chosen;
+    };
+    info.m_dataTypeBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([&info] { return info.m_dataType == CGraphicInfo::DATA_PITCH_BEND; })) << offered.joinIntoString (", ");
+    gToolMenuLinks.showMenu = nullptr;
+    EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Pitch Bend");
+
+    ASSERT_EQ (gToolState.m_tool, 0) << "the selection tool";
+    CRawNote* first = nullptr;
+    for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ && first == nullptr)
+            first = static_cast<CRawNote*> (item);
+    ASSERT_NE (first, nullptr);
+    CSelect::Of (*Score()).DeselectItems();
+    CBar& measure = *Score()->GetBar (0);
+    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+    const juce::Point<int> head (measure.PosToX (measure.ClockToPos (first->GetClock(), true)),
+                                 staff.PosToY (first->GetPart (0)->m_sPos, 0, 0));
+    ClickPage (0, head);
+    EXPECT_TRUE (first->IsSelected()) << "the press chose the note";
+    EXPECT_EQ (info.m_dataType, CGraphicInfo::DATA_VELOCITY);
+    EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Velocity");
+    EXPECT_TRUE (graphic.m_data.GetDataLaneBounds().getHeight() > 0) << "the data lane shows";
+    KeepScreenshot ("graphic-editor-linear-velocity.png");
 }
 
 // The data lane under the piano roll: controller 7 chosen from the info

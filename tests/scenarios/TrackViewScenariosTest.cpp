@@ -5,13 +5,15 @@
 // the zoom slider's change lays the measures out wider, and the graphic
 // editor below takes the same zoom and position. An instrument found in the
 // library panel and dragged with the pointer onto the top third of the
-// list's first row inserts a track before the first ("Insert Track").
+// list's first row inserts a track before the first ("Insert Track"). A
+// row's output device button changes the track's device from its menu.
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
+#include "audio/PluginMenus.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/BarEditLinks.h"
 #include "render/CArtist.h"
@@ -22,6 +24,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListCell.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CTrackInfoPanel.h"
 #include "model/items/CTrackNames.h"
@@ -239,4 +242,49 @@ TEST_F (TrackViewScenariosTest, ZoomStepsInTheDataView)
     ASSERT_TRUE (Perform (CMD_ZOOM_OUT));
     EXPECT_EQ (port.GetHorizontalZoom(), CTrackViewPort::MAX_ZOOM - 1);
     EXPECT_TRUE (IsCommandEnabled (CMD_ZOOM_IN));
+}
+
+// A click of the pointer on a row's output device button opens the
+// instrument menu; another device chosen from it is filed as "Change
+// Track's Instrument", the button shows the new device, and Undo puts the
+// track back on its old one.
+TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.GetCell (1).isShowing(); }));
+    CScore& score = *Score();
+    CTrackListCell& cell = view.m_list.GetCell (1);
+    ASSERT_TRUE (cell.m_device.isShowing());
+    ASSERT_TRUE (cell.m_device.isEnabled());
+    const int device = score.GetTrack (1)->m_voices[0].deviceId;
+    const juce::String shownBefore = cell.m_device.getButtonText();
+
+    // The menu's ids are the device + 1; the answer is the first other port.
+    int menus = 0;
+    int chosen = 0;
+    gPluginMenuLinks.showMenu = [&] (const juce::PopupMenu& menu, juce::Component*) {
+        ++menus;
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        {
+            const int id = it.getItem().itemID;
+            if (chosen == 0 && id >= 1 && id < 2000 && id - 1 != device && it.getItem().isEnabled)
+                chosen = id;
+        }
+        return chosen;
+    };
+    bool clicked = false;
+    ScenarioClicks::ClickWithPointer (cell.m_device, [&] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }));
+    gPluginMenuLinks.showMenu = nullptr;
+    ASSERT_NE (chosen, 0) << "the menu offers another port";
+    ASSERT_TRUE (RunLoopUntil ([&] { return score.GetTrack (1)->m_voices[0].deviceId == chosen - 1; }));
+    EXPECT_EQ (score.GetUndoText(), "Undo Change Track's Instrument");
+    juce::String name;
+    EXPECT_EQ (cell.m_device.getButtonText(), score.GetTrack (1)->GetSoundName (name, false));
+    EXPECT_NE (cell.m_device.getButtonText(), shownBefore);
+
+    EXPECT_TRUE (Perform (CMD_UNDO));
+    EXPECT_EQ (score.GetTrack (1)->m_voices[0].deviceId, device);
 }

@@ -207,6 +207,7 @@ namespace
         LINK (gPageMouseLinks, selectTextType),
         LINK (gPageMouseLinks, selectDrumInstrument),
         LINK (gPageMouseLinks, chordFramesEdited),
+        LINK (gPageMouseLinks, showItemData),
 
         LINK (gRoutes, doEditCommand),
         LINK (gRoutes, doScoreCommand),
@@ -264,6 +265,7 @@ namespace
         LINK (gGraphicEditorLinks, scoreViewWidth),
         LINK (gGraphicEditorLinks, mixerShown),
         LINK (gGraphicEditorLinks, setTool),
+        LINK (gGraphicEditorLinks, laneGesture),
 
         LINK (gAudioEngineLinks, runAudioSetupDialog),
         LINK (gAudioEngineLinks, runMidiSettingsDialog),
@@ -596,6 +598,10 @@ namespace
         LINK (gTrackOutputLinks, showPluginWindow),
         LINK (gTrackOutputLinks, getMidiBusCount),
         LINK (gTrackOutputLinks, getPluginPortName),
+        LINK (gTrackOutputLinks, getProgramCount),
+        LINK (gTrackOutputLinks, getCurrentProgram),
+        LINK (gTrackOutputLinks, getProgramName),
+        LINK (gTrackOutputLinks, setCurrentProgram),
         LINK (gTrackOutputLinks, usesPatchNames),
         LINK (gTrackOutputLinks, mapVelocity),
         LINK (gTrackOutputLinks, getPatchLegato),

@@ -128,6 +128,16 @@ TEST (MEftFilSvLpGsTest, SideBySideGivesEachFiltersOwnSamples)
         bool track;
     };
 
+    // count lanes of varied cutoffs and resonances, every third tracked,
+    // every fifth empty.
+    const auto manyLanes = [] (int count)
+    {
+        std::vector<TLane> lanes;
+        for (int lane = 0; lane < count; ++lane)
+            lanes.push_back ({ lane % 5 != 4, (lane * 37) % 128, (lane * 53) % 128, lane % 3 == 0 });
+        return lanes;
+    };
+
     const struct
     {
         const char* what;
@@ -137,6 +147,9 @@ TEST (MEftFilSvLpGsTest, SideBySideGivesEachFiltersOwnSamples)
         { "one lane, fixed", 100, { { true, 60, 0, false } } },
         { "four lanes, two tracked", 600, { { true, 40, 90, true }, { true, 127, 0, false }, { true, 10, 127, true }, { true, 80, 30, false } } },
         { "an empty lane between", 300, { { true, 70, 50, true }, { false, 0, 0, false }, { true, 20, 100, false } } },
+        { "eleven lanes: the third register part full, an odd length", 263, manyLanes (11) },
+        { "sixteen lanes: every register", 517, manyLanes (MEftFilSvLpGs::kSideBySide) },
+        { "five lanes, fewer samples than one transposition", 3, manyLanes (5) },
     };
 
     for (const auto& c : cases)

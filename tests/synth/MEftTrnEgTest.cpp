@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -109,6 +110,58 @@ TEST (MEftTrnEgTest, RampAccumulatesInFixedPoint)
     EXPECT_EQ (buffer[1], 1075);
 }
 
+// Long ramps rendered in blocks give what stepping them one sample at a
+// time gives: runs within 32 bits, runs that leave them, and runs past the
+// 16-bit signal's ends, which clamp.
+TEST (MEftTrnEgTest, LongRampsInBlocksMatchSampleBySample)
+{
+    const struct
+    {
+        const char* what;
+        int from, to, offset, samples, shift;
+    } ramps[] {
+        { "a release to silence", 0, 7680, 0, 1000, 15 },
+        { "a falling ramp", 5000, -3000, 200, 777, 15 },
+        { "an accumulator past 32 bits", 0, 20000, 0, 300, 17 },
+        { "a ramp over the signal's top", 30000, 32767, 1000, 200, 15 },
+        { "a ramp under the signal's bottom", -20000, -32768, -1000, 200, 15 },
+    };
+
+    for (const auto& r : ramps)
+    {
+        for (const int block : { 1, 7, 8, 64, 513 })
+        {
+            SCOPED_TRACE (testing::Message() << r.what << ", blocks of " << block);
+            MEftTrnEg stepped, blocked;
+
+            for (auto* ramp : { &stepped, &blocked })
+            {
+                ramp->SetShift (r.shift);
+                ramp->Ramp (r.from, r.to, r.offset, r.samples);
+                ramp->SetReleaseLength (r.samples);
+            }
+
+            std::vector<int> expected;
+            for (int i = 0; i < r.samples; ++i)
+                expected.push_back (stepped.StepRamp());
+
+            std::vector<int> got;
+            std::vector<std::int16_t> buffer (static_cast<size_t> (block));
+            for (int done = 0; done < r.samples; done += block)
+            {
+                const int n = std::min (block, r.samples - done);
+                blocked.RenderRelease (buffer.data(), n);
+                got.insert (got.end(), buffer.begin(), buffer.begin() + n);
+            }
+
+            EXPECT_EQ (got, expected);
+            EXPECT_EQ (blocked.GetAccumulator(), stepped.GetAccumulator());
+            EXPECT_EQ (blocked.GetOutput(), stepped.GetOutput());
+            EXPECT_EQ (blocked.GetRemaining(), stepped.GetRemaining());
+        }
+    }
+}
+
 // The volume envelope's attack table, attack and finishing.
 TEST (MEftTrnEgTest, VolumeEnvelopeAttacksThroughItsTable)
 {
@@ -175,5 +228,72 @@ TEST (MEftTrnEgTest, LfoDelaysThenSwingsAroundItsOffset)
         std::vector<std::int16_t> sum { 1, 2 };
         off.RenderAdd (sum.data(), 2);
         EXPECT_EQ (sum[1], 2) << "a stopped LFO adds nothing";
+    }
+}
+
+// Long LFO runs in blocks of any size give, written and added, what blocks
+// of one sample give: across the delay, the quarters and half, a new
+// amplitude taken at the next period, sums clamped at the signal's ends.
+TEST (MEftTrnEgTest, LfoInBlocksMatchesSampleBySample)
+{
+    const struct
+    {
+        const char* what;
+        int offset, quarter, delay, amplitude, base;
+    } cases[] {
+        { "a vibrato after its delay", 0, 37, 50, 300, 0 },
+        { "an odd quarter period", 2000, 5, 0, 1200, -700 },
+        { "sums past the signal's top", 32000, 11, 3, 2000, 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const int block : { 3, 8, 64, 500 })
+        {
+            SCOPED_TRACE (testing::Message() << c.what << ", blocks of " << block);
+            MEftTrnLfo single, blocked, singleAdd, blockedAdd;
+
+            for (auto* lfo : { &single, &blocked, &singleAdd, &blockedAdd })
+            {
+                lfo->SetShift (15);
+                lfo->SetOffset (c.offset);
+                lfo->SetQuarterPeriod (c.quarter);
+                lfo->SetDelay (c.delay);
+                lfo->Start (c.amplitude);
+            }
+
+            constexpr int total = 1500;
+            std::vector<std::int16_t> expected (total, static_cast<std::int16_t> (c.base));
+            std::vector<std::int16_t> got = expected, expectedAdd = expected, gotAdd = expected;
+
+            for (int i = 0; i < total; ++i)
+            {
+                if (i == 700)
+                    for (auto* lfo : { &single, &singleAdd })
+                        lfo->Start (c.amplitude / 2);
+
+                single.Render (expected.data() + i, 1);
+                singleAdd.RenderAdd (expectedAdd.data() + i, 1);
+            }
+
+            for (int done = 0; done < total; done += block)
+            {
+                int n = std::min (block, total - done);
+                if (done < 700 && done + n > 700)
+                    n = 700 - done;
+                if (done == 700)
+                    for (auto* lfo : { &blocked, &blockedAdd })
+                        lfo->Start (c.amplitude / 2);
+
+                blocked.Render (got.data() + done, n);
+                blockedAdd.RenderAdd (gotAdd.data() + done, n);
+                done -= block - n;
+            }
+
+            EXPECT_EQ (got, expected);
+            EXPECT_EQ (gotAdd, expectedAdd);
+            EXPECT_EQ (blocked.GetAccumulator(), single.GetAccumulator());
+            EXPECT_EQ (blocked.GetOutput(), single.GetOutput());
+        }
     }
 }

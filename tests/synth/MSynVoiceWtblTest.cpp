@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -150,6 +151,54 @@ TEST (MSynVoiceWtblTest, LoopsEndsAndExtremePitches)
     TVoiceRig endRig (tableEnd);
     EXPECT_EQ (endRig.Play (60, 50), out);
     EXPECT_EQ (endRig.voice.GetBasePitch(), 12000);
+}
+
+// The voice goes into each audible bus at the gain of the bus's level plus
+// each sample's attenuation: through an attack and a decay (a new level
+// every sample), in its sustain (one level for the block), a silent bus
+// and a missing target left alone.
+TEST (MSynVoiceWtblTest, MixesEachSampleAtItsBusesGain)
+{
+    const TBank bank = SineBankWith ([] (TBank& b)
+    {
+        auto& gens = b.instruments[0].zones[0].gens;
+        gens.insert (gens.begin(), { Gen (34, -7000), Gen (36, -6000), Gen (37, 200) });   // short attack and decay, sustain 20 dB down
+    });
+    TVoiceRig rig (bank);
+    rig.info.busAttenuation = { 0, 60, 960, 300 };
+    rig.Play (60, 1);
+    rig.voice.UpdateLevels (&rig.info);
+
+    constexpr int n = 255;   // four samples at a time and three alone
+    std::array<std::vector<float>, 4> buses;
+    for (auto& bus : buses)
+        bus.assign (n, 0.5f);
+
+    for (int block = 0; block < 40; ++block)
+    {
+        SCOPED_TRACE (testing::Message() << "block " << block);
+        const std::array<float*, 4> targets { buses[0].data(), buses[1].data(), buses[2].data(), nullptr };
+        const std::array<std::vector<float>, 4> before = buses;
+        rig.voice.RenderOscillator (n);
+        rig.voice.MixOut (targets.data(), n);
+
+        for (int bus = 0; bus < 4; ++bus)
+        {
+            const int level = rig.voice.GetBusAttenuation (bus);
+            for (int j = 0; j < n; ++j)
+            {
+                const auto at = static_cast<size_t> (j);
+                const float expected = targets[static_cast<size_t> (bus)] == nullptr || level >= MSynVoiceWtbl::kSilence
+                                           ? before[static_cast<size_t> (bus)][at]
+                                           : before[static_cast<size_t> (bus)][at]
+                                                 + MSynVoiceWtbl::Amplitude (level + rig.modulation[at]) * rig.voiceBuffer[at];
+                ASSERT_EQ (buses[static_cast<size_t> (bus)][at], expected) << "bus " << bus << ", sample " << j;
+            }
+        }
+    }
+
+    EXPECT_GE (rig.voice.GetBusAttenuation (2), MSynVoiceWtbl::kSilence) << "the reverb send is silent";
+    EXPECT_EQ (rig.modulation[0], rig.modulation[n - 1]) << "the last blocks are in the sustain";
 }
 
 // A region whose cutoff lies below the velocity's 17 steps plays without

@@ -26,7 +26,7 @@ class CInsert;
 struct CTrack;
 struct TVoiceDevice;
 struct TTrackPatch;
-namespace juce { class Component; class PopupMenu; }
+namespace juce { class Component; class Image; class PopupMenu; }
 
 // The channel (0-15) the last articulation switch chose, -1 none; notes
 // played while editing use it until the effect controllers are sent.
@@ -480,6 +480,17 @@ struct CTrack : CArrayItem
     int GetPluginMidiBusCount() const;
     // The name of the plug-in's bus voice 0's port names; empty without buses.
     juce::String GetPluginMidiBusName() const;
+    // The programs of voice 0's plug-in instance: their number (0 without
+    // an instance), the current one's index (-1 without), the name of a
+    // program (-1: the current one; empty without or outside the count),
+    // and a program made current (nothing outside the count).
+    int GetPluginProgramCount() const;
+    int GetPluginProgram() const;
+    juce::String GetPluginProgramName (int index = -1) const;
+    void SetPluginProgram (int index);
+    // The instrument picture of the built-in instrument table's entry
+    // m_imageIndex; a null image for a negative index or one past the table.
+    juce::Image GetImage() const;
 
     // --- Questions to the voice's device definition (voice 0-7, negative:
     // voice 0), looked up by voice 0's device and the voice's library ---

@@ -6,6 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/TrackOutputLinks.h"
+#include "render/BundledResources.h"
 #include "render/InstrumentList.h"
 #include "render/SymbolNames.h"
 
@@ -365,4 +366,13 @@ void CTrack::LoadPatchArticulations()
             entry.m_durValue = 0;
         }
     }
+}
+
+// The table names the picture; rows past it name none.
+juce::Image CTrack::GetImage() const
+{
+    if (m_imageIndex < 0)
+        return {};
+    const juce::String name = GetInstrumentImageName (m_imageIndex);
+    return name.isEmpty() ? juce::Image() : LoadResourceImage (name);
 }

@@ -229,3 +229,37 @@ int CTrack::GetPortamento (int voice, int what)
         return 0;
     return what >= 0 && what <= 2 ? values[what] : 0;
 }
+
+// Asked of voice 0's node; no node or no engine answers 0.
+int CTrack::GetPluginProgramCount() const
+{
+    const int node = m_voices[0].pluginIndex;
+    if (node < 0 || gTrackOutputLinks.getProgramCount == nullptr)
+        return 0;
+    return std::max (0, gTrackOutputLinks.getProgramCount (node));
+}
+
+// -1 without programs.
+int CTrack::GetPluginProgram() const
+{
+    if (GetPluginProgramCount() <= 0 || gTrackOutputLinks.getCurrentProgram == nullptr)
+        return -1;
+    return gTrackOutputLinks.getCurrentProgram (m_voices[0].pluginIndex);
+}
+
+// Empty without programs.
+juce::String CTrack::GetPluginProgramName (int index) const
+{
+    const int program = index == -1 ? GetPluginProgram() : index;
+    if (program < 0 || program >= GetPluginProgramCount() || gTrackOutputLinks.getProgramName == nullptr)
+        return {};
+    return gTrackOutputLinks.getProgramName (m_voices[0].pluginIndex, program);
+}
+
+// An index outside the instance's programs changes nothing.
+void CTrack::SetPluginProgram (int index)
+{
+    if (index < 0 || index >= GetPluginProgramCount() || gTrackOutputLinks.setCurrentProgram == nullptr)
+        return;
+    gTrackOutputLinks.setCurrentProgram (m_voices[0].pluginIndex, index);
+}

@@ -92,6 +92,13 @@ struct TTrackOutputLinks
     // The MIDI input buses of the plug-in of a node, and a bus's name.
     int (*getMidiBusCount) (int node) = nullptr;
     juce::String (*getPluginPortName) (int node, int bus) = nullptr;
+    // The programs of the plug-in of a node: their number (0 for no node),
+    // the current one (-1 for no node), a program's name, and a program
+    // made current.
+    int (*getProgramCount) (int node) = nullptr;
+    int (*getCurrentProgram) (int node) = nullptr;
+    juce::String (*getProgramName) (int node, int index) = nullptr;
+    void (*setCurrentProgram) (int node, int index) = nullptr;
 
     // The device definition's answers; a missing entry answers as a device
     // without a definition.

@@ -1080,6 +1080,12 @@ void CDataLane::DragOther (const juce::MouseEvent& event)
 // The direction's controller value follows a vertical drag (1..127).
 void CDataLane::DragSymbol (const juce::MouseEvent& event)
 {
+    // The first step opens the task (the base hands expressions here).
+    if (m_pDragTask == nullptr && m_pDataItem != nullptr && gScore != nullptr)
+    {
+        DragOther (event);
+        return;
+    }
     const juce::Point<int> at = event.getPosition();
     if (! LockDirection (at))
         return;

@@ -61,7 +61,7 @@ public:
 
     // --- Drag steps ---
     void DragDataValue (const juce::MouseEvent& event);
-    void DragSymbol (const juce::MouseEvent& event);
+    void DragSymbol (const juce::MouseEvent& event) override;
     void DragHairpinValue (const juce::MouseEvent& event);
     void RampVelocities (int value);
     void RampDataValues (int value);

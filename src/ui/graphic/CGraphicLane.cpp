@@ -1,9 +1,12 @@
 #include "ui/graphic/CGraphicLane.h"
 
 #include "commands/CurrentScore.h"
+#include "commands/StepEntry.h"
+#include "commands/TOpenScoreList.h"
 #include "items/CData.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -18,10 +21,13 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
+#include "notation/TToolState.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/Cursors.h"
 #include "render/Palette.h"
+#include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CNotateTask.h"
 #include "ui/graphic/CGraphicData.h"
@@ -88,9 +94,12 @@ CGraphicLane::CGraphicLane()
     m_playLine.m_colour = LANE_RED;
 }
 
-// The play line leaves the children first.
+// The open task closed; the play line leaves the children.
 CGraphicLane::~CGraphicLane()
 {
+    // A gesture whose release never came (playback or a file write took
+    // it) ends with the lane.
+    CloseOpenTask();
     removeChildComponent (&m_playLine);
 }
 
@@ -739,6 +748,23 @@ namespace
     constexpr int LANE_NOTE_OFF_MS = 200;
     constexpr int LANE_REPLAY_PAUSE_MS = 50;
 
+    // Whether a task's score is still one the program holds: the current
+    // one or an open document.
+    bool LaneScoreAlive (const CScore* score)
+    {
+        if (score == nullptr)
+            return false;
+        if (score == gScore || score == gMainScore)
+            return true;
+        return gOpenScores.m_scores.contains (const_cast<CScore*> (score));
+    }
+
+    // Whether the views' touch tracking takes a lane's event.
+    bool LaneGestureTakes (juce::Component& lane, const juce::MouseEvent& event, int phase)
+    {
+        return gGraphicEditorLinks.laneGesture && gGraphicEditorLinks.laneGesture (lane, event, phase);
+    }
+
     // Whether an item is a note the lanes edit.
     bool LaneIsNote (const CBarItem* item)
     {
@@ -859,12 +885,17 @@ void CGraphicLane::ForEachSelectedNote (const std::function<bool (CRawNote&, CTr
 // Filed through the score's undo list, or destroyed.
 void CGraphicLane::CloseOpenTask()
 {
-    std::unique_ptr<CScoreTask> task (m_pDragTask);
+    CScoreTask* open = m_pDragTask;
     m_pDragTask = nullptr;
-    if (task == nullptr)
+    if (open == nullptr)
         return;
+    // A task whose score was closed meanwhile can neither be filed nor
+    // destroyed (its destruction asks the score); it is let go.
+    if (! LaneScoreAlive (open->GetScore()))
+        return;
+    std::unique_ptr<CScoreTask> task (open);
     CScore* score = task->GetScore();
-    if (score != nullptr && task->GetSavedTracks() != nullptr && task->IsUndoValid())
+    if (task->GetSavedTracks() != nullptr && task->IsUndoValid())
         score->AddUndoTask (task.release());
 }
 
@@ -873,7 +904,7 @@ void CGraphicLane::CloseOpenTask()
 // the track-bar under the mouse.
 void CGraphicLane::mouseDown (const juce::MouseEvent& event)
 {
-    if (MouseLocked() || gScore == nullptr)
+    if (LaneGestureTakes (*this, event, 0) || MouseLocked() || gScore == nullptr)
         return;
     // A task a release never reached is closed before anything else.
     CloseOpenTask();
@@ -905,7 +936,9 @@ void CGraphicLane::mouseDown (const juce::MouseEvent& event)
     m_lastClock = (Info() != nullptr ? Info()->SnapClock (gGraphicMousePos.barClock) : gGraphicMousePos.barClock) + barStart;
     if (Tool() == CGraphicInfo::TOOL_SCRUB)
     {
-        m_lastX = std::max (0, point.x);
+        const int x = std::max (0, point.x);
+        ScrubNotes (INT_MIN, x);
+        m_lastX = x;
         m_lastY = point.y;
         repaint();
         return;
@@ -962,7 +995,16 @@ void CGraphicLane::BeginDrag (juce::Point<int> point, CBarItem* item)
         if (type == TEMPO_OBJ || (type >= AFTERTOUCH_OBJ && type <= DATA_LAST_OBJ))
             m_pDataItem = item;
         else if ((type == HAIRPIN_OBJ || type == DYNAMIC_OBJ || type == SYMBOL_OBJ || type == EXPRESSION_OBJ) && ! item->IsMuted())
+        {
             m_pDataItem = item;
+            // A double click opens the direction's own dialog.
+            if (gClickCount == 2)
+            {
+                if (m_pFoundTrkBar != nullptr)
+                    m_pFoundTrkBar->LinkChain();
+                item->EditAction();
+            }
+        }
         else if (LaneIsNote (item))
         {
             if (gShiftDown && gCtrlDown)
@@ -1000,16 +1042,23 @@ void CGraphicLane::BeginDrag (juce::Point<int> point, CBarItem* item)
 // Auto-scroll near the edges, then the step of the gesture under way.
 void CGraphicLane::mouseDrag (const juce::MouseEvent& event)
 {
-    if (MouseLocked() || gScore == nullptr || event.mods.isPopupMenu())
+    if (MouseLocked() || gScore == nullptr || event.mods.isPopupMenu() || LaneGestureTakes (*this, event, 1))
         return;
     beginDragAutoRepeat (100);
     if (auto* port = ViewPort())
         port->autoScroll (event.getEventRelativeTo (port).x, event.getEventRelativeTo (port).y, 3, 50);
+    if (m_pData != nullptr && m_pData->m_pianoView.isShowing() && m_pData->m_pianoView.isParentOf (this))
+    {
+        const auto inRoll = event.getEventRelativeTo (&m_pData->m_pianoView);
+        m_pData->m_pianoView.autoScroll (inRoll.x, inRoll.y, 3, 50);
+    }
     gGraphicMousePos = GetPositionAt (event.getPosition());
     ShowMousePosition (event.getPosition());
     if (Tool() == CGraphicInfo::TOOL_SCRUB)
     {
-        m_lastX = std::max (0, event.x);
+        const int x = std::max (0, event.x);
+        ScrubNotes (m_lastX, x);
+        m_lastX = x;
         m_lastY = event.y;
         repaint();
         return;
@@ -1022,6 +1071,8 @@ void CGraphicLane::mouseDrag (const juce::MouseEvent& event)
         DragNote (event);
     else if (m_pNote != nullptr)
         DragTime (event);
+    else if (m_pDataItem != nullptr && m_pDataItem->GetType() == EXPRESSION_OBJ)
+        DragSymbol (event);
     else
         DragOther (event);
     repaint();
@@ -1089,10 +1140,13 @@ void CGraphicLane::DragNote (const juce::MouseEvent& event)
                             first->RemoveHeadPart (n);
                 }
             }
-            // The grabbed note again: the first selected note of its clock and slot.
+            // The grabbed note again: the first selected note of its clock
+            // and slot in its own measure (the selection may begin earlier).
             m_pNote = nullptr;
             CSelect& select = CSelect::Of (*gScore);
-            CTrkBar* trkBar = select.m_firstBar >= 0 ? gScore->GetTrkBar (m_trackIndex, select.m_firstBar) : nullptr;
+            CTrkBar* trkBar = m_pFoundTrkBar;
+            if (trkBar == nullptr && select.m_firstBar >= 0)
+                trkBar = gScore->GetTrkBar (m_trackIndex, select.m_firstBar);
             if (trkBar != nullptr)
             {
                 trkBar->LinkChain();
@@ -1105,7 +1159,17 @@ void CGraphicLane::DragNote (const juce::MouseEvent& event)
                     }
             }
             if (m_pNote == nullptr)
+            {
+                // Nothing to move: the copies are taken back and the drag
+                // ends without an undo step.
+                std::unique_ptr<CScoreTask> task (m_pDragTask);
+                m_pDragTask = nullptr;
+                if (task->GetSavedTracks() != nullptr && task->IsUndoValid())
+                    task->SwapUndoState();
+                m_directionPending = 0;
+                m_dragBody = m_dragStart = m_dragEnd = 0;
                 return;
+            }
         }
         m_directionPending = 0;
         if (! vertical)
@@ -1238,7 +1302,7 @@ void CGraphicLane::DragVelocity (const juce::MouseEvent& event)
 // The open task ends the gesture; every drag member is reset.
 void CGraphicLane::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.mods.isPopupMenu() || MouseLocked())
+    if (event.mods.isPopupMenu() || MouseLocked() || LaneGestureTakes (*this, event, 2))
         return;
     // A velocity drag is heard once more at its new loudness, after a pause
     // that the message loop keeps running through.
@@ -1259,7 +1323,10 @@ void CGraphicLane::mouseUp (const juce::MouseEvent& event)
         PlaySelectedParts (m_pNote, false, false);
     gGraphicMousePos = GetPositionAt (event.getPosition());
     if (Tool() == CGraphicInfo::TOOL_SCRUB)
+    {
+        ScrubNotes (m_lastX, INT_MIN);
         m_lastX = INT_MIN;
+    }
     else if (m_pDragTask != nullptr)
         EndNoteDrag (event.getPosition());
     else if (m_pDataItem == nullptr)
@@ -1307,7 +1374,20 @@ void CGraphicLane::EndNoteDrag (juce::Point<int> point)
     if (task == nullptr || gScore == nullptr)
         return;
     bool moved = point != juce::Point<int> (m_pressX, m_pressY) || m_forceTranscribe != 0;
+    if (m_symbolMoved != 0)
+        moved = point.x != m_pressX;
     const bool saved = task->GetSavedTracks() != nullptr && task->IsUndoValid();
+    if (m_symbolMoved != 0 && saved && moved)
+    {
+        // A symbol dragged alone takes the cursor with it.
+        if (CSelect::Of (*gScore).m_numSelected == 1)
+        {
+            gScore->SetCurBar (m_dropBar, m_dropPos);
+            gScore->SetCurClock (m_dropBar, m_dropClock);
+        }
+        gScore->AddUndoTask (task.release());
+        return;
+    }
     if (! saved || ! moved)
     {
         task.reset();
@@ -1327,7 +1407,39 @@ void CGraphicLane::EndNoteDrag (juce::Point<int> point)
             select.m_lastBar = bar;
         auto* notate = static_cast<CNotateTask*> (task.get());
         notate->m_grid = Info() != nullptr ? Info()->GetQuantizeClocks() : notate->m_grid;
+        // Notating makes new records; the parts the user had selected are
+        // selected again where they now sound.
+        struct TSelectedSound { int track, clock, pitch; };
+        std::vector<TSelectedSound> sounding;
+        ForEachSelectedNote ([&sounding] (CRawNote& note, CTrkBar&, int t, int b) {
+            for (int n = 0; n < GetNumHeadParts (note); ++n)
+                if (note.GetPart (n)->IsSelected())
+                    sounding.push_back ({ t, gScore->GetBar (b)->m_scoreTime + note.GetPartClock (n), note.GetPart (n)->m_pitch });
+            return true;
+        });
         notate->DoIt();
+        const int reach = std::min (static_cast<int> (select.m_lastBar) + 1, gScore->GetNumBars() - 1);
+        for (const TSelectedSound& held : sounding)
+            for (int b = std::max (0, static_cast<int> (select.m_firstBar) - 1); b <= reach; ++b)
+            {
+                CTrkBar* trkBar = gScore->GetTrkBar (held.track, b);
+                if (trkBar == nullptr)
+                    continue;
+                trkBar->LinkChain();
+                for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+                    if (LaneIsNote (item) && ! item->IsDeleted())
+                    {
+                        auto* note = static_cast<CRawNote*> (item);
+                        for (int n = 0; n < GetNumHeadParts (*note); ++n)
+                            if (note->GetPart (n)->m_pitch == held.pitch
+                                && gScore->GetBar (b)->m_scoreTime + note->GetPartClock (n) == held.clock)
+                            {
+                                select.ExtendRange (note, n, trkBar);
+                                note->GetPart (n)->SetSelected (true);
+                            }
+                    }
+            }
+        select.CountItems();
     }
     else
     {
@@ -1478,4 +1590,285 @@ void CGraphicLane::PlaySelectionOnce()
             PlaySelectedParts (&note, true, true);
         return true;
     });
+}
+
+// ===================================================================
+// The pencil, scrubbing, symbol drags and the cursors
+// ===================================================================
+
+namespace
+{
+    constexpr int LANE_SCRUB_MARGIN = 3840;
+    constexpr int LANE_SCRUB_MIN_CLOCKS = 60;
+    constexpr int LANE_CURSOR_ARROW = 1;
+    constexpr int LANE_CURSOR_CROSS_HAIR = 2;
+    constexpr int LANE_CURSOR_ERASER = 3;
+    constexpr int LANE_CURSOR_DRAG_START = 9;
+    constexpr int LANE_CURSOR_DRAG = 10;
+    constexpr int LANE_CURSOR_DRAG_END = 11;
+
+    // The absolute clock at an x of the linear layout (INT_MAX for INT_MIN).
+    int LaneAbsoluteClock (CGraphicLane& lane, int x)
+    {
+        if (x == INT_MIN || gScore == nullptr)
+            return INT_MAX;
+        const TGraphicPos pos = lane.GetPositionAt ({ x, 0 });
+        if (pos.bar < 0 || pos.bar >= gScore->GetNumBars())
+            return INT_MAX;
+        return gScore->GetBar (pos.bar)->m_scoreTime + pos.barClock;
+    }
+
+}
+
+// The tool record and the context are the note tool's for the call and
+// given back afterwards; the note is found by the mark entry leaves on it.
+CRawNote* CGraphicLane::InsertNoteAt (const TGraphicPos& pos, CScoreTask* task)
+{
+    if (gScore == nullptr || pos.bar < 0 || pos.bar >= gScore->GetNumBars() || gScore->GetNumTracks() <= 0)
+        return nullptr;
+    CScore& score = *gScore;
+    const TScoreContext savedContext = score.GetContext();
+    const int track = std::clamp (static_cast<int> (savedContext.m_track), 0, score.GetNumTracks() - 1);
+    CTrkBar* trkBar = score.GetTrkBar (track, pos.bar);
+    CBar* bar = score.GetBar (pos.bar);
+    if (trkBar == nullptr || bar == nullptr)
+        return nullptr;
+    const TToolState savedTool = gToolState;
+    gToolState = GetGraphicInsertState();
+    gToolState.m_stepPitch = std::clamp (pos.pitch, 0, 127);
+
+    CGraphicInfo* info = Info();
+    const bool quantized = info != nullptr && info->m_quantize != 0;
+    int clock = pos.barClock;
+    if (info != nullptr)
+    {
+        info->m_quantize = 1;
+        clock = info->SnapClock (pos.barClock);
+        info->m_quantize = quantized ? 1 : 0;
+    }
+    clock = std::clamp (clock, 0, std::max (0, bar->GetLength() - 1));
+    TScoreContext& context = score.GetContext();
+    context.m_track = track;
+    context.m_measure = pos.bar;
+    context.m_staff = pos.staff;
+    context.m_clock = clock;
+    context.m_hPos = bar->ClockToPos (clock, true);
+
+    trkBar->LinkChain();
+    for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+        if (LaneIsNote (item))
+            item->SetMarked (false);
+    if (task != nullptr)
+        task->SaveTrkBar (*trkBar);
+    InsertFromLane (clock, task);
+
+    score.GetContext() = savedContext;
+    gToolState = savedTool;
+
+    trkBar->LinkChain();
+    CRawNote* inserted = nullptr;
+    for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+        if (LaneIsNote (item) && ! item->IsDeleted() && item->IsMarked())
+            inserted = static_cast<CRawNote*> (item);
+    if (inserted == nullptr)
+        return nullptr;
+    m_headIndex = -1;
+    for (int n = 0; n < GetNumHeadParts (*inserted); ++n)
+        if (inserted->GetPart (n)->m_pitch == std::clamp (pos.pitch, 0, 127))
+        {
+            m_headIndex = n;
+            break;
+        }
+    if (m_headIndex < 0)
+        m_headIndex = 0;
+    THeadPart& part = *inserted->GetPart (m_headIndex);
+    part.SetSelected (true);
+    // Heard where it was clicked, notated on the grid.
+    if (! quantized)
+        part.m_offsetTime = static_cast<std::int16_t> (std::clamp (pos.barClock - static_cast<int> (inserted->m_clock), -32768, 32767));
+    return inserted;
+}
+
+// The task opens before the insertion so the insertion's saves land in it;
+// the end edge is grabbed so a drag sets the length.
+bool CGraphicLane::BeginPencilNote (CBarItem* item)
+{
+    if (item != nullptr || Tool() != CGraphicInfo::TOOL_PENCIL || gScore == nullptr)
+        return false;
+    m_forceTranscribe = 1;
+    auto* task = new CNotateTask();
+    task->CommandTask (gScore, "Insert note", -1, 0);
+    task->m_bRepaintViews = true;
+    m_pDragTask = task;
+    m_dragEnd = 1;
+    m_pNote = InsertNoteAt (gGraphicMousePos, task);
+    if (m_pNote != nullptr)
+    {
+        const int track = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, gScore->GetNumTracks() - 1);
+        CTrkBar* trkBar = gScore->GetTrkBar (track, gGraphicMousePos.bar);
+        trkBar->LinkChain();
+        CSelect::Of (*gScore).AddItem (m_pNote, m_headIndex, trkBar, true);
+        m_pFoundTrkBar = trkBar;
+    }
+    if (auto* port = ViewPort())
+        port->repaint();
+    repaint();
+    return true;
+}
+
+// The window reaches 3840 clocks beyond the measures at the view's edges.
+void CGraphicLane::ScrubNotes (int oldX, int newX)
+{
+    CTrack* track = GetShownTrack();
+    if (track == nullptr || gScore->GetNumBars() <= 0)
+        return;
+    const int oldT = LaneAbsoluteClock (*this, oldX);
+    const int newT = LaneAbsoluteClock (*this, newX);
+    const juce::Range<int> visible = VisibleRange();
+    const int numBars = gScore->GetNumBars();
+    const int leftBar = std::clamp (GetPositionAt ({ visible.getStart(), 0 }).bar, 0, numBars - 1);
+    const int rightBar = std::clamp (GetPositionAt ({ visible.getEnd(), 0 }).bar, 0, numBars - 1);
+    const int windowStart = std::max (0, gScore->GetBar (leftBar)->m_scoreTime - LANE_SCRUB_MARGIN);
+    const int windowEnd = gScore->GetBar (rightBar)->m_scoreTime + LANE_SCRUB_MARGIN;
+    const int trackIndex = std::clamp (static_cast<int> (gScore->GetContext().m_track), 0, gScore->GetNumTracks() - 1);
+    const int voice = gScore->GetContext().m_voice;
+    const bool allVoices = GetAllVoices();
+    for (int b = 0; b < numBars; ++b)
+    {
+        CTrkBar* trkBar = gScore->GetTrkBar (trackIndex, b);
+        if (trkBar == nullptr)
+            continue;
+        const int barStart = gScore->GetBar (b)->m_scoreTime;
+        trkBar->LinkChain();
+        std::vector<CRawNote*> notes;
+        for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+            if (LaneIsNote (item) && ! item->IsDeleted() && (allVoices || (item->GetVoice() & 7) == voice))
+                notes.push_back (static_cast<CRawNote*> (item));
+        for (CRawNote* note : notes)
+            for (int n = 0; n < GetNumHeadParts (*note); ++n)
+            {
+                const THeadPart& part = *note->GetPart (n);
+                if ((part.m_links & THeadPart::TIE_IN) != 0)
+                    continue;
+                const int start = barStart + note->GetPartClock (n);
+                int length = part.m_clocks;
+                if ((part.m_links & THeadPart::TIE_OUT) != 0)
+                {
+                    length = std::max (length, CTrkBarSearch (*trkBar).GetTiedEndClock (*note, n, true));
+                    trkBar->LinkChain();
+                }
+                const int end = start + std::max (length, LANE_SCRUB_MIN_CLOCKS);
+                if (start < windowStart || start > windowEnd || end > windowEnd)
+                    continue;
+                const bool wasIn = oldT >= start && oldT < end;
+                const bool isIn = newT >= start && newT < end;
+                if (wasIn != isIn)
+                    track->PlayNote (part.m_pitch, isIn ? part.m_onVelocity : 0, note->GetVoice() & 7, false);
+            }
+    }
+}
+
+// The task opens on the first step that moves; the item moves within its
+// measure, or with its record into another.
+void CGraphicLane::DragSymbol (const juce::MouseEvent& event)
+{
+    if (gScore == nullptr || m_pDataItem == nullptr || event.x == m_lastX)
+        return;
+    m_lastX = event.x;
+    m_lastY = event.y;
+    const bool first = m_symbolMoved == 0;
+    m_symbolMoved = 1;
+    if (first && m_pDragTask == nullptr)
+    {
+        auto* task = new CDragTask();
+        task->BeginTask (gScore, "Drag Symbol", m_pDataItem);
+        m_pDragTask = task;
+    }
+    if (m_pDragTask == nullptr)
+        return;
+    const TGraphicPos pos = GetPositionAt (event.getPosition());
+    if (pos.bar < 0 || pos.bar >= gScore->GetNumBars())
+        return;
+    CBar* bar = gScore->GetBar (pos.bar);
+    const int clock = std::clamp (Info() != nullptr ? Info()->SnapClock (pos.barClock) : pos.barClock, 0, std::max (0, bar->GetLength() - 1));
+    m_lastClock = bar->m_scoreTime + clock;
+    m_dropBar = pos.bar;
+    m_dropClock = clock;
+    m_dropPos = bar->ClockToPos (clock, true);
+    CSelect& select = CSelect::Of (*gScore);
+    const int lastTrack = std::min (static_cast<int> (select.m_lastTrack), gScore->GetNumTracks() - 1);
+    const int lastBar = std::min (static_cast<int> (select.m_lastBar), gScore->GetNumBars() - 1);
+    for (int t = std::max (0, static_cast<int> (select.m_firstTrack)); t <= lastTrack; ++t)
+        for (int b = std::max (0, static_cast<int> (select.m_firstBar)); b <= lastBar; ++b)
+        {
+            CTrkBar* trkBar = gScore->GetTrkBar (t, b);
+            if (trkBar == nullptr)
+                continue;
+            trkBar->LinkChain();
+            std::vector<CBarItem*> symbols;
+            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
+                if (item->GetType() == EXPRESSION_OBJ && item->IsSelected() && ! item->IsDeleted())
+                    symbols.push_back (item);
+            for (CBarItem* item : symbols)
+            {
+                m_pDragTask->SaveTrkBar (*trkBar);
+                if (b != pos.bar)
+                {
+                    CTrkBar* target = gScore->GetTrkBar (m_trackIndex, pos.bar);
+                    if (target == nullptr)
+                        continue;
+                    m_pDragTask->SaveTrkBar (*target);
+                    TItemPlace place;
+                    place.m_bar = pos.bar;
+                    place.m_track = m_trackIndex;
+                    place.m_staff = item->GetStaff();
+                    place.m_clock = clock;
+                    place.m_slot = m_dropPos;
+                    trkBar->LinkChain();
+                    CBarItem* moved = item->MoveToBar (place);
+                    if (moved == nullptr)
+                        continue;
+                    trkBar->PurgeDeletedItems();
+                    target->LinkChain();
+                    m_pDataItem = moved;
+                    m_pFoundTrkBar = target;
+                    select.ExtendRange (moved, -1, target);
+                    select.CountItems();
+                    repaint();
+                    return;
+                }
+                item->m_clock = static_cast<std::int16_t> (clock);
+                item->SetSlot (m_dropPos);
+            }
+        }
+    RepaintEditViews();
+}
+
+// Over an item (not with the eraser) the drag cursors by the part of the
+// head under the mouse, else the tool's cursor.
+void CGraphicLane::mouseMove (const juce::MouseEvent& event)
+{
+    if (MouseLocked() || gScore == nullptr)
+        return;
+    m_shiftDraw = Tool() == CGraphicInfo::TOOL_SELECT && event.mods.isShiftDown() ? 1 : 0;
+    ShowMousePosition (event.getPosition());
+    gGraphicMousePos = GetPositionAt (event.getPosition());
+    CBarItem* item = HitTest (event.getPosition());
+    int slot = LANE_CURSOR_ARROW;
+    if (item != nullptr && Tool() != CGraphicInfo::TOOL_ERASER)
+        slot = m_dragStart != 0 ? LANE_CURSOR_DRAG_START : m_dragEnd != 0 ? LANE_CURSOR_DRAG_END : LANE_CURSOR_DRAG;
+    else if (Tool() == CGraphicInfo::TOOL_PENCIL || m_shiftDraw != 0)
+        slot = LANE_CURSOR_CROSS_HAIR;
+    else if (Tool() == CGraphicInfo::TOOL_ERASER)
+        slot = LANE_CURSOR_ERASER;
+    m_dragStart = m_dragEnd = m_dragBody = m_dragVelocity = 0;
+    SetCursor (this, slot);
+}
+
+// x from the part's clock less the gap, the width from its clocks.
+juce::Range<int> CGraphicLane::HeadPartSpan (const CBarItem& note, int index, const THeadPart& part) const
+{
+    const int x = static_cast<int> (static_cast<float> (note.GetPartClock (index) - m_barGap) * m_pixelsPerClock) + m_barX;
+    const int width = static_cast<int> (static_cast<float> (part.m_clocks) * m_pixelsPerClock);
+    return juce::Range<int>::withStartAndLength (x, width < 5 ? 4 : width);
 }

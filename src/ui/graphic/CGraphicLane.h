@@ -180,6 +180,28 @@ public:
     // Calls an action for every selected note of the selection's measures
     // with its track-bar, track and measure; the action answers false to stop.
     void ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action);
+    // Inserts a note of the info bar's note tool at a place of the cursor
+    // track (pitch and staff from the place, the clock snapped to the
+    // quantize grid) through step entry, saved in the task; the note's part
+    // of that pitch is selected and its index goes to m_headIndex. While
+    // "Enable Quantize" is off the part keeps the clicked clock through its
+    // time offset. The new note, or null.
+    CRawNote* InsertNoteAt (const TGraphicPos& pos, CScoreTask* task);
+    // The pencil on empty space: one "Insert note" task, the note inserted
+    // under the mouse and selected, its end then dragged. False (nothing
+    // done) on an item or with another tool.
+    bool BeginPencilNote (CBarItem* item);
+    // Note-ons for the notes whose span the mouse enters between two x,
+    // note-offs for those it leaves (INT_MIN: no position); a part's span
+    // runs through its tie chain and lasts at least 60 clocks.
+    void ScrubNotes (int oldX, int newX);
+    // A grabbed expression follows the mouse in time as "Drag Symbol" (with
+    // Alt its flag value changes instead); into another measure it moves
+    // with its record.
+    virtual void DragSymbol (const juce::MouseEvent& event);
+    // The cursor for the place under the mouse: the drag cursors over a
+    // head's start, body or end, cross-hair, eraser or the arrow.
+    void mouseMove (const juce::MouseEvent& event) override;
 
     // Drag state (the editing keeps it between press and release).
     std::uint8_t m_dragStart = 0;
@@ -238,4 +260,8 @@ protected:
     int Tool() const;
     int DataType() const;
     int StaffSpace() const;
+    // The x and width of a note's head part in the measure the walk is in
+    // (pixels per clock of the walk, truncated); a part under 5 pixels
+    // wide is taken as 4, as the note lanes draw and hit it.
+    juce::Range<int> HeadPartSpan (const CBarItem& note, int index, const THeadPart& part) const;
 };

@@ -199,10 +199,9 @@ CBarItem* CPianoLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
             break;
         if (part->GetStaff() >= numStaves)
             continue;
-        const int x = static_cast<int> (static_cast<float> (item->GetPartClock (n) - m_barGap) * m_pixelsPerClock) + m_barX;
-        int w = static_cast<int> (static_cast<float> (part->m_clocks) * m_pixelsPerClock);
-        if (w < 5)
-            w = PIANO_MIN_WIDTH;
+        const juce::Range<int> span = HeadPartSpan (*item, n, *part);
+        const int x = span.getStart();
+        const int w = span.getLength();
         const int y = static_cast<int> (RowY (part->m_pitch));
         if (point.x < x || point.x >= x + w || point.y < y || point.y >= y + h)
             continue;
@@ -221,10 +220,27 @@ CBarItem* CPianoLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
     return nullptr;
 }
 
-// The position labels follow the mouse.
-void CPianoLane::mouseMove (const juce::MouseEvent& event)
+// The pencil on empty space, else the base.
+void CPianoLane::BeginDrag (juce::Point<int> point, CBarItem* item)
 {
-    ShowMousePosition (event.getPosition());
+    if (! BeginPencilNote (item))
+        CGraphicLane::BeginDrag (point, item);
+}
+
+// "Auto-transcribe edits" ticked for a pencil's release only, without
+// telling anyone.
+void CPianoLane::mouseUp (const juce::MouseEvent& event)
+{
+    if (MouseLocked())
+        return;
+    CGraphicInfo* info = Info();
+    const bool ticked = info != nullptr && info->m_autoTranscribe.getToggleState();
+    if (info != nullptr && m_forceTranscribe != 0)
+        info->m_autoTranscribe.setToggleState (true, juce::dontSendNotification);
+    CGraphicLane::mouseUp (event);
+    if (info != nullptr)
+        info->m_autoTranscribe.setToggleState (ticked, juce::dontSendNotification);
+    m_forceTranscribe = 0;
 }
 
 // Marked through byte 11 so the grabbed part is found again after the

@@ -32,7 +32,13 @@ public:
     void DragPitch (const juce::MouseEvent& event) override;
 
     // --- Component ---
-    void mouseMove (const juce::MouseEvent& event) override;
+    // The pencil on empty space inserts a note ("Insert note"); else the
+    // base's gesture.
+    void BeginDrag (juce::Point<int> point, CBarItem* item) override;
+    // The base release; a note the pencil inserted is always notated again,
+    // with the info bar's quantize value ("Auto-transcribe edits" ticked
+    // for the release only).
+    void mouseUp (const juce::MouseEvent& event) override;
 
     // The row of a pitch at the lane's row height.
     float RowY (int pitch) { return PitchToY (pitch, 0, static_cast<float> (RowHeight())); }

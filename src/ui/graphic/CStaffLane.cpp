@@ -5,6 +5,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HeadFields.h"
+#include "model/items/HitState.h"
 #include "items/CExpression.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -318,10 +319,9 @@ CBarItem* CStaffLane::HitItem (juce::Point<int> point, CBarItem* item, bool sele
             break;
         if (part->GetStaff() >= numStaves)
             continue;
-        const int x = static_cast<int> (static_cast<float> (item->GetPartClock (p) - m_barGap) * m_pixelsPerClock) + m_barX;
-        int w = static_cast<int> (static_cast<float> (part->m_clocks) * m_pixelsPerClock);
-        if (w < 5)
-            w = 4;
+        const juce::Range<int> span = HeadPartSpan (*item, p, *part);
+        const int x = span.getStart();
+        const int w = span.getLength();
         const int middle = m_staffY[static_cast<std::size_t> (std::clamp (part->GetStaff(), 0, MAX_STAVES - 1))];
         const int top = (middle - (m_space * part->m_sPos) / 2) - headHeight / 2;
         if (point.x < x || point.x >= x + w || point.y < top || point.y >= top + headHeight)
@@ -367,8 +367,8 @@ bool CStaffLane::PlaceExpression (CBarItem* item, juce::String& text, int& x, in
     return true;
 }
 
-// The text in the expression's font (red when selected), then the grey
-// line of its extent.
+// The text in the font the page draws it in (red when selected), then the
+// grey line of its extent.
 void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
 {
     juce::String text;
@@ -378,10 +378,12 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     if (gArtist == nullptr || ! PlaceExpression (item, text, x, extent, y))
         return;
     const auto& expression = static_cast<const CExpression&> (*item);
+    if (gDragging && gDraggedItem == item && m_pDragTask == nullptr)
+        x = PageDragX (*item);
     gArtist->SetGraphics (&g);
     gArtist->PushFont();
     gArtist->SaveState();
-    gArtist->SetFontInfo (expression.m_font);
+    gArtist->SetFontInfo (expression.GetTextFont());
     gArtist->SetColour (item->IsSelected() && ! gPrinting ? juce::Colour (STAFF_RED) : juce::Colours::black);
     gArtist->TextLeft (static_cast<float> (x), static_cast<float> (y), text);
     const int middle = m_staffY[static_cast<std::size_t> (std::clamp (item->GetStaff(), 0, MAX_STAVES - 1))];
@@ -389,6 +391,32 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     g.drawLine (static_cast<float> (x + extent), static_cast<float> (y), static_cast<float> (x + extent), static_cast<float> (middle), 0.75f);
     gArtist->RestoreState();
     gArtist->PopFont();
+}
+
+// From the walk's measure the box's left steps back or on through the
+// measures of the same system while it lies outside them (the first and
+// last measures of the score take what lies beyond them); the clock there
+// over the measure's linear length gives the x. The page box is read in
+// the chain of the item's own measure, which the walk has linked.
+int CStaffLane::PageDragX (const CBarItem& item) const
+{
+    const int numBars = gScore != nullptr ? gScore->GetNumBars() : 0;
+    if (numBars <= 0)
+        return 0;
+    juce::Rectangle<int> bounds;
+    {
+        CMeasureGraphics::Scope scope;
+        item.GetBounds (bounds);
+    }
+    const int left = bounds.getX();
+    int b = std::clamp (m_barIndex, 0, numBars - 1);
+    const CBar* bar = gScore->GetBar (b);
+    while (b > 0 && left < bar->GetLeft() && gScore->GetBar (b - 1)->m_lineIndex == bar->m_lineIndex)
+        bar = gScore->GetBar (--b);
+    while (b < numBars - 1 && left > bar->GetRight() && gScore->GetBar (b + 1)->m_lineIndex == bar->m_lineIndex)
+        bar = gScore->GetBar (++b);
+    const float clock = static_cast<float> (bar->XToClock (left));
+    return static_cast<int> (bar->m_linearX + clock * std::max (1.0f, bar->m_linearWidth) / static_cast<float> (bar->GetLinearLength()));
 }
 
 // Measured in the shared measuring context: from the baseline up by the
@@ -403,7 +431,7 @@ juce::Rectangle<int> CStaffLane::GetItemRect (CBarItem* item)
         return {};
     CMeasureGraphics::Scope scope;
     gArtist->PushFont();
-    gArtist->SetFontInfo (static_cast<const CExpression&> (*item).m_font);
+    gArtist->SetFontInfo (static_cast<const CExpression&> (*item).GetTextFont());
     TFontMetrics metrics;
     gArtist->GetFontMetrics (metrics);
     const int width = gArtist->GetStrWidth (text.toRawUTF8());
@@ -411,8 +439,19 @@ juce::Rectangle<int> CStaffLane::GetItemRect (CBarItem* item)
     return { x, y - static_cast<int> (metrics.m_ascent) + static_cast<int> (metrics.m_descent), width, static_cast<int> (metrics.m_ascent) };
 }
 
-// The position labels follow the mouse.
-void CStaffLane::mouseMove (const juce::MouseEvent& event)
+// The pencil on empty space, else the base; no forced notation.
+void CStaffLane::BeginDrag (juce::Point<int> point, CBarItem* item)
 {
-    ShowMousePosition (event.getPosition());
+    m_forceTranscribe = 0;
+    if (! BeginPencilNote (item))
+        CGraphicLane::BeginDrag (point, item);
+}
+
+// The base release; "Auto-transcribe edits" is left as the user set it.
+void CStaffLane::mouseUp (const juce::MouseEvent& event)
+{
+    if (MouseLocked())
+        return;
+    CGraphicLane::mouseUp (event);
+    m_forceTranscribe = 0;
 }

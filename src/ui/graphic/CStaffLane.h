@@ -40,7 +40,13 @@ public:
 
     // --- Component ---
     void resized() override;
-    void mouseMove (const juce::MouseEvent& event) override;
+    // The pencil on empty space inserts a note ("Insert note"); else the
+    // base's gesture.
+    void BeginDrag (juce::Point<int> point, CBarItem* item) override;
+    // The base release; a note the pencil inserted is notated again only
+    // while "Auto-transcribe edits" is ticked or its drag passed one and a
+    // half grid steps.
+    void mouseUp (const juce::MouseEvent& event) override;
 
     // The middle line of each staff, staff 0 on top.
     std::array<int, MAX_STAVES> m_staffY {};
@@ -52,6 +58,9 @@ private:
     // An expression in its font, a line at the end of its extent down to
     // its staff's middle line.
     void DrawExpression (juce::Graphics& g, CBarItem* item);
+    // The lane x of an item being dragged on the page: the left of its
+    // page box, in the measure of its system that holds it, as a clock.
+    int PageDragX (const CBarItem& item) const;
 
     int m_space = 11;
 };

@@ -185,8 +185,13 @@ void CTrackList::mouseDown (const juce::MouseEvent& event)
             m_repaintViews();
         if (event.getNumberOfClicks() >= 2)
         {
-            if (event.x < NUMBER_CLICK_WIDTH && m_numberDoubleClicked)
-                m_numberDoubleClicked();
+            if (event.x < NUMBER_CLICK_WIDTH)
+            {
+                if (m_numberDoubleClicked)
+                    m_numberDoubleClicked();
+            }
+            else if (event.x < m_cells[static_cast<std::size_t> (track)].m_picture.getRight())
+                gScore->GetTrack (track)->ShowInstrumentWindow();
             return;
         }
         m_pressedTrack = track;

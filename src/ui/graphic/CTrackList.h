@@ -53,7 +53,9 @@ public:
     // What the owner repaints after the current track changed.
     std::function<void()> m_repaintViews;
     // A double click on a row's number strip (x below 24), after the row's
-    // track became current.
+    // track became current. Further right, up to the right edge of the
+    // row's painted picture, a double click opens the editor of the track's
+    // plug-in instrument.
     std::function<void()> m_numberDoubleClicked;
     static constexpr int NUMBER_CLICK_WIDTH = 24;
     // Whether the owner takes an instrument now (a main score, the library's

@@ -7,7 +7,9 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "render/Palette.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/panels/CInfoPanel.h"
 
 #include <algorithm>
 
@@ -63,8 +65,8 @@ void CTrackListCell::Init (int index, CTrackList* list)
     }
     m_mute.setToggleState (false, juce::dontSendNotification);
     m_solo.setToggleState (false, juce::dontSendNotification);
-    // The output device menu is not in this view yet: its button only shows the device.
-    m_device.setEnabled (false);
+    for (CButton* button : { &m_device, &m_channel, &m_program })
+        button->m_fontHeight = 10;
 }
 
 // See the header.
@@ -81,8 +83,13 @@ void CTrackListCell::Update()
     const juce::String channel (track->GetVoiceChannel (0) + 1);
     m_channel.setButtonText (channel);
     m_channel.setTooltip ("Channel " + channel);
-    // No plug-in program list is read here: the program button stays hidden.
-    m_program.setVisible (false);
+    const int programs = track->GetPluginProgramCount();
+    if (programs > 0)
+    {
+        m_program.setButtonText (juce::String (track->GetPluginProgram() + 1));
+        m_program.setTooltip (track->GetPluginProgramName());
+    }
+    m_program.setVisible (programs > 0);
 }
 
 // The three layouts by the row's height.
@@ -169,10 +176,19 @@ void CTrackListCell::paint (juce::Graphics& g)
     g.fillRect (25, 0, 1, h);
 
     const juce::String name = CTrackNames::GetName (*track, false);
+    const int rowHeight = track->m_trackListHeight;
+    const bool showsPicture = (track->m_viewFlags & CTrack::SHOW_IMAGE) != 0;
+    m_picture = {};
     g.setColour (text);
     if (h > 40)
     {
         g.setFont (juce::Font (12.0f, juce::Font::bold));
+        int side = std::min (50, rowHeight - 6);
+        while (side > 0 && 30 + side > m_mute.getX() - 4)
+            --side;
+        if (showsPicture)
+            DrawPicture (g, *track, { 30, (h - side) / 2, side, side });
+        g.setColour (text);
         g.drawText (name, m_volume.getX(), m_volume.getY() - 14, m_volume.getWidth(), 14, juce::Justification::centred, true);
         g.setFont (juce::Font (8.0f, juce::Font::bold));
         g.setColour (TLC_DIM_TEXT);
@@ -182,12 +198,23 @@ void CTrackListCell::paint (juce::Graphics& g)
     else if (h > 32)
     {
         g.setFont (juce::Font (10.0f, juce::Font::bold));
+        if (const juce::Image& picture = Picture (*track); showsPicture && picture.isValid())
+        {
+            const int shrink = std::max (0, picture.getHeight() - (rowHeight - 6));
+            const int pw = std::max (0, picture.getWidth() - shrink);
+            const int ph = picture.getHeight() - shrink;
+            DrawPicture (g, *track, { 30, (h - ph) / 2, pw, ph });
+            g.setColour (text);
+        }
         g.drawText (name, w / 2 - 100, h / 2 - 14, 130, 14, juce::Justification::centredLeft, true);
     }
     else
     {
-        const int side = std::min (50, h - 6);
+        const int side = std::min (50, rowHeight - 6);
         const int left = std::min (side + 34, 130);
+        if (showsPicture && side > 0)
+            DrawPicture (g, *track, { 30, (h - side) / 2, side, side });
+        g.setColour (text);
         g.setFont (juce::Font (std::max (10.0f, 0.4f * static_cast<float> (h)), juce::Font::bold));
         g.drawText (name, left, 0, 130 - left + 60, h, juce::Justification::centredLeft, true);
     }
@@ -216,7 +243,29 @@ void CTrackListCell::mouseUp (const juce::MouseEvent& event)
         m_pList->mouseUp (event.getEventRelativeTo (m_pList));
 }
 
-// Mute and solo of every voice; the channel from its menu.
+// Decoded once per picture index.
+const juce::Image& CTrackListCell::Picture (const CTrack& track)
+{
+    if (track.m_imageIndex != m_pictureIndex)
+    {
+        m_pictureIndex = track.m_imageIndex;
+        m_pictureImage = track.GetImage();
+    }
+    return m_pictureImage;
+}
+
+// Scaled into the area, which is remembered; nothing without a picture.
+void CTrackListCell::DrawPicture (juce::Graphics& g, const CTrack& track, juce::Rectangle<int> area)
+{
+    const juce::Image& picture = Picture (track);
+    if (! picture.isValid() || area.isEmpty())
+        return;
+    g.setOpacity (1.0f);
+    g.drawImage (picture, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    m_picture = area;
+}
+
+// Mute and solo of every voice; the device, channel and program from their menus.
 void CTrackListCell::buttonClicked (juce::Button* button)
 {
     if (gScore == nullptr || TlcTrack (m_track) == nullptr)
@@ -236,6 +285,27 @@ void CTrackListCell::buttonClicked (juce::Button* button)
     {
         ShowTrackChannelMenu (m_channel.getScreenBounds().getBottomLeft(), m_track);
         Update();
+    }
+    else if (button == &m_program)
+    {
+        ShowTrackProgramMenu (m_program.getScreenBounds().getBottomLeft(), m_track);
+        Update();
+    }
+    else if (button == &m_device)
+    {
+        if (! ShowTrackDeviceMenu (m_track, -1, m_device.getScreenPosition()))
+            return;
+        Update();
+        m_device.repaint();
+        if (gGraphicInfo != nullptr)
+            gGraphicInfo->repaint();
+        if (gScore == gMainScore)
+        {
+            if (gInfoPanel != nullptr)
+                gInfoPanel->UpdatePanels();
+        }
+        else if (gMainScore != nullptr)
+            gMainScore->ShowCurrentPart();
     }
 }
 

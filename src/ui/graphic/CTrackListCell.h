@@ -7,12 +7,14 @@
 #include "ui/mixer/CMuteBtn.h"
 
 class CTrackList;
+struct CTrack;
 
 // One row of the track list, beside its track's row of measure blocks: the
 // track's number, picture and name, its mute and solo buttons and, by the
 // row's height, its pan knob and volume slider (rows above 40 pixels) and
-// its output device and channel buttons (rows above 32). The controls send
-// their changes through the track operations. Message thread only.
+// its output device, channel and program buttons (rows above 32; the
+// program button only for a plug-in with programs). The controls send their
+// changes through the track operations. Message thread only.
 class CTrackListCell : public CPane, public juce::Slider::Listener
 {
 public:
@@ -40,9 +42,16 @@ public:
     CButton m_device;
     CButton m_channel;
     CButton m_program;
+    // Where the picture was last painted; empty when none was.
     juce::Rectangle<int> m_picture;
     bool m_dropHighlight = false;
 
 private:
+    // The track's picture, kept while its index stays.
+    const juce::Image& Picture (const CTrack& track);
+    void DrawPicture (juce::Graphics& g, const CTrack& track, juce::Rectangle<int> area);
+
     CTrackList* m_pList = nullptr;
+    int m_pictureIndex = -1;
+    juce::Image m_pictureImage;
 };

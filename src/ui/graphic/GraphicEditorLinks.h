@@ -10,6 +10,12 @@
 
 #include <functional>
 
+namespace juce
+{
+    class Component;
+    class MouseEvent;
+}
+
 // What the graphic editor asks of the main view, the score view port, the
 // mixer's place, the transport and the track view.
 struct TGraphicEditorLinks
@@ -28,6 +34,10 @@ struct TGraphicEditorLinks
     // The program's mouse tool (0 select, 1 pencil, 2 eraser) set as the
     // transport's tool buttons set it.
     std::function<void (int tool)> setTool;
+    // The views' shared touch tracking, asked first at each press (phase
+    // 0), drag (1) and release (2) of a lane: true when a touch gesture (a
+    // second finger, a pinch or swipe step, its end) takes the event.
+    std::function<bool (juce::Component& lane, const juce::MouseEvent& event, int phase)> laneGesture;
 };
 
 extern TGraphicEditorLinks gGraphicEditorLinks;

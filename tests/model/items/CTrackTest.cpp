@@ -1,11 +1,13 @@
 // The track: defaults, track colours, the drum map order, copies with their
-// own item buffers, solo and mute, and the field accessors.
+// own item buffers, solo and mute, the field accessors and the picture.
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "music/PitchTables.h"
+#include "render/BundledResources.h"
 #include "render/FontTable.h"
+#include "render/InstrumentList.h"
 #include "support/RawItems.h"
 
 #include <gtest/gtest.h>
@@ -282,4 +284,32 @@ TEST_F (TrackTest, CopySettingsLeavesIdentityTechniquesAndTrackBarsAlone)
     EXPECT_EQ (target.m_number, 3);
     EXPECT_EQ (target.m_uniqueId, -1);
     EXPECT_EQ (target.GetNumTrkBars(), 1);
+}
+
+// The picture is the built-in one the instrument table names for the index;
+// a negative index, or one past the table's last row (195), has none.
+TEST_F (TrackTest, ImageComesFromTheInstrumentTable)
+{
+    struct TCase
+    {
+        int imageIndex;
+        bool hasPicture;
+    };
+    const TCase cases[] = { { -1, false }, { 0, true }, { 40, true }, { 195, true }, { 196, false }, { 1000, false } };
+    CTrack track = NewTrack();
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.imageIndex);
+        track.m_imageIndex = c.imageIndex;
+        const juce::Image image = track.GetImage();
+        EXPECT_EQ (image.isValid(), c.hasPicture);
+        if (c.hasPicture)
+        {
+            const juce::Image expected = LoadResourceImage (GetInstrumentImageName (c.imageIndex));
+            ASSERT_TRUE (expected.isValid());
+            EXPECT_EQ (image.getBounds(), expected.getBounds());
+            EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2),
+                       expected.getPixelAt (expected.getWidth() / 2, expected.getHeight() / 2));
+        }
+    }
 }

@@ -2,6 +2,14 @@
 // one undo step; clicks that file nothing; Ctrl toggling and copying; the
 // step count of a staff lane's pitch drag; a task a release never reached.
 
+#include "items/CExpression.h"
+#include "items/ItemLinks.h"
+#include "render/Cursors.h"
+#include "render/FontTable.h"
+#include "support/NoteItemEditing.h"
+#include "ui/graphic/GraphicEditorLinks.h"
+#include "ui/palettes/ToolMenus.h"
+#include "prefs/TPrefs.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
@@ -12,6 +20,7 @@
 #include "notation/CRawNote.h"
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
+#include "support/CFontTestSetup.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -26,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -255,6 +265,9 @@ TEST_F (CGraphicLaneEditingTest, TimeDragSnapsAndRenotates)
         { "exact clocks", 2, 0, 0, 30, 0, 300 },
         { "snapped to the grid", 2, 1, 0, 30, 0, 480 },
         { "past 1.5 grid steps", 3, 0, 0, 40, 480, -80 },
+        // The quantize grid (240) snaps the onset; the grid (480) decides
+        // that the move is short.
+        { "quantize ticked", 2, 0, 1, 30, 0, 240 },
     };
     for (const TCase& c : cases)
     {
@@ -278,6 +291,7 @@ TEST_F (CGraphicLaneEditingTest, TimeDragSnapsAndRenotates)
         EXPECT_EQ (reinterpret_cast<CRawNote*> (moved)->GetPart (0)->m_offsetTime, c.offset);
     }
     m_info.m_snapToGrid = 0;
+    m_info.m_quantize = 0;
 }
 
 // Ctrl-drag sideways on one part of a chord: the whole chord stays and a
@@ -381,4 +395,378 @@ TEST_F (CGraphicLaneEditingTest, VelocityDragIsHeardAtItsNewLoudness)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     const std::vector<std::pair<int, int>> later { { 60, 64 }, { 60, 0 }, { 60, 0 }, { 60, 94 }, { 60, 0 } };
     EXPECT_EQ (noteOns(), later);
+}
+
+namespace
+{
+    // The live notes of the first track-bar as (pitch, played clock,
+    // length, selected) per head part, in order.
+    struct TLanePart
+    {
+        int pitch, clock, length;
+        bool selected;
+        bool operator== (const TLanePart&) const = default;
+        bool operator< (const TLanePart& o) const { return std::tie (clock, pitch) < std::tie (o.clock, o.pitch); }
+    };
+
+    std::vector<TLanePart> LaneParts (CScore& score)
+    {
+        std::vector<TLanePart> parts;
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if ((item->GetType() == NOTE_OBJ || item->GetType() == RAWNOTE_OBJ) && ! item->IsDeleted())
+            {
+                auto* note = reinterpret_cast<CRawNote*> (item);
+                for (int n = 0; n < GetNumHeadParts (*item); ++n)
+                {
+                    const THeadPart& part = *note->GetPart (n);
+                    parts.push_back ({ part.m_pitch, item->m_clock + part.m_offsetTime, part.m_clocks, part.IsSelected() });
+                }
+            }
+        std::sort (parts.begin(), parts.end());
+        return parts;
+    }
+}
+
+// The pencil on empty space inserts one note with the pitch under the
+// mouse, selected, as one "Insert note" step: on the quantize grid with
+// "Enable Quantize" ticked, else heard at the clicked clock; a drag before
+// the release stretches its end.
+TEST_F (CGraphicLaneEditingTest, PencilInsertsANote)
+{
+    const int y = RowMiddle (67);
+    struct TCase
+    {
+        const char* what;
+        std::uint8_t quantize;
+        int dragX;
+        int clock, length;
+    };
+    // x 102 is clock 1000; the quantize grid is 240 clocks.
+    const TCase cases[] = {
+        { "click, quantize off", 0, 0, 1000, 432 },
+        { "click, quantize on", 1, 0, 960, 432 },
+        { "dragged 30 pixels", 0, 30, 1000, 732 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh();
+        m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+        m_info.m_quantize = c.quantize;
+        const juce::Point<int> at (102, y);
+        std::vector<TLanePart> afterGesture;
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+            if (c.dragX == 0)
+                Gesture (at, {});
+            else
+                Gesture (at, { at.translated (c.dragX / 2, 0), at.translated (c.dragX, 0) });
+            afterGesture = LaneParts (*m_pScore);
+        });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert note");
+        const std::vector<TLanePart> expected { { 60, 0, 480, false }, { 67, c.clock, c.length, true } };
+        EXPECT_EQ (afterGesture, expected);
+        EXPECT_EQ (m_lane.m_pDragTask, nullptr);
+        EXPECT_FALSE (m_info.m_autoTranscribe.getToggleState()) << "the box is left as it was";
+    }
+    m_info.m_quantize = 0;
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+}
+
+// On a note the pencil grabs it as the select tool does: no note is added.
+TEST_F (CGraphicLaneEditingTest, PencilOnANoteDragsIt)
+{
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    const int y = RowMiddle (60);
+    Gesture ({ LANE_EDIT_BODY_X, y }, { { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW } });
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+    ASSERT_EQ (LaneParts (*m_pScore).size(), 1u);
+    EXPECT_EQ (LaneParts (*m_pScore)[0].pitch, 62);
+}
+
+// The staff lane's pencil takes the pitch of the staff step under the
+// mouse: the treble staff's middle line is B4 (71).
+TEST_F (CGraphicLaneEditingTest, StaffPencilTakesTheStaffPitch)
+{
+    CStaffLane staff;
+    staff.m_pData = &m_data;
+    staff.setSize (400, 200);
+    staff.LayOutStaves();
+    m_info.m_tool = CGraphicInfo::TOOL_PENCIL;
+    const juce::Point<int> at (102, staff.m_staffY[0]);
+    staff.mouseDown (MouseEvents::At (staff, at));
+    staff.mouseUp (MouseEvents::At (staff, at, {}, 1, at));
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Insert note");
+    const auto parts = LaneParts (*m_pScore);
+    ASSERT_EQ (parts.size(), 2u);
+    EXPECT_EQ (parts[1].pitch, 71);
+    EXPECT_TRUE (parts[1].selected);
+}
+
+// Scrubbing sounds a tied note for its whole chain, a very short note for
+// at least 60 clocks of travel, and silences each note as the mouse leaves
+// it; the release silences what still sounds.
+TEST_F (CGraphicLaneEditingTest, ScrubbingSoundsTheNotesCrossed)
+{
+    gScore = gMainScore = nullptr;
+    m_pScore.reset();
+    m_pScore = std::make_unique<CScore>();
+    TaskFixture::Build (*m_pScore, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 0, 480, QUARTER_NOTE_INDEX, 60 },
+                                           { 0, 0, 960, SIXTY_FOURTH_NOTE_INDEX, 67 } });
+    LayoutBarPositions (20.0f);
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 0))->GetPart (0)->m_links |= THeadPart::TIE_OUT;
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 480))->GetPart (0)->m_links |= THeadPart::TIE_IN;
+    // The fixture's parts last a quarter; the 64th is made short.
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (*m_pScore, 0, 0, 960))->GetPart (0)->m_clocks = 30;
+    CCaptureMidi capture;
+    auto heard = [&capture] {
+        std::vector<std::pair<int, int>> notes;
+        for (const auto& sent : capture.WithStatus (0x90, true))
+            notes.push_back ({ sent.bytes[1], sent.bytes[2] > 0 ? 1 : 0 });
+        return notes;
+    };
+    m_info.m_tool = CGraphicInfo::TOOL_SCRUB;
+    const auto before = TaskFixture::Capture (*m_pScore);
+    // x = 2 + clock / 10.
+    struct TStep
+    {
+        int clock;
+        std::vector<std::pair<int, int>> heard;
+    };
+    const std::vector<TStep> steps {
+        { 100, { { 60, 1 } } },
+        { 700, { { 60, 1 } } },
+        { 1000, { { 60, 1 }, { 60, 0 }, { 67, 1 } } },
+        { 1010, { { 60, 1 }, { 60, 0 }, { 67, 1 } } },
+        { 1030, { { 60, 1 }, { 60, 0 }, { 67, 1 }, { 67, 0 } } },
+        { 1005, { { 60, 1 }, { 60, 0 }, { 67, 1 }, { 67, 0 }, { 67, 1 } } },
+    };
+    const juce::Point<int> press (2 + steps[0].clock / 10, RowMiddle (80));
+    m_lane.mouseDown (MouseEvents::At (m_lane, press));
+    EXPECT_EQ (heard(), steps[0].heard);
+    for (std::size_t k = 1; k < steps.size(); ++k)
+    {
+        SCOPED_TRACE (steps[k].clock);
+        m_lane.mouseDrag (MouseEvents::At (m_lane, { 2 + steps[k].clock / 10, RowMiddle (80) }, {}, 1, press));
+        EXPECT_EQ (heard(), steps[k].heard);
+    }
+    m_lane.mouseUp (MouseEvents::At (m_lane, { 2 + 1005 / 10, RowMiddle (80) }, {}, 1, press));
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    EXPECT_EQ (heard().back(), (std::pair<int, int> { 67, 0 })) << "the release silences it";
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+}
+
+// A right press opens the track-bar menu and never edits; a touch gesture
+// that takes the events leaves the lane alone; a Ctrl-drag whose copy
+// cannot find the grabbed note (the selection changed under it) takes the
+// copy back and moves nothing.
+TEST_F (CGraphicLaneEditingTest, PressesThatDoNotEdit)
+{
+    const int y = RowMiddle (60);
+    const juce::Point<int> body (LANE_EDIT_BODY_X, y);
+    const auto before = TaskFixture::Capture (*m_pScore);
+    const auto beforeUnselected = TaskFixture::CaptureUnselected (*m_pScore);
+    int menus = 0;
+    gToolMenuLinks.showMenu = [&menus] (const juce::PopupMenu& menu) {
+        ++menus;
+        EXPECT_GT (menu.getNumItems(), 0);
+        return 0;
+    };
+    Gesture (body, { { LANE_EDIT_BODY_X, y - 3 * LANE_EDIT_ROW } }, juce::ModifierKeys::rightButtonModifier);
+    gToolMenuLinks.showMenu = nullptr;
+    EXPECT_EQ (menus, 1);
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before) << "right press";
+
+    int taken = 0;
+    gGraphicEditorLinks.laneGesture = [&taken] (juce::Component&, const juce::MouseEvent&, int) {
+        ++taken;
+        return true;
+    };
+    Gesture (body, { { LANE_EDIT_BODY_X, y - 3 * LANE_EDIT_ROW } });
+    gGraphicEditorLinks.laneGesture = nullptr;
+    EXPECT_EQ (taken, 3);
+    EXPECT_EQ (TaskFixture::Capture (*m_pScore), before) << "touch gesture";
+
+    m_lane.mouseDown (MouseEvents::At (m_lane, body, juce::ModifierKeys::ctrlModifier));
+    ASSERT_NE (m_lane.m_pDragTask, nullptr);
+    CSelect::Of (*m_pScore).DeselectItems();
+    for (const int dy : { 2, 3 * LANE_EDIT_ROW })
+        m_lane.mouseDrag (MouseEvents::At (m_lane, { LANE_EDIT_BODY_X, y - dy }, juce::ModifierKeys::ctrlModifier, 1, body));
+    m_lane.mouseUp (MouseEvents::At (m_lane, { LANE_EDIT_BODY_X, y - 3 * LANE_EDIT_ROW }, juce::ModifierKeys::ctrlModifier, 1, body));
+    EXPECT_EQ (TaskFixture::CaptureUnselected (*m_pScore), beforeUnselected) << "the copy taken back";
+    ASSERT_EQ (LaneParts (*m_pScore).size(), 1u) << "no copy left";
+    EXPECT_EQ (LaneParts (*m_pScore)[0].pitch, 60);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+}
+
+// The cursor over a head shows which part a press grabs; elsewhere the
+// tool's cursor.
+TEST_F (CGraphicLaneEditingTest, CursorsFollowThePlaceUnderTheMouse)
+{
+    CreateCursors();
+    const int y = RowMiddle (60);
+    struct TCase
+    {
+        const char* what;
+        int tool;
+        juce::Point<int> at;
+        juce::ModifierKeys mods;
+        int slot;
+    };
+    const TCase cases[] = {
+        { "start edge", CGraphicInfo::TOOL_SELECT, { LANE_EDIT_START_X, y }, {}, 9 },
+        { "body", CGraphicInfo::TOOL_SELECT, { LANE_EDIT_BODY_X, y }, {}, 10 },
+        { "end edge", CGraphicInfo::TOOL_SELECT, { LANE_EDIT_END_X, y }, {}, 11 },
+        { "empty space", CGraphicInfo::TOOL_SELECT, { 300, y }, {}, 1 },
+        { "Shift on empty space", CGraphicInfo::TOOL_SELECT, { 300, y }, juce::ModifierKeys::shiftModifier, 2 },
+        { "pencil on empty space", CGraphicInfo::TOOL_PENCIL, { 300, y }, {}, 2 },
+        { "pencil on the body", CGraphicInfo::TOOL_PENCIL, { LANE_EDIT_BODY_X, y }, {}, 10 },
+        { "eraser on the body", CGraphicInfo::TOOL_ERASER, { LANE_EDIT_BODY_X, y }, {}, 3 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_info.m_tool = c.tool;
+        m_lane.mouseMove (MouseEvents::At (m_lane, c.at, c.mods));
+        EXPECT_TRUE (m_lane.getMouseCursor() == gCursors[static_cast<std::size_t> (c.slot)]);
+        for (const int other : { 1, 2, 3, 9, 10, 11 })
+        {
+            if (other != c.slot)
+            {
+                EXPECT_FALSE (m_lane.getMouseCursor() == gCursors[static_cast<std::size_t> (other)]) << other;
+            }
+        }
+    }
+    m_info.m_tool = CGraphicInfo::TOOL_SELECT;
+    ReleaseCursors();
+}
+
+// An expression shown in the staff lane drags in time as one "Drag
+// Symbol" step; past its measure's end it moves into the next measure.
+TEST_F (CGraphicLaneEditingTest, ExpressionDragsInTime)
+{
+    gScore = gMainScore = nullptr;
+    m_pScore.reset();
+    CFontTestSetup fonts;
+    m_pScore = std::make_unique<CScore>();
+    TaskFixture::Build (*m_pScore, 1, 2, {});
+    NoteItemEditing::Insert (*m_pScore, 0, 0, EXPRESSION_OBJ, CExpression::LengthForText (5), 480, 0, [] (CBarItem& made) {
+        auto& e = static_cast<CExpression&> (made);
+        e.m_font = gFallbackFont;
+        e.m_playback.Init();
+        e.SetFlag (CExpression::HAS_TEXT, true);
+        e.SetText ("dolce");
+    });
+    LayoutBarPositions (20.0f);
+    gPrefs.m_showDataExpressions = true;
+    CStaffLane staff;
+    staff.m_pData = &m_data;
+    staff.setSize (400, 300);
+    staff.LayOutStaves();
+    ASSERT_TRUE (staff.BeginBar (0));
+    CBarItem* dolce = NoteItemEditing::ItemsOf (*m_pScore, 0, 0, EXPRESSION_OBJ).at (0);
+
+    const juce::Point<int> grab = staff.GetItemRect (dolce).getCentre();
+    ASSERT_FALSE (staff.GetItemRect (dolce).isEmpty());
+    const int barEnd = static_cast<int> (m_pScore->GetBar (0)->m_linearX + m_pScore->GetBar (0)->m_linearWidth);
+    struct TCase
+    {
+        const char* what;
+        int dx;
+        int bar, clock;
+    };
+    const TCase cases[] = {
+        { "within its measure", 2 + 96 - grab.x, 0, 960 },
+        { "into the next measure", barEnd + 24 - grab.x, 1, 240 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, [&] {
+            staff.mouseDown (MouseEvents::At (staff, grab));
+            staff.mouseDrag (MouseEvents::At (staff, grab.translated (c.dx / 2, 0), {}, 1, grab));
+            staff.mouseDrag (MouseEvents::At (staff, grab.translated (c.dx, 0), {}, 1, grab));
+            staff.mouseUp (MouseEvents::At (staff, grab.translated (c.dx, 0), {}, 1, grab));
+        });
+        EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Symbol");
+        const auto moved = NoteItemEditing::ItemsOf (*m_pScore, 0, c.bar, EXPRESSION_OBJ);
+        ASSERT_EQ (moved.size(), 1u);
+        EXPECT_EQ (moved[0]->GetClock(), c.clock);
+        EXPECT_TRUE (NoteItemEditing::ItemsOf (*m_pScore, 0, 1 - c.bar, EXPRESSION_OBJ).empty());
+        ASSERT_TRUE (m_pScore->Undo());
+        CSelect::Of (*m_pScore).DeselectItems();
+    }
+
+    // A double click opens the expression's dialog and moves nothing.
+    static std::vector<int> commands;
+    commands.clear();
+    gItemLinks.doCommand = [] (int command) { commands.push_back (command); };
+    const auto before = TaskFixture::CaptureUnselected (*m_pScore);
+    staff.mouseDown (MouseEvents::At (staff, grab, {}, 2));
+    staff.mouseUp (MouseEvents::At (staff, grab, {}, 2));
+    gItemLinks.doCommand = nullptr;
+    EXPECT_EQ (commands, (std::vector<int> { CExpression::EDIT_EXPRESSION_COMMAND }));
+    EXPECT_EQ (m_pScore->GetContext().m_pItem, NoteItemEditing::ItemsOf (*m_pScore, 0, 0, EXPRESSION_OBJ).at (0));
+    EXPECT_EQ (TaskFixture::CaptureUnselected (*m_pScore), before);
+    gPrefs.m_showDataExpressions = false;
+}
+
+// A lane that goes while a drag's release was ignored files the task it
+// still holds (nothing leaks); the step is undone as any other.
+TEST_F (CGraphicLaneEditingTest, LaneGoneWithATaskOpen)
+{
+    const int y = RowMiddle (60);
+    const juce::Point<int> body (LANE_EDIT_BODY_X, y);
+    {
+        CPianoLane lane;
+        lane.m_pData = &m_data;
+        lane.setSize (400, 128 * LANE_EDIT_ROW);
+        lane.mouseDown (MouseEvents::At (lane, body));
+        lane.mouseDrag (MouseEvents::At (lane, { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW }, {}, 1, body));
+        gPlaying = true;
+        lane.mouseUp (MouseEvents::At (lane, { LANE_EDIT_BODY_X, y - 2 * LANE_EDIT_ROW }, {}, 1, body));
+        gPlaying = false;
+        ASSERT_NE (lane.m_pDragTask, nullptr);
+    }
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 1);
+    EXPECT_EQ (Part().m_pitch, 62);
+    ASSERT_TRUE (m_pScore->Undo());
+    EXPECT_EQ (Part().m_pitch, 60);
+}
+
+// A Ctrl-drag on a note of a later measure of the selection finds the
+// grabbed note again in its own measure: every selected note is copied and
+// moved.
+TEST_F (CGraphicLaneEditingTest, CtrlDragAcrossMeasures)
+{
+    gScore = gMainScore = nullptr;
+    m_pScore.reset();
+    m_pScore = std::make_unique<CScore>();
+    TaskFixture::Build (*m_pScore, 1, 2, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 }, { 0, 1, 480, QUARTER_NOTE_INDEX, 64 } });
+    LayoutBarPositions (20.0f);
+    // The second note's body; the first measure has no note at its clock.
+    const int secondX = static_cast<int> (m_pScore->GetBar (1)->m_linearX) + 48 + LANE_EDIT_BODY_X - 2;
+    Gesture ({ LANE_EDIT_BODY_X, RowMiddle (60) }, {});
+    Gesture ({ secondX, RowMiddle (64) }, {}, juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (m_pScore->GetNumUndoTasks(), 0);
+    const juce::Point<int> grab (secondX, RowMiddle (64));
+    Gesture (grab, { grab.translated (0, -2 * LANE_EDIT_ROW) }, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Note Pitch");
+    auto pitches = [this] (int bar) {
+        std::vector<int> found;
+        CTrkBar& trkBar = *m_pScore->GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if ((item->GetType() == NOTE_OBJ || item->GetType() == RAWNOTE_OBJ) && ! item->IsDeleted())
+                for (int n = 0; n < GetNumHeadParts (*item); ++n)
+                    found.push_back (reinterpret_cast<CRawNote*> (item)->GetPart (n)->m_pitch);
+        std::sort (found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ (pitches (0), (std::vector<int> { 60, 62 }));
+    EXPECT_EQ (pitches (1), (std::vector<int> { 64, 66 }));
 }

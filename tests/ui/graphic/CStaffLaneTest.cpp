@@ -4,6 +4,11 @@
 #include "model/items/CBarItem.h"
 #include "items/CExpression.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "render/CArtist.h"
+#include "render/CMeasureGraphics.h"
+#include "model/score/CBar.h"
+#include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "model/score/LinearLayout.h"
@@ -19,6 +24,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstring>
 
 namespace
 {
@@ -67,6 +74,137 @@ TEST_F (CStaffLaneTest, PitchUnderAPress)
         const int pitch = m_lane.YToPitch (y, nullptr);
         EXPECT_TRUE (pitch >= 0 && pitch <= 127) << y << " gives " << pitch;
     }
+}
+
+// The lane measures an expression in the font the page draws it in: a
+// stored size of 0 as 12 points, and under music-font set 1 the groove
+// text font one point larger. Each box equals that of an expression whose
+// record names that font outright.
+TEST_F (CStaffLaneTest, ExpressionsInTheFontThePageUses)
+{
+    CFontTestSetup fonts;
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    const juce::String text ("dolce");
+    const int bytes = static_cast<int> (text.getNumBytesAsUTF8());
+    for (const int clock : { 0, 960 })
+        NoteItemEditing::Insert (score, 0, 0, EXPRESSION_OBJ, CExpression::LengthForText (bytes), clock, 0,
+                                 [&text] (CBarItem& made) {
+                                     auto& e = static_cast<CExpression&> (made);
+                                     e.m_playback.Init();
+                                     e.SetFlag (CExpression::HAS_TEXT, true);
+                                     e.SetText (text);
+                                 });
+    const auto expressions = NoteItemEditing::ItemsOf (score, 0, 0, EXPRESSION_OBJ);
+    ASSERT_EQ (expressions.size(), 2u);
+    auto& subject = static_cast<CExpression&> (*expressions[0]);
+    auto& named = static_cast<CExpression&> (*expressions[1]);
+    m_lane.setSize (400, 300);
+    m_lane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+    ASSERT_TRUE (m_lane.BeginBar (0));
+    gPrefs.m_showDataExpressions = true;
+    // Boxes compared without their x: the two lie at different clocks.
+    auto box = [this] (CExpression& e) { return m_lane.GetItemRect (&e).withX (0); };
+
+    subject.m_font = gFallbackFont;
+    subject.m_font.m_size = 0;
+    named.m_font = gFallbackFont;
+    named.m_font.m_size = 12;
+    EXPECT_FALSE (box (named).isEmpty());
+    EXPECT_EQ (box (subject), box (named)) << "size 0 measured as 12";
+
+    subject.m_font.m_size = 14;
+    const auto plain = box (subject);
+    named.m_font.m_id = static_cast<std::int16_t> (GetFontId ("Corvane Raziro Text", true));
+    named.m_font.m_size = 15;
+    const auto groove = box (named);
+    gRaziroFontSetActive = true;
+    const auto underSet = box (subject);
+    gRaziroFontSetActive = false;
+    EXPECT_EQ (underSet, groove);
+    EXPECT_NE (underSet, plain);
+    gPrefs.m_showDataExpressions = false;
+}
+
+// While an expression is dragged on the page the lane draws it where the
+// page has it: its page box's left, found in the next measure of the
+// system, as that measure's clock. Another expression stays at its clock,
+// and the box the lane hits keeps the stored place.
+TEST_F (CStaffLaneTest, AnExpressionDraggedOnThePageFollowsIt)
+{
+    CFontTestSetup fonts;
+    // Page boxes are measured outside the pictures drawn here.
+    CMeasureGraphics::Create();
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    for (const char* text : { "dolce", "f" })
+    {
+        const int bytes = static_cast<int> (std::strlen (text));
+        NoteItemEditing::Insert (score, 0, 0, EXPRESSION_OBJ, CExpression::LengthForText (bytes), 960, 0,
+                                 [text] (CBarItem& made) {
+                                     auto& e = static_cast<CExpression&> (made);
+                                     e.m_font = gFallbackFont;
+                                     e.m_playback.Init();
+                                     e.SetFlag (CExpression::HAS_TEXT, true);
+                                     e.SetText (text);
+                                 });
+    }
+    const auto expressions = NoteItemEditing::ItemsOf (score, 0, 0, EXPRESSION_OBJ);
+    ASSERT_EQ (expressions.size(), 2u);
+    CBarItem& dragged = *expressions[0];
+    CBarItem& other = *expressions[1];
+    const CBar& first = *score.GetBar (0);
+    const CBar& second = *score.GetBar (1);
+    ASSERT_EQ (first.m_lineIndex, second.m_lineIndex) << "one system";
+    m_lane.setSize (400, 300);
+    m_lane.LayOutStaves();
+    LayoutBarPositions (20.0f);
+    ASSERT_TRUE (m_lane.BeginBar (0));
+    gPrefs.m_showDataExpressions = true;
+    const juce::Rectangle<int> stored = m_lane.GetItemRect (&dragged);
+    ASSERT_EQ (stored.getX(), 2 + 96);
+
+    // The leftmost inked column of an expression drawn alone.
+    auto inkLeft = [this] (CBarItem& item) {
+        juce::Image picture (juce::Image::ARGB, 400, 300, true);
+        juce::Graphics g (picture);
+        m_lane.DrawItem (g, &item, nullptr, 0);
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                if (picture.getPixelAt (x, y).getAlpha() > 0)
+                    return x;
+        return -1;
+    };
+    score.GetTrkBar (0, 0)->LinkChain();
+    const int still = inkLeft (dragged);
+    EXPECT_NEAR (still, stored.getX(), 2);
+
+    // The drag carries the box past the first measure's right edge.
+    gDraggedItem = &dragged;
+    gDragging = true;
+    juce::Rectangle<int> page;
+    CMeasureGraphics::Scope measuring;
+    for (gSpanStartDrag = 0; gSpanStartDrag < 20000; gSpanStartDrag += 10)
+    {
+        dragged.GetBounds (page);
+        if (page.getX() > first.GetRight() + 10)
+            break;
+    }
+    ASSERT_GT (page.getX(), first.GetRight() + 10);
+    ASSERT_LT (page.getX(), second.GetRight());
+    const int expected = static_cast<int> (second.m_linearX + static_cast<float> (second.XToClock (page.getX())) * second.m_linearWidth
+                                                                  / static_cast<float> (second.GetLinearLength()));
+    EXPECT_GE (expected, static_cast<int> (second.m_linearX));
+    EXPECT_NEAR (inkLeft (dragged), expected, 2);
+    EXPECT_NEAR (inkLeft (other), still, 2) << "not dragged";
+    EXPECT_EQ (m_lane.GetItemRect (&dragged), stored);
+
+    gDragging = false;
+    EXPECT_NEAR (inkLeft (dragged), still, 2) << "the drag over";
+    gDraggedItem = nullptr;
+    gSpanStartDrag = 0;
+    gPrefs.m_showDataExpressions = false;
 }
 
 // The staff zoom shrinks (never below 2) until the staves fit; the staves

@@ -94,7 +94,7 @@ TEST_F (TrackListTest, RowHeightChoosesTheCellsLayout)
         EXPECT_EQ (! cell.m_channel.getBounds().isEmpty(), c.buttons) << c.height;
         EXPECT_EQ (! cell.m_device.getBounds().isEmpty(), c.buttons) << c.height;
         EXPECT_FALSE (cell.m_mute.getBounds().isEmpty()) << c.height;
-        EXPECT_FALSE (cell.m_program.isVisible()) << "no program list; " << c.height;
+        EXPECT_FALSE (cell.m_program.isVisible()) << "no plug-in; " << c.height;
     }
 }
 
