@@ -1080,10 +1080,13 @@ void CDataLane::DragOther (const juce::MouseEvent& event)
 // The direction's controller value follows a vertical drag (1..127).
 void CDataLane::DragSymbol (const juce::MouseEvent& event)
 {
-    // The first step opens the task (the base hands expressions here).
-    if (m_pDragTask == nullptr && m_pDataItem != nullptr && gScore != nullptr)
+    // The first step opens the task (the base hands expressions here);
+    // DragOther comes back here once it has tried.
+    if (m_pDragTask == nullptr && m_pDataItem != nullptr && gScore != nullptr && ! m_openingTask)
     {
+        m_openingTask = true;
         DragOther (event);
+        m_openingTask = false;
         return;
     }
     const juce::Point<int> at = event.getPosition();

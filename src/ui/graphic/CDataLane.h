@@ -82,6 +82,8 @@ public:
     int m_hairpinPoint = -1;
     // A drag step changed something.
     bool m_changed = false;
+    // DragSymbol is opening the drag's task through DragOther.
+    bool m_openingTask = false;
 
 private:
     // The tempo marks of the measures x1..x2 reach under a range code.
