@@ -80,6 +80,9 @@ void CGraphicViewContainer::InstallGraphicEditorLinks()
         if (gLinkedGraphicContainer == nullptr)
             return;
         gLinkedGraphicContainer->m_info.SetTrack (CGraphicInfo::DATA_CONTROLLER, -1);
+        // A collapsed data lane opens again.
+        if (gLinkedGraphicContainer->m_data.m_dataLane.getHeight() < 2)
+            gLinkedGraphicContainer->m_data.ToggleDataLane();
         gLinkedGraphicContainer->ScrollToBar (-1);
     };
     gPageMouseLinks.showItemData = [] (int itemType) {

@@ -983,6 +983,7 @@ void CMainView::SetPlayLine (int measure, int clock)
     {
         m_pGraphic->m_data.m_pianoLane.SetPlayPosition (-1, 0);
         m_pGraphic->m_data.m_staffLane.SetPlayPosition (-1, 0);
+        m_pGraphic->m_data.m_dataLane.SetPlayPosition (-1, 0);
     }
     m_pGraphic->m_data.repaint();
 }

@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "commands/CommandState.h"
 #include "commands/EditKeys.h"
+#include "commands/FindCommands.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
@@ -30,7 +31,9 @@
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
-#include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CDataLane.h"
+#include "ui/palettes/ToolMenus.h"
+#include "items/CData.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CPianoViewport.h"
 #include "ui/palettes/CNoteTools.h"
@@ -334,4 +337,97 @@ TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
     EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Velocity");
     EXPECT_TRUE (graphic.m_data.GetDataLaneBounds().getHeight() > 0) << "the data lane shows";
     KeepScreenshot ("graphic-editor-linear-velocity.png");
+}
+
+// The data lane under the piano roll: controller 7 chosen from the info
+// bar's data-type menu, the pencil's straight line drawn as a rising ramp
+// with the mouse ("Insert Data", taken back with Ctrl+Z and brought back
+// with Ctrl+Shift+Z); then a rubber band over the piano roll in the middle of
+// its drag with the ramp shown as handles and a filled curve below.
+TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    EnterNotes ({ "c", "e", "g", "c" });
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+    ClickViewCell (graphic, true);
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+    CDataLane& lane = graphic.m_data.m_dataLane;
+    ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
+    EXPECT_EQ (lane.getBounds(), graphic.m_data.GetDataLaneBounds());
+
+    // Controller 7 from the data-type menu.
+    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + 8; };
+    graphic.m_info.m_dataTypeBtn.triggerClick();
+    RunLoop (50);
+    gToolMenuLinks.showMenu = nullptr;
+    ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
+    ASSERT_EQ (graphic.m_info.m_controller, 7);
+
+    // The pencil's straight line across the first measure, rising.
+    graphic.m_info.SetTool (CGraphicInfo::TOOL_PENCIL);
+    graphic.m_info.m_drawShape = 1;
+    ASSERT_TRUE (lane.BeginBar (0));
+    const int bottom = static_cast<int> (lane.GetBottom());
+    const juce::Point<int> from (lane.ClockToX (0), bottom - bottom / 8);
+    const juce::Point<int> to (lane.ClockToX (1900), bottom / 8);
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const int before = UndoState().done;
+    lane.mouseDown (MouseEvents::At (lane, from, pressed));
+    lane.mouseDrag (Held (lane, (from + to) / 2, from));
+    lane.mouseDrag (Held (lane, to, from));
+    lane.mouseUp (Held (lane, to, from));
+    RunLoop (20);
+    auto ramp = [] {
+        std::vector<int> values;
+        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == CONTROLLER_OBJ && static_cast<CData*> (item)->GetData1() == 7)
+                values.push_back (item->GetValue());
+        return values;
+    };
+    const auto drawn = ramp();
+    ASSERT_GE (drawn.size(), 3u);
+    for (size_t i = 1; i < drawn.size(); ++i)
+        EXPECT_GT (drawn[i], drawn[i - 1]);
+    EXPECT_EQ (UndoState().done, before + 1);
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Insert Data");
+    ASSERT_TRUE (PressKey ("Ctrl+z"));
+    RunLoop (20);
+    EXPECT_TRUE (ramp().empty());
+    ASSERT_TRUE (PressKey ("Ctrl+Shift+z"));
+    RunLoop (20);
+    EXPECT_EQ (ramp(), drawn);
+
+    // The handles and the curve: filled below the ramp's middle, clear above it.
+    RunLoop (100);
+    const int middle = lane.ClockToX (960);
+    const auto picture = lane.createComponentSnapshot (lane.getLocalBounds(), true, 1.0f);
+    const auto back = picture.getPixelAt (middle + 3, 4);
+    EXPECT_NE (picture.getPixelAt (middle + 3, bottom - 4), back) << "the filled curve";
+
+    // A rubber band over the piano roll, caught in the middle of its drag.
+    graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
+    CPianoLane& roll = graphic.m_data.m_pianoLane;
+    ASSERT_TRUE (roll.BeginBar (0));
+    const int rollTop = graphic.m_data.m_pianoView.getViewPositionY();
+    const juce::Point<int> bandFrom (roll.ClockToX (0) + 20, rollTop + 20);
+    const juce::Point<int> bandTo (roll.ClockToX (1900), static_cast<int> (roll.RowY (55)));
+    roll.mouseDown (MouseEvents::At (roll, bandFrom, pressed));
+    roll.mouseDrag (Held (roll, bandTo, bandFrom));
+    EXPECT_FALSE (roll.m_rubberRect.isEmpty());
+    KeepScreenshot ("graphic-editor-data-lane.png");
+    roll.mouseUp (Held (roll, bandTo, bandFrom));
+    RunLoop (20);
+    EXPECT_GT (CSelect::Of (*Score()).m_numSelected, 0) << "the band selected the notes";
+
+    // Collapsed with the splitter, the data lane opens again when a find
+    // lands on MIDI data.
+    graphic.m_data.ToggleDataLane();
+    ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.getHeight() < 2; }));
+    ASSERT_TRUE (gFindLinks.showDataLanes != nullptr);
+    gFindLinks.showDataLanes();
+    EXPECT_TRUE (RunLoopUntil ([&lane] { return lane.getHeight() > 40; }));
+    EXPECT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
 }

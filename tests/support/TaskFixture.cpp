@@ -204,6 +204,15 @@ TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
                     item->DeSelect();
             }
         }
+    // The measures' own items (tempo marks and the like) too.
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        if (CItemArray* items = score.GetBar (b)->GetItems())
+        {
+            const std::uint8_t* data = items->GetData();
+            kept.emplace_back (items, std::vector<std::uint8_t> (data, data + items->GetSize()));
+            for (CBarItem* item : items->GetLiveRecords())
+                item->DeSelect();
+        }
     const TState state = Capture (score);
     for (auto& [items, bytes] : kept)
         std::memcpy (items->GetData(), bytes.data(), bytes.size());

@@ -23,10 +23,12 @@ CGraphicData::CGraphicData()
     setName ("Graphic Data");
     m_pianoLane.m_pData = this;
     m_staffLane.m_pData = this;
+    m_dataLane.m_pData = this;
     m_pianoView.setViewedComponent (&m_pianoLane, false);
     m_pianoView.m_pData = this;
     addChildComponent (m_pianoView);
     addChildComponent (m_staffLane);
+    addAndMakeVisible (m_dataLane);
     m_pSplitter = std::make_unique<CSplitter> (&m_layout, true);
     addAndMakeVisible (m_pSplitter.get());
     m_layout.setItemLayout (0, 1, -1.0, DATA_UPPER_SHARE);
@@ -63,7 +65,7 @@ void CGraphicData::resized()
     const int h = getHeight();
     m_pianoLane.setBounds (0, m_pianoLane.getY(), w, RowHeight() * NUM_PITCHES);
     m_staffLane.setVisible (! IsPianoRoll());
-    juce::Component* rows[] = { IsPianoRoll() ? static_cast<juce::Component*> (&m_pianoView) : &m_staffLane, m_pSplitter.get(), nullptr };
+    juce::Component* rows[] = { IsPianoRoll() ? static_cast<juce::Component*> (&m_pianoView) : &m_staffLane, m_pSplitter.get(), &m_dataLane };
     m_layout.layOutComponents (rows, 3, 0, 0, w, h, true, true);
     PlaceSplitter();
     if (m_pInfo != nullptr)
@@ -155,6 +157,7 @@ void CGraphicData::ScrollTo (int bar, int clock)
         m_pViewPort->ScrollToBar (bar);
     m_pianoLane.SetPlayPosition (bar, clock);
     m_staffLane.SetPlayPosition (bar, clock);
+    m_dataLane.SetPlayPosition (bar, clock);
 }
 
 // See the header.

@@ -2,6 +2,7 @@
 
 #include "ui/controls/CPane.h"
 #include "ui/controls/CSplitter.h"
+#include "ui/graphic/CDataLane.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CPianoViewport.h"
 #include "ui/graphic/CStaffLane.h"
@@ -15,8 +16,7 @@ class CGraphicViewPort;
 // (the piano roll in its inner view port, or the staff lane), a splitter
 // and the data lane, stacked by a stretchable layout of three rows (upper
 // 60 %, splitter 8 pixels, data 40 %). A double click on the splitter
-// collapses the data lane or brings it back. The data lane's row stays
-// empty until the data lane is built.
+// collapses the data lane or brings it back.
 class CGraphicData : public CPane
 {
 public:
@@ -62,6 +62,8 @@ public:
     CPianoLane m_pianoLane;
     CPianoViewport m_pianoView;
     CStaffLane m_staffLane;
+    // The data lane below the splitter.
+    CDataLane m_dataLane;
     // Not owned; set by the container.
     CGraphicInfo* m_pInfo = nullptr;
     CGraphicViewPort* m_pViewPort = nullptr;

@@ -165,7 +165,7 @@ public:
     static constexpr int RANGE_DELETE_DATA = 5;
     void ApplyToRange (int code, int x1, int x2, CScoreTask* task);
     // The head parts of a note of the walked track-bar under the range.
-    void ApplyToNote (int code, CRawNote* note, CScoreTask* task);
+    virtual void ApplyToNote (int code, CRawNote* note, CScoreTask* task);
     // A data item of the walked measure under the range (the data lane's).
     virtual void ApplyToDataItem (int code, CBarItem* item, CScoreTask* task) { juce::ignoreUnused (code, item, task); }
     // The head parts under the rubber band selected (nothing when x1 is x2).
