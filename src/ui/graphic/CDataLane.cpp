@@ -1024,26 +1024,15 @@ void CDataLane::RampDataValues (int value)
 // See the header.
 void CDataLane::ForEachSelectedData (const std::function<void (CBarItem&, CTrkBar&, int)>& action)
 {
-    if (gScore == nullptr)
-        return;
-    const CSelect& select = CSelect::Of (*gScore);
-    if (select.m_numSelected <= 0 || select.m_firstBar < 0 || select.m_firstTrack < 0)
-        return;
-    const int lastTrack = std::min (static_cast<int> (select.m_lastTrack), gScore->GetNumTracks() - 1);
-    const int lastBar = std::min (static_cast<int> (select.m_lastBar), gScore->GetNumBars() - 1);
-    for (int t = select.m_firstTrack; t <= lastTrack; ++t)
-        for (int b = select.m_firstBar; b <= lastBar; ++b)
-        {
-            CTrkBar* trkBar = gScore->GetTrkBar (t, b);
-            if (trkBar == nullptr)
-                continue;
-            std::vector<CBarItem*> items;
-            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
-                if (DataLaneIsData (item) && ! item->IsDeleted() && item->IsSelected())
-                    items.push_back (item);
-            for (CBarItem* item : items)
-                action (*item, *trkBar, b);
-        }
+    ForEachSelectedTrkBar ([&action] (CTrkBar& trkBar, int, int b) {
+        std::vector<CBarItem*> items;
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if (DataLaneIsData (item) && ! item->IsDeleted() && item->IsSelected())
+                items.push_back (item);
+        for (CBarItem* item : items)
+            action (*item, trkBar, b);
+        return true;
+    });
 }
 
 // A grabbed handle: its task begins on the first step, then its drag.

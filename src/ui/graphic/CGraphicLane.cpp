@@ -855,8 +855,9 @@ CBarItem* CGraphicLane::HitTest (juce::Point<int> point)
     return nullptr;
 }
 
-// Every track of the selection from its first to its last measure.
-void CGraphicLane::ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action)
+// Every track of the selection from its first to its last measure; false
+// from the action ends the walk.
+void CGraphicLane::ForEachSelectedTrkBar (const std::function<bool (CTrkBar&, int, int)>& action)
 {
     if (gScore == nullptr)
         return;
@@ -867,19 +868,25 @@ void CGraphicLane::ForEachSelectedNote (const std::function<bool (CRawNote&, CTr
     const int lastBar = std::min (static_cast<int> (select.m_lastBar), gScore->GetNumBars() - 1);
     for (int t = select.m_firstTrack; t <= lastTrack; ++t)
         for (int b = select.m_firstBar; b <= lastBar; ++b)
-        {
-            CTrkBar* trkBar = gScore->GetTrkBar (t, b);
-            if (trkBar == nullptr)
-                continue;
-            trkBar->LinkChain();
-            std::vector<CRawNote*> notes;
-            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, { -1, -1 });)
-                if (LaneIsNote (item) && ! item->IsDeleted() && LanePartSelected (item, CSelect::ALL_PARTS))
-                    notes.push_back (static_cast<CRawNote*> (item));
-            for (CRawNote* note : notes)
-                if (! action (*note, *trkBar, t, b))
-                    return;
-        }
+            if (CTrkBar* trkBar = gScore->GetTrkBar (t, b); trkBar != nullptr && ! action (*trkBar, t, b))
+                return;
+}
+
+// The selected notes of the selection's track-bars, gathered per track-bar
+// before the action changes any.
+void CGraphicLane::ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action)
+{
+    ForEachSelectedTrkBar ([&action] (CTrkBar& trkBar, int t, int b) {
+        trkBar.LinkChain();
+        std::vector<CRawNote*> notes;
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, { -1, -1 });)
+            if (LaneIsNote (item) && ! item->IsDeleted() && LanePartSelected (item, CSelect::ALL_PARTS))
+                notes.push_back (static_cast<CRawNote*> (item));
+        for (CRawNote* note : notes)
+            if (! action (*note, trkBar, t, b))
+                return false;
+        return true;
+    });
 }
 
 // Filed through the score's undo list, or destroyed.

@@ -180,6 +180,9 @@ public:
     // Calls an action for every selected note of the selection's measures
     // with its track-bar, track and measure; the action answers false to stop.
     void ForEachSelectedNote (const std::function<bool (CRawNote&, CTrkBar&, int, int)>& action);
+    // Each track-bar of the selection's rectangle (track, measure) until the
+    // action answers false.
+    void ForEachSelectedTrkBar (const std::function<bool (CTrkBar&, int, int)>& action);
     // Inserts a note of the info bar's note tool at a place of the cursor
     // track (pitch and staff from the place, the clock snapped to the
     // quantize grid) through step entry, saved in the task; the note's part
