@@ -515,6 +515,17 @@ void InstallMainViewLinks()
             gMainView->RepaintTrackListAndMixer();
         RefreshMixerTools();
     };
+    // The remote's button 114: on a main score, the current track's device
+    // as its cells, its strip and the inspector show it.
+    gRemoteMixerLinks.refreshTrackDeviceName = [] {
+        if (gScore == nullptr || gScore->IsPartScore())
+            return;
+        if (gCommandLinks.repaintTrackInfo)
+            gCommandLinks.repaintTrackInfo();
+        if (gMainView != nullptr)
+            gMainView->RepaintTrackListAndMixer();
+        RefreshMixerTools();
+    };
     gCurrentScoreViews.refreshMixer = [] (int) {
         if (gCommandLinks.layoutMixer)
             gCommandLinks.layoutMixer();
@@ -613,6 +624,7 @@ void RemoveMainViewLinks()
     gCommandLinks.updateMixerTools = nullptr;
     gCommandLinks.updateTrackView = nullptr;
     gCommandLinks.repaintTrackNames = nullptr;
+    gRemoteMixerLinks.refreshTrackDeviceName = nullptr;
     gCurrentScoreViews.refreshMixer = nullptr;
     HideDragBubble();
 }

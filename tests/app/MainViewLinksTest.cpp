@@ -10,6 +10,7 @@
 #include "app/CMainView.h"
 #include "app/CTimePane.h"
 #include "app/CTransport.h"
+#include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
 #include "app/CScoreView.h"
 #include "app/CPagePane.h"
@@ -560,4 +561,23 @@ TEST_F (MainViewLinksTest, ADeletedTrackLeavesTheTrackView)
         EXPECT_FALSE (view.m_list.GetCell (before - 1).isVisible());
         EXPECT_EQ (view.m_data.getHeight(), before > 1 ? GetTotalTrackHeight() : 0);
     }
+}
+
+// The remote's device-name refresh shows a track's changed playback settings
+// in its cell.
+TEST_F (MainViewLinksTest, RemoteRefreshShowsTheTracksDeviceSettings)
+{
+    m_view->SetViewMode (CMainView::DATA_VIEW_MODE);
+    CTrackListCell& cell = m_view->GetTrackViewContainer().m_list.GetCell (0);
+    ASSERT_TRUE (gRemoteMixerLinks.refreshTrackDeviceName != nullptr);
+    gRemoteMixerLinks.refreshTrackDeviceName();
+    const juce::String before = cell.m_channel.getButtonText();
+    CTrack* track = gScore->GetTrack (0);
+    ASSERT_NE (track, nullptr);
+    track->m_voices[0].channel = static_cast<std::uint8_t> ((track->GetVoiceChannel (0) + 5) % 16);
+    const juce::String after (track->GetVoiceChannel (0) + 1);
+    ASSERT_NE (before, after);
+    EXPECT_EQ (cell.m_channel.getButtonText(), before);
+    gRemoteMixerLinks.refreshTrackDeviceName();
+    EXPECT_EQ (cell.m_channel.getButtonText(), after);
 }
