@@ -68,6 +68,9 @@ struct TScoreContext
     // Colour number of the item being selected when it joins exactly one
     // selected item; -1 otherwise (the colour task starts its picker there).
     std::int32_t m_selectColor = -1;
+    // Screen area (x, y, width, height) an item's editor was opened from;
+    // a width of 0 when none is pending.
+    std::int32_t m_editRect[4] = { 0, 0, 0, 0 };
 
     // --- Insertion fields: what note and rest entry is asked to insert.
     // The slot is m_hPos, the clock m_clock, the voice m_voice and the

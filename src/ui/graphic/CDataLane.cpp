@@ -7,6 +7,8 @@
 #include "items/CPedal.h"
 #include "items/CTempo.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -815,6 +817,8 @@ void CDataLane::mouseUp (const juce::MouseEvent& event)
             ApplyDrawnShape (x1, x2);
     }
     m_rampItems.clearQuick();
+    if (! event.mods.isPopupMenu() && ! MouseLocked() && m_pDragTask == nullptr && m_pDataItem != nullptr)
+        EndDataDrag();
     CGraphicLane::mouseUp (event);
 }
 
@@ -1096,8 +1100,8 @@ void CDataLane::DragSymbol (const juce::MouseEvent& event)
 
 // A point of the hairpin's ramp follows a vertical drag (1..127); its end
 // point also follows the mouse in time (never before its start plus 64
-// slots within one measure), and its start point within its measure
-// (never past its end less 64 slots).
+// slots within one measure), and its start point too (never past its end
+// less 64 slots), into another measure by moving the hairpin there.
 void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
 {
     const juce::Point<int> at = event.getPosition();
@@ -1126,14 +1130,7 @@ void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
             save();
             hairpin.m_endBar = static_cast<std::int16_t> (std::max (0, mouseBar - ownBar));
             hairpin.m_endSlot = static_cast<std::int16_t> (std::min (slot, 1023));
-            // The measure's reach over later measures follows the span.
-            CBar* own = gScore->GetBar (ownBar);
-            int reach = 0;
-            for (int t = 0; t < gScore->GetNumTracks(); ++t)
-                if (CTrkBar* trkBar = gScore->GetTrkBar (t, ownBar); trkBar != nullptr && trkBar->GetItems() != nullptr)
-                    for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-                        reach = std::max (reach, item->GetBarSpan());
-            own->m_maxCrossBar = static_cast<std::int16_t> (reach);
+            UpdateBarReach (ownBar);
             m_changed = true;
         }
         if (vertical)
@@ -1146,7 +1143,18 @@ void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
     else if (m_hairpinPoint == 0)
     {
         const bool tooLate = oneBar && (mouseBar > ownBar || (mouseBar == ownBar && slot > hairpin.m_endSlot - 64));
-        // Moving the start into another measure is not offered here.
+        // The end stays where it is: a start past the end's measure, or
+        // within 64 slots of the end in that measure, is refused.
+        const int endBar = ownBar + hairpin.m_endBar;
+        const bool pastEnd = mouseBar > endBar || (mouseBar == endBar && mouseBar != ownBar && slot > hairpin.m_endSlot - 64);
+        if (timed && ! tooLate && ! pastEnd && mouseBar != ownBar)
+        {
+            MoveHairpinStart (hairpin, mouseBar, slot);
+            m_lastX = at.x;
+            m_lastY = at.y;
+            repaint();
+            return;
+        }
         if (timed && ! tooLate && mouseBar == ownBar)
         {
             save();
@@ -1170,6 +1178,63 @@ void CDataLane::DragHairpinValue (const juce::MouseEvent& event)
     m_lastX = at.x;
     m_lastY = at.y;
     repaint();
+}
+
+// The hairpin starts in another measure of its track at the mouse's clock
+// and slot; its span shrinks or grows so that its end stays, and the moved
+// record becomes the grabbed and selected one.
+void CDataLane::MoveHairpinStart (CHairpin& hairpin, int bar, int slot)
+{
+    const int ownBar = m_pFoundTrkBar != nullptr ? m_pFoundTrkBar->GetResolvedBarIndex() : bar;
+    const int endBar = ownBar + hairpin.m_endBar;
+    CTrkBar* into = gScore->GetTrkBar (m_trackIndex, bar);
+    if (into == nullptr || m_pFoundTrkBar == nullptr)
+        return;
+    if (m_pDragTask != nullptr)
+    {
+        m_pDragTask->SaveTrkBar (*m_pFoundTrkBar);
+        m_pDragTask->SaveTrkBar (*into);
+        m_pDragTask->SaveBar (ownBar);
+        m_pDragTask->SaveBar (bar);
+    }
+    TItemPlace place;
+    place.m_bar = bar;
+    place.m_track = m_trackIndex;
+    place.m_staff = hairpin.GetStaff();
+    place.m_clock = gGraphicMousePos.barClock;
+    place.m_slot = slot;
+    place.m_hOffset = hairpin.GetHOffset();
+    place.m_vOffset = hairpin.GetVOffset();
+    CScore* chain = gChainScore;
+    gChainScore = gScore;
+    CBarItem* placed = CBarItemPlacement (hairpin).MoveToBar (place);
+    gChainScore = chain;
+    if (placed == nullptr)
+        return;
+    CTrkBar* from = m_pFoundTrkBar;
+    from->PurgeDeletedItems();
+    from->LinkChain();
+    into->LinkChain();
+    static_cast<CHairpin&> (*placed).m_endBar = static_cast<std::int16_t> (endBar - bar);
+    UpdateBarReach (ownBar);
+    UpdateBarReach (bar);
+    m_pFoundTrkBar = into;
+    m_pDataItem = placed;
+    CSelect::Of (*gScore).AddItem (placed, -1, into, false);
+    placed->SetSelected (true);
+    m_changed = true;
+}
+
+// A measure's reach over later measures follows the longest span of the
+// items of its track-bars.
+void CDataLane::UpdateBarReach (int bar)
+{
+    int reach = 0;
+    for (int t = 0; t < gScore->GetNumTracks(); ++t)
+        if (CTrkBar* trkBar = gScore->GetTrkBar (t, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                reach = std::max (reach, item->GetBarSpan());
+    gScore->GetBar (bar)->m_maxCrossBar = static_cast<std::int16_t> (reach);
 }
 
 // Values and times of the selected data items (or the grabbed tempo mark)
@@ -1408,6 +1473,37 @@ void CDataLane::EndNoteDrag (juce::Point<int> point)
     RebarMovedData();
     m_pDragTask = nullptr;
     gScore->AddUndoTask (task.release());
+}
+
+// See the header. Directions open their dialogs at the press already.
+void CDataLane::EndDataDrag()
+{
+    m_rampItems.clearQuick();
+    CBarItem* item = m_pDataItem;
+    if (gClickCount != 2 || item == nullptr || gScore == nullptr)
+        return;
+    const TItemType type = item->GetType();
+    if (type != TEMPO_OBJ && ! DataLaneIsData (item))
+        return;
+    // A tempo mark is an item of its measure, not of a track-bar.
+    CSelect::Of (*gScore).DeselectItemPart (item, -1, type == TEMPO_OBJ ? nullptr : m_pFoundTrkBar, true);
+    item->SetSelected (false);
+    const juce::Rectangle<int> area = localAreaToGlobal (juce::Rectangle<int> (m_pressX - 10010, 0, 20020, 10));
+    TScoreContext& context = gScore->GetContext();
+    context.m_editRect[0] = area.getX();
+    context.m_editRect[1] = area.getY();
+    context.m_editRect[2] = area.getWidth();
+    context.m_editRect[3] = area.getHeight();
+    context.m_pItem = item;
+    if (m_pFoundTrkBar != nullptr && type != TEMPO_OBJ)
+        m_pFoundTrkBar->LinkChain();
+    item->EditAction();
+    // The score may have gone with the editor.
+    if (gScore != nullptr)
+    {
+        gScore->GetContext().m_editRect[0] = 0;
+        gScore->GetContext().m_editRect[2] = 0;
+    }
 }
 
 // Every selected data item whose clock left its track-bar walks into the

@@ -2,6 +2,8 @@
 
 #include "ui/graphic/CGraphicLane.h"
 
+struct CHairpin;
+
 // The bottom lane of the graphic editor. It shows one kind of playback data
 // of the shown track, chosen in the info bar: velocities of the heads,
 // controller changes (with the dynamics, symbols, expressions and hairpins
@@ -45,6 +47,11 @@ public:
     void DragVelocity (const juce::MouseEvent& event) override;
     void DragOther (const juce::MouseEvent& event) override;
     void EndNoteDrag (juce::Point<int> point) override;
+    // The release of a press that started no drag task: a data item or tempo
+    // mark pressed with a double click is deselected and its editor opened,
+    // the score context's edit rectangle then a screen strip of the lane at
+    // the press (x and width cleared afterwards).
+    void EndDataDrag();
 
     // --- Range operations ---
     void SelectRange (int x1, int x2) override;
@@ -63,6 +70,8 @@ public:
     void DragDataValue (const juce::MouseEvent& event);
     void DragSymbol (const juce::MouseEvent& event) override;
     void DragHairpinValue (const juce::MouseEvent& event);
+    void MoveHairpinStart (CHairpin& hairpin, int bar, int slot);
+    void UpdateBarReach (int bar);
     void RampVelocities (int value);
     void RampDataValues (int value);
 

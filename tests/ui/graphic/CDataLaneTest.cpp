@@ -9,6 +9,7 @@
 #include "items/CHairpin.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
+#include "items/ItemLinks.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -34,6 +35,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -751,4 +753,156 @@ TEST_F (CDataLaneTest, ArcShapeRisesBelowTheLine)
             }
         }
     }
+}
+
+// A hairpin's start point dragged into another measure: the hairpin moves
+// there and its end stays; a start past its end is refused.
+TEST_F (CDataLaneTest, HairpinStartDraggedIntoAnotherMeasure)
+{
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    m_info.m_controller = 7;
+    struct TCase
+    {
+        const char* what;
+        int bar, span, endClock;   // the hairpin: its measure, span and end
+        int toX;
+        bool files;
+        int nowBar, nowClock, nowSpan;
+    };
+    // x 2 is clock 0 of measure 0, x 194 clock 0 of measure 1; x 146 is
+    // clock 1440 of measure 0, x 242 clock 480 of measure 1.
+    const TCase cases[] = {
+        { "into the previous measure", 1, 0, 960, 146, true, 0, 1440, 1 },
+        { "into the measure of its end", 0, 1, 960, 242, true, 1, 480, 0 },
+        { "past its end, in the end's measure", 0, 1, 480, 242, false, 0, 0, 1 },
+        { "one measure long, into the next", 0, 0, 960, 242, false, 0, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fresh ({});
+        auto* hairpin = static_cast<CHairpin*> (m_pScore->GetTrkBar (0, c.bar)->CreateItem (HAIRPIN_OBJ, 0));
+        ASSERT_NE (hairpin, nullptr);
+        hairpin->m_playType = CHairpin::PLAY_CONTROLLER;
+        hairpin->m_controller = 7;
+        hairpin->m_endBar = static_cast<std::int16_t> (c.span);
+        const int endSlot = m_pScore->GetBar (c.bar + c.span)->ClockToPos (c.endClock, false);
+        hairpin->m_endSlot = static_cast<std::int16_t> (endSlot);
+        for (int k = 0; k < CHairpin::NUM_VALUES; ++k)
+            hairpin->m_values[k] = 64;
+        m_pScore->GetBar (c.bar)->m_maxCrossBar = static_cast<std::int16_t> (c.span);
+        const auto edit = [&] { Gesture ({ 2 + 192 * c.bar, 64 }, { { c.toX, 64 } }); };
+        if (c.files)
+        {
+            TaskFixture::ExpectUndoRedoExactUnselected (*m_pScore, edit);
+            EXPECT_EQ (m_pScore->GetUndoText(), "Undo Drag Hairpin Value");
+        }
+        else
+        {
+            edit();
+            EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+        }
+        std::vector<CHairpin*> found;
+        std::vector<int> bars;
+        for (int b = 0; b < m_pScore->GetNumBars(); ++b)
+            for (CBarItem* i = nullptr; m_pScore->GetTrkBar (0, b)->GetNextItem (i, { -1, -1 });)
+                if (i->GetType() == HAIRPIN_OBJ && ! i->IsDeleted())
+                {
+                    found.push_back (static_cast<CHairpin*> (i));
+                    bars.push_back (b);
+                }
+        ASSERT_EQ (found.size(), 1u);
+        EXPECT_EQ (bars[0], c.nowBar);
+        EXPECT_EQ (found[0]->GetClock(), c.nowClock);
+        EXPECT_EQ (found[0]->m_endBar, c.nowSpan);
+        EXPECT_EQ (found[0]->m_endSlot, endSlot) << "the end stays";
+        EXPECT_EQ (m_pScore->GetBar (c.nowBar)->m_maxCrossBar, c.nowSpan);
+    }
+
+    // The moved record is the selected one (undo and redo reselect nothing).
+    Fresh ({});
+    auto* hairpin = static_cast<CHairpin*> (m_pScore->GetTrkBar (0, 1)->CreateItem (HAIRPIN_OBJ, 0));
+    hairpin->m_playType = CHairpin::PLAY_CONTROLLER;
+    hairpin->m_controller = 7;
+    hairpin->m_endSlot = static_cast<std::int16_t> (m_pScore->GetBar (1)->ClockToPos (960, false));
+    for (int k = 0; k < CHairpin::NUM_VALUES; ++k)
+        hairpin->m_values[k] = 64;
+    Gesture ({ 194, 64 }, { { 146, 64 } });
+    const auto moved = m_pScore->GetTrkBar (0, 0)->GetItems()->GetLiveRecords();
+    ASSERT_EQ (moved.size(), 1u);
+    EXPECT_TRUE (moved[0]->IsSelected());
+    EXPECT_TRUE (m_pScore->GetTrkBar (0, 1)->GetItems()->GetLiveRecords().empty());
+}
+
+// A double click on a tempo mark opens the tempo dialog with the mark
+// deselected and current, the edit rectangle a strip of the lane at the
+// press while it runs; a single click opens nothing. A data item's double
+// click deselects it and makes it current without filing anything.
+TEST_F (CDataLaneTest, DoubleClickOpensTheItemsEditor)
+{
+    struct TSeen
+    {
+        int command;
+        CTempo* tempo;
+        std::array<int, 4> rect;
+    };
+    static std::vector<TSeen> seen;
+    gItemLinks.doCommand = [] (int command) {
+        const auto& r = gScore->GetContext().m_editRect;
+        seen.push_back ({ command, gTempoInEdit, { r[0], r[1], r[2], r[3] } });
+    };
+    m_info.m_dataType = CGraphicInfo::DATA_TEMPO;
+    m_info.m_tempoMin = 0;
+    m_info.m_tempoMax = 256;
+    for (const int clicks : { 1, 2 })
+    {
+        SCOPED_TRACE (clicks);
+        seen.clear();
+        Fresh ({});
+        CTempo mark {};
+        mark.InitTempo (12800, 2, false);
+        mark.m_clock = 480;
+        m_pScore->GetBar (0)->AddBarItem (mark);
+        m_pScore->RecalcTiming();
+        CBarItem* placed = nullptr;
+        for (CBarItem* item : m_pScore->GetBar (0)->GetItems()->GetLiveRecords())
+            if (item->GetType() == TEMPO_OBJ && item->GetClock() == 480)
+                placed = item;
+        ASSERT_NE (placed, nullptr);
+        const juce::Point<int> at (50, DATALANE_T_BOTTOM / 2);
+        Lane().mouseDown (MouseEvents::At (Lane(), at, {}, clicks));
+        Lane().mouseUp (MouseEvents::At (Lane(), at, {}, clicks));
+        EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
+        if (clicks == 1)
+        {
+            EXPECT_TRUE (seen.empty());
+            EXPECT_TRUE (placed->IsSelected());
+            continue;
+        }
+        ASSERT_EQ (seen.size(), 1u);
+        EXPECT_EQ (seen[0].command, CTempo::TEMPO_COMMAND);
+        EXPECT_EQ (seen[0].tempo, placed);
+        const juce::Point<int> screen = Lane().getScreenPosition();
+        EXPECT_EQ (seen[0].rect, (std::array<int, 4> { screen.x + 50 - 10010, screen.y, 20020, 10 }));
+        const auto& after = m_pScore->GetContext().m_editRect;
+        EXPECT_EQ ((std::array<int, 4> { after[0], after[1], after[2], after[3] }), (std::array<int, 4> { 0, screen.y, 0, 10 }));
+        EXPECT_EQ (m_pScore->GetContext().m_pItem, placed);
+        EXPECT_FALSE (placed->IsSelected());
+    }
+
+    seen.clear();
+    m_info.m_dataType = CGraphicInfo::DATA_CONTROLLER;
+    m_info.m_controller = 7;
+    Fresh ({});
+    CData& data = AddData (0, 480, CONTROLLER_OBJ, 7, 64);
+    const auto before = TaskFixture::CaptureUnselected (*m_pScore);
+    const juce::Point<int> at (50, DATALANE_T_BOTTOM - 64);
+    Lane().mouseDown (MouseEvents::At (Lane(), at, {}, 2));
+    Lane().mouseUp (MouseEvents::At (Lane(), at, {}, 2));
+    gItemLinks.doCommand = nullptr;
+    EXPECT_TRUE (seen.empty());
+    EXPECT_EQ (m_pScore->GetContext().m_pItem, &data);
+    EXPECT_FALSE (data.IsSelected());
+    EXPECT_EQ (TaskFixture::CaptureUnselected (*m_pScore), before);
+    EXPECT_EQ (m_pScore->GetNumUndoTasks(), 0);
 }
