@@ -78,6 +78,20 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
         }
 
+        // A new piano score with these notes entered, shown in the graphic
+        // editor's piano roll.
+        void OpenPianoRoll (std::initializer_list<const char*> keys)
+        {
+            ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+            ASSERT_NO_FATAL_FAILURE (EnterNotes (keys));
+            ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+            ClickViewCell (graphic, true);
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+        }
+
         // A click on the info bar's view cells (piano roll above, staff view below).
         static void ClickViewCell (CGraphicViewContainer& graphic, bool pianoRoll)
         {
@@ -187,14 +201,8 @@ TEST_F (GraphicEditorScenariosTest, PianoRollAndStaffViewShowTheNotes)
 // middle C, one "Drag Note Pitch" step that Ctrl+Z takes back.
 TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
 {
-    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
-    EnterNotes ({ "c" });
-    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_NO_FATAL_FAILURE (OpenPianoRoll ({ "c" }));
     CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
-    ClickViewCell (graphic, true);
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
 
     auto pitch = [] {
         for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
@@ -237,14 +245,8 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
 // the release, one "Insert note" step that Ctrl+Z takes back.
 TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
 {
-    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
-    EnterNotes ({ "c" });
-    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_NO_FATAL_FAILURE (OpenPianoRoll ({ "c" }));
     CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
-    ClickViewCell (graphic, true);
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
     ASSERT_NE (gPencilToolBtn, nullptr);
     gPencilToolBtn->triggerClick();
     ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; })) << "the pencil";
@@ -346,14 +348,8 @@ TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
 // its drag with the ramp shown as handles and a filled curve below.
 TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
 {
-    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
-    EnterNotes ({ "c", "e", "g", "c" });
-    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_NO_FATAL_FAILURE (OpenPianoRoll ({ "c", "e", "g", "c" }));
     CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
-    ClickViewCell (graphic, true);
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
     CDataLane& lane = graphic.m_data.m_dataLane;
     ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
     EXPECT_EQ (lane.getBounds(), graphic.m_data.GetDataLaneBounds());
