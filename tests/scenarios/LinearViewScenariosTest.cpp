@@ -92,14 +92,34 @@ namespace
             const int windows = desktop.getNumComponents();
             gMainView->GetTransport().m_viewMenu.triggerClick();
 
-            if (! RunLoopUntil ([&desktop, windows] {
-                    auto* top = desktop.getNumComponents() > windows ? desktop.getComponent (desktop.getNumComponents() - 1) : nullptr;
-                    return top != nullptr && top->isShowing();
+            juce::Component::SafePointer<juce::Component> menuWindow;
+
+            if (! RunLoopUntil ([&desktop, windows, &menuWindow] {
+                    menuWindow = desktop.getNumComponents() > windows ? desktop.getComponent (desktop.getNumComponents() - 1) : nullptr;
+                    return menuWindow != nullptr && menuWindow->isShowing();
                 }))
                 return testing::AssertionFailure() << "the zoom box's menu did not open";
 
+            // The framework shows the menu's window before the server has
+            // mapped it; on a loaded machine the server's answers to the new
+            // window come in a turn or more later. The keys go to the menu
+            // once the server shows it where it was placed, so that they
+            // meet a menu the framework has settled.
+            const auto stillOpen = [&menuWindow] { return menuWindow != nullptr && menuWindow->isCurrentlyModal(); };
+
+            if (! RunLoopUntil ([&menuWindow, &stillOpen] { return ! stillOpen() || XScreen::ReadyForClick (*menuWindow); }))
+                return testing::AssertionFailure() << "the zoom box's menu never showed on the screen";
+
+            if (! stillOpen())
+                return testing::AssertionFailure() << "the zoom box's menu closed before a key reached it";
+
             for (int i = 0; i < steps; ++i)
                 PressKey (juce::KeyPress (juce::KeyPress::downKey));
+
+            // A menu closed under the arrow keys takes no choice: said here,
+            // not later as a view that never switched.
+            if (! stillOpen())
+                return testing::AssertionFailure() << "the zoom box's menu closed before Return chose " << text;
 
             PressKey (juce::KeyPress (juce::KeyPress::returnKey));
 
