@@ -11,6 +11,7 @@
 #include "render/FontTable.h"
 #include "model/score/TFontSet.h"
 #include "support/CFontTestSetup.h"
+#include "support/DialogWork.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CEditHeaderTask.h"
@@ -71,26 +72,14 @@ namespace
             return out;
         }
 
-        // The steps, each 80 ms after the one before, on the open dialog.
-        static void Schedule (std::vector<THeaderStep> steps, std::size_t next = 0)
-        {
-            if (next >= steps.size())
-                return;
-            juce::Timer::callAfterDelay (80, [steps, next] {
-                auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<CHeaderItemDlg*> (gOpenDialogs.getLast());
-                if (dialog == nullptr)
-                {
-                    ADD_FAILURE() << "no header dialog open at step " << next;
-                    return;
-                }
-                steps[next] (dialog->m_pane, *dialog);
-                Schedule (steps, next + 1);
-            });
-        }
-
+        // The page view's edit of the record with the dialog worked by the
+        // steps; the last step ends it.
         bool Edit (int index, std::vector<THeaderStep> steps)
         {
-            Schedule (std::move (steps));
+            std::vector<std::function<void (CHeaderItemDlg&)>> onDialog;
+            for (auto& step : steps)
+                onDialog.push_back ([step] (CHeaderItemDlg& d) { step (d.m_pane, d); });
+            DialogWork::RunSteps (std::move (onDialog));
             TPageEditRequest request;
             request.name = index < 2 ? "Edit Header" : "Edit Footer";
             request.block = index;
@@ -192,6 +181,35 @@ TEST_F (CHeaderItemDlgTest, CancelRestoresTheRecordExactly)
     EXPECT_EQ (std::memcmp (&slot, &oldSlot, sizeof slot), 0);
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+}
+
+// Text typed and Done or Cancel clicked at once, before the editor's notice
+// of the change has reached the pane: Done still keeps the text as one undo
+// step, Cancel still leaves the record as it was (the late notice does not
+// store the cancelled text after the record was put back).
+TEST_F (CHeaderItemDlgTest, TextTypedJustBeforeDoneOrCancelFollowsTheButton)
+{
+    struct TCase
+    {
+        const char* name;
+        int index;
+        bool done;
+        const char* text;
+        int undoTasksAdded;
+    };
+    const TCase cases[] = { { "Done", 0, true, "#P of #L", 1 }, { "Cancel", 3, false, "Page #P", 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int undoTasks = m_score.GetNumUndoTasks();
+        EXPECT_EQ (Edit (c.index, { [&c] (CHeaderPane& p, CHeaderItemDlg& d) {
+                       p.m_text.setText ("#P of #L", true);
+                       DialogWork::Click (d, c.done ? d.m_done : d.m_cancel);
+                   } }),
+                   c.done);
+        EXPECT_EQ (Record (c.index).GetText(), c.text);
+        EXPECT_EQ (m_score.GetNumUndoTasks() - undoTasks, c.undoTasksAdded);
+    }
 }
 
 // The edited footer saved and read back.

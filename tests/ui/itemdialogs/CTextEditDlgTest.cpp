@@ -89,28 +89,11 @@ namespace
             m_score.m_context.m_page = 0;
         }
 
-        // The steps, each 80 ms after the one before, on the open dialog.
-        static void Schedule (std::vector<TTextDlgStep> steps, std::size_t next = 0)
-        {
-            if (next >= steps.size())
-                return;
-            juce::Timer::callAfterDelay (80, [steps, next] {
-                auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<CTextEditDlg*> (gOpenDialogs.getLast());
-                if (dialog == nullptr)
-                {
-                    ADD_FAILURE() << "no text dialog open at step " << next;
-                    return;
-                }
-                steps[next] (*dialog);
-                Schedule (steps, next + 1);
-            });
-        }
-
         // The page view's edit of the item, or of a new text of the kind,
         // with the dialog worked by the steps; the last step ends it.
         bool Edit (CScoreItem* item, int kind, std::vector<TTextDlgStep> steps)
         {
-            Schedule (std::move (steps));
+            DialogWork::RunSteps (std::move (steps));
             TPageEditRequest request;
             request.name = "Edit Text";
             request.item = item;

@@ -12,6 +12,7 @@
 #include "render/FontTable.h"
 #include "model/score/TFontSet.h"
 #include "support/CFontTestSetup.h"
+#include "support/DialogWork.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CEditTitleItemTask.h"
@@ -95,29 +96,11 @@ namespace
             return out;
         }
 
-        // The steps, each 80 ms after the one before, on the open dialog
-        // (text changes reach the dialog on a later turn of the loop).
-        static void Schedule (std::vector<TTitleStep> steps, std::size_t next = 0)
-        {
-            if (next >= steps.size())
-                return;
-            juce::Timer::callAfterDelay (80, [steps, next] {
-                auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<CTitleItemDlg*> (gOpenDialogs.getLast());
-                if (dialog == nullptr)
-                {
-                    ADD_FAILURE() << "no title dialog open at step " << next;
-                    return;
-                }
-                steps[next] (*dialog);
-                Schedule (steps, next + 1);
-            });
-        }
-
         // The page view's edit of the block with the dialog worked by the
         // steps; the last step ends it.
         bool Edit (int block, std::vector<TTitleStep> steps)
         {
-            Schedule (std::move (steps));
+            DialogWork::RunSteps (std::move (steps));
             TPageEditRequest request;
             request.name = PageEditing::TitleBlockTaskName (block);
             request.block = block;
