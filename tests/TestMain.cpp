@@ -28,6 +28,21 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:ZynAddSubFX.so\n";
 }
 
+// The address checker's own settings; the environment can still change them.
+// Its record of the thread-local blocks that loaded libraries (plug-ins) get
+// on first use is off. The runtime of gcc 12 reads such a block's extent from
+// the 16 bytes before it whenever the block starts 16 bytes into a page,
+// taking them for a header older C libraries wrote there; today they are the
+// allocator's own header, so the block's start comes out near zero and the
+// leak check, reading from there, dies ("Tracer caught signal 11") and fails
+// a run whose tests all passed. The record adds nothing to the check here:
+// every other block it keeps has a size of zero, as the runtime cannot tell
+// the size of a block from the C library's allocation.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 // The leak check stops every thread of the process to read its stack; a
 // thread of the framework or of a plug-in still on its way out when the
 // check starts can bring the checker down. The check runs here instead of at

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace
@@ -43,8 +45,17 @@ namespace
     class TrackViewScenariosTest : public ProgramFixture
     {
     protected:
-        // Pointer events at points of a component through the window's peer.
-        static void Send (juce::Component& component, juce::Point<int> at, juce::ModifierKeys mods)
+        // The hand's pace: the time between two events of one gesture.
+        static constexpr juce::int64 HAND_STEP_MS = 30;
+
+        // Pointer events at points of a component through the window's peer,
+        // each stamped with the time the hand made it. The window system
+        // stamps a person's events as they happen, and a busy program reads
+        // them late; here the stamps go a hand's step apart from the
+        // gesture's first, however long the loop takes between the sends, so
+        // that a loaded machine neither splits a double click into two
+        // clicks nor crowds a drag's moves onto its press.
+        static void Send (juce::Component& component, juce::Point<int> at, juce::ModifierKeys mods, juce::int64 stamp)
         {
             auto* peer = gMainWindow->getPeer();
             ASSERT_NE (peer, nullptr);
@@ -53,28 +64,34 @@ namespace
                 mods.getRawFlags() & juce::ModifierKeys::allMouseButtonModifiers);
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
+                                    stamp);
             RunLoop (30);
+        }
+
+        // The events of one gesture, from now on at the hand's pace.
+        static void SendGesture (juce::Component& component,
+                                 std::initializer_list<std::pair<juce::Point<int>, juce::ModifierKeys>> events)
+        {
+            juce::int64 stamp = juce::Time::currentTimeMillis();
+            for (const auto& [at, mods] : events)
+            {
+                Send (component, at, mods, stamp);
+                stamp += HAND_STEP_MS;
+            }
         }
 
         static void Drag (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
         {
             const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-            Send (component, from, {});
-            Send (component, from, left);
-            for (int step = 1; step <= 4; ++step)
-                Send (component, from + (to - from) * step / 4, left);
-            Send (component, to, {});
+            const auto along = [from, to] (int step) { return from + (to - from) * step / 4; };
+            SendGesture (component, { { from, {} }, { from, left }, { along (1), left }, { along (2), left },
+                                      { along (3), left }, { to, left }, { to, {} } });
         }
 
         static void DoubleClick (juce::Component& component, juce::Point<int> at)
         {
             const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-            Send (component, at, {});
-            Send (component, at, left);
-            Send (component, at, {});
-            Send (component, at, left);
-            Send (component, at, {});
+            SendGesture (component, { { at, {} }, { at, left }, { at, {} }, { at, left }, { at, {} } });
         }
     };
 }
@@ -276,7 +293,9 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
     };
     bool clicked = false;
     ScenarioClicks::ClickWithPointer (cell.m_device, [&] { clicked = true; });
-    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }));
+    // The click itself may wait some five seconds for the window to show
+    // where it was placed before its stroke starts.
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }, 15000));
     gPluginMenuLinks.showMenu = nullptr;
     ASSERT_NE (chosen, 0) << "the menu offers another port";
     ASSERT_TRUE (RunLoopUntil ([&] { return score.GetTrack (1)->m_voices[0].deviceId == chosen - 1; }));

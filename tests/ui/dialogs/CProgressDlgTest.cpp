@@ -9,12 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
+    // The framework starts its timer thread for the first timer of the
+    // process, through a message the loop must handle first; a loaded
+    // machine can take longer for that than the window's 100 ms loop, so the
+    // thread is started before a test times a loop.
+    void StartTimerThread()
+    {
+        const auto fired = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (1, [fired] { *fired = true; });
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (! *fired && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
     class CProgressDlgTest : public testing::Test
     {
     protected:
-        void SetUp() override { ResetProgramGlobals(); }
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            StartTimerThread();
+        }
         void TearDown() override
         {
             juce::LocalisedStrings::setCurrentMappings (nullptr);
@@ -48,12 +67,12 @@ TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
     EXPECT_EQ (juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f), juce::Colour (0xff505a6b));
     EXPECT_FALSE (IsProgressWindowOpen());
 
-    bool ranInOpen = false;
-    juce::Timer::callAfterDelay (10, [&ranInOpen] { ranInOpen = true; });
+    const auto ranInOpen = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (10, [ranInOpen] { *ranInOpen = true; });
     auto started = juce::Time::getMillisecondCounter();
     window.Open();
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 100u);
-    EXPECT_TRUE (ranInOpen);
+    EXPECT_TRUE (*ranInOpen);
     EXPECT_TRUE (window.isVisible());
     EXPECT_TRUE (window.isCurrentlyModal());
     EXPECT_TRUE (IsProgressWindowOpen());
@@ -84,7 +103,9 @@ TEST_F (CProgressDlgTest, CancelIsToldByUpdateOnly)
         {
             auto window = std::make_unique<CProgressDlg> ("Converting");
             window->Open();
-            juce::Timer::callAfterDelay (1, [&window, c] {
+            // Posted, so that the first SetProgress's loop handles it (a
+            // timer's turn can come after the three loops on a loaded machine).
+            juce::MessageManager::callAsync ([&window, c] {
                 if (c.escape)
                     static_cast<juce::Component&> (*window).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
                 else

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A count above eleven lays out, picks and paints eleven buttons (the last
 // the dot toggle); a count below one shows one.
 TEST (CTempoBtnsTest, ButtonCountIsKeptToEleven)
@@ -121,6 +123,17 @@ namespace
 
         int m_paints = 0;
     };
+
+    // Runs the message loop until the condition holds, five seconds at most
+    // (a new window is shown, and a repaint made, on the window system's
+    // time, which a loaded machine stretches); answers the condition.
+    bool RunLoopUntil (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return condition();
+    }
 }
 
 // A click on a row of seven 30-pixel cells (each starting 29 to the right
@@ -184,8 +197,7 @@ TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
     row.addToDesktop (0);
     row.setVisible (true);
     auto* messages = juce::MessageManager::getInstance();
-    messages->runDispatchLoopUntil (150);
-    ASSERT_GT (row.m_paints, 0) << "the row is on screen";
+    ASSERT_TRUE (RunLoopUntil ([&row] { return row.m_paints > 0; })) << "the row is on screen";
     // The window system may expose the new window more than once, later on
     // a loaded machine: the count is taken once it has been still for a while.
     for (int settled = row.m_paints - 1, rounds = 0; settled != row.m_paints && rounds < 20; ++rounds)
@@ -200,8 +212,7 @@ TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
     EXPECT_EQ (row.m_paints, before);
 
     EXPECT_TRUE (row.ClickAt ({ 2 * 29 + 15, 13 }));
-    messages->runDispatchLoopUntil (150);
-    EXPECT_GT (row.m_paints, before);
+    EXPECT_TRUE (RunLoopUntil ([&row, before] { return row.m_paints > before; })) << "the click repaints the row";
     row.removeFromDesktop();
     ResetProgramGlobals();
 }
