@@ -177,6 +177,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     BeginStartupStep ("floating windows");
     CreateFloatingWindows();
     m_pListWindow = std::make_unique<CListWnd>();
+    m_pReleaseWatch = std::make_unique<CWindowEvents::CReleaseWatch>();
 
     if (gSplash != nullptr)
     {
@@ -200,10 +201,11 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     startTimer (100);
 }
 
-// Lets the custom cursors, the play line and the instance link go while
-// the framework runs.
+// Lets the release watch, the custom cursors, the play line and the
+// instance link go while the framework runs.
 void StaverlyApp::shutdown()
 {
+    m_pReleaseWatch = nullptr;
     m_pInstanceLink = nullptr;
     ResetPlayFollower();
     DeleteDragFramePane();

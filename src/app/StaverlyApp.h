@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CWindowEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<CInstanceLink> m_pInstanceLink;
     // The event list window, made with the main window, hidden until shown.
     std::unique_ptr<CListWnd> m_pListWindow;
+    // Hands out a mouse release the framework has read and kept, for the run.
+    std::unique_ptr<CWindowEvents::CReleaseWatch> m_pReleaseWatch;
 };
 
 // The program's version, copied into every new score: version word, the

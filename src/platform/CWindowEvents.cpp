@@ -68,6 +68,39 @@ void CWindowEvents::SendWakeMessage()
     XCloseDisplay (display);
 }
 
+// A connection of its own, for the pointer's state at the server.
+CWindowEvents::CReleaseWatch::CReleaseWatch() : m_pDisplay (XOpenDisplay (nullptr))
+{
+    if (m_pDisplay != nullptr)
+        startTimer (50);
+}
+
+// The connection closed.
+CWindowEvents::CReleaseWatch::~CReleaseWatch()
+{
+    stopTimer();
+    if (m_pDisplay != nullptr)
+        XCloseDisplay (static_cast<Display*> (m_pDisplay));
+}
+
+// Nothing to ask while the framework holds no button; a wake each look while
+// the server's buttons are all up and the framework's are not.
+void CWindowEvents::CReleaseWatch::timerCallback()
+{
+    if (! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+
+    auto* display = static_cast<Display*> (m_pDisplay);
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask) == 0)
+        return;
+    if ((mask & (Button1Mask | Button2Mask | Button3Mask)) == 0)
+        SendWakeMessage();
+}
+
 // X11 names a key event type KeyPress; the macro must not reach the
 // framework's headers in a later file compiled in the same batch.
 #undef KeyPress

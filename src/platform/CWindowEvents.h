@@ -27,6 +27,30 @@ public:
     // framework has read and kept reach their windows.
     static void AfterWindowGone (juce::Rectangle<int> screenArea);
 
+    // The same wait hits a press's release: when the framework talks to the
+    // server between the press and the release (a repaint of the pressed
+    // button waits for the server's answer), the release is read into the
+    // client's queue and handed out only with the pointer's next move, so a
+    // click on Done does nothing until the mouse moves again, and a drag
+    // ends late. This watch, made by the application for its run, looks
+    // every 50 ms while the framework holds a mouse button down: when the
+    // server's pointer holds none, the release is waiting, and the wake
+    // message hands it out.
+    class CReleaseWatch : private juce::Timer
+    {
+    public:
+        CReleaseWatch();
+        ~CReleaseWatch() override;
+
+        CReleaseWatch (const CReleaseWatch&) = delete;
+        CReleaseWatch& operator= (const CReleaseWatch&) = delete;
+
+    private:
+        void timerCallback() override;
+
+        void* m_pDisplay = nullptr;   // a connection of its own (Display*); null without a display
+    };
+
 private:
     // A message to a showing window of the program, sent now through a
     // connection of its own; nothing without a display or a window.

@@ -99,9 +99,12 @@ private:
             return;
         }
 
-        if (juce::Time::getMillisecondCounter() - m_since > static_cast<juce::uint32> (UNANSWERED_MODAL_MS))
+        // An answered component stands while its answer works on; only one
+        // that nobody answers is dismissed after the short wait.
+        const int limit = m_answered ? ANSWERED_MODAL_MS : UNANSWERED_MODAL_MS;
+        if (juce::Time::getMillisecondCounter() - m_since > static_cast<juce::uint32> (limit))
         {
-            m_fixture.m_unanswered.add (Describe (*modal));
+            m_fixture.m_unanswered.add (Describe (*modal) + (m_answered ? " (answered, never ended)" : ""));
             m_since = juce::Time::getMillisecondCounter();
             Dismiss (*modal, 0);
         }

@@ -18,7 +18,8 @@
 // modal loops; a test queues an answer for each modal component it expects
 // (Answer... below), and a modal component that nobody answers within
 // UNANSWERED_MODAL_MS is dismissed with 0 and fails the test by name, so a
-// surprise question never hangs the run.
+// surprise question never hangs the run (one whose answer never ends it
+// likewise, after ANSWERED_MODAL_MS).
 //
 // Start-up's own New Score question is off ("NewDialog" cleared after the
 // preferences are read), so that each test opens what it needs; a test that
@@ -47,6 +48,13 @@ class ProgramFixture : public testing::Test
 public:
     // A modal component left unanswered this long is dismissed with 0.
     static constexpr int UNANSWERED_MODAL_MS = 8000;
+    // An answer may work on over many turns of the loop (clicks of the
+    // server's pointer, each waiting for its window, pictures of the
+    // screen), which a loaded machine stretches to several times their
+    // usual length; a modal component that its answer has not ended this
+    // long after its answer returned is dismissed with 0, so that an answer
+    // that forgets to end it fails the test instead of hanging the run.
+    static constexpr int ANSWERED_MODAL_MS = 60000;
 
     // The application with its quit counted.
     class CProgramApp : public StaverlyApp
