@@ -27,6 +27,11 @@ public:
     // framework has read and kept reach their windows.
     static void AfterWindowGone (juce::Rectangle<int> screenArea);
 
+    // A message to a showing window of the program, sent now through a
+    // connection of its own; nothing without a display or a window. Once
+    // the framework reads it, it hands out every event it had read and kept.
+    static void SendWakeMessage();
+
     // The same wait hits a press's release: when the framework talks to the
     // server between the press and the release (a repaint of the pressed
     // button waits for the server's answer), the release is read into the
@@ -50,9 +55,4 @@ public:
 
         void* m_pDisplay = nullptr;   // a connection of its own (Display*); null without a display
     };
-
-private:
-    // A message to a showing window of the program, sent now through a
-    // connection of its own; nothing without a display or a window.
-    static void SendWakeMessage();
 };

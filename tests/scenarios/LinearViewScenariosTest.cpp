@@ -18,6 +18,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
@@ -87,6 +88,16 @@ namespace
 
             if (! found)
                 return testing::AssertionFailure() << "the zoom box offers no " << text;
+
+            // The framework shuts an open menu when one of its titled
+            // windows hears of a move or restack (a title bar dragged). The
+            // server's answers to what the program did before the menu (a
+            // window raised, a view rebuilt) can sit read and kept in the
+            // framework's queue until the next event comes in, which is the
+            // new menu's own: they are handed out here first, as a person's
+            // next mouse move would.
+            CWindowEvents::SendWakeMessage();
+            RunLoop (200);
 
             auto& desktop = juce::Desktop::getInstance();
             const int windows = desktop.getNumComponents();
