@@ -253,12 +253,16 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
         ScenarioClicks::WhenShowing (pane, [open, grid, index] {
             if (grid == nullptr)
                 return;
+            // A loaded machine ends the chooser a while after the second
+            // release: the chooser has that while before it counts as left open.
             ScenarioClicks::DoubleClickWithPointer (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
-                if (open != nullptr && ! gOpenDialogs.isEmpty())
-                {
-                    ADD_FAILURE() << "the double click did not end the chooser";
-                    open->EndDialog (0);
-                }
+                ScenarioClicks::WhenTrue ([open] { return open == nullptr || gOpenDialogs.isEmpty(); }, [open] {
+                    if (open != nullptr && ! gOpenDialogs.isEmpty())
+                    {
+                        ADD_FAILURE() << "the double click did not end the chooser";
+                        open->EndDialog (0);
+                    }
+                });
             });
         });
     });
@@ -325,7 +329,15 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
             line.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
             for (int k = 0; k < typed.length(); ++k)
                 line.keyPressed (juce::KeyPress (typed[k], {}, typed[k]));
-            juce::Timer::callAfterDelay (300, [&] {
+            // The line's edit reaches the score through a posted message:
+            // the page is read once the typed title is there (or the wait
+            // has run out, and the checks below say so).
+            const auto titleArrived = [typed] {
+                TTextBlock shown;
+                Score()->GetTitleText (0, shown);
+                return GetScoreInfoText (shown, 0) == typed;
+            };
+            ScenarioClicks::WhenTrue (titleArrived, [&] {
                 TTextBlock shown;
                 Score()->GetTitleText (0, shown);
                 shownWhileOpen = GetScoreInfoText (shown, 0);
