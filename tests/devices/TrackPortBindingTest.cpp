@@ -17,18 +17,13 @@
 #include "platform/DataFolders.h"
 #include "support/CStubPluginInstance.h"
 #include "support/FakeAudioSystem.h"
+#include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
-
-namespace TestEnvironment
-{
-    extern const char* const gTestPlayerVst2;
-    extern const char* const gTestSynthVst3;
-}
 
 namespace
 {
@@ -356,16 +351,8 @@ TEST_F (TrackPortBindingTest, PluginProgramsOfTheTrackInstance)
     EXPECT_EQ (m_track.GetPluginProgramName(), "");
     m_track.SetPluginProgram (0);
 
-    auto& list = gAudioEngine->GetPluginList();
-    list.clear();
-    for (auto [format, file] : { std::pair (0, TestEnvironment::gTestPlayerVst2), std::pair (1, TestEnvironment::gTestSynthVst3) })
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-        gAudioEngine->GetFormatManager().getFormat (format)->findAllTypesForFile (found, file);
-        ASSERT_EQ (found.size(), 1) << file;
-        list.addType (*found[0]);
-    }
-    const int playerK = list.getTypes()[0].name == "Staverly Test Player" ? 0 : 1;
+    const int playerK = TestAudioEngine::ListTestInstruments();
+    ASSERT_GE (playerK, 0);
 
     ASSERT_GE (ReplaceTrackSources (m_track, kFirstPluginPort + playerK), 0);
     EXPECT_EQ (m_track.GetPluginProgramCount(), 3);

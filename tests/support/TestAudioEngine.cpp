@@ -6,6 +6,17 @@
 #include "platform/DataFolders.h"
 #include "support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <utility>
+
+namespace TestEnvironment
+{
+    extern const char* const gTestPlayerVst2;
+    extern const char* const gTestSynthVst3;
+}
+
 namespace TestAudioEngine
 {
     // Reset, folders, names, system, engine, graph.
@@ -20,5 +31,22 @@ namespace TestAudioEngine
         if (withScoreGraph)
             gAudioEngine->CreateScoreGraph();
         return folder;
+    }
+
+    // Each file read by its format (VST 2 first, then VST 3).
+    int ListTestInstruments()
+    {
+        auto& list = gAudioEngine->GetPluginList();
+        list.clear();
+        for (auto [format, file] : { std::pair (0, TestEnvironment::gTestPlayerVst2), std::pair (1, TestEnvironment::gTestSynthVst3) })
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+            gAudioEngine->GetFormatManager().getFormat (format)->findAllTypesForFile (found, file);
+            EXPECT_EQ (found.size(), 1) << file;
+            if (found.size() != 1)
+                return -1;
+            list.addType (*found[0]);
+        }
+        return list.getTypes()[0].name == "Staverly Test Player" ? 0 : 1;
     }
 }

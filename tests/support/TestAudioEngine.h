@@ -14,4 +14,11 @@ namespace TestAudioEngine
 {
     // Answers the temporary folder; the engine is gAudioEngine.
     juce::File Start (FakeAudioSystem& system, const char* folderName, bool withScoreGraph);
+
+    // The engine's plug-in list holds the two in-tree instruments, the
+    // VST 2 test player and the VST 3 test synth, and nothing else; answers
+    // the player's index in the list (its plug-in port is the first
+    // plug-in port plus that index), or -1 (with a test failure) when a
+    // file does not hold exactly one plug-in.
+    int ListTestInstruments();
 }

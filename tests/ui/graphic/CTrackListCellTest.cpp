@@ -26,12 +26,6 @@
 
 #include <map>
 
-namespace TestEnvironment
-{
-    extern const char* const gTestPlayerVst2;
-    extern const char* const gTestSynthVst3;
-}
-
 namespace
 {
     // Every item of a menu and its submenus: id -> (text, ticked).
@@ -57,16 +51,8 @@ namespace
         {
             TestAudioEngine::Start (m_system, "tracklistcell", true);
             CAlert::StartRecording();
-            auto& list = gAudioEngine->GetPluginList();
-            list.clear();
-            for (auto [format, file] : { std::pair (0, TestEnvironment::gTestPlayerVst2), std::pair (1, TestEnvironment::gTestSynthVst3) })
-            {
-                juce::OwnedArray<juce::PluginDescription> found;
-                gAudioEngine->GetFormatManager().getFormat (format)->findAllTypesForFile (found, file);
-                ASSERT_EQ (found.size(), 1) << file;
-                list.addType (*found[0]);
-            }
-            m_playerK = list.getTypes()[0].name == "Staverly Test Player" ? 0 : 1;
+            m_playerK = TestAudioEngine::ListTestInstruments();
+            ASSERT_GE (m_playerK, 0);
 
             TaskFixture::Build (m_score, 3, 2, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
             m_score.GetTrack (0)->SetupPlayer (0, 0, 0, -1);
