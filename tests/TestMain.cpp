@@ -3,6 +3,7 @@
 // fails on a framework assertion.
 
 #include "app/ProgramGlobals.h"
+#include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 #include "support/CAssertionLogger.h"
 #include "support/TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -62,6 +64,27 @@ static void CheckLeaksOnceAlone()
 #endif
 }
 
+// After each test the drawing object is the screen artist again with no
+// context bound: a test that lends gArtist an artist or a context gives it
+// back through a scope (CArtistSwap, CArtistScope) or the program reset, so
+// no later test draws through an artist or into a context that is gone. A
+// test that leaves one behind is named and the run fails.
+class CArtistLeftBehind : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd (const testing::TestInfo& test) override
+    {
+        if (gArtist == &gScreenArtist && gScreenArtist.GetGraphics() == nullptr)
+            return;
+        std::fprintf (stderr, "[  FAILED  ] %s.%s left the drawing object %s\n", test.test_suite_name(), test.name(),
+                      gArtist != &gScreenArtist ? "pointing at another artist" : "holding a context");
+        m_failed = true;
+        ResetArtistGlobals();
+    }
+
+    bool m_failed = false;
+};
+
 // Runs the tests named on the command line.
 int main (int argc, char** argv)
 {
@@ -88,7 +111,11 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI framework;
         CMeasureGraphics::Create();
+        auto* artistCheck = new CArtistLeftBehind;
+        testing::UnitTest::GetInstance()->listeners().Append (artistCheck);
         result = RUN_ALL_TESTS();
+        if (artistCheck->m_failed && result == 0)
+            result = 1;
         CMeasureGraphics::Release();
     }
 

@@ -8,6 +8,7 @@
 #include "music/NoteGlyphTable.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "model/score/TChainView.h"
 #include "render/FontTable.h"
 
@@ -195,8 +196,7 @@ void CCursorComponent::paint (juce::Graphics& g)
 
     // The staff's sizes follow the page's zoom, which the chain view holds.
     score->FillChainView (m_context.GetPage (*score));
-    juce::Graphics* previous = gArtist->GetGraphics();
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     const int row = m_context.m_staff;
     const float fontSize = staff->GetFontSize (row);
     gArtist->SetMusicFont (3.0f * fontSize, -1);
@@ -248,6 +248,4 @@ void CCursorComponent::paint (juce::Graphics& g)
         const int middle = staff->PosToY (0, row, 0) - getY();
         gArtist->DrawLedgerLines (x, middle, staffPos, scaled, static_cast<int> (fontSize), score->ScoreToViewF (0.75f));
     }
-
-    gArtist->SetGraphics (previous);
 }

@@ -5,6 +5,7 @@
 #include "model/score/CScore.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/PageViewGlobals.h"
 #include "tasks/core/CSelect.h"
 #include "ui/panels/FillPaperBackground.h"
@@ -79,24 +80,21 @@ void CLinearEdge::DrawOpening (juce::Graphics& g, CScore& score)
     const int scrollX = viewport != nullptr ? viewport->getViewPositionX() : 0;
     const auto clip = g.getClipBounds();
     const CRect previousClip = gClipRect;
-    juce::Graphics* previousGraphics = gArtist->GetGraphics();
     const bool previousGroove = gGrooveSet;
     const struct Restore
     {
         CRect clip;
-        juce::Graphics* graphics;
         bool groove;
         ~Restore()
         {
-            gArtist->SetGraphics (graphics);
             gClipRect = clip;
             gGrooveSet = groove;
             gDeferredItems.clear();
         }
-    } restore { previousClip, previousGraphics, previousGroove };
+    } restore { previousClip, previousGroove };
 
     gClipRect = CRect { line.GetLeft() + scrollX, clip.getY(), clip.getWidth(), clip.getHeight() };
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetPattern (score.m_background);
     gArtist->SetColour (juce::Colours::black);
     gGrooveSet = score.m_fontType == CScore::RAZIRO_FONT_SET;

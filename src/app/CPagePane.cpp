@@ -34,6 +34,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "render/UiNameTables.h"
@@ -119,10 +120,9 @@ void CPagePane::paint (juce::Graphics& g)
     const CRect previousClip = gClipRect;
     const auto clip = g.getClipBounds();
     gClipRect = CRect { clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight() };
-    juce::Graphics* previousGraphics = gArtist->GetGraphics();
     const bool previousGroove = gGrooveSet;
     m_bPainted = true;
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
 
     const int paper = score != nullptr ? score->m_background : 0;
     gArtist->SetPattern (paper);
@@ -160,7 +160,6 @@ void CPagePane::paint (juce::Graphics& g)
 
     gGrooveSet = previousGroove;
     PaintOverlays (g);
-    gArtist->SetGraphics (previousGraphics);
     gClipRect = previousClip;
 }
 
@@ -697,13 +696,10 @@ void CPagePane::DeselectAndRelink()
     if (score == nullptr)
         return;
 
-    juce::Graphics* previous = gArtist->GetGraphics();
     DeselectAll();
 
     if (HasTracksAndBars (*score))
         score->LinkChainAt (score->m_context.m_track, score->m_context.m_measure);
-
-    gArtist->SetGraphics (previous);
 }
 
 // The press: focus, hit test, selection by click and the tool's task.

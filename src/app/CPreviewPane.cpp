@@ -5,6 +5,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "ui/panels/FillPaperBackground.h"
 
 CScore* gPreviewScore = nullptr;
@@ -43,11 +44,10 @@ void CPreviewPane::paint (juce::Graphics& g)
         return;
 
     const CRect previousClip = gUpdateRect;
-    juce::Graphics* previousGraphics = gArtist->GetGraphics();
     g.setOrigin (PREVIEW_MARGIN, PREVIEW_MARGIN);
     const auto clip = g.getClipBounds();
     gUpdateRect = CRect { clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight() };
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetPattern (score->m_background);
     FillPaperBackground (g, score->m_background);
     g.fillRect (0, 0, score->GetPageWidth(), score->GetPageHeight());
@@ -61,6 +61,5 @@ void CPreviewPane::paint (juce::Graphics& g)
         gDeferredItems.clear();
     }
 
-    gArtist->SetGraphics (previousGraphics);
     gUpdateRect = previousClip;
 }

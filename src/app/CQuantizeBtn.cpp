@@ -2,6 +2,7 @@
 
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 
 #include <algorithm>
@@ -29,9 +30,8 @@ void CQuantizeBtn::DrawGlyph (juce::Graphics& g, bool, bool isButtonDown)
     font.m_size = static_cast<std::int16_t> (index < QUANTIZE_FIRST_SHORT_INDEX ? QUANTIZE_LONG_NOTE_SIZE
                                                                                  : QUANTIZE_SHORT_NOTE_SIZE);
     CArtist artist;
-    artist.SetGraphics (&g);
+    const CArtistScope drawing (artist, g);
     artist.SetFontInfo (font);
     artist.SetColour (colour);
     artist.DrawNoteSymbol (14.0f, getHeight() - 6, index, true);
-    artist.SetGraphics (nullptr);
 }

@@ -1,6 +1,7 @@
 #include "app/CTransposeBtn.h"
 
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 
 namespace
@@ -25,10 +26,9 @@ void CTransposeBtn::DrawGlyph (juce::Graphics& g, bool, bool isButtonDown)
     TFontInfo font = gMusicFont;
     font.m_size = static_cast<std::int16_t> (w >= 40 ? 20 : 18);
     CArtist artist;
-    artist.SetGraphics (&g);
+    const CArtistScope drawing (artist, g);
     artist.SetFontInfo (font);
     artist.SetColour (colour);
     artist.DrawGlyph (static_cast<float> (w / 2 - 9), static_cast<float> (top + 2 * gap), TRANSPOSE_NOTEHEAD);
     artist.DrawGlyph (static_cast<float> (w / 2 + 1), static_cast<float> (top + gap + gap / 2), TRANSPOSE_NOTEHEAD);
-    artist.SetGraphics (nullptr);
 }

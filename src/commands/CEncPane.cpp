@@ -5,6 +5,7 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 
 namespace
@@ -58,8 +59,7 @@ void CEncPane::paint (juce::Graphics& g)
     if (gArtist == nullptr || w <= 8 || h <= 8)
         return;
 
-    juce::Graphics* const previous = gArtist->GetGraphics();
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetColour (juce::Colours::white);
     gArtist->SaveState();
     TFontInfo font = gTextFont;
@@ -68,5 +68,4 @@ void CEncPane::paint (juce::Graphics& g)
     const bool glyphFrames = gScore != nullptr && gScore->m_fontType == FIRST_ALTERNATIVE_FONT_SET;
     DrawEnclosureShape (m_type, CRect { 4, 4, w - 8, h - 8 }, ENCLOSURE_PEN, glyphFrames);
     gArtist->RestoreState();
-    gArtist->SetGraphics (previous);
 }

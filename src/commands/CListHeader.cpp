@@ -5,6 +5,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 
 namespace
@@ -23,10 +24,8 @@ namespace
 // The saved graphics context comes back afterwards.
 void CListHeader::paint (juce::Graphics& g)
 {
-    juce::Graphics* previous = gArtist->GetGraphics();
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     PaintHeader (getWidth(), getHeight());
-    gArtist->SetGraphics (previous);
 }
 
 // Background and middle line, the measure's numbers, the column lines and

@@ -15,6 +15,7 @@
 #include "music/NoteNames.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 
 #include <algorithm>
@@ -155,10 +156,8 @@ juce::String CListView::FormatPosition (int clock, int beatClocks)
 void CListView::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (LIST_BACKGROUND));
-    juce::Graphics* previous = gArtist->GetGraphics();
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     PaintList (juce::ModifierKeys::currentModifiers.isShiftDown());
-    gArtist->SetGraphics (previous);
 }
 
 // Every listed item a row (a note a row per head part), a line under each,

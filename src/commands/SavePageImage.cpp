@@ -4,6 +4,8 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
+#include "render/CArtistScope.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,10 +24,8 @@ namespace
     {
     public:
         CPictureArtist (juce::Graphics& g, bool roundedSet)
-            : m_pArtist (gArtist), m_pGraphics (gScreenArtist.GetGraphics()), m_update (gUpdateRect), m_bRounded (gGrooveSet)
+            : m_swap (gScreenArtist), m_drawing (gScreenArtist, g), m_update (gUpdateRect), m_bRounded (gGrooveSet)
         {
-            gArtist = &gScreenArtist;
-            gScreenArtist.SetGraphics (&g);
             gScreenArtist.SetColour (juce::Colours::black);
             gExportingImage = true;
             gGrooveSet = roundedSet;
@@ -36,15 +36,13 @@ namespace
             gExportingImage = false;
             gGrooveSet = m_bRounded;
             gUpdateRect = m_update;
-            gScreenArtist.SetGraphics (m_pGraphics);
-            gArtist = m_pArtist;
         }
         CPictureArtist (const CPictureArtist&) = delete;
         CPictureArtist& operator= (const CPictureArtist&) = delete;
 
     private:
-        CArtist* m_pArtist;
-        juce::Graphics* m_pGraphics;
+        const CArtistSwap m_swap;
+        const CArtistScope m_drawing;
         CRect m_update;
         bool m_bRounded;
     };

@@ -7,6 +7,7 @@
 #include "model/score/TFontSet.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/CMeasureGraphics.h"
 #include "tasks/core/CSelect.h"
 
 #include <algorithm>
@@ -318,19 +319,20 @@ void SelectToolBox (int boxKind)
         gScoreAccessLinks.activateToolBox (boxKind);
 }
 
-// The bounds on the screen graphics, grown, then in screen coordinates.
+// The bounds measured on the measuring context, grown, then in screen
+// coordinates.
 void GetItemScreenRect (juce::Rectangle<int>& out, CScoreItem& item)
 {
-    juce::Graphics* previous = gArtist != nullptr ? gArtist->GetGraphics() : nullptr;
     juce::Rectangle<int> bounds;
-    item.GetBounds (bounds);
+    {
+        const CMeasureGraphics::Scope measuring;
+        item.GetBounds (bounds);
+    }
     const int g = ACCESS_SCREEN_RECT_GROWTH;
     out = { bounds.getX() - g, bounds.getY() - g, std::max (0, bounds.getWidth() + 2 * g),
             std::max (0, bounds.getHeight() + 2 * g) };
     if (gScoreAccessLinks.pageToScreen != nullptr)
         out = gScoreAccessLinks.pageToScreen (out);
-    if (gArtist != nullptr)
-        gArtist->SetGraphics (previous);
 }
 
 // The track count.

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 CArtist gScreenArtist;
 CArtist* gArtist = &gScreenArtist;
@@ -133,6 +136,69 @@ namespace
     }
 }
 
+namespace
+{
+    // The contexts lent by open scopes (and the measuring context), each
+    // with the number of holders; a handful at most, so a list is searched.
+    struct TLiveContext
+    {
+        const juce::Graphics* graphics = nullptr;
+        int holders = 0;
+    };
+
+    std::mutex sLiveLock;
+    std::vector<TLiveContext> sLiveContexts;
+}
+
+// One more holder of the context.
+void CArtist::MarkContextLive (const juce::Graphics* graphics)
+{
+    const std::lock_guard<std::mutex> lock (sLiveLock);
+    for (auto& live : sLiveContexts)
+        if (live.graphics == graphics)
+        {
+            ++live.holders;
+            return;
+        }
+    sLiveContexts.push_back ({ graphics, 1 });
+}
+
+// One holder fewer; the last one takes the context off the list.
+void CArtist::MarkContextGone (const juce::Graphics* graphics)
+{
+    const std::lock_guard<std::mutex> lock (sLiveLock);
+    for (auto it = sLiveContexts.begin(); it != sLiveContexts.end(); ++it)
+        if (it->graphics == graphics)
+        {
+            if (--it->holders <= 0)
+                sLiveContexts.erase (it);
+            return;
+        }
+}
+
+// Whether some scope (or the measuring context) still holds the context.
+bool CArtist::IsContextLive (const juce::Graphics* graphics)
+{
+    const std::lock_guard<std::mutex> lock (sLiveLock);
+    return std::any_of (sLiveContexts.begin(), sLiveContexts.end(),
+                        [graphics] (const TLiveContext& live) { return live.graphics == graphics; });
+}
+
+// The bound context, checked against the live ones: a context that outlived
+// its scope would be memory of a paint that has ended.
+juce::Graphics* CArtist::Context() const
+{
+    if (m_pGraphics == nullptr || IsContextLive (m_pGraphics))
+        return m_pGraphics;
+#if ! defined (NDEBUG)
+    std::fprintf (stderr, "CArtist: drawing with a context whose scope has ended (a binding escaped its "
+                          "CArtistScope)\n");
+    std::abort();
+#else
+    return nullptr;
+#endif
+}
+
 // Starts with no context, an empty font stack and font id 0.
 CArtist::CArtist() = default;
 
@@ -158,63 +224,66 @@ void CArtist::ResetState()
 // Gives the context's clip bounds (empty without a context).
 void CArtist::GetClipBounds (CRect& out)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
     {
         out = {};
         return;
     }
 
-    const auto r = m_pGraphics->getClipBounds();
+    const auto r = Context()->getClipBounds();
     out = { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
 }
 
 // Narrows the clip region; false when nothing remains.
 bool CArtist::ClipToRect (const CRect& rect)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return false;
-    return m_pGraphics->reduceClipRegion (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
+    return Context()->reduceClipRegion (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
 }
 
 // Saves the context state (lazily, on the next change).
 void CArtist::SaveState()
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->saveState();
+    if (Context() != nullptr)
+        Context()->saveState();
 }
 
 // Restores the last saved context state or drops a pending save.
 void CArtist::RestoreState()
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->restoreState();
+    if (Context() != nullptr)
+        Context()->restoreState();
 }
 
 // Saves the context state; unlike SaveState the printer does not replace it.
 void CArtist::SaveGraphicsState()
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->saveState();
+    if (Context() != nullptr)
+        Context()->saveState();
 }
 
 // Restores the state saved by SaveGraphicsState.
 void CArtist::RestoreGraphicsState()
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->restoreState();
+    if (Context() != nullptr)
+        Context()->restoreState();
 }
 
-// Binds the context that later calls draw into.
+// Binds the context that later calls draw into; it takes the artist's font,
+// so that a text measures the same with a context bound as without.
 void CArtist::SetGraphics (juce::Graphics* graphics)
 {
     m_pGraphics = graphics;
+    if (m_pGraphics != nullptr && m_font.has_value())
+        m_pGraphics->setFont (*m_font);
 }
 
 // Rotates all later drawing about the pivot until the state is restored.
 void CArtist::Rotate (int degrees, const CPoint& pivot)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->addTransform (juce::AffineTransform::rotation ((float) degrees * PI_F / 180.0f,
+    if (Context() != nullptr)
+        Context()->addTransform (juce::AffineTransform::rotation ((float) degrees * PI_F / 180.0f,
                                                                     (float) pivot.m_x, (float) pivot.m_y));
 }
 
@@ -234,8 +303,8 @@ float CArtist::ScaleY (float length)
 void CArtist::DrawImage (const juce::Image& image, int dx, int dy, int dw, int dh, int, int sy, int sw, int sh,
                          bool fillAlpha)
 {
-    if (m_pGraphics != nullptr && image.isValid())
-        m_pGraphics->drawImage (image, dx, dy, dw, dh, 0, sy, sw, sh, fillAlpha);
+    if (Context() != nullptr && image.isValid())
+        Context()->drawImage (image, dx, dy, dw, dh, 0, sy, sw, sh, fillAlpha);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,8 +313,8 @@ void CArtist::DrawImage (const juce::Image& image, int dx, int dy, int dw, int d
 // The font the context draws with, or the artist's own without a context.
 juce::Font CArtist::CurrentFont() const
 {
-    if (m_pGraphics != nullptr)
-        return m_pGraphics->getCurrentFont();
+    if (Context() != nullptr)
+        return Context()->getCurrentFont();
     return m_font.has_value() ? *m_font : MakeArtistFont (m_fontId, m_fontHeight, m_fontStyle);
 }
 
@@ -257,8 +326,8 @@ void CArtist::SetFont (int fontId, float height, int style, int)
     m_fontHeight = height;
     m_fontStyle = static_cast<std::int16_t> (style);
 
-    if (m_pGraphics != nullptr)
-        m_pGraphics->setFont (*m_font);
+    if (Context() != nullptr)
+        Context()->setFont (*m_font);
 }
 
 // Selects a saved font state.
@@ -380,8 +449,8 @@ void CArtist::FitTextWidth (const juce::String& text, float width)
     }
 
     m_font = font;
-    if (m_pGraphics != nullptr)
-        m_pGraphics->setFont (font);
+    if (Context() != nullptr)
+        Context()->setFont (font);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,8 +459,8 @@ void CArtist::FitTextWidth (const juce::String& text, float width)
 // Sets the colour for everything that follows.
 void CArtist::SetColour (juce::Colour colour)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->setColour (colour);
+    if (Context() != nullptr)
+        Context()->setColour (colour);
 }
 
 // Sets a palette colour at an alpha; the printer gets it opaque.
@@ -417,13 +486,13 @@ void CArtist::SetPattern (int pattern)
 // the paper pictures are not among the program's resources yet and paint white.
 void CArtist::SetPatternFill()
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
     if (! gPrinting && m_pattern == 1)
-        m_pGraphics->setColour (juce::Colour (0xFFEEEEEEu));
+        Context()->setColour (juce::Colour (0xFFEEEEEEu));
     else
-        m_pGraphics->setColour (juce::Colour (0xFFFFFFFFu));
+        Context()->setColour (juce::Colour (0xFFFFFFFFu));
 }
 
 // ---------------------------------------------------------------------------
@@ -661,22 +730,22 @@ int CArtist::DrawGlyphLine (CPoint& from, CPoint& to, std::uint16_t code)
 // Draws one line of text starting at x, baseline at y.
 void CArtist::TextLeft (float x, float y, const juce::String& text)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::left);
+    if (Context() != nullptr)
+        Context()->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::left);
 }
 
 // Draws one line of text centred on x.
 void CArtist::TextCentred (float x, float y, const juce::String& text)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::horizontallyCentred);
+    if (Context() != nullptr)
+        Context()->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::horizontallyCentred);
 }
 
 // Draws one line of text ending at x.
 void CArtist::TextRight (float x, float y, const juce::String& text)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::right);
+    if (Context() != nullptr)
+        Context()->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::right);
 }
 
 // Draws one character in the current font, no font map.
@@ -713,8 +782,8 @@ void CArtist::DrawNumberCentred (float x, float y, int n)
 void CArtist::DrawRotatedText (const juce::String& text, float x, float y, int degrees)
 {
     SaveState();
-    if (m_pGraphics != nullptr)
-        m_pGraphics->addTransform (juce::AffineTransform::rotation ((float) degrees * PI_F / 180.0f, x, y));
+    if (Context() != nullptr)
+        Context()->addTransform (juce::AffineTransform::rotation ((float) degrees * PI_F / 180.0f, x, y));
     TextLeft (x, y, text);
     RestoreState();
 }
@@ -723,8 +792,8 @@ void CArtist::DrawRotatedText (const juce::String& text, float x, float y, int d
 void CArtist::DrawMirroredText (const juce::String& text, float x, float y, bool horizontal)
 {
     SaveState();
-    if (m_pGraphics != nullptr)
-        m_pGraphics->addTransform (horizontal ? juce::AffineTransform::scale (-1.0f, 1.0f, x, y)
+    if (Context() != nullptr)
+        Context()->addTransform (horizontal ? juce::AffineTransform::scale (-1.0f, 1.0f, x, y)
                                               : juce::AffineTransform::scale (1.0f, -1.0f, x, y));
     TextLeft (x, y, text);
     RestoreState();
@@ -1040,14 +1109,14 @@ void CArtist::DrawVBar (float x, float y0, float y1, float thickness, int align)
     else if (align == 2)
         x -= t;
 
-    const bool faint = t < 0.7f && m_pGraphics != nullptr;
+    const bool faint = t < 0.7f && Context() != nullptr;
     if (faint)
-        m_pGraphics->setOpacity (t);
+        Context()->setOpacity (t);
 
     FillRectF (x, std::min (y0, y1), t, std::abs (y1 - y0) + 1.0f);
 
     if (faint)
-        m_pGraphics->setOpacity (1.0f);
+        Context()->setOpacity (1.0f);
 }
 
 // Draws a note stem between the note end yA and the free end yB.
@@ -1158,8 +1227,8 @@ void CArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int k
 
     if (kind == 0)
     {
-        if (m_pGraphics != nullptr)
-            m_pGraphics->strokePath (path, juce::PathStrokeType (t / 3.0f, juce::PathStrokeType::mitered,
+        if (Context() != nullptr)
+            Context()->strokePath (path, juce::PathStrokeType (t / 3.0f, juce::PathStrokeType::mitered,
                                                                  juce::PathStrokeType::butt));
 
         juce::Path crescent (path);
@@ -1168,8 +1237,8 @@ void CArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int k
         crescent.closeSubPath();
         FillPath (crescent);
 
-        if (m_bGroove && m_pGraphics != nullptr)
-            m_pGraphics->strokePath (path, juce::PathStrokeType (t / 2.0f, juce::PathStrokeType::mitered,
+        if (m_bGroove && Context() != nullptr)
+            Context()->strokePath (path, juce::PathStrokeType (t / 2.0f, juce::PathStrokeType::mitered,
                                                                  juce::PathStrokeType::rounded));
         return;
     }
@@ -1184,7 +1253,7 @@ void CArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int k
         region.lineTo ((float) c.m_x0, (float) c.m_y0);
         region.closeSubPath();
 
-        if (m_pGraphics == nullptr)
+        if (Context() == nullptr)
             return;
 
         const float d = std::max (dashLength, 6.0f);
@@ -1192,12 +1261,12 @@ void CArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int k
         const juce::PathStrokeType stroke (m_bGroove ? t : 1.25f * t, juce::PathStrokeType::mitered,
                                            juce::PathStrokeType::butt);
 
-        m_pGraphics->saveState();
-        m_pGraphics->reduceClipRegion (region);
+        Context()->saveState();
+        Context()->reduceClipRegion (region);
         juce::Path dashed;
         stroke.createDashedStroke (dashed, path, dashes, 2);
-        m_pGraphics->fillPath (dashed);
-        m_pGraphics->restoreState();
+        Context()->fillPath (dashed);
+        Context()->restoreState();
         return;
     }
 
@@ -1222,8 +1291,8 @@ void CArtist::StrokeCurve (const TCurve& curve, float thickness, int lineType)
 // Fills a path when there is something to fill and somewhere to fill it.
 void CArtist::FillPath (juce::Path path)
 {
-    if (m_pGraphics != nullptr && ! m_pGraphics->isClipEmpty() && HasSegments (path))
-        m_pGraphics->fillPath (path);
+    if (Context() != nullptr && ! Context()->isClipEmpty() && HasSegments (path))
+        Context()->fillPath (path);
 }
 
 // Strokes a path solid, dashed, or as dots every 5 thicknesses.
@@ -1233,8 +1302,8 @@ void CArtist::StrokePath (juce::Path path, int lineType, float thickness, int da
 
     if (lineType == 0)
     {
-        if (m_pGraphics != nullptr)
-            m_pGraphics->strokePath (path, SetStroke (t));
+        if (Context() != nullptr)
+            Context()->strokePath (path, SetStroke (t));
         return;
     }
 
@@ -1245,13 +1314,13 @@ void CArtist::StrokePath (juce::Path path, int lineType, float thickness, int da
         if (g < 2)
             g = 1;
 
-        if (t / 2.0f > 0.0f && d > 0 && m_pGraphics != nullptr)
+        if (t / 2.0f > 0.0f && d > 0 && Context() != nullptr)
         {
             const float lengths[2] = { (float) d, (float) g };
             const juce::PathStrokeType stroke (t / 2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
             juce::Path outline;
             stroke.createDashedStroke (outline, path, lengths, 2);
-            m_pGraphics->strokePath (outline, stroke);
+            Context()->strokePath (outline, stroke);
         }
         return;
     }
@@ -1296,25 +1365,25 @@ void CArtist::DrawThickLine (float x0, float y0, float x1, float y1, float thick
         return;
     }
 
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawLine (x0 - 0.5f, y0 - 0.5f, x1 - 0.5f, y1 - 0.5f, 0.75f * thickness);
+    if (Context() != nullptr)
+        Context()->drawLine (x0 - 0.5f, y0 - 0.5f, x1 - 0.5f, y1 - 0.5f, 0.75f * thickness);
 }
 
 // Draws a dashed line, dashes 5 and gaps 4 thicknesses long.
 void CArtist::DrawDashedLine (float x0, float y0, float x1, float y1, float thickness)
 {
     // Dashes of no length would never reach the end of the line.
-    if (m_pGraphics == nullptr || ! (thickness > 0.0f))
+    if (Context() == nullptr || ! (thickness > 0.0f))
         return;
 
     const float dashes[2] = { 5.0f * thickness, 4.0f * thickness };
-    m_pGraphics->drawDashedLine (juce::Line<float> (x0, y0, x1, y1), dashes, 2, thickness);
+    Context()->drawDashedLine (juce::Line<float> (x0, y0, x1, y1), dashes, 2, thickness);
 }
 
 // Strokes a straight line with rounded or square ends.
 void CArtist::DrawRoundLine (float x0, float y0, float x1, float y1, float thickness, bool rounded)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
     juce::Path path;
@@ -1323,7 +1392,7 @@ void CArtist::DrawRoundLine (float x0, float y0, float x1, float y1, float thick
     path.closeSubPath();
 
     const float t = std::max (thickness, 1.0f);
-    m_pGraphics->strokePath (path, rounded ? juce::PathStrokeType (t, juce::PathStrokeType::curved,
+    Context()->strokePath (path, rounded ? juce::PathStrokeType (t, juce::PathStrokeType::curved,
                                                                    juce::PathStrokeType::rounded)
                                            : juce::PathStrokeType (t, juce::PathStrokeType::mitered,
                                                                    juce::PathStrokeType::square));
@@ -1432,8 +1501,8 @@ void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float lengt
 
     if (filled)
         FillPath (path);
-    else if (m_pGraphics != nullptr)
-        m_pGraphics->strokePath (path, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered,
+    else if (Context() != nullptr)
+        Context()->strokePath (path, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered,
                                                              juce::PathStrokeType::butt));
 }
 
@@ -1480,8 +1549,8 @@ void CArtist::DrawArrow (CPoint& from, CPoint& to, bool straight, float headLeng
                        std::abs ((float) (to.m_y - from.m_y)), 0.0f, (float) (startAngle * toRadians),
                        (float) (endAngle * toRadians), true);
 
-    if (m_pGraphics != nullptr)
-        m_pGraphics->strokePath (arc, SetStroke (t));
+    if (Context() != nullptr)
+        Context()->strokePath (arc, SetStroke (t));
 
     const float g = arc.getLength();
     const auto b = arc.getPointAlongPath (std::max (g - c, 0.0f));
@@ -1553,8 +1622,8 @@ void CArtist::DrawEnclosure (const CRect& rect, int shape, float, int lineType, 
 // Outlines a rectangle inside its bounds.
 void CArtist::DrawRect (const CRect& rect, float thickness)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawRect (juce::Rectangle<float> ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width,
+    if (Context() != nullptr)
+        Context()->drawRect (juce::Rectangle<float> ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width,
                                                        (float) rect.m_height),
                                thickness);
 }
@@ -1562,15 +1631,15 @@ void CArtist::DrawRect (const CRect& rect, float thickness)
 // Fills a rectangle given by floats.
 void CArtist::FillRectF (float x, float y, float w, float h)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->fillRect (juce::Rectangle<float> (x, y, w, h));
+    if (Context() != nullptr)
+        Context()->fillRect (juce::Rectangle<float> (x, y, w, h));
 }
 
 // Fills an integer rectangle.
 void CArtist::FillRect (const CRect& rect)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->fillRect (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
+    if (Context() != nullptr)
+        Context()->fillRect (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
 }
 
 // Fills a rounded integer rectangle.
@@ -1582,19 +1651,19 @@ void CArtist::FillRoundedRect (const CRect& rect, float corner)
 // Fills a rounded rectangle.
 void CArtist::FillRoundedRectF (float x, float y, float w, float h, float corner)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->fillRoundedRectangle (x, y, w, h, corner);
+    if (Context() != nullptr)
+        Context()->fillRoundedRectangle (x, y, w, h, corner);
 }
 
 // Fills the ellipse inside a box.
 void CArtist::FillEllipse (float x, float y, float w, float h)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
-    m_pGraphics->saveState();
-    m_pGraphics->fillEllipse (x, y, w, h);
-    m_pGraphics->restoreState();
+    Context()->saveState();
+    Context()->fillEllipse (x, y, w, h);
+    Context()->restoreState();
 }
 
 // Paints a rectangle white and leaves the colour black.
@@ -1614,45 +1683,45 @@ void CArtist::FillPatternRect (const CRect& rect)
         return;
     }
 
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
-    m_pGraphics->saveState();
+    Context()->saveState();
     SetPatternFill();
-    m_pGraphics->fillRect (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
-    m_pGraphics->restoreState();
+    Context()->fillRect (rect.m_x, rect.m_y, rect.m_width, rect.m_height);
+    Context()->restoreState();
 }
 
 // Fills an ellipse with the paper pattern.
 void CArtist::FillPatternEllipse (const CRect& rect)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
-    m_pGraphics->saveState();
+    Context()->saveState();
     SetPatternFill();
-    m_pGraphics->fillEllipse ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width, (float) rect.m_height);
-    m_pGraphics->restoreState();
+    Context()->fillEllipse ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width, (float) rect.m_height);
+    Context()->restoreState();
 }
 
 // Fills a rounded rectangle with the paper pattern.
 void CArtist::FillPatternRoundedRect (const CRect& rect, float corner)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
-    m_pGraphics->saveState();
+    Context()->saveState();
     SetPatternFill();
-    m_pGraphics->fillRoundedRectangle ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width,
+    Context()->fillRoundedRectangle ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width,
                                        (float) rect.m_height, corner);
-    m_pGraphics->restoreState();
+    Context()->restoreState();
 }
 
 // Outlines the ellipse inside a rectangle.
 void CArtist::DrawEllipse (const CRect& rect, float thickness)
 {
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawEllipse ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width, (float) rect.m_height,
+    if (Context() != nullptr)
+        Context()->drawEllipse ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width, (float) rect.m_height,
                                   thickness);
 }
 
@@ -1671,20 +1740,20 @@ void CArtist::DrawCircle (float x, float y, float diameter, float thickness, boo
 
     const float f = std::max (thickness / 2.0f, 1.0f);
     const float size = d - static_cast<float> (Trunc (f) / 2);
-    if (m_pGraphics != nullptr)
-        m_pGraphics->drawEllipse (left + f / 2.0f, y - e + f / 2.0f, size, size, f);
+    if (Context() != nullptr)
+        Context()->drawEllipse (left + f / 2.0f, y - e + f / 2.0f, size, size, f);
 }
 
 // Outlines a rounded rectangle drawn just inside the rectangle.
 void CArtist::DrawRoundedRect (const CRect& rect, float corner, float thickness)
 {
-    if (m_pGraphics == nullptr)
+    if (Context() == nullptr)
         return;
 
     const auto r = juce::Rectangle<float> ((float) rect.m_x, (float) rect.m_y, (float) rect.m_width,
                                            (float) rect.m_height)
                        .reduced (thickness / 2.0f);
-    m_pGraphics->drawRoundedRectangle (r, corner, thickness);
+    Context()->drawRoundedRectangle (r, corner, thickness);
 }
 
 // Draws a selection handle on a white ground (none while dragging, nothing on paper).

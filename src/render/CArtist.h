@@ -138,9 +138,17 @@ public:
     virtual void TextCentred (float x, float y, const juce::String& text);
     virtual void TextRight (float x, float y, const juce::String& text);
 
-    // The context to draw into (not owned; null: nothing is drawn).
-    virtual void SetGraphics (juce::Graphics* graphics);
-    juce::Graphics* GetGraphics() const { return m_pGraphics; }
+    // The context drawn into (not owned; null: nothing is drawn). A context
+    // is lent to an artist only through a CArtistScope, for as long as the
+    // scope lasts; see IsContextLive.
+    juce::Graphics* GetGraphics() const { return Context(); }
+
+    // The contexts that may be drawn into now: those of the scopes that are
+    // open and the measuring context. A context counts once per scope that
+    // holds it.
+    static void MarkContextLive (const juce::Graphics* graphics);
+    static void MarkContextGone (const juce::Graphics* graphics);
+    static bool IsContextLive (const juce::Graphics* graphics);
 
     // align 0: the coordinate is the top/left edge, 1 the centre, 2 the bottom/right edge
     virtual void DrawHBar (float x0, float y, float x1, float thickness, int align);
@@ -239,6 +247,17 @@ public:
     bool m_bGroove = false;
 
 protected:
+    friend class CArtistScope;
+
+    // Binds the context later calls draw into; only a scope does this.
+    virtual void SetGraphics (juce::Graphics* graphics);
+
+    // The bound context when it is still live, null when none is bound. An
+    // artist that still holds a context whose scope has ended is a fault in
+    // the caller: a debug build stops there with a message naming it, a
+    // release build draws nothing and measures with the artist's own font.
+    juce::Graphics* Context() const;
+
     // A glyph code after the font map: the character to draw and whether an
     // entry was used (then the saved font is selected again afterwards).
     struct TMappedGlyph

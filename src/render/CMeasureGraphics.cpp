@@ -21,31 +21,25 @@ void CMeasureGraphics::Create()
     context->m_image = juce::Image (juce::Image::ARGB, MEASURE_IMAGE_SIDE, MEASURE_IMAGE_SIDE, true);
     context->m_pGraphics = std::make_unique<juce::Graphics> (context->m_image);
     gMeasureGraphics = context->m_pGraphics.get();
+    CArtist::MarkContextLive (gMeasureGraphics);
     sMeasureContext = std::move (context);
 }
 
 // Forgets the context.
 void CMeasureGraphics::Release()
 {
+    if (gMeasureGraphics != nullptr)
+        CArtist::MarkContextGone (gMeasureGraphics);
     gMeasureGraphics = nullptr;
     sMeasureContext = nullptr;
 }
 
-// Points the artist at the measuring context, remembering its own.
+// Lends the measuring context to the artist in use.
 CMeasureGraphics::Scope::Scope()
 {
-    if (gMeasureGraphics == nullptr || gArtist == nullptr)
-        return;
-    m_pPrevious = gArtist->GetGraphics();
-    if (m_pPrevious == gMeasureGraphics)
-        return;
-    gArtist->SetGraphics (gMeasureGraphics);
-    m_bSwitched = true;
+    if (gMeasureGraphics != nullptr && gArtist != nullptr)
+        m_scope.emplace (*gArtist, *gMeasureGraphics);
 }
 
 // The artist's previous context again.
-CMeasureGraphics::Scope::~Scope()
-{
-    if (m_bSwitched)
-        gArtist->SetGraphics (m_pPrevious);
-}
+CMeasureGraphics::Scope::~Scope() = default;

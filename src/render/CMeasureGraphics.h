@@ -1,16 +1,20 @@
 #pragma once
 
+#include "render/CArtistScope.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 
 // The off-screen graphics context the artist is pointed at whenever texts and
 // items are measured outside a paint: a small picture that is never shown.
 // Made once at start-up (and by the test program), kept for the run.
 //
-// A scope (CMeasureGraphics::Scope) points gArtist at it for its lifetime and
-// puts the artist's previous context back at its end; while no context has
-// been made the artist keeps its own.
+// A scope (CMeasureGraphics::Scope) lends it to gArtist for its lifetime
+// (through a CArtistScope) and puts the artist's previous context back at its
+// end; while no context has been made the artist keeps its own, and measures
+// with its own font. The context stays live from Create to Release.
 class CMeasureGraphics
 {
 public:
@@ -28,8 +32,7 @@ public:
         Scope& operator= (const Scope&) = delete;
 
     private:
-        juce::Graphics* m_pPrevious = nullptr;
-        bool m_bSwitched = false;
+        std::optional<CArtistScope> m_scope;
     };
 
 private:

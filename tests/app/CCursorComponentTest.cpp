@@ -10,6 +10,8 @@
 #include "music/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
@@ -18,6 +20,8 @@
 #include "support/ToolPress.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -28,10 +32,10 @@ namespace
     std::vector<int> GlyphsOf (int value, bool grace, bool stemUp)
     {
         CRecordingArtist artist;
-        CArtist* previous = gArtist;
-        gArtist = &artist;
-        CCursorComponent::DrawNoteGlyph (10.0f, 50, value, 0, grace, stemUp);
-        gArtist = previous;
+        {
+            const CArtistSwap recording (artist);
+            CCursorComponent::DrawNoteGlyph (10.0f, 50, value, 0, grace, stemUp);
+        }
         std::vector<int> codes;
         for (const auto& call : artist.TopLevel())
         {
@@ -94,15 +98,14 @@ TEST_F (CursorComponentTest, GraceNoteIsSmaller)
     const auto headInkWidth = [] (bool grace) {
         juce::Image image (juce::Image::ARGB, 200, 200, true);
         juce::Graphics g (image);
-        juce::Graphics* previous = gArtist->GetGraphics();
-        gArtist->SetGraphics (&g);
+        std::optional<CArtistScope> drawing (std::in_place, g);
         gArtist->SetMusicFont (60.0f, -1);
         gArtist->SetColour (juce::Colours::black);
         // Stem down with a whole note's value 3 head only: no stem on the
         // head's left, so the leftmost ink is the head's.
         CCursorComponent::DrawNoteGlyph (60.0f, 100, 3, 0, grace, false);
         const float after = gArtist->GetGlyphWidthF (0xE0A4);
-        gArtist->SetGraphics (previous);
+        drawing.reset();
         int left = 200;
         int right = -1;
         for (int y = 95; y <= 105; ++y)

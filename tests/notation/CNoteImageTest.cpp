@@ -11,11 +11,15 @@
 #include "notation/NoteFixture.h"
 #include "music/PitchTables.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
+#include "render/CArtistScope.h"
 #include "support/CFontTestSetup.h"
 
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -71,9 +75,9 @@ TEST (CNoteImage, ChordWithSecondAndAccidentals)
         juce::Graphics g (image);
         g.fillAll (juce::Colours::white);
         CArtist artist;
-        artist.SetGraphics (&g);
+        const CArtistSwap inUse (artist);
+        std::optional<CArtistScope> drawing (std::in_place, artist, g);
         artist.SetColour (juce::Colours::black);
-        gArtist = &artist;
 
         const float space = staff.GetSpaceSize (0);
         artist.DrawStaffLines (static_cast<float> (staff.GetLeftX()), static_cast<float> (staff.PosToY (0, 0, 0)),
@@ -102,7 +106,7 @@ TEST (CNoteImage, ChordWithSecondAndAccidentals)
         const int s = static_cast<int> (space);
         const int yC = staff.PosToY (-6, 0, 0);
         const int yD = staff.PosToY (-5, 0, 0);
-        artist.SetGraphics (nullptr);
+        drawing.reset();
 
         EXPECT_GT (w, s / 2);
         EXPECT_GT (CountInk (image, { x + w + 2, yD - s / 4, w - 4, s / 2 }), 10) << "the D right of the stem";

@@ -2,6 +2,7 @@
 // the ink lands, how opaque it is, and a sheet of samples for a person to look at.
 
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace
@@ -20,19 +22,20 @@ namespace
         // Starts a new image and binds the artist to it.
         void Begin (int width, int height, bool white)
         {
+            m_drawing.reset();
             m_pGraphics.reset();
             m_image = juce::Image (juce::Image::ARGB, width, height, true);
             m_pGraphics = std::make_unique<juce::Graphics> (m_image);
             if (white)
                 m_pGraphics->fillAll (juce::Colours::white);
-            m_artist.SetGraphics (m_pGraphics.get());
+            m_drawing.emplace (m_artist, *m_pGraphics);
             m_artist.SetColour (juce::Colours::black);
         }
 
         // Ends drawing so that the image can be read.
         void End()
         {
-            m_artist.SetGraphics (nullptr);
+            m_drawing.reset();
             m_pGraphics.reset();
         }
 
@@ -45,6 +48,7 @@ namespace
         CArtist m_artist;
         juce::Image m_image;
         std::unique_ptr<juce::Graphics> m_pGraphics;
+        std::optional<CArtistScope> m_drawing;
     };
 
     // The inked pixels (alpha above a threshold) of an image.

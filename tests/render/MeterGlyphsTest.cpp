@@ -4,6 +4,8 @@
 
 #include "app/ProgramGlobals.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
+#include "render/CArtistScope.h"
 #include "render/FontTable.h"
 #include "render/MarkMetrics.h"
 #include "render/MeterGlyphs.h"
@@ -153,9 +155,9 @@ TEST (MeterGlyphsSheet, WritesMetersAndMarks)
         juce::Graphics g (image);
         g.fillAll (juce::Colours::white);
         CArtist artist;
-        artist.SetGraphics (&g);
+        const CArtistSwap inUse (artist);
+        const CArtistScope drawing (artist, g);
         artist.SetColour (juce::Colours::black);
-        gArtist = &artist;
 
         const float sp = 10.0f;
         const int middle = 70;
@@ -183,7 +185,6 @@ TEST (MeterGlyphsSheet, WritesMetersAndMarks)
                               static_cast<std::uint16_t> (m->glyphAbove));
             markX += 34;
         }
-        artist.SetGraphics (nullptr);
     }
     ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "meter-and-marks.png"));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/CCairoPrintDevice.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/CPrArtist.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
@@ -28,7 +29,7 @@ namespace
         juce::Image image (juce::Image::ARGB, 16, 16, true);
         juce::Graphics graphics (image);
         CArtist artist;
-        artist.SetGraphics (&graphics);
+        const CArtistScope drawing (artist, graphics);
         artist.SetFont (fontId, size, style, 0);
         return static_cast<float> (artist.GetStringWidth (text));
     }

@@ -54,7 +54,6 @@ public:
     void RestoreState() override;
     void SaveGraphicsState() override;
     void RestoreGraphicsState() override;
-    void SetGraphics (juce::Graphics* graphics) override;
     void Rotate (int degrees, const CPoint& pivot) override;
     void DrawImage (const juce::Image& image, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                     bool fillAlpha) override;
@@ -141,6 +140,10 @@ public:
     void FitTextWidth (const juce::String& text, float width) override;
     void SetColour (juce::Colour colour) override;
     void SetPattern (int pattern) override;
+
+protected:
+    // Binding a context (through a CArtistScope) is logged too.
+    void SetGraphics (juce::Graphics* graphics) override;
 
 private:
     // Adds a call to the log at the current depth.

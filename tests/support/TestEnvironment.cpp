@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
+#include "render/CArtistScope.h"
 
 namespace
 {
@@ -67,11 +69,12 @@ namespace TestEnvironment
         juce::Image image (juce::Image::ARGB, width, height, true);
         juce::Graphics g (image);
         g.fillAll (juce::Colours::white);
-        gArtist = &gScreenArtist;
-        gScreenArtist.SetGraphics (&g);
-        gScreenArtist.SetColour (juce::Colours::black);
-        draw();
-        gScreenArtist.SetGraphics (nullptr);
+        {
+            const CArtistSwap screen (gScreenArtist);
+            const CArtistScope drawing (gScreenArtist, g);
+            gScreenArtist.SetColour (juce::Colours::black);
+            draw();
+        }
         return image;
     }
 

@@ -10,6 +10,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
@@ -684,7 +685,7 @@ void CGraphicInfo::PaintStaffHeader (juce::Graphics& g)
     const int laneTop = lane.getY() + INFO_HEADER_HEIGHT;
 
     juce::Graphics::ScopedSaveState saved (g);
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetMusicFont (2.0f * space, 0);
     gArtist->SetColour (juce::Colour (INFO_LIGHT_GREY));
     g.setColour (juce::Colour (INFO_LIGHT_GREY));

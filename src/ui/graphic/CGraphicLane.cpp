@@ -25,6 +25,7 @@
 #include "prefs/PrefsColors.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/Cursors.h"
 #include "render/Palette.h"
 #include "tasks/core/CDragTask.h"
@@ -285,6 +286,7 @@ void CGraphicLane::DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce
 // Backdrop, background, grid, items, scrub line, overlay.
 void CGraphicLane::paint (juce::Graphics& g)
 {
+    const CArtistScope drawing (g);
     if (gScore != nullptr)
         LayoutBarPositions (Zoom());
     DrawBackdrop (g);
@@ -403,10 +405,7 @@ void CGraphicLane::DrawItems (juce::Graphics& g)
             m_pTrkBar->LinkChain();
             m_pBar->LinkChain();
             if (gArtist != nullptr)
-            {
-                gArtist->SetGraphics (&g);
                 gArtist->SetMusicFont (static_cast<float> (2 * StaffSpace()), 0);
-            }
             // Voices seen, slurs gathered, selection noted.
             bool anySelected = false;
             std::vector<CBarItem*> items;
@@ -480,10 +479,7 @@ void CGraphicLane::DrawTempoCurve (juce::Graphics& g)
             break;
         endX = static_cast<int> (right);
         if (gArtist != nullptr)
-        {
-            gArtist->SetGraphics (&g);
             gArtist->SetMusicFont (static_cast<float> (2 * StaffSpace()), 0);
-        }
         g.setFont (juce::Font (12.0f));
         if (CItemArray* items = m_pBar->GetItems())
             for (int round = 0; round < 2; ++round)

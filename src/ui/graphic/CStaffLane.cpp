@@ -19,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/Palette.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CPianoLane.h"
@@ -215,7 +216,7 @@ void CStaffLane::DrawBackground (juce::Graphics& g)
     const CTrack* track = GetShownTrack();
     const int staves = std::clamp (track != nullptr ? track->GetNumStaves() : 1, 1, MAX_STAVES);
     const auto lines = static_cast<std::int16_t> (track != nullptr && track->m_lineMap != 0 ? track->m_lineMap : STAFF_FIVE_LINES);
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetColour (juce::Colour (STAFF_GREY));
     for (int s = 0; s < staves; ++s)
         gArtist->DrawStaffLines (0.0f, static_cast<float> (m_staffY[static_cast<std::size_t> (s)]), static_cast<float> (getWidth()),
@@ -284,7 +285,7 @@ void CStaffLane::DrawItem (juce::Graphics& g, CBarItem* item, juce::Array<juce::
         const int accidental = part->GetAccidental();
         if (accidental != 0 && part->ShowsAccidental() && gArtist != nullptr)
         {
-            gArtist->SetGraphics (&g);
+            const CArtistScope drawing (g);
             gArtist->SetColour (juce::Colour (STAFF_GREY));
             gArtist->DrawCharAt (static_cast<float> (x - n / 2), static_cast<float> (top + headHeight / 2), AccidentalGlyph (accidental));
         }
@@ -380,7 +381,7 @@ void CStaffLane::DrawExpression (juce::Graphics& g, CBarItem* item)
     const auto& expression = static_cast<const CExpression&> (*item);
     if (gDragging && gDraggedItem == item && m_pDragTask == nullptr)
         x = PageDragX (*item);
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->PushFont();
     gArtist->SaveState();
     gArtist->SetFontInfo (expression.GetTextFont());

@@ -14,6 +14,7 @@
 #include "notation/DragState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/Cursors.h"
 #include "render/MusicGlyphs.h"
 #include "tasks/core/CSelect.h"
@@ -504,9 +505,8 @@ void CTrackDataHeader::PaintRepeats (juce::Graphics& g, const std::vector<TArran
     const juce::Colour colour = TDH_STEEL_BLUE.brighter (0.4f);
     const int bottom = rowTop + ROW_HEIGHT;
     const int right = x + width;
-    juce::Graphics* previous = gArtist->GetGraphics();
     const TFontState font = gArtist->GetFontState();
-    gArtist->SetGraphics (&g);
+    const CArtistScope drawing (g);
     gArtist->SetColour (colour);
     gArtist->SetMusicFont (13.0f, 0);
     const auto fx = [] (int value) { return static_cast<float> (value); };
@@ -535,7 +535,6 @@ void CTrackDataHeader::PaintRepeats (juce::Graphics& g, const std::vector<TArran
         }
     }
     gArtist->SetFontState (font);
-    gArtist->SetGraphics (previous);
 }
 
 // See the header.

@@ -3,6 +3,7 @@
 #include "notation/ToolOptions.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/MarkMetrics.h"
 #include "render/ToolIconStrips.h"
 
@@ -50,13 +51,11 @@ void CMarkPane::paint (juce::Graphics& g)
         if (glyph != 0)
         {
             CArtist& artist = *gArtist;
-            juce::Graphics* previous = artist.GetGraphics();
-            artist.SetGraphics (&g);
+            const CArtistScope drawing (artist, g);
             artist.PushFont();
             artist.SetMusicFont (GLYPH_SIZE, 0);
             artist.DrawGlyph (static_cast<float> ((getWidth() - ICON_SIZE) / 2), static_cast<float> (m - 6), glyph);
             artist.PopFont();
-            artist.SetGraphics (previous);
         }
         return;
     }
@@ -88,14 +87,12 @@ void CMarkPane::DrawCentredGlyph (juce::Graphics& g, std::uint16_t glyph, float 
     if (glyph == 0)
         return;
     CArtist& artist = *gArtist;
-    juce::Graphics* previous = artist.GetGraphics();
-    artist.SetGraphics (&g);
+    const CArtistScope drawing (artist, g);
     artist.PushFont();
     artist.SetMusicFont (GLYPH_SIZE, 0);
     const float width = artist.GetGlyphWidthF (glyph);
     artist.DrawGlyph ((static_cast<float> (getWidth()) - width) / 2.0f, baseline, glyph);
     artist.PopFont();
-    artist.SetGraphics (previous);
 }
 
 // The icon is a mask filled with the current colour; a cell the strip does

@@ -15,13 +15,12 @@ namespace
 // The artist on the pane's graphics; the settings saved before they are
 // turned off.
 CChordPanelArtist::CChordPanelArtist (juce::Graphics& g, bool framesOff, bool largeOff)
+    : m_drawing (g)
 {
-    m_previousGraphics = gArtist->GetGraphics();
     m_previousZoom = gChainView.zoom;
     m_previousPrinting = gPrinting;
     m_previousShowFrames = gChordSettings.showFrames;
     m_previousLargeChords = gChordSettings.largeChords;
-    gArtist->SetGraphics (&g);
     gChainView.zoom = PANEL_UNIT_ZOOM;
     gPrinting = false;
     if (framesOff)
@@ -37,7 +36,6 @@ CChordPanelArtist::~CChordPanelArtist()
     gChordSettings.largeChords = m_previousLargeChords;
     gPrinting = m_previousPrinting;
     gChainView.zoom = m_previousZoom;
-    gArtist->SetGraphics (m_previousGraphics);
 }
 
 // The frame is drawn as a page's frame is, centred on the point: a size

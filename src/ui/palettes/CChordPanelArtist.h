@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/CArtistScope.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 struct CGuitarFrame;
@@ -24,7 +26,7 @@ public:
                     juce::Colour colour);
 
 private:
-    juce::Graphics* m_previousGraphics = nullptr;
+    CArtistScope m_drawing;
     int m_previousZoom = 0;
     bool m_previousPrinting = false;
     bool m_previousShowFrames = false;

@@ -2,6 +2,7 @@
 
 #include "notation/ToolOptions.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/MarkMetrics.h"
 #include "ui/palettes/ChooseWave.h"
 
@@ -31,15 +32,13 @@ void CJazzTools::DrawIcon (juce::Graphics& g, int x, int y, int cell)
         return;
 
     CArtist& artist = *gArtist;
-    juce::Graphics* previous = artist.GetGraphics();
-    artist.SetGraphics (&g);
+    const CArtistScope drawing (artist, g);
     artist.PushFont();
     artist.SetMusicFont (m_cellSize == LARGE_CELL_SIZE ? LARGE_GLYPH_SIZE : SMALL_GLYPH_SIZE, 0);
     const float width = artist.GetGlyphWidthF (glyph);
     const float left = static_cast<float> (x) + (static_cast<float> (m_cellSize - 1) - width) / 2.0f;
     artist.DrawGlyph (left, static_cast<float> (y) + JAZZ_BASELINE * static_cast<float> (m_cellSize), glyph);
     artist.PopFont();
-    artist.SetGraphics (previous);
 }
 
 // The chooser before the selection, so the wave is set when the tool is.

@@ -4,6 +4,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
 #include "render/MarkMetrics.h"
 #include "render/SymbolNames.h"
 #include "render/ToolIconStrips.h"
@@ -160,15 +161,13 @@ void CMarkTablePane::DrawSymbol (juce::Graphics& g, int cell, int x, int top)
         return;
     const auto glyph = static_cast<std::uint16_t> (metrics->glyphAbove);
     CArtist& artist = *gArtist;
-    juce::Graphics* previous = artist.GetGraphics();
-    artist.SetGraphics (&g);
+    const CArtistScope drawing (artist, g);
     artist.PushFont();
     artist.SetMusicFont (gPrefs.m_largeTools ? MARKTABLE_LARGE_GLYPH_SIZE : MARKTABLE_GLYPH_SIZE, 0);
     const float left = static_cast<float> (x - MARKTABLE_GLYPH_CELL_LEFT)
                        + (static_cast<float> (CELL_SIZE) - artist.GetGlyphWidthF (glyph)) / 2.0f;
     artist.DrawGlyph (left, static_cast<float> (top + MARKTABLE_GLYPH_BASELINE), glyph);
     artist.PopFont();
-    artist.SetGraphics (previous);
 }
 
 // No cell keeps the tooltip.
