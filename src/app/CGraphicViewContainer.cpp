@@ -60,6 +60,7 @@ CGraphicViewContainer::CGraphicViewContainer()
     addChildComponent (m_mixerView);
     addChildComponent (m_mixerInfo);
     m_mixerView.m_viewport = &m_viewport;
+    m_viewport.getVerticalScrollBar().addListener (this);
     InstallMixerLinks (m_mixerView, m_mixerInfo);
     InstallRemoteMixerLinks();
     InstallGraphicEditorLinks();
@@ -170,6 +171,7 @@ void CGraphicViewContainer::InstallRemoteMixerLinks()
 // The viewport lets its component go first.
 CGraphicViewContainer::~CGraphicViewContainer()
 {
+    m_viewport.getVerticalScrollBar().removeListener (this);
     if (gLinkedGraphicContainer == this)
         RemoveGraphicEditorLinks();
     RemoveMixerLinks();
@@ -193,6 +195,7 @@ void CGraphicViewContainer::ShowMixerParts (bool mixer)
     m_dataHeader.setVisible (! mixer);
     m_data.setVisible (! mixer);
     m_info.setVisible (! mixer);
+    PlaceMixerParts (m_viewport.getViewPositionY());
     m_viewport.LayoutScrollBars();
 }
 
@@ -208,20 +211,36 @@ void CGraphicViewContainer::resized()
     m_info.setBounds (0, 0, INFO_WIDTH, h);
     m_dataHeader.setBounds (INFO_WIDTH, 0, w - INFO_WIDTH - 17, EDITOR_HEADER_HEIGHT);
     m_data.setSize (m_viewport.ComputeContentWidth(), std::max (0, m_viewport.getHeight() - 18));
-    const bool taller = m_mixerView.getHeight() != h;
-    m_mixerView.setSize (m_mixerView.getWidth(), h);
-    m_mixerInfo.setSize (INFO_WIDTH, h);
+    const int mixerHeight = std::max (h, CMixerView::MIN_HEIGHT);
+    const bool taller = m_mixerView.getHeight() != mixerHeight;
+    m_mixerView.setSize (m_mixerView.getWidth(), mixerHeight);
+    PlaceMixerParts (m_viewport.getViewPositionY());
     if (taller && m_mixerView.isVisible())
         m_mixerView.Layout();
 
+    // A pane shorter than the strips scrolls them up and down.
     if (m_mixerView.isVisible())
-        m_viewport.setScrollBarsShown (false, true, false, false);
+        m_viewport.setScrollBarsShown (h < CMixerView::MIN_HEIGHT, true, false, false);
     else
         m_viewport.setScrollBarsShown (false, true, false, true);
 
     m_viewport.setViewPosition (m_viewport.getViewPositionX(), y);
     m_viewport.LayoutScrollBars();
     m_data.PlaceSplitter();
+}
+
+// See the header.
+void CGraphicViewContainer::PlaceMixerParts (int scrollY)
+{
+    const int height = std::max (getHeight(), CMixerView::MIN_HEIGHT);
+    m_mixerInfo.setBounds (0, m_mixerView.isVisible() ? -scrollY : 0, INFO_WIDTH, height);
+}
+
+// Only the mixer scrolls vertically in this view port.
+void CGraphicViewContainer::scrollBarMoved (juce::ScrollBar* bar, double start)
+{
+    if (bar == &m_viewport.getVerticalScrollBar() && m_mixerView.isVisible())
+        PlaceMixerParts (juce::roundToInt (start));
 }
 
 // See the header.

@@ -14,7 +14,8 @@ class CTrackViewContainer;
 // data header, and the data area in its view port) or, with the mixer
 // shown, the mixer view and its info column in the same view port. The
 // editor and the mixer answer their links while the container lives.
-class CGraphicViewContainer : public CPane
+class CGraphicViewContainer : public CPane,
+                              private juce::ScrollBar::Listener
 {
 public:
     CGraphicViewContainer();
@@ -54,6 +55,13 @@ public:
     CGraphicDataHeader m_dataHeader;
     CMixerView m_mixerView;
     CMixerInfo m_mixerInfo;
+
+private:
+    // The mixer scrolled down or up: its info column moves with the strips.
+    void scrollBarMoved (juce::ScrollBar* bar, double start) override;
+    // The mixer's parts at their heights (the strips' room at least) and
+    // the info column level with the strips at a scroll position.
+    void PlaceMixerParts (int scrollY);
 };
 
 // The mixer takes the lower container's place.

@@ -645,7 +645,8 @@ void SetTrackShortName (int track, const juce::String& text)
         gCommandLinks.repaintTrackNames();
 }
 
-// On the twin; the mixer strip shows the value.
+// On the twin; the mixer strip and the tool panel's mixer box show the
+// value, whichever control moved it.
 void SetTrackController (int track, int voice, int controller, int value)
 {
     if (gScore == nullptr || gScore->IsEmpty())
@@ -658,6 +659,8 @@ void SetTrackController (int track, int voice, int controller, int value)
     gMainScore->SyncChannelSettings (twin, voice);
     if (gMixerLinks.updateMixerControl)
         gMixerLinks.updateMixerControl (twin, controller, value);
+    if (gCommandLinks.updateMixerTools)
+        gCommandLinks.updateMixerTools();
 }
 
 // The bus is taken off and put back around the bypass change.

@@ -21,6 +21,7 @@
 #include "ui/mixer/CMixerInfo.h"
 #include "ui/mixer/CMixerView.h"
 #include "ui/mixer/CQuickEditBox.h"
+#include "ui/palettes/CMixerTools.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,67 @@ TEST_F (MixerScenariosTest, GroupBusesAndTheirNamesSurviveSaveAndReopen)
     EXPECT_FALSE (gMixerView->m_groupStrips[2].isVisible());
     EXPECT_EQ (Score()->GetTrack (3)->m_groupBus, 1);
     EXPECT_EQ (gMixerView->GetGroupName (1), "Low Strings");
+}
+
+// The mixer opened in the window as it comes, the lower pane far shorter
+// than a strip: every strip stands whole inside the mixer's area (nothing
+// above its top), the master strip beside them too, and the strips are
+// reached by scrolling down: the last row of a track strip and of the
+// master strip come into the window.
+TEST_F (MixerScenariosTest, StripsInAShortPaneAreWholeAndScrolledTo)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
+    RunLoop (100);
+    auto* viewport = gMixerView->m_viewport;
+    ASSERT_NE (viewport, nullptr);
+    ASSERT_LT (viewport->getHeight(), CBusComponent::STRIP_HEIGHT) << "the pane is short enough to show the fault";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-short-pane.png");
+
+    CBusComponent& strip = gMixerView->m_trackStrips[0];
+    CBusComponent& master = gMixerInfo->m_masterStrip;
+    ASSERT_TRUE (strip.isShowing());
+    EXPECT_GE (strip.getY(), 0) << "the strip's top lies inside the mixer view";
+    EXPECT_LE (strip.getBottom(), gMixerView->getHeight());
+    EXPECT_GE (master.getY(), 0) << "the master strip's top lies inside the info column";
+    EXPECT_LE (master.getBottom(), gMixerInfo->getHeight());
+
+    // The top rows show now; scrolling down to the end brings the strips'
+    // bottoms into the window, the master strip's with them.
+    const auto shown = [] (juce::Component& c, juce::Point<int> p) {
+        auto* window = gMainWindow->getPeer() != nullptr ? &gMainWindow->getPeer()->getComponent() : nullptr;
+        if (window == nullptr)
+            return false;
+        const auto at = window->getLocalPoint (&c, p);
+        return window->getComponentAt (at) == &c || c.isParentOf (window->getComponentAt (at));
+    };
+    EXPECT_TRUE (shown (strip, { strip.getWidth() / 2, 2 }));
+    EXPECT_TRUE (shown (master, { master.getWidth() / 2, 2 }));
+    auto& bar = viewport->getVerticalScrollBar();
+    ASSERT_TRUE (bar.isVisible()) << "the strips can be scrolled down to";
+    bar.setCurrentRangeStart (bar.getMaximumRangeLimit());
+    RunLoop (100);
+    EXPECT_TRUE (shown (strip, { strip.getWidth() / 2, strip.getHeight() - 3 }));
+    EXPECT_TRUE (shown (master, { master.getWidth() / 2, master.getHeight() - 3 }));
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-short-pane-scrolled.png");
+}
+
+// The fader of the current track's strip dragged with the mouse: the tool
+// panel's mixer box shows the new volume at once.
+TEST_F (MixerScenariosTest, ToolPanelVolumeFollowsTheFader)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE (gMixerTools, nullptr);
+    ASSERT_EQ (Score()->GetContext().m_track, 0);
+    CBusComponent& strip = gMixerView->m_trackStrips[0];
+    auto& fader = strip.m_gainFader;
+    const int thumbY = static_cast<int> (fader.getPositionOfValue (fader.getValue()));
+    Drag (fader, { fader.getWidth() / 2, thumbY }, { fader.getWidth() / 2, thumbY - 60 });
+    const int volume = Score()->GetTrack (0)->m_voices[0].volume;
+    ASSERT_GT (volume, CTrack::DEFAULT_SEND_VOLUME);
+    EXPECT_EQ (static_cast<int> (gMixerTools->m_volume.getValue()), volume);
 }

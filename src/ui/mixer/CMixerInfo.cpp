@@ -54,7 +54,8 @@ void CMixerInfo::UpdateAddGroupButton()
 void CMixerInfo::resized()
 {
     const int w = getWidth();
-    const int y0 = getHeight() - 424;
+    // Level with the strips of the view, whose height is at least theirs.
+    const int y0 = std::max (getHeight(), CMixerView::MIN_HEIGHT) - 424;
     m_masterStrip.setBounds (w - 244, y0, 90, CBusComponent::STRIP_HEIGHT);
     m_masterStrip.SetBusName ("Master Bus");
     for (int k = 0; k < 4; ++k)

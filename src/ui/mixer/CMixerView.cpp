@@ -18,8 +18,6 @@ bool gNarrowStrips = false;
 
 namespace
 {
-    constexpr int STRIP_TOP_GAP = 426;
-
     CAudioProcessorGraph* Graph()
     {
         return gAudioEngine != nullptr ? gAudioEngine->GetCurrentGraph() : nullptr;
@@ -107,8 +105,10 @@ void CMixerView::Layout()
     for (int i = 0; i < NUM_GROUP_STRIPS; ++i)
         m_groupStrips[(size_t) i].m_busIndex = i;
 
-    const int y = getHeight() - STRIP_TOP_GAP;
-    const int height = getHeight() == 0 ? 500 : getHeight();
+    // The strips stand on the bottom of the view, which is never shorter
+    // than they need: in a short pane they are scrolled to, never cut off.
+    const int height = std::max (getHeight() == 0 ? 500 : getHeight(), MIN_HEIGHT);
+    const int y = height - MIN_HEIGHT;
     int x = 4;
     m_tracksLeft = 4;
     const int n = std::min (score->GetNumTracks(), NUM_TRACK_STRIPS);

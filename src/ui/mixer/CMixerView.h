@@ -17,6 +17,10 @@ public:
     static constexpr int NUM_TRACK_STRIPS = 128;
     static constexpr int NUM_GROUP_STRIPS = 8;
     static constexpr int NUM_EFFECT_STRIPS = 4;
+    // The height the strips need: a strip and the controller bank's bar
+    // under it. A shorter pane scrolls the view rather than cutting the
+    // strips' tops off.
+    static constexpr int MIN_HEIGHT = 426;
 
     CMixerView();
     ~CMixerView() override;

@@ -42,6 +42,14 @@ TEST_F (CMixerViewTest, TheLayoutPlacesTheSections)
         EXPECT_EQ (Track (i).getParentComponent(), nullptr) << i;
     EXPECT_EQ (Track (3).getBounds(), juce::Rectangle<int> (4 + 3 * 80, 500 - 426, 80, 404));
 
+    // A view shorter than a strip grows to the strips' height; none is cut
+    // off at the top.
+    m_view->setSize (m_view->getWidth(), 200);
+    m_view->Layout();
+    EXPECT_EQ (m_view->getHeight(), CMixerView::MIN_HEIGHT);
+    EXPECT_EQ (Track (3).getBounds(), juce::Rectangle<int> (4 + 3 * 80, 0, 80, 404));
+    m_view->setSize (m_view->getWidth(), 500);
+
     // MIDI mode never shows the effect strips, even with "Effects" on.
     ASSERT_TRUE (m_view->m_bShowEffects);
     for (int e = 0; e < 4; ++e)
@@ -82,10 +90,12 @@ TEST_F (CMixerViewTest, NarrowStripsTwiceGiveNormalStripsAgain)
 // right; "+" beside "Groups".
 TEST_F (CMixerViewTest, TheInfoColumnPlacesTheMasterStripAndButtons)
 {
-    for (const auto size : { juce::Point<int> (280, 500), juce::Point<int> (300, 640) })
+    // A column shorter than a strip places them as at the strips' own
+    // height (the container scrolls it with the strips).
+    for (const auto size : { juce::Point<int> (280, 500), juce::Point<int> (300, 640), juce::Point<int> (280, 200) })
     {
         m_info->setSize (size.x, size.y);
-        const int w = size.x, h = size.y;
+        const int w = size.x, h = std::max (size.y, CMixerView::MIN_HEIGHT);
         EXPECT_EQ (m_info->m_masterStrip.getBounds(), juce::Rectangle<int> (w - 244, h - 424, 90, 404));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ (m_info->m_sectionButtons[(size_t) k].getBounds(), juce::Rectangle<int> (w - 124, h - 424 + 30 * k, 100, 26)) << k;
