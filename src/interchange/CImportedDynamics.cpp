@@ -28,7 +28,8 @@ void CImportedDynamics::KeepClear()
 }
 
 // Left to right, so that each mark is measured against the final places of
-// the marks before it.
+// the marks before it; then the hairpins and the other items that keep
+// clear of the notes, as the tools that insert them place them.
 void CImportedDynamics::PlaceDynamics (CTrkBar& trkBar)
 {
     std::vector<CBarItem*> dynamics;
@@ -42,6 +43,12 @@ void CImportedDynamics::PlaceDynamics (CTrkBar& trkBar)
     });
     for (CBarItem* dynamic : dynamics)
         CTrkBarCollisions (trkBar).AvoidCollisions (*dynamic);
+    std::vector<CBarItem*> others;
+    for (CBarItem* cursor = nullptr; trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE);)
+        if (! cursor->IsDeleted() && cursor->m_type != DYNAMIC_OBJ && cursor->IsCollisionAware())
+            others.push_back (cursor);
+    for (CBarItem* item : others)
+        CTrkBarCollisions (trkBar).AvoidCollisions (*item);
 }
 
 // Staves of one row have no rows to space.

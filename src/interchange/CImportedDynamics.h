@@ -23,7 +23,8 @@ public:
     void KeepClear();
 
 private:
-    // The track-bar's dynamics from left to right.
+    // The track-bar's dynamics from left to right, then its other
+    // collision-aware items (hairpins ...).
     void PlaceDynamics (CTrkBar& trkBar);
     // The rows of every staff of two or three rows on every system; true
     // when one moved.

@@ -87,6 +87,8 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
             ClearBeam (item, *obstacle.trkBar, *obstacle.head, step);
         ClearHead (item, *obstacle.trkBar, *obstacle.head, step);
     }
+    for (const TObstacle& line : GatherLines (item))
+        ClearLine (item, line, step);
     if (item.m_type == DYNAMIC_OBJ)
         AlignMarksAtSpot (item);
     if (previous != nullptr)
@@ -115,6 +117,55 @@ std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherObstacles (co
             break;
     }
     return list;
+}
+
+// Beams by their start staff, slurs by theirs; the item itself never.
+std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherLines (const CBarItem& item)
+{
+    std::vector<TObstacle> list;
+    const int bar = m_trkBar.GetResolvedBarIndex();
+    const int span = std::max (0, item.GetBarSpan());
+    for (int k = 0; k <= span; ++k)
+    {
+        CTrkBar* trkBar = k == 0 ? &m_trkBar : m_trkBar.GetSibling (bar + k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        for (CBarItem* cursor = nullptr; trkBar->FindNextOfType (cursor, ANY_ITEM_TYPE);)
+        {
+            if (cursor == &item || cursor->IsDeleted() || (! cursor->IsBeam() && ! cursor->IsSlur()))
+                continue;
+            if (cursor->IsBeam() && cursor->m_length < CBeam::NATURAL_SIZE)
+                continue;
+            const int row = cursor->IsBeam() ? (static_cast<const CBeam*> (cursor)->m_staves & CBeam::START_STAFF_MASK)
+                                             : cursor->GetStaff();
+            if (row != item.GetStaff() || static_cast<int> (list.size()) >= MAX_OBSTACLES)
+                continue;
+            list.push_back ({ cursor, trkBar });
+        }
+        if (trkBar->IsLastBar())
+            break;
+    }
+    return list;
+}
+
+// The line is measured in its own track-bar, the item in the item's.
+void CTrkBarCollisions::ClearLine (CBarItem& item, const TObstacle& line, int step)
+{
+    line.trkBar->LinkChain();
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    const int gap = static_cast<int> (staff->Scale (static_cast<float> (MARK_CLEARANCE), item.GetStaff()) / 16.0f);
+    juce::Rectangle<int> lineBox;
+    line.head->GetBounds (lineBox);
+    const auto meets = [&] {
+        const juce::Rectangle<int> box = MeasureItem (item).expanded (0, gap);
+        if (! OverlapsAcross (box, lineBox))
+            return false;
+        return line.head->IsBeam() ? box.intersects (lineBox) : line.head->OverlapsRect (box);
+    };
+    for (int n = 0; n < MAX_MARK_STEPS && meets(); ++n)
+        item.Repel (0, step);
 }
 
 // Bounds with the item's own track-bar current; the caller's is restored.

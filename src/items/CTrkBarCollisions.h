@@ -8,6 +8,11 @@
 // Page units; a step is 25 (downward) or -25 (upward) added to the item's
 // collision offset (Repel).
 //
+// After the notes, the item also keeps clear of the beams and slurs of the
+// measures it spans on its own row: a mark below a stems-down group goes
+// under the beam, a dynamic under a slur goes under the curve (the slur
+// hugs the notes; the marks stand outside it), a quarter space apart.
+//
 // A dynamic is first moved right, off the dynamics of its own row that
 // stand before it in its system, and then pushed only by the notes and rests
 // of its own row (the rows of a grand staff are kept apart from each other's
@@ -37,6 +42,11 @@ public:
     // The most steps a dynamic makes to the right, off the marks before it.
     static constexpr int MAX_SIDE_STEPS = 64;
 
+    // The most steps off one beam or slur.
+    static constexpr int MAX_MARK_STEPS = 32;
+    // The clearance kept from a beam or slur, sixteenths of a scaled unit.
+    static constexpr int MARK_CLEARANCE = 50;
+
     // The track-bar that holds the item.
     explicit CTrkBarCollisions (CTrkBar& trkBar) : m_trkBar (trkBar) {}
 
@@ -54,6 +64,8 @@ public:
         CTrkBar* trkBar;
     };
     std::vector<TObstacle> GatherObstacles (const CBarItem& item);
+    // The live beams and slurs of the same track-bars, on the item's row.
+    std::vector<TObstacle> GatherLines (const CBarItem& item);
 
 private:
     // The item's rectangle with its track-bar current; texts grow by half
@@ -71,6 +83,9 @@ private:
     // spot) brought onto one baseline: each takes the largest push among
     // them.
     void AlignMarksAtSpot (CBarItem& item);
+    // Steps the item while its box, grown by the clearance, meets the
+    // beam's box or the slur's curve (at most MAX_MARK_STEPS).
+    void ClearLine (CBarItem& item, const TObstacle& line, int step);
     // Steps the item while it still covers the head (at most MAX_HEAD_STEPS).
     void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
     // Whether two outlines (convex corner lists) share any point.

@@ -1,0 +1,223 @@
+// Marks under and over the notes in the running program: a song of three
+// measures in E flat 6/8 brought in through File > Import (mf under a slur
+// below a stems-up beamed group, a crescendo under a stems-down beamed group
+// with accents, a verse of syllables on every note) and drawn as the page
+// pane draws it. Each dynamic, hairpin and syllable is painted alone with
+// the screen artist, and no two of them, nor one of them and a note, beam or
+// slur, share ink; the accents over the stems-down group sit on the heads'
+// side, just clear of the staff or of the head above it. The pane is kept beside the program as
+// scenario-mark-clearance.png.
+
+#include "app/CPagePane.h"
+#include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+    // Pixels two inks may share where antialiased edges touch.
+    constexpr int TOUCHING_PIXELS = 4;
+    // A pixel covered this much (of 255) is ink.
+    constexpr int INK_ALPHA = 40;
+    // The pixel index's row length; wider than any page.
+    constexpr int PAGE_ROW = 1 << 14;
+
+    class MarkClearanceScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One eighth with its beam, its syllable and what else it carries.
+        static juce::String Eighth (const char* step, int alter, int octave, const char* beam, const char* syllable,
+                                    const char* syllabic, const juce::String& notations = {})
+        {
+            return "<note><pitch><step>" + juce::String (step) + "</step>" + (alter != 0 ? "<alter>" + juce::String (alter) + "</alter>" : "")
+                   + "<octave>" + juce::String (octave) + "</octave></pitch><duration>1</duration><voice>1</voice><type>eighth</type>"
+                   + "<beam number=\"1\">" + beam + "</beam>" + (notations.isNotEmpty() ? "<notations>" + notations + "</notations>" : "")
+                   + "<lyric number=\"1\" placement=\"below\"><syllabic>" + syllabic + "</syllabic><text>" + syllable + "</text></lyric></note>";
+        }
+
+        static juce::String Below (const juce::String& type)
+        {
+            return "<direction placement=\"below\"><direction-type>" + type + "</direction-type></direction>";
+        }
+
+        // Three measures of 6/8 in E flat: mf and a slur below over stems-up
+        // eighths, a crescendo under stems-down eighths whose first group
+        // carries accents, a dotted half to end; a syllable on every note.
+        static juce::String Song()
+        {
+            const juce::String accent = "<articulations><accent/></articulations>";
+            const juce::String first = "<attributes><divisions>2</divisions><key><fifths>-3</fifths></key><time><beats>6</beats><beat-type>8</beat-type></time>"
+                                       "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                     + Below ("<dynamics><mf/></dynamics>")
+                                     + Eighth ("E", -1, 4, "begin", "Sing", "single", "<slur type=\"start\" placement=\"below\"/>")
+                                     + Eighth ("F", 0, 4, "continue", "a", "single") + Eighth ("G", 0, 4, "end", "long", "single")
+                                     + Eighth ("A", -1, 4, "begin", "morn", "begin") + Eighth ("G", 0, 4, "continue", "ing", "end")
+                                     + Eighth ("F", 0, 4, "end", "song,", "single", "<slur type=\"stop\"/>");
+            const juce::String second = Below ("<wedge type=\"crescendo\"/>")
+                                      + Eighth ("B", -1, 4, "begin", "high", "single", accent)
+                                      + Eighth ("C", 0, 5, "continue", "and", "single", accent)
+                                      + Eighth ("D", 0, 5, "end", "clear", "single", accent)
+                                      + Eighth ("E", -1, 5, "begin", "o", "begin") + Eighth ("D", 0, 5, "continue", "ver", "end")
+                                      + Eighth ("C", 0, 5, "end", "all", "single") + Below ("<wedge type=\"stop\"/>");
+            const juce::String third = "<note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>6</duration><voice>1</voice>"
+                                       "<type>half</type><dot/><lyric number=\"1\" placement=\"below\"><syllabic>single</syllabic><text>home.</text></lyric></note>";
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Voice</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   + first + "</measure><measure number=\"2\">" + second + "</measure><measure number=\"3\">" + third
+                   + "</measure></part></score-partwise>";
+        }
+
+        // One drawn item: what it is and the page pixels its ink covers.
+        struct TInk
+        {
+            juce::String what;
+            TItemType type;
+            std::vector<int> pixels;   // y * width + x, ascending
+        };
+
+        // Each live item of the first track's measures, painted alone by the
+        // screen artist within an area of the page (page pixels).
+        static std::vector<TInk> InkOfItems (juce::Rectangle<int> area)
+        {
+            std::vector<TInk> inks;
+            CScore& score = *Score();
+            CArtist* const before = gArtist;
+            juce::Image picture (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+            for (int m = 0; m < score.GetNumBars(); ++m)
+            {
+                CTrkBar* trkBar = score.GetTrkBar (0, m);
+                if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                    continue;
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                {
+                    picture.clear (picture.getBounds());
+                    {
+                        juce::Graphics g (picture);
+                        g.setOrigin (-area.getX(), -area.getY());
+                        gArtist = &gScreenArtist;
+                        gScreenArtist.SetGraphics (&g);
+                        gScreenArtist.SetColour (juce::Colours::black);
+                        trkBar->LinkChain();
+                        item->Draw();
+                        gScreenArtist.SetGraphics (nullptr);
+                    }
+                    TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (m + 1) + " at slot "
+                                   + juce::String (item->m_slot),
+                               static_cast<TItemType> (item->m_type), {} };
+                    const juce::Image::BitmapData bits (picture, juce::Image::BitmapData::readOnly);
+                    for (int y = 0; y < bits.height; ++y)
+                    {
+                        const juce::uint8* row = bits.getLinePointer (y);
+                        for (int x = 0; x < bits.width; ++x)
+                            if (row[x * bits.pixelStride] > INK_ALPHA)
+                                ink.pixels.push_back ((y + area.getY()) * PAGE_ROW + x + area.getX());
+                    }
+                    if (! ink.pixels.empty())
+                        inks.push_back (std::move (ink));
+                }
+            }
+            gArtist = before;
+            return inks;
+        }
+
+        // The pixels two inks share.
+        static int Shared (const TInk& a, const TInk& b)
+        {
+            std::vector<int> common;
+            std::set_intersection (a.pixels.begin(), a.pixels.end(), b.pixels.begin(), b.pixels.end(), std::back_inserter (common));
+            return static_cast<int> (common.size());
+        }
+
+        static bool IsMark (TItemType type)
+        {
+            return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ;
+        }
+    };
+}
+
+TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachOtherAndOfTheNotes)
+{
+    const auto source = m_root.getChildFile ("Song.xml");
+    ASSERT_TRUE (source.replaceWithText (Song()));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    // At twice the size, as a careful reader looks.
+    ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + 9));
+    CPagePane* pane = PaintedPagePane (0);
+    ASSERT_NE (pane, nullptr);
+    const juce::Image page = PagePicture (0);
+    CScore& score = *Score();
+    CLine& system = *score.GetLine (0);
+    system.LinkChain();
+    const CStaff& staff = *system.GetStaff (0);
+    const float space = staff.GetSpaceSize (0);
+    const int top = staff.PosToY (4, 0, 0);
+    const juce::Rectangle<int> band (0, juce::jmax (0, top - juce::roundToInt (10 * space)), pane->getWidth(),
+                                     juce::roundToInt (24 * space));
+    TestEnvironment::WritePictureBesideProgram (page.getClippedImage (band.getIntersection (page.getBounds())), "scenario-mark-clearance.png");
+
+    const std::vector<TInk> inks = InkOfItems (band.getIntersection (pane->getLocalBounds()));
+    int marks = 0;
+    for (std::size_t i = 0; i < inks.size(); ++i)
+    {
+        marks += IsMark (inks[i].type) ? 1 : 0;
+        for (std::size_t k = i + 1; k < inks.size(); ++k)
+        {
+            if (IsMark (inks[i].type) || IsMark (inks[k].type))
+            {
+                EXPECT_LE (Shared (inks[i], inks[k]), TOUCHING_PIXELS) << inks[i].what << " prints through " << inks[k].what;
+            }
+        }
+    }
+    EXPECT_GE (marks, 1 + 1 + 13) << "the mf, the crescendo and the thirteen syllables are drawn";
+
+    // The accents over the stems-down group: each on the head's side, just
+    // clear of the staff's top line or, above it, of the head.
+    CTrkBar& second = *score.GetTrkBar (0, 1);
+    second.LinkChain();
+    const float topLine = static_cast<float> (top);
+    int accents = 0;
+    for (CBarItem* item : second.GetItems()->GetLiveRecords())
+    {
+        if (item->m_type != NOTE_OBJ)
+            continue;
+        CRecordingArtist artist;
+        DrawnGlyphBoxes::UseRealWidths (artist, second.GetStaff()->GetMusicFontSize (0), { 0xE4A0, 0xE4A1 });
+        DrawnGlyphBoxes::UseRealWidths (artist, second.GetStaff()->GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
+        CArtist* const before = gArtist;
+        gArtist = &artist;
+        second.LinkChain();
+        item->Draw();
+        gArtist = before;
+        const auto marksDrawn = DrawnGlyphBoxes::Boxes (artist, { 0xE4A0, 0xE4A1 });
+        const auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
+        if (marksDrawn.empty() || heads.empty())
+            continue;
+        ++accents;
+        const auto& accent = marksDrawn.front().box;
+        float headTop = heads.front().box.getY();
+        for (const auto& head : heads)
+            headTop = std::min (headTop, head.box.getY());
+        EXPECT_LE (accent.getBottom(), headTop) << "the accent stands over the head of the stems-down note at slot " << item->m_slot;
+        const float floor = std::min (headTop, topLine);
+        EXPECT_LE (floor - accent.getBottom(), 0.75f * space) << "the accent at slot " << item->m_slot << " floats "
+                                                              << (floor - accent.getBottom()) / space << " spaces above the staff or head";
+    }
+    EXPECT_EQ (accents, 3);
+}
