@@ -11,6 +11,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
+#include "notation/NoteLinks.h"
 #include "music/NoteGlyphTable.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
@@ -152,6 +153,31 @@ std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, i
             }
     }
     return members;
+}
+
+namespace
+{
+    // Whether a tuplet item of the voice stands over the beam's first note:
+    // the item then shows the group's number itself (with its bracket,
+    // handles and offsets), and the beam's own number on the primary would
+    // stand beside it a second time.
+    bool TupletItemShowsNumber (const CBeam& beam)
+    {
+        CTrkBar* first = gCurTrkBar;
+        if (first == nullptr || gNoteLinkFinder == nullptr)
+            return false;
+        for (const TBeamMemberAt& found : FindBeamMembers (beam, *first))
+        {
+            if (! found.item->IsNote())
+                continue;
+            CTrkBar* trkBar = GetBeamTrkBar (*first, found.barOffset);
+            if (trkBar == nullptr)
+                return false;
+            CTrkBar* foundIn = trkBar;
+            return gNoteLinkFinder (*trkBar, static_cast<const CRawNote&> (*found.item), TNoteLink::TUPLET, 0, foundIn) != nullptr;
+        }
+        return false;
+    }
 }
 
 // The end points (see the header).
@@ -442,7 +468,8 @@ void DrawBeam (CBeam& beam)
         }
         gArtist->PopFont();
     };
-    drawTuplet (primary.m_tuplet, ends.left.m_x, ends.right.m_x, 0);
+    if (! TupletItemShowsNumber (beam))
+        drawTuplet (primary.m_tuplet, ends.left.m_x, ends.right.m_x, 0);
 
     // The secondary levels.
     const float sixteenth = staff->GetSpaceSize (m.row) / 16.0f
@@ -564,7 +591,7 @@ bool BeamMeetsRect (const CBeam& beam, const juce::Rectangle<int>& rect)
         return true;
     if (rect.toFloat().intersects (juce::Line<float> (left.toFloat(), right.toFloat())))
         return true;
-    if (primary.m_tuplet == 0 || beam.HasStaffFlag (CBeam::HIDE_TUPLET) || beam.Has (CBeam::BROKEN))
+    if (primary.m_tuplet == 0 || beam.HasStaffFlag (CBeam::HIDE_TUPLET) || beam.Has (CBeam::BROKEN) || TupletItemShowsNumber (beam))
         return false;
     // The number's place: half a font size above the line with the left
     // stem up, 2.5 font sizes below it with the stem down; a font size wide
@@ -601,7 +628,8 @@ juce::Rectangle<int> GetBeamBounds (const CBeam& beam)
     const int right = ends.right.m_x + static_cast<int> (fs / 4.0f);
     // A tuplet number on the primary: below the line with the left stem
     // down, above it with the stem up.
-    if (beam.m_firstLevel.m_tuplet != 0 && ! beam.HasStaffFlag (CBeam::HIDE_TUPLET) && ! beam.Has (CBeam::BROKEN))
+    if (beam.m_firstLevel.m_tuplet != 0 && ! beam.HasStaffFlag (CBeam::HIDE_TUPLET) && ! beam.Has (CBeam::BROKEN)
+        && ! TupletItemShowsNumber (beam))
     {
         const int lineY = LineYAt (ends, (left + ends.right.m_x) / 2);
         if (beam.m_firstLevel.Has (TBeamLevel::LEFT_UP))

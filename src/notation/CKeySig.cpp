@@ -68,18 +68,25 @@ static float SixteenthsToView (const CStaff& staff, int row, int sixteenths)
     return static_cast<float> (sixteenths) * staff.GetSpaceSize (row) / 16.0f;
 }
 
-// At the note area's start plus the offset, or back from the measure's end.
+// In the room the measure keeps for it between its left edge and its note
+// area (after the leading gap), or back from the measure's right edge into
+// the room kept there for a courtesy signature. The note area's edges are
+// where the notes begin and end: a signature drawn from them stands on the
+// measure's first or last note. Without a measure on a system (a lone
+// track-bar being drawn) the note area's edges are all there is.
 float CKeySig::GetDrawX (const CStaff& staff) const
 {
     const int row = GetStaff();
+    const CBar* bar = gCurBar != nullptr && gCurBar->GetScore() != nullptr && gCurBar->GetLine() != nullptr ? gCurBar : nullptr;
     if (HasFlag (COURTESY))
     {
-        const int right = ChainSlotToX (1024);
+        const int right = bar != nullptr ? bar->GetRight() : ChainSlotToX (1024);
         const int barLine = gCurBar != nullptr ? gCurBar->GetRightType() : 0;
         const int gap = (barLine == 3 || barLine == 10) ? 300 : 100;
         return static_cast<float> (right) - SixteenthsToView (staff, row, GetNumSymbols() * 100 + gap);
     }
-    return static_cast<float> (ChainSlotToX (0)) + SixteenthsToView (staff, row, m_hOffset);
+    const int left = bar != nullptr ? bar->GetLeft() + bar->GetSlotGap() : ChainSlotToX (0);
+    return static_cast<float> (left) + SixteenthsToView (staff, row, m_hOffset);
 }
 
 // ---------------------------------------------------------------------------

@@ -679,8 +679,12 @@ float CPrArtist::TextHeightShare (int fontId, int style)
     return share;
 }
 
-// Widens the font one average-width unit at a time, from 1, until the text
-// is as wide as the target (measured at 1.3 x the height); it never narrows.
+// The narrowest whole average width, from 1 up, at which the text is as
+// wide as the target (measured at 1.3 x the height); it never narrows below
+// width 1. The width is worked out from the text's natural width rather
+// than tried one unit at a time: a glyph much narrower than the face's
+// average character (the brace) needs an average width many times the
+// target, and a count bounded by the target left it a hairline.
 void CPrArtist::FitTextWidth (const juce::String& text, float width)
 {
     if (m_pDevice == nullptr)
@@ -688,18 +692,22 @@ void CPrArtist::FitTextWidth (const juce::String& text, float width)
 
     const float h = ScaleY (PRINT_FIT_HEIGHT * m_fontHeight);
     const double target = ScaleX (width);
-    // An average width of the target's length makes any text of one
-    // character at least about as wide; past that (or for a text of no
-    // width) widening cannot help, and the loop must end.
-    const int limit = std::max (1, TruncP (target) + 1);
-
-    for (int c = 1; c <= limit; ++c)
-    {
+    const auto measureAt = [this, h, &text] (double c) {
         m_pDevice->SelectFont (MakeDeviceFont (h, static_cast<float> (c), m_fontRotation));
-        const double measured = m_pDevice->MeasureText (text);
-        if (measured >= target || measured <= 0.0)
-            break;
-    }
+        return m_pDevice->MeasureText (text);
+    };
+
+    // Width 1 already reaches the target (or the text has no width).
+    const double atOne = measureAt (1.0);
+    if (atOne >= target || atOne <= 0.0)
+        return;
+
+    // The text's width grows in proportion to the average width.
+    double c = std::max (1.0, std::ceil (target / atOne));
+    while (c > 1.0 && measureAt (c - 1.0) >= target)
+        c -= 1.0;
+    for (int step = 0; step < 4 && measureAt (c) < target; ++step)
+        c += 1.0;
 }
 
 // The current font turned by the angle; the printer turns text only.

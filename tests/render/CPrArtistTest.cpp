@@ -97,18 +97,20 @@ TEST_F (CPrArtistTest, OperationsFollowThePrinterRules)
               EXPECT_TRUE (d.CurrentFont().bold);
               EXPECT_FALSE (d.CurrentFont().italic);
           } },
-        { "FitTextWidth: measured at 1.3 x size, widened one unit at a time",
+        { "FitTextWidth: measured at 1.3 x size, the narrowest whole width that reaches the target",
           [] {
               gPrintArtist.SetFont (0, 10.0f, 0, 0);
               gPrintArtist.FitTextWidth ("abc", 30.0f);
           },
           [] (const CRecordingPrintDevice& d) {
-              // Three characters of width c reach 60 device units at c = 20.
+              // Three characters of width c reach 60 device units at c = 20,
+              // not at 19; width 1 is measured first.
               const auto fonts = d.Named ("Font");
-              ASSERT_EQ (fonts.size(), 21u);
+              ASSERT_GE (fonts.size(), 3u);
               EXPECT_EQ (fonts[1].font.height, 26.0);   // 1.3 x 10 x 2
               EXPECT_EQ (fonts[1].font.width, 1.0);
               EXPECT_EQ (fonts.back().font.width, 20.0);
+              EXPECT_EQ (fonts.back().font.height, 26.0);
           } },
         { "FitTextWidth: a text already too wide keeps width 1",
           [] {

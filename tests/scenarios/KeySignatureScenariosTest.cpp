@@ -5,10 +5,25 @@
 // click on D major there takes it, and Done (clicked likewise) puts the
 // key on the page: two sharps drawn at the start of the measure on the
 // lower staff, one undo step named as the command. Edit > Undo takes the
-// key away and the page and the saved score are as before.
+// key away and the page and the saved score are as before. A key set in
+// the middle of a written piece gets room of its own before the measure's
+// first note and rest, on the page, after a save and reopening, and in
+// print.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CStaff.h"
+#include "platform/CPrintDestinations.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
+#include "support/MorningPiece.h"
+#include "support/PdfTools.h"
+#include "ui/dialogs/CPrintDialog.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -24,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -61,6 +77,91 @@ namespace
                 trkBar->GetStaffRect (staff, 0);
             }
             return staff.withWidth (std::min (60, staff.getWidth()));
+        }
+
+        // Measures > Set Key Signature at the start of a measure of the
+        // first track, the chooser's key at that index taken and Done
+        // clicked; true once the key stands in the measure.
+        bool SetKeyThroughTheDialog (int bar, int choice)
+        {
+            Score()->SetCurPosition (0, 0, bar, 0);
+            RunLoop (100);
+            bool done = false;
+            AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
+                ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
+                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
+                });
+            });
+            AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
+                CKSPane& pane = chooser.m_panes[choice];
+                ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
+            });
+            return Perform (KEY_SCENARIO_SET_KEY) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
+                   && RunLoopUntil ([bar] { return ! KeysIn (bar).empty(); });
+        }
+
+        // Where the page that shows a measure draws the key signature's
+        // accidentals over that measure's noteheads and rests: on each staff
+        // of the first track, the rightmost ink of a sharp, flat or natural
+        // in the measure must end left of the first head's or rest's ink
+        // (the measure holds no note with an accidental of its own). One
+        // line a staff that fails; empty when the key has its own room.
+        static juce::String KeyOverNotes (int bar)
+        {
+            CScore& score = *Score();
+            CBar& measure = *score.GetBar (bar);
+            CLine& line = *score.GetLine (measure.m_lineIndex);
+            line.LinkChain();
+            CTrkBar& trkBar = *score.GetTrkBar (0, bar);
+            trkBar.LinkChain();
+            const CStaff& staff = *line.GetStaff (0);
+            const std::vector<std::uint16_t> accidentals { 0xE260, 0xE261, 0xE262 };
+            std::vector<std::uint16_t> heads = DrawnGlyphBoxes::NoteheadGlyphs();
+            for (std::uint16_t rest = 0xE4E2; rest <= 0xE4E6; ++rest)
+                heads.push_back (rest);
+
+            CRecordingArtist artist;
+            std::vector<std::uint16_t> all = accidentals;
+            all.insert (all.end(), heads.begin(), heads.end());
+            DrawnGlyphBoxes::UseRealWidths (artist, staff.GetMusicFontSize (0), all);
+            CArtist* const before = gArtist;
+            gArtist = &artist;
+            score.GetPage (line.m_pageNumber >= 0 ? line.m_pageNumber : 0)->Draw();
+            gArtist = before;
+
+            const float left = static_cast<float> (measure.GetLeft()), right = static_cast<float> (measure.GetRight());
+            const auto keys = DrawnGlyphBoxes::Boxes (artist, accidentals);
+            const auto notes = DrawnGlyphBoxes::Boxes (artist, heads);
+            juce::String found;
+            for (int s = 0; s < 2; ++s)
+            {
+                juce::Rectangle<int> rows;
+                trkBar.GetStaffRect (rows, s);
+                if (rows.isEmpty())
+                    continue;
+                const auto band = rows.toFloat().expanded (0.0f, 3.0f * staff.GetSpaceSize (0));
+                const auto inMeasure = [&] (const DrawnGlyphBoxes::TBox& box) {
+                    const auto centre = box.box.getCentre();
+                    return centre.x >= left && centre.x < right && band.contains (centre);
+                };
+                float keyRight = -1.0e9f, firstNote = 1.0e9f;
+                int keyCount = 0;
+                for (const auto& box : keys)
+                    if (inMeasure (box))
+                    {
+                        keyRight = std::max (keyRight, box.box.getRight());
+                        ++keyCount;
+                    }
+                for (const auto& box : notes)
+                    if (inMeasure (box))
+                        firstNote = std::min (firstNote, box.box.getX());
+                if (keyCount == 0)
+                    found << "staff " << s << ": no key signature drawn in the measure\n";
+                else if (keyRight > firstNote)
+                    found << "staff " << s << ": the key reaches " << juce::String (keyRight, 1) << ", the first head or rest begins at "
+                          << juce::String (firstNote, 1) << "\n";
+            }
+            return found;
         }
     };
 }
@@ -118,4 +219,54 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
     ASSERT_TRUE (RunLoopUntil ([&] { return InkedIn (area) == inkedBefore; }));
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
+}
+
+// The piece written in E flat, then Measures > Set Key Signature at measure
+// 10 with D major chosen in the chooser (three naturals and two sharps in
+// the middle of a system): on both staves of the piano the signature ends
+// before the measure's first note and its whole rest begin, as a key at a
+// system's start does; the same after File > Save As, Close and File >
+// Open. The printed page is kept beside the program as
+// key-change-page1.png.
+TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote)
+{
+    const auto source = MorningPiece::Write (m_root, "Morning Song.xml");
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    RunLoop (200);
+    constexpr int bar = MorningPiece::KEY_CHANGE_MEASURE;
+    ASSERT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 is inside a system";
+    ASSERT_TRUE (SetKeyThroughTheDialog (bar, KEY_SCENARIO_D_MAJOR_CHOICE));
+    RunLoop (200);
+    EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
+    EXPECT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 still inside its system";
+    EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "on the page";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "key-change-window.png");
+
+    const auto saved = m_root.getChildFile ("Morning Song.stvx");
+    AnswerFileChooser (saved);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (saved.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+    ASSERT_TRUE (OpenScore (saved));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    RunLoop (200);
+    EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
+    EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "after reopening";
+
+    const auto pdf = m_root.getChildFile ("Morning Song.pdf");
+    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
+        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    ASSERT_TRUE (PressKey ("Ctrl+p"));
+    ASSERT_TRUE (pdf.existsAsFile());
+    const auto prefix = m_root.getChildFile ("key-page");
+    PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", "100", "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
+    const auto page = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+    ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
+    TestEnvironment::WritePictureBesideProgram (page, "key-change-page1.png");
 }

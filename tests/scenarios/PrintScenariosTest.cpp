@@ -2,11 +2,16 @@
 // paper of another size. The print dialog shows the score's orientation,
 // and each page comes out on the chosen paper scaled to fit it whole: the
 // PDF's sheet is the paper, and the page's marks (the title among them)
-// lie inside it, the page centred.
+// lie inside it, the page centred. A piano piece with a verse printed to
+// a PDF file keeps its brace as heavy as the screen draws it.
 
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CStaff.h"
 #include "platform/CPrintDestinations.h"
+#include "support/MorningPiece.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
@@ -72,9 +77,67 @@ namespace
         return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
     }
 
+    // A rendering fine enough to measure a brace's thickness.
+    constexpr int PIECE_DPI = 200;
+
+    // Ink, a smoothed edge's grey included.
+    bool PrintInk (const juce::Image& image, int x, int y)
+    {
+        return image.getPixelAt (x, y).getBrightness() < 0.6f;
+    }
+
+    // The rows of a rendered page's staff lines (rows dark across more than
+    // half the page), one per line, top to bottom.
+    std::vector<int> StaffLineRows (const juce::Image& image)
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            int dark = 0;
+            for (int x = 0; x < image.getWidth(); ++x)
+                dark += PrintInk (image, x, y) ? 1 : 0;
+            if (dark > image.getWidth() / 2 && (rows.empty() || rows.back() < y - 1))
+                rows.push_back (y);
+        }
+        return rows;
+    }
+
     class PrintScenariosTest : public ProgramFixture
     {
     protected:
+        // File > Import with the file chosen in the chooser; true when a
+        // score is shown.
+        bool ImportScore (const juce::File& source)
+        {
+            AnswerFileChooser (source);
+            return Perform (CMD_IMPORT) && RunLoopUntil ([] { return Score() != nullptr; });
+        }
+
+        // File > Print (Ctrl+P) to a PDF file on the paper the dialog
+        // offers first for a file (the score's own page).
+        bool PrintToFile (const juce::File& pdf)
+        {
+            AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
+                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+                dialog.buttonClicked (&dialog.m_done);
+            });
+            return PressKey ("Ctrl+p") && pdf.existsAsFile();
+        }
+
+        // The first page of the PDF rendered at a resolution, kept beside
+        // the program under the name.
+        juce::Image RenderFirstPage (const juce::File& pdf, int dpi, const juce::String& name)
+        {
+            const auto prefix = m_root.getChildFile (name.upToLastOccurrenceOf (".", false, false));
+            PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", juce::String (dpi), "-png", "-singlefile",
+                             pdf.getFullPathName(), prefix.getFullPathName() });
+            const auto image = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+            if (image.isValid())
+                TestEnvironment::WritePictureBesideProgram (image, name);
+            return image;
+        }
+
         // File > Print (Ctrl+P): the dialog's orientation read and, when a
         // picture name is given, the desktop kept with the dialog on it;
         // then the pages printed to the PDF file on A4.
@@ -173,4 +236,46 @@ TEST_F (PrintScenariosTest, TurnedScoreShowsLandscape)
     ASSERT_TRUE (PrintOnA4 (pdf, landscape));
     EXPECT_TRUE (landscape);
     ExpectA4Landscape (pdf);
+}
+
+// The piano piece printed through File > Print to a PDF file: the brace
+// before each system's grand staff is a real brace on paper, not a
+// hairline. In the rendered page the ink left of the first system's staves,
+// between the upper staff's top line and the lower staff's bottom line, is
+// at its widest at least a third of a staff space across (the screen draws
+// the brace about half a space thick at its middle), and it reaches over
+// most of that height. The page is kept as print-piano-brace.png.
+TEST_F (PrintScenariosTest, PianoBracePrintsAsHeavyAsOnScreen)
+{
+    ASSERT_TRUE (ImportScore (MorningPiece::Write (m_root, "Morning Song.xml")));
+    const auto pdf = m_root.getChildFile ("Morning Song.pdf");
+    ASSERT_TRUE (PrintToFile (pdf));
+    const auto page = RenderFirstPage (pdf, PIECE_DPI, "print-piano-brace.png");
+    ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
+
+    const auto rows = StaffLineRows (page);
+    ASSERT_GE (rows.size(), 10u) << "the first system's two staves";
+    const int top = rows[0], bottom = rows[9];
+    const double space = (rows[4] - rows[0]) / 4.0;
+    // The staves begin where the top line's ink begins.
+    int staffLeft = 0;
+    while (staffLeft < page.getWidth() && ! PrintInk (page, staffLeft, top))
+        ++staffLeft;
+    ASSERT_LT (staffLeft, page.getWidth());
+
+    int widest = 0, inkedRows = 0;
+    const int from = std::max (0, staffLeft - juce::roundToInt (3 * space));
+    for (int y = top; y <= bottom; ++y)
+    {
+        int run = 0, rowWidest = 0;
+        for (int x = from; x < staffLeft - 1; ++x)
+        {
+            run = PrintInk (page, x, y) ? run + 1 : 0;
+            rowWidest = std::max (rowWidest, run);
+        }
+        widest = std::max (widest, rowWidest);
+        inkedRows += rowWidest > 0 ? 1 : 0;
+    }
+    EXPECT_GE (widest, space / 3.0) << "the brace's widest ink in pixels, a space being " << space;
+    EXPECT_GE (inkedRows, (bottom - top) * 3 / 4) << "the brace reaches over the grand staff";
 }
