@@ -19,6 +19,7 @@
 #include "model/score/CStaff.h"
 #include "platform/CPrintDestinations.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/MorningPiece.h"
@@ -124,10 +125,10 @@ namespace
             std::vector<std::uint16_t> all = accidentals;
             all.insert (all.end(), heads.begin(), heads.end());
             DrawnGlyphBoxes::UseRealWidths (artist, staff.GetMusicFontSize (0), all);
-            CArtist* const before = gArtist;
-            gArtist = &artist;
-            score.GetPage (line.m_pageNumber >= 0 ? line.m_pageNumber : 0)->Draw();
-            gArtist = before;
+            {
+                const CArtistSwap recording (artist);
+                score.GetPage (line.m_pageNumber >= 0 ? line.m_pageNumber : 0)->Draw();
+            }
 
             const float left = static_cast<float> (measure.GetLeft()), right = static_cast<float> (measure.GetRight());
             const auto keys = DrawnGlyphBoxes::Boxes (artist, accidentals);

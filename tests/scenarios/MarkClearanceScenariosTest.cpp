@@ -18,6 +18,8 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
+#include "render/CArtistScope.h"
+#include "render/CArtistSwap.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/ProgramFixture.h"
@@ -96,7 +98,6 @@ namespace
         {
             std::vector<TInk> inks;
             CScore& score = *Score();
-            CArtist* const before = gArtist;
             juce::Image picture (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
             for (int m = 0; m < score.GetNumBars(); ++m)
             {
@@ -109,12 +110,11 @@ namespace
                     {
                         juce::Graphics g (picture);
                         g.setOrigin (-area.getX(), -area.getY());
-                        gArtist = &gScreenArtist;
-                        gScreenArtist.SetGraphics (&g);
+                        const CArtistSwap screen (gScreenArtist);
+                        const CArtistScope drawing (gScreenArtist, g);
                         gScreenArtist.SetColour (juce::Colours::black);
                         trkBar->LinkChain();
                         item->Draw();
-                        gScreenArtist.SetGraphics (nullptr);
                     }
                     TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (m + 1) + " at slot "
                                    + juce::String (item->m_slot),
@@ -131,7 +131,6 @@ namespace
                         inks.push_back (std::move (ink));
                 }
             }
-            gArtist = before;
             return inks;
         }
 
@@ -200,11 +199,11 @@ TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachO
         CRecordingArtist artist;
         DrawnGlyphBoxes::UseRealWidths (artist, second.GetStaff()->GetMusicFontSize (0), { 0xE4A0, 0xE4A1 });
         DrawnGlyphBoxes::UseRealWidths (artist, second.GetStaff()->GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
-        CArtist* const before = gArtist;
-        gArtist = &artist;
-        second.LinkChain();
-        item->Draw();
-        gArtist = before;
+        {
+            const CArtistSwap recording (artist);
+            second.LinkChain();
+            item->Draw();
+        }
         const auto marksDrawn = DrawnGlyphBoxes::Boxes (artist, { 0xE4A0, 0xE4A1 });
         const auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
         if (marksDrawn.empty() || heads.empty())

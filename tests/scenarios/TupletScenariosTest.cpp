@@ -14,6 +14,7 @@
 #include "model/score/CStaff.h"
 #include "platform/CPrintDestinations.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
 #include "support/CRecordingArtist.h"
 #include "support/MorningPiece.h"
 #include "support/PdfTools.h"
@@ -40,10 +41,10 @@ namespace
             CLine& line = *score.GetLine (measure.m_lineIndex);
             line.LinkChain();
             CRecordingArtist artist;
-            CArtist* const before = gArtist;
-            gArtist = &artist;
-            score.GetPage (line.m_pageNumber >= 0 ? line.m_pageNumber : 0)->Draw();
-            gArtist = before;
+            {
+                const CArtistSwap recording (artist);
+                score.GetPage (line.m_pageNumber >= 0 ? line.m_pageNumber : 0)->Draw();
+            }
             juce::StringArray digits;
             const auto inMeasure = [&measure] (double x) { return x >= measure.GetLeft() && x < measure.GetRight(); };
             const auto isDigit = [] (int code) { return code >= TUPLET_DIGIT_ZERO && code <= TUPLET_DIGIT_ZERO + 9; };
