@@ -171,7 +171,6 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     // A mark left behind: the run before did not end through its quit. Its
     // automatic copies worth offering are carried into this run's mark
     // until the first tick has asked about them.
-    BeginStartupStep ("the run's mark");
     m_recoverable.clear();
     if (const auto leftOver = CRunMarker::ReadLeftOver())
         m_recoverable = CRunMarker::FindRecoverable (*leftOver, juce::File::createFileWithoutCheckingPath (gPrefs.m_autoSaveFolder),
