@@ -196,6 +196,7 @@
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/CTextLayout.h"
+#include "files/CRunMarker.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -805,6 +806,7 @@ void ResetProgramGlobals()
     ResetOttavaLinks();
     ResetChordFrameLinks();
     ResetPreferencesStore();
+    CRunMarker::Reset();
     ResetPrefs();
     ResetPaletteKeyMaps();
     gThemeLinks = {};

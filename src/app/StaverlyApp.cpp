@@ -8,6 +8,7 @@
 #include "app/ContentComp.h"
 #include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
+#include "app/ScoreRecovery.h"
 #include "app/StartupFonts.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
@@ -23,6 +24,7 @@
 #include "platform/CInstanceLink.h"
 #include "platform/CStartupClock.h"
 #include "platform/DataFolders.h"
+#include "prefs/CPreferencesKeeper.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/BundledResources.h"
@@ -164,6 +166,16 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     gPrefs.InitResourcePaths();
     gPrefs.SetThemeColours();
     LoadPreferences();
+    m_pPrefsKeeper = std::make_unique<CPreferencesKeeper>();
+
+    // A mark left behind: the run before did not end through its quit. Its
+    // automatic copies worth offering are carried into this run's mark
+    // until the first tick has asked about them.
+    m_recoverable.clear();
+    if (const auto leftOver = CRunMarker::ReadLeftOver())
+        m_recoverable = CRunMarker::FindRecoverable (*leftOver, juce::File::createFileWithoutCheckingPath (gPrefs.m_autoSaveFolder),
+                                                     gRecentFiles);
+    CRunMarker::Begin (m_recoverable);
 
     SetSplashStatus (TRANS ("Creating Audio Engine"));
 
@@ -205,6 +217,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
 // instance link go while the framework runs.
 void StaverlyApp::shutdown()
 {
+    m_pPrefsKeeper = nullptr;
     m_pReleaseWatch = nullptr;
     m_pInstanceLink = nullptr;
     ResetPlayFollower();
@@ -230,7 +243,8 @@ void StaverlyApp::anotherInstanceStarted (const juce::String& commandLine)
 }
 
 // Closes the scores (a cancelled question keeps the program running),
-// records the window and saves the preferences, then quits. While a score
+// records the window, saves the preferences and removes the run's mark,
+// then quits. While a score
 // file is read or written, or an import runs, the quit is refused: the
 // reader or writer still works on a score.
 void StaverlyApp::systemRequestedQuit()
@@ -248,7 +262,10 @@ void StaverlyApp::systemRequestedQuit()
         gPrefs.m_mainWindowBounds = gMainWindow->getBounds();
     }
 
+    m_pPrefsKeeper = nullptr;
     SavePreferences();
+    // A clean end: nothing to offer at the next start.
+    CRunMarker::End();
     RequestQuit();
 }
 
@@ -281,14 +298,28 @@ juce::StringArray StaverlyApp::GetCommandLineParameters (const juce::String& com
     return parameters.isEmpty() ? juce::StringArray::fromTokens (commandLine, true) : parameters;
 }
 
-// Once: offers a new score when nothing was opened. A file being read lets
-// messages run, so the question waits until it is in (it may be the score).
+// Once: offers the automatic copies of a run that did not end through its
+// quit, then a new score when nothing was opened. A file being read lets
+// messages run, so the questions wait until it is in (it may be the score).
 void StaverlyApp::timerCallback()
 {
     if (IsScoreFileBusy())
         return;
 
+    // The question about the copies stands over the window, not the splash.
+    if (! m_recoverable.empty() && gSplash != nullptr)
+        return;
+
     stopTimer();
+
+    if (! m_recoverable.empty())
+    {
+        const auto copies = std::move (m_recoverable);
+        m_recoverable.clear();
+        if (OfferRecoveredScores (copies) > 0)
+            FocusMainView();
+        CRunMarker::ForgetCarried();
+    }
 
     if (! gFromOtherInstance && gOpenScores.GetOpenScoreCount() == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
     {

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "files/CRunMarker.h"
 #include "platform/CWindowEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class CListWnd;
 
 class CInstanceLink;
+class CPreferencesKeeper;
 
 // The application object: start-up in a fixed order (preferences, splash,
 // fonts, cursors, libraries, audio engine, main window, the files of the
-// command line), the one-shot timer that offers a new score, the quit
-// sequence that closes the scores and saves the preferences, and the
-// destruction of the shell.
+// command line), the one-shot timer that offers the automatic copies of a
+// run that did not end through its quit and then a new score, the quit
+// sequence that closes the scores, saves the preferences and removes the
+// run's mark, and the destruction of the shell.
 class StaverlyApp : public juce::JUCEApplication,
                     private juce::Timer
 {
@@ -50,6 +54,12 @@ private:
     void OpenCommandLineFiles (const juce::String& commandLine);
 
     std::unique_ptr<CInstanceLink> m_pInstanceLink;
+    // Writes the preferences whenever they change, from their loading to
+    // the quit.
+    std::unique_ptr<CPreferencesKeeper> m_pPrefsKeeper;
+    // The automatic copies of the run before, when it did not end through
+    // its quit; offered by the first tick.
+    std::vector<CRunMarker::TCopy> m_recoverable;
     // The event list window, made with the main window, hidden until shown.
     std::unique_ptr<CListWnd> m_pListWindow;
     // Hands out a mouse release the framework has read and kept, for the run.

@@ -4,6 +4,7 @@
 #include "commands/DocumentLinks.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "files/CRunMarker.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -76,8 +77,14 @@ namespace
         // The writer clears the changed flag of a save; an automatic save
         // leaves the document as modified as it was.
         const bool modified = score.m_bModified;
-        const TErrorCode code = SaveScoreFile (score, folder.getChildFile (GetAutoSaveFileName (score)));
+        const juce::File copy = folder.getChildFile (GetAutoSaveFileName (score));
+        const TErrorCode code = SaveScoreFile (score, copy);
         score.m_bModified = modified;
+
+        // The run's mark lists the copy with the file it stands for, for the
+        // start after a run that did not end through its quit.
+        if (code == ERROR_NONE)
+            CRunMarker::NoteAutoSave (copy, score.GetFilePath());
         return code == ERROR_NONE;
     }
 }

@@ -19,6 +19,7 @@
 #include "model/score/TPart.h"
 #include "notation/PageFurniture.h"
 #include "platform/DataFolders.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -432,6 +433,9 @@ void PutFirstInRecentFiles (const juce::File& file)
 
     while (gRecentFiles.size() > MAX_RECENT_FILES)
         gRecentFiles.remove (gRecentFiles.size() - 1);
+
+    // On disk now: a run that ends without its quit keeps the list.
+    StorePreferences();
 }
 
 // A score of the new-score defaults.

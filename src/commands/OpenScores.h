@@ -77,7 +77,8 @@ bool OpenPreviewScore (const juce::File& file);
 // Closes the preview, when one is shown.
 void ClosePreviewScore();
 
-// Puts a path first in the recent files (an equal entry is removed first).
+// Puts a path first in the recent files (an equal entry is removed first)
+// and writes the preferences with them.
 void PutFirstInRecentFiles (const juce::File& file);
 
 // Makes a score of the new-score defaults (one track of 32 measures in 4/4

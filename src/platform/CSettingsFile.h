@@ -35,7 +35,9 @@ public:
 
     // Writes the file when a value changed since it was last written.
     bool saveIfNeeded();
-    // Writes the file now; false when it could not be written or saving is off.
+    // Writes the file now, into a new file beside it that then replaces it,
+    // so that the file is never left half written; false when it could not
+    // be written or saving is off.
     bool save();
     bool needsToBeSaved() const;
     // Marks the values as changed or not (false: nothing is written).

@@ -126,6 +126,32 @@ void LoadPreferences()
     ReadPrefs();
 }
 
+namespace
+{
+    // The chosen language and the recent files, numbered 1 first.
+    void StoreLanguageAndRecentFiles()
+    {
+        gSettings->setValue ("Language", gPrefs.m_language);
+
+        juce::XmlElement recent ("RecentList");
+        for (int i = 0; i < gRecentFiles.size() && i < gRecentFileLimit; ++i)
+            recent.setAttribute ("RecentFile_" + juce::String (i + 1), gRecentFiles[i]);
+        gSettings->setValue ("RecentList", &recent);
+    }
+}
+
+// The store marks itself changed only for a value that differs, so an
+// unchanged state writes nothing.
+bool StorePreferences()
+{
+    if (gSettings == nullptr)
+        return false;
+
+    StoreLanguageAndRecentFiles();
+    gPrefs.StorePrefs();
+    return gSettings->saveIfNeeded();
+}
+
 // The chosen language, the recent files and "Prefs"; letting the store go
 // writes the file.
 void SavePreferences()
@@ -133,13 +159,7 @@ void SavePreferences()
     if (gSettings == nullptr)
         return;
 
-    gSettings->setValue ("Language", gPrefs.m_language);
-
-    juce::XmlElement recent ("RecentList");
-    for (int i = 0; i < gRecentFiles.size() && i < gRecentFileLimit; ++i)
-        recent.setAttribute ("RecentFile_" + juce::String (i + 1), gRecentFiles[i]);
-    gSettings->setValue ("RecentList", &recent);
-
+    StoreLanguageAndRecentFiles();
     gPrefs.WritePrefs();
 
     gSettings->saveIfNeeded();

@@ -12,7 +12,8 @@
 // in the user's config folder: the interface language ("Language"), the
 // recent files ("RecentList") and the preferences document ("Prefs", with
 // the tool-panel layout, the command keys "KEYMAPPINGS" and the palette
-// keys). Start-up opens and reads it, quit writes it.
+// keys). Start-up opens and reads it; it is written whenever they change
+// (StorePreferences) and at quit.
 
 // The open store; none before InitPreferences, after SavePreferences, and
 // when the file exists but cannot be read.
@@ -53,8 +54,16 @@ void InitPreferences();
 // let go, so that nothing is saved at quit.
 void LoadPreferences();
 
+// Puts "Language", "RecentList" and "Prefs" into the open store and writes
+// the file at once when one of them changed (beside the file, then renamed
+// over it, so that the file on disk is always whole); the stored
+// tool-panel layout stays. False without a store or when the file could
+// not be written. Called whenever the recent files or the preferences
+// change, and by CPreferencesKeeper every second.
+bool StorePreferences();
+
 // Writes "Language", "RecentList" and "Prefs", saves the file and closes
-// the store.
+// the store (the quit).
 void SavePreferences();
 
 // "English" for 0 and any index not listed, else the language's name;

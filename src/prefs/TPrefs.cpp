@@ -55,26 +55,39 @@ void TPrefs::SetThemeColours()
         gThemeLinks.applyToLookAndFeel (m_theme.comboTextC);
 }
 
-// The document, the stored tool-panel layout (then let go), the command
-// keys and the palette keys, stored as "Prefs".
+namespace
+{
+    // The document of the record with a copy of the stored tool-panel
+    // layout, the command keys and the palette keys, stored as "Prefs".
+    void StoreDocument (TPrefs& prefs)
+    {
+        auto document = CPrefsDocument::Write (prefs);
+
+        if (gToolPanelLayout != nullptr)
+            document->addChildElement (new juce::XmlElement (*gToolPanelLayout));
+
+        if (gKeyMappingsWriter)
+            if (auto mappings = gKeyMappingsWriter())
+                document->addChildElement (mappings.release());
+
+        WriteMetaKeys (*document);
+
+        if (gSettings != nullptr)
+            gSettings->setValue ("Prefs", document.get());
+    }
+}
+
+// Stored, then the tool-panel layout let go.
 void TPrefs::WritePrefs()
 {
-    auto document = CPrefsDocument::Write (*this);
+    StoreDocument (*this);
+    gToolPanelLayout = nullptr;
+}
 
-    if (gToolPanelLayout != nullptr)
-    {
-        document->addChildElement (new juce::XmlElement (*gToolPanelLayout));
-        gToolPanelLayout = nullptr;
-    }
-
-    if (gKeyMappingsWriter)
-        if (auto mappings = gKeyMappingsWriter())
-            document->addChildElement (mappings.release());
-
-    WriteMetaKeys (*document);
-
-    if (gSettings != nullptr)
-        gSettings->setValue ("Prefs", document.get());
+// Stored; the layout stays for the scores opened later.
+void TPrefs::StorePrefs()
+{
+    StoreDocument (*this);
 }
 
 // The stored document into gPrefs with its tool-panel layout and palette

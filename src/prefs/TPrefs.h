@@ -212,8 +212,12 @@ struct TPrefs
     // Sets m_theme for "Theme" and "DialogOpacity" and pushes the colours to
     // the main window, the main view and the look-and-feel.
     void SetThemeColours();
-    // Builds the "Prefs" document from this record and stores it.
+    // Builds the "Prefs" document from this record and stores it; the
+    // stored tool-panel layout goes into it and is let go (the quit).
     void WritePrefs();
+    // The same while the program runs: the stored tool-panel layout goes
+    // into the document and stays stored.
+    void StorePrefs();
 };
 
 extern TPrefs gPrefs;

@@ -368,3 +368,48 @@ TEST_F (PreferencesStoreTest, NotationPreferencesRoundTrip)
     EXPECT_EQ (gPrefs.m_tenutoValue, 100);
     EXPECT_FALSE (gPrefs.m_staccato);
 }
+
+// While the program runs, a change is on disk at once: the recent files
+// and a preference are written without a quit, the store stays open and
+// keeps the tool-panel layout for the scores opened later, an unchanged
+// state writes nothing, and the file is replaced through a new file
+// renamed over it (its identity changes), never rewritten in place.
+TEST_F (PreferencesStoreTest, ChangesAreStoredAtOnceAndTheFileIsReplacedWhole)
+{
+    gPrefs.InitResourcePaths();
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_FALSE (m_file.exists());
+
+    gRecentFiles = { "/scores/a.stvx" };
+    gToolPanelLayout = std::make_unique<juce::XmlElement> ("ToolPanel");
+    ASSERT_TRUE (StorePreferences());
+    ASSERT_NE (gSettings, nullptr);
+    EXPECT_NE (gToolPanelLayout, nullptr);
+    const auto text = m_file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("RecentFile_1=\"/scores/a.stvx\"")) << text;
+    EXPECT_TRUE (text.contains ("<ToolPanel"));
+
+    const auto identity = m_file.getFileIdentifier();
+    const auto written = m_file.getLastModificationTime();
+    ASSERT_TRUE (StorePreferences());
+    EXPECT_EQ (m_file.getFileIdentifier(), identity) << "nothing changed, nothing written";
+    EXPECT_EQ (m_file.getLastModificationTime(), written);
+
+    gPrefs.m_saveMinutes = 9;
+    gRecentFiles.insert (0, "/scores/b.stvx");
+    ASSERT_TRUE (StorePreferences());
+    EXPECT_NE (m_file.getFileIdentifier(), identity) << "a new file took the old one's place";
+    EXPECT_EQ (m_file.getParentDirectory().findChildFiles (juce::File::findFiles, false).size(), 1)
+        << "no temporary file is left beside it";
+
+    // What a run that ends here without its quit leaves, the next start reads.
+    gSettings->setNeedsToBeSaved (false);
+    gSettings = nullptr;
+    ResetPrefs();
+    gPrefs.InitResourcePaths();
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_EQ (gRecentFiles, juce::StringArray ({ "/scores/b.stvx", "/scores/a.stvx" }));
+    EXPECT_EQ (gPrefs.m_saveMinutes, 9);
+}

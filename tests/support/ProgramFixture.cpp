@@ -220,6 +220,19 @@ void ProgramFixture::RestartKeepingTheUserFolder()
     StartProgram();
 }
 
+// Only what the framework itself does when the process goes: nothing of
+// the quit sequence runs, and the settings store is let go unsaved.
+void ProgramFixture::RestartAfterAbnormalEnd (const juce::String& commandLine)
+{
+    m_pApp->shutdown();
+    m_pApp = nullptr;
+    RunLoop (60);
+    m_pAnswerer = nullptr;
+    m_pAudioSystem = nullptr;
+    m_bKeepRoot = true;
+    StartProgram (commandLine);
+}
+
 // The device the engine opened, paced by its own thread.
 bool ProgramFixture::StartAudioClock()
 {

@@ -102,6 +102,11 @@ protected:
     // Quits the program as the user does (the preferences are written),
     // shuts it down and starts it again on the same user and data folders.
     void RestartKeepingTheUserFolder();
+    // Ends the run as a crash or a kill would leave it: the application is
+    // torn down without its quit (no scores closed, no preferences
+    // written, nothing of the run removed from the user folder), then the
+    // program starts again on the same folders with the command line.
+    void RestartAfterAbnormalEnd (const juce::String& commandLine = {});
 
     // Set before SetUp, the program starts on a machine without a sound
     // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
