@@ -801,6 +801,19 @@ void CMainView::UpdateViewButtons()
     for (int command : { CMD_TOOL_PANEL, CMD_LAYOUT_PANEL, CMD_PARTS_VIEW })
         if (auto* b = CTransport::GetPanelButton (command))
             b->setEnabled (m_bScoreViewShown);
+
+    // The buttons show which view is up, and their tooltips say where a
+    // press leads ("Switch to Page View" from the strip), so that the way
+    // back to the pages is plain from every view.
+    const bool linear = gScore != nullptr && gScore->IsLinearView();
+    const std::pair<int, bool> states[] = { { CMD_PAGE_LINEAR_VIEW, m_bScoreViewShown && linear },
+                                            { CMD_SCORE_VIEW, m_bScoreViewShown },
+                                            { CMD_DATA_VIEW, m_bDataViewShown },
+                                            { CMD_MIXER_VIEW, gMixerShown } };
+    for (const auto& [command, on] : states)
+        if (auto* b = CTransport::GetPanelButton (command))
+            b->setToggleState (on, juce::dontSendNotification);
+    UpdatePanelButtons();
 }
 
 // See the header.

@@ -670,6 +670,8 @@ void CTransport::TogglePageLinear()
 {
     if (gScore != nullptr)
         gScore->SetLinearView (! gScore->IsLinearView(), true);
+    if (gMainView != nullptr)
+        gMainView->UpdateViewButtons();
     repaint (m_timeBounds);
 }
 

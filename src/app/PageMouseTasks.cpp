@@ -336,6 +336,9 @@ CDragTask* CreateNoteTask (CScoreItem* item)
     TScoreContext& at = score->m_context;
     at.m_sPos = gMouseContext.m_hitValues[0];
     at.m_valueIndex = gToolState.m_noteCell;
+    // The grace mode that the note box lights and the cursor draws is what
+    // the click enters.
+    at.m_grace = gToolState.m_bGrace ? 1 : 0;
     auto* task = new CInsertNoteTask();
 
     if (! task->BeginTask (score, "Insert Note", item))

@@ -127,6 +127,7 @@ namespace
         int duration = 0;
         int sounding = 0;
         int spelling = 0;
+        bool grace = false;     // a grace note: it takes no time of the measure
     };
 
     // The heads of a chord that lie on a staff.
@@ -224,6 +225,31 @@ namespace
             grown = entry.AddNoteToChord (grown, &ctx, false);
         }
         return grown;
+    }
+
+    // A grace note stands before the note that follows it in time: the note
+    // just made at its clock (placed before every record of that clock) is
+    // moved behind the grace notes of its staff and voice that stand there,
+    // so that a grace typed after a grace follows it and the note typed
+    // after the graces ends them. The moved record is fresh and linked to
+    // nothing yet; the records it passes keep their order.
+    CBarItem* PlaceAfterGraces (CBarItem& created, const TItemSV sv)
+    {
+        std::uint8_t* const start = created.GetBytes();
+        std::uint8_t* end = start + created.GetRecordSize();
+        for (;;)
+        {
+            auto& next = *reinterpret_cast<CBarItem*> (end);
+            if (next.m_type == EOB_OBJ || next.GetRecordSize() <= 0 || next.m_clock != created.m_clock || next.IsDeleted()
+                || next.m_type != NOTE_OBJ || ! next.IsGrace() || next.GetStaff() != sv.staff || next.GetVoice() != sv.voice)
+                break;
+            end += next.GetRecordSize();
+        }
+        const int length = created.GetRecordSize();
+        if (end == start + length)
+            return &created;
+        std::rotate (start, start + length, end);
+        return reinterpret_cast<CBarItem*> (end - length);
     }
 
     // Gives each head part of a note the velocities, length, staff and
@@ -418,7 +444,7 @@ namespace
         if (trkBar == nullptr)
             return nullptr;
         trkBar->LinkChain();
-        if (insertNew)
+        if (insertNew && ! request.grace)
             ClearSpan (*trkBar, TItemSV { request.staff, request.voice }, request.clock, request.clock + request.duration);
         return trkBar;
     }
@@ -474,6 +500,7 @@ namespace
             note = CreateStepNote (score, *trkBar, request, heads);
             if (note == nullptr)
                 return false;
+            note = PlaceAfterGraces (*note, sv);
             FillNoteParts (score, static_cast<CRawNote&> (*note), heads, request.sounding, request.staff);
             if (gToolState.m_bStepArticulation != 0)
                 note = AttachArmedMark (*trkBar, *note);
@@ -502,7 +529,7 @@ namespace
     void SplitOverBarLines (CScore& score, const TStepRequest& request)
     {
         CTrkBar* trkBar = score.GetTrkBar (request.track, request.bar);
-        if (trkBar == nullptr || request.clock + request.duration <= trkBar->GetBarLength())
+        if (trkBar == nullptr || request.grace || request.clock + request.duration <= trkBar->GetBarLength())
             return;
         // The ties now reach into later measures, which the measures' spans
         // must know before the next layout.
@@ -675,6 +702,7 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
     request.duration = CurrentStepDuration();
     request.sounding = SoundingLength (request.duration, gPrefs.m_stepDurationPct);
     request.spelling = chord.spelling;
+    request.grace = note && gToolState.m_bGrace;
     context.m_entryValues[9] = request.duration;
 
     if (note && ! insertNew && HeadAtClock (*trkBar, TItemSV { request.staff, request.voice }, request.clock, true) == nullptr
@@ -687,8 +715,10 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
         return false;
     task->SaveAll();
 
+    // A grace note stands before the note entered next at the same place,
+    // so the cursor stays where it is and nothing of the measure is cleared.
     int reachedBar = request.bar;
-    int clock = request.clock + request.duration;
+    int clock = request.clock + (request.grace ? 0 : request.duration);
     if (note)
     {
         for (int staff = 0; staff < 2; ++staff)

@@ -320,3 +320,46 @@ TEST_F (LinearViewScenariosTest, WindowsMenuLinearViewSwitchesBothWays)
     EXPECT_EQ (PagePane (0)->getHeight(), Score()->GetPageHeight() + 2);
     EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "windows-page-view-again"));
 }
+
+// From the strip into the data view (Windows > Data View) and back to pages
+// with one press of the tool bar's page/linear button, as its tooltip
+// "Switch to Page View" promises: the score view comes back in page view,
+// whole pages on the screen, not the data view with its score switched
+// behind it. From the data view with the score in pages, Windows > Score
+// View brings the pages back too.
+TEST_F (LinearViewScenariosTest, PageLinearButtonLeadsBackToPagesFromTheDataView)
+{
+    ASSERT_TRUE (NewScoreInKey ("Piano", D_MAJOR_CHOICE));
+    RunLoop (200);
+    CTransport& transport = gMainView->GetTransport();
+
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (Score()->IsLinearView());
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_TRUE (gMainView->IsDataViewShown());
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "view-switch-data-view.png");
+    EXPECT_TRUE (transport.m_pageLinearBtn.isEnabled());
+    EXPECT_TRUE (transport.m_dataViewBtn.getToggleState()) << "the data view button shows the data view";
+    EXPECT_FALSE (transport.m_scoreViewBtn.getToggleState());
+    EXPECT_EQ (transport.m_pageLinearBtn.getTooltip().upToFirstOccurrenceOf (" (", false, false), "Switch to Page View");
+
+    transport.m_pageLinearBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([] { return gMainView->IsScoreViewShown() && ! Score()->IsLinearView(); }))
+        << "score view " << gMainView->IsScoreViewShown() << ", linear " << Score()->IsLinearView();
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "view-switch-page-again.png");
+    EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
+    EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "view-switch-page-again"));
+    EXPECT_TRUE (transport.m_scoreViewBtn.getToggleState());
+    EXPECT_FALSE (transport.m_dataViewBtn.getToggleState());
+    EXPECT_FALSE (transport.m_pageLinearBtn.getToggleState());
+    EXPECT_EQ (transport.m_pageLinearBtn.getTooltip().upToFirstOccurrenceOf (" (", false, false), "Switch to Linear View");
+
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_TRUE (gMainView->IsDataViewShown());
+    ASSERT_TRUE (Perform (CMD_SCORE_VIEW));
+    EXPECT_TRUE (gMainView->IsScoreViewShown());
+    EXPECT_FALSE (Score()->IsLinearView());
+    EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
+}

@@ -46,6 +46,18 @@ namespace
     }
 }
 
+// The window's part of the display when the frame fits in it, else the
+// display's user area.
+juce::Rectangle<int> PlacementArea (juce::Rectangle<int> target, int w, int h)
+{
+    const auto display = UserAreaAt (TargetCentre (target));
+    auto* window = gDialogMainWindow != nullptr ? gDialogMainWindow() : nullptr;
+    if (window == nullptr || ! window->isShowing())
+        return display;
+    const auto inWindow = display.getIntersection (window->getScreenBounds());
+    return inWindow.getWidth() >= w && inWindow.getHeight() >= h ? inWindow : display;
+}
+
 // Four candidates scored by distance to their anchors.
 TFramePlacement PlaceFrame (juce::Rectangle<int> target, juce::Rectangle<int> area, int w, int h)
 {
@@ -301,7 +313,7 @@ int CDialog::RunNearComponent (juce::Component* component, const juce::String& t
 int CDialog::RunAtRect (const juce::String& title, juce::Rectangle<int> rect)
 {
     m_frame.m_target = rect;
-    m_frame.SetTarget (rect, UserAreaAt (TargetCentre (rect)));
+    m_frame.SetTarget (rect, PlacementArea (rect, m_frame.getWidth(), m_frame.getHeight()));
     return RunWithTitle (title);
 }
 
@@ -327,7 +339,7 @@ int CDialog::RunModal()
     if (gMainDisplayWidth > 0 && target.getRight() > gMainDisplayWidth)
     {
         target.setX (gMainDisplayWidth - target.getWidth());
-        m_frame.SetTarget (target, UserAreaAt (TargetCentre (target)));
+        m_frame.SetTarget (target, PlacementArea (target, m_frame.getWidth(), m_frame.getHeight()));
     }
 
     const CModalFocus focus;

@@ -18,6 +18,12 @@ struct TFramePlacement
 // area costs 1000).
 TFramePlacement PlaceFrame (juce::Rectangle<int> target, juce::Rectangle<int> area, int w, int h);
 
+// Where a call-out of size w x h beside a target (screen coordinates) is
+// kept: the part of the target's display that the main window covers, when
+// the call-out fits in it, so that its buttons never fall past the window's
+// edges; otherwise the display's user area.
+juce::Rectangle<int> PlacementArea (juce::Rectangle<int> target, int w, int h);
+
 // The base of every modal dialog. Its controls live in this component,
 // which sits in a borderless desktop window, the frame: a call-out with a
 // title bar and a pointer toward the edited item. The base adds "Done"

@@ -1,6 +1,7 @@
 #include "ui/controls/CPopover.h"
 
 #include "ui/controls/CCallOutBox.h"
+#include "ui/controls/CDialog.h"
 #include "ui/controls/CModalFocus.h"
 
 namespace
@@ -45,6 +46,8 @@ int CPopover::RunBox (const juce::String& title, juce::Rectangle<int> target, ju
     box.m_returnResult = ReturnResult();
     if (! placeArea.isEmpty())
         box.updatePosition ({}, placeArea);
+    else if (! target.isEmpty())
+        box.updatePosition (target, PlacementArea (target, box.getWidth(), box.getHeight()));
 
     const int result = box.runModalLoop();
     if (result == -1)

@@ -386,13 +386,21 @@ void CNoteTools::RefreshFromTool()
     repaint();
 }
 
-// Only the panel's box shows the tuplet.
+// Only the panel's box shows the grace mode and the tuplet: both change
+// what every entry makes, so the row says so while they are on.
 juce::String CNoteTools::GetStatusText() const
 {
-    if (m_bDetached || gToolState.m_tupletNum == 0)
+    if (m_bDetached)
         return {};
 
-    return "Tuplet " + juce::String (gToolState.m_tupletNum) + ":" + juce::String (gToolState.m_tupletIn);
+    const bool grace = gToolState.m_bGrace;
+    const bool tuplet = gToolState.m_tupletNum != 0;
+    const juce::String ratio = juce::String (gToolState.m_tupletNum) + ":" + juce::String (gToolState.m_tupletIn);
+
+    if (grace)
+        return tuplet ? TRANS ("Grace") + " " + ratio : TRANS ("Grace");
+
+    return tuplet ? "Tuplet " + ratio : juce::String();
 }
 
 // The pitch field is spelled in the key at the cursor.

@@ -74,7 +74,8 @@ public:
     // Lights the cells from the record alone (value, options, accidental)
     // without touching the tool: gRefreshNoteTools of the panel's note box.
     void RefreshFromTool();
-    // "Tuplet 5:4" while a tuplet is set (not on a detached box); empty otherwise.
+    // "Grace" while the grace mode is on, "Tuplet 5:4" while a tuplet is
+    // set, "Grace 5:4" for both (not on a detached box); empty otherwise.
     juce::String GetStatusText() const;
 
     // The base, then the status row.
