@@ -9,6 +9,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/TScoreContext.h"
+#include "items/CTieJoin.h"
 #include "items/CTrkBarRepair.h"
 #include "notation/AutoBeam.h"
 #include "notation/CNote.h"
@@ -469,6 +470,23 @@ namespace
         TRestEntryPrefs& operator= (const TRestEntryPrefs&) = delete;
     };
 
+    // A tie left waiting by the note before (the tie key pressed after it)
+    // ends on the entered note: the note before's track-bar is saved for
+    // undo first, and the measures' reach is recomputed for a tie that now
+    // crosses a barline.
+    void JoinWaitingTies (CScore& score, CScoreTask& task, CTrkBar& trkBar, CBarItem& note)
+    {
+        CTieJoin join (trkBar, note);
+        CTrkBar* before = join.PreviousTrkBar();
+        if (before == nullptr)
+            return;
+        task.SaveTrkBar (*before);
+        trkBar.LinkChain();
+        if (join.Join() > 0 && before != &trkBar)
+            score.RecalcBars();
+        trkBar.LinkChain();
+    }
+
     // Enters the heads of one staff: a new note, or heads added to the note
     // at the clock; then stems, rests, clocks, spacing, beams and tuplets.
     bool EnterStaff (CScore& score, CScoreTask& task, const TStepRequest& request, const std::vector<TStepHead>& heads,
@@ -507,6 +525,7 @@ namespace
         }
         if (gPrefs.m_leaveHilighted)
             SelectMarkedParts (score, *trkBar, *note);
+        JoinWaitingTies (score, task, *trkBar, *note);
 
         static_cast<CRawNote&> (*note).SetStemDir (StepStemDir (trkBar->GetTrack(), request.voice), false);
         if (gPrefs.m_stepStemDir == 0)

@@ -153,7 +153,8 @@ struct TXmlLyric
     std::int32_t staff = 0;
     std::int32_t voice = 0;             // the note's
     std::int32_t defaultX = 0;          // read, not used
-    std::int32_t defaultY = 40;         // 40 when absent or 0
+    std::int32_t defaultY = 0;          // tenths above the staff's top line (negative below)
+    bool hasDefaultY = false;           // the lyric gives its height (not absent, not 0)
     bool dash = false;                  // a hyphen follows ("begin", "middle")
     bool extend = false;                // an extender line follows
     TFontInfo font {};

@@ -6,6 +6,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 
 #include <algorithm>
 
@@ -117,6 +118,11 @@ int CMusicXmlLyricWriter::WriteLyric (juce::XmlElement& noteElement, CBarItem& i
         element->createNewChildElement ("extend")->setAttribute ("type", "stop");
         return 0;
     }
+    // The verse's line on the staff, in tenths above the top line (the
+    // reader's own measure): without it a reader takes its own height,
+    // which for this program's reader was once above the staff.
+    if (const CStaff* staff = m_context.m_pStaff)
+        element->setAttribute ("default-y", (-200 - staff->m_lyricOffsets[lyric.GetVerseRow()]) / 10);
     const bool underline = (lyric.m_lyricFlags & CLyric::HAS_UNDERLINE) != 0;
     element->setAttribute ("justify", underline || (lyric.m_lyricFlags & CLyric::TIE_OUT) != 0 ? "left" : "center");
     int measure = 0;

@@ -83,8 +83,7 @@ void CMusicXmlLyrics::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     m_import.ReadFontAttributes (element, lyric.font);
     lyric.defaultX = IntAttribute (element, "default-x", 0);
     lyric.defaultY = IntAttribute (element, "default-y", 0);
-    if (lyric.defaultY == 0)
-        lyric.defaultY = 40;
+    lyric.hasDefaultY = lyric.defaultY != 0;
     const juce::String number = element.getStringAttribute ("number").trim();
     lyric.verse = LyricRow (m_import.Part(), note, number, element.getStringAttribute ("name").trim());
     bool hasText = false;
@@ -132,8 +131,13 @@ bool CMusicXmlLyrics::AddLyric (const TXmlLyric& request)
     lyric.SetText (request.text);
     trkBar->InsertItem (lyric, false);
 
+    // A lyric that does not say how high it stands leaves its verse on the
+    // staff's own line below the staff (taking some fixed height there put
+    // a file's lyrics above the staff).
     const auto verse = static_cast<std::size_t> (lyric.m_verse);
     std::int32_t& offset = m_import.Part().verseOffsets[verse];
+    if (offset == 0 && ! request.hasDefaultY)
+        return true;
     if (offset == 0)
         offset = static_cast<std::int32_t> (std::clamp<std::int64_t> (-200 - static_cast<std::int64_t> (request.defaultY) * 100 / 10, -32768, 32767));
     if (const CLine* line = bar->GetLine())

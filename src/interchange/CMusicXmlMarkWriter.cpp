@@ -1,6 +1,7 @@
 #include "interchange/CMusicXmlMarkWriter.h"
 
 #include "interchange/CMusicXmlExport.h"
+#include "interchange/MusicXmlArticulations.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 
@@ -119,24 +120,12 @@ int CMusicXmlMarkWriter::WriteArticulation (juce::XmlElement& noteElement, const
             arpeggio->setAttribute ("direction", "up");
         return 0;
     }
-    // The articulation of each mark code that has one; 17 is an accent
-    // with a staccato.
-    struct TArticulationTag
-    {
-        int code;
-        const char* tag;
-    };
-    static constexpr TArticulationTag TAGS[] = {
-        { 16, "accent" }, { 17, "accent" }, { 22, "detached-legato" }, { 23, "spiccato" }, { 24, "staccatissimo" },
-        { 25, "staccato" }, { 26, "tenuto" }, { 43, "breath-mark" }, { 44, "caesura" },
-        { 140, "plop" }, { 141, "scoop" }, { 144, "doit" }, { 145, "falloff" },
-    };
-    const auto row = std::find_if (std::begin (TAGS), std::end (TAGS), [c] (const TArticulationTag& t) { return t.code == c; });
-    if (row == std::end (TAGS))
+    const MusicXmlArticulations::TEntry* entry = MusicXmlArticulations::ForCode (c);
+    if (entry == nullptr)
         return 0;
     auto* articulations = GetOrCreateChild (*GetOrCreateChild (noteElement, "notations"), "articulations");
-    SetMarkPlacement (*articulations->createNewChildElement (row->tag), mark, false);
-    if (c == 17)
+    SetMarkPlacement (*articulations->createNewChildElement (entry->tag), mark, false);
+    if (entry->withStaccato)
         SetMarkPlacement (*articulations->createNewChildElement ("staccato"), mark, false);
     return 0;
 }

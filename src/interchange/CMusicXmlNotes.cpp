@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlNotes.h"
+#include "interchange/MusicXmlArticulations.h"
 
 #include "interchange/CMusicXmlBeams.h"
 #include "interchange/CMusicXmlDirections.h"
@@ -458,28 +459,21 @@ void CMusicXmlNotes::ReadNotations (TXmlNote& note, const juce::XmlElement& elem
 // The mark table of "articulations" and "ornaments".
 void CMusicXmlNotes::ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const
 {
-    struct TMarkName
-    {
-        const char* name;
-        int code;
-    };
-    static constexpr TMarkName MARKS[] = {
-        { "accent", 16 }, { "staccato", 25 }, { "tenuto", 26 }, { "staccatissimo", 24 }, { "strong-accent", 19 },
-        { "breath-mark", 43 }, { "caesura", 44 }, { "detached-legato", 22 }, { "spiccato", 23 },
-        { "doit", 144 }, { "falloff", 145 }, { "plop", 140 }, { "scoop", 141 },
-    };
-    constexpr int ACCENT_STACCATO = 17;
     for (const auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
     {
         const juce::String tag = child->getTagName();
         const int placement = PlacementOf (*child);
         const auto* next = child->getNextElement();
-        if ((tag == "accent" && next != nullptr && next->hasTagName ("staccato"))
-            || (tag == "staccato" && next != nullptr && next->hasTagName ("accent")))
+        // A mark with a dot is its element and a staccato, in either order.
+        if (next != nullptr && (next->hasTagName ("staccato") || tag == "staccato"))
         {
-            AddPendingMark (note, ACCENT_STACCATO, placement);
-            child = next;
-            continue;
+            const int dotted = MusicXmlArticulations::CodeFor (tag == "staccato" ? next->getTagName() : tag, true);
+            if (dotted >= 0)
+            {
+                AddPendingMark (note, dotted, placement);
+                child = next;
+                continue;
+            }
         }
         if (tag == "tremolo")
         {
@@ -488,9 +482,8 @@ void CMusicXmlNotes::ReadNoteMarks (TXmlNote& note, const juce::XmlElement& elem
             AddPendingMark (note, TNoteMark::CODE_TREMOLO_BASE + strokes, placement);
             continue;
         }
-        for (const TMarkName& mark : MARKS)
-            if (tag == mark.name)
-                AddPendingMark (note, mark.code, placement);
+        if (const int code = MusicXmlArticulations::CodeFor (tag, false); code >= 0)
+            AddPendingMark (note, code, placement);
     }
 }
 

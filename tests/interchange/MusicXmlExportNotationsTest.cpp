@@ -132,7 +132,12 @@ TEST_F (MusicXmlExportNotationsTest, MarksBecomeOrnamentsAndArticulations)
         { 26, 0, 0, false, "articulations/tenuto 0 0 below" },
         { 43, 0, 0, true, "articulations/breath-mark 0 0 above" },
         { 145, 0, 0, true, "articulations/falloff 0 0 above" },
-        { 19, 0, 0, true, "" },
+        // The marcato and its kinds are strong accents; a mark with no
+        // element writes nothing.
+        { 19, 0, 0, true, "articulations/strong-accent 0 0 above" },
+        { 20, 0, 0, false, "articulations/strong-accent 0 0 below;articulations/staccato 0 0 below" },
+        { 18, 0, 0, true, "articulations/accent 0 0 above" },
+        { 27, 0, 0, true, "" },
     };
     for (const TCase& c : cases)
     {

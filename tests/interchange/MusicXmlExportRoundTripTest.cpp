@@ -114,5 +114,5 @@ TEST_F (MusicXmlExportRoundTripTest, MarksOfEveryCodeAreWrittenValid)
         if (! Descendants (*juce::XmlDocument::parse (text), "notations").empty())
             written.add (juce::String (code));
     }
-    EXPECT_EQ (written.joinIntoString (" "), "0 1 3 4 5 6 13 14 15 16 17 22 23 24 25 26 31 32 33 34 35 43 44 140 141 144 145");
+    EXPECT_EQ (written.joinIntoString (" "), "0 1 3 4 5 6 13 14 15 16 17 18 19 20 21 22 23 24 25 26 31 32 33 34 35 43 44 140 141 144 145");
 }

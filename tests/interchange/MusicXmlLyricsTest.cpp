@@ -158,8 +158,9 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               const CStaff* staff = score.GetLine (0)->GetStaff (0);
               ASSERT_NE (staff, nullptr);
               EXPECT_EQ (staff->m_lyricOffsets[1], 600);
-              // Without default-y the lyric counts as 40.
-              EXPECT_EQ (staff->m_lyricOffsets[0], -600);
+              // Without default-y the verse keeps the staff's own line
+              // below the staff.
+              EXPECT_EQ (staff->m_lyricOffsets[0], 500);
           } },
         { "a syllable belongs to its note's voice",
           LyricMeasure (1, LyricNote() + LyricNote() + LyricNote() + LyricNote() + "<backup><duration>4</duration></backup>"

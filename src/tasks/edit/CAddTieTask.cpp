@@ -362,7 +362,7 @@ void CAddTieTask::ConvertSingle()
         r.slot = STUB_START_SLOT;
         r.endSlot = 0;
         r.pEndTrkBar = r.pTrkBar;
-        SetTieBit (note, r.part, r.pTrkBar, true);
+        const int notePart = r.part;
         CTrkBar* where = r.pTrkBar;
         if (CNote* from = FindPrevNote (r, note, where))
         {
@@ -374,6 +374,10 @@ void CAddTieTask::ConvertSingle()
             r.part = std::max (0, MatchingHead (*from, r.sPos, r.pitch));
             SetTieBit (from, r.part, where, false);
         }
+        // The tie-in bit goes on last: the old tie deleted from the note
+        // before may have been this very tie, and deleting it clears the
+        // bit at its end.
+        SetTieBit (note, notePart, noteTrkBar, true);
     }
     MakeTie (r, false);
 }

@@ -59,8 +59,9 @@ namespace
     constexpr int NATURAL_HARMONIC_MARK = 36;
     constexpr int SNAP_PIZZICATO_MARK = 52;
 
-    // The Notes-menu commands step keys send: tie, octave up and down.
-    constexpr int STEP_TIE_COMMAND = 0x2570;
+    // The Notes-menu commands step keys send: tie forward, octave up and
+    // down.
+    constexpr int STEP_TIE_COMMAND = 0x2571;
     constexpr int STEP_OCTAVE_UP_COMMAND = 0x2501;
     constexpr int STEP_OCTAVE_DOWN_COMMAND = 0x2502;
     constexpr int NOTE_BOX_OCTAVE = 12;
@@ -529,8 +530,15 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
     const int code = key.getKeyCode();
     const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
 
+    // The note just entered is the selection, and the note it is to be
+    // tied to is not there yet: the tie goes forward even from the first
+    // note of a measure (where "Tie" would tie back from the measure
+    // before), and the next note entered at its pitch joins it. With no
+    // note selected the key is left to the menus, whose "Tie" is disabled.
     if (typed == ';' && noCommand)
     {
+        if (! SelectionHoldsNotes())
+            return false;
         DoNotesCommand (gOpenScores, STEP_TIE_COMMAND, -1);
         return true;
     }

@@ -100,7 +100,8 @@ public:
     // chooser (through RunToolMenu) after a long press, else the
     // articulation off when armed, or armed with the current mark.
     void HandleArticulationClick (juce::uint32 heldMs);
-    // The keys of step entry at the cursor: ";" ties, "O" (Shift: down)
+    // The keys of step entry at the cursor: ";" ties the selected notes
+    // forward (the next note entered at the pitch joins the tie), "O" (Shift: down)
     // moves the typed pitch an octave and the selected notes with it, the
     // plain left and right arrows move the cursor by the note value, up and
     // down the typed pitch a semitone, "A"-"G" take the nearest pitch of the

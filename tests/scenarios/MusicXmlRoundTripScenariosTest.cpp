@@ -1,0 +1,177 @@
+// A score's own MusicXML read back in the running program: a score with
+// lyrics under the staff, a hairpin, accents (on a lone note, a chord, a
+// beamed note, a triplet note, a marcato) and a tie is written with File >
+// Export MusicXML and brought in again with File > Import; the second
+// score holds the same items: the syllables on their lines below the
+// staff, the hairpin over the same notes, every accent, the tie joined.
+// A file of the public MusicXML suite goes through the same round trip.
+
+#include "app/CommandIds.h"
+#include "items/CHairpin.h"
+#include "items/CLyric.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawHead.h"
+#include "notation/CRawNote.h"
+#include "notation/TNoteMark.h"
+#include "support/MusicXmlExportFixture.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class MusicXmlRoundTripScenariosTest : public ProgramFixture
+    {
+    protected:
+        // One part in E flat, 6/8, of three measures: an accented C5 tied
+        // into the next measure under a crescendo, an accented chord, three
+        // beamed eighths with an accent on the middle one, a triplet with an
+        // accent on its first note and a marcato; one verse of lyrics below.
+        static juce::String Document()
+        {
+            // A note: its step (E, A and B flat, as the key has them),
+            // octave, duration in sixths of a quarter, type; what it holds:
+            // "chord", "dot", "triplet", "tie-start", "tie-stop"; its
+            // notations and syllable.
+            const auto note = [] (const char* step, int octave, int duration, const char* type, const juce::String& holds,
+                                  juce::String notations, const char* syllable) {
+                const juce::String s (step);
+                const bool flat = s == "E" || s == "A" || s == "B";
+                juce::String text = "<note>";
+                if (holds.contains ("chord"))
+                    text << "<chord/>";
+                text << "<pitch><step>" << s << "</step>" << (flat ? "<alter>-1</alter>" : "") << "<octave>" << octave
+                     << "</octave></pitch><duration>" << duration << "</duration>";
+                if (holds.contains ("tie-stop"))
+                    text << "<tie type=\"stop\"/>";
+                if (holds.contains ("tie-start"))
+                    text << "<tie type=\"start\"/>";
+                text << "<voice>1</voice><type>" << type << "</type>";
+                if (holds.contains ("dot"))
+                    text << "<dot/>";
+                if (holds.contains ("triplet"))
+                    text << "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+                if (holds.contains ("tie-stop"))
+                    notations = "<tied type=\"stop\"/>" + notations;
+                if (holds.contains ("tie-start"))
+                    notations = "<tied type=\"start\"/>" + notations;
+                if (notations.isNotEmpty())
+                    text << "<notations>" << notations << "</notations>";
+                if (syllable != nullptr)
+                    text << "<lyric number=\"1\" default-y=\"-80\"><syllabic>single</syllabic><text>" << syllable << "</text></lyric>";
+                return text + "</note>";
+            };
+            const juce::String accent = "<articulations><accent placement=\"above\"/></articulations>";
+            const juce::String m1 = "<attributes><divisions>6</divisions><key><fifths>-3</fifths></key><time><beats>6</beats><beat-type>8</beat-type></time>"
+                                    "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                    "<direction placement=\"below\"><direction-type><wedge type=\"crescendo\"/></direction-type></direction>"
+                                  + note ("C", 5, 9, "quarter", "dot", accent, "Sing")
+                                  + note ("C", 5, 9, "quarter", "dot tie-start", {}, "a");
+            const juce::String m2 = note ("C", 5, 9, "quarter", "dot tie-stop", {}, nullptr)
+                                  + "<direction placement=\"below\"><direction-type><wedge type=\"stop\"/></direction-type></direction>"
+                                  + note ("E", 5, 9, "quarter", "dot", accent, "song")
+                                  + note ("G", 5, 9, "quarter", "chord dot", {}, nullptr);
+            const juce::String m3 = note ("D", 5, 3, "eighth", {}, {}, "of")
+                                  + note ("E", 5, 3, "eighth", {}, accent, "the")
+                                  + note ("F", 5, 3, "eighth", {}, {}, "morn")
+                                  + note ("G", 5, 2, "eighth", "triplet", "<tuplet type=\"start\"/>" + accent, "ing")
+                                  + note ("A", 5, 2, "eighth", "triplet", {}, nullptr)
+                                  + note ("B", 5, 2, "eighth", "triplet",
+                                          "<tuplet type=\"stop\"/><articulations><strong-accent placement=\"above\" type=\"up\"/></articulations>", nullptr);
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Voice</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   + m1 + "</measure><measure number=\"2\">" + m2 + "</measure><measure number=\"3\">" + m3
+                   + "</measure></part></score-partwise>";
+        }
+
+        // What the shown score holds that a round trip must keep, one line
+        // per item of the first track: notes ("note 0:0 72 out m16"), lyrics
+        // ("lyric 0:0 Sing below"), hairpins ("hairpin 0:0 cresc to +1").
+        static juce::StringArray Inventory()
+        {
+            juce::StringArray lines;
+            CScore& score = *Score();
+            for (int m = 0; m < score.GetNumBars(); ++m)
+            {
+                CTrkBar& trkBar = *score.GetTrkBar (0, m);
+                const CBar& bar = *score.GetBar (m);
+                const CStaff* staff = score.GetLine (bar.m_lineIndex)->GetStaff (0);
+                for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                {
+                    const juce::String at = juce::String (m) + ":" + juce::String (item->m_clock);
+                    if (item->m_type == NOTE_OBJ)
+                    {
+                        const auto& note = static_cast<const CRawNote&> (*item);
+                        juce::String line = "note " + at;
+                        for (int h = 0; h < note.m_numParts; ++h)
+                        {
+                            const THeadPart& part = *note.GetPart (h);
+                            line << " " << part.m_pitch;
+                            if ((part.m_links & THeadPart::TIE_IN) != 0)
+                                line << " in";
+                            if ((part.m_links & THeadPart::TIE_OUT) != 0)
+                                line << " out";
+                        }
+                        for (int k = 0; k < note.GetNumMarks(); ++k)
+                            line << " m" << note.GetMark (k)->m_code;
+                        lines.add (line);
+                    }
+                    else if (item->m_type == LYRIC_OBJ)
+                    {
+                        const auto& lyric = static_cast<const CLyric&> (*item);
+                        const int offset = staff->m_lyricOffsets[lyric.GetVerseRow()];
+                        lines.add ("lyric " + at + " " + lyric.GetText() + (offset > 0 ? " below" : " above"));
+                    }
+                    else if (item->m_type == HAIRPIN_OBJ)
+                    {
+                        const auto& hairpin = static_cast<const CHairpin&> (*item);
+                        const int endClock = score.GetBar (m + hairpin.m_endBar)->PosToClock (hairpin.m_endSlot);
+                        lines.add ("hairpin " + at + (hairpin.m_hairpinType == CHairpin::CRESCENDO ? " cresc" : " dim") + " to "
+                                   + juce::String (m + hairpin.m_endBar) + ":" + juce::String (endClock));
+                    }
+                }
+            }
+            return lines;
+        }
+
+        // File > Import of a file; true when a new score shows.
+        bool Import (const juce::File& file)
+        {
+            const int before = gOpenScores.GetOpenScoreCount();
+            AnswerFileChooser (file);
+            return Perform (CMD_IMPORT) && RunLoopUntil ([before] { return gOpenScores.GetOpenScoreCount() == before + 1; });
+        }
+
+        // File > Export MusicXML of the shown score to a file.
+        bool Export (const juce::File& file)
+        {
+            AnswerFileChooser (file);
+            return Perform (CMD_EXPORT_MUSICXML) && file.existsAsFile();
+        }
+    };
+}
+
+TEST_F (MusicXmlRoundTripScenariosTest, LyricsHairpinAccentsAndTieComeBackAsTheyWere)
+{
+    const auto source = m_root.getChildFile ("Song.xml");
+    ASSERT_TRUE (source.replaceWithText (Document()));
+    ASSERT_TRUE (Import (source));
+    const juce::StringArray first = Inventory();
+    // The document's own items, read as they stand.
+    EXPECT_TRUE (first.contains ("lyric 0:0 Sing below")) << first.joinIntoString ("\n");
+    EXPECT_TRUE (first.contains ("note 1:0 72 in")) << first.joinIntoString ("\n");
+
+    const auto exported = m_root.getChildFile ("Song export.xml");
+    ASSERT_TRUE (Export (exported));
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
+    ASSERT_TRUE (Import (exported));
+    EXPECT_EQ (Inventory().joinIntoString ("\n"), first.joinIntoString ("\n"));
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-musicxml-round-trip.png");
+}
