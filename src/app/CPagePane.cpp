@@ -420,11 +420,14 @@ void CPagePane::mouseEnter (const juce::MouseEvent& event)
     }
 }
 
-// The arrow again outside.
+// The arrow again outside, and the note cursor goes with the pointer: left
+// behind, it would stand on the page as a note that is not there.
 void CPagePane::mouseExit (const juce::MouseEvent& event)
 {
     RecordModifiers (event);
     SetPointer (POINTER_ARROW);
+    if (m_cursor.isVisible())
+        m_cursor.setVisible (false);
 }
 
 // The cursor child centred on the point: 60 units wide (250 on a drum

@@ -210,6 +210,44 @@ protected:
         });
     }
 
+    // With STAVERLY_WALK_EVERY_VIEW set in the environment, each command
+    // runs after the data view (track list and graphic editor) and the
+    // linear strip have been shown and painted and the pages are back: a
+    // run by hand that looks for what a view leaves behind for the next
+    // command (a drawing context, a position, a focus).
+    static bool EveryViewFirst()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("STAVERLY_WALK_EVERY_VIEW", {}).isNotEmpty();
+    }
+
+    static void PaintPendingNow()
+    {
+        if (auto* peer = gMainWindow != nullptr ? gMainWindow->getPeer() : nullptr)
+            peer->performAnyPendingRepaintsNow();
+    }
+
+    void ShowEveryView()
+    {
+        if (Score() == nullptr || gMainView == nullptr)
+            return;
+        if (Perform (CMD_DATA_VIEW))
+        {
+            RunLoopUntil ([] { return gMainView->IsDataViewShown(); });
+            PaintPendingNow();
+            Perform (CMD_DATA_VIEW);
+            RunLoopUntil ([] { return ! gMainView->IsDataViewShown(); });
+            PaintPendingNow();
+        }
+        if (Perform (CMD_PAGE_LINEAR_VIEW))
+        {
+            RunLoopUntil ([] { return Score() != nullptr && Score()->IsLinearView(); });
+            PaintPendingNow();
+            Perform (CMD_PAGE_LINEAR_VIEW);
+            RunLoopUntil ([] { return Score() != nullptr && ! Score()->IsLinearView(); });
+            PaintPendingNow();
+        }
+    }
+
     // The base score: the template with notes in the first three measures
     // of both tracks, saved to a file each copy is opened from.
     void MakeBaseScore()
@@ -732,6 +770,8 @@ protected:
             }
             else
             {
+                if (EveryViewFirst())
+                    ShowEveryView();
                 m_dialogsSeen.clear();
                 performed = Perform (command.id);
                 RunLoop (20);

@@ -2,7 +2,9 @@
 // program: the click at the note's time adds the clicked pitch to it as a
 // chord (with Ctrl the pitch goes beside it into the second voice), a click
 // on the note's own head takes the note instead of entering one, and a
-// click clear of the head enters a note of its own after it.
+// click clear of the head enters a note of its own after it. The note cursor
+// that follows the pointer over the staff goes when the pointer leaves the
+// page.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
@@ -14,6 +16,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "support/ProgramFixture.h"
+#include "support/XScreen.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 
@@ -138,4 +141,23 @@ TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
     EXPECT_EQ (UndoState().done, before.done + 1);
     EXPECT_TRUE (PressKey ("Ctrl+z"));
     EXPECT_EQ (Notes (0), entered);
+}
+
+// The X server's pointer moved over the staff with the insert tool shows
+// the note cursor; moved off the page onto the window's tool bar, the
+// cursor goes with it instead of staying drawn as a ghost note.
+TEST_F (PencilScenariosTest, NoteCursorLeavesWithThePointer)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    CPagePane* pane = PaintedPagePane (0);
+    ASSERT_NE (pane, nullptr);
+
+    XScreen::MovePointer (pane->localPointToGlobal (ClockPoint (960, 1)));
+    ASSERT_TRUE (RunLoopUntil ([pane] { return pane->m_cursor.isVisible(); })) << "the note cursor over the staff";
+
+    const auto outside = pane->getScreenBounds().getTopLeft() - juce::Point<int> (0, 20);
+    XScreen::MovePointer (outside);
+    EXPECT_TRUE (RunLoopUntil ([pane] { return ! pane->isMouseOver() && ! pane->m_cursor.isVisible(); }))
+        << "the note cursor stays on the page after the pointer left it";
 }

@@ -18,7 +18,7 @@
 namespace
 {
     constexpr int SET_KEY_SIGNATURE = 0x2420;
-    constexpr int SET_TIME_SIGNATURE = 0x2421;
+    constexpr int TIME_SIGNATURE_COMMAND = 0x2421;
     const juce::Rectangle<int> SMALL_WINDOW { 0, 0, 1280, 720 };
 
     class PopoverPlacementScenariosTest : public ProgramFixture
@@ -67,6 +67,6 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
         meterChecked = true;
         dialog.EndDialog (0);
     });
-    ASSERT_TRUE (Perform (SET_TIME_SIGNATURE));
+    ASSERT_TRUE (Perform (TIME_SIGNATURE_COMMAND));
     ASSERT_TRUE (RunLoopUntil ([&meterChecked] { return meterChecked && gOpenDialogs.isEmpty(); }));
 }
