@@ -18,6 +18,7 @@
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
 #include "music/NoteNames.h"
+#include "music/PitchSpelling.h"
 #include "music/PitchTables.h"
 #include "model/items/TSoundMap.h"
 #include "notation/TNoteMark.h"
@@ -127,6 +128,8 @@ namespace
         int duration = 0;
         int sounding = 0;
         int spelling = 0;
+        int accidental = 0;
+        bool cautionary = false;
     };
 
     // The heads of a chord that lie on a staff.
@@ -150,6 +153,22 @@ namespace
         part.m_slide = static_cast<std::uint8_t> ((part.m_slide & 0x1F) | ((staff & 7) << THeadPart::STAFF_SHIFT));
         if (gPrefs.m_leaveHilighted)
             part.m_flags = static_cast<std::uint8_t> (part.m_flags | THeadPart::SELECTED);
+    }
+
+    // The typed pitch written on the letter that the note box's accidental
+    // alters into it (A flat, not G sharp); a pitch the accidental cannot
+    // spell (a natural on a black key) keeps the key's spelling.
+    void WriteWithAccidental (CNote& note, const TStepRequest& request, const TScoreContext& ctx)
+    {
+        THeadPart* head = note.GetPart (0);
+        if (request.accidental == ACC_NONE || head == nullptr)
+            return;
+        const TSpelledPitch spelled = SpellPitchWithAccidental (ctx.m_pitch, ctx.m_key, request.accidental);
+        if (spelled.accidental != request.accidental)
+            return;
+        const int plain = ctx.m_pitch - gAccidentalOffset[spelled.accidental];
+        head->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (plain, ctx.m_clef, 0), -128, 127));
+        note.SpellHead (0, request.accidental, request.cautionary, ctx.m_clef, ctx.m_key);
     }
 
     // The insertion context of a request: clock, slot, staff, voice, the
@@ -214,6 +233,8 @@ namespace
         note.m_tupletBot = static_cast<std::uint8_t> (ctx.m_tupletBot);
         note.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx.m_tupletTop != 0);
         note.SetHeadFromRaw (0, placement, ctx.m_clef, ctx.m_key);
+        if (heads.front().pitch == ctx.m_pitch && track != nullptr && ! track->IsDrumTrack() && ! track->IsTablature())
+            WriteWithAccidental (note, request, ctx);
         note.SetMarked (true);
 
         CBarItem* grown = &note;
@@ -675,6 +696,8 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
     request.duration = CurrentStepDuration();
     request.sounding = SoundingLength (request.duration, gPrefs.m_stepDurationPct);
     request.spelling = chord.spelling;
+    request.accidental = ValidAccidentalKind (chord.accidental);
+    request.cautionary = chord.cautionary;
     context.m_entryValues[9] = request.duration;
 
     if (note && ! insertNew && HeadAtClock (*trkBar, TItemSV { request.staff, request.voice }, request.clock, true) == nullptr
@@ -704,6 +727,9 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
         if (! MoveOn (score, *task, request.track, reachedBar, clock, false))
             return false;
         SplitOverBarLines (score, request);
+        // The note box's accidental serves one note.
+        if (request.accidental != ACC_NONE)
+            gToolState.ClearPendingAccidental();
     }
     else
     {
