@@ -19,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -153,6 +154,8 @@ TEST_F (StepPitchScenariosTest, AFlatThenATypedEntersAFlatAtOnce)
     EXPECT_EQ (Heads(), "56/-8/2");
     EXPECT_EQ (gToolState.m_accidental, 0);
     EXPECT_EQ (Box().GetPitchFieldText(), "Ab3");
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-step-pitch-a-flat.png");
 }
 
 // A typed letter takes the pitch nearest the last note entered. Presses on
