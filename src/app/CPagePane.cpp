@@ -41,6 +41,9 @@
 #include "ui/controls/CTextInputBox.h"
 #include "ui/panels/FillPaperBackground.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
     // One centimetre and one inch in paper units at a page scale of 1 %.
@@ -57,6 +60,10 @@ namespace
     constexpr int PAGE_PICTURE_TYPE = 12;
     // How long a Ctrl-clicked head sounds.
     constexpr int AUDITION_MS = 200;
+    // How far from the middle line (in half spaces) a press on an empty
+    // place still names a pitch for note entry: the staff and four ledger
+    // lines above and below it.
+    constexpr int CLICKED_PITCH_REACH = 12;
     constexpr int MIN_PICTURE_BAND = 4;
 
     // A paper length in view units, as the page pane's paint converts it.
@@ -891,7 +898,11 @@ void CPagePane::ChooseTextType (CScoreItem& item)
 }
 
 // The clicked staff position read with the clef and key in force there:
-// the pitch note entry from the keys goes on from.
+// the pitch note entry from the keys goes on from. Only a press that names a
+// pitch moves it: on a note, the pressed head's own pitch; on an empty place
+// of the staff or its ledger lines, the position's. A press on a lyric, a
+// dynamic or any other item, or far off the staff, leaves it as it was, so
+// that the next typed letter still lands near the last note.
 void CPagePane::StoreClickedPitch (CScore& score)
 {
     CTrkBar* trkBar = gMouseContext.GetTrkBar (score);
@@ -899,10 +910,24 @@ void CPagePane::StoreClickedPitch (CScore& score)
     if (trkBar == nullptr)
         return;
 
+    if (CScoreItem* item = gMouseContext.m_pItem)
+    {
+        const int type = TypeOf (item);
+        if (type != static_cast<int> (TItemType::NOTE_OBJ) && type != static_cast<int> (TItemType::RAWNOTE_OBJ))
+            return;
+        const auto& note = static_cast<const CRawNote&> (*static_cast<CBarItem*> (item));
+        if (const THeadPart* head = note.GetPart (std::clamp (gHitPart, 0, std::max (note.m_numParts - 1, 0))))
+            gToolState.SetStepPitch (head->m_pitch);
+        return;
+    }
+
+    if (std::abs (gMouseContext.m_hitValues[0]) > CLICKED_PITCH_REACH)
+        return;
+
     int clef = 0;
     int key = 0;
     CTrkBarKeys (*trkBar).GetClefAndKey (gMouseContext.m_hPos, gMouseContext.m_staff, clef, key, nullptr);
-    gToolState.m_stepPitch = std::clamp (ScalePosToPitch (gMouseContext.m_hitValues[0], clef, key), 0, 127);
+    gToolState.SetStepPitch (ScalePosToPitch (gMouseContext.m_hitValues[0], clef, key));
 }
 
 // The clicked head of a note heard on its track and voice (not on a

@@ -67,7 +67,8 @@ public:
     static void DeselectAndRelink();
     // Sounds the clicked head of a note on its track for a moment.
     void AuditionHead (CBarItem& note, int part, int track);
-    // The pitch of the clicked staff position into the tool record.
+    // The pitch of a pressed note head, or of a pressed empty place on or
+    // near the staff, into the tool record; other presses leave it.
     static void StoreClickedPitch (CScore& score);
     // The text panel's type chosen after a grabbed text or expression.
     static void ChooseTextType (CScoreItem& item);

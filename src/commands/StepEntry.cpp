@@ -19,6 +19,7 @@
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
 #include "music/NoteNames.h"
+#include "music/PitchSpelling.h"
 #include "music/PitchTables.h"
 #include "model/items/TSoundMap.h"
 #include "notation/TNoteMark.h"
@@ -129,6 +130,8 @@ namespace
         int sounding = 0;
         int spelling = 0;
         bool grace = false;     // a grace note: it takes no time of the measure
+        int accidental = 0;
+        bool cautionary = false;
     };
 
     // The heads of a chord that lie on a staff.
@@ -152,6 +155,22 @@ namespace
         part.m_slide = static_cast<std::uint8_t> ((part.m_slide & 0x1F) | ((staff & 7) << THeadPart::STAFF_SHIFT));
         if (gPrefs.m_leaveHilighted)
             part.m_flags = static_cast<std::uint8_t> (part.m_flags | THeadPart::SELECTED);
+    }
+
+    // The typed pitch written on the letter that the note box's accidental
+    // alters into it (A flat, not G sharp); a pitch the accidental cannot
+    // spell (a natural on a black key) keeps the key's spelling.
+    void WriteWithAccidental (CNote& note, const TStepRequest& request, const TScoreContext& ctx)
+    {
+        THeadPart* head = note.GetPart (0);
+        if (request.accidental == ACC_NONE || head == nullptr)
+            return;
+        const TSpelledPitch spelled = SpellPitchWithAccidental (ctx.m_pitch, ctx.m_key, request.accidental);
+        if (spelled.accidental != request.accidental)
+            return;
+        const int plain = ctx.m_pitch - gAccidentalOffset[spelled.accidental];
+        head->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (plain, ctx.m_clef, 0), -128, 127));
+        note.SpellHead (0, request.accidental, request.cautionary, ctx.m_clef, ctx.m_key);
     }
 
     // The insertion context of a request: clock, slot, staff, voice, the
@@ -216,6 +235,8 @@ namespace
         note.m_tupletBot = static_cast<std::uint8_t> (ctx.m_tupletBot);
         note.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx.m_tupletTop != 0);
         note.SetHeadFromRaw (0, placement, ctx.m_clef, ctx.m_key);
+        if (heads.front().pitch == ctx.m_pitch && track != nullptr && ! track->IsDrumTrack() && ! track->IsTablature())
+            WriteWithAccidental (note, request, ctx);
         note.SetMarked (true);
 
         CBarItem* grown = &note;
@@ -722,6 +743,8 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
     request.sounding = SoundingLength (request.duration, gPrefs.m_stepDurationPct);
     request.spelling = chord.spelling;
     request.grace = note && gToolState.m_bGrace;
+    request.accidental = ValidAccidentalKind (chord.accidental);
+    request.cautionary = chord.cautionary;
     context.m_entryValues[9] = request.duration;
 
     if (note && ! insertNew && HeadAtClock (*trkBar, TItemSV { request.staff, request.voice }, request.clock, true) == nullptr
@@ -753,6 +776,9 @@ bool InsertAtCursor (const TStepChord& chord, bool note, bool insertNew)
         if (! MoveOn (score, *task, request.track, reachedBar, clock, false))
             return false;
         SplitOverBarLines (score, request);
+        // The note box's accidental serves one note.
+        if (request.accidental != ACC_NONE)
+            gToolState.ClearPendingAccidental();
     }
     else
     {

@@ -39,6 +39,11 @@ struct TStepChord
     // How the entered heads are spelled: 0 in the key, 1 a black key as a
     // sharp, 2 as a flat.
     std::int32_t spelling = 0;
+    // The note box's accidental for a typed note (ACC_NONE for notes
+    // played): the head is written on the letter it alters into the
+    // typed pitch, cautionary (in parentheses) when asked.
+    std::int32_t accidental = 0;
+    bool cautionary = false;
 
     // Adds a head; false when the chord is full.
     bool Add (int pitch, int velocity, int staff);

@@ -50,8 +50,14 @@ juce::String GetNoteNameText (const TSpelledPitch& spelled, int style)
 // Names a pitch in a key and appends the octave, which follows the pitch, not the letter.
 juce::String GetPitchName (int pitch, int key, int style, int middleC)
 {
+    return GetPitchName (pitch, SpellPitch (pitch, key), style, middleC);
+}
+
+// The octave counts from the pitch, as for a pitch spelled in a key.
+juce::String GetPitchName (int pitch, const TSpelledPitch& spelled, int style, int middleC)
+{
     const int octave = FloorDiv (pitch, 12) - 2 + middleC;
-    return GetNoteNameText (SpellPitch (pitch, key), style) + juce::String (octave);
+    return GetNoteNameText (spelled, style) + juce::String (octave);
 }
 
 // Looks the plain interval name up.

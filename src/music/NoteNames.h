@@ -30,6 +30,9 @@ juce::String GetNoteNameText (const TSpelledPitch& spelled, int style);
 // ("C4"; a negative octave is written "C-1").
 juce::String GetPitchName (int pitch, int key, int style, int middleC);
 
+// The name of a pitch as spelled, followed by the pitch's octave number.
+juce::String GetPitchName (int pitch, const TSpelledPitch& spelled, int style, int middleC);
+
 // The semitone above C of an upper-case letter A-G, or -1 for any other
 // character.
 int LetterSemitone (juce::juce_wchar letter);

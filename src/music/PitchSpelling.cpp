@@ -128,6 +128,21 @@ TSpelledPitch SpellPitch (int pitch, int key)
     return spelled;
 }
 
+// The plain letter under the pitch once the accidental's offset is taken
+// off; only white keys are plain letters.
+TSpelledPitch SpellPitchWithAccidental (int pitch, int key, int accidental)
+{
+    const int acc = ValidAccidentalKind (accidental);
+    if (acc != ACC_NONE)
+    {
+        const int plain = FloorMod (pitch - gAccidentalOffset[acc], 12);
+        const int degree = gSemitoneToDegree[plain];
+        if (gDegreeToSemitone[degree] == plain)
+            return TSpelledPitch { degree, acc };
+    }
+    return SpellPitch (pitch, key);
+}
+
 // Gives the pitch class a letter sounds under a key signature.
 int StepToPitchClass (int step, int key)
 {

@@ -45,6 +45,12 @@ int HeadPitch (int scalePos, int accidental, int clef, int key);
 // gets the key's own accidental kind, ACC_NONE only for plain letters).
 TSpelledPitch SpellPitch (int pitch, int key);
 
+// Spells a pitch on the letter that an accidental kind turns into it (a
+// flat spells 68 as A flat, a natural 69 as A natural). When no letter
+// does (a natural on 61) or the kind is ACC_NONE, the key spells it, as
+// SpellPitch does.
+TSpelledPitch SpellPitchWithAccidental (int pitch, int key, int accidental);
+
 // The pitch class (-1..11) of a letter under a key's signature; a flattened C gives -1.
 int StepToPitchClass (int step, int key);
 

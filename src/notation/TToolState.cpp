@@ -3,6 +3,8 @@
 #include "notation/ToolOptions.h"
 #include "render/UiNameTables.h"
 
+#include <algorithm>
+
 namespace
 {
     // The tool box kinds whose cells are symbols, and the Symbols tab.
@@ -36,6 +38,13 @@ void TToolState::ClearPendingAccidental()
     m_bCautionary = false;
     if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();
+}
+
+// The spelling goes with every new typed pitch.
+void TToolState::SetStepPitch (int pitch, int spelling)
+{
+    m_stepPitch = std::clamp (pitch, 0, 127);
+    m_stepSpelling = spelling;
 }
 
 // A fresh tool record and options, and no tool box to refresh.

@@ -61,6 +61,10 @@ struct TToolState
     int m_stepArticulation = 16;
     int m_chordInterval = -1;
     int m_stepPitch = 60;
+    // The accidental kind the typed pitch was chosen with (ACC_NONE: it is
+    // spelled in the key), so that it is named as it was chosen (A flat,
+    // not G sharp) after the note box's one-shot accidental is spent.
+    int m_stepSpelling = 0;
 
     // The symbol chooser's current symbol: its font and glyph.
     TFontInfo m_symbolFont {};
@@ -81,6 +85,9 @@ struct TToolState
     bool IsPlainNoteEntry() const { return m_tool == 1 && m_tab == 0 && m_kind == 0 && m_cursorState == -1; }
     // Forgets the pending accidental and lets the note tool box show it.
     void ClearPendingAccidental();
+    // The typed pitch (kept within 0-127) and the accidental kind it was
+    // chosen with (ACC_NONE: spelled in the key).
+    void SetStepPitch (int pitch, int spelling = 0);
 };
 
 extern TToolState gToolState;

@@ -1638,7 +1638,7 @@ CRawNote* CGraphicLane::InsertNoteAt (const TGraphicPos& pos, CScoreTask* task)
         return nullptr;
     const TToolState savedTool = gToolState;
     gToolState = GetGraphicInsertState();
-    gToolState.m_stepPitch = std::clamp (pos.pitch, 0, 127);
+    gToolState.SetStepPitch (pos.pitch);
 
     CGraphicInfo* info = Info();
     const bool quantized = info != nullptr && info->m_quantize != 0;

@@ -63,7 +63,7 @@ const TToolState& CNoteBox::GetInsertState()
     state.m_headStyle = tool.m_headStyle;
     state.m_bStepArticulation = tool.m_bStepArticulation;
     state.m_stepArticulation = tool.m_stepArticulation;
-    state.m_stepPitch = tool.m_stepPitch;
+    state.SetStepPitch (tool.m_stepPitch, tool.m_stepSpelling);
     return state;
 }
 

@@ -189,6 +189,8 @@ void CNoteTools::SelectCell (int cell)
     if (accidentalCell && IsRestValue())
         return;
 
+    const int pendingBefore = gToolState.m_accidental;
+    const int spelledWith = pendingBefore != 0 ? pendingBefore : gToolState.m_stepSpelling;
     if (gToolState.m_accidental != 0)
     {
         ClearAccidentals();
@@ -196,6 +198,7 @@ void CNoteTools::SelectCell (int cell)
         {
             gToolState.m_accidental = 0;
             gToolState.m_sub = 0;
+            FollowAccidental (spelledWith);
             repaint();
             RepaintPageUnderMouse();
             return;
@@ -237,8 +240,19 @@ void CNoteTools::SelectCell (int cell)
         tool.m_tupletIn = 0;
     }
 
+    if (tool.m_accidental != pendingBefore)
+        FollowAccidental (spelledWith);
     UpdateCells();
     RepaintPageUnderMouse();
+}
+
+// The typed pitch keeps its letter under the new accidental (or the key's
+// own, when the accidental went), so that the pitch field names what
+// Return enters: "A" after a natural, "Ab" after a flat.
+void CNoteTools::FollowAccidental (int spelledWith)
+{
+    auto& tool = gToolState;
+    tool.SetStepPitch (ReaccidentedPitch (tool.m_stepPitch, KeyAtCursor(), spelledWith, tool.m_accidental), tool.m_accidental);
 }
 
 // The dialog edits the program's tuplet description, which is also the
@@ -404,6 +418,17 @@ juce::String CNoteTools::GetStatusText() const
     return tuplet ? "Tuplet " + ratio : juce::String();
 }
 
+// Spelled with the pending accidental, else as the pitch was chosen.
+juce::String CNoteTools::GetPitchFieldText() const
+{
+    if (gScore == nullptr)
+        return {};
+    const auto& tool = gToolState;
+    const int spelling = tool.HasPendingAccidental() ? tool.m_accidental : tool.m_stepSpelling;
+    return GetPitchName (tool.m_stepPitch, SpellPitchWithAccidental (tool.m_stepPitch, KeyAtCursor(), spelling),
+                         gPrefs.m_noteNameType, gPrefs.m_middleC);
+}
+
 // The pitch field is spelled in the key at the cursor.
 void CNoteTools::paint (juce::Graphics& g)
 {
@@ -415,10 +440,9 @@ void CNoteTools::paint (juce::Graphics& g)
     g.setColour (juce::Colour (NOTE_BOX_PITCH_FIELD_COLOUR));
     g.fillRoundedRectangle (juce::Rectangle<int> (fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT).toFloat(), 4.0f);
 
-    if (gScore != nullptr)
+    if (const auto name = GetPitchFieldText(); name.isNotEmpty())
     {
         g.setColour (juce::Colours::black);
-        const auto name = GetPitchName (gToolState.m_stepPitch, KeyAtCursor(), gPrefs.m_noteNameType, gPrefs.m_middleC);
         g.drawText (name, fieldX, height - 25, NOTE_BOX_PITCH_FIELD_WIDTH, NOTE_BOX_PITCH_FIELD_HEIGHT, juce::Justification::centred);
     }
 
@@ -545,7 +569,7 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
 
     if (typed == 'O' && noCommand)
     {
-        tool.m_stepPitch = std::clamp (tool.m_stepPitch + (shift ? -NOTE_BOX_OCTAVE : NOTE_BOX_OCTAVE), 0, 127);
+        tool.SetStepPitch (tool.m_stepPitch + (shift ? -NOTE_BOX_OCTAVE : NOTE_BOX_OCTAVE), tool.m_stepSpelling);
         if (SelectionHoldsNotes())
             DoNotesCommand (gOpenScores, shift ? STEP_OCTAVE_DOWN_COMMAND : STEP_OCTAVE_UP_COMMAND, -1);
         repaint();
@@ -562,7 +586,7 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
 
     if ((code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) && plain)
     {
-        tool.m_stepPitch = std::clamp (tool.m_stepPitch + (code == juce::KeyPress::upKey ? 1 : -1), 0, 127);
+        tool.SetStepPitch (tool.m_stepPitch + (code == juce::KeyPress::upKey ? 1 : -1));
         repaint();
         return true;
     }
@@ -572,7 +596,7 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
 
     if (const int step = LetterStep (typed); step >= 0 && noCommand)
     {
-        tool.m_stepPitch = TypedLetterPitch (step, KeyAtCursor(), tool.m_stepPitch, tool.m_accidental);
+        tool.SetStepPitch (TypedLetterPitch (step, KeyAtCursor(), tool.m_stepPitch, tool.m_accidental), tool.m_accidental);
         repaint();
         if (! gPrefs.m_stepEnterTypedPitch)
             return true;
@@ -589,6 +613,8 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
     CScore& score = *gScore;
     TStepChord chord;
     chord.spelling = gStepAccidentals;
+    chord.accidental = tool.m_accidental;
+    chord.cautionary = tool.m_bCautionary;
     chord.Add (tool.m_stepPitch, gPrefs.m_stepVelocity, std::clamp (static_cast<int> (score.GetContext().m_staff), 0, 1));
 
     if (rest)

@@ -77,6 +77,10 @@ public:
     // "Grace" while the grace mode is on, "Tuplet 5:4" while a tuplet is
     // set, "Grace 5:4" for both (not on a detached box); empty otherwise.
     juce::String GetStatusText() const;
+    // The pitch field's text: the typed pitch named as Return enters it
+    // (with the pending accidental, else as it was chosen, else in the key
+    // at the cursor); empty with no score.
+    juce::String GetPitchFieldText() const;
 
     // The base, then the status row.
     void paint (juce::Graphics& g) override;
@@ -127,6 +131,9 @@ private:
     void ChooseValue (int code);
     // Whether the box's value is a rest.
     bool IsRestValue() const { return m_cell >= FIRST_REST_CELL && m_cell <= LAST_REST_CELL; }
+    // The typed pitch after the pending accidental changed, from the kind
+    // that spelled it: its letter with the new accidental.
+    void FollowAccidental (int spelledWith);
     // Lights a cell by code when it is one of the box's.
     void LightCode (int code, bool lit);
 };

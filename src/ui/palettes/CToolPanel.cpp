@@ -354,7 +354,7 @@ void CToolPanel::ChooseSelectionTool()
 void CToolPanel::StepTypedPitch (int step)
 {
     if (! (gPrefs.m_stepEnterTypedPitch && CSelect::CurrentScoreHasSelection() && TransposeFirstSelected (step)))
-        gToolState.m_stepPitch = std::clamp (gToolState.m_stepPitch + step, 0, TYPED_PITCH_MAX);
+        gToolState.SetStepPitch (std::min (gToolState.m_stepPitch + step, TYPED_PITCH_MAX));
 
     repaint();
 }

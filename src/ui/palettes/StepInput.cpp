@@ -10,6 +10,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "music/PitchSpelling.h"
+#include "music/PitchTables.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
@@ -162,21 +163,30 @@ bool StepBackIntoChord (CScore& score)
     return context.m_measure != measure || context.m_clock != clock;
 }
 
-// Distances up and down are taken modulo 12; down only when shorter.
+// Distances up and down are taken modulo 12; down only when shorter. The
+// note box's accidental applies to the plain letter: a sharp on F in D major
+// is F sharp, not G.
 int TypedLetterPitch (int step, int key, int current, int accidental)
 {
-    const int pitchClass = ((StepToPitchClass (step, key) % STEP_OCTAVE) + STEP_OCTAVE) % STEP_OCTAVE;
-    const int currentClass = ((current % STEP_OCTAVE) + STEP_OCTAVE) % STEP_OCTAVE;
+    const int acc = ValidAccidentalKind (accidental);
+    const int pitchClass = FloorMod (StepToPitchClass (step, acc == ACC_NONE ? key : 0), STEP_OCTAVE);
+    const int currentClass = FloorMod (current, STEP_OCTAVE);
     const int up = (pitchClass - currentClass + STEP_OCTAVE) % STEP_OCTAVE;
     const int down = (currentClass - pitchClass + STEP_OCTAVE) % STEP_OCTAVE;
-    int pitch = down < up ? current - down : current + up;
+    const int pitch = down < up ? current - down : current + up;
 
-    if (accidental == 1)
-        ++pitch;
-    else if (accidental == 2)
-        --pitch;
+    return std::clamp (pitch + gAccidentalOffset[acc], 0, 127);
+}
 
-    return std::clamp (pitch, 0, 127);
+// The letter's plain pitch first; the key's own offset on that letter lies
+// within a double accidental either way.
+int ReaccidentedPitch (int pitch, int key, int oldAccidental, int newAccidental)
+{
+    const TSpelledPitch spelled = SpellPitchWithAccidental (pitch, key, oldAccidental);
+    const int plain = pitch - gAccidentalOffset[ValidAccidentalKind (spelled.accidental)];
+    const int acc = ValidAccidentalKind (newAccidental);
+    const int keyOffset = FloorMod (StepToPitchClass (spelled.step, key) - gDegreeToSemitone[spelled.step] + 6, STEP_OCTAVE) - 6;
+    return std::clamp (plain + (acc == ACC_NONE ? keyOffset : gAccidentalOffset[acc]), 0, 127);
 }
 
 // The switch lives with the editing keys; its reset is theirs.

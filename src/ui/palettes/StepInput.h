@@ -48,9 +48,18 @@ bool StepBackIntoChord (CScore& score);
 
 // The pitch a typed letter gives: the letter's step (C 0 .. B 6) under the
 // key (0-15) names a pitch class, and the pitch of that class nearest to
-// current is taken (a tritone goes up); a sharp (accidental 1) raises it
-// and a flat (2) lowers it a semitone. Kept within 0-127.
+// current is taken (a tritone goes up). With an accidental of the note box
+// (ACC_SHARP .. ACC_DOUBLE_FLAT) the plain letter is taken instead and the
+// accidental alters it, so that the entered head is that letter with that
+// accidental (a natural in E flat gives A, not A flat). Kept within 0-127.
 int TypedLetterPitch (int step, int key, int current, int accidental);
+
+// The typed pitch once the note box's accidental changes from one kind to
+// another (ACC_NONE: none): the letter the pitch is spelled on (with the old
+// accidental when it spells it, else in the key) altered by the new one, or
+// the key's own pitch of that letter when the new kind is none. Kept
+// within 0-127.
+int ReaccidentedPitch (int pitch, int key, int oldAccidental, int newAccidental);
 
 // Step input off, the spelling back to "Normal".
 void ResetStepInput();

@@ -1,0 +1,195 @@
+// The typed pitch of step input in the running program: a note letter typed
+// after an accidental of the note box enters that letter with that
+// accidental, and the note box's pitch field names what Return enters; a
+// typed letter takes the pitch nearest the note entered before it, whatever
+// was pressed on the page in between (a lyric far below the staff, a dynamic,
+// an empty place).
+
+#include "app/CMainView.h"
+#include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "music/PitchTables.h"
+#include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "support/MouseEvents.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+#include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CToolPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class StepPitchScenariosTest : public ProgramFixture
+    {
+    protected:
+        // A new Piano score with the tool panel shown, step input switched
+        // on with its button and the eighth note chosen by its key.
+        testing::AssertionResult StartStepInput (bool enterTyped)
+        {
+            if (! NewScoreFromTemplate ("Piano"))
+                return testing::AssertionFailure() << "no new score";
+            if (! RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "no tool panel";
+            gPrefs.m_stepEnterTypedPitch = enterTyped;
+            Box().m_stepInputBtn.triggerClick();
+            if (! RunLoopUntil ([] { return gStepInputOn; }))
+                return testing::AssertionFailure() << "step input did not come on";
+            if (! PressKey ("8"))
+                return testing::AssertionFailure() << "the eighth's key was not taken";
+            return testing::AssertionSuccess();
+        }
+
+        static CNoteTools& Box() { return *gSymbolPanel->GetNoteBox(); }
+
+        // A press and release in the middle of the note box's cell that
+        // holds a code (an accidental: CNoteTools::SHARP_CELL + kind - 1).
+        static void ClickCode (int code)
+        {
+            CNoteTools& box = Box();
+            const int cell = box.FindCell (code);
+            ASSERT_GE (cell, 0) << code;
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            const juce::Point<int> at = box.GetCellRect (cell).getCentre();
+            box.mouseDown (MouseEvents::At (box, at, pressed));
+            box.mouseUp (MouseEvents::At (box, at, pressed));
+            RunLoop (20);
+        }
+
+        // The heads of voice 0 of the first track in measure 0, in time
+        // order: "pitch/staff position/accidental".
+        static juce::String Heads()
+        {
+            juce::StringArray heads;
+            for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            {
+                if (item->m_type != NOTE_OBJ || item->GetVoice() != 0)
+                    continue;
+                const auto& note = static_cast<const CRawNote&> (*item);
+                for (int n = 0; n < note.m_numParts; ++n)
+                {
+                    const THeadPart& head = *note.GetPart (n);
+                    heads.add (juce::String (head.m_pitch) + "/" + juce::String (head.m_sPos) + "/"
+                               + juce::String (head.GetAccidental()));
+                }
+            }
+            return heads.joinIntoString (", ");
+        }
+
+        // The pane pixel of a clock of measure 0 on a staff position of the
+        // upper staff (half spaces from the middle line, up positive).
+        static juce::Point<int> ClockPoint (int clock, int staffPos)
+        {
+            CBar& measure = *Score()->GetBar (0);
+            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+        }
+    };
+}
+
+// In C major, with letters only choosing the pitch: the note box's
+// accidental chosen before or after the letter spells the entered head on
+// that letter (A flat, not G sharp), the pitch field names what Return
+// enters, and the accidental serves one note.
+TEST_F (StepPitchScenariosTest, TheNoteBoxAccidentalSpellsTheTypedNoteAndThePitchFieldNamesIt)
+{
+    ASSERT_TRUE (StartStepInput (false));
+    const int sharp = CNoteTools::SHARP_CELL;
+    const int flat = CNoteTools::SHARP_CELL + ACC_FLAT - 1;
+    const int natural = CNoteTools::SHARP_CELL + ACC_NATURAL - 1;
+
+    // Each step: a key or an accidental cell, then the field and the last
+    // entered head ("pitch/staff position/accidental"; treble clef, A3 -8).
+    struct TStep
+    {
+        const char* key;
+        int cell;
+        const char* field;
+        const char* lastHead;
+    };
+    const TStep steps[] = {
+        { "a", -1, "A3", "" },
+        { nullptr, flat, "Ab3", "" },                   // after the letter
+        { "Return", -1, "Ab3", "56/-8/2" },              // A flat entered, named as entered
+        { nullptr, natural, "A3", "56/-8/2" },          // the natural names the letter
+        { "Return", -1, "A3", "57/-8/3" },
+        { nullptr, sharp, "A#3", "57/-8/3" },           // before the letter
+        { "c", -1, "C#4", "57/-8/3" },                   // nearest C to A3 is C4, sharpened
+        { "Return", -1, "C#4", "61/-6/1" },
+        { "a", -1, "A3", "61/-6/1" },                    // the sharp was spent on one note
+        { "Return", -1, "A3", "57/-8/0" },
+    };
+    for (const TStep& step : steps)
+    {
+        const juce::String what = step.key != nullptr ? juce::String (step.key) : "cell " + juce::String (step.cell);
+        if (step.key != nullptr)
+            ASSERT_TRUE (PressKey (juce::String (step.key))) << what;
+        else
+            ClickCode (step.cell);
+        RunLoop (20);
+        EXPECT_EQ (Box().GetPitchFieldText(), step.field) << what;
+        const juce::StringArray heads = juce::StringArray::fromTokens (Heads(), ", ", "");
+        EXPECT_EQ (heads.isEmpty() ? juce::String() : heads[heads.size() - 1], step.lastHead) << what;
+    }
+    EXPECT_EQ (gToolState.m_accidental, 0);
+}
+
+// With "Enter note directly" the flat chosen first and then "a" enters
+// A flat at once; the flat cell goes dark and the field reads "Ab3".
+TEST_F (StepPitchScenariosTest, AFlatThenATypedEntersAFlatAtOnce)
+{
+    ASSERT_TRUE (StartStepInput (true));
+    ClickCode (CNoteTools::SHARP_CELL + ACC_FLAT - 1);
+    ASSERT_EQ (gToolState.m_accidental, ACC_FLAT);
+    ASSERT_TRUE (PressKey ("a"));
+    RunLoop (20);
+    EXPECT_EQ (Heads(), "56/-8/2");
+    EXPECT_EQ (gToolState.m_accidental, 0);
+    EXPECT_EQ (Box().GetPitchFieldText(), "Ab3");
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-step-pitch-a-flat.png");
+}
+
+// A typed letter takes the pitch nearest the last note entered. Presses on
+// the page in between that name no pitch (far below the staff where the
+// lyrics go, far above it) leave that reference; a press on an empty
+// place of the staff takes its position's pitch.
+TEST_F (StepPitchScenariosTest, PressesThatNameNoPitchLeaveTheTypedLettersNearTheLastNote)
+{
+    ASSERT_TRUE (StartStepInput (false));
+    for (const char* key : { "O", "c", "Return" })     // C5, the cursor after it
+        ASSERT_TRUE (PressKey (juce::String (key))) << key;
+    ASSERT_EQ (Heads(), "72/1/0");
+
+    struct TPress
+    {
+        const char* what;
+        int staffPos;        // of the press, at the first note's clock
+        int typedPitch;      // what "g" then gives
+    };
+    const TPress presses[] = {
+        { "far below the staff", -30, 67 },   // nearest G to C5
+        { "far above the staff", 30, 67 },
+        { "on the staff at G4", -2, 67 },
+        { "on the staff at F5 (top line)", 4, 79 },
+    };
+    for (const TPress& press : presses)
+    {
+        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL)) << press.what;
+        gToolState.SetStepPitch (72);
+        ClickPage (0, ClockPoint (0, press.staffPos));
+        RunLoop (20);
+        ASSERT_TRUE (Perform (CMD_PENCIL_TOOL)) << press.what;
+        ASSERT_TRUE (gStepInputOn) << press.what;
+        ASSERT_TRUE (PressKey ("g")) << press.what;
+        EXPECT_EQ (gToolState.m_stepPitch, press.typedPitch) << press.what;
+    }
+}
