@@ -4,10 +4,12 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "model/score/TSlotEntry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <juce_graphics/juce_graphics.h>
 
 namespace
@@ -19,6 +21,11 @@ namespace
     constexpr std::uint8_t LYRIC_TIE_OUT = 0x20;
     // A syllable with one of these starts at its note instead of being centred.
     constexpr std::uint8_t LYRIC_LEFT_ALIGNED = LYRIC_SHOW_VERSE | LYRIC_HAS_UNDERLINE | LYRIC_TIE_OUT;
+    // The room a word leaves before the next one of its verse (spacing
+    // value: three quarters of the spacing unit, a word space of the lyric
+    // font with room for a screen font drawn a little wider than measured);
+    // a hyphen's room already holds more.
+    constexpr int WORD_GAP = 75;
 
     // The first entry whose clock is not below the clock; -1 when none is.
     int EntryAtOrAfter (const TSlotEntry* copy, int count, int clock)
@@ -91,9 +98,22 @@ int CLyricSlotFit::CollectVerse (int staff, int voice, int verse, std::array<TSy
         syllable.item = cursor;
         syllable.clock = cursor->m_clock;
         syllable.flags = flags;
-        syllable.width = row != nullptr ? row->UnscaleSixteenths (box.getWidth()) : box.getWidth();
+        syllable.width = ToSpacing (row != nullptr ? row->UnscaleSixteenths (box.getWidth()) : box.getWidth());
     }
     return n;
+}
+
+// A text width in score units as a spacing value: hundredths of the
+// system's spacing unit, rounded up. The measure's slots are laid out in
+// that unit, and a text does not shrink with a smaller staff.
+int CLyricSlotFit::ToSpacing (int width) const
+{
+    const CBar* bar = m_trkBar.GetBar();
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    const int unit = line != nullptr ? line->m_maxSpacing : 0;
+    if (unit <= 0)
+        return width;
+    return static_cast<int> (std::ceil (static_cast<double> (width) * 100.0 / unit));
 }
 
 // Each syllable's needs left and right of its entry against the room the
@@ -120,7 +140,7 @@ int CLyricSlotFit::FitOnce (TSlotEntry* copy, int count, const TSyllable* syllab
         else
         {
             left = w / 2;
-            right = dash ? w / 2 + 150 + (nextLeftAligned ? 50 : 0) : w / 2;
+            right = dash ? w / 2 + 150 + (nextLeftAligned ? 50 : 0) : w / 2 + WORD_GAP;
         }
 
         int leftRoom = 0;

@@ -8,7 +8,9 @@
 // copy of the table before it is merged.
 //
 // Spaces and gaps are spacing values (hundredths of the system's spacing
-// unit); widths are measured in sixteenths of an item unit.
+// unit); widths are measured in score units and taken into that unit, so
+// that a text keeps its room on a staff of any size. A word leaves a gap
+// before the next syllable; a hyphen's room holds the hyphen and its gaps.
 
 #include <array>
 #include <cstdint>
@@ -38,10 +40,12 @@ private:
     {
         const CBarItem* item = nullptr;
         int clock = 0;
-        int width = 0;             // W: the text's width, sixteenths
+        int width = 0;             // W: the text's width, spacing value
         std::uint8_t flags = 0;
     };
 
+    // A text width in score units as a spacing value.
+    int ToSpacing (int width) const;
     // The syllables of a verse in buffer order, measured; their number.
     int CollectVerse (int staff, int voice, int verse, std::array<TSyllable, MAX_SYLLABLES>& syllables);
     // One fitting of a verse into the copy. With testLeft, a syllable

@@ -130,6 +130,7 @@ void CPrArtist::ResetPrinting()
     m_deviceColour = juce::Colours::black;
     m_pSavedArtist = nullptr;
     m_textShares.clear();
+    m_bFitted = false;
 }
 
 // x * deviceWidth / pageWidth - offsetX.
@@ -219,16 +220,58 @@ void CPrArtist::DeviceText (float x, float y, const juce::String& text, TTextAli
     if (m_pDevice == nullptr)
         return;
 
+    // The layout placed the text by its width on the screen; a face that
+    // prints it wider is narrowed for this text to that width, so that
+    // texts set side by side (syllables, words of a line) neither touch
+    // nor overlap on paper.
+    const float printed = DeviceWidth (text);
+    const float screen = ScreenWidth (text);
+    const bool narrowed = screen > 0.0f && printed > screen;
+    if (narrowed)
+    {
+        const double average = m_pDevice->GetAverageCharWidth();
+        m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * m_fontHeight * TextHeightShare (m_fontId, m_fontStyle)),
+                                               static_cast<float> (average * screen / printed), m_fontRotation));
+    }
+
     m_pDevice->SetTextAlign (align);
     m_pDevice->DrawText (DevX (x), DevY (y), text);
     m_pDevice->SetTextAlign (TTextAlign::baselineLeft);
+
+    if (narrowed)
+        SelectDeviceFont();
+}
+
+// The device width of a text in page units, 0 without a device.
+float CPrArtist::DeviceWidth (const juce::String& text)
+{
+    if (m_pDevice == nullptr || ! (m_xScale > 0.0f))
+        return 0.0f;
+    return static_cast<float> (m_pDevice->MeasureText (text)) / m_xScale;
+}
+
+// The width the screen's font gives a text, page units; 0 for the music
+// font and for a font fitted to a width (their glyphs are placed by the
+// device's own measure).
+float CPrArtist::ScreenWidth (const juce::String& text)
+{
+    if (m_bFitted || m_fontId == gMusicFont.m_id || text.isEmpty())
+        return 0.0f;
+    return CurrentFont().getStringWidthFloat (text);
+}
+
+// The current font on the device at its printed height and rotation.
+void CPrArtist::SelectDeviceFont()
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * m_fontHeight * TextHeightShare (m_fontId, m_fontStyle)), 0.0f,
+                                               m_fontRotation));
 }
 
 // Text starting at the point.
 void CPrArtist::TextLeft (float x, float y, const juce::String& text)
 {
-    if (m_pDevice != nullptr)
-        m_pDevice->DrawText (DevX (x), DevY (y), text);
+    DeviceText (x, y, text, TTextAlign::baselineLeft);
 }
 
 // Text centred on the point.
@@ -619,12 +662,13 @@ float CPrArtist::GetCharWidthF (std::uint16_t code)
     return static_cast<float> (w) / m_xScale;
 }
 
-// The device width of one line of text in page units, truncated.
+// The width one line of text prints at, in page units, truncated: the
+// device's, or the screen's where the text is narrowed to it.
 int CPrArtist::GetStringWidth (const juce::String& text)
 {
-    if (m_pDevice == nullptr || ! (m_xScale > 0.0f))
-        return 0;
-    return TruncP (m_pDevice->MeasureText (text) / m_xScale);
+    const float printed = DeviceWidth (text);
+    const float screen = ScreenWidth (text);
+    return TruncP (screen > 0.0f ? std::min (printed, screen) : printed);
 }
 
 // ---------------------------------------------------------------------------
@@ -648,9 +692,8 @@ void CPrArtist::SetFont (int fontId, float height, int style, int rotation)
 {
     CArtist::SetFont (fontId, height, style, 0);
     m_fontRotation = rotation;
-
-    if (m_pDevice != nullptr)
-        m_pDevice->SelectFont (MakeDeviceFont (ScaleY (PRINT_FONT_HEIGHT * height * TextHeightShare (fontId, style)), 0.0f, rotation));
+    m_bFitted = false;
+    SelectDeviceFont();
 }
 
 // The screen's font of height 1.3 x size holds the ascent and the descent,
@@ -698,6 +741,7 @@ void CPrArtist::FitTextWidth (const juce::String& text, float width)
     };
 
     // Width 1 already reaches the target (or the text has no width).
+    m_bFitted = true;
     const double atOne = measureAt (1.0);
     if (atOne >= target || atOne <= 0.0)
         return;

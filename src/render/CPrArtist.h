@@ -111,8 +111,15 @@ private:
     // The share of the character height that prints a text font as wide
     // as the screen's fonts measure it (1 for the music font).
     float TextHeightShare (int fontId, int style);
-    // One line of text at a page point with an alignment, left afterwards.
+    // One line of text at a page point with an alignment, left afterwards;
+    // narrowed to its width on the screen when the device's face is wider.
     void DeviceText (float x, float y, const juce::String& text, TTextAlign align);
+    // A text's width on the device and on the screen (0 where the screen's
+    // measure does not place it), page units.
+    float DeviceWidth (const juce::String& text);
+    float ScreenWidth (const juce::String& text);
+    // Selects the current font on the device at its printed height.
+    void SelectDeviceFont();
     // The device box of a page rectangle.
     juce::Rectangle<float> DevBox (float x, float y, float w, float h) const;
     // A path in page units moved to device units.
@@ -136,6 +143,7 @@ private:
     juce::Colour m_deviceColour { juce::Colours::black };   // always opaque
     std::map<std::pair<int, int>, float> m_textShares;   // by font id and style, while printing
     CArtist* m_pSavedArtist = nullptr;  // gArtist before printing began
+    bool m_bFitted = false;             // the font was fitted to a width since it was set
 };
 
 // What the printer artist asks of the score above it: the current score's

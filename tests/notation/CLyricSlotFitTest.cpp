@@ -3,6 +3,8 @@
 #include "items/CLyric.h"
 #include "items/LyricRecords.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CLyricSlotFit.h"
@@ -48,11 +50,15 @@ namespace
             return table;
         }
 
-        // W: a text's width in sixteenths on the track's staff.
+        // W: a text's width on the track's staff in spacing values, the
+        // system's spacing unit being a hundred of them.
         int WidthOf (const juce::String& text)
         {
             TrkBar (0, 0).LinkChain();
-            return gCurStaff->UnscaleSixteenths (m_artist.GetStringWidth (text));
+            const int width = gCurStaff->UnscaleSixteenths (m_artist.GetStringWidth (text));
+            const CLine* line = TrkBar (0, 0).GetBar()->GetLine();
+            const int unit = line != nullptr && line->m_maxSpacing > 0 ? line->m_maxSpacing : 100;
+            return (width * 100 + unit - 1) / unit;
         }
 
         CRecordingArtist m_artist;
@@ -61,7 +67,7 @@ namespace
 
 // Right of its slot a syllable with an extender asks for its width and 50,
 // a centred one with hyphens for half its width and 150, a plain centred
-// one for half its width, each less the room its entry and the next gap
+// one for half its width and a word's gap of 75, each less the room its entry and the next gap
 // give; a syllable of a verse on another voice asks nothing of this one.
 TEST_F (LyricSlotFitTest, RightHandNeeds)
 {
@@ -84,7 +90,7 @@ TEST_F (LyricSlotFitTest, RightHandNeeds)
         { CLyric::HAS_UNDERLINE, w + 50 },
         { CLyric::IS_DASH | CLyric::HAS_UNDERLINE, w + 50 },
         { CLyric::IS_DASH, w / 2 + 150 },
-        { 0, w / 2 },
+        { 0, w / 2 + 75 },
     };
     for (const TCase& c : cases)
     {
