@@ -433,6 +433,12 @@ void CPagePane::mouseExit (const juce::MouseEvent& event)
 {
     RecordModifiers (event);
     SetPointer (POINTER_ARROW);
+    HideNoteCursor();
+}
+
+// Hidden, when shown.
+void CPagePane::HideNoteCursor()
+{
     if (m_cursor.isVisible())
         m_cursor.setVisible (false);
 }

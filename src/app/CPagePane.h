@@ -74,6 +74,8 @@ public:
     static void ChooseTextType (CScoreItem& item);
     // Places the note cursor centred on a page point (its size by track).
     void PlaceNoteCursor (CScore& score, juce::Point<int> point);
+    // The note cursor goes (the pointer is no longer over this page).
+    void HideNoteCursor();
     // The pointer slot set last by this pane's mouse handling.
     int GetPointerShape() const { return m_pointerShape; }
 

@@ -187,13 +187,19 @@ void InstallDocumentViewLinks()
         if (gMainView != nullptr)
             gMainView->ShowPreviewPane (shown);
     };
-    // The page pane under the mouse takes the pointer's place for its hover.
+    // The page pane under the mouse takes the pointer's place for its hover;
+    // the others show no note cursor, so none is left behind on a page the
+    // pointer has left.
     gDocumentLinks.updateHover = [] {
         if (gScoreView == nullptr)
             return;
         const juce::Point<int> mouse = juce::Desktop::getMousePosition();
-        if (CPagePane* pane = gScoreView->GetPagePaneAt (mouse.x, mouse.y))
-            pane->HoverHitTest (pane->getLocalPoint (nullptr, mouse));
+        CPagePane* under = gScoreView->GetPagePaneAt (mouse.x, mouse.y);
+        for (int i = 0; i < gScoreView->GetNumPanes(); ++i)
+            if (CPagePane* pane = gScoreView->GetPagePane (i); pane != nullptr && pane != under)
+                pane->HideNoteCursor();
+        if (under != nullptr)
+            under->HoverHitTest (under->getLocalPoint (nullptr, mouse));
     };
     gDocumentLinks.tapeDeckCommand = [] (int command) { HandleRecordCommand (command); };
 }

@@ -99,13 +99,8 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
 std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherObstacles (const CBarItem& item)
 {
     std::vector<TObstacle> list;
-    const int bar = m_trkBar.GetResolvedBarIndex();
-    const int span = std::max (0, item.GetBarSpan());
-    for (int k = 0; k <= span; ++k)
+    for (CTrkBar* trkBar : SpannedTrkBars (item))
     {
-        CTrkBar* trkBar = k == 0 ? &m_trkBar : m_trkBar.GetSibling (bar + k);
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            break;
         CBarItem* cursor = nullptr;
         while (trkBar->GetNextAnyHead (cursor))
         {
@@ -113,16 +108,15 @@ std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherObstacles (co
                 return list;
             list.push_back ({ cursor, trkBar });
         }
-        if (trkBar->IsLastBar())
-            break;
     }
     return list;
 }
 
-// Beams by their start staff, slurs by theirs; the item itself never.
-std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherLines (const CBarItem& item)
+// From this track-bar on through the item's bar span, while each has items
+// and the score goes on.
+std::vector<CTrkBar*> CTrkBarCollisions::SpannedTrkBars (const CBarItem& item)
 {
-    std::vector<TObstacle> list;
+    std::vector<CTrkBar*> spanned;
     const int bar = m_trkBar.GetResolvedBarIndex();
     const int span = std::max (0, item.GetBarSpan());
     for (int k = 0; k <= span; ++k)
@@ -130,6 +124,19 @@ std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherLines (const 
         CTrkBar* trkBar = k == 0 ? &m_trkBar : m_trkBar.GetSibling (bar + k);
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             break;
+        spanned.push_back (trkBar);
+        if (trkBar->IsLastBar())
+            break;
+    }
+    return spanned;
+}
+
+// Beams by their start staff, slurs by theirs; the item itself never.
+std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherLines (const CBarItem& item)
+{
+    std::vector<TObstacle> list;
+    for (CTrkBar* trkBar : SpannedTrkBars (item))
+    {
         for (CBarItem* cursor = nullptr; trkBar->FindNextOfType (cursor, ANY_ITEM_TYPE);)
         {
             if (cursor == &item || cursor->IsDeleted() || (! cursor->IsBeam() && ! cursor->IsSlur()))
@@ -142,8 +149,6 @@ std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherLines (const 
                 continue;
             list.push_back ({ cursor, trkBar });
         }
-        if (trkBar->IsLastBar())
-            break;
     }
     return list;
 }

@@ -66,6 +66,8 @@ public:
     std::vector<TObstacle> GatherObstacles (const CBarItem& item);
     // The live beams and slurs of the same track-bars, on the item's row.
     std::vector<TObstacle> GatherLines (const CBarItem& item);
+    // This track-bar and the following ones the item spans.
+    std::vector<CTrkBar*> SpannedTrkBars (const CBarItem& item);
 
 private:
     // The item's rectangle with its track-bar current; texts grow by half

@@ -128,26 +128,11 @@ namespace
             return Score() != nullptr;
         }
 
-        // File > Print (Ctrl+P) to a PDF file on the paper the dialog
-        // offers first for a file (the score's own page).
-        bool PrintToFile (const juce::File& pdf)
-        {
-            AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-                dialog.buttonClicked (&dialog.m_done);
-            });
-            return PressKey ("Ctrl+p") && pdf.existsAsFile();
-        }
-
         // A page of the PDF rendered, and written beside the program to be
         // looked at.
         juce::Image RenderPage (const juce::File& pdf, int page, const juce::String& name)
         {
-            const auto prefix = m_root.getChildFile ("page" + juce::String (page));
-            PdfTools::Run ({ "pdftoppm", "-f", juce::String (page), "-l", juce::String (page), "-r", juce::String (QUARTET_DPI),
-                             "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
-            const auto image = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+            const auto image = PdfTools::PagePicture (pdf, page, QUARTET_DPI);
             if (image.isValid())
                 TestEnvironment::WritePictureBesideProgram (image, name);
             return image;
@@ -189,7 +174,7 @@ TEST_F (ImportScenariosTest, QuartetPrintsAsTheFileLaysItOut)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-quartet-window.png");
 
     const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     RenderPage (pdf, 1, "import-quartet-page1.png");
     RenderPage (pdf, 2, "import-quartet-page2.png");
     EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2")) << "measures 5 and 9 begin a system and a page";
@@ -229,7 +214,7 @@ TEST_F (ImportScenariosTest, QuartetDynamicsStandUnderTheirOwnStaves)
     ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
     ASSERT_TRUE (Import (source));
     const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     const auto page = RenderPage (pdf, 1, "import-quartet-dynamics.png");
     ASSERT_TRUE (page.isValid());
 
@@ -286,7 +271,7 @@ TEST_F (ImportScenariosTest, QuartetNamesAndTwoDynamicsReadApart)
     ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
     ASSERT_TRUE (Import (source));
     const auto pdf = m_root.getChildFile ("Quartet Sketch.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     const auto page = RenderPage (pdf, 1, "import-quartet-names.png");
     ASSERT_TRUE (page.isValid());
     const auto words = PdfTools::Words (pdf, 1);
@@ -375,7 +360,7 @@ TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
     ASSERT_GE (score.GetNumPages(), 2) << "the template's measures fill more than a page";
 
     const auto pdf = m_root.getChildFile ("New Quartet.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     RenderPage (pdf, 1, "new-quartet-page1.png");
     const auto page1 = PdfTools::Words (pdf, 1);
     const auto page2 = PdfTools::Words (pdf, 2);
@@ -413,7 +398,7 @@ TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
         EXPECT_EQ (score.GetPage (p)->m_numLines, 2) << p;
 
     const auto pdf = m_root.getChildFile ("Quartet Unbroken.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2"));
     const auto page = RenderPage (pdf, 1, "import-unbroken-page1.png");
     ASSERT_TRUE (page.isValid());
@@ -510,7 +495,7 @@ TEST_F (ImportScenariosTest, OctaveLineReachesItsLastNote)
     EXPECT_LT (ottava->GetEndSlot(), fourth);
 
     const auto pdf = m_root.getChildFile ("Octave Line.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     EXPECT_TRUE (RenderPage (pdf, 1, "import-octave-line-page1.png").isValid());
 }
 
@@ -538,7 +523,7 @@ TEST_F (ImportScenariosTest, ImportedDynamicsTouchNeitherNotesNorEachOther)
         {
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-organ-window.png");
             const auto pdf = m_root.getChildFile ("Organ.pdf");
-            ASSERT_TRUE (PrintToFile (pdf));
+            ASSERT_TRUE (PrintToPdf (pdf));
             EXPECT_TRUE (RenderPage (pdf, 1, "import-organ-dynamics.png").isValid());
         }
         for (int p = 0; p < score.GetNumPages(); ++p)

@@ -258,16 +258,8 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "after reopening";
 
     const auto pdf = m_root.getChildFile ("Morning Song.pdf");
-    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
-    });
-    ASSERT_TRUE (PressKey ("Ctrl+p"));
-    ASSERT_TRUE (pdf.existsAsFile());
-    const auto prefix = m_root.getChildFile ("key-page");
-    PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", "100", "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
-    const auto page = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto page = PdfTools::PagePicture (pdf, 1, 100);
     ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
     TestEnvironment::WritePictureBesideProgram (page, "key-change-page1.png");
 }

@@ -6,6 +6,7 @@
 // that follows the pointer over the staff goes when the pointer leaves the
 // page.
 
+#include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
@@ -19,6 +20,7 @@
 #include "support/XScreen.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -153,11 +155,19 @@ TEST_F (PencilScenariosTest, NoteCursorLeavesWithThePointer)
     CPagePane* pane = PaintedPagePane (0);
     ASSERT_NE (pane, nullptr);
 
+    // The tool panel slides in beside a new score and moves the page.
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    ASSERT_TRUE (RunLoopUntil ([pane] { return XScreen::ReadyForClick (*pane); })) << "the page stands where it was placed";
     XScreen::MovePointer (pane->localPointToGlobal (ClockPoint (960, 1)));
-    ASSERT_TRUE (RunLoopUntil ([pane] { return pane->m_cursor.isVisible(); })) << "the note cursor over the staff";
+    ASSERT_TRUE (RunLoopUntil ([pane] { return pane->m_cursor.isVisible(); }))
+        << "the note cursor over the staff: pane " << pane->getScreenBounds().toString() << ", pointer at "
+        << juce::Desktop::getMousePosition().toString() << ", wanted " << pane->localPointToGlobal (ClockPoint (960, 1)).toString()
+        << ", over the pane " << pane->isMouseOver();
 
     const auto outside = pane->getScreenBounds().getTopLeft() - juce::Point<int> (0, 20);
     XScreen::MovePointer (outside);
     EXPECT_TRUE (RunLoopUntil ([pane] { return ! pane->isMouseOver() && ! pane->m_cursor.isVisible(); }))
-        << "the note cursor stays on the page after the pointer left it";
+        << "the note cursor stays on the page after the pointer left it: pane " << pane->getScreenBounds().toString()
+        << ", pointer at " << outside.toString() << ", over the pane " << pane->isMouseOver()
+        << ", cursor shown " << pane->m_cursor.isVisible();
 }

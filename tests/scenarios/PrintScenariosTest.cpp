@@ -113,26 +113,11 @@ namespace
             return Perform (CMD_IMPORT) && RunLoopUntil ([] { return Score() != nullptr; });
         }
 
-        // File > Print (Ctrl+P) to a PDF file on the paper the dialog
-        // offers first for a file (the score's own page).
-        bool PrintToFile (const juce::File& pdf)
-        {
-            AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-                dialog.buttonClicked (&dialog.m_done);
-            });
-            return PressKey ("Ctrl+p") && pdf.existsAsFile();
-        }
-
         // The first page of the PDF rendered at a resolution, kept beside
         // the program under the name.
         juce::Image RenderFirstPage (const juce::File& pdf, int dpi, const juce::String& name)
         {
-            const auto prefix = m_root.getChildFile (name.upToLastOccurrenceOf (".", false, false));
-            PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", juce::String (dpi), "-png", "-singlefile",
-                             pdf.getFullPathName(), prefix.getFullPathName() });
-            const auto image = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+            const auto image = PdfTools::PagePicture (pdf, 1, dpi);
             if (image.isValid())
                 TestEnvironment::WritePictureBesideProgram (image, name);
             return image;
@@ -249,7 +234,7 @@ TEST_F (PrintScenariosTest, PianoBracePrintsAsHeavyAsOnScreen)
 {
     ASSERT_TRUE (ImportScore (MorningPiece::Write (m_root, "Morning Song.xml")));
     const auto pdf = m_root.getChildFile ("Morning Song.pdf");
-    ASSERT_TRUE (PrintToFile (pdf));
+    ASSERT_TRUE (PrintToPdf (pdf));
     const auto page = RenderFirstPage (pdf, PIECE_DPI, "print-piano-brace.png");
     ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
 

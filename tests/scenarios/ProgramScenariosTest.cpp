@@ -325,13 +325,7 @@ TEST_F (ProgramScenariosTest, PrintedToAPdfFile)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const auto pdf = m_root.getChildFile ("Piano.pdf");
-    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
-    });
-    EXPECT_TRUE (PressKey ("Ctrl+p"));
-    ASSERT_TRUE (pdf.existsAsFile());
+    ASSERT_TRUE (PrintToPdf (pdf));
     EXPECT_EQ (PdfTools::Info (pdf, "Pages"), "2");
 }
 

@@ -92,16 +92,8 @@ TEST_F (TupletScenariosTest, ImportedTripletShowsItsNumberOnce)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "tuplet-window.png");
 
     const auto pdf = m_root.getChildFile ("Triplet.pdf");
-    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
-    });
-    ASSERT_TRUE (PressKey ("Ctrl+p"));
-    ASSERT_TRUE (pdf.existsAsFile());
-    const auto prefix = m_root.getChildFile ("tuplet-page");
-    PdfTools::Run ({ "pdftoppm", "-f", "1", "-l", "1", "-r", "100", "-png", "-singlefile", pdf.getFullPathName(), prefix.getFullPathName() });
-    const auto page = juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto page = PdfTools::PagePicture (pdf, 1, 100);
     ASSERT_TRUE (page.isValid());
     TestEnvironment::WritePictureBesideProgram (page, "tuplet-page1.png");
 }

@@ -80,3 +80,12 @@ juce::StringArray PdfTools::Images (const juce::File& pdf)
     lines.removeRange (0, 2);
     return lines;
 }
+
+// pdftoppm writes "<prefix>.png" for one page with -singlefile.
+juce::Image PdfTools::PagePicture (const juce::File& pdf, int page, int dpi)
+{
+    const auto prefix = pdf.getSiblingFile (pdf.getFileNameWithoutExtension() + "-page" + juce::String (page));
+    Run ({ "pdftoppm", "-f", juce::String (page), "-l", juce::String (page), "-r", juce::String (dpi), "-png", "-singlefile",
+           pdf.getFullPathName(), prefix.getFullPathName() });
+    return juce::ImageFileFormat::loadFrom (prefix.withFileExtension (".png"));
+}

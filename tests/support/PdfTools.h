@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
@@ -39,4 +40,9 @@ namespace PdfTools
 
     // The pictures pdfimages lists: one line each, after its two header lines.
     juce::StringArray Images (const juce::File& pdf);
+
+    // A page (counted from 1) rendered by pdftoppm at a resolution in dots
+    // per inch, through a scratch picture beside the PDF; invalid when it
+    // could not be made.
+    juce::Image PagePicture (const juce::File& pdf, int page, int dpi);
 }

@@ -14,6 +14,7 @@
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
+#include "platform/CPrintDestinations.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CSystemFolders.h"
 #include "prefs/TPrefs.h"
@@ -23,6 +24,7 @@
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CProgressDlg.h"
 
 #include <typeinfo>
@@ -457,6 +459,17 @@ bool ProgramFixture::SamePicture (const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
+}
+
+// The dialog answered with the file destination, the path typed and Done.
+bool ProgramFixture::PrintToPdf (const juce::File& pdf)
+{
+    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
+        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
+        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    return PressKey ("Ctrl+p") && pdf.existsAsFile();
 }
 
 // The editor opened, its text selected and replaced key by key, Return.

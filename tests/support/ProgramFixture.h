@@ -133,6 +133,9 @@ protected:
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
+    // File > Print (Ctrl+P) to a PDF file on the paper the dialog offers
+    // first for a file (the score's own page); true when the file was written.
+    bool PrintToPdf (const juce::File& pdf);
 
     // --- Commands, keys, mouse ---
     // Whether the main window's command manager reports the command enabled.
