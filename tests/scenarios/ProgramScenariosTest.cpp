@@ -24,6 +24,7 @@
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CTransposeDlg.h"
@@ -227,6 +228,39 @@ TEST_F (ProgramScenariosTest, CopyPasteTwoMeasuresLaterUndoRedo)
     EXPECT_EQ (Notes (2), Notes (0));
     EXPECT_EQ (Notes (3), Notes (1));
     EXPECT_EQ (SavedText(), pasted) << "Redo gives back the pasted score";
+}
+
+// The same copy and paste with the X server's keyboard, as a person types
+// them: the page on the screen shows the pasted notes after Ctrl+V with no
+// other event between (no menu opened, no click).
+TEST_F (ProgramScenariosTest, PasteByTheKeyboardRedrawsThePage)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    EnterTwoMeasures();
+    SelectTwoMeasures();
+    ASSERT_TRUE (XScreen::StrikeKeys ({ "Control_L", "c" }));
+    ASSERT_TRUE (RunLoopUntil ([this] { return IsCommandEnabled (CMD_PASTE); }));
+    ClickPage (0, ClockPoint (2, 0, 6));
+    ASSERT_EQ (Selection().m_numSelected, 0);
+
+    auto* pane = PagePane (0);
+    ASSERT_NE (pane, nullptr);
+    const auto area = pane->getScreenBounds().getIntersection (gScoreView->getScreenBounds());
+    // The screen settles on the click's cursor first.
+    auto shown = XScreen::Grab (area);
+    ASSERT_TRUE (RunLoopUntil ([&shown, &area] {
+        auto now = XScreen::Grab (area);
+        const bool settled = XScreen::DifferingShare (now, shown, 8) == 0.0;
+        shown = now;
+        return settled;
+    }));
+    const int before = UndoState().count;
+    ASSERT_TRUE (XScreen::StrikeKeys ({ "Control_L", "v" }));
+    ASSERT_TRUE (RunLoopUntil ([before] { return UndoState().count == before + 1; }));
+    EXPECT_EQ (Notes (2), Notes (0));
+    EXPECT_TRUE (RunLoopUntil ([&shown, &area] { return XScreen::DifferingShare (XScreen::Grab (area), shown, 8) > 0.0005; }))
+        << "the page on the screen stays as it was before the paste";
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), "scenario-paste-by-keys.png");
 }
 
 // Transpose... (Ctrl+T) on two selected measures, answered in its dialog

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace XScreen
 {
@@ -71,8 +72,14 @@ namespace XScreen
         XCloseDisplay (display);
     }
 
-    // Through the XTEST extension, on a connection of its own.
+    // The left one is button 1.
     bool PressLeftButton (bool down)
+    {
+        return PressButton (1, down);
+    }
+
+    // Through the XTEST extension, on a connection of its own.
+    bool PressButton (int button, bool down)
     {
         Display* display = XOpenDisplay (nullptr);
         if (display == nullptr)
@@ -82,10 +89,57 @@ namespace XScreen
         int major = 0;
         int minor = 0;
         const bool pressed = XTestQueryExtension (display, &event, &error, &major, &minor)
-                          && XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime) != 0;
+                          && XTestFakeButtonEvent (display, static_cast<unsigned int> (button), down ? True : False, CurrentTime) != 0;
         XSync (display, False);
         XCloseDisplay (display);
         return pressed;
+    }
+
+    // Through the XTEST extension, on a connection of its own that is
+    // synchronised at the end: the server has queued every event by then.
+    bool StrikeKeys (const juce::StringArray& keySymbolNames)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        std::vector<KeyCode> codes;
+        bool struck = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
+        for (const auto& name : keySymbolNames)
+        {
+            const KeySym symbol = XStringToKeysym (name.toRawUTF8());
+            const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
+            struck = struck && code != 0;
+            codes.push_back (code);
+        }
+        if (struck)
+        {
+            for (const auto code : codes)
+                XTestFakeKeyEvent (display, code, True, CurrentTime);
+            for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+                XTestFakeKeyEvent (display, *code, False, CurrentTime);
+        }
+        XSync (display, False);
+        XCloseDisplay (display);
+        return struck;
+    }
+
+    // Asked of the server on a connection of its own.
+    void* FocusWindow()
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return nullptr;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        if (focus == PointerRoot)
+            focus = DefaultRootWindow (display);
+        XCloseDisplay (display);
+        return reinterpret_cast<void*> (static_cast<std::uintptr_t> (focus));
     }
 
     // From the window's attributes and its corner translated to the root.

@@ -25,6 +25,21 @@ namespace XScreen
     // server, so that the framework's own drags run. False when no display
     // or no XTEST extension is there.
     bool PressLeftButton (bool down);
+    // The same for a button by its X number (1 left, 2 middle, 3 right).
+    bool PressButton (int button, bool down);
+
+    // Presses keys of the X server's keyboard in order and releases them in
+    // the opposite order, as a person strikes a key with its modifiers
+    // ({ "Control_L", "v" }): the server sends them to the window that has
+    // its input focus, as it sends a keyboard's keys. The names are key
+    // symbol names ("Escape", "c", "Return"). False when no display, no
+    // XTEST extension or no key of the server's keyboard gives a symbol.
+    bool StrikeKeys (const juce::StringArray& keySymbolNames);
+
+    // The X window that has the server's input focus: the window's handle
+    // (as the framework's peers give theirs), null for none, the root for
+    // "the pointer's window" (PointerRoot).
+    void* FocusWindow();
 
     // Whether the server has the window mapped and viewable with its
     // top-left corner at a point of the screen.
