@@ -139,7 +139,7 @@ namespace
             return {};
         const int verse = std::clamp (PageTextEntry::gLyricVerse, 0, CLyric::NUM_VERSES - 1);
         const int x = bar->PosToX (context.m_hPos) + staff->m_fontSize / 2;
-        const int y = staff->OffsetToY (staff->m_lyricOffsets[verse], context.m_staff) - static_cast<int> (staff->Scale (14.0f, 0));
+        const int y = staff->OffsetToY (staff->GetVerseRowOffset (verse), context.m_staff) - static_cast<int> (staff->Scale (14.0f, 0));
         const int height = static_cast<int> (staff->Scale (2.0f * static_cast<float> (font.m_size), 0));
         return { x, y, 1, std::max (1, height) };
     }

@@ -244,7 +244,7 @@ juce::Point<int> CLyric::GetPosition() const
         return {};
     const bool part = CTieType::InPartScore();
     const int h = m_hOffset + (part ? m_childOffset[0] : 0);
-    const int v = staff->m_lyricOffsets[GetVerseRow()] + m_vOffset + (part ? m_childOffset[1] : 0);
+    const int v = staff->GetVerseRowOffset (GetVerseRow()) + m_vOffset + (part ? m_childOffset[1] : 0);
     const float fs = staff->GetFontSize (0);
     const int x = ChainSlotToX (m_slot) + static_cast<int> (staff->Scale (static_cast<float> (h), 0) * 0.0625f);
     float off = static_cast<float> (v) * fs / 100.0f;

@@ -4,9 +4,10 @@
 // with accents, a verse of syllables on every note) and drawn as the page
 // pane draws it. Each dynamic, hairpin and syllable is painted alone with
 // the screen artist, and no two of them, nor one of them and a note, beam or
-// slur, share ink; the accents over the stems-down group sit on the heads'
-// side, just clear of the staff or of the head above it. The pane is kept beside the program as
-// scenario-mark-clearance.png.
+// slur, share ink: the verse line stands below the lowest mark under the
+// staff. The accents over the stems-down group sit on the heads' side, just
+// clear of the staff or of the head above it. The pane is kept beside the
+// program as scenario-mark-clearance.png.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
@@ -26,8 +27,6 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 #include <algorithm>
 #include <vector>
@@ -149,11 +148,8 @@ namespace
             return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ;
         }
 
-        // The song imported and checked on the page. The verse line below
-        // the staff is not yet moved clear of the dynamics, hairpins and
-        // slurs there: unless lyricsMustClear, what it prints through is
-        // listed instead of failing the check.
-        void CheckSong (bool lyricsMustClear)
+        // The song imported and checked on the page.
+        void CheckSong()
         {
             const auto source = m_root.getChildFile ("Song.xml");
             ASSERT_TRUE (source.replaceWithText (Song()));
@@ -177,7 +173,6 @@ namespace
 
             const std::vector<TInk> inks = InkOfItems (band.getIntersection (pane->getLocalBounds()));
             int marks = 0;
-            juce::StringArray lyricOverlaps;
             for (std::size_t i = 0; i < inks.size(); ++i)
             {
                 marks += IsMark (inks[i].type) ? 1 : 0;
@@ -185,22 +180,10 @@ namespace
                 {
                     if (! IsMark (inks[i].type) && ! IsMark (inks[k].type))
                         continue;
-                    const int shared = Shared (inks[i], inks[k]);
-                    if (inks[i].type == LYRIC_OBJ || inks[k].type == LYRIC_OBJ)
-                    {
-                        if (shared > TOUCHING_PIXELS)
-                            lyricOverlaps.add (inks[i].what + " prints through " + inks[k].what);
-                        continue;
-                    }
-                    EXPECT_LE (shared, TOUCHING_PIXELS) << inks[i].what << " prints through " << inks[k].what;
+                    EXPECT_LE (Shared (inks[i], inks[k]), TOUCHING_PIXELS) << inks[i].what << " prints through " << inks[k].what;
                 }
             }
             EXPECT_GE (marks, 1 + 1 + 13) << "the mf, the crescendo and the thirteen syllables are drawn";
-            if (lyricsMustClear)
-                EXPECT_TRUE (lyricOverlaps.isEmpty()) << lyricOverlaps.joinIntoString ("\n");
-            else if (! lyricOverlaps.isEmpty())
-                std::cout << "known open, the verse below the staff is not yet moved clear of the marks there:\n  "
-                          << lyricOverlaps.joinIntoString ("\n  ") << "\n";
 
             // The accents over the stems-down group: each on the head's side, just
             // clear of the staff's top line or, above it, of the head.
@@ -241,13 +224,5 @@ namespace
 
 TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachOtherAndOfTheNotes)
 {
-    CheckSong (false);
-}
-
-// Waits on the verse line's drop below the lowest mark under the staff,
-// worked out at layout; until then its syllables print through the mf and
-// the crescendo.
-TEST_F (MarkClearanceScenariosTest, DISABLED_SyllablesKeepClearOfTheMarksBelowTheStaff)
-{
-    CheckSong (true);
+    CheckSong();
 }

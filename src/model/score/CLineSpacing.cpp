@@ -11,6 +11,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CVersePlacement.h"
 #include "model/score/TChainView.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CMeasureGraphics.h"
@@ -98,6 +99,9 @@ int CLineSpacing::GetStaffExtent (int index, TRectList& list, int& top, int& bot
                     if (CountsForBar (*item) && IsLiveShown (*item))
                         take (*item);
     if (l.IsStaffShown (index))
+    {
+        // The verse rows stand where the drawing puts them, below the marks.
+        CVersePlacement (l).Place (index);
         for (int b = std::max (0, l.m_firstBar); b < end; ++b)
         {
             CTrkBar* trkBar = score->GetTrkBar (index, b);
@@ -108,6 +112,7 @@ int CLineSpacing::GetStaffExtent (int index, TRectList& list, int& top, int& bot
                 if (CountsForTrack (*item) && IsLiveShown (*item))
                     take (*item);
         }
+    }
     l.LinkChain();
     return bottom;
 }

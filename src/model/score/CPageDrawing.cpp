@@ -6,6 +6,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarDrawing.h"
+#include "model/score/CVersePlacement.h"
 #include "model/items/CPageItemArray.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
@@ -505,6 +506,9 @@ void CPageDrawing::DrawSystems()
         CLine* line = score->IsLinearView() ? first : score->GetLine (m_page.m_topLine + s);
         if (line == nullptr)
             break;
+        // The verses of each staff take their drop below the marks under it
+        // before any measure draws or measures a syllable.
+        CVersePlacement (*line).PlaceAll();
         gCurLine = line;
         CBar* firstBar = score->GetBar (line->m_firstBar);
         if (firstBar != nullptr)

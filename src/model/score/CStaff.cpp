@@ -692,6 +692,12 @@ int CStaff::OffsetToY (int offset, int row) const
     return static_cast<int> (static_cast<float> (GetTop (row)) + d);
 }
 
+// The verse row's stored offset, lowered by the drop found for this system.
+int CStaff::GetVerseRowOffset (int verse) const
+{
+    return m_lyricOffsets[std::clamp (verse, 0, NUM_LYRIC_ROWS - 1)] + m_verseDrop;
+}
+
 // The largest offset whose y lies at or above the given y.
 int CStaff::YToOffset (int y, int row) const
 {
@@ -1253,7 +1259,7 @@ int CStaff::GetRowHandleRect (int textRow, juce::Rectangle<int>& out) const
     else if (textRow == TIME_CODE_ROW)
         y = OffsetToY (m_timeCodeVOffset, 0);
     else
-        y = OffsetToY (m_lyricOffsets[std::min (textRow - FIRST_LYRIC_ROW, NUM_LYRIC_ROWS - 1)], 0);
+        y = OffsetToY (GetVerseRowOffset (textRow - FIRST_LYRIC_ROW), 0);
 
     const int x = GetLeftX();
     out = { x - 2 * c, y - c, static_cast<int> (1.5 * c), 2 * c };

@@ -130,7 +130,9 @@ struct CStaff : CArrayItem
     std::int32_t m_lineLength;                  // 144: page units
     std::int32_t m_staffType;                   // 148: 0-2 = one to three staves, higher = one
     std::uint16_t m_lineMap;                    // 152: bit i = a line at scale position 2 × (i - 8)
-    std::uint8_t m_pad2[2];                     // 154
+    std::int16_t m_verseDrop;                   // 154: cache written by layout and drawing: how far the verse
+                                                //      rows stand below their offsets (percent of the font
+                                                //      unit) to clear the marks below the staff; never stored
     std::int32_t m_numChordRows;                // 156: 0-4
     std::int32_t m_distance[NUM_ROWS];          // 160: row distances, hundredths of a space
     std::int32_t m_repel[NUM_ROWS];             // 192: extra room above each row (row 0's: above the staff)
@@ -263,6 +265,9 @@ struct CStaff : CArrayItem
     // The offset that lands on a scale position.
     int PosToOffset (int scalePos, int row) const;
     int OffsetToY (int offset, int row) const;
+    // The offset of a verse row as drawn: its stored offset and the drop
+    // that takes the verses under the marks below the staff.
+    int GetVerseRowOffset (int verse) const;
     int YToOffset (int y, int row) const;
     // An offset moved by steps until it lands one view unit further.
     int NudgeOffset (int offset, int step) const;
