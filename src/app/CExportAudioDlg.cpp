@@ -289,10 +289,12 @@ juce::String CExportAudioDlg::MakeFileName (const juce::String& trackName)
             return path;
 
         const juce::File file (path);
-        // A folder goes only when it is empty.
-        if (m_replaceBox.getToggleState() && file.exists())
+        // A folder goes only when it is empty. A file is not deleted here:
+        // the finished export replaces it, so a failed or stopped one leaves
+        // it as it was.
+        if (m_replaceBox.getToggleState() && file.isDirectory())
             file.deleteFile();
-        if (! file.exists())
+        if (! file.exists() || (m_replaceBox.getToggleState() && file.existsAsFile()))
             return path;
     }
 }
@@ -302,7 +304,7 @@ bool CExportAudioDlg::StartExport()
 {
     if (gExportMode == 1)
         MuteUnticked();
-    if (! MakeFolder())
+    if (! MakeFolder ({}))
     {
         RestoreTracks();
         return false;
@@ -313,19 +315,19 @@ bool CExportAudioDlg::StartExport()
 // The first ticked track from the current one, every other track muted.
 bool CExportAudioDlg::StartNextTrack()
 {
-    if (! MakeFolder())
-    {
-        RestoreTracks();
-        return false;
-    }
     const int numTracks = (int) m_ticked.size();
     int track = m_curTrack;
     while (track < numTracks && ! (m_ticked[(size_t) track] && ! m_disabled[(size_t) track]))
         ++track;
     if (track >= numTracks)
     {
-        StopExport();
+        StopExport (true);
         return true;
+    }
+    if (! MakeFolder (CTrackNames::GetName (*m_pScore->GetTrack (track), false)))
+    {
+        RestoreTracks();
+        return false;
     }
 
     MuteAllBut (track);
@@ -334,14 +336,21 @@ bool CExportAudioDlg::StartNextTrack()
 }
 
 // See the header.
-void CExportAudioDlg::StopExport()
+void CExportAudioDlg::StopExport (bool reachedEnd)
 {
+    const bool wasRunning = IsRunning();
     stopTimer();
     juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + STOP_WAIT_MS);
+    // A file stopped part way is dropped before the transport's stop could
+    // finish it.
+    if (! reachedEnd && gAudioEngine != nullptr)
+        gAudioEngine->StopAudioExport (false);
     if (gPlayState != 0)
         RunTransportCommand (CMD_STOP);
     if (gAudioEngine != nullptr)
         gAudioEngine->StopAudioExport();
+    if (wasRunning && gAudioEngine != nullptr)
+        ReportFile (gAudioEngine->GetExportResult());
     if (m_pScore != nullptr)
         m_pScore->GetContext() = m_savedContext;
     UpdateControls();
@@ -365,11 +374,16 @@ void CExportAudioDlg::UpdateControls()
     m_startBtn.setEnabled (gExportFileName.isNotEmpty());
     m_startBtn.setButtonText (idle ? TRANS ("Start Recording") : TRANS ("Stop Recording"));
 
-    m_statusLabel.setVisible (! idle);
+    // Idle, the status line tells what the last export wrote, if anything.
+    m_statusLabel.setVisible (! idle || m_written.size() > 0);
     if (m_pProgressBar != nullptr)
         m_pProgressBar->setVisible (! idle);
     if (idle)
+    {
+        if (m_written.size() > 0)
+            m_statusLabel.setText (TRANS ("Written") + ": " + m_written.joinIntoString (", "), juce::dontSendNotification);
         return;
+    }
     if (gExportMode == 2 && m_pScore != nullptr && m_curTrack < m_pScore->GetNumTracks())
         m_statusLabel.setText (TRANS ("Writing Track") + ": " + CTrackNames::GetName (*m_pScore->GetTrack (m_curTrack), false),
                                juce::dontSendNotification);
@@ -421,17 +435,53 @@ void CExportAudioDlg::RestoreTracks()
     }
 }
 
-// A folder that is no absolute path, or lies under a plain file, cannot be made.
-bool CExportAudioDlg::MakeFolder()
+// A folder that is no absolute path, or lies under a plain file, cannot be
+// made; the alert names the file that was to be written there and why not.
+bool CExportAudioDlg::MakeFolder (const juce::String& trackName)
 {
+    juce::String reason = TRANS ("The folder is no full path") + ": \"" + gExportFolder + "\"";
     if (juce::File::isAbsolutePath (gExportFolder))
     {
         const juce::File folder (gExportFolder);
-        if (folder.isDirectory() || folder.createDirectory().wasOk())
+        if (folder.isDirectory())
             return true;
+        auto made = folder.createDirectory();
+        if (made.wasOk() && folder.isDirectory())
+            return true;
+        juce::File blocker = folder;
+        while (blocker.getParentDirectory() != blocker && ! blocker.exists())
+            blocker = blocker.getParentDirectory();
+        reason = TRANS ("The folder cannot be created") + ": " + folder.getFullPathName() + "\n"
+                 + (blocker.existsAsFile() ? TRANS ("A file stands where a folder should be") + ": " + blocker.getFullPathName()
+                                           : made.failed() ? made.getErrorMessage()
+                                                           : TRANS ("You may not write there."));
     }
-    CAlert::Show (TRANS ("Could not create the folder"), gExportFolder);
+    ShowFailure (PlannedFileName (trackName), reason);
     return false;
+}
+
+// The name MakeFileName would start from, for messages before the folder exists.
+juce::String CExportAudioDlg::PlannedFileName (const juce::String& trackName) const
+{
+    juce::String name = LegalName (gExportFileName);
+    if (trackName.isNotEmpty())
+        name += "_" + LegalName (trackName);
+    return juce::File::addTrailingSeparator (gExportFolder) + name + EXTENSIONS[std::clamp (gExportFormat, 0, 2)];
+}
+
+// One alert per file that was not written: the file and the reason.
+void CExportAudioDlg::ShowFailure (const juce::String& path, const juce::String& reason)
+{
+    CAlert::Show (TRANS ("Could not write the audio file"), path + "\n" + reason);
+}
+
+// A finished file joins the status line's list; a failed one is reported.
+void CExportAudioDlg::ReportFile (const juce::Result& result)
+{
+    if (result.wasOk())
+        m_written.add (juce::File (m_curFile).getFileName());
+    else
+        ShowFailure (m_curFile, result.getErrorMessage());
 }
 
 // Playback is started before the writer opens, so that the file's time 0
@@ -460,16 +510,17 @@ bool CExportAudioDlg::BeginFile (const juce::File& file)
         RunTransportCommand (CMD_PLAY);
     }
 
-    if (! gAudioEngine->StartAudioExport (file))
+    const auto started = gAudioEngine->StartAudioExport (file);
+    if (started.failed())
     {
         if (gPlayState != 0)
             RunTransportCommand (CMD_STOP);
         m_pScore->GetContext() = m_savedContext;
         RestoreTracks();
-        CAlert::Show (TRANS ("Could not write the audio file"),
-                      file.getFullPathName() + "\n" + TRANS ("The format cannot take this sample rate and bit depth."));
+        ShowFailure (file.getFullPathName(), started.getErrorMessage());
         return false;
     }
+    m_curFile = file.getFullPathName();
     startTimer (POLL_MS);
     return true;
 }
@@ -524,9 +575,16 @@ void CExportAudioDlg::timerCallback()
         return;
     // A run the transport ended some other way is over too.
     const TBarPosition position = gScorePlayer.GetPlayPosition();
-    if (position.bar >= m_pScore->GetNumBars() || gPlayState == 0)
+    const bool reachedEnd = position.bar >= m_pScore->GetNumBars() || gScorePlayer.ended.load();
+    if (reachedEnd || gPlayState == 0)
     {
-        StopExport();
+        StopExport (reachedEnd);
+        // A run stopped part way ends the whole export.
+        if (! reachedEnd)
+        {
+            UpdateControls();
+            return;
+        }
         if (gExportMode == 2)
             StartNextTrack();
         UpdateControls();
@@ -560,6 +618,7 @@ void CExportAudioDlg::buttonClicked (juce::Button* button)
         else
         {
             m_curTrack = 0;
+            m_written.clear();
             if (gExportMode == 2)
                 StartNextTrack();
             else

@@ -46,7 +46,10 @@ void ResetExportAudioSettings();
 // start or the current position to the score's end (the loop switch
 // ignored), polls the play position every 100 ms and, at the end, stops,
 // puts every track's mute and solo state back and goes on with the next
-// track. It stays open during the export and is closed with "Close".
+// track. It stays open during the export and is closed with "Close"; at
+// the end its status line names the files written. A file that could not
+// be written or finished is reported in an alert with the reason, and an
+// older file of its name stays as it was.
 class CExportAudioDlg : public CDialog
 {
 public:
@@ -79,8 +82,11 @@ public:
     bool StartNextTrack();
     // Ends the current file: playback stopped, the writer closed, the
     // position and every track's mute and solo state put back, the current
-    // track advanced.
-    void StopExport();
+    // track advanced. A file whose run reached the score's end is put in
+    // place and named in the status line; one stopped part way is dropped
+    // (an older file of its name stays) and, as any file that could not be
+    // finished, reported in an alert with the reason.
+    void StopExport (bool reachedEnd = false);
     // Enables and relabels the controls for the idle or running state.
     void UpdateControls();
     // Whether an export runs (the poll timer runs).
@@ -148,8 +154,15 @@ private:
     void MuteAllBut (int track);
     // Every track's mute and solo state as it was when the dialog opened.
     void RestoreTracks();
-    // The export folder made with its parents; an alert when it cannot be.
-    bool MakeFolder();
+    // The export folder made with its parents; an alert naming the file
+    // for the track (none: the whole score) and the reason when it cannot be.
+    bool MakeFolder (const juce::String& trackName);
+    // The first path MakeFileName tries, for a message before the folder exists.
+    juce::String PlannedFileName (const juce::String& trackName) const;
+    // The alert for a file not written: its path and the reason.
+    static void ShowFailure (const juce::String& path, const juce::String& reason);
+    // The outcome of the file just ended: named in the status line, or reported.
+    void ReportFile (const juce::Result& result);
     // The writer opened on the file and playback started from the chosen
     // start to the score's end; on failure playback is stopped, the tracks
     // put back and an alert shown.
@@ -164,6 +177,10 @@ private:
     std::vector<TPlayState> m_savedStates;
     // The measure playback started in, for the progress.
     int m_startBar = 0;
+    // The full path of the file being written.
+    juce::String m_curFile;
+    // The names of the files the last export finished, for the status line.
+    juce::StringArray m_written;
 };
 
 // The dialog made, built, titled and run; it exports until closed.

@@ -447,9 +447,9 @@ void InstallProgramLinks()
         return new CReverbComponent (processor);
     };
     gPlaybackLinks.exportRunning = [] { return gAudioExporting.load(); };
-    gPlaybackLinks.stopAudioExport = [] {
+    gPlaybackLinks.stopAudioExport = [] (bool keepFile) {
         if (gAudioEngine != nullptr)
-            gAudioEngine->StopAudioExport();
+            gAudioEngine->StopAudioExport (keepFile);
     };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;

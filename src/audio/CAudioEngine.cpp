@@ -305,7 +305,7 @@ bool CAudioEngine::WaitForPackedBars()
 // in the offline mode and the master bus recording; only then the render
 // thread starts, so that its first block is in the file. A file that cannot
 // be written undoes all of it.
-bool CAudioEngine::StartAudioExport (const juce::File& file)
+juce::Result CAudioEngine::StartAudioExport (const juce::File& file)
 {
     if (gAudioExporting.load())
         StopAudioExport();
@@ -335,10 +335,13 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
     m_tailDone = false;
     gPackAsked = false;
 
-    if (output != nullptr && ! output->StartRecording (file, gExportFormat, (int) rate, gExportBits))
+    auto started = output != nullptr ? output->StartRecording (file, gExportFormat, (int) rate, gExportBits)
+                                     : juce::Result::fail (TRANS ("There is no master bus to record."));
+    if (started.failed())
     {
-        StopAudioExport();
-        return false;
+        StopAudioExport (false);
+        m_exportResult = started;
+        return started;
     }
 
     if (m_offlineExport)
@@ -349,14 +352,14 @@ bool CAudioEngine::StartAudioExport (const juce::File& file)
             startThread (juce::Thread::Priority::highest);
     }
 
-    return true;
+    return juce::Result::ok();
 }
 
 // Lets the render thread finish the tail, then stops and joins it before the
 // file is finished, so no block is written to a closed writer, and only then
 // gives the device its rate and the player back. A second call finds no
 // export and does nothing.
-void CAudioEngine::StopAudioExport()
+void CAudioEngine::StopAudioExport (bool keepFile)
 {
     if (! gAudioExporting.load())
         return;
@@ -374,7 +377,9 @@ void CAudioEngine::StopAudioExport()
     }
 
     if (auto* output = GetMasterOutput())
-        output->StopRecording();
+        m_exportResult = output->StopRecording (keepFile);
+    if (! keepFile)
+        m_exportResult = juce::Result::fail (TRANS ("The export was stopped before the end of the score."));
     m_exportOutput = nullptr;
 
     auto setup = m_deviceManager.getAudioDeviceSetup();

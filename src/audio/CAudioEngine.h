@@ -73,13 +73,18 @@ public:
 
     // Switches the device to gExportSampleRate, takes the player off it in
     // the offline mode (the thread renders instead) and records the master
-    // bus's output to the file in gExportFormat at gExportBits. False, with
-    // everything as before, when the file cannot be written.
-    bool StartAudioExport (const juce::File& file);
+    // bus's output to the file in gExportFormat at gExportBits. The reason,
+    // with everything as before, when the file cannot be written.
+    juce::Result StartAudioExport (const juce::File& file);
     // Ends a running export: an offline one first renders its tail (see
-    // run), then the thread is stopped and joined, the file finished, then
-    // the device's rate and the player restored. Nothing when no export runs.
-    void StopAudioExport();
+    // run), then the thread is stopped and joined, the file finished (or,
+    // not kept, removed), then the device's rate and the player restored.
+    // Nothing when no export runs.
+    void StopAudioExport (bool keepFile = true);
+    // How the last export that ended went: ok when its file is in place,
+    // else the reason it is not (stopped part way, incomplete, not movable
+    // into place).
+    juce::Result GetExportResult() const { return m_exportResult; }
 
     // Runs the audio set-up dialog, then keeps the device's state in
     // "audioDeviceState", drops connections the new device cannot take and
@@ -296,6 +301,7 @@ private:
     std::atomic<float> m_sampleRate { 0.0f };
     // The device's rate before the running export; 0 when none runs.
     float m_savedSampleRate = 0.0f;
+    juce::Result m_exportResult = juce::Result::ok();
     // Whether the running export took the player off the device.
     bool m_offlineExport = false;
     // The offline export's tail: asked for by a stop, done when the render

@@ -369,7 +369,7 @@ void CMidi::StopAndLocate()
     // (releases, an effect's decay) undisturbed: the silencing below would
     // cut it off in the file.
     if (AudioExportRunning() && gScorePlayer.ended.load())
-        StopAudioExport();
+        StopAudioExport (true);
     if (gMainScore != nullptr)
         gMainScore->m_lastAutoSave = static_cast<std::int64_t> (std::time (nullptr));
     {
@@ -382,8 +382,10 @@ void CMidi::StopAndLocate()
     SilenceMetronome();
     const double stoppedAt = std::max (0.0, std::trunc (std::max (0.0, gSongTime.load())));
     gVideoSeekSeconds = stoppedAt / 1000.0;
+    // Still running here, the export was stopped before the score's end: a
+    // part of the score is no finished file, and must not replace one.
     if (AudioExportRunning())
-        StopAudioExport();
+        StopAudioExport (false);
 }
 
 // One millisecond of audio: holds, resyncs, runs the video pre-roll and

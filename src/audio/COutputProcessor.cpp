@@ -1,7 +1,6 @@
 #include "audio/COutputProcessor.h"
 
 #include "audio/COutputParameter.h"
-#include "model/items/AlertLinks.h"
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 
@@ -161,6 +160,7 @@ void COutputProcessor::WriteBlock (const juce::AudioBuffer<float>& buffer)
 
         std::this_thread::yield();
     }
+    m_framesWritten += samples;
 }
 
 // "OutputSettings" with "gain" and "pan".
@@ -202,6 +202,10 @@ std::unique_ptr<juce::AudioFormatWriter> COutputProcessor::MakeWriter (juce::Out
     {
         case formatMp3:
         {
+            // The encoder is fed through a WAV file of this depth, which the
+            // framework's writer would silently fail to make.
+            if (! juce::WavAudioFormat().getPossibleBitDepths().contains (bitsPerSample))
+                return nullptr;
             juce::LAMEEncoderAudioFormat mp3 { juce::File (GetMp3EncoderPath()) };
             return std::unique_ptr<juce::AudioFormatWriter> (
                 mp3.createWriterFor (stream, sampleRate, (unsigned int) channels, bitsPerSample, {}, 0));
@@ -231,61 +235,83 @@ std::unique_ptr<juce::AudioFormatWriter> COutputProcessor::MakeWriter (juce::Out
 }
 
 // A target that a file cannot replace (a folder, a file without write
-// access) is reported and left alone; otherwise the writer writes into a
-// temporary file beside it, and a writer that cannot be made leaves nothing.
-bool COutputProcessor::StartRecording (const juce::File& file, int format, int sampleRate, int bitsPerSample)
+// access) is left alone; otherwise the writer writes into a temporary file
+// beside it, and a writer that cannot be made leaves nothing.
+juce::Result COutputProcessor::StartRecording (const juce::File& file, int format, int sampleRate, int bitsPerSample)
 {
-    StopRecording();
+    StopRecording (false);
     const juce::ScopedLock lock (m_writerLock);
 
-    if (file.exists() && (file.isDirectory() || ! file.hasWriteAccess()))
-    {
-        if (gAlertLinks.showTitled != nullptr)
-            gAlertLinks.showTitled (TRANS ("Could not delete existing file ") + file.getFullPathName(),
-                                    TRANS ("Have you got the file open elsewhere? (e.g. in another File Player)"));
-        return false;
-    }
-
     if (file == juce::File())
-        return false;
+        return juce::Result::fail (TRANS ("The file has no full path."));
+
+    if (file.exists() && (file.isDirectory() || ! file.hasWriteAccess()))
+        return juce::Result::fail (TRANS ("Something that cannot be replaced stands at this name (a folder, or a file you may not change)."));
 
     auto tempFile = std::make_unique<juce::TemporaryFile> (file);
     auto stream = std::make_unique<juce::FileOutputStream> (tempFile->getFile(), OUTPUT_STREAM_BUFFER);
 
     if (! stream->openedOk())
-        return false;
+        return juce::Result::fail (TRANS ("The folder cannot be written to") + " (" + stream->getStatus().getErrorMessage() + ").");
 
     const int channels = gExportMono.load() ? 1 : 2;
     auto writer = MakeWriter (stream.get(), format, sampleRate, channels, bitsPerSample);
 
     if (writer == nullptr)
-        return false;   // the stream and the temporary file go with their owners
+    {
+        stream = nullptr;   // closed before its temporary file goes
+        tempFile = nullptr;
+        return juce::Result::fail (TRANS ("This file format cannot be written at") + " " + juce::String (bitsPerSample)
+                                   + " " + TRANS ("bits and") + " " + juce::String (sampleRate) + " Hz.");
+    }
 
     stream.release();   // the writer owns it now
     m_file = file;
+    m_format = format;
     m_tempFile = std::move (tempFile);
+    m_droppedBlocks = 0;
+    m_framesWritten = 0;
     m_activeWriter = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(), m_recorderThread,
                                                                                WRITER_BUFFER_SAMPLES);
     m_recorderThread.startThread();
     m_exportLimiter.Prepare (sampleRate);
     m_recording = true;
-    return true;
+    return juce::Result::ok();
 }
 
-// The writer writes what it still holds and closes the file; then the
-// finished file replaces the target.
-void COutputProcessor::StopRecording()
+// The writer writes what it still holds and closes the file; a complete
+// file then replaces the target. The temporary file object removes what is
+// left when it goes.
+juce::Result COutputProcessor::StopRecording (bool keepFile)
 {
     const juce::ScopedLock lock (m_writerLock);
     m_recording = false;
     m_activeWriter = nullptr;
     m_recorderThread.stopThread (1000);
 
-    if (m_tempFile != nullptr)
+    auto result = juce::Result::ok();
+    if (m_tempFile != nullptr && keepFile)
     {
-        m_tempFile->overwriteTargetFileWithTemporary();
-        m_tempFile = nullptr;
+        if (m_droppedBlocks.load() > 0)
+            result = juce::Result::fail (TRANS ("Part of the sound was lost while writing in real time; the Offline render writes it all."));
+        else if (! IsComplete (m_tempFile->getFile()))
+            result = juce::Result::fail (TRANS ("The file could not be written completely (is the disk full?)."));
+        else if (! m_tempFile->overwriteTargetFileWithTemporary())
+            result = juce::Result::fail (TRANS ("The finished file could not be put in place of the old one."));
     }
-
+    m_tempFile = nullptr;
     m_file = juce::File();
+    return result;
+}
+
+// An AIFF or WAV file must read back with every frame written; an MP3 file
+// (which the framework cannot read) must at least hold something.
+bool COutputProcessor::IsComplete (const juce::File& written) const
+{
+    if (m_format == formatMp3)
+        return written.getSize() > 0;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (written));
+    return reader != nullptr && reader->lengthInSamples == m_framesWritten.load();
 }

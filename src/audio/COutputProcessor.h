@@ -47,12 +47,17 @@ public:
     // Starts writing every following block to the file (format AIFF, WAV or
     // MP3, at the rate and bit depth, mono when gExportMono). The blocks go
     // to a temporary file beside it, which StopRecording puts in its place,
-    // so the old file stays until a new one is complete. A file that cannot
-    // be replaced is reported with an alert, and a writer that cannot be
-    // made leaves nothing behind; both answer false and record nothing.
-    bool StartRecording (const juce::File& file, int format, int sampleRate, int bitsPerSample);
-    // Stops writing, finishes the file and puts it in place of the target.
-    void StopRecording();
+    // so the old file stays until a new one is complete. When the file
+    // cannot be written (a target that cannot be replaced, a folder without
+    // write access, no writer for the format and bit depth) the answer is
+    // the reason, nothing is recorded and nothing is left behind.
+    juce::Result StartRecording (const juce::File& file, int format, int sampleRate, int bitsPerSample);
+    // Stops writing and finishes the file. Kept, the finished file replaces
+    // the target, unless it is incomplete (blocks lost in real time, fewer
+    // samples on disk than were written) or cannot be put in place: then
+    // the answer is the reason and the target stays as it was. Not kept,
+    // the temporary file is removed. Ok when nothing was recorded.
+    juce::Result StopRecording (bool keepFile = true);
     bool IsRecording() const { return m_recording.load(); }
     // Blocks a real-time export had to drop because the writer was full.
     int GetDroppedBlocks() const { return m_droppedBlocks.load(); }
@@ -65,6 +70,8 @@ private:
     void UpdateGainDb();
     // Hands the block to the writer; false when it was dropped.
     void WriteBlock (const juce::AudioBuffer<float>& buffer);
+    // Whether the closed temporary file holds every frame that was written.
+    bool IsComplete (const juce::File& written) const;
     std::unique_ptr<juce::AudioFormatWriter> MakeWriter (juce::OutputStream* stream, int format, int sampleRate,
                                                          int channels, int bitsPerSample) const;
 
@@ -77,6 +84,9 @@ private:
 
     std::atomic<bool> m_recording { false };
     std::atomic<int> m_droppedBlocks { 0 };
+    // Sample frames handed to the writer since recording started.
+    std::atomic<juce::int64> m_framesWritten { 0 };
+    int m_format = formatWav;
     juce::File m_file;
     std::unique_ptr<juce::TemporaryFile> m_tempFile;
     std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> m_activeWriter;

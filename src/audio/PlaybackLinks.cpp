@@ -25,10 +25,10 @@ bool AudioExportRunning()
 }
 
 // Ends a running export.
-void StopAudioExport()
+void StopAudioExport (bool keepFile)
 {
     if (gPlaybackLinks.stopAudioExport)
-        gPlaybackLinks.stopAudioExport();
+        gPlaybackLinks.stopAudioExport (keepFile);
 }
 
 // The track strip's meter, when the mixer shows one.

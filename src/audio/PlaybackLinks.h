@@ -14,9 +14,11 @@
 // (CTrack::GetSustainController).
 struct TPlaybackLinks
 {
-    // Whether an audio export runs, and its end.
+    // Whether an audio export runs.
     std::function<bool()> exportRunning;
-    std::function<void()> stopAudioExport;
+    // (keep the file): the export's end; false for one stopped before the
+    // score's end, whose file is dropped.
+    std::function<void (bool)> stopAudioExport;
     // (track, velocity): the track strip's meter; velocity 0 releases it.
     std::function<void (int, int)> setMidiMeterLevel;
     // Gives a device's note to the on-screen keyboard, which shows it and
@@ -34,7 +36,7 @@ void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate)
 
 // The links, each answering as described above while unset.
 bool AudioExportRunning();
-void StopAudioExport();
+void StopAudioExport (bool keepFile);
 void SetMidiMeterLevel (int track, int velocity);
 
 // No links set.

@@ -244,7 +244,8 @@ TEST_F (CExportAudioDlgTest, MakesTheNextFreeLegalFileName)
         EXPECT_EQ (made.getParentDirectory(), folder) << c.expected;
         EXPECT_EQ (made.getFileName(), juce::String (c.expected));
     }
-    EXPECT_FALSE (folder.getChildFile ("Song_Flute.wav").exists()) << "replaced: deleted before the export";
+    EXPECT_EQ (folder.getChildFile ("Song_Flute.wav").loadFileAsString(), "x")
+        << "to be replaced: kept until a finished file takes its place";
 }
 
 // A format change keeps a remembered rate and depth the new format offers
@@ -446,7 +447,8 @@ TEST_F (CExportAudioDlgTest, AnExportThatCannotStartAlertsAndPutsTheTracksBack)
 
 // Escape during an export stops it first, as "Stop Recording" does: the
 // writer and playback end and the tracks get their states back; in mode 2
-// a stop ends the whole export (the later tracks are not written).
+// a stop ends the whole export (the later tracks are not written). The file
+// stopped part way is not left behind, and the alert says so.
 TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
 {
     ASSERT_TRUE (ImportScore (2, 3, { "Flute", "Oboe" }));
@@ -466,6 +468,7 @@ TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
         EXPECT_EQ (dialog->m_startBtn.getButtonText(), "Stop Recording") << c.what;
         EXPECT_FALSE (dialog->m_done.isEnabled()) << c.what;
 
+        CAlert::StartRecording();
         if (c.escape)
             dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         else
@@ -475,7 +478,11 @@ TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
         EXPECT_FALSE (gAudioExporting.load()) << c.what;
         EXPECT_EQ (gPlayState.load(), 0) << c.what;
         EXPECT_EQ (PlayStates (score), before) << c.what;
-        EXPECT_EQ (Folder (c.folder).findChildFiles (juce::File::findFiles, false).size(), 1) << c.what;
+        EXPECT_TRUE (Folder (c.folder).findChildFiles (juce::File::findFiles, false).isEmpty()) << c.what;
+        ASSERT_EQ (CAlert::GetRecorded().size(), 1) << c.what;
+        EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("stopped before the end of the score")) << CAlert::GetRecorded()[0];
+        EXPECT_FALSE (dialog->m_statusLabel.isVisible()) << c.what << ": no word of a finished file";
+        CAlert::Reset();
     }
 }
 

@@ -347,11 +347,13 @@ namespace
 
         gPlaybackLinks.exportRunning = [] { return true; };
         int stopped = 0;
-        gPlaybackLinks.stopAudioExport = [&] { ++stopped; };
+        bool kept = true;
+        gPlaybackLinks.stopAudioExport = [&] (bool keepFile) { ++stopped; kept = keepFile; };
         gMidi->StartPlayback();
         EXPECT_EQ (gPackTimer.load()->getTimerInterval(), 50);
         gMidi->StopAndLocate();
         EXPECT_EQ (stopped, 1);
+        EXPECT_FALSE (kept) << "stopped before the score's end, the export's file is dropped";
     }
 
     TEST_F (CMidiSendTest, TickingOnAnotherThreadWhileStartingAndStoppingIsSafe)

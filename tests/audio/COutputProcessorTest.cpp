@@ -3,7 +3,6 @@
 // (read back through the framework's readers), including the targets it
 // must not touch.
 
-#include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CSendProcessor.h"
@@ -247,29 +246,36 @@ TEST_F (COutputProcessorTest, ARecordingOverFullScaleIsWrittenUnderIt)
     EXPECT_GT (Peak (*reader, 0), 0.99f) << "brought to it, not far below";
 }
 
-// A folder standing at the target is reported with the alert and nothing is
+// A folder standing at the target is refused with the reason and nothing is
 // recorded or left behind; a bit depth the WAV format does not offer fails
-// and leaves the existing file as it was.
+// and leaves the existing file as it was; a recording that is not kept (an
+// export stopped part way) leaves the old file and no temporary one.
 TEST_F (COutputProcessorTest, ATargetThatCannotBeWrittenRecordsNothing)
 {
     const auto folder = TestEnvironment::MakeTempFolder ("blocked");
     const auto blocked = folder.getChildFile ("mix.wav");
     ASSERT_TRUE (blocked.createDirectory());
-    CAlert::StartRecording();
 
-    EXPECT_FALSE (m_processor.StartRecording (blocked, COutputProcessor::formatWav, kOutputRate, 16));
+    const auto refused = m_processor.StartRecording (blocked, COutputProcessor::formatWav, kOutputRate, 16);
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().contains ("cannot be replaced")) << refused.getErrorMessage();
     EXPECT_FALSE (m_processor.IsRecording());
-    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
-    EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("Could not delete existing file " + blocked.getFullPathName()));
-    EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("Have you got the file open elsewhere? (e.g. in another File Player)"));
     EXPECT_TRUE (blocked.isDirectory());
 
     const auto existing = folder.getChildFile ("kept.wav");
     ASSERT_TRUE (existing.replaceWithText ("keep me"));
-    EXPECT_FALSE (m_processor.StartRecording (existing, COutputProcessor::formatWav, kOutputRate, 12));
+    const auto noWriter = m_processor.StartRecording (existing, COutputProcessor::formatWav, kOutputRate, 12);
+    EXPECT_TRUE (noWriter.getErrorMessage().contains ("12 bits")) << noWriter.getErrorMessage();
     EXPECT_FALSE (m_processor.IsRecording());
     Process (m_processor);
-    m_processor.StopRecording();
+    EXPECT_TRUE (m_processor.StopRecording().wasOk());
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+
+    ASSERT_TRUE (m_processor.StartRecording (existing, COutputProcessor::formatWav, kOutputRate, 16));
+    for (int i = 0; i < 5; ++i)
+        Process (m_processor);
+    EXPECT_TRUE (m_processor.StopRecording (false).wasOk());
     EXPECT_EQ (existing.loadFileAsString(), "keep me");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }

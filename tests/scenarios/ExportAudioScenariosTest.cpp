@@ -11,6 +11,7 @@
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
+#include "platform/DataFolders.h"
 #include "render/CArtist.h"
 #include "support/EngineExportFixture.h"
 #include "support/ProgramFixture.h"
@@ -232,19 +233,25 @@ TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
     const int trackFlags = Score()->GetTrack (0)->m_flags;
 
     bool exported = false;
+    juce::String finishedStatus;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
         dialog.m_fileNameBox.setText ("Two Measures", juce::sendNotificationSync);
         dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
         dialog.m_modeBtns[0].triggerClick();
         dialog.m_startBtn.triggerClick();
         exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000)
-                   && RunLoopUntil ([&] { return ! dialog.IsRunning() && ! dialog.m_statusLabel.isVisible(); }, 60000);
+                   && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
+        // The export's word at its end: the status line names the file.
+        finishedStatus = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-finished.png");
         dialog.m_done.triggerClick();
     });
     ASSERT_TRUE (IsCommandEnabled (CMD_EXPORT_AUDIO));
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
     ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     EXPECT_TRUE (exported);
+    EXPECT_EQ (finishedStatus, "Written: Two Measures.wav");
+    EXPECT_TRUE (m_unanswered.isEmpty()) << "no alert: " << m_unanswered.joinIntoString (", ");
     EXPECT_EQ (gPlayState.load(), 0);
     EXPECT_FALSE (gAudioExporting.load());
     EXPECT_EQ (Score()->GetContext().m_measure, cursorMeasure);
@@ -259,3 +266,114 @@ TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
     EXPECT_LT (seconds, 4.0 + 5.2) << "at most the tail's 5 s more";
     EXPECT_GT (PeakDecibels (sound, rate, 0.0, 0.5), -30.0) << "the first note sounds";
 }
+
+namespace
+{
+    // What an export that cannot finish its file looks like from the dialog.
+    struct TFailedExport
+    {
+        const char* what;
+        // Prepares the export folder (and what stands there) under the root;
+        // answers the folder to export to.
+        std::function<juce::File (const juce::File& root)> prepare;
+        int format;        // index in the format list
+        int bits;          // the "Bit Rate" chosen, 0 the format's own
+        bool stopPartWay;  // "Stop Recording" pressed once the export runs
+        const char* reason;
+    };
+
+    class ExportAudioFailureScenariosTest : public ExportAudioScenariosTest,
+                                            public ::testing::WithParamInterface<TFailedExport>
+    {
+    };
+
+    const TFailedExport FAILED_EXPORTS[] = {
+        { "a file where the folder should be",
+          [] (const juce::File& root) {
+              EXPECT_TRUE (root.getChildFile ("Blocked").replaceWithText ("not a folder"));
+              return root.getChildFile ("Blocked").getChildFile ("Exports");
+          },
+          1, 0, false, "A file stands where a folder should be" },
+        // Tests may run as the superuser, whom no permission stops: the
+        // system's process folder takes no folders or files from anyone.
+        { "a folder that cannot be made",
+          [] (const juce::File&) { return juce::File ("/proc/staverly-exports"); },
+          1, 0, false, "The folder cannot be created" },
+        { "a folder that takes no files",
+          [] (const juce::File&) { return juce::File ("/proc"); },
+          1, 0, false, "The folder cannot be written to" },
+        { "an MP3 file at 64 bits",
+          [] (const juce::File& root) { return root.getChildFile ("Exports"); },
+          2, 64, false, "cannot be written at 64 bits" },
+        { "an export stopped part way",
+          [] (const juce::File& root) { return root.getChildFile ("Exports"); },
+          1, 0, true, "stopped before the end of the score" },
+    };
+}
+
+// Each way an export can fail, through the dialog as a person uses it (the
+// replace box ticked over an older file of the same name): an alert names
+// the file and the reason, the older file is left as it was with nothing
+// half-written beside it, the status line claims nothing, and the tracks
+// and transport are as before.
+TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheOldFileStays)
+{
+    const auto& failure = GetParam();
+    if (failure.format == 2 && GetMp3EncoderPath().isEmpty())
+        GTEST_SKIP() << "no MP3 encoder on this machine";
+    const auto source = m_root.getChildFile ("Two Measures.xml");
+    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
+    ASSERT_TRUE (Import (source));
+    const auto folder = failure.prepare (m_root);
+    gAudioExportFolder = folder.getFullPathName();
+    const auto extension = failure.format == 2 ? juce::String (".mp3") : juce::String (".wav");
+    const auto older = folder.getChildFile ("Two Measures" + extension);
+    if (folder.isAChildOf (m_root) && folder.getParentDirectory().isDirectory())
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (older.replaceWithText ("the older export"));
+    }
+    const int trackFlags = Score()->GetTrack (0)->m_flags;
+
+    juce::String status;
+    AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
+        dialog.m_fileNameBox.setText ("Two Measures", juce::sendNotificationSync);
+        dialog.m_formatList.setSelectedId (failure.format + 1, juce::sendNotificationSync);
+        if (failure.bits > 0)
+            dialog.m_depthList.setSelectedId (failure.bits, juce::sendNotificationSync);
+        if (! dialog.m_replaceBox.getToggleState())
+            dialog.m_replaceBox.triggerClick();
+        dialog.m_startBtn.triggerClick();
+        if (failure.stopPartWay && RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000))
+            dialog.m_startBtn.triggerClick();
+        RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
+        status = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
+        dialog.m_done.triggerClick();
+    });
+    juce::String alert;
+    AnswerModal ("the failure's alert", [&] (juce::Component& modal) {
+        alert = modal.getName() + ": " + modal.getDescription();
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-failure.png");
+        modal.exitModalState (0);
+    });
+    ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
+    EXPECT_TRUE (RunLoopUntil ([&] { return alert.isNotEmpty(); }, 5000)) << failure.what << ": no alert";
+    EXPECT_TRUE (alert.startsWith ("Could not write the audio file")) << alert;
+    EXPECT_TRUE (alert.contains ("Two Measures" + extension)) << failure.what << ": " << alert;
+    EXPECT_TRUE (alert.contains (failure.reason)) << failure.what << ": " << alert;
+    EXPECT_FALSE (status.startsWith ("Written")) << status;
+    if (older.existsAsFile())
+    {
+        EXPECT_EQ (older.loadFileAsString(), "the older export");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing half-written beside it";
+    }
+    EXPECT_EQ (gPlayState.load(), 0);
+    EXPECT_FALSE (gAudioExporting.load());
+    EXPECT_EQ (Score()->GetTrack (0)->m_flags, trackFlags);
+}
+
+INSTANTIATE_TEST_SUITE_P (Failures, ExportAudioFailureScenariosTest, ::testing::ValuesIn (FAILED_EXPORTS),
+                          [] (const auto& info) {
+                              return juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
+                                  .replaceCharacter (' ', '_').toStdString();
+                          });
