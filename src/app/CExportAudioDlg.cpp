@@ -321,7 +321,7 @@ bool CExportAudioDlg::StartNextTrack()
         ++track;
     if (track >= numTracks)
     {
-        StopExport (true);
+        StopExport();
         return true;
     }
     if (! MakeFolder (CTrackNames::GetName (*m_pScore->GetTrack (track), false)))
@@ -336,15 +336,11 @@ bool CExportAudioDlg::StartNextTrack()
 }
 
 // See the header.
-void CExportAudioDlg::StopExport (bool reachedEnd)
+void CExportAudioDlg::StopExport()
 {
     const bool wasRunning = IsRunning();
     stopTimer();
     juce::Time::waitForMillisecondCounter (juce::Time::getMillisecondCounter() + STOP_WAIT_MS);
-    // A file stopped part way is dropped before the transport's stop could
-    // finish it.
-    if (! reachedEnd && gAudioEngine != nullptr)
-        gAudioEngine->StopAudioExport (false);
     if (gPlayState != 0)
         RunTransportCommand (CMD_STOP);
     if (gAudioEngine != nullptr)
@@ -578,7 +574,7 @@ void CExportAudioDlg::timerCallback()
     const bool reachedEnd = position.bar >= m_pScore->GetNumBars() || gScorePlayer.ended.load();
     if (reachedEnd || gPlayState == 0)
     {
-        StopExport (reachedEnd);
+        StopExport();
         // A run stopped part way ends the whole export.
         if (! reachedEnd)
         {

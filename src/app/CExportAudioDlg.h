@@ -82,11 +82,11 @@ public:
     bool StartNextTrack();
     // Ends the current file: playback stopped, the writer closed, the
     // position and every track's mute and solo state put back, the current
-    // track advanced. A file whose run reached the score's end is put in
-    // place and named in the status line; one stopped part way is dropped
-    // (an older file of its name stays) and, as any file that could not be
-    // finished, reported in an alert with the reason.
-    void StopExport (bool reachedEnd = false);
+    // track advanced. A finished file (at the score's end or where "Stop
+    // Recording" ended it) is put in place and named in the status line; a
+    // file that could not be finished is reported in an alert with the
+    // reason, and an older file of its name stays.
+    void StopExport();
     // Enables and relabels the controls for the idle or running state.
     void UpdateControls();
     // Whether an export runs (the poll timer runs).

@@ -82,8 +82,8 @@ public:
     // Nothing when no export runs.
     void StopAudioExport (bool keepFile = true);
     // How the last export that ended went: ok when its file is in place,
-    // else the reason it is not (stopped part way, incomplete, not movable
-    // into place).
+    // else the reason it is not (not kept, incomplete, not movable into
+    // place).
     juce::Result GetExportResult() const { return m_exportResult; }
 
     // Runs the audio set-up dialog, then keeps the device's state in

@@ -382,10 +382,10 @@ void CMidi::StopAndLocate()
     SilenceMetronome();
     const double stoppedAt = std::max (0.0, std::trunc (std::max (0.0, gSongTime.load())));
     gVideoSeekSeconds = stoppedAt / 1000.0;
-    // Still running here, the export was stopped before the score's end: a
-    // part of the score is no finished file, and must not replace one.
+    // Still running here, the export was stopped before the score's end: the
+    // file ends where the stop came, as "Stop Recording" ends it.
     if (AudioExportRunning())
-        StopAudioExport (false);
+        StopAudioExport (true);
 }
 
 // One millisecond of audio: holds, resyncs, runs the video pre-roll and

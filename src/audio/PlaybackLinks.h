@@ -16,8 +16,8 @@ struct TPlaybackLinks
 {
     // Whether an audio export runs.
     std::function<bool()> exportRunning;
-    // (keep the file): the export's end; false for one stopped before the
-    // score's end, whose file is dropped.
+    // (keep the file): the export's end; false drops the file (an older one
+    // of its name stays).
     std::function<void (bool)> stopAudioExport;
     // (track, velocity): the track strip's meter; velocity 0 releases it.
     std::function<void (int, int)> setMidiMeterLevel;

@@ -448,7 +448,7 @@ TEST_F (CExportAudioDlgTest, AnExportThatCannotStartAlertsAndPutsTheTracksBack)
 // Escape during an export stops it first, as "Stop Recording" does: the
 // writer and playback end and the tracks get their states back; in mode 2
 // a stop ends the whole export (the later tracks are not written). The file
-// stopped part way is not left behind, and the alert says so.
+// ends where the stop came and is named as written, with no alert.
 TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
 {
     ASSERT_TRUE (ImportScore (2, 3, { "Flute", "Oboe" }));
@@ -478,10 +478,9 @@ TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
         EXPECT_FALSE (gAudioExporting.load()) << c.what;
         EXPECT_EQ (gPlayState.load(), 0) << c.what;
         EXPECT_EQ (PlayStates (score), before) << c.what;
-        EXPECT_TRUE (Folder (c.folder).findChildFiles (juce::File::findFiles, false).isEmpty()) << c.what;
-        ASSERT_EQ (CAlert::GetRecorded().size(), 1) << c.what;
-        EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("stopped before the end of the score")) << CAlert::GetRecorded()[0];
-        EXPECT_FALSE (dialog->m_statusLabel.isVisible()) << c.what << ": no word of a finished file";
+        EXPECT_EQ (Folder (c.folder).findChildFiles (juce::File::findFiles, false).size(), 1) << c.what;
+        EXPECT_TRUE (CAlert::GetRecorded().isEmpty()) << c.what << ": " << CAlert::GetRecorded().joinIntoString ("; ");
+        EXPECT_TRUE (dialog->m_statusLabel.isVisible() && dialog->m_statusLabel.getText().startsWith ("Written")) << c.what;
         CAlert::Reset();
     }
 }

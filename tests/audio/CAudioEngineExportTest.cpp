@@ -394,10 +394,9 @@ TEST_F (CAudioEngineExportTailTest, TheFileEndsAfterTheLastReleaseHoweverLateThe
     EXPECT_NEAR (lengths[0], lengths[1], 0.02);
 }
 
-// A stop while the first note sounds, before the score's end: the part
-// played is no finished file, so an older file of the name stays as it was,
-// nothing is left beside it, and the engine tells why.
-TEST_F (CAudioEngineExportTailTest, AStopBeforeTheEndKeepsTheOlderFile)
+// A stop while the first note sounds: the transport's stop silences it
+// and the file ends after that, quiet, not on the sound the stop came in.
+TEST_F (CAudioEngineExportTailTest, AStopWhileANoteSoundsEndsTheFileQuiet)
 {
     if (! TGMSoundsFolder::InstalledBank().existsAsFile())
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
@@ -406,8 +405,6 @@ TEST_F (CAudioEngineExportTailTest, AStopBeforeTheEndKeepsTheOlderFile)
     auto& engine = Start();
     MakeChordAtTheEnd();
     const auto file = m_root.getChildFile ("stopped.wav");
-    ASSERT_TRUE (file.replaceWithText ("the older export"));
-    const int filesBefore = m_root.getNumberOfChildFiles (juce::File::findFiles);
 
     BeginPlayback();
     ASSERT_TRUE (engine.StartAudioExport (file));
@@ -420,10 +417,11 @@ TEST_F (CAudioEngineExportTailTest, AStopBeforeTheEndKeepsTheOlderFile)
     }
     gMidi->StopAndLocate();
 
-    EXPECT_FALSE (gAudioExporting.load());
-    EXPECT_EQ (file.loadFileAsString(), "the older export");
-    EXPECT_EQ (m_root.getNumberOfChildFiles (juce::File::findFiles), filesBefore);
-    EXPECT_TRUE (engine.GetExportResult().getErrorMessage().contains ("stopped before the end"));
+    const auto sound = Read (file);
+    ASSERT_GT (sound.sampleRate, 0);
+    EXPECT_GT (sound.Seconds(), 0.2);
+    EXPECT_LT (sound.Seconds(), TAIL_SCORE_SECONDS + 5.2);
+    EXPECT_LT (EndDecibels (sound), -60.0);
 }
 
 // A reverb in the master bus's first slot changes what the GM Player

@@ -353,7 +353,7 @@ namespace
         EXPECT_EQ (gPackTimer.load()->getTimerInterval(), 50);
         gMidi->StopAndLocate();
         EXPECT_EQ (stopped, 1);
-        EXPECT_FALSE (kept) << "stopped before the score's end, the export's file is dropped";
+        EXPECT_TRUE (kept) << "stopped before the score's end, the export's file ends there";
     }
 
     TEST_F (CMidiSendTest, TickingOnAnotherThreadWhileStartingAndStoppingIsSafe)

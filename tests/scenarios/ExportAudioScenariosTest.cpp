@@ -278,7 +278,6 @@ namespace
         std::function<juce::File (const juce::File& root)> prepare;
         int format;        // index in the format list
         int bits;          // the "Bit Rate" chosen, 0 the format's own
-        bool stopPartWay;  // "Stop Recording" pressed once the export runs
         const char* reason;
     };
 
@@ -293,21 +292,18 @@ namespace
               EXPECT_TRUE (root.getChildFile ("Blocked").replaceWithText ("not a folder"));
               return root.getChildFile ("Blocked").getChildFile ("Exports");
           },
-          1, 0, false, "A file stands where a folder should be" },
+          1, 0, "A file stands where a folder should be" },
         // Tests may run as the superuser, whom no permission stops: the
         // system's process folder takes no folders or files from anyone.
         { "a folder that cannot be made",
           [] (const juce::File&) { return juce::File ("/proc/staverly-exports"); },
-          1, 0, false, "The folder cannot be created" },
+          1, 0, "The folder cannot be created" },
         { "a folder that takes no files",
           [] (const juce::File&) { return juce::File ("/proc"); },
-          1, 0, false, "The folder cannot be written to" },
+          1, 0, "The folder cannot be written to" },
         { "an MP3 file at 64 bits",
           [] (const juce::File& root) { return root.getChildFile ("Exports"); },
-          2, 64, false, "cannot be written at 64 bits" },
-        { "an export stopped part way",
-          [] (const juce::File& root) { return root.getChildFile ("Exports"); },
-          1, 0, true, "stopped before the end of the score" },
+          2, 64, "cannot be written at 64 bits" },
     };
 }
 
@@ -344,8 +340,6 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
         if (! dialog.m_replaceBox.getToggleState())
             dialog.m_replaceBox.triggerClick();
         dialog.m_startBtn.triggerClick();
-        if (failure.stopPartWay && RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000))
-            dialog.m_startBtn.triggerClick();
         RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
         status = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
         dialog.m_done.triggerClick();
