@@ -35,6 +35,12 @@ namespace
     constexpr int HAIRPIN_BELOW_OFFSET = -25;
     constexpr int HAIRPIN_ABOVE_OFFSET = -775;
 
+    // The nearest heights of words to the staff, tenths from the top line:
+    // over it up from there, under it down from there (two spaces, the
+    // bottom line, and a line's room below it).
+    constexpr int WORDS_ABOVE_TENTHS = 0;
+    constexpr int WORDS_BELOW_TENTHS = 80;
+
     // How far right of a dynamic another one at the same spot stands: the
     // marks are drawn centred, so half of each glyph's advance with a word
     // gap between them.
@@ -152,7 +158,11 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
         return false;
     m_import.m_insert.voice = 0;
     const int size = request.font.m_size;
-    const int y10 = TenthsTimesTen (request.y);
+    // Words keep to the side their direction names: a height that would put
+    // them inside the staff or across it (no default-y at all under the
+    // staff, a small one over it) is taken to the nearest place on that side.
+    const int tenths = request.above ? std::max (request.y, WORDS_ABOVE_TENTHS) : std::max (request.y, WORDS_BELOW_TENTHS);
+    const int y10 = TenthsTimesTen (tenths);
     const int v = request.above ? -16 * size - y10 - 200 : y10 - 16 * size - 200;
 
     if (request.text.contains ("pizz") || request.text.contains ("Pizz"))
@@ -359,7 +369,7 @@ bool CMusicXmlDirectionItems::AddUnknownDynamic (const TXmlDynamic& request)
     text.staff = request.staff;
     text.font = m_import.m_wordFont;
     text.font.m_style = 2;
-    text.y = request.above ? 0 : 80;
+    text.y = request.above ? WORDS_ABOVE_TENTHS : WORDS_BELOW_TENTHS;
     text.text = request.dynamic;
     return AddText (text);
 }

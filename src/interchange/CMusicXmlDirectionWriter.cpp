@@ -165,10 +165,11 @@ int CMusicXmlDirectionWriter::WriteDynamics (juce::XmlElement& measure, CBarItem
         x += dynamic.m_childOffset[0];
         y += dynamic.m_childOffset[1];
     }
+    const bool above = DrawnAboveRow (item.GetStaff(), y - StaffTop (item.GetStaff()));
     auto* direction = measure.createNewChildElement ("direction");
-    direction->setAttribute ("placement", y < 0 ? "above" : "below");
+    direction->setAttribute ("placement", above ? "above" : "below");
     auto* dynamics = direction->createNewChildElement ("direction-type")->createNewChildElement ("dynamics");
-    const int v = VerticalToTenths ((y < 0 ? 75 : 0) - y - 275);
+    const int v = VerticalToTenths ((above ? 75 : 0) - y - 275);
     dynamics->setAttribute ("halign", "left");
     dynamics->setAttribute ("default-y", (v * 10 + 49) / 100);
     dynamics->setAttribute ("relative-x", x / 10);
@@ -317,7 +318,7 @@ int CMusicXmlDirectionWriter::WriteWedge (juce::XmlElement& measure, CBarItem& i
     auto* direction = measure.createNewChildElement ("direction");
     auto* wedge = direction->createNewChildElement ("direction-type")->createNewChildElement ("wedge");
     if (start)
-        direction->setAttribute ("placement", y + e < 0 ? "above" : "below");
+        direction->setAttribute ("placement", DrawnAboveRow (item.GetStaff(), y - StaffTop (item.GetStaff()) + e) ? "above" : "below");
     wedge->setAttribute ("default-y", defaultY);
     AddTextChild (*direction, "staff", juce::String (item.GetStaff() + 1));
     if (start)
@@ -479,6 +480,17 @@ int CMusicXmlDirectionWriter::StaffTop (int staff) const
     for (int n = 1; n <= staff && m_context.m_pStaff != nullptr; ++n)
         top += m_context.m_pStaff->GetDistance (n);
     return top;
+}
+
+// The side is the one the page shows: the row's dynamics line lies below
+// the staff, so an item a little above that line (the import puts a
+// hairpin's middle a quarter space up, level with the marks) still stands
+// below the staff.
+bool CMusicXmlDirectionWriter::DrawnAboveRow (int row, int offset) const
+{
+    const CStaff* staff = m_context.m_pStaff;
+    const int line = staff != nullptr ? staff->m_dynamicOffsets[row & 3] : 0;
+    return line + offset < 0;
 }
 
 // The clock of a slot for a staff and voice of a track-bar: the clock of

@@ -38,6 +38,11 @@ private:
     int RelativeX (const CBarItem& item, int hOffset) const;
     int LineDistance() const;
     int StaffTop (int staff) const;
+    // Whether a dynamic or hairpin is drawn above its row: its offset
+    // (vertical offset, part offset and collision push) taken from the
+    // row's dynamics line, in hundredths of a space from the middle line,
+    // is above that line.
+    bool DrawnAboveRow (int row, int offset) const;
     int ClockOfSlot (CTrkBar& trkBar, int staff, int voice, int slot) const;
     int EndMeasure (int endBar) const;
     int ClockInMeasure (const CBarItem& item, int measure, int slot) const;

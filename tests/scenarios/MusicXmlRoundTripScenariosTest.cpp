@@ -3,12 +3,16 @@
 // beamed note, a triplet note, a marcato) and a tie is written with File >
 // Export MusicXML and brought in again with File > Import; the second
 // score holds the same items: the syllables on their lines below the
-// staff, the hairpin over the same notes, every accent, the tie joined.
+// staff, the hairpin over the same notes, every accent, the tie joined;
+// the crescendo, the piano and the words written below the staff come back
+// below it, the words above it above.
 // A file of the public MusicXML suite goes through the same round trip.
 
 #include "app/CommandIds.h"
+#include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CLyric.h"
+#include "items/CText.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
@@ -71,11 +75,14 @@ namespace
             const juce::String accent = "<articulations><accent placement=\"above\"/></articulations>";
             const juce::String m1 = "<attributes><divisions>6</divisions><key><fifths>-3</fifths></key><time><beats>6</beats><beat-type>8</beat-type></time>"
                                     "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                    "<direction placement=\"above\"><direction-type><words>dolce</words></direction-type></direction>"
+                                    "<direction placement=\"below\"><direction-type><dynamics><p/></dynamics></direction-type></direction>"
                                     "<direction placement=\"below\"><direction-type><wedge type=\"crescendo\"/></direction-type></direction>"
                                   + note ("C", 5, 9, "quarter", "dot", accent, "Sing")
                                   + note ("C", 5, 9, "quarter", "dot tie-start", {}, "a");
             const juce::String m2 = note ("C", 5, 9, "quarter", "dot tie-stop", {}, nullptr)
                                   + "<direction placement=\"below\"><direction-type><wedge type=\"stop\"/></direction-type></direction>"
+                                  + "<direction placement=\"below\"><direction-type><words>poco</words></direction-type></direction>"
                                   + note ("E", 5, 9, "quarter", "dot", accent, "song")
                                   + note ("G", 5, 9, "quarter", "chord dot", {}, nullptr);
             const juce::String m3 = note ("D", 5, 3, "eighth", {}, {}, "of")
@@ -93,7 +100,9 @@ namespace
 
         // What the shown score holds that a round trip must keep, one line
         // per item of the first track: notes ("note 0:0 72 out m16"), lyrics
-        // ("lyric 0:0 Sing below"), hairpins ("hairpin 0:0 cresc to +1").
+        // ("lyric 0:0 Sing below"), hairpins ("hairpin 0:0 cresc to 1:0
+        // below"), dynamics and words with the side of the staff they are
+        // drawn on.
         static juce::StringArray Inventory()
         {
             juce::StringArray lines;
@@ -103,6 +112,13 @@ namespace
                 CTrkBar& trkBar = *score.GetTrkBar (0, m);
                 const CBar& bar = *score.GetBar (m);
                 const CStaff* staff = score.GetLine (bar.m_lineIndex)->GetStaff (0);
+                // The side of the staff's middle line the item is drawn on.
+                const auto side = [&trkBar, staff] (const CBarItem& item) {
+                    trkBar.LinkChain();
+                    juce::Rectangle<int> box;
+                    item.GetBounds (box);
+                    return juce::String (box.getCentreY() < staff->GetTop (item.GetStaff()) ? " above" : " below");
+                };
                 for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
                 {
                     const juce::String at = juce::String (m) + ":" + juce::String (item->m_clock);
@@ -134,8 +150,12 @@ namespace
                         const auto& hairpin = static_cast<const CHairpin&> (*item);
                         const int endClock = score.GetBar (m + hairpin.m_endBar)->PosToClock (hairpin.m_endSlot);
                         lines.add ("hairpin " + at + (hairpin.m_hairpinType == CHairpin::CRESCENDO ? " cresc" : " dim") + " to "
-                                   + juce::String (m + hairpin.m_endBar) + ":" + juce::String (endClock));
+                                   + juce::String (m + hairpin.m_endBar) + ":" + juce::String (endClock) + side (hairpin));
                     }
+                    else if (item->m_type == DYNAMIC_OBJ)
+                        lines.add ("dynamic " + at + " " + juce::String (static_cast<const CDynamic&> (*item).m_index) + side (*item));
+                    else if (item->m_type == TEXT_OBJ)
+                        lines.add ("words " + at + " " + static_cast<const CText&> (*item).GetText() + side (*item));
                 }
             }
             return lines;
@@ -163,15 +183,22 @@ TEST_F (MusicXmlRoundTripScenariosTest, LyricsHairpinAccentsAndTieComeBackAsThey
     const auto source = m_root.getChildFile ("Song.xml");
     ASSERT_TRUE (source.replaceWithText (Document()));
     ASSERT_TRUE (Import (source));
-    const juce::StringArray first = Inventory();
+    juce::StringArray first = Inventory();
+    // Items of one clock may come back in another order in the measure.
+    first.sort (false);
     // The document's own items, read as they stand.
     EXPECT_TRUE (first.contains ("lyric 0:0 Sing below")) << first.joinIntoString ("\n");
     EXPECT_TRUE (first.contains ("note 1:0 72 in")) << first.joinIntoString ("\n");
+    EXPECT_TRUE (first.contains ("hairpin 0:0 cresc to 1:720 below")) << first.joinIntoString ("\n");
+    EXPECT_TRUE (first.contains ("words 0:0 dolce above")) << first.joinIntoString ("\n");
+    EXPECT_TRUE (first.contains ("words 1:720 poco below")) << first.joinIntoString ("\n");
 
     const auto exported = m_root.getChildFile ("Song export.xml");
     ASSERT_TRUE (Export (exported));
     EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
     ASSERT_TRUE (Import (exported));
-    EXPECT_EQ (Inventory().joinIntoString ("\n"), first.joinIntoString ("\n"));
+    juce::StringArray second = Inventory();
+    second.sort (false);
+    EXPECT_EQ (second.joinIntoString ("\n"), first.joinIntoString ("\n"));
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-musicxml-round-trip.png");
 }
