@@ -116,9 +116,10 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
           [] (CScore& score) {
               ASSERT_NE (TextItem (score, "A"), nullptr);
               ASSERT_NE (TextItem (score, "B"), nullptr);
-              // above: -16 x 10 - 0 - 200; below: 0 - 160 - 200.
+              // above: -16 x 10 - 0 - 200; below, 80 tenths down (the
+              // height 0 would stand it above the staff): 800 - 160 - 200.
               EXPECT_EQ (TextItem (score, "A")->m_vOffset, -360);
-              EXPECT_EQ (TextItem (score, "B")->m_vOffset, -360);
+              EXPECT_EQ (TextItem (score, "B")->m_vOffset, 440);
           } },
         { "the y of a text above and below",
           DirectionMeasure (1, DirectionOf ("<words font-size=\"10\" default-y=\"20\">A</words>")
@@ -127,8 +128,9 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               ASSERT_NE (TextItem (score, "A"), nullptr);
               ASSERT_NE (TextItem (score, "B"), nullptr);
               EXPECT_EQ (TextItem (score, "A")->m_vOffset, -160 - 200 - 200);
-              // Below, the absolute value of default-y: 200 - 160 - 200.
-              EXPECT_EQ (TextItem (score, "B")->m_vOffset, -160);
+              // Below, the absolute value of default-y, at least 80 tenths
+              // (20 would stand it inside the staff): 800 - 160 - 200.
+              EXPECT_EQ (TextItem (score, "B")->m_vOffset, 440);
           } },
         { "a direction-type holding words then dynamics handles only the words",
           DirectionMeasure (1, "<direction><direction-type><words>x</words><dynamics><f/></dynamics></direction-type></direction>" + DirectionQuarters()),
