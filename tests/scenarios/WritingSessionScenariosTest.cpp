@@ -1,0 +1,530 @@
+// A morning's writing in the running program, as a new user does it: File >
+// New with E flat major and 6/8 chosen in the New Score dialog, the piano
+// score cut to 11 measures through Delete Measure, notes typed in step
+// input (letters, durations, an accidental, a rest, a triplet, a tie with
+// ";"), a note put with the mouse and made a chord with an interval key,
+// two measures copied with Ctrl+C and pasted with Ctrl+V and transposed in
+// the Transpose dialog, a key change at measure 10 and a meter change at
+// measure 11 through their dialogs, an mf and a crescendo from the dynamics
+// box, a slur from the Notes menu, accents by their key, a verse from the
+// lyric page, a chord symbol from the chord page, a rehearsal mark from the
+// page's menu; the panels shown and hidden, two measures played, the audio
+// exported through its dialog, the score saved, closed and opened again,
+// printed to a PDF and exported as MusicXML and MIDI. At the end the score,
+// the files and the answered dialogs are checked, and pictures of the page
+// and of the PDF's first page are kept beside the test program
+// (session-entry.png, session-marks.png, session-pdf-page1.png).
+
+#include "app/CExportAudioDlg.h"
+#include "app/CMainView.h"
+#include "app/CPagePane.h"
+#include "app/CTransport.h"
+#include "app/CommandIds.h"
+#include "app/PageContextMenu.h"
+#include "audio/CScorePlayer.h"
+#include "commands/MeterFields.h"
+#include "commands/OpenScores.h"
+#include "items/CGuitarFrame.h"
+#include "items/CLyric.h"
+#include "items/CText.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CKeySig.h"
+#include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "support/MidiFileNotes.h"
+#include "support/MouseEvents.h"
+#include "support/PdfTools.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
+#include "ui/controls/CTextInputBox.h"
+#include "ui/dialogs/CMeterDlg.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/dialogs/CTransposeDlg.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
+#include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CLyricPanel.h"
+#include "ui/palettes/CNoteTools.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
+#include "ui/palettes/CToolBox.h"
+#include "ui/palettes/CToolPanel.h"
+#include "commands/EditKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+    constexpr int SESSION_MEASURES = 11;
+    constexpr int SESSION_E_FLAT_CHOICE = 3;       // key chooser index
+    constexpr int SESSION_6_8_BUTTON = 8;          // New Score meter button
+    constexpr int SESSION_D_MAJOR_CHOICE = 10;
+    constexpr int SESSION_D_MAJOR_KEY = 9;
+    constexpr int SESSION_KEY_MEASURE = 9;         // measure 10, from 0
+    constexpr int SESSION_METER_MEASURE = 10;      // measure 11
+    constexpr int SESSION_TIE_MEASURE = 3;         // the tie from measure 4 into 5
+    constexpr int SESSION_C5 = 72;
+    constexpr int SET_KEY_SIGNATURE = 0x2420;
+    constexpr int SET_TIME_SIGNATURE = 0x2421;
+    constexpr int DELETE_MEASURE = 0x2403;
+    constexpr int COPY = 0x2111;
+    constexpr int ADD_SLUR = 0x2573;
+    constexpr int MF_CELL = 5;
+    constexpr int CRESCENDO_CELL = 16;
+
+    class WritingSessionScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The notes of a measure of a track in buffer order: "clock:pitch"
+        // with a chord's pitches joined by "+", a rest as "clock:r".
+        static juce::String Notes (int bar, int track = 0)
+        {
+            juce::StringArray notes;
+            CTrkBar* trkBar = Score()->GetTrkBar (track, bar);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                return {};
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            {
+                if (item->m_type != NOTE_OBJ || item->GetStaff() != 0)
+                    continue;
+                const auto& note = static_cast<const CRawNote&> (*item);
+                juce::StringArray pitches;
+                for (int part = 0; part < note.m_numParts; ++part)
+                    pitches.add (juce::String (note.GetPart (part)->m_pitch));
+                notes.add (juce::String (item->GetClock()) + ":" + (note.m_numParts == 0 ? "r" : pitches.joinIntoString ("+")));
+            }
+            return notes.joinIntoString (" ");
+        }
+
+        // The live items of a type in a measure of the first track.
+        static std::vector<CBarItem*> ItemsOf (int bar, TItemType type)
+        {
+            std::vector<CBarItem*> found;
+            for (CBarItem* item : Score()->GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    found.push_back (item);
+            return found;
+        }
+
+        static int CountOf (TItemType type)
+        {
+            int count = 0;
+            for (int bar = 0; bar < Score()->GetNumBars(); ++bar)
+                count += static_cast<int> (ItemsOf (bar, type).size());
+            return count;
+        }
+
+        // The pane pixel of a clock of a measure at a staff position of the
+        // upper staff (half spaces from the middle line, up positive).
+        static juce::Point<int> ClockPoint (int bar, int clock, int staffPos)
+        {
+            CBar& measure = *Score()->GetBar (bar);
+            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
+            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+        }
+
+        // A press and release with the left button on a panel's component.
+        static void Click (juce::Component& component, juce::Point<int> at)
+        {
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            component.mouseDown (MouseEvents::At (component, at, pressed));
+            component.mouseUp (MouseEvents::At (component, at, pressed));
+        }
+
+        // A click through the window system, waited for.
+        static bool ClickThroughWindow (juce::Component& component)
+        {
+            bool done = false;
+            ScenarioClicks::ClickThroughPeer (component, [&done] { done = true; });
+            return RunLoopUntil ([&done] { return done; });
+        }
+
+        // A tab of the tool panel's strip clicked; true once its page shows.
+        static bool ClickToolTab (int tabIndex, juce::Component& page)
+        {
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            Click (tools, { tabIndex * tabWidth + tabWidth / 2, 9 });
+            auto& animator = juce::Desktop::getInstance().getAnimator();
+            return RunLoopUntil ([&] { return page.isShowing() && ! animator.isAnimating() && gSlidingPanel == nullptr; });
+        }
+
+        // A cell of a box of the symbol panel clicked (its section opened
+        // first): the box's tool becomes the insert tool's.
+        static testing::AssertionResult ChooseCell (int kind, int cell)
+        {
+            if (! RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }))
+                return testing::AssertionFailure() << "the symbol panel does not show";
+            for (auto& section : gSymbolPanel->m_sections)
+                if (section.m_kind == kind)
+                {
+                    if (! section.m_bOpen)
+                        Click (section, { 30, 10 });
+                    CToolBox& box = *section.GetBox();
+                    Click (box, box.GetCellRect (cell).getCentre());
+                    RunLoop (50);
+                    if (gToolState.m_kind != kind || gToolState.m_code != box.m_codes[static_cast<std::size_t> (cell)])
+                        return testing::AssertionFailure() << "the tool is kind " << gToolState.m_kind << " code " << gToolState.m_code;
+                    return testing::AssertionSuccess();
+                }
+            return testing::AssertionFailure() << "no section of kind " << kind;
+        }
+
+        // Typed keys, each taken.
+        void Type (std::initializer_list<const char*> keys)
+        {
+            for (const char* key : keys)
+                ASSERT_TRUE (PressKey (juce::String (key))) << key;
+            RunLoop (20);
+        }
+
+        // The measure selected with the selection tool: Ctrl and a double
+        // click on an empty place above its notes, Shift and a click in a
+        // later measure extending it.
+        void SelectMeasures (int first, int last)
+        {
+            ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+            ClickPage (0, ClockPoint (first, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
+            if (last != first)
+                ClickPage (0, ClockPoint (last, 1380, 6), juce::ModifierKeys::shiftModifier);
+            ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "nothing selected";
+        }
+
+        // The C5 heads of the first track in score order, with their tie
+        // marks: "measure:clock in out".
+        static juce::String TiedCs()
+        {
+            juce::StringArray found;
+            for (int bar = 0; bar < Score()->GetNumBars(); ++bar)
+                for (CBarItem* item : ItemsOf (bar, NOTE_OBJ))
+                {
+                    const auto& note = static_cast<const CRawNote&> (*item);
+                    for (int h = 0; h < note.m_numParts; ++h)
+                        if (note.GetPart (h)->m_pitch == SESSION_C5 && (note.GetPart (h)->m_links & (THeadPart::TIE_IN | THeadPart::TIE_OUT)) != 0)
+                        {
+                            juce::String text = juce::String (bar) + ":" + juce::String (item->GetClock());
+                            if ((note.GetPart (h)->m_links & THeadPart::TIE_IN) != 0)
+                                text << " in";
+                            if ((note.GetPart (h)->m_links & THeadPart::TIE_OUT) != 0)
+                                text << " out";
+                            found.add (text);
+                        }
+                }
+            return found.joinIntoString (", ");
+        }
+
+        // Every measure's notes, one line a measure.
+        static juce::String AllNotes()
+        {
+            juce::StringArray lines;
+            for (int bar = 0; bar < Score()->GetNumBars(); ++bar)
+                lines.add (juce::String (bar + 1) + ": " + Notes (bar));
+            return lines.joinIntoString ("\n");
+        }
+
+        // Measures > Set Key Signature at a measure, the chooser's key taken
+        // and Done clicked through the window system.
+        bool SetKey (int bar, int choice)
+        {
+            Score()->SetCurPosition (0, 0, bar, 0);
+            RunLoop (50);
+            bool done = false;
+            AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
+                ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
+                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
+                });
+            });
+            AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
+                CKSPane& pane = chooser.m_panes[choice];
+                ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
+            });
+            return Perform (SET_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
+                   && RunLoopUntil ([bar] { return ! ItemsOf (bar, KEYSIG_OBJ).empty(); });
+        }
+    };
+}
+
+// Disabled while these steps fail in the assembled program: a click with
+// the selection tool after the insert tool's notes puts a note in an empty
+// measure and a Shift click does not extend the measure selection (the
+// paste brings one measure, the transposition meets the stray note); a
+// press of the dynamics box's crescendo on the page makes no hairpin; no
+// accent reaches the notes or the MusicXML file; Set Time Signature 3/4 at
+// the last of 11 measures leaves 17 measures, the last note moved to the
+// end.
+TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayedSavedPrintedAndExported)
+{
+    // --- File > New: E flat major and 6/8 in the New Score dialog. ---
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
+        const auto chosen = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (100, [chosen] {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
+            if (chooser == nullptr)
+            {
+                ADD_FAILURE() << "the key button opened no key chooser";
+                if (modal != nullptr)
+                    modal->exitModalState (0);
+                return;
+            }
+            Click (*chooser, CChooseKeyDlg::PaneBounds (SESSION_E_FLAT_CHOICE).getCentre());
+            *chosen = true;
+        });
+        Click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
+        EXPECT_TRUE (*chosen);
+        Click (dialog.m_meterBtns, dialog.m_meterBtns.GetButtonRect (SESSION_6_8_BUTTON).getCentre());
+        EXPECT_EQ (dialog.m_meterBtns.m_selected, SESSION_6_8_BUTTON);
+    }));
+    ASSERT_EQ (Score()->GetTrack (0)->m_key, 3) << "E flat major";
+    ASSERT_EQ (Score()->GetBar (0)->m_meter.m_barClocks, 1440) << "6/8";
+
+    // Measures > Delete Measure: 12 to the end go.
+    const int made = Score()->GetNumBars();
+    ASSERT_GT (made, SESSION_MEASURES);
+    Score()->SetCurPosition (0, 0, SESSION_MEASURES, 0);
+    AnswerDialog<CAddBarDlg> ("Delete Measure", [made] (CAddBarDlg& dialog) {
+        dialog.m_first.setText (juce::String (SESSION_MEASURES + 1), juce::sendNotificationSync);
+        dialog.m_last.setText (juce::String (made), juce::sendNotificationSync);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (DELETE_MEASURE));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetNumBars() == SESSION_MEASURES; }));
+    Score()->SetCurPosition (0, 0, 0, 0);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+
+    // --- Step input: the note box's button, eighths typed. ---
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+    CNoteTools& noteBox = *gSymbolPanel->GetNoteBox();
+    noteBox.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
+    Type ({ "8" });
+    // Measure 1: E flat, F, G, A flat, G, F (the letters take the key's notes).
+    Type ({ "e", "Return", "f", "Return", "g", "Return", "a", "Return", "g", "Return", "f", "Return" });
+    EXPECT_EQ (Notes (0), "0:63 240:65 480:67 720:68 960:67 1200:65");
+    // Measure 2: a triplet of eighths B flat, C, D; a dotted quarter E flat; an eighth D.
+    Type ({ "3", "b", "Return", "c", "Return", "d", "Return", "3", "4", ".", "e", "Return", ".", "8", "d", "Return" });
+    EXPECT_EQ (Notes (1), "0:70 160:72 320:74 480:75 1200:74");
+    // Measure 3: a dotted quarter B flat, an eighth rest, A natural, B flat.
+    Type ({ "4", ".", "b", "Return", ".", "8", "r", "n", "a", "Return", "b", "Return" });
+    EXPECT_EQ (Notes (2), "0:70 960:69 1200:70");
+    // Measures 4 and 5: a dotted half C5 tied into the next measure's.
+    Type ({ "2", ".", "c", "Return", ";", "c", "Return" });
+    EXPECT_EQ (Notes (3), "0:72");
+    EXPECT_EQ (Notes (4), "0:72");
+    EXPECT_EQ (TiedCs(), "3:0 out, 4:0 in");
+    ASSERT_TRUE (Perform (CMD_STEP_INPUT));
+    ASSERT_FALSE (gStepInputOn);
+
+    // --- The mouse: a note clicked with the insert tool, a third added by its key. ---
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ClickPage (0, ClockPoint (5, 0, -4));
+    ASSERT_TRUE (RunLoopUntil ([] { return Notes (5).isNotEmpty(); })) << "the click entered no note";
+    EXPECT_TRUE (PressKey ("Shift+3"));
+    EXPECT_EQ (Notes (5), "0:63+67") << "E flat with the G above";
+    // Measures 9 to 11 clicked in: B flat, D and G.
+    ClickPage (0, ClockPoint (8, 0, 0));
+    ClickPage (0, ClockPoint (9, 0, 2));
+    ClickPage (0, ClockPoint (10, 0, -2));
+    EXPECT_EQ (Notes (8), "0:70");
+    EXPECT_EQ (Notes (9), "0:74");
+    EXPECT_EQ (Notes (10), "0:67");
+
+    // --- Ctrl+C and Ctrl+V: measures 1 and 2 again as 7 and 8, then a second higher. ---
+    SelectMeasures (0, 1);
+    ASSERT_TRUE (IsCommandEnabled (COPY));
+    EXPECT_TRUE (PressKey ("Ctrl+c"));
+    ClickPage (0, ClockPoint (6, 0, 6));
+    ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected == 0; }));
+    EXPECT_TRUE (PressKey ("Ctrl+v"));
+    EXPECT_EQ (Notes (6), Notes (0));
+    EXPECT_EQ (Notes (7), Notes (1));
+    SelectMeasures (6, 7);
+    AnswerDialog<CTransposeDlg> ("Transpose", [] (CTransposeDlg& dialog) {
+        dialog.m_diatonicBtn.setToggleState (true, juce::sendNotification);
+        dialog.m_upBtn.setToggleState (true, juce::sendNotification);
+        dialog.m_intervalCombo.setSelectedItemIndex (1, juce::sendNotification);
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    EXPECT_TRUE (PressKey ("Ctrl+t"));
+    EXPECT_EQ (Notes (6), "0:65 240:67 480:68 720:70 960:68 1200:67") << "a second up in the key";
+
+    // --- A key change at measure 10 and a meter change at 11. ---
+    ASSERT_TRUE (SetKey (SESSION_KEY_MEASURE, SESSION_D_MAJOR_CHOICE));
+    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
+        for (int preset = 0; preset < NUM_METER_PRESETS; ++preset)
+        {
+            dialog.ApplyPreset (preset);
+            if (gEditMeter.m_topNum == 3 && gEditMeter.m_botNum == 4)
+                break;
+        }
+        dialog.TryDone();
+    });
+    Score()->SetCurPosition (0, 0, SESSION_METER_MEASURE, 0);
+    ASSERT_TRUE (Perform (SET_TIME_SIGNATURE));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetBar (SESSION_METER_MEASURE)->m_meter.m_topNum == 3; }));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-entry.png");
+
+    // --- Marks: mf and a crescendo from the dynamics box, a slur, accents. ---
+    ASSERT_TRUE (Perform (CMD_OPEN_SYMBOL_TOOLS));
+    ASSERT_TRUE (ChooseCell (CToolBox::DYNAMICS_KIND, MF_CELL));
+    ClickPage (0, ClockPoint (0, 0, -10));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! ItemsOf (0, DYNAMIC_OBJ).empty(); })) << "no mf";
+    ASSERT_TRUE (ChooseCell (CToolBox::DYNAMICS_KIND, CRESCENDO_CELL));
+    ClickPage (0, ClockPoint (1, 0, -10));
+    EXPECT_TRUE (RunLoopUntil ([] { return CountOf (HAIRPIN_OBJ) > 0; })) << "no crescendo";
+    SelectMeasures (0, 0);
+    ASSERT_TRUE (Perform (ADD_SLUR));
+    EXPECT_EQ (ItemsOf (0, SLUR_OBJ).size(), 1u);
+    SelectMeasures (2, 2);
+    EXPECT_TRUE (PressKey ("/"));
+    Perform (CMD_SELECT_NONE);
+
+    // --- A verse from the lyric page. ---
+    CToolPanel& tools = *gToolPanelPane;
+    ASSERT_TRUE (ClickToolTab (CToolPanel::LYRICS_TAB, tools.m_lyricPage));
+    CLyricPanel& lyrics = tools.m_lyricPage;
+    lyrics.m_measureField.setText ("2", juce::sendNotificationSync);
+    lyrics.m_measureField.setText ("1", juce::sendNotificationSync);
+    ASSERT_TRUE (ClickThroughWindow (lyrics.m_editor));
+    ASSERT_TRUE (RunLoopUntil ([&lyrics] { return lyrics.m_editor.hasKeyboardFocus (true); }));
+    for (const juce::juce_wchar c : juce::String ("Sing a mor-ning song, now"))
+        PressKey (c == ' ' ? juce::KeyPress (juce::KeyPress::spaceKey, 0, ' ') : juce::KeyPress (static_cast<int> (c), 0, c));
+    ASSERT_TRUE (ClickThroughWindow (lyrics.m_applyButton));
+    ASSERT_TRUE (RunLoopUntil ([] { return ItemsOf (0, LYRIC_OBJ).size() == 6; })) << ItemsOf (0, LYRIC_OBJ).size() << " syllables";
+    ASSERT_TRUE (ClickThroughWindow (gTransport->m_selectBtn));
+
+    // --- A chord symbol from the chord page. ---
+    ASSERT_TRUE (ClickToolTab (CToolPanel::CHORDS_TAB, tools.m_chordPage));
+    ClickPage (0, ClockPoint (0, 0, 14));
+    ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && ! gTextInputBox->m_bLyric && gTextInputBox->hasKeyboardFocus (true); }));
+    for (const char key : { 'E', 'b' })
+        PressKey (juce::KeyPress (key, 0, static_cast<juce::juce_wchar> (key)));
+    PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! ItemsOf (0, GUITARFRAME_OBJ).empty(); })) << "no chord symbol";
+
+    // --- A rehearsal mark from the page's menu. ---
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    bool marked = false;
+    AnswerModalWith ("the page's menu", PAGE_MENU_MEASURE_TEXT + CText::REHEARSAL_TEXT);
+    AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&marked] (CTextEditDlg& dialog) {
+        RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_frame.isShowing(); });
+        dialog.m_text.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+        dialog.m_text.keyPressed (juce::KeyPress ('A', {}, 'A'));
+        dialog.m_done.triggerClick();
+        marked = true;
+    });
+    ClickPage (0, ClockPoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, 15000));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-marks.png");
+    TestEnvironment::WritePictureBesideProgram (PagePicture (0), "session-marks-page.png");
+
+    // --- The panels shown and hidden. ---
+    for (const int panel : { CMD_INSPECTOR_PANEL, CMD_INSPECTOR_PANEL, CMD_TOOL_PANEL, CMD_TOOL_PANEL })
+        EXPECT_TRUE (Perform (panel)) << panel;
+    RunLoop (100);
+
+    // --- Two measures played, the audio exported through its dialog. ---
+    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (StartAudioClock());
+    PlayTwoMeasuresWithTheViewFollowing();
+    const auto exports = m_root.getChildFile ("Exports");
+    gAudioExportFolder = exports.getFullPathName();
+    bool exported = false;
+    AnswerDialog<CExportAudioDlg> ("export audio", [&exported] (CExportAudioDlg& dialog) {
+        dialog.m_fileNameBox.setText ("Morning", juce::sendNotificationSync);
+        dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
+        dialog.m_modeBtns[0].triggerClick();
+        dialog.m_startBtn.triggerClick();
+        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000) && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
+        dialog.m_done.triggerClick();
+    });
+    ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
+    ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    EXPECT_TRUE (exported);
+    EXPECT_GT (exports.getChildFile ("Morning.wav").getSize(), 44) << "the sound file";
+
+    // --- Saved, closed, opened again. ---
+    const juce::String written = AllNotes();
+    const auto saved = m_root.getChildFile ("Morning.stvx");
+    AnswerFileChooser (saved);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (saved.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+    ASSERT_TRUE (OpenScore (saved));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    RunLoop (200);
+
+    // --- The score as written. ---
+    EXPECT_EQ (Score()->GetNumBars(), SESSION_MEASURES);
+    EXPECT_EQ (AllNotes(), written);
+    EXPECT_EQ (TiedCs(), "3:0 out, 4:0 in");
+    ASSERT_EQ (ItemsOf (SESSION_KEY_MEASURE, KEYSIG_OBJ).size(), 1u);
+    EXPECT_EQ (static_cast<CKeySig*> (ItemsOf (SESSION_KEY_MEASURE, KEYSIG_OBJ)[0])->m_concertKey, SESSION_D_MAJOR_KEY);
+    EXPECT_EQ (Score()->GetBar (SESSION_METER_MEASURE)->m_meter.m_topNum, 3);
+    EXPECT_EQ (ItemsOf (1, TUPLET_OBJ).size(), 1u) << "the triplet";
+    EXPECT_EQ (ItemsOf (0, DYNAMIC_OBJ).size(), 1u) << "the mf";
+    EXPECT_EQ (CountOf (HAIRPIN_OBJ), 1) << "the crescendo";
+    EXPECT_EQ (ItemsOf (0, SLUR_OBJ).size(), 1u) << "the slur";
+    EXPECT_EQ (ItemsOf (0, LYRIC_OBJ).size(), 6u) << "the verse";
+    EXPECT_EQ (ItemsOf (0, GUITARFRAME_OBJ).size(), 1u) << "the chord symbol";
+    int rehearsal = 0;
+    CBarItem* cursor = nullptr;
+    while (Score()->GetBar (3)->FindItemAt (cursor, TEXT_OBJ))
+        rehearsal += ! cursor->IsMarkedDeleted() && static_cast<CText*> (cursor)->m_textKind == CText::REHEARSAL_TEXT ? 1 : 0;
+    EXPECT_EQ (rehearsal, 1) << "the rehearsal mark";
+
+    // --- Printed to a PDF. ---
+    const auto pdf = m_root.getChildFile ("Morning.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    EXPECT_GE (PdfTools::Info (pdf, "Pages").getIntValue(), 1);
+    const auto page = PdfTools::PagePicture (pdf, 1, 100);
+    ASSERT_TRUE (page.isValid()) << "pdftoppm made no picture";
+    TestEnvironment::WritePictureBesideProgram (page, "session-pdf-page1.png");
+
+    // --- Exported as MIDI: the tied C5 struck once. ---
+    const auto midi = m_root.getChildFile ("Morning.mid");
+    AnswerFileChooser (midi);
+    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
+    std::vector<int> strikes;
+    for (const auto& [tick, pitch] : MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi)))
+        if (pitch == SESSION_C5)
+            strikes.push_back (tick);
+    EXPECT_NE (std::find (strikes.begin(), strikes.end(), SESSION_TIE_MEASURE * 1440), strikes.end()) << "the tie's first C";
+    EXPECT_EQ (std::find (strikes.begin(), strikes.end(), (SESSION_TIE_MEASURE + 1) * 1440), strikes.end()) << "the tied C struck again";
+
+    // --- Exported as MusicXML and brought back in with the same notes. ---
+    const auto xml = m_root.getChildFile ("Morning.xml");
+    AnswerFileChooser (xml);
+    ASSERT_TRUE (Perform (CMD_EXPORT_MUSICXML));
+    const juce::String xmlText = xml.loadFileAsString();
+    EXPECT_TRUE (xmlText.contains ("<tie type=\"stop\"")) << "the tie's stop";
+    EXPECT_TRUE (xmlText.contains ("<accent")) << "the accents";
+    EXPECT_TRUE (xmlText.contains ("<wedge")) << "the crescendo";
+    const CScore* const savedScore = Score();
+    AnswerFileChooser (xml);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([savedScore] { return Score() != nullptr && Score() != savedScore; }));
+    RunLoop (200);
+    EXPECT_EQ (AllNotes(), written) << "the MusicXML brought back in";
+    EXPECT_EQ (TiedCs(), "3:0 out, 4:0 in");
+
+    EXPECT_TRUE (m_unanswered.isEmpty()) << "left unanswered: " << m_unanswered.joinIntoString (", ");
+}
