@@ -26,9 +26,7 @@ namespace
     constexpr int FIND_ITEM_COMMAND = 0x2150;
     constexpr int EXTEND_SLUR_COMMAND = 0x2512;
     constexpr int REMAP_PLAYBACK_COMMAND = 0x2302;
-    constexpr int SET_METER_COMMAND = 0x2421;
     constexpr int OTTAVA_DIALOG_COMMAND = 0x2575;
-    constexpr int SET_KEY_SIGNATURE_COMMAND = 0x2420;
     constexpr int MULTI_REST_COMMAND = 0x2431;
     constexpr int EDIT_MULTI_REST_COMMAND = 0x330F;
     constexpr int RESPACE_STAVES_COMMAND = 0x2220;
@@ -91,10 +89,10 @@ bool HasCommandAnswer (int id)
         // nor while the preferences keep it already.
         case CMD_SAVE_TOOL_PALETTES: return HasNewPaletteLayout();
         case REMAP_PLAYBACK_COMMAND: return static_cast<bool> (gTrackEditLinks.runRemapDialog);
-        case SET_METER_COMMAND: return gMeterDialogLinks.runMeterDialog != nullptr;
+        case CMD_TIME_SIGNATURE: return gMeterDialogLinks.runMeterDialog != nullptr;
         // "Ottava..." asks its kind in the ottava dialog and has no other road.
         case OTTAVA_DIALOG_COMMAND: return static_cast<bool> (gNoteItemDialogLinks.runOttavaDlg) && HasNotesTask (id);
-        case SET_KEY_SIGNATURE_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
+        case CMD_KEY_SIGNATURE: return static_cast<bool> (gLayoutDialogLinks.runKeySigDlg);
         case MULTI_REST_COMMAND:
         case EDIT_MULTI_REST_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runMultiBarDlg);
         case RESPACE_STAVES_COMMAND: return static_cast<bool> (gLayoutDialogLinks.runRespaceDlg);

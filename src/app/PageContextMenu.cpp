@@ -1,5 +1,6 @@
 #include "app/PageContextMenu.h"
 
+#include "app/CommandIds.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/RoutingSeams.h"
@@ -51,8 +52,6 @@ namespace
     constexpr int MENU_CMD_SYMBOL_INVISIBLE = 0x2161;
     constexpr int MENU_CMD_SYMBOL_COLOR = 0x2162;
     constexpr int MENU_CMD_SYMBOL_TIME = 0x2172;
-    constexpr int MENU_CMD_KEY_SIGNATURE = 0x2420;
-    constexpr int MENU_CMD_TIME_SIGNATURE = 0x2421;
     constexpr int MENU_CMD_TEMPO = 0x2422;
     constexpr int MENU_CMD_INSERT_BEFORE = 0x2401;
     constexpr int MENU_CMD_INSERT_AFTER = 0x2402;
@@ -450,7 +449,7 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
 
     const CStaff* staff = context.GetStaff (score);
     menu.push_back (SubMenu ("Measure", {
-        Item (MENU_CMD_KEY_SIGNATURE, "Key Signature..."), Item (MENU_CMD_TIME_SIGNATURE, "Time Signature..."), Item (MENU_CMD_TEMPO, "Tempo..."),
+        Item (CMD_KEY_SIGNATURE, "Key Signature..."), Item (CMD_TIME_SIGNATURE, "Time Signature..."), Item (MENU_CMD_TEMPO, "Tempo..."),
         Separator(),
         Item (MENU_CMD_INSERT_BEFORE, "Insert Before Current Measure"), Item (MENU_CMD_INSERT_AFTER, "Insert After Current Measure"),
         Item (MENU_CMD_DELETE_MEASURES, "Delete Measure(s)..."),
@@ -565,7 +564,7 @@ void ActOnPageMenu (CPagePane& pane, juce::Point<int> point, int id)
             if (gRoutes.doEditCommand)
                 gRoutes.doEditCommand (id, -1);
             return;
-        case MENU_CMD_KEY_SIGNATURE: case MENU_CMD_TIME_SIGNATURE: case MENU_CMD_TEMPO:
+        case CMD_KEY_SIGNATURE: case CMD_TIME_SIGNATURE: case MENU_CMD_TEMPO:
         case MENU_CMD_INSERT_BEFORE: case MENU_CMD_INSERT_AFTER: case MENU_CMD_DELETE_MEASURES:
             if (gRoutes.doMeasuresCommand)
                 gRoutes.doMeasuresCommand (id, 0);

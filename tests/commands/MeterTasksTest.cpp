@@ -2,6 +2,7 @@
 // and "Edit Hollywood Lines" run through the command router with the
 // dialogs answered by the tests, checked through undo and redo.
 
+#include "app/CommandIds.h"
 #include "app/CAlert.h"
 #include "commands/CommandRouter.h"
 #include "commands/MeterDialogLinks.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-    constexpr int SET_TIME_SIGNATURE = 0x2421;
     constexpr int EDIT_HOLLYWOOD_LINES = 0x3408;
 
     // The task measures the meter by drawing it, so the music font is loaded.
@@ -188,7 +188,7 @@ TEST_F (MeterTasksTest, NextMeasureWithTheNewMeterStopsShowingIt)
         ApplyMeterPreset (TMeter::KIND_2_4, TMeter {});
         return true;
     };
-    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
     EXPECT_EQ (offeredFirst, 2);
     EXPECT_EQ (offeredLast, 3);     // measure 4 has another meter
     EXPECT_EQ (score.GetBar (1)->m_meter.m_topNum, 2);
@@ -200,7 +200,7 @@ TEST_F (MeterTasksTest, NextMeasureWithTheNewMeterStopsShowingIt)
         ApplyMeterPreset (TMeter::KIND_3_4, TMeter {});
         return true;
     };
-    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
     EXPECT_EQ (score.GetBar (1)->m_meter.m_topNum, 3);
     EXPECT_FALSE (score.GetBar (2)->m_meter.IsShowMain());
     EXPECT_FALSE ((score.GetBar (2)->m_flags & CBar::ALWAYS_SHOW_METER) != 0);
@@ -223,7 +223,7 @@ TEST_F (MeterTasksTest, RepeatedMeterIsNotShown)
             ApplyMeterPreset (TMeter::KIND_4_4, previous);
             return true;
         };
-        TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+        TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
         EXPECT_EQ (score.GetBar (c.bar)->m_meter.IsShowMain(), c.shown) << c.bar;
     }
 }
@@ -245,7 +245,7 @@ TEST_F (MeterTasksTest, RangeTakesTheMeter)
         ApplyMeterPreset (TMeter::KIND_6_8, TMeter {});
         return true;
     };
-    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
     for (int b = 1; b <= 2; ++b)
         EXPECT_EQ (score.GetBar (b)->m_meter.m_barClocks, 1440) << b;
     EXPECT_TRUE ((score.GetBar (1)->m_flags & CBar::ALWAYS_SHOW_METER) != 0);
@@ -278,7 +278,7 @@ TEST_F (MeterTasksTest, ColourAloneRebuildsNoBeatChart)
             }
             return ReadMeterFields (fields) == EMeterCheck::ok;
         };
-        RunMeterCommand (SET_TIME_SIGNATURE);
+        RunMeterCommand (CMD_TIME_SIGNATURE);
         EXPECT_EQ (score.GetBar (0)->m_meter.m_color, 6);
         EXPECT_EQ (score.GetBar (0)->m_bcWidth != 777, c.rebuilt) << c.newTop;
     }
@@ -303,7 +303,7 @@ TEST_F (MeterTasksTest, UndoRestoresTheFontAndHollywoodLines)
         gEditMeter.SetAlternateFont (true);
         return true;
     };
-    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+    TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
     EXPECT_EQ (score.m_fontSets[score.m_fontType].m_fonts[TFontSet::ALT_METER].m_size, 33);
     EXPECT_EQ (score.m_hollywood.lineWidth, 40);
     EXPECT_EQ (score.m_hollywood.centerHPos, 55);
@@ -314,7 +314,7 @@ TEST_F (MeterTasksTest, UndoRestoresTheFontAndHollywoodLines)
 
     const int tasks = score.GetNumUndoTasks();
     gMeterAnswer = [] (std::int32_t*, const TMeter&, TMeterDisplay&) { return false; };
-    RunMeterCommand (SET_TIME_SIGNATURE);
+    RunMeterCommand (CMD_TIME_SIGNATURE);
     EXPECT_EQ (score.GetNumUndoTasks(), tasks);
 }
 
@@ -349,9 +349,9 @@ TEST_F (MeterTasksTest, MeasuringKeepsTheZoomAndTheMeasuresOutsideTheRange)
         // Leaving the linear view for the edit lays the page systems out
         // afresh, so there the state before is not the one undo returns to.
         if (c.linear)
-            RunMeterCommand (SET_TIME_SIGNATURE);
+            RunMeterCommand (CMD_TIME_SIGNATURE);
         else
-            TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+            TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (CMD_TIME_SIGNATURE); });
         EXPECT_EQ (score.IsLinearView(), c.linear);
         EXPECT_EQ (score.m_zoom, pageZoom) << c.zoom;
         EXPECT_EQ (score.m_linearZoom, linearZoom) << c.zoom;

@@ -25,7 +25,6 @@
 
 namespace
 {
-    constexpr int SET_TIME_SIGNATURE = 0x2421;
     constexpr int REBAR = 0x2430;
     constexpr int DECREASE_MEASURES = 0x2406;
     constexpr int OSSIA_ABOVE = 0x2425;
@@ -88,7 +87,7 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
         dialog.TryDone();
     });
     Score()->SetCurPosition (0, 0, 0, 0);
-    ASSERT_TRUE (Perform (SET_TIME_SIGNATURE));
+    ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     RunLoop (50);
     ASSERT_EQ (Score()->GetBar (0)->m_meter.m_barClocks, 1440);
     const juce::String beforeRebar = Notes (0) + " | " + Notes (1);

@@ -4,6 +4,7 @@
 // inside the window, "Done" and "Cancel" on the screen, pointing at the
 // measure when there is room. The picture of the key pop-over is kept.
 
+#include "app/CommandIds.h"
 #include "app/CMainWindow.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-    constexpr int SET_KEY_SIGNATURE = 0x2420;
-    constexpr int TIME_SIGNATURE_COMMAND = 0x2421;
     const juce::Rectangle<int> SMALL_WINDOW { 0, 0, 1280, 720 };
 
     class PopoverPlacementScenariosTest : public ProgramFixture
@@ -56,7 +55,7 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
         keyChecked = true;
         dialog.EndDialog (0);
     });
-    ASSERT_TRUE (Perform (SET_KEY_SIGNATURE));
+    ASSERT_TRUE (Perform (CMD_KEY_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&keyChecked] { return keyChecked && gOpenDialogs.isEmpty(); }));
 
     bool meterChecked = false;
@@ -67,6 +66,6 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
         meterChecked = true;
         dialog.EndDialog (0);
     });
-    ASSERT_TRUE (Perform (TIME_SIGNATURE_COMMAND));
+    ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&meterChecked] { return meterChecked && gOpenDialogs.isEmpty(); }));
 }

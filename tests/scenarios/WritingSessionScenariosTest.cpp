@@ -79,8 +79,6 @@ namespace
     constexpr int SESSION_METER_MEASURE = 10;      // measure 11
     constexpr int SESSION_TIE_MEASURE = 3;         // the tie from measure 4 into 5
     constexpr int SESSION_C5 = 72;
-    constexpr int SET_KEY_SIGNATURE = 0x2420;
-    constexpr int SET_TIME_SIGNATURE = 0x2421;
     constexpr int DELETE_MEASURE = 0x2403;
     constexpr int COPY = 0x2111;
     constexpr int ADD_SLUR = 0x2573;
@@ -253,7 +251,7 @@ namespace
                 CKSPane& pane = chooser.m_panes[choice];
                 ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
             });
-            return Perform (SET_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
+            return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
                    && RunLoopUntil ([bar] { return ! ItemsOf (bar, KEYSIG_OBJ).empty(); });
         }
     };
@@ -375,7 +373,7 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
         dialog.TryDone();
     });
     Score()->SetCurPosition (0, 0, SESSION_METER_MEASURE, 0);
-    ASSERT_TRUE (Perform (SET_TIME_SIGNATURE));
+    ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetBar (SESSION_METER_MEASURE)->m_meter.m_topNum == 3; }));
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-entry.png");

@@ -1,6 +1,7 @@
 // "Set Key Signature" through the Measures menu's command, the dialog
 // answered through its link as its controls would.
 
+#include "app/CommandIds.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
@@ -25,7 +26,6 @@
 namespace
 {
     constexpr int KEYSIG_QUARTER = QUARTER_NOTE_INDEX;
-    constexpr int SET_KEY_SIGNATURE = 0x2420;
     constexpr int KEY_G = 8;
     constexpr int KEY_D = 9;
     constexpr int KEY_F = 1;
@@ -63,7 +63,7 @@ namespace
     void SetKeyAt (CScore& score, int bar, int track = 0)
     {
         score.SetCurPosition (track, 0, bar, 0);
-        DoCommand (gOpenScores, SET_KEY_SIGNATURE, -1);
+        DoCommand (gOpenScores, CMD_KEY_SIGNATURE, -1);
     }
 
     class KeySigTaskTest : public TaskFixture::TTaskTest
