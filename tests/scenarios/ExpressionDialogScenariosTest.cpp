@@ -11,6 +11,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/QuarterPieces.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CEditExprDlg.h"
@@ -27,16 +28,9 @@ namespace
         // One part of one 4/4 measure of quarters, "pizz." over the first.
         static juce::String Document()
         {
-            const auto quarter = [] (const char* step) {
-                return "<note><pitch><step>" + juce::String (step)
-                       + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
-            };
-            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
-                   "<part-name>Violin</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
-                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
-                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
-                   "<direction placement=\"above\"><direction-type><words>pizz.</words></direction-type></direction>"
-                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure></part></score-partwise>";
+            return QuarterPieces::Document (
+                "Violin", { { "<direction placement=\"above\"><direction-type><words>pizz.</words></direction-type></direction>",
+                              { "C", "E", "G", "E" } } });
         }
 
         static CExpression* Expression()

@@ -16,6 +16,7 @@
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
+#include "support/QuarterPieces.h"
 #include "support/ScenarioClicks.h"
 #include "ui/controls/CDialog.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
@@ -30,16 +31,9 @@ namespace
         // One part of one 4/4 measure of quarters with a forte under it.
         static juce::String Document()
         {
-            const auto quarter = [] (const char* step) {
-                return "<note><pitch><step>" + juce::String (step)
-                       + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
-            };
-            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
-                   "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
-                   "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
-                   "<clef><sign>G</sign><line>2</line></clef></attributes>"
-                   "<direction placement=\"below\"><direction-type><dynamics><f/></dynamics></direction-type></direction>"
-                   + quarter ("C") + quarter ("E") + quarter ("G") + quarter ("E") + "</measure></part></score-partwise>";
+            return QuarterPieces::Document (
+                "Flute", { { "<direction placement=\"below\"><direction-type><dynamics><f/></dynamics></direction-type></direction>",
+                             { "C", "E", "G", "E" } } });
         }
 
         static CDynamic* Forte()
