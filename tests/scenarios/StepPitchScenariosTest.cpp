@@ -20,6 +20,8 @@
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -33,9 +35,11 @@ namespace
     protected:
         // A new Piano score with the tool panel shown, step input switched
         // on with its button and the eighth note chosen by its key.
-        testing::AssertionResult StartStepInput (bool enterTyped)
+        // keyChoice, when given, is the key chooser's pane picked through
+        // the New Score dialog's key button.
+        testing::AssertionResult StartStepInput (bool enterTyped, int keyChoice = -1)
         {
-            if (! NewScoreFromTemplate ("Piano"))
+            if (! NewScoreFromTemplate ("Piano", [keyChoice] (CNewScoreDlg& dialog) { ChooseKey (dialog, keyChoice); }))
                 return testing::AssertionFailure() << "no new score";
             if (! RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "no tool panel";
@@ -46,6 +50,35 @@ namespace
             if (! PressKey ("8"))
                 return testing::AssertionFailure() << "the eighth's key was not taken";
             return testing::AssertionSuccess();
+        }
+
+        // The New Score dialog's key button pressed and a pane of the key
+        // chooser it opens clicked.
+        static void ChooseKey (CNewScoreDlg& dialog, int choice)
+        {
+            if (choice < 0)
+                return;
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            const auto click = [pressed] (juce::Component& component, juce::Point<int> at) {
+                component.mouseDown (MouseEvents::At (component, at, pressed));
+                component.mouseUp (MouseEvents::At (component, at, pressed));
+            };
+            const auto chosen = std::make_shared<bool> (false);
+            juce::Timer::callAfterDelay (100, [chosen, choice, click] {
+                auto* modal = juce::Component::getCurrentlyModalComponent();
+                auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
+                if (chooser == nullptr)
+                {
+                    ADD_FAILURE() << "the key button opened no key chooser";
+                    if (modal != nullptr)
+                        modal->exitModalState (0);
+                    return;
+                }
+                click (*chooser, CChooseKeyDlg::PaneBounds (choice).getCentre());
+                *chosen = true;
+            });
+            click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
+            EXPECT_TRUE (*chosen) << "no key chosen";
         }
 
         static CNoteTools& Box() { return *gSymbolPanel->GetNoteBox(); }
@@ -191,5 +224,87 @@ TEST_F (StepPitchScenariosTest, PressesThatNameNoPitchLeaveTheTypedLettersNearTh
         ASSERT_TRUE (gStepInputOn) << press.what;
         ASSERT_TRUE (PressKey ("g")) << press.what;
         EXPECT_EQ (gToolState.m_stepPitch, press.typedPitch) << press.what;
+    }
+}
+
+// In E flat major the pitch field spells a typed letter as the key does
+// (A flat, E flat, B flat; never G sharp or D sharp), also after Return
+// moved the cursor on and after the octave key; a chosen accidental still
+// spells on its own letter.
+TEST_F (StepPitchScenariosTest, InAFlatKeyThePitchFieldSpellsTheTypedPitchWithFlats)
+{
+    constexpr int E_FLAT_CHOICE = 3;
+    ASSERT_TRUE (StartStepInput (false, E_FLAT_CHOICE));
+    ASSERT_EQ (Score()->GetTrack (0)->m_key, 3) << "E flat major";
+    const int sharp = CNoteTools::SHARP_CELL;
+
+    struct TStep
+    {
+        const char* key;
+        int cell;
+        const char* field;
+    };
+    const TStep steps[] = {
+        { "O", -1, "C5" },
+        { "O", -1, "C6" },
+        { "a", -1, "Ab5" },          // the nearest A to C6, flattened by the key
+        { "Return", -1, "Ab5" },
+        { "g", -1, "G5" },
+        { "Return", -1, "G5" },
+        { "e", -1, "Eb5" },
+        { "Return", -1, "Eb5" },
+        { "b", -1, "Bb4" },
+        { "Return", -1, "Bb4" },
+        { "a", -1, "Ab4" },
+        { "O", -1, "Ab5" },          // an octave up keeps the key's spelling
+        { "Return", -1, "Ab5" },
+        { nullptr, sharp, "A#5" },   // a chosen sharp spells on the letter
+        { "Return", -1, "A#5" },
+        { "d", -1, "D6" },
+        { "Return", -1, "D6" },
+    };
+    for (const TStep& step : steps)
+    {
+        const juce::String what = step.key != nullptr ? juce::String (step.key) : "cell " + juce::String (step.cell);
+        if (step.key != nullptr)
+            ASSERT_TRUE (PressKey (juce::String (step.key))) << what;
+        else
+            ClickCode (step.cell);
+        RunLoop (20);
+        EXPECT_EQ (Box().GetPitchFieldText(), step.field) << what << " (pitch " << gToolState.m_stepPitch << ")";
+    }
+}
+
+// In E flat major a press with the selection tool on the staff where A flat
+// 5 stands (the space above the top line), and a press on an entered A flat
+// 5, set the typed pitch; the pitch field names it A flat, as the key does.
+TEST_F (StepPitchScenariosTest, InAFlatKeyAPressOnTheStaffNamesThePitchInTheKey)
+{
+    constexpr int E_FLAT_CHOICE = 3;
+    ASSERT_TRUE (StartStepInput (false, E_FLAT_CHOICE));
+    for (const char* key : { "O", "O", "a", "Return" })
+        ASSERT_TRUE (PressKey (juce::String (key))) << key;
+    ASSERT_EQ (Heads(), "80/6/2");
+
+    struct TPress
+    {
+        const char* what;
+        int clock;
+        int staffPos;
+    };
+    const TPress presses[] = {
+        { "an empty place at A flat 5", 720, 6 },
+        { "the entered A flat 5", 0, 6 },
+    };
+    for (const TPress& press : presses)
+    {
+        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL)) << press.what;
+        gToolState.SetStepPitch (60);
+        ClickPage (0, ClockPoint (press.clock, press.staffPos));
+        RunLoop (20);
+        EXPECT_EQ (gToolState.m_stepPitch, 80) << press.what;
+        EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;
+        ASSERT_TRUE (Perform (CMD_PENCIL_TOOL)) << press.what;
+        EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;
     }
 }

@@ -262,9 +262,11 @@ namespace
 // measure and a Shift click does not extend the measure selection (the
 // paste brings one measure, the transposition meets the stray note); a
 // press of the dynamics box's crescendo on the page makes no hairpin; no
-// accent reaches the notes or the MusicXML file; Set Time Signature 3/4 at
-// the last of 11 measures leaves 17 measures, the last note moved to the
-// end.
+// accent reaches the notes or the MusicXML file. The 17 measures at the end
+// come from the Ctrl+V, not from the meter change: the G clicked into
+// measure 11 is still selected when Ctrl and a double click add measure 1
+// to the selection, so the copy reaches from measure 1 to measure 11 and
+// the paste at measure 7 runs to measure 17.
 TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayedSavedPrintedAndExported)
 {
     // --- File > New: E flat major and 6/8 in the New Score dialog. ---
