@@ -36,9 +36,8 @@ namespace
 {
     constexpr int MEASURES = 11;
     constexpr int E_FLAT_CHOICE = 3;         // key chooser pane
-    constexpr int D_MAJOR_CHOICE = 10;
+    constexpr int SHORT_SCORE_D_MAJOR_CHOICE = 10;
     constexpr int SIX_EIGHT_BUTTON = 8;      // New Score meter button
-    constexpr int DELETE_MEASURE = 0x2403;
 
     class ShortScoreEditScenariosTest : public ProgramFixture
     {
@@ -131,7 +130,7 @@ namespace
                 dialog.m_last.setText (juce::String (count), juce::sendNotificationSync);
                 dialog.PressDone();
             });
-            if (! Perform (DELETE_MEASURE) || ! RunLoopUntil ([] { return Score()->GetNumBars() == MEASURES; }))
+            if (! Perform (CMD_DELETE_MEASURE) || ! RunLoopUntil ([] { return Score()->GetNumBars() == MEASURES; }))
                 return testing::AssertionFailure() << Score()->GetNumBars() << " measures after Delete Measure";
             Score()->SetCurPosition (0, 0, 0, 0);
             if (PaintedPagePane (0) == nullptr)
@@ -187,7 +186,7 @@ TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothi
     ASSERT_EQ (Notes (MEASURES - 1), "0:67") << "G4";
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
 
-    ASSERT_TRUE (SetKey (MEASURES - 2, D_MAJOR_CHOICE));
+    ASSERT_TRUE (SetKey (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
     ASSERT_EQ (KeyMeasures(), "10");
     const juce::String metersBefore = Meters();
 
@@ -221,7 +220,7 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     ClickPage (0, ClockPoint (MEASURES - 1, 0, -2));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (MEASURES - 1).isNotEmpty(); })) << "the click entered no note";
     ASSERT_EQ (Notes (0), "0:67 240:67 480:67 720:67 960:67 1200:67");
-    ASSERT_TRUE (SetKey (MEASURES - 2, D_MAJOR_CHOICE));
+    ASSERT_TRUE (SetKey (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
     ASSERT_EQ (KeyMeasures(), "10");
 
     // The note just entered stays selected (the interval keys work on it),

@@ -79,7 +79,6 @@ namespace
     constexpr int SESSION_METER_MEASURE = 10;      // measure 11
     constexpr int SESSION_TIE_MEASURE = 3;         // the tie from measure 4 into 5
     constexpr int SESSION_C5 = 72;
-    constexpr int DELETE_MEASURE = 0x2403;
     constexpr int COPY = 0x2111;
     constexpr int ADD_SLUR = 0x2573;
     constexpr int MF_CELL = 5;
@@ -302,7 +301,7 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
         dialog.m_last.setText (juce::String (made), juce::sendNotificationSync);
         dialog.PressDone();
     });
-    ASSERT_TRUE (Perform (DELETE_MEASURE));
+    ASSERT_TRUE (Perform (CMD_DELETE_MEASURE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetNumBars() == SESSION_MEASURES; }));
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_NE (PaintedPagePane (0), nullptr);
