@@ -7,6 +7,7 @@
 // selection tool, a click on the second of two equal notes and ";" join
 // them the same way.
 
+#include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "commands/EditKeys.h"
