@@ -775,11 +775,7 @@ void CTransport::ShowRecordLit (bool lit)
 // See the header.
 void CTransport::SetTool (int tool, int insertController)
 {
-    // Choosing the current tool again (a note value key, step input) keeps
-    // the tool used before it, so that the tool's command pressed again
-    // still goes back there instead of doing nothing.
-    if (tool != gToolState.m_tool)
-        gPrevTool = gToolState.m_tool;
+    gPrevTool = gToolState.m_tool;
     gToolState.m_tool = tool;
     m_selectBtn.setToggleState (tool != 1 && tool != 2, juce::dontSendNotification);
     m_eraserBtn.setToggleState (tool == 2, juce::dontSendNotification);

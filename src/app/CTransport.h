@@ -208,7 +208,7 @@ private:
 };
 
 extern CTransport* gTransport;
-// The tool current before the last SetTool that changed the tool.
+// The tool current before the last SetTool.
 extern int gPrevTool;
 // Replay: the loop range collapsed to the cursor.
 extern bool gReplayOn;
