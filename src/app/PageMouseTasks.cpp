@@ -195,6 +195,7 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
         if (gCtrlDown && pane.m_hitKind == CScoreHitTest::HIT_NONE)
         {
             selection.SelectTrkBar (at.m_track, at.m_staff, at.m_measure);
+            selection.AnchorAtMeasureStart (at);
             return nullptr;
         }
         const bool edited = gPageMouseLinks.doubleClickEdit && gPageMouseLinks.doubleClickEdit (pane, event.getPosition());
@@ -212,6 +213,7 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
             for (int b = line->m_firstBar; b < end; ++b)
                 selection.SelectTrkBar (at.m_track, at.m_staff, b);
         }
+        selection.AnchorAtMeasureStart (at);
         return nullptr;
     }
 

@@ -190,12 +190,15 @@ namespace
             RunLoop (20);
         }
 
-        // The measure selected with the selection tool: Ctrl and a double
-        // click on an empty place above its notes, Shift and a click in a
-        // later measure extending it.
+        // The measure selected with the selection tool: its transport button
+        // clicked (the Selection Tool command goes back to the tool used
+        // before when the selection tool is already current), Ctrl and a
+        // double click on an empty place above its notes, Shift and a click
+        // in a later measure extending it.
         void SelectMeasures (int first, int last)
         {
-            ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+            ASSERT_TRUE (ClickThroughWindow (gTransport->m_selectBtn));
+            ASSERT_EQ (gToolState.m_tool, 0);
             ClickPage (0, ClockPoint (first, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
             if (last != first)
                 ClickPage (0, ClockPoint (last, 1380, 6), juce::ModifierKeys::shiftModifier);
@@ -256,16 +259,13 @@ namespace
     };
 }
 
-// Disabled while these steps fail in the assembled program: a click with
-// the selection tool after the insert tool's notes puts a note in an empty
-// measure and a Shift click does not extend the measure selection (the
-// paste brings one measure, the transposition meets the stray note); a
-// press of the dynamics box's crescendo on the page makes no hairpin; no
-// accent reaches the notes or the MusicXML file. The 17 measures at the end
-// come from the Ctrl+V, not from the meter change: the G clicked into
-// measure 11 is still selected when Ctrl and a double click add measure 1
-// to the selection, so the copy reaches from measure 1 to measure 11 and
-// the paste at measure 7 runs to measure 17.
+// Disabled while these steps fail in the assembled program: a Shift click
+// in measure 2 after Ctrl and a double click in measure 1 selects measure 2
+// only up to its second note (the paste brings a measure and a half). The
+// 17 measures seen at the end came from the Ctrl+V, not from the meter
+// change: a note still selected in measure 11 when Ctrl and a double click
+// add measure 1 to the selection makes the copy reach from measure 1 to
+// measure 11, and the paste at measure 7 runs to measure 17.
 TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayedSavedPrintedAndExported)
 {
     // --- File > New: E flat major and 6/8 in the New Score dialog. ---
@@ -330,7 +330,10 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
     ASSERT_FALSE (gStepInputOn);
 
     // --- The mouse: a note clicked with the insert tool, a third added by its key. ---
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    // Step input left the insert tool current; its button keeps it (its
+    // command would go back to the selection tool).
+    ASSERT_TRUE (ClickThroughWindow (gTransport->m_insertBtn));
+    ASSERT_EQ (gToolState.m_tool, 1);
     ClickPage (0, ClockPoint (5, 0, -4));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (5).isNotEmpty(); })) << "the click entered no note";
     EXPECT_TRUE (PressKey ("Shift+3"));
@@ -385,7 +388,9 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
     ClickPage (0, ClockPoint (0, 0, -10));
     ASSERT_TRUE (RunLoopUntil ([] { return ! ItemsOf (0, DYNAMIC_OBJ).empty(); })) << "no mf";
     ASSERT_TRUE (ChooseCell (CToolBox::DYNAMICS_KIND, CRESCENDO_CELL));
-    ClickPage (0, ClockPoint (1, 0, -10));
+    // Below the dotted quarter: under the triplet its bracket would be
+    // pressed (and selected) instead.
+    ClickPage (0, ClockPoint (1, 480, -10));
     EXPECT_TRUE (RunLoopUntil ([] { return CountOf (HAIRPIN_OBJ) > 0; })) << "no crescendo";
     SelectMeasures (0, 0);
     ASSERT_TRUE (Perform (ADD_SLUR));

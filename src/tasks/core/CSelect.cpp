@@ -539,6 +539,13 @@ void CSelect::DeselectItemPart (CBarItem* item, int part, CTrkBar* trkBar, bool 
         AddItemBounds (*item, trkBar->GetPageNumber());
 }
 
+// The clicked place with clock 0, as a double click's drag gesture leaves it.
+void CSelect::AnchorAtMeasureStart (const TScoreContext& clicked)
+{
+    m_anchor = clicked;
+    m_anchor.m_clock = 0;
+}
+
 // The mark, then the staff's range-selectable items of the voice.
 CBarItem* CSelect::SelectTrkBar (int track, int staff, int bar)
 {

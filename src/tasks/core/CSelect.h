@@ -122,6 +122,9 @@ public:
     // all): its mark and its range-selectable items of that staff. Answers
     // CountItems.
     CBarItem* SelectTrkBar (int track, int staff, int bar);
+    // A measure selected by a click (not a drag) becomes the anchor a later
+    // Shift click extends from: the clicked place at the measure's start.
+    void AnchorAtMeasureStart (const TScoreContext& clicked);
     // Selects staves firstStaff..lastStaff (8 or ALL_STAVES: all) of tracks
     // firstTrack..lastTrack over every bar; extend widens the track range
     // instead of replacing it.
