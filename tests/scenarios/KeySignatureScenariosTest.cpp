@@ -45,7 +45,6 @@
 
 namespace
 {
-    constexpr int KEY_SCENARIO_SET_KEY = 0x2420;
     constexpr int KEY_SCENARIO_D_MAJOR = 9;                  // key table code
     constexpr int KEY_SCENARIO_D_MAJOR_CHOICE = 10;          // chooser index
 
@@ -80,25 +79,10 @@ namespace
             return staff.withWidth (std::min (60, staff.getWidth()));
         }
 
-        // Measures > Set Key Signature at the start of a measure of the
-        // first track, the chooser's key at that index taken and Done
-        // clicked; true once the key stands in the measure.
-        bool SetKeyThroughTheDialog (int bar, int choice)
+        // The key set through its dialogs; true once it stands in the measure.
+        bool SetKeyInMeasure (int bar, int choice)
         {
-            Score()->SetCurPosition (0, 0, bar, 0);
-            RunLoop (100);
-            bool done = false;
-            AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
-                ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
-                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
-                });
-            });
-            AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
-                CKSPane& pane = chooser.m_panes[choice];
-                ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
-            });
-            return Perform (KEY_SCENARIO_SET_KEY) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
-                   && RunLoopUntil ([bar] { return ! KeysIn (bar).empty(); });
+            return SetKeyThroughTheDialog (bar, choice) && RunLoopUntil ([bar] { return ! KeysIn (bar).empty(); });
         }
 
         // Where the page that shows a measure draws the key signature's
@@ -180,7 +164,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
     ASSERT_TRUE (KeysIn (1).empty());
-    ASSERT_TRUE (IsCommandEnabled (KEY_SCENARIO_SET_KEY));
+    ASSERT_TRUE (IsCommandEnabled (CMD_KEY_SIGNATURE));
 
     bool done = false;
     int shownChoice = -1;
@@ -202,7 +186,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
             });
         });
     });
-    ASSERT_TRUE (Perform (KEY_SCENARIO_SET_KEY));
+    ASSERT_TRUE (Perform (CMD_KEY_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
     ASSERT_TRUE (RunLoopUntil ([] { return ! KeysIn (1).empty(); }));
     RunLoop (100);
@@ -238,7 +222,7 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     RunLoop (200);
     constexpr int bar = MorningPiece::KEY_CHANGE_MEASURE;
     ASSERT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 is inside a system";
-    ASSERT_TRUE (SetKeyThroughTheDialog (bar, KEY_SCENARIO_D_MAJOR_CHOICE));
+    ASSERT_TRUE (SetKeyInMeasure (bar, KEY_SCENARIO_D_MAJOR_CHOICE));
     RunLoop (200);
     EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
     EXPECT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 still inside its system";

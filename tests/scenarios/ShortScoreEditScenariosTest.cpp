@@ -138,25 +138,6 @@ namespace
             return testing::AssertionSuccess();
         }
 
-        // Measures > Set Key Signature at a measure, the chooser's key taken
-        // and Done clicked through the window system.
-        bool SetKey (int bar, int choice)
-        {
-            Score()->SetCurPosition (0, 0, bar, 0);
-            RunLoop (50);
-            bool done = false;
-            AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
-                ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
-                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
-                });
-            });
-            AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
-                CKSPane& pane = chooser.m_panes[choice];
-                ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
-            });
-            return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000);
-        }
-
         // Measures > Set Time Signature at a measure, a preset of the dialog
         // taken and Done.
         bool SetMeter (int bar, int top, int bottom)
@@ -186,7 +167,7 @@ TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothi
     ASSERT_EQ (Notes (MEASURES - 1), "0:67") << "G4";
     ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
 
-    ASSERT_TRUE (SetKey (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
+    ASSERT_TRUE (SetKeyThroughTheDialog (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
     ASSERT_EQ (KeyMeasures(), "10");
     const juce::String metersBefore = Meters();
 
@@ -220,7 +201,7 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     ClickPage (0, ClockPoint (MEASURES - 1, 0, -2));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (MEASURES - 1).isNotEmpty(); })) << "the click entered no note";
     ASSERT_EQ (Notes (0), "0:67 240:67 480:67 720:67 960:67 1200:67");
-    ASSERT_TRUE (SetKey (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
+    ASSERT_TRUE (SetKeyThroughTheDialog (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
     ASSERT_EQ (KeyMeasures(), "10");
 
     // The note just entered stays selected (the interval keys work on it),

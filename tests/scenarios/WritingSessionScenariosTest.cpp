@@ -237,24 +237,10 @@ namespace
             return lines.joinIntoString ("\n");
         }
 
-        // Measures > Set Key Signature at a measure, the chooser's key taken
-        // and Done clicked through the window system.
+        // The key set through its dialogs; true once it stands in the measure.
         bool SetKey (int bar, int choice)
         {
-            Score()->SetCurPosition (0, 0, bar, 0);
-            RunLoop (50);
-            bool done = false;
-            AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
-                ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
-                    ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
-                });
-            });
-            AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
-                CKSPane& pane = chooser.m_panes[choice];
-                ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
-            });
-            return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000)
-                   && RunLoopUntil ([bar] { return ! ItemsOf (bar, KEYSIG_OBJ).empty(); });
+            return SetKeyThroughTheDialog (bar, choice) && RunLoopUntil ([bar] { return ! ItemsOf (bar, KEYSIG_OBJ).empty(); });
         }
     };
 }

@@ -20,12 +20,15 @@
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CProgressDlg.h"
+#include "ui/itemdialogs/CChooseKeyDlg.h"
+#include "ui/itemdialogs/CKeySigDlg.h"
 
 #include <typeinfo>
 
@@ -459,6 +462,24 @@ bool ProgramFixture::SamePicture (const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
+}
+
+// The dialogs answered in turn as a person clicks them.
+bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
+{
+    Score()->SetCurPosition (0, 0, bar, 0);
+    RunLoop (100);
+    bool done = false;
+    AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
+        ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
+            ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
+        });
+    });
+    AnswerDialog<CChooseKeyDlg> ("Choose Key", [choice] (CChooseKeyDlg& chooser) {
+        CKSPane& pane = chooser.m_panes[choice];
+        ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
+    });
+    return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000);
 }
 
 // The dialog answered with the file destination, the path typed and Done.

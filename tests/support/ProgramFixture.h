@@ -133,6 +133,10 @@ protected:
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
+    // Measures > Set Key Signature at the start of a measure of the first
+    // track: the dialog's key button, the chooser's key at that index, Done,
+    // each clicked through the window's peer. True once the dialog ended.
+    bool SetKeyThroughTheDialog (int bar, int choice);
     // File > Print (Ctrl+P) to a PDF file on the paper the dialog offers
     // first for a file (the score's own page); true when the file was written.
     bool PrintToPdf (const juce::File& pdf);
