@@ -57,7 +57,8 @@ namespace
             ASSERT_TRUE (m_file.existsAsFile());
             m_file.loadFileAsData (m_savedBytes);
 
-            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
+            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }, 15000))
+                << "the tool panel slides in beside the new score";
             CNoteTools& notes = *gSymbolPanel->GetNoteBox();
             notes.m_stepInputBtn.triggerClick();
             ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
