@@ -19,8 +19,8 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
-#include "render/CArtistScope.h"
 #include "render/CArtistSwap.h"
+#include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/ProgramFixture.h"
@@ -35,8 +35,6 @@ namespace
 {
     // Pixels two inks may share where antialiased edges touch.
     constexpr int TOUCHING_PIXELS = 4;
-    // A pixel covered this much (of 255) is ink.
-    constexpr int INK_ALPHA = 40;
     // The pixel index's row length; wider than any page.
     constexpr int PAGE_ROW = 1 << 14;
 
@@ -99,7 +97,7 @@ namespace
         {
             std::vector<TInk> inks;
             CScore& score = *Score();
-            juce::Image picture (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+            CItemInk painter (area);
             for (int m = 0; m < score.GetNumBars(); ++m)
             {
                 CTrkBar* trkBar = score.GetTrkBar (0, m);
@@ -107,27 +105,11 @@ namespace
                     continue;
                 for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 {
-                    picture.clear (picture.getBounds());
-                    {
-                        juce::Graphics g (picture);
-                        g.setOrigin (-area.getX(), -area.getY());
-                        const CArtistSwap screen (gScreenArtist);
-                        const CArtistScope drawing (gScreenArtist, g);
-                        gScreenArtist.SetColour (juce::Colours::black);
-                        trkBar->LinkChain();
-                        item->Draw();
-                    }
                     TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (m + 1) + " at slot "
                                    + juce::String (item->m_slot),
                                static_cast<TItemType> (item->m_type), {} };
-                    const juce::Image::BitmapData bits (picture, juce::Image::BitmapData::readOnly);
-                    for (int y = 0; y < bits.height; ++y)
-                    {
-                        const juce::uint8* row = bits.getLinePointer (y);
-                        for (int x = 0; x < bits.width; ++x)
-                            if (row[x * bits.pixelStride] > INK_ALPHA)
-                                ink.pixels.push_back ((y + area.getY()) * PAGE_ROW + x + area.getX());
-                    }
+                    for (const auto pixel : painter.Paint (*trkBar, *item))
+                        ink.pixels.push_back (pixel.y * PAGE_ROW + pixel.x);
                     if (! ink.pixels.empty())
                         inks.push_back (std::move (ink));
                 }
