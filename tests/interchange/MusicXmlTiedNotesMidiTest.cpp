@@ -24,7 +24,7 @@
 
 namespace
 {
-    using TPairs = std::vector<std::pair<int, int>>;   // tick (480 a quarter), pitch
+    using TTickPitches = std::vector<std::pair<int, int>>;   // tick (480 a quarter), pitch
 
     class MusicXmlTiedNotesMidiTest : public MusicXmlFixture::Test
     {
@@ -45,7 +45,7 @@ namespace
         }
 
         // The note-ons of the MIDI file the export writes, in time order.
-        TPairs Exported()
+        TTickPitches Exported()
         {
             m_score->m_settings.playRepeats = false;
             const juce::File target = m_folder.getChildFile ("tied.mid");
@@ -59,7 +59,7 @@ namespace
         // step that sent it (one step a clock), in time order: what a
         // listener hears of a run started, as Play from Start starts it,
         // where the first measure's music begins (after a pickup's gap).
-        TPairs Played (int steps)
+        TTickPitches Played (int steps)
         {
             gPlayState = 1;
             CTrack* track = m_score->GetTrack (0);
@@ -68,7 +68,7 @@ namespace
                 voice.playFlag = 1;
             CCaptureMidi hub;
             gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, m_score->GetBar (0)->GetPickupGap(), 0, false, true);
-            TPairs ons;
+            TTickPitches ons;
             for (int step = 0; step < steps; ++step)
             {
                 const std::size_t before = hub.sent.size();
@@ -112,7 +112,7 @@ TEST_F (MusicXmlTiedNotesMidiTest, APickupThatBeginsWithARestKeepsItsTime)
         clocks.push_back (head->m_clock);
     EXPECT_EQ (clocks, (std::vector<int> { 960, 1200, 1440 })) << "the rest, E4, G4 end at the barline";
 
-    const TPairs meant { { 240, 64 }, { 480, 67 }, { 960, 72 } };
+    const TTickPitches meant { { 240, 64 }, { 480, 67 }, { 960, 72 } };
     EXPECT_EQ (Exported(), meant);
     EXPECT_EQ (Played (3000), meant);
 }
@@ -126,7 +126,7 @@ TEST_F (MusicXmlTiedNotesMidiTest, TiesWrittenOnlyAsTheSoundsTieAreHeld)
     for (int bar = 0; bar < m_score->GetNumBars(); ++bar)
         ties += static_cast<int> (MusicXmlFixture::Items (*m_score->GetTrkBar (0, bar), TIE_OBJ).size());
     EXPECT_EQ (ties, 4);
-    const TPairs meant { { 0, 72 }, { 960, 64 }, { 960, 67 } };
+    const TTickPitches meant { { 0, 72 }, { 960, 64 }, { 960, 67 } };
     EXPECT_EQ (Exported(), meant);
     EXPECT_EQ (Played (4000), meant);
 }
@@ -159,7 +159,7 @@ TEST_F (MusicXmlTiedNotesMidiTest, TiedNotesAreStruckOnceWhereverTheyStand)
         {
             const char* what;
             juce::String measures;
-            TPairs meant;
+            TTickPitches meant;
         };
         const juce::String ts = w.start, te = w.stop, ns = w.tiedStart, ne = w.tiedStop;
         const TCase cases[] = {
