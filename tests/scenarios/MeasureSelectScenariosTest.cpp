@@ -58,7 +58,8 @@ TEST_F (MeasureSelectScenariosTest, ShiftClickExtendsAMeasureSelectedByCtrlDoubl
     ClickPage (0, ClockPoint (1, 0, 2));
     ASSERT_EQ (Pitches (0), "71");
     ASSERT_EQ (Pitches (1), "74");
-    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
+    // The pencil's command again goes back to the selection tool.
+    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
     ASSERT_EQ (gToolState.m_tool, 0);
 
     // A plain click in measure 7 first: the Shift click must not extend

@@ -192,13 +192,18 @@ namespace
 
         // The measure selected with the selection tool: its transport button
         // clicked (the Selection Tool command goes back to the tool used
-        // before when the selection tool is already current), Ctrl and a
+        // before when the selection tool is already current), Edit > Select
+        // None (a note clicked in is still selected), Ctrl and a
         // double click on an empty place above its notes, Shift and a click
         // in a later measure extending it.
         void SelectMeasures (int first, int last)
         {
             ASSERT_TRUE (ClickThroughWindow (gTransport->m_selectBtn));
             ASSERT_EQ (gToolState.m_tool, 0);
+            if (IsCommandEnabled (CMD_SELECT_NONE))
+            {
+                ASSERT_TRUE (Perform (CMD_SELECT_NONE));
+            }
             ClickPage (0, ClockPoint (first, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
             if (last != first)
                 ClickPage (0, ClockPoint (last, 1380, 6), juce::ModifierKeys::shiftModifier);
@@ -245,14 +250,7 @@ namespace
     };
 }
 
-// Disabled while these steps fail in the assembled program: a Shift click
-// in measure 2 after Ctrl and a double click in measure 1 selects measure 2
-// only up to its second note (the paste brings a measure and a half). The
-// 17 measures seen at the end came from the Ctrl+V, not from the meter
-// change: a note still selected in measure 11 when Ctrl and a double click
-// add measure 1 to the selection makes the copy reach from measure 1 to
-// measure 11, and the paste at measure 7 runs to measure 17.
-TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayedSavedPrintedAndExported)
+TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrintedAndExported)
 {
     // --- File > New: E flat major and 6/8 in the New Score dialog. ---
     ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {

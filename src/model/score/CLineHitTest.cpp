@@ -4,6 +4,7 @@
 #include "model/score/CBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/score/CLine.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
@@ -187,7 +188,14 @@ bool CLineHitTest::HitStaff (juce::Point<int> point, TScoreContext& context)
     context.m_measure = hit->m_number;
     const int position = std::clamp (hit->XToPos (point.x, false), 0, 1023);
     context.m_hPos = position;
-    const int clock = hit->ClockOfItem (track, TItemSV { context.m_filterStaff, context.m_filterVoice }, position);
+    // The clock the staff and voice reach at the position (the end of the
+    // head left of it): a Shift-click right of a measure's last note
+    // reaches past it, not only as far as that note's duration.
+    CTrkBar* trkBar = score->GetTrkBar (track, hit->m_number);
+    const TItemSV filter { context.m_filterStaff, context.m_filterVoice };
+    const int clock = trkBar != nullptr && gNoteCodeLinks.voiceClockAtSlot != nullptr
+                          ? gNoteCodeLinks.voiceClockAtSlot (*trkBar, filter, position)
+                          : (position * hit->GetLength() + 512) / 1024;
     context.m_clock = clock;
     const int beat = hit->m_meter.m_beatClocks > 0 ? hit->m_meter.m_beatClocks : 1;
     context.m_beat = clock / beat;
