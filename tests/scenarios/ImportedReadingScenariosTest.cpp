@@ -1,7 +1,7 @@
 // Scores from other programs brought in through File > Import and read as
 // a player reads the page the program shows: each clef before the note it
 // precedes and the notes where the clef in force puts them, across the
-// systems.
+// systems; the measures numbered from the first after a pickup.
 
 #include "app/CommandIds.h"
 #include "model/score/CLine.h"
@@ -103,4 +103,24 @@ TEST_F (ImportedReadingScenariosTest, ClefChangesStandBeforeTheirNotes)
     EXPECT_EQ (systems[1][1], "F" "nnnn" "nGnFnn" "nnnn" "nnnn");
     EXPECT_EQ (systems[2][1], "F" "nnnn" "nnnn");
     EXPECT_EQ (systems[2][0], "G" "nnnn" "nnnn");
+}
+
+// A trumpet part that opens with a one-quarter pickup, imported through
+// File > Import and printed: the printed page numbers the second system's
+// first measure 3 and shows no number over the pickup, where the number of
+// the measure after it stood. The page is kept beside the program as
+// import-pickup-numbers.png.
+TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pickup-numbers.musicxml"),
+                         "Pickup.musicxml"));
+    ASSERT_EQ (Score()->GetNumLines(), 2);
+    const auto pdf = m_root.getChildFile ("Pickup.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 100), "import-pickup-numbers.png"));
+    juce::StringArray numbers;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        if (word.text.isNotEmpty() && word.text.containsOnly ("0123456789"))
+            numbers.add (word.text);
+    EXPECT_EQ (numbers.joinIntoString (" "), "3");
 }
