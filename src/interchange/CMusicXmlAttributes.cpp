@@ -208,8 +208,11 @@ int CMusicXmlAttributes::ReadClef (const juce::XmlElement& element)
         clef = 8;
     else if (index == 1 && octave == -1)
         clef = 10;
-    else if (index == 2 && line == 4)
-        clef = 3;
+    // A C clef stands on the line the file names: soprano, mezzo-soprano,
+    // alto, tenor and baritone have rows of their own. Taken all as alto
+    // (but the tenor), a mezzo-soprano clef read as an alto.
+    else if (index == 2 && line >= 1 && line <= 5)
+        clef = CClef::CClefIndexForPos (2 * (line - 3));
     m_import.Part().clefPerStaff[static_cast<std::size_t> (staff)] = index;
 
     if (m_import.m_measureIndex != 0 || m_import.m_clock != m_import.m_measureStart)

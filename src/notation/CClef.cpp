@@ -40,13 +40,17 @@ namespace
     constexpr int CLEF_RANGE_TOOL = 3;
 
     // The x at which the glyph starts (it ends at the slot) and its width,
-    // view units, on the current staff.
+    // view units, on the current staff. The offset is in sixteenths of the
+    // staff's scaled unit, as every item's offset is (100 make a space at
+    // the normal staff size): the -100 that the arrangement gives a clef
+    // inside a measure sets it a space before its note. Read as sixteenths
+    // of a space it was six spaces, which put a clef at beat 2 over the
+    // first chord of its measure, or before the measure's barline.
     float GlyphLeft (const CClef& clef, const CStaff& staff, float& width)
     {
         const int row = clef.GetStaff();
-        const float space = staff.GetSpaceSize (row);
         // The running drag total is in view units already.
-        const float x = static_cast<float> (ChainSlotToX (clef.GetSlot())) + clef.m_hOffset * space / 16.0f
+        const float x = static_cast<float> (ChainSlotToX (clef.GetSlot())) + staff.Scale (static_cast<float> (clef.m_hOffset), row) / 16.0f
                         + (gDraggedClef == &clef ? static_cast<float> (gClefDragDx) : 0.0f);
         gArtist->PushFont();
         gArtist->SetMusicFont (staff.GetMusicFontSize (row), 0);

@@ -365,6 +365,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
     int depth = 0;
     const CBarItem* previous = nullptr;
     bool placed = false;
+    bool measuredClef = false;
 
     CBarItem* item = nullptr;
     while (m_trkBar.GetNextItem (item, TItemSV { -1, -1 }))
@@ -390,6 +391,10 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
         if (item->IsClef())
         {
             MeasureClef (*item, table, copy, e, state.lastHead);
+            // The clef's room counts even when the voice it is kept in (0)
+            // has no heads on the staff, as in a piano part's lower staff
+            // whose notes are in a voice of their own.
+            measuredClef = true;
             continue;
         }
         if (item->IsLyric())
@@ -449,7 +454,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
     }
 
     state.mostLeftPending = std::max (state.mostLeftPending, state.numPending);
-    return placed;
+    return placed || measuredClef;
 }
 
 // The remap table and the attached items of one ArrangeItems call.

@@ -92,7 +92,7 @@ private:
     // One voice pass of MeasureSlots over a staff.
     struct TPassState;
     // Runs one voice pass into the copy (a clef at the bar's end writes the
-    // table's trailing space); false when no head was placed.
+    // table's trailing space); false when it placed no head and measured no clef.
     bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
     // The room of a clef at entry e of the copy (the table takes a trailing space).
     void MeasureClef (CBarItem& clef, TSlotEntry* table, TSlotEntry* copy, int e, const CBarItem* lastHead);

@@ -7,6 +7,7 @@
 #include "model/score/CScore.h"
 #include "notation/CBeam.h"
 #include "notation/CRawHead.h"
+#include "notation/CRawNote.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/TestEnvironment.h"
 

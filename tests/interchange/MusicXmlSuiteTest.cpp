@@ -140,14 +140,14 @@ TEST_F (MusicXmlSuiteTest, MetersAndClefChangesAreThoseOfTheFile)
     }
 
     // Each clef change of the file stands at the end of the measure before
-    // it; the sign "none" names no clef.
+    // it; a C clef on the line the file names; the sign "none" names no clef.
     ASSERT_EQ (Import (SuiteFile ("12a-Clefs.xml")), 0);
     EXPECT_EQ (m_score->GetTrack (0)->GetClef(), 0);
     std::vector<int> clefs;
     for (int b = 0; b < m_score->GetNumBars(); ++b)
         for (CBarItem* item : Items (*m_score->GetTrkBar (0, b), CLEF_OBJ))
             clefs.push_back (static_cast<CClef&> (*item).m_index);
-    EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 2, 2, 2, 7, 8, 13, 0 }));
+    EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 6, 5, 4, 7, 8, 13, 0 }));
 }
 
 

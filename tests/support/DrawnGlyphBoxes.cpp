@@ -72,6 +72,35 @@ namespace DrawnGlyphBoxes
         return { 0xE0A2, 0xE0A3, 0xE0A4 };
     }
 
+    // Treble, bass and C clefs; the octave clefs beside them.
+    std::vector<std::uint16_t> ClefGlyphs()
+    {
+        return { 0xE050, 0xE052, 0xE053, 0xE05C, 0xE062, 0xE064, 0xE065 };
+    }
+
+    // The boxes in the band sorted by their left edges.
+    juce::String ReadClefsAndHeads (const CRecordingArtist& artist, float top, float bottom)
+    {
+        std::vector<std::uint16_t> codes = ClefGlyphs();
+        for (const std::uint16_t head : NoteheadGlyphs())
+            codes.push_back (head);
+        std::vector<TBox> inBand;
+        for (const TBox& box : Boxes (artist, codes))
+            if (box.box.getCentreY() >= top && box.box.getCentreY() <= bottom)
+                inBand.push_back (box);
+        std::stable_sort (inBand.begin(), inBand.end(), [] (const TBox& a, const TBox& b) { return a.box.getX() < b.box.getX(); });
+        juce::String text;
+        for (const TBox& box : inBand)
+            switch (box.code)
+            {
+                case 0xE050: case 0xE052: case 0xE053: text << "G"; break;
+                case 0xE062: case 0xE064: case 0xE065: text << "F"; break;
+                case 0xE05C: text << "C"; break;
+                default: text << "n"; break;
+            }
+        return text;
+    }
+
     // Edges that meet leave no area in common.
     bool Overlap (const TBox& a, const TBox& b)
     {

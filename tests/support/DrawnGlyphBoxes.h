@@ -35,6 +35,15 @@ namespace DrawnGlyphBoxes
     // The noteheads a score draws (whole, half, black; normal size).
     std::vector<std::uint16_t> NoteheadGlyphs();
 
+    // The clefs a score draws: treble, bass and C clefs, and the treble and
+    // bass clefs with an octave above or below.
+    std::vector<std::uint16_t> ClefGlyphs();
+
+    // The clefs and noteheads drawn with the middle of their ink between two
+    // page rows, left to right, a letter each: "G" a treble clef, "F" a bass
+    // clef, "C" a C clef, "n" a notehead. What a player reads along a staff.
+    juce::String ReadClefsAndHeads (const CRecordingArtist& artist, float top, float bottom);
+
     // Whether two boxes share ink area (edges that only meet do not).
     bool Overlap (const TBox& a, const TBox& b);
 

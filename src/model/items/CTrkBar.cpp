@@ -492,7 +492,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice, int* outEndClock)
 
     WalkVoiceClocks (pass);
     if (pass.sawClef)
-        AlignClefClocks (pass.list);
+        AlignClefClocks (pass);
     // Runs of grace notes with no main note after them.
     if (pass.sawGrace && gHoldNoteValues == 0)
         for (int code = 0; code < NUM_SV_CODES; ++code)
@@ -641,9 +641,15 @@ void CTrkBar::AdvanceVoiceClock (TClockPass& pass, const CBarItem& item)
 }
 
 // Clefs take the clock of the first head at or right of them on their
-// staff, else of the first later note of any staff of the track.
-void CTrkBar::AlignClefClocks (const std::vector<CBarItem*>& list)
+// staff, else of the first later note of any staff of the track. A clef
+// after every head (a change that opens the next measure, written at this
+// one's end) takes the furthest running clock of its staff's voices: the
+// walk gave it its own staff/voice's clock, 0 when the staff's notes are in
+// another voice (the lower staff of a piano part), which sorted it before
+// the measure's earlier clefs and left the wrong clef in force after it.
+void CTrkBar::AlignClefClocks (const TClockPass& pass)
 {
+    const std::vector<CBarItem*>& list = pass.list;
     const int count = static_cast<int> (list.size());
     for (int index = 0; index < count; ++index)
     {
@@ -672,6 +678,12 @@ void CTrkBar::AlignClefClocks (const std::vector<CBarItem*>& list)
                     found = true;
                     break;
                 }
+        if (found || staff < 0 || staff * 8 >= NUM_SV_CODES)
+            continue;
+        double end = 0.0;
+        for (int voice = 0; voice < 8; ++voice)
+            end = std::max (end, pass.states[staff * 8 + voice].clock);
+        clef.m_clock = static_cast<std::int16_t> (std::max<int> (clef.m_clock, TruncClock (end)));
     }
 }
 

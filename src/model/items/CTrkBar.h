@@ -297,8 +297,9 @@ private:
     void TimeHead (TClockPass& pass, int index);
     // Advances the running clock of a main note's or rest's voice past it.
     static void AdvanceVoiceClock (TClockPass& pass, const CBarItem& item);
-    // Clefs take the clock of the head they stand before.
-    void AlignClefClocks (const std::vector<CBarItem*>& list);
+    // Clefs take the clock of the head they stand before; a clef after the
+    // last head takes the end of its staff's content.
+    void AlignClefClocks (const TClockPass& pass);
     // Attached items take clocks between the heads around them; pickupShift
     // is how far a short pickup's content moves to end at the barline.
     void TimeAttachedItems (int barLength, int pickupShift);

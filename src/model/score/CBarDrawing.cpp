@@ -652,13 +652,14 @@ void CBarDrawing::DrawBarItems()
     DrawGoverningBarNumber();
 }
 
-// A bar number of kind 2 is left out of a pickup measure that does not
-// close with an end repeat.
-bool CBarDrawing::ShowsBarNumber (const CBarItem& item) const
+// A pickup measure that does not close with an end repeat is not counted
+// (the measure after it is measure 1), so it shows no number, whichever
+// measures the item numbers: numbering it too gave the pickup the number
+// of the measure after it, a "1" over the pickup that opens a score.
+bool CBarDrawing::ShowsBarNumber (const CBarItem&) const
 {
     const int right = m_bar.GetRightType();
-    const int kind = item.GetRecordSize() > BarNumberField::KIND ? reinterpret_cast<const std::uint8_t*> (&item)[BarNumberField::KIND] : 0;
-    return ! m_bar.IsPickup() || right == 3 || right == 10 || kind != 2;
+    return ! m_bar.IsPickup() || right == 3 || right == 10;
 }
 
 // The bar number of the measure that governs this one, drawn here.

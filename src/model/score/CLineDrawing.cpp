@@ -583,11 +583,15 @@ void CLineDrawing::DrawLinearOpening (int s)
             staff.DrawKeySig (keyX, keyX, trkBar->m_keyAtStart, 0, clef, 0, 1, false, row, colour);
             gArtist->SetPaletteColour (0);
         }
+        // The meter keeps an accidental's room after the key; flats, a
+        // little narrower, 95 % of it each. The flats' share was truncated
+        // to whole accidentals, which left no room at all: the last flat
+        // touched the meter.
         const bool sharps = key > 7;
         const int count = std::clamp (sharps ? key - 7 : key, 0, 7);
-        const int k = sharps ? count + 1 : static_cast<int> ((count + 1) * 0.95);
+        const double k = count == 0 ? 0.0 : (sharps ? count + 1.0 : (count + 1) * 0.95);
         if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
-            staff.DrawMeter (keyX + k * accidentalWidth, row, bar.m_meter, nullptr);
+            staff.DrawMeter (keyX + static_cast<int> (k * accidentalWidth), row, bar.m_meter, nullptr);
     }
 }
 

@@ -1,0 +1,126 @@
+// Scores from other programs brought in through File > Import and read as
+// a player reads the page the program shows: each clef before the note it
+// precedes and the notes where the clef in force puts them, across the
+// systems; the measures numbered from the first after a pickup.
+
+#include "app/CommandIds.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
+#include "support/PdfTools.h"
+#include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class ImportedReadingScenariosTest : public ProgramFixture
+    {
+    protected:
+        // A file of the test data copied under a name of its own and
+        // brought in through File > Import; true when it is the current
+        // score.
+        bool Import (const juce::File& data, const juce::String& name)
+        {
+            const auto source = m_root.getChildFile (name);
+            if (! data.copyFileTo (source))
+                return false;
+            const CScore* const previous = Score();
+            AnswerFileChooser (source);
+            if (! Perform (CMD_IMPORT))
+                return false;
+            return RunLoopUntil ([previous] { return Score() != nullptr && Score() != previous; });
+        }
+
+        // The first page printed to a PDF file, its picture written beside
+        // the program to be looked at.
+        void KeepPrintedPage (const juce::String& pdfName, const juce::String& pictureName)
+        {
+            const auto pdf = m_root.getChildFile (pdfName);
+            ASSERT_TRUE (PrintToPdf (pdf));
+            EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 100), pictureName));
+        }
+
+        // The shown score's first page drawn as the window draws it, through
+        // an artist that answers the real advances of clefs and heads; each
+        // system's staff rows of its first track read left to right.
+        static std::vector<std::array<juce::String, 2>> ReadFirstPage()
+        {
+            CScore& score = *Score();
+            CPage& page = *score.GetPage (0);
+            CLine& first = *score.GetLine (page.m_topLine);
+            first.LinkChain();
+            const float size = first.GetStaff (0)->GetMusicFontSize (0);
+            CRecordingArtist artist;
+            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::ClefGlyphs());
+            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
+            CArtist* const real = gArtist;
+            gArtist = &artist;
+            page.Draw();
+            gArtist = real;
+            std::vector<std::array<juce::String, 2>> systems;
+            for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
+            {
+                CLine& line = *score.GetLine (l);
+                line.LinkChain();
+                const CStaff& staff = *line.GetStaff (0);
+                const float space = staff.GetSpaceSize (0);
+                std::array<juce::String, 2> rows;
+                for (int row = 0; row < 2; ++row)
+                    rows[static_cast<std::size_t> (row)] = DrawnGlyphBoxes::ReadClefsAndHeads (
+                        artist, static_cast<float> (staff.GetTopLineY (row)) - 2.5f * space,
+                        static_cast<float> (staff.GetBottomLineY (row)) + 2.5f * space);
+                systems.push_back (rows);
+            }
+            return systems;
+        }
+    };
+}
+
+// A piano part whose lower staff changes clef at a measure's start, at
+// beat 2, before a measure's last note, at the second system's first
+// measure and twice a beat apart, imported through File > Import: the page
+// the window shows reads every clef before its note and the bass clef
+// carried on to the third system, which opens with it. The printed page
+// is kept beside the program as import-midmeasure-clefs.png.
+TEST_F (ImportedReadingScenariosTest, ClefChangesStandBeforeTheirNotes)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/midmeasure-clefs.musicxml"),
+                         "Clef Changes.musicxml"));
+    ASSERT_EQ (Score()->GetNumLines(), 3);
+    KeepPrintedPage ("Clef Changes.pdf", "import-midmeasure-clefs.png");
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-midmeasure-clefs-window.png");
+
+    const auto systems = ReadFirstPage();
+    ASSERT_EQ (systems.size(), 3u);
+    EXPECT_EQ (systems[0][1], "F" "nnnn" "G" "nnnn" "nFnnn" "nnnGn" "F");
+    EXPECT_EQ (systems[1][1], "F" "nnnn" "nGnFnn" "nnnn" "nnnn");
+    EXPECT_EQ (systems[2][1], "F" "nnnn" "nnnn");
+    EXPECT_EQ (systems[2][0], "G" "nnnn" "nnnn");
+}
+
+// A trumpet part that opens with a one-quarter pickup, imported through
+// File > Import and printed: the printed page numbers the second system's
+// first measure 3 and shows no number over the pickup, where the number of
+// the measure after it stood. The page is kept beside the program as
+// import-pickup-numbers.png.
+TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pickup-numbers.musicxml"),
+                         "Pickup.musicxml"));
+    ASSERT_EQ (Score()->GetNumLines(), 2);
+    const auto pdf = m_root.getChildFile ("Pickup.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 100), "import-pickup-numbers.png"));
+    juce::StringArray numbers;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        if (word.text.isNotEmpty() && word.text.containsOnly ("0123456789"))
+            numbers.add (word.text);
+    EXPECT_EQ (numbers.joinIntoString (" "), "3");
+}
