@@ -374,7 +374,8 @@ bool CMusicXmlDirectionItems::AddUnknownDynamic (const TXmlDynamic& request)
     return AddText (text);
 }
 
-// A pedal line for a "line" pedal, else the down and up signs.
+// A pedal line for a "line" pedal (a bracket, with the sign when asked),
+// else the down and up signs.
 bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
 {
     if (m_import.Part().pedalStyle == 0)
@@ -409,7 +410,8 @@ bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
     pedal.SetStartStaff (request.staff);
     pedal.SetEndStaff (request.staff);
     pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
-    pedal.m_kind = static_cast<std::uint8_t> (CPedal::WITH_SIGN);
+    // A bracket with its change notches, after the pedal sign when the file shows one.
+    pedal.m_kind = static_cast<std::uint8_t> (request.sign ? CPedal::WITH_SIGN : CPedal::NOTCHED);
     pedal.m_startHOffset = Clamp16 (request.x);
     pedal.m_startSPos = 4;
     pedal.m_startVOffset = Clamp16 (request.y);

@@ -37,6 +37,12 @@ public:
 private:
     // The start clock of a direction: clock less the grace offset plus its offset.
     int DirectionClock (const TXmlDirection& direction) const;
+    // The clock a tempo mark of a direction stands and plays at.
+    int TempoClock (const TXmlDirection& direction) const;
+    // The open pedal's line item in the track-bar of its start measure; null when none.
+    CBarItem* OpenPedalLine (CTrkBar& startBar) const;
+    // Ends the open pedal at a clock of the current measure, or adds a change point there.
+    int EndPedal (int clock, bool change);
 
     CMusicXmlImport& m_import;
 };
