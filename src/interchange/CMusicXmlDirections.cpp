@@ -101,7 +101,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
         else if (name == "words" && direction.tempoWords.isNotEmpty() && ! IsHairpinWords (GetElementText (*first)))
             ;
         else if (name == "words")
-            ReadWords (*first, direction);
+            ReadWords (*first, direction, JoinedWords (*type));
         else if (name == "dynamics")
             ReadDynamics (*first, direction);
         else if (name == "octave-shift")
@@ -179,8 +179,19 @@ int CMusicXmlDirections::TempoClock (const TXmlDirection& direction) const
     return std::max (0, m_import.m_clock - m_import.m_graceOffset);
 }
 
+// The words of a direction-type are one text, run after run as the file
+// gives them (a word in another font, a sign of the music font); its lines
+// are the line breaks they hold.
+juce::String CMusicXmlDirections::JoinedWords (const juce::XmlElement& type)
+{
+    juce::String text;
+    for (const auto* words : type.getChildWithTagNameIterator ("words"))
+        text += GetElementText (*words);
+    return text;
+}
+
 // Words: a hairpin for crescendo words, a tempo with a sound tempo, else a text.
-int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction)
+int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words)
 {
     TXmlText text;
     text.above = direction.above;
@@ -189,7 +200,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     text.staff = direction.staff;
     text.font = direction.soundTempo != 0 ? m_import.m_tempoFont : m_import.m_wordFont;
     m_import.ReadFontAttributes (element, text.font);
-    text.text = GetElementText (element);
+    text.text = words;
     text.x = IntAttribute (element, "default-x", 0);
     text.y = IntAttribute (element, "default-y", 0);
     if (element.hasAttribute ("relative-y"))

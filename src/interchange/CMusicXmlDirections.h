@@ -26,7 +26,10 @@ public:
     void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
     // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
     static bool IsHairpinWords (const juce::String& text);
-    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The first "words" of a direction-type, with the text of all of them.
+    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words);
+    // The text of every "words" of a direction-type, joined.
+    static juce::String JoinedWords (const juce::XmlElement& type);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);

@@ -66,6 +66,7 @@ struct TXmlText
     TFontInfo font {};
     juce::String text;
     TFontInfo textFont {};              // the font of text on a tempo mark
+    std::int32_t signSize = 0;          // points of the music font's signs in a text; 0 as the text
 };
 
 // A line of a direction from its start to its stop (a hairpin, a pedal):

@@ -4,9 +4,13 @@
 // brackets; a dynamic no mark has ("fmf"); a written-out ritardando of five
 // metronome marks in one measure. Imported, laid out and drawn.
 
+#include "interchange/CMusicXmlDirectionItems.h"
 #include "items/CBend.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextJumper.h"
+#include "render/FontTable.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -148,4 +152,78 @@ TEST_F (MusicXmlRoadMapTest, WrittenOutRitardandoStandsAndPlaysBeatByBeat)
             changes.emplace_back (entry.clock, entry.quarterTempo);
     const std::vector<std::pair<int, int>> expected { { 0, 6400 }, { 480, 6000 }, { 960, 5600 }, { 1440, 5200 }, { 1920, 5000 } };
     EXPECT_EQ (changes, expected);
+}
+
+// The road map's words: both lines of "Solo over form" / "After solos, D.C
+// al Coda" kept in one text of two lines; the To Coda's coda (the music
+// font's U+E048, which the words' text font lacks) made the jump mark's own
+// sign, drawn from the music font. The page is kept beside the program as
+// real-road-map.png.
+TEST_F (MusicXmlRoadMapTest, RoadMapKeepsEveryLineAndItsSigns)
+{
+    ASSERT_EQ (Import (RealCase ("road-map-words-and-codas.musicxml")), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-road-map.png");
+    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    ASSERT_EQ (texts.size(), 2u);
+    const auto& words = static_cast<CText&> (*texts[0]);
+    EXPECT_EQ (words.GetText(), "Solo over form\nAfter solos, D.C al Coda");
+    EXPECT_EQ (words.m_noStyles, 0);
+    EXPECT_EQ (words.GetNumBreaks(), 2);
+    // The To Coda jump of measure 2 shows its sign as the mark's coda.
+    const CBarItem* jump = m_score->GetBar (1)->GetJump (0);
+    ASSERT_NE (jump, nullptr);
+    EXPECT_EQ (static_cast<const CTextJumper&> (*jump).GetText(), "To Coda #2");
+}
+
+// Words and a dynamic no mark has, as styled text: lines, signs of the
+// music font and dynamic letters each in their font.
+TEST_F (MusicXmlRoadMapTest, WordsAndUnnamedDynamicsAsStyledText)
+{
+    struct TCase
+    {
+        const char* what;
+        juce::String text;
+        juce::String expected;
+        // Characters that begin a run, and whether it is the music font.
+        std::vector<std::pair<int, bool>> runs;
+    };
+    const auto dynamic = [] (const juce::String& words) { return CMusicXmlDirectionItems::DynamicLetters (words); };
+    const TCase cases[] = {
+        { "one line in one font stays a single font", "rit.", "rit.", {} },
+        { "a line break keeps both lines", "Solo over form\r\nAfter solos", "Solo over form\nAfter solos", {} },
+        { "a private-use sign is the music font's", juce::String ("To Coda ") + juce::String::charToString (0xE048), juce::String ("To Coda ") + juce::String::charToString (0xE048),
+          { { 0, false }, { 8, true } } },
+        { "Unicode's coda is the music font's coda", juce::String::charToString (0x1D10C), juce::String::charToString (0xE048), { { 0, true } } },
+        { "fmf is three dynamic letters", dynamic ("fmf"), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522),
+          { { 0, true } } },
+        { "sempre p keeps the word and sets the letter", dynamic ("sempre p"), "sempre " + juce::String::charToString (0xE520), { { 0, false }, { 7, true } } },
+    };
+    const TFontInfo words = gFallbackFont;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto content = CMusicXmlDirectionItems::WordsContent (c.text, words, 20);
+        EXPECT_EQ (content.text, c.expected);
+        ASSERT_EQ (content.runs.size(), c.runs.size());
+        for (std::size_t i = 0; i < c.runs.size(); ++i)
+        {
+            EXPECT_EQ (content.runs[i].start, c.runs[i].first) << i;
+            EXPECT_EQ (content.runs[i].font.m_id == gMusicFont.m_id, c.runs[i].second) << i;
+        }
+    }
+}
+
+// "fmf" under the staff is printed, as the dynamics' letters of the music
+// font; the page is kept beside the program as real-other-dynamics.png.
+TEST_F (MusicXmlRoadMapTest, UnnamedDynamicPrintsInTheDynamicsLetters)
+{
+    ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-other-dynamics.png");
+    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    ASSERT_EQ (texts.size(), 1u);
+    const auto& text = static_cast<CText&> (*texts[0]);
+    EXPECT_EQ (text.GetText(), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522));
+    ASSERT_NE (text.GetSingleFont(), nullptr);
+    EXPECT_EQ (text.GetSingleFont()->m_id, gMusicFont.m_id);
+    EXPECT_GT (text.m_vOffset, 0) << "under the staff";
 }
