@@ -1,5 +1,6 @@
 #include "interchange/CMusicXmlBarlines.h"
 
+#include "interchange/CMusicXmlDirectionItems.h"
 #include "interchange/MusicXmlReading.h"
 
 #include "model/items/TError.h"
@@ -142,7 +143,7 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
             {
                 const juce::String name = child->getTagName();
                 if (name == "words")
-                    text += (text.isEmpty() || text.endsWithChar (' ') ? "" : " ") + GetElementText (*child).trim();
+                    text += (text.isEmpty() || text.endsWithChar (' ') ? "" : " ") + WithSigns (GetElementText (*child).trim());
                 else if (name == "segno" || name == "coda")
                 {
                     text += text.isEmpty() || text.endsWithChar (' ') ? "" : " ";
@@ -183,6 +184,25 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
     }
     AddTextJumper (sound, kind, text.isNotEmpty() ? text : juce::String (DEFAULT_TEXTS[kind]));
     return true;
+}
+
+// A jump mark's words with the music font's segno and coda (or Unicode's)
+// written as the mark's own signs ("#1", "#2"): the mark draws its text in a
+// text font, which has no such sign, and its signs in the music font.
+juce::String CMusicXmlBarlines::WithSigns (const juce::String& words)
+{
+    juce::String text;
+    for (auto p = words.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar sign = CMusicXmlDirectionItems::MusicFontSign (*p);
+        if (sign == CTextJumper::SEGNO_GLYPH)
+            text += "#1";
+        else if (sign == CTextJumper::CODA_GLYPH)
+            text += "#2";
+        else
+            text += juce::String::charToString (*p);
+    }
+    return text;
 }
 
 // The sign replaces one of its kind in the measure; its offset is kept within 16 bits.

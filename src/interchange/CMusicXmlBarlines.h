@@ -21,6 +21,8 @@ public:
     // coda target without its sign) into the current measure, its text from
     // the words and signs of the direction; true when it made one.
     bool ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction);
+    // Words with their music-font segno and coda as the jump mark's signs ("#1", "#2").
+    static juce::String WithSigns (const juce::String& words);
 
 private:
     // The ending that the part's ending start began, closed at this measure.

@@ -18,6 +18,8 @@
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/HairpinTexts.h"
+#include "items/CTextJumper.h"
+#include "model/items/CItemArray.h"
 
 #include <algorithm>
 #include <optional>
@@ -99,6 +101,10 @@ namespace
         return static_cast<int> (text.getNumBytesAsUTF8());
     }
 
+    // The size of a dynamic's letters set in a text, points (the marks'
+    // size on a staff of the usual size).
+    constexpr int DYNAMIC_LETTER_SIZE = 20;
+
     constexpr int PEDAL_DOWN_GLYPH = 0xE650;
     constexpr int PEDAL_UP_GLYPH = 0xE655;
     constexpr int SUSTAIN_PEDAL_CONTROLLER = 65;
@@ -146,6 +152,74 @@ CBarItem* CMusicXmlDirectionItems::NewItem (CTrkBar& trkBar, TItemType type, int
     item->IBarItem (voice, clock, m_import.m_insert.slot);
     item->SetStaff (staff);
     return item;
+}
+
+// Words as styled text: every line the file gives, and the music's signs
+// (a coda, a segno: the music font's private-use characters, or the
+// Unicode block of musical symbols) in the music font, since no text font
+// has them and they would print as empty boxes.
+TextComposition::TContent CMusicXmlDirectionItems::WordsContent (const juce::String& text, const TFontInfo& font, int signSize)
+{
+    TextComposition::TContent content;
+    content.font = font;
+    TFontInfo musicFont = gMusicFont;
+    musicFont.m_size = static_cast<std::int16_t> (signSize != 0 ? signSize : font.m_size);
+    bool inMusic = false;
+    int index = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        juce::juce_wchar c = *p;
+        if (c == '\r')
+            continue;
+        const juce::juce_wchar sign = MusicFontSign (c);
+        const bool music = sign != 0;
+        if (index == 0 || music != inMusic)
+            content.runs.push_back ({ index, music ? musicFont : font });
+        inMusic = music;
+        content.text += juce::String::charToString (music ? sign : c);
+        ++index;
+    }
+    if (content.runs.size() == 1 && ! inMusic)
+        content.runs.clear();
+    return content;
+}
+
+// The music font's code of a character: its own in the private-use area
+// (where the music font keeps its signs), the music font's segno and coda
+// for Unicode's; 0 for any other character.
+juce::juce_wchar CMusicXmlDirectionItems::MusicFontSign (juce::juce_wchar c)
+{
+    constexpr juce::juce_wchar UNICODE_SEGNO = 0x1D10B;
+    constexpr juce::juce_wchar UNICODE_CODA = 0x1D10C;
+    if (c >= 0xE000 && c <= 0xF8FF)
+        return c;
+    if (c == UNICODE_SEGNO)
+        return CTextJumper::SEGNO_GLYPH;
+    if (c == UNICODE_CODA)
+        return CTextJumper::CODA_GLYPH;
+    return 0;
+}
+
+// The text item made, its fixed fields set, grows to the composed record.
+bool CMusicXmlDirectionItems::AddStyledText (CTrkBar& trkBar, CBarItem& item, const TextComposition::TContent& content, std::int16_t vOffset,
+                                              int x, CBar& bar)
+{
+    auto& text = static_cast<CText&> (item);
+    text.m_vOffset = vOffset;
+    text.m_hOffset = 0;
+    int slot = 0;
+    if (x != 0 && SlotFromDefaultX (x, false, true, bar, trkBar, slot))
+        text.SetSlot (slot);
+    std::vector<std::uint8_t> buffer (item.GetBytes(), item.GetBytes() + CText::RECORD_LENGTH);
+    TextComposition::TContent fitting = content;
+    TextComposition::Clip (fitting);
+    if (! TextComposition::Compose (buffer, fitting, -1))
+        return false;
+    auto* grown = trkBar.GetItems()->ResizeItem (&item, static_cast<int> (buffer.size()) - item.m_length);
+    if (grown == nullptr)
+        return false;
+    std::memcpy (grown->GetBytes(), buffer.data(), buffer.size());
+    return true;
 }
 
 // A text item, or a playing pizzicato expression for "pizz" words.
@@ -196,6 +270,9 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
     if (item == nullptr)
         return false;
     const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
+    const TextComposition::TContent content = WordsContent (text, request.font, request.signSize);
+    if (! TextComposition::IsSingleFont (content) || ! content.runs.empty())
+        return AddStyledText (*trkBar, *item, content, Clamp16 (v), request.x, *bar);
     const int dataLength = (Utf8Bytes (text) + 1 + 1) & ~1;
     auto* grown = static_cast<CText*> (trkBar->GetItems()->ResizeItem (item, dataLength + static_cast<int> (sizeof (TFontInfo))));
     if (grown == nullptr)
@@ -356,8 +433,42 @@ bool CMusicXmlDirectionItems::AddDynamic (const TXmlDynamic& request)
     return true;
 }
 
+// A dynamic's words with each word made only of the letters the dynamic
+// marks are drawn with (f, m, p, r, s, z, n: "fmf", "sempre p") written as
+// those letters of the music font, as the marks are; other words stay words.
+juce::String CMusicXmlDirectionItems::DynamicLetters (const juce::String& words)
+{
+    static constexpr std::pair<juce::juce_wchar, juce::juce_wchar> LETTERS[] = {
+        { 'p', 0xE520 }, { 'm', 0xE521 }, { 'f', 0xE522 }, { 'r', 0xE523 }, { 's', 0xE524 }, { 'z', 0xE525 }, { 'n', 0xE526 },
+    };
+    const auto letterOf = [] (juce::juce_wchar c) -> juce::juce_wchar {
+        for (const auto& [letter, glyph] : LETTERS)
+            if (c == letter)
+                return glyph;
+        return 0;
+    };
+    juce::StringArray out;
+    for (const juce::String& word : juce::StringArray::fromTokens (words, " ", ""))
+    {
+        bool letters = word.isNotEmpty();
+        for (auto p = word.getCharPointer(); ! p.isEmpty() && letters; ++p)
+            letters = letterOf (*p) != 0;
+        if (! letters)
+        {
+            out.add (word);
+            continue;
+        }
+        juce::String glyphs;
+        for (auto p = word.getCharPointer(); ! p.isEmpty(); ++p)
+            glyphs += juce::String::charToString (letterOf (*p));
+        out.add (glyphs);
+    }
+    return out.joinIntoString (" ");
+}
+
 // The words stand where words of a direction without default-y would stand:
-// above the staff, or 80 tenths down below it.
+// above the staff, or 80 tenths down below it; the dynamic's letters in the
+// music font.
 bool CMusicXmlDirectionItems::AddUnknownDynamic (const TXmlDynamic& request)
 {
     if (request.dynamic.isEmpty())
@@ -370,11 +481,13 @@ bool CMusicXmlDirectionItems::AddUnknownDynamic (const TXmlDynamic& request)
     text.font = m_import.m_wordFont;
     text.font.m_style = 2;
     text.y = request.above ? WORDS_ABOVE_TENTHS : WORDS_BELOW_TENTHS;
-    text.text = request.dynamic;
+    text.text = DynamicLetters (request.dynamic);
+    text.signSize = DYNAMIC_LETTER_SIZE;
     return AddText (text);
 }
 
-// A pedal line for a "line" pedal, else the down and up signs.
+// A pedal line for a "line" pedal (a bracket, with the sign when asked),
+// else the down and up signs.
 bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
 {
     if (m_import.Part().pedalStyle == 0)
@@ -409,7 +522,8 @@ bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
     pedal.SetStartStaff (request.staff);
     pedal.SetEndStaff (request.staff);
     pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
-    pedal.m_kind = static_cast<std::uint8_t> (CPedal::WITH_SIGN);
+    // A bracket with its change notches, after the pedal sign when the file shows one.
+    pedal.m_kind = static_cast<std::uint8_t> (request.sign ? CPedal::WITH_SIGN : CPedal::NOTCHED);
     pedal.m_startHOffset = Clamp16 (request.x);
     pedal.m_startSPos = 4;
     pedal.m_startVOffset = Clamp16 (request.y);

@@ -9,6 +9,7 @@
 // Each builder answers false when the item could not be made.
 
 #include "interchange/CMusicXmlImport.h"
+#include "items/TextComposition.h"
 #include "model/items/ItemTypes.h"
 
 class CMusicXmlDirectionItems
@@ -29,7 +30,19 @@ public:
     // The value a dynamic mark of an index (0-15) plays at when the file gives none.
     static int DefaultDynamicValue (int index);
 
+    // Words as styled content: every line, and the music's signs in the music font.
+    // Signs at signSize points (0: the text's size).
+    static TextComposition::TContent WordsContent (const juce::String& text, const TFontInfo& font, int signSize = 0);
+    // A dynamic's words with the words made of dynamic letters as the music font's letters.
+    static juce::String DynamicLetters (const juce::String& words);
+    // The music font's code for a character that is a music sign; 0 for others.
+    static juce::juce_wchar MusicFontSign (juce::juce_wchar c);
+
 private:
+    // A text item just made becomes the composed styled text, placed by a
+    // default-x in tenths when x is not 0; false when it cannot grow.
+    bool AddStyledText (CTrkBar& trkBar, CBarItem& item, const TextComposition::TContent& content, std::int16_t vOffset, int x, CBar& bar);
+
     // A slot from a "default-x" in tenths (edge: the system's first measure
     // starts 60 tenths further left); false when the measure has no width
     // and the item has no other way to place it.

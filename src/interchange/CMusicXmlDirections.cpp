@@ -76,6 +76,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
                 static_cast<std::int64_t> (GetElementInt (*child)) * 480 / std::max (1, m_import.m_divisions), -MAX_MEASURE_CLOCK,
                 MAX_MEASURE_CLOCK));
             direction.playbackOffset = child->getStringAttribute ("sound") == "no" ? -direction.offset : 0;
+            direction.offsetSounds = child->getStringAttribute ("sound") == "yes";
         }
         else if (tag == "sound")
             // A sound without a tempo (a jump's, a sign's, a dynamic's) leaves the tempo alone.
@@ -100,7 +101,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
         else if (name == "words" && direction.tempoWords.isNotEmpty() && ! IsHairpinWords (GetElementText (*first)))
             ;
         else if (name == "words")
-            ReadWords (*first, direction);
+            ReadWords (*first, direction, JoinedWords (*type));
         else if (name == "dynamics")
             ReadDynamics (*first, direction);
         else if (name == "octave-shift")
@@ -165,17 +166,41 @@ int CMusicXmlDirections::DirectionClock (const TXmlDirection& direction) const
     return std::clamp (m_import.m_clock - m_import.m_graceOffset + direction.offset, 0, MAX_MEASURE_CLOCK);
 }
 
+// A tempo mark is shown where it plays. An offset of whole beats takes it
+// to another beat, in sight and in sound (a measure's marks written together
+// at its start, as a written-out ritardando is); an offset of part of a beat
+// only nudges it in sight, and it stays at its note unless the offset says
+// it sounds.
+int CMusicXmlDirections::TempoClock (const TXmlDirection& direction) const
+{
+    constexpr int BEAT_CLOCKS = 480;
+    if (direction.offset % BEAT_CLOCKS == 0 || direction.offsetSounds)
+        return DirectionClock (direction);
+    return std::max (0, m_import.m_clock - m_import.m_graceOffset);
+}
+
+// The words of a direction-type are one text, run after run as the file
+// gives them (a word in another font, a sign of the music font); its lines
+// are the line breaks they hold.
+juce::String CMusicXmlDirections::JoinedWords (const juce::XmlElement& type)
+{
+    juce::String text;
+    for (const auto* words : type.getChildWithTagNameIterator ("words"))
+        text += GetElementText (*words);
+    return text;
+}
+
 // Words: a hairpin for crescendo words, a tempo with a sound tempo, else a text.
-int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction)
+int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words)
 {
     TXmlText text;
     text.above = direction.above;
     text.measure = m_import.m_measureIndex;
-    text.clock = std::max (0, m_import.m_clock - m_import.m_graceOffset);
+    text.clock = DirectionClock (direction);
     text.staff = direction.staff;
     text.font = direction.soundTempo != 0 ? m_import.m_tempoFont : m_import.m_wordFont;
     m_import.ReadFontAttributes (element, text.font);
-    text.text = GetElementText (element);
+    text.text = words;
     text.x = IntAttribute (element, "default-x", 0);
     text.y = IntAttribute (element, "default-y", 0);
     if (element.hasAttribute ("relative-y"))
@@ -199,6 +224,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     }
     if (direction.soundTempo != 0)
     {
+        text.clock = TempoClock (direction);
         text.beatUnit = 3;
         text.tempo = direction.soundTempo;
         text.text = text.text.trim();
@@ -310,9 +336,9 @@ int CMusicXmlDirections::ReadMetronome (const juce::XmlElement& element, const T
     constexpr int LAST_BEAT_UNIT = 7;
     TXmlText text;
     text.measure = m_import.m_measureIndex;
-    text.clock = std::max (0, m_import.m_clock - m_import.m_graceOffset);
+    text.clock = TempoClock (direction);
     text.metronome = true;
-    text.parentheses = element.hasAttribute ("parentheses");
+    text.parentheses = element.getStringAttribute ("parentheses") == "yes";
     text.font = PreferenceFont (gPrefs.m_fonts[PREF_FONT_METRONOME], 0);
     m_import.ReadFontAttributes (element, text.font);
     text.tempo = direction.soundTempo;
@@ -380,6 +406,7 @@ int CMusicXmlDirections::TempoInForce (int measure, int clock) const
 }
 
 // Pedal start, stop and change points: a pedal line or a pair of pedal signs.
+// A start while a pedal is open ends that one where the new one begins.
 int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction)
 {
     TXmlPart& part = m_import.Part();
@@ -388,11 +415,13 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
     const int clock = DirectionClock (direction);
     if (type == "start")
     {
-        if (part.pedalStyle != -1)
-            return 0;
+        const bool endedBefore = part.pedalStyle != -1;
+        if (endedBefore && EndPedal (clock, false) != 0)
+            return ERROR_OUT_OF_MEMORY;
         TXmlPedal& pedal = part.pedal;
         pedal = TXmlPedal {};
         pedal.open = true;
+        pedal.endedBefore = endedBefore;
         pedal.startMeasure = pedal.endMeasure = m_import.m_measureIndex;
         pedal.startClock = pedal.endClock = clock;
         pedal.staff = direction.staff;
@@ -405,6 +434,10 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
             pedal.y = r == 0 ? 400 : -10 * r;
             pedal.y = direction.above ? -pedal.y : pedal.y + 400;
         }
+        // A line is a bracket; it begins with the pedal sign only when the
+        // file asks for the sign too (a line's sign is off unless it says;
+        // "line" "no" still makes a line, after the sign).
+        pedal.sign = element.getStringAttribute ("sign") == "yes" || element.getStringAttribute ("line") == "no";
         part.pedalStyle = element.hasAttribute ("line") ? 2 : 0;
         // A line is made at once and lengthened later; signs wait for the
         // stop, where the release sign stands.
@@ -414,9 +447,39 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
         return 0;
     if (part.pedalStyle == -1)
         return 0;
+    // The stop of the pedal that the start at this place already ended.
+    const bool atStart = part.pedal.startMeasure == m_import.m_measureIndex && part.pedal.startClock == clock;
+    if (type == "stop" && atStart && part.pedal.endedBefore)
+    {
+        part.pedal.endedBefore = false;
+        return 0;
+    }
+    return EndPedal (clock, type == "change");
+}
+
+// The open pedal's line item: in the track-bar of its start measure, on its
+// staff at its start clock, whatever voice the notes read since are in.
+CBarItem* CMusicXmlDirections::OpenPedalLine (CTrkBar& startBar) const
+{
+    const TXmlPedal& pedal = m_import.Part().pedal;
+    startBar.LinkChain();
+    CBarItem* found = nullptr;
+    for (CBarItem* cursor = nullptr; startBar.GetNextItemOfType (cursor, PEDAL_OBJ, { pedal.staff, -1 });)
+        if (! cursor->IsDeleted() && cursor->GetClock() == pedal.startClock)
+            found = cursor;
+    return found;
+}
+
+// Ends the open pedal at a clock of the current measure, or adds a change
+// point there: the release sign of a signed pedal, the end or the point of
+// its line.
+int CMusicXmlDirections::EndPedal (int clock, bool change)
+{
+    TXmlPart& part = m_import.Part();
+    const int staff = part.pedal.staff;
     if (part.pedalStyle == 0)
     {
-        if (type == "change")
+        if (change)
             return 0;
         part.pedal.endMeasure = m_import.m_measureIndex;
         part.pedal.endClock = clock;
@@ -424,29 +487,25 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
         part.pedalStyle = -1;
         return made ? 0 : ERROR_OUT_OF_MEMORY;
     }
-    if (type == "stop")
+    if (! change)
         part.pedalStyle = -1;
 
-    // The pedal line of this staff and voice in the measure where it began.
     CTrkBar* startBar = m_import.TrkBar (part.pedal.startMeasure);
     CTrkBar* current = m_import.TrkBar (m_import.m_measureIndex);
     if (startBar == nullptr || current == nullptr)
         return 0;
-    startBar->LinkChain();
-    CBarItem* found = nullptr;
-    for (CBarItem* cursor = nullptr; startBar->GetNextItemOfType (cursor, PEDAL_OBJ, { direction.staff, m_import.m_insert.voice });)
-        found = cursor;
+    CBarItem* found = OpenPedalLine (*startBar);
     if (found == nullptr)
         return 0;
     current->LinkChain();
     const int slot = current->ClockToSlot (clock);
     const int measures = m_import.m_measureIndex - part.pedal.startMeasure;
-    if (type == "stop")
+    if (! change)
     {
         part.pedal.endMeasure = m_import.m_measureIndex;
         part.pedal.endClock = clock;
         found->SetEnd (measures, slot);
-        m_import.m_spanEnds.SetPedalEnd (m_import.m_partIndex, direction.staff, m_import.m_measureIndex, clock);
+        m_import.m_spanEnds.SetPedalEnd (m_import.m_partIndex, staff, m_import.m_measureIndex, clock);
         return 0;
     }
     // A change point: the record grows (and may move), the newest point first.
@@ -463,7 +522,7 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
     first.m_slot = Clamp16 (static_cast<std::int64_t> (slot) - pedalSlot + static_cast<std::int64_t> (measures) * 1024);
     std::memcpy (points, &first, sizeof (first));
     grown->m_numPoints = static_cast<std::int16_t> (stored + 1);
-    m_import.m_spanEnds.AddPedalChange (m_import.m_partIndex, direction.staff, m_import.m_measureIndex, clock);
+    m_import.m_spanEnds.AddPedalChange (m_import.m_partIndex, staff, m_import.m_measureIndex, clock);
     return 0;
 }
 

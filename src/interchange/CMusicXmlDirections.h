@@ -26,7 +26,10 @@ public:
     void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
     // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
     static bool IsHairpinWords (const juce::String& text);
-    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The first "words" of a direction-type, with the text of all of them.
+    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words);
+    // The text of every "words" of a direction-type, joined.
+    static juce::String JoinedWords (const juce::XmlElement& type);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
     int ReadDynamicsMark (const juce::XmlElement& mark, const TXmlDirection& direction, int x, int y, int relativeX);
@@ -37,6 +40,12 @@ public:
 private:
     // The start clock of a direction: clock less the grace offset plus its offset.
     int DirectionClock (const TXmlDirection& direction) const;
+    // The clock a tempo mark of a direction stands and plays at.
+    int TempoClock (const TXmlDirection& direction) const;
+    // The open pedal's line item in the track-bar of its start measure; null when none.
+    CBarItem* OpenPedalLine (CTrkBar& startBar) const;
+    // Ends the open pedal at a clock of the current measure, or adds a change point there.
+    int EndPedal (int clock, bool change);
 
     CMusicXmlImport& m_import;
 };

@@ -41,6 +41,7 @@ struct TXmlDirection
     std::int32_t soundTempo = 0;        // "sound" "tempo" in hundredths of quarters per minute; 0 none
     std::int32_t offset = 0;            // clocks
     std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
+    bool offsetSounds = false;          // the offset says sound="yes"
     // The words beside a metronome mark of the same direction, which become
     // that mark's tempo text (empty when there are none), and their font.
     juce::String tempoWords;
@@ -65,6 +66,7 @@ struct TXmlText
     TFontInfo font {};
     juce::String text;
     TFontInfo textFont {};              // the font of text on a tempo mark
+    std::int32_t signSize = 0;          // points of the music font's signs in a text; 0 as the text
 };
 
 // A line of a direction from its start to its stop (a hairpin, a pedal):
@@ -123,6 +125,10 @@ struct TXmlDynamic : TXmlPlace
 struct TXmlPedal : TXmlSpan
 {
     bool open = false;
+    bool sign = false;                  // a line that begins with the pedal sign
+    // A start ended the pedal before it at this same place: a stop that
+    // follows here belongs to that one, and is done.
+    bool endedBefore = false;
 };
 
 // One pedal sign to place.

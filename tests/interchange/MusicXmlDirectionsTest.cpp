@@ -324,7 +324,7 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
                                 + DirectionOf ("<pedal type=\"stop\" line=\"yes\"/>") + DirectionQuarter() + DirectionQuarter()),
           [] (CScore& score) {
               auto& pedal = OnlyItem<CPedal> (DirectionItems (score, PEDAL_OBJ));
-              EXPECT_EQ (pedal.m_kind, CPedal::WITH_SIGN);
+              EXPECT_EQ (pedal.m_kind, CPedal::NOTCHED) << "a line without sign=\"yes\" is a bracket";
               EXPECT_EQ (pedal.m_endBar, 1);
               EXPECT_EQ (pedal.m_endSlot, score.GetTrkBar (0, 1)->ClockToSlot (960));
               ASSERT_EQ (pedal.m_numPoints, 2);
@@ -422,10 +422,18 @@ TEST_F (MusicXmlDirectionsTest, BadInputIsHeldWithinTheItems)
               EXPECT_TRUE (DirectionItems (score, PEDAL_OBJ).empty());
               EXPECT_EQ (DirectionItems (score, NOTE_OBJ).size(), 4u);
           } },
-        { "a second pedal start while one is open is passed over",
+        { "a second pedal start while one is open ends that one where it begins",
           DirectionMeasure (1, DirectionOf ("<pedal type=\"start\" line=\"yes\"/>") + DirectionQuarter() + DirectionOf ("<pedal type=\"start\" line=\"yes\"/>")
                           + DirectionQuarter() + DirectionOf ("<pedal type=\"stop\" line=\"yes\"/>") + DirectionQuarter() + DirectionQuarter()),
-          [] (CScore& score) { EXPECT_EQ (DirectionItems (score, PEDAL_OBJ).size(), 1u); } },
+          [] (CScore& score) {
+              const auto pedals = DirectionItems (score, PEDAL_OBJ);
+              ASSERT_EQ (pedals.size(), 2u);
+              CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+              EXPECT_EQ (pedals[0]->m_clock, 0);
+              EXPECT_EQ (static_cast<CPedal&> (*pedals[0]).m_endSlot, trkBar.ClockToSlot (480));
+              EXPECT_EQ (pedals[1]->m_clock, 480);
+              EXPECT_EQ (static_cast<CPedal&> (*pedals[1]).m_endSlot, trkBar.ClockToSlot (960));
+          } },
         { "a huge tempo and a huge offset stay in their fields",
           DirectionMeasure (1, DirectionOf ("<words>Presto</words>", {}, "<offset>99999999</offset><sound tempo=\"99999999\"/>") + DirectionQuarters()),
           [] (CScore& score) {

@@ -181,6 +181,7 @@ namespace
     // is only reported, so that mends elsewhere need not touch it.
     const std::map<juce::String, const char*> kKnownLosses {
         { "23f-Tuplets-DurationButNoBracket.xml tuplet", "a gain: the number a beam shows is written as a tuplet without bracket, read back as a tuplet" },
+        { "31f-Direction-Multiline-Compounds.xml words", "not a loss: the words of a direction written back as one words element of several lines, read back as one text" },
         { "33a-Spanners.xml pedal", "a gain: pedal signs written back (sign yes, line no) are read as a pedal line" },
         { "33k-Tie-Types.xml tie", "a tie with no note at its end (let ring, or into another voice) is written as a start, the written version having no let-ring tie, and reads back as nothing" },
     };

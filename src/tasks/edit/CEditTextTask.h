@@ -8,7 +8,7 @@
 // renamed to the kind's name, which the Undo menu then shows.
 
 #include "model/score/CScoreTask.h"
-#include "tasks/edit/TextComposition.h"
+#include "items/TextComposition.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -11,7 +11,7 @@
 // (its length, runs or lines) is refused: as much of an insertion is taken
 // as fits, with the alert sound when anything was cut.
 
-#include "tasks/edit/TextComposition.h"
+#include "items/TextComposition.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

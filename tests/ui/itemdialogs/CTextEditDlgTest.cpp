@@ -17,7 +17,7 @@
 #include "support/TaskFixture.h"
 #include "tasks/edit/CEditTextTask.h"
 #include "tasks/edit/PageItemDialogLinks.h"
-#include "tasks/edit/TextComposition.h"
+#include "items/TextComposition.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/itemdialogs/CTextField.h"
 

@@ -7,7 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
-#include "tasks/edit/TextComposition.h"
+#include "items/TextComposition.h"
 
 #include <gtest/gtest.h>
 

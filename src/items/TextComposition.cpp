@@ -1,4 +1,4 @@
-#include "tasks/edit/TextComposition.h"
+#include "items/TextComposition.h"
 
 #include "render/FontTable.h"
 

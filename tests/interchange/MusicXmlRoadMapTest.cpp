@@ -1,0 +1,229 @@
+// Marks of real files that were lost or drawn wrong, each shown by a small
+// document of its own (real-file-cases): a road map's two-line words, its
+// coda signs and a "rit." under the staff; a bar-by-bar run of pedal
+// brackets; a dynamic no mark has ("fmf"); a written-out ritardando of five
+// metronome marks in one measure. Imported, laid out and drawn.
+
+#include "interchange/CMusicXmlDirectionItems.h"
+#include "items/CBend.h"
+#include "items/CPedal.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextJumper.h"
+#include "render/FontTable.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "support/MusicXmlFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+    using MusicXmlRoadMapTest = MusicXmlFixture::Test;
+    using MusicXmlFixture::Items;
+
+    juce::File RealCase (const juce::String& name)
+    {
+        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
+    }
+
+    // The live items of a type of a track in every measure, measure by measure.
+    std::vector<CBarItem*> TrackItems (CScore& score, int track, TItemType type)
+    {
+        std::vector<CBarItem*> found;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            for (CBarItem* item : Items (*score.GetTrkBar (track, b), type))
+                found.push_back (item);
+        return found;
+    }
+
+    // The live tempo marks of a measure's bar-level list, by clock.
+    std::vector<CTempo*> TemposOf (CScore& score, int bar)
+    {
+        std::vector<CTempo*> tempos;
+        CItemArray* items = score.GetBar (bar)->GetItems();
+        for (CBarItem* cursor = items != nullptr ? items->GetFirstRecord() : nullptr; cursor != nullptr; cursor = items->GetRecordAfter (cursor))
+            if (cursor->m_type == TEMPO_OBJ && ! cursor->IsDeleted())
+                tempos.push_back (static_cast<CTempo*> (cursor));
+        std::sort (tempos.begin(), tempos.end(), [] (const CTempo* a, const CTempo* b) { return a->GetClock() < b->GetClock(); });
+        return tempos;
+    }
+}
+
+// Five bars of a piano's left hand (staff 2, voice 5), each with a pedal
+// line started on its first beat, changed on its third and stopped at its
+// end: five brackets, each with its change notch, from its bar's first beat
+// to its last clock, none of them with the "Ped." sign the file does not ask for.
+TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
+{
+    ASSERT_EQ (Import (RealCase ("pedal-lines-every-bar.musicxml")), 0);
+    const auto pedals = TrackItems (*m_score, 0, PEDAL_OBJ);
+    ASSERT_EQ (pedals.size(), 5u);
+    for (int b = 0; b < 5; ++b)
+    {
+        SCOPED_TRACE (b);
+        auto& pedal = static_cast<CPedal&> (*pedals[static_cast<std::size_t> (b)]);
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, b);
+        EXPECT_EQ (pedal.m_kind, CPedal::NOTCHED);
+        EXPECT_EQ (pedal.GetStaff(), 1);
+        EXPECT_EQ (pedal.GetClock(), 0);
+        EXPECT_EQ (pedal.m_endBar, 0);
+        EXPECT_EQ (pedal.m_endSlot, std::min (CPedal::LAST_SLOT, trkBar.ClockToSlot (1920)));
+        ASSERT_EQ (pedal.m_numPoints, 1);
+        EXPECT_EQ (pedal.GetPointSlot (0), trkBar.ClockToSlot (960) - pedal.m_slot);
+    }
+}
+
+// How starts, stops and changes pair up when the file writes them at one
+// place, and which lines show the sign.
+TEST_F (MusicXmlRoadMapTest, PedalStartsStopsAndSigns)
+{
+    const auto measure = [] (const juce::String& content) {
+        return "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" + content
+               + "</measure>";
+    };
+    const auto pedal = [] (const juce::String& attributes) { return "<direction><direction-type><pedal " + attributes + "/></direction-type></direction>"; };
+    const juce::String quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+    struct TCase
+    {
+        const char* what;
+        juce::String measure;
+        // Start and end clock of each pedal line, its kind.
+        std::vector<std::array<int, 3>> lines;
+    };
+    const TCase cases[] = {
+        { "the next start written before the stop at one place ends the first there, and the stop is that one's",
+          measure (pedal ("type=\"start\" line=\"yes\"") + quarter + quarter + pedal ("type=\"start\" line=\"yes\"") + pedal ("type=\"stop\" line=\"yes\"")
+                   + quarter + quarter + pedal ("type=\"stop\" line=\"yes\"")),
+          { { 0, 960, CPedal::NOTCHED }, { 960, 1920, CPedal::NOTCHED } } },
+        { "a line with sign=\"yes\" begins with the sign",
+          measure (pedal ("type=\"start\" line=\"yes\" sign=\"yes\"") + quarter + quarter + pedal ("type=\"stop\" line=\"yes\"") + quarter + quarter),
+          { { 0, 960, CPedal::WITH_SIGN } } },
+        { "no line attribute makes the signs, no line", measure (pedal ("type=\"start\"") + quarter + pedal ("type=\"stop\"") + quarter + quarter + quarter),
+          {} },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_EQ (ImportMeasures (c.measure), 0);
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+        const auto lines = Items (trkBar, PEDAL_OBJ);
+        ASSERT_EQ (lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const auto& line = static_cast<CPedal&> (*lines[i]);
+            EXPECT_EQ (line.GetClock(), c.lines[i][0]) << i;
+            EXPECT_EQ (line.m_endSlot, std::min (CPedal::LAST_SLOT, trkBar.ClockToSlot (c.lines[i][1]))) << i << " " << line.m_endBar << " " << line.m_slot;
+            EXPECT_EQ (line.m_kind, c.lines[i][2]) << i;
+        }
+        if (c.lines.empty())
+        {
+            EXPECT_EQ (Items (trkBar, SYMBOL_OBJ).size(), 2u);
+        }
+    }
+}
+
+// Five metronome marks written together at the measure's start, each with
+// the offset of its beat: each mark stands at its own beat, without the
+// parentheses the file turns off, and the playback's tempo map changes at
+// every beat to its number.
+TEST_F (MusicXmlRoadMapTest, WrittenOutRitardandoStandsAndPlaysBeatByBeat)
+{
+    ASSERT_EQ (Import (RealCase ("written-out-ritardando.musicxml")), 0);
+    const auto tempos = TemposOf (*m_score, 0);
+    ASSERT_EQ (tempos.size(), 5u);
+    const int numbers[] = { 64, 60, 56, 52, 50 };
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        const CTempo& tempo = *tempos[static_cast<std::size_t> (i)];
+        EXPECT_EQ (tempo.GetClock(), 480 * i);
+        EXPECT_EQ (tempo.m_displayedValue, numbers[i] * 100);
+        EXPECT_FALSE (tempo.HasFlag1 (CTempo::HAS_PAREN));
+        if (i > 0)
+        {
+            EXPECT_GT (tempo.GetSlot(), tempos[static_cast<std::size_t> (i - 1)]->GetSlot());
+        }
+    }
+    std::vector<std::pair<int, int>> changes;
+    for (const TTempoEntry& entry : m_score->m_tempoMap.m_entries)
+        if (entry.bar == 0)
+            changes.emplace_back (entry.clock, entry.quarterTempo);
+    const std::vector<std::pair<int, int>> expected { { 0, 6400 }, { 480, 6000 }, { 960, 5600 }, { 1440, 5200 }, { 1920, 5000 } };
+    EXPECT_EQ (changes, expected);
+}
+
+// The road map's words: both lines of "Solo over form" / "After solos, D.C
+// al Coda" kept in one text of two lines; the To Coda's coda (the music
+// font's U+E048, which the words' text font lacks) made the jump mark's own
+// sign, drawn from the music font. The page is kept beside the program as
+// real-road-map.png.
+TEST_F (MusicXmlRoadMapTest, RoadMapKeepsEveryLineAndItsSigns)
+{
+    ASSERT_EQ (Import (RealCase ("road-map-words-and-codas.musicxml")), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-road-map.png");
+    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    ASSERT_EQ (texts.size(), 2u);
+    const auto& words = static_cast<CText&> (*texts[0]);
+    EXPECT_EQ (words.GetText(), "Solo over form\nAfter solos, D.C al Coda");
+    EXPECT_EQ (words.m_noStyles, 0);
+    EXPECT_EQ (words.GetNumBreaks(), 2);
+    // The To Coda jump of measure 2 shows its sign as the mark's coda.
+    const CBarItem* jump = m_score->GetBar (1)->GetJump (0);
+    ASSERT_NE (jump, nullptr);
+    EXPECT_EQ (static_cast<const CTextJumper&> (*jump).GetText(), "To Coda #2");
+}
+
+// Words and a dynamic no mark has, as styled text: lines, signs of the
+// music font and dynamic letters each in their font.
+TEST_F (MusicXmlRoadMapTest, WordsAndUnnamedDynamicsAsStyledText)
+{
+    struct TCase
+    {
+        const char* what;
+        juce::String text;
+        juce::String expected;
+        // Characters that begin a run, and whether it is the music font.
+        std::vector<std::pair<int, bool>> runs;
+    };
+    const auto dynamic = [] (const juce::String& words) { return CMusicXmlDirectionItems::DynamicLetters (words); };
+    const TCase cases[] = {
+        { "one line in one font stays a single font", "rit.", "rit.", {} },
+        { "a line break keeps both lines", "Solo over form\r\nAfter solos", "Solo over form\nAfter solos", {} },
+        { "a private-use sign is the music font's", juce::String ("To Coda ") + juce::String::charToString (0xE048), juce::String ("To Coda ") + juce::String::charToString (0xE048),
+          { { 0, false }, { 8, true } } },
+        { "Unicode's coda is the music font's coda", juce::String::charToString (0x1D10C), juce::String::charToString (0xE048), { { 0, true } } },
+        { "fmf is three dynamic letters", dynamic ("fmf"), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522),
+          { { 0, true } } },
+        { "sempre p keeps the word and sets the letter", dynamic ("sempre p"), "sempre " + juce::String::charToString (0xE520), { { 0, false }, { 7, true } } },
+    };
+    const TFontInfo words = gFallbackFont;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto content = CMusicXmlDirectionItems::WordsContent (c.text, words, 20);
+        EXPECT_EQ (content.text, c.expected);
+        ASSERT_EQ (content.runs.size(), c.runs.size());
+        for (std::size_t i = 0; i < c.runs.size(); ++i)
+        {
+            EXPECT_EQ (content.runs[i].start, c.runs[i].first) << i;
+            EXPECT_EQ (content.runs[i].font.m_id == gMusicFont.m_id, c.runs[i].second) << i;
+        }
+    }
+}
+
+// "fmf" under the staff is printed, as the dynamics' letters of the music
+// font; the page is kept beside the program as real-other-dynamics.png.
+TEST_F (MusicXmlRoadMapTest, UnnamedDynamicPrintsInTheDynamicsLetters)
+{
+    ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-other-dynamics.png");
+    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    ASSERT_EQ (texts.size(), 1u);
+    const auto& text = static_cast<CText&> (*texts[0]);
+    EXPECT_EQ (text.GetText(), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522));
+    ASSERT_NE (text.GetSingleFont(), nullptr);
+    EXPECT_EQ (text.GetSingleFont()->m_id, gMusicFont.m_id);
+    EXPECT_GT (text.m_vOffset, 0) << "under the staff";
+}
