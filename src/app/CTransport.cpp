@@ -775,7 +775,9 @@ void CTransport::ShowRecordLit (bool lit)
 // See the header.
 void CTransport::SetTool (int tool, int insertController)
 {
-    gPrevTool = gToolState.m_tool;
+    // Choosing the tool already in hand keeps the one to go back to.
+    if (tool != gToolState.m_tool)
+        gPrevTool = gToolState.m_tool;
     gToolState.m_tool = tool;
     m_selectBtn.setToggleState (tool != 1 && tool != 2, juce::dontSendNotification);
     m_eraserBtn.setToggleState (tool == 2, juce::dontSendNotification);

@@ -17,3 +17,14 @@ void ResetPageMouseState()
     gPageCommandRunning = false;
     gPageMouseLinks = TPageMouseLinks {};
 }
+
+// The held task, when its score is the one going; the release that comes
+// later then finds no task and does nothing.
+void DropPressTaskOf (const CScore& score)
+{
+    if (gDragTask != nullptr && gDragTask->GetScore() == &score)
+    {
+        delete gDragTask;
+        gDragTask = nullptr;
+    }
+}

@@ -18,6 +18,7 @@
 
 class CDragTask;
 class CPagePane;
+class CScore;
 
 // The task of the press in progress, owned until the release files or
 // deletes it; null between presses.
@@ -76,3 +77,7 @@ extern TPageMouseLinks gPageMouseLinks;
 
 // Deletes a task left over, clears the mouse state and the links.
 void ResetPageMouseState();
+
+// Deletes the press's task when it works on the score (the score is going
+// while the button is held).
+void DropPressTaskOf (const CScore& score);

@@ -657,6 +657,7 @@ void InstallProgramLinks()
     gMusicXmlLinks.attachScore = AttachImportedScore;
     gMidiImportLinks.attachScore = AttachImportedScore;
     gScoreLinks.releaseGraph = ReleaseScoreGraph;
+    gScoreLinks.dropPressTask = DropPressTaskOf;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.stepProgress = StepProgressIfReady;

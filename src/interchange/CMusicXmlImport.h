@@ -406,6 +406,8 @@ struct TXmlNote
     bool glissOut = false;
     bool tieIn = false;
     bool tieOut = false;
+    std::uint8_t soundTies = 0;       // the "tie" elements read: TIE_START_BIT, TIE_STOP_BIT
+    std::uint8_t notatedTies = 0;     // the "tied" notations read, the same bits
     bool slurEnd = false;
     bool slurStart = false;
     bool hasAccidental = false;

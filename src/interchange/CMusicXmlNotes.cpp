@@ -96,6 +96,7 @@ int CMusicXmlNotes::ReadNote (const juce::XmlElement& element)
     // Voices 1-8 and the track's staves are all there is room for.
     note.voice = std::clamp (note.voice, 0, 7);
     note.staff = std::clamp (note.staff, 0, m_import.StaffCount() - 1);
+    CMusicXmlTies (m_import).ReadSoundTies (note);
 
     note.clock = m_import.NoteClock();
     // An invisible note is a hidden one: it sounds and keeps its ties and lyrics.
@@ -338,6 +339,8 @@ void CMusicXmlNotes::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chil
     }
     else if (tag == "cue")
         note.cue = true;
+    else if (tag == "tie")
+        note.soundTies |= CMusicXmlTies::TieBit (child.getStringAttribute ("type"));
     else if (tag == "accidental")
     {
         note.hasAccidental = true;
@@ -437,7 +440,10 @@ void CMusicXmlNotes::ReadNotations (TXmlNote& note, const juce::XmlElement& elem
             }
         }
         else if (tag == "tied")
+        {
+            note.notatedTies |= CMusicXmlTies::TieBit (type);
             CMusicXmlTies (m_import).ReadTied (note, *child);
+        }
         else if (tag == "slur")
             CMusicXmlSlurs (m_import).ReadSlur (note, *child);
         else if (tag == "glissando")

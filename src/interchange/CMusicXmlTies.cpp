@@ -47,6 +47,26 @@ void CMusicXmlTies::ReadTied (TXmlNote& note, const juce::XmlElement& element)
     m_import.Part().ties.push_back (tie);
 }
 
+// The bit of a tie type.
+std::uint8_t CMusicXmlTies::TieBit (const juce::String& type)
+{
+    return type == "start" ? TIE_START_BIT : (type == "stop" ? TIE_STOP_BIT : 0);
+}
+
+// A "tie" without its "tied": the stop first, as a "tied" pair of a middle note is read.
+void CMusicXmlTies::ReadSoundTies (TXmlNote& note)
+{
+    const std::uint8_t missing = static_cast<std::uint8_t> (note.soundTies & ~note.notatedTies);
+    for (const std::uint8_t bit : { TIE_STOP_BIT, TIE_START_BIT })
+        if ((missing & bit) != 0)
+        {
+            juce::XmlElement tied ("tied");
+            tied.setAttribute ("type", bit == TIE_START_BIT ? "start" : "stop");
+            note.notatedTies |= bit;
+            ReadTied (note, tied);
+        }
+}
+
 // A tie when the next note of its voice is the stop note; automatic ties
 // take the note's own tie directions.
 bool CMusicXmlTies::AddTie (const TXmlTie& request)

@@ -19,8 +19,18 @@ class CMusicXmlTies
 public:
     explicit CMusicXmlTies (CMusicXmlImport& import) : m_import (import) {}
 
+    // The bits of TXmlNote's soundTies and notatedTies.
+    static constexpr std::uint8_t TIE_START_BIT = 1;
+    static constexpr std::uint8_t TIE_STOP_BIT = 2;
+    // The bit of a "tie" or "tied" type ("start", "stop"); 0 for another type.
+    static std::uint8_t TieBit (const juce::String& type);
+
     // A "tied" element of a note.
     void ReadTied (TXmlNote& note, const juce::XmlElement& element);
+    // The note's "tie" elements that no "tied" of their type stands for,
+    // read as that "tied" with an automatic side: the sound's tie is all
+    // some files write, and a player holds the note.
+    void ReadSoundTies (TXmlNote& note);
     // The tie that ends on the note just made, when the note's head ends
     // one; false when it could not be made.
     bool CompleteTie (const TXmlNote& note);

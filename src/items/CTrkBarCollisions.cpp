@@ -10,6 +10,7 @@
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 
 #include <algorithm>
@@ -298,25 +299,67 @@ void CTrkBarCollisions::AlignMarksAtSpot (CBarItem& item)
             mark->Repel (0, push - mark->m_repelVOffset);
 }
 
-// Hairpins by their outlines, other items by the head's own test.
+// Hairpins by their outlines, other items by their rectangles, against
+// every box the head inks.
 void CTrkBarCollisions::ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step)
 {
-    trkBar.LinkChain();
+    const std::vector<juce::Rectangle<int>> boxes = InkBoxesOf (head, trkBar);
+    const int most = MAX_HEAD_STEPS * static_cast<int> (std::max<std::size_t> (1, boxes.size()));
     if (item.IsHairpin())
     {
-        const std::vector<juce::Point<int>> headOutline = OutlineOf (head, trkBar);
-        for (int n = 0; n < MAX_HEAD_STEPS && OutlinesMeet (headOutline, OutlineOf (item, m_trkBar)); ++n)
+        const auto meets = [&] {
+            const std::vector<juce::Point<int>> outline = OutlineOf (item, m_trkBar);
+            return std::any_of (boxes.begin(), boxes.end(), [&outline] (const juce::Rectangle<int>& box) {
+                return OutlinesMeet ({ box.getTopLeft(), box.getTopRight(), box.getBottomRight(), box.getBottomLeft() }, outline);
+            });
+        };
+        for (int n = 0; n < most && meets(); ++n)
             item.Repel (0, step);
         trkBar.LinkChain();
         return;
     }
-    for (int n = 0; n < MAX_HEAD_STEPS; ++n)
+    trkBar.LinkChain();
+    for (int n = 0; n < most; ++n)
     {
         const juce::Rectangle<int> rect = MeasureItem (item);
-        if (! head.OverlapsRect (rect))
+        trkBar.LinkChain();
+        const bool covers = head.OverlapsRect (rect)
+                         || std::any_of (boxes.begin(), boxes.end(), [&rect] (const juce::Rectangle<int>& box) { return box.intersects (rect); });
+        if (! covers)
             break;
         item.Repel (0, step);
     }
+}
+
+// The head's bounds and, for a note, the boxes of its marks (a tenuto or an
+// accent under or over the head), these grown by a quarter space; with the
+// head's track-bar current.
+std::vector<juce::Rectangle<int>> CTrkBarCollisions::InkBoxesOf (CBarItem& head, CTrkBar& trkBar)
+{
+    trkBar.LinkChain();
+    std::vector<juce::Rectangle<int>> boxes;
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return boxes;
+    const int clearance = std::max (1, static_cast<int> (staff->GetSpaceSize (head.GetStaff()) / 4.0f));
+    juce::Rectangle<int> bounds;
+    head.GetBounds (bounds);
+    if (! bounds.isEmpty())
+        boxes.push_back (bounds);
+    if (! head.IsNote())
+        return boxes;
+    CNote& note = static_cast<CNote&> (head);
+    if (note.GetNumMarks() == 0)
+        return boxes;
+    gArtist->PushFont();
+    gArtist->SetMusicFont (3.0f * staff->GetFontSize (note.GetStaff()), 0);
+    const int x = static_cast<int> (note.GetHeadX());
+    for (int i = 0; i < note.GetNumMarks(); ++i)
+        if (TNoteMark* mark = note.GetMark (i); mark != nullptr && ! mark->IsDeleted() && mark->HasMetrics())
+            if (const juce::Rectangle<int> box = note.GetMarkBounds (*mark, x); ! box.isEmpty())
+                boxes.push_back (box.expanded (clearance));
+    gArtist->PopFont();
+    return boxes;
 }
 
 // The corners the item gives, with its track-bar current.

@@ -88,8 +88,12 @@ private:
     // Steps the item while its box, grown by the clearance, meets the
     // beam's box or the slur's curve (at most MAX_MARK_STEPS).
     void ClearLine (CBarItem& item, const TObstacle& line, int step);
-    // Steps the item while it still covers the head (at most MAX_HEAD_STEPS).
+    // Steps the item while it still covers the head, its marks or the
+    // clearance around them (at most MAX_HEAD_STEPS for each box).
     void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
+    // The page boxes a note or rest inks: its bounds, and its marks' boxes
+    // grown by a quarter space.
+    static std::vector<juce::Rectangle<int>> InkBoxesOf (CBarItem& head, CTrkBar& trkBar);
     // Whether two outlines (convex corner lists) share any point.
     static bool OutlinesMeet (const std::vector<juce::Point<int>>& a, const std::vector<juce::Point<int>>& b);
     // The outline of an item with its own track-bar current.

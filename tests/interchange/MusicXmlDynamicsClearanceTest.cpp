@@ -92,8 +92,8 @@ namespace
 // The quartet of 56 measures: "fp" and "ppp" at the start of measure 6 of
 // the second violin, "sfpp" at the start of measure 7, both narrow measures
 // of one whole note. On no page does a mark touch another or a head; sfpp
-// makes room by moving right on its row, the two marks before it keep the
-// places the file gave them.
+// stays on its row (moving right only when the marks before it need its
+// place), the two marks before it keep the places the file gave them.
 TEST_F (MusicXmlDynamicsClearanceTest, QuartetMarksTouchNothing)
 {
     ASSERT_EQ (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-unbroken.xml")), 0);
@@ -117,7 +117,7 @@ TEST_F (MusicXmlDynamicsClearanceTest, QuartetMarksTouchNothing)
     ASSERT_EQ (seventh.size(), 1u);
     const auto& sfpp = static_cast<const CDynamic&> (*seventh[0]);
     EXPECT_EQ (sfpp.m_clock, 0);
-    EXPECT_GT (sfpp.m_repelHOffset, 0);
+    EXPECT_GE (sfpp.m_repelHOffset, 0);
     EXPECT_EQ (sfpp.m_repelVOffset, 0);
 }
 

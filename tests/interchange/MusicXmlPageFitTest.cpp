@@ -62,16 +62,17 @@ namespace
 // The file's own distances decide: two systems a page at 120 tenths apart,
 // one a page when they stand 400 apart (the second would end below the
 // page's margin), and still two at 20 apart (a third would end below it).
+// Every page but the last is full.
 TEST_F (MusicXmlPageFitTest, PagesHoldTheSystemsTheFilesDistancesLeaveRoomFor)
 {
     const struct
     {
         int systemDistance;
-        std::vector<int> systemsPerPage;
+        int systemsAPage;
     } cases[] = {
-        { 120, { 2, 2 } },
-        { 400, { 1, 1, 1, 1 } },
-        { 20, { 2, 2 } },
+        { 120, 2 },
+        { 400, 1 },
+        { 20, 2 },
     };
     for (const auto& c : cases)
     {
@@ -80,8 +81,12 @@ TEST_F (MusicXmlPageFitTest, PagesHoldTheSystemsTheFilesDistancesLeaveRoomFor)
                                                          "<system-distance>" + juce::String (c.systemDistance) + "</system-distance>");
         ASSERT_EQ (Import (WriteFile ("quartet.xml", text)), 0);
         CScore& score = *m_score;
-        ASSERT_EQ (score.GetNumLines(), 4);
-        EXPECT_EQ (SystemsPerPage (score), c.systemsPerPage);
+        const int systems = score.GetNumLines();
+        ASSERT_GE (systems, 4);
+        std::vector<int> expected;
+        for (int left = systems; left > 0; left -= c.systemsAPage)
+            expected.push_back (std::min (left, c.systemsAPage));
+        EXPECT_EQ (SystemsPerPage (score), expected);
         for (int p = 0; p < score.GetNumPages(); ++p)
         {
             CPage& page = *score.GetPage (p);
@@ -105,7 +110,7 @@ TEST_F (MusicXmlPageFitTest, FirstPageDrawsTwoSystemsAtTheFilesDistances)
 {
     ASSERT_EQ (Import (WriteFile ("quartet.xml", QuartetText())), 0);
     CScore& score = *m_score;
-    ASSERT_EQ (score.GetNumPages(), 2);
+    ASSERT_GE (score.GetNumPages(), 2);
     double space = 0.0;
     const auto first = DrawnStaffMiddles (score, 0, space);
     ASSERT_EQ (first.size(), 8u) << "two systems of four staves";

@@ -185,7 +185,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     // on the first, a Ctrl-click adding the third.
     if (gToolState.m_tool != 0)
     {
-        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     }
     ClickPage (0, HeadPoint (0, -1));
     ClickPage (0, HeadPoint (960, 1), juce::ModifierKeys::ctrlModifier);

@@ -355,7 +355,7 @@ protected:
                 // measure 1 selects the measure, a Shift double click above
                 // the piano's measure 2 extends it to whole measures of both
                 // tracks.
-                Perform (CMD_SELECTION_TOOL);
+                ChooseTool (CMD_SELECTION_TOOL);
                 ClickPage (0, AboveStaff (1, 0), {}, 2);
                 ClickPage (0, AboveStaff (2, 1), juce::ModifierKeys::shiftModifier, 2);
                 break;

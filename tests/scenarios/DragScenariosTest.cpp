@@ -6,8 +6,12 @@
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "app/PageMouseState.h"
+#include "commands/OpenScores.h"
 #include "items/CEnding.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -130,7 +134,7 @@ TEST_F (DragScenariosTest, EndingEndFollowsThePointerOverMeasures)
     ASSERT_NE (ending, nullptr);
     ASSERT_EQ (ending->m_targetBar, 1);
 
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     CPagePane& pane = *PaintedPagePane (0);
     const juce::Point<int> press = FindEndingPart (pane, *ending, CEnding::END_PART);
     ASSERT_NE (press, juce::Point<int>()) << "no end handle found on the page";
@@ -180,7 +184,7 @@ TEST_F (DragScenariosTest, TitleBubbleReadsInchesOnThePaper)
     ASSERT_GT (title.m_width, 0) << "the title is drawn on the first page";
     const juce::Point<int> press { title.m_x + title.m_width / 2, title.m_y + title.m_height / 2 };
 
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     CPagePane& pane = *PaintedPagePane (0);
     Press (pane, press);
     ASSERT_NE (gDragBubble, nullptr) << "the title's press shows the bubble";
@@ -195,4 +199,40 @@ TEST_F (DragScenariosTest, TitleBubbleReadsInchesOnThePaper)
     EXPECT_NEAR (y, 11.0 * at.y / pane.getHeight(), 0.02);
     Release (pane, press, at);
     EXPECT_EQ (gDragBubble, nullptr);
+}
+
+// The study saved, the pencil pressed on measure 3 and Ctrl+W typed while
+// the button is still held: the score closes, the press's task goes with
+// it (it worked on the closed score), and the release that follows finds
+// nothing to do. Opened again, the file holds no note of the press.
+TEST_F (DragScenariosTest, ClosingTheScoreWhileTheButtonIsHeldLetsGoOfThePress)
+{
+    ASSERT_NO_FATAL_FAILURE (ImportStudy());
+    const auto file = m_root.getChildFile ("Drag Study.stvx");
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+
+    CScore& score = *Score();
+    const CBar& bar = *score.GetBar (2);
+    const CStaff& staff = *score.GetLine (bar.m_lineIndex)->GetStaff (0);
+    const juce::Point<int> press { (bar.GetLeft() + bar.GetRight()) / 2, staff.PosToY (6, 0, 0) };
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
+    juce::Component::SafePointer<CPagePane> pane (PaintedPagePane (0));
+    ASSERT_NE (pane, nullptr);
+    Press (*pane, press);
+    ASSERT_NE (gDragTask, nullptr) << "the pencil's press holds its task";
+
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
+    EXPECT_EQ (gDragTask, nullptr);
+    if (pane != nullptr)
+        Release (*pane, press, press);
+    RunLoop (50);
+
+    ASSERT_TRUE (OpenScore (file));
+    int notes = 0;
+    for (CBarItem* item : Score()->GetTrkBar (0, 2)->GetItems()->GetLiveRecords())
+        notes += item->m_type == NOTE_OBJ ? 1 : 0;
+    EXPECT_EQ (notes, 1) << "the whole note alone";
 }

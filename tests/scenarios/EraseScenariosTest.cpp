@@ -68,7 +68,7 @@ namespace
         // insert tool.
         void EnterFourQuarters()
         {
-            ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+            ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             for (int beat = 0; beat < 4; ++beat)
                 ClickPage (0, ClockPoint (0, beat * 480, beat + 1));
             ASSERT_EQ (Heads (0), FOUR_QUARTERS);
@@ -84,7 +84,7 @@ namespace
             // The tool's command chosen again goes back to the tool before.
             if (gToolState.m_tool != 0)
             {
-                ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+                ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
             }
             ASSERT_EQ (gToolState.m_tool, 0);
             ClickPage (0, ClockPoint (0, 1800, 8));
@@ -149,7 +149,7 @@ TEST_F (EraseScenariosTest, EraserOnTheSecondBeatLeavesARestThere)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     EnterFourQuarters();
-    ASSERT_TRUE (Perform (CMD_ERASER_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_ERASER_TOOL));
     const auto before = UndoState();
 
     ClickPage (0, ClockPoint (0, 480, 2));

@@ -81,7 +81,7 @@ TEST_F (GraceModeScenariosTest, TheGraceKeyShowsTheModeAndTheLitCellEndsIt)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CNoteTools& notes = *gSymbolPanel->GetNoteBox();
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_FALSE (gStepInputOn);
     EXPECT_EQ (notes.GetStatusText(), "");
 
@@ -120,7 +120,7 @@ TEST_F (GraceModeScenariosTest, StepInputGracesStandBeforeTheNextNote)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CNoteTools& notes = *gSymbolPanel->GetNoteBox();
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("g"));
     ASSERT_TRUE (gToolState.m_bGrace);
     notes.m_stepInputBtn.triggerClick();

@@ -207,7 +207,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
 }
 
 // The piece written in E flat, then Measures > Set Key Signature at measure
-// 10 with D major chosen in the chooser (three naturals and two sharps in
+// 10 (or 11, whichever stands inside a system) with D major chosen in the chooser (three naturals and two sharps in
 // the middle of a system): on both staves of the piano the signature ends
 // before the measure's first note and its whole rest begin, as a key at a
 // system's start does; the same after File > Save As, Close and File >
@@ -220,12 +220,15 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
     RunLoop (200);
-    constexpr int bar = MorningPiece::KEY_CHANGE_MEASURE;
-    ASSERT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 is inside a system";
+    // The first measure of the plain ending that stands inside a system.
+    int bar = MorningPiece::KEY_CHANGE_MEASURE;
+    while (bar < MorningPiece::NUM_MEASURES - 1 && Score()->GetBar (bar)->m_lineIndex != Score()->GetBar (bar - 1)->m_lineIndex)
+        ++bar;
+    ASSERT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "the measure is inside a system";
     ASSERT_TRUE (SetKeyInMeasure (bar, KEY_SCENARIO_D_MAJOR_CHOICE));
     RunLoop (200);
     EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
-    EXPECT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "measure 10 still inside its system";
+    EXPECT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "the measure still inside its system";
     EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "on the page";
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "key-change-window.png");
 

@@ -66,7 +66,7 @@ namespace
 TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("4"));
     for (const int clock : { 0, 480, 960, 1440 })
         ClickPage (0, ClockPoint (clock, 1));

@@ -82,7 +82,7 @@ namespace
 TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int clock : { 0, 480, 960, 1440 })
         ClickPage (0, ClockPoint (clock, 1));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
@@ -142,7 +142,7 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     CScore* first = Score();
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int clock : { 0, 480 })
         ClickPage (0, ClockPoint (clock, 1));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));

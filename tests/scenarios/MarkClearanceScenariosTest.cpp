@@ -19,8 +19,8 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
-#include "render/CArtistScope.h"
 #include "render/CArtistSwap.h"
+#include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/ProgramFixture.h"
@@ -35,8 +35,6 @@ namespace
 {
     // Pixels two inks may share where antialiased edges touch.
     constexpr int TOUCHING_PIXELS = 4;
-    // A pixel covered this much (of 255) is ink.
-    constexpr int INK_ALPHA = 40;
     // The pixel index's row length; wider than any page.
     constexpr int PAGE_ROW = 1 << 14;
 
@@ -85,6 +83,46 @@ namespace
                    + "</measure></part></score-partwise>";
         }
 
+        // Four measures of 4/4 with a dynamic and a hairpin under each: a
+        // stems-down beamed group whose beam hangs below the staff; stems-up
+        // quarters with tenuto marks under their heads; half notes tied
+        // under their heads; low notes on ledger lines below the staff.
+        static juce::String MarksUnderNotes()
+        {
+            const auto note = [] (const char* step, int octave, const char* type, int duration, const juce::String& more,
+                                  const juce::String& notations = {}) {
+                return "<note><pitch><step>" + juce::String (step) + "</step><octave>" + juce::String (octave) + "</octave></pitch><duration>"
+                       + juce::String (duration) + "</duration>" + more.upToFirstOccurrenceOf ("|", false, false) + "<voice>1</voice><type>" + type
+                       + "</type>" + more.fromFirstOccurrenceOf ("|", false, false)
+                       + (notations.isNotEmpty() ? "<notations>" + notations + "</notations>" : "") + "</note>";
+            };
+            const juce::String beamed = note ("B", 4, "eighth", 1, "|<stem>down</stem><beam number=\"1\">begin</beam>")
+                                      + note ("C", 5, "eighth", 1, "|<stem>down</stem><beam number=\"1\">continue</beam>")
+                                      + note ("B", 4, "eighth", 1, "|<stem>down</stem><beam number=\"1\">continue</beam>")
+                                      + note ("C", 5, "eighth", 1, "|<stem>down</stem><beam number=\"1\">end</beam>");
+            const juce::String tenuto = "<articulations><tenuto placement=\"below\"/></articulations>";
+            const juce::String first = "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                                       "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                     + Below ("<dynamics><mf/></dynamics>") + Below ("<wedge type=\"crescendo\"/>") + beamed
+                                     + Below ("<wedge type=\"stop\"/>") + beamed;
+            const juce::String second = Below ("<dynamics><p/></dynamics>") + Below ("<wedge type=\"diminuendo\"/>")
+                                      + note ("E", 4, "quarter", 2, "|<stem>up</stem>", tenuto) + note ("F", 4, "quarter", 2, "|<stem>up</stem>", tenuto)
+                                      + note ("E", 4, "quarter", 2, "|<stem>up</stem>", tenuto) + Below ("<wedge type=\"stop\"/>")
+                                      + note ("D", 4, "quarter", 2, "|<stem>up</stem>", tenuto);
+            const juce::String tieStart = "<tie type=\"start\"/>", tieStop = "<tie type=\"stop\"/>";
+            const juce::String third = Below ("<dynamics><f/></dynamics>") + Below ("<wedge type=\"crescendo\"/>")
+                                     + note ("E", 4, "half", 4, tieStart + "|<stem>up</stem>", "<tied type=\"start\" orientation=\"under\"/>")
+                                     + note ("E", 4, "half", 4, tieStop + "|<stem>up</stem>", "<tied type=\"stop\"/>") + Below ("<wedge type=\"stop\"/>");
+            const juce::String fourth = Below ("<dynamics><pp/></dynamics>") + Below ("<wedge type=\"diminuendo\"/>")
+                                      + note ("A", 3, "quarter", 2, "|<stem>up</stem>") + note ("G", 3, "quarter", 2, "|<stem>up</stem>")
+                                      + note ("F", 3, "quarter", 2, "|<stem>up</stem>") + Below ("<wedge type=\"stop\"/>")
+                                      + note ("A", 3, "quarter", 2, "|<stem>up</stem>");
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.0\"><part-list><score-part id=\"P1\">"
+                   "<part-name>Oboe</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                   + first + "</measure><measure number=\"2\">" + second + "</measure><measure number=\"3\">" + third
+                   + "</measure><measure number=\"4\">" + fourth + "</measure></part></score-partwise>";
+        }
+
         // One drawn item: what it is and the page pixels its ink covers.
         struct TInk
         {
@@ -99,7 +137,7 @@ namespace
         {
             std::vector<TInk> inks;
             CScore& score = *Score();
-            juce::Image picture (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+            CItemInk painter (area);
             for (int m = 0; m < score.GetNumBars(); ++m)
             {
                 CTrkBar* trkBar = score.GetTrkBar (0, m);
@@ -107,27 +145,11 @@ namespace
                     continue;
                 for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 {
-                    picture.clear (picture.getBounds());
-                    {
-                        juce::Graphics g (picture);
-                        g.setOrigin (-area.getX(), -area.getY());
-                        const CArtistSwap screen (gScreenArtist);
-                        const CArtistScope drawing (gScreenArtist, g);
-                        gScreenArtist.SetColour (juce::Colours::black);
-                        trkBar->LinkChain();
-                        item->Draw();
-                    }
                     TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (m + 1) + " at slot "
                                    + juce::String (item->m_slot),
                                static_cast<TItemType> (item->m_type), {} };
-                    const juce::Image::BitmapData bits (picture, juce::Image::BitmapData::readOnly);
-                    for (int y = 0; y < bits.height; ++y)
-                    {
-                        const juce::uint8* row = bits.getLinePointer (y);
-                        for (int x = 0; x < bits.width; ++x)
-                            if (row[x * bits.pixelStride] > INK_ALPHA)
-                                ink.pixels.push_back ((y + area.getY()) * PAGE_ROW + x + area.getX());
-                    }
+                    for (const auto pixel : painter.Paint (*trkBar, *item))
+                        ink.pixels.push_back (pixel.y * PAGE_ROW + pixel.x);
                     if (! ink.pixels.empty())
                         inks.push_back (std::move (ink));
                 }
@@ -148,15 +170,17 @@ namespace
             return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ;
         }
 
-        // The song imported and checked on the page.
-        void CheckSong()
+        // A document imported through File > Import and drawn at twice the
+        // size, as a careful reader looks; the pane's band around the first
+        // system kept beside the program under the picture's name. No mark
+        // shares ink with another item; at least that many marks are drawn.
+        void CheckMarksOnPage (const juce::String& document, const juce::String& picture, int leastMarks)
         {
-            const auto source = m_root.getChildFile ("Song.xml");
-            ASSERT_TRUE (source.replaceWithText (Song()));
+            const auto source = m_root.getChildFile ("Marks.xml");
+            ASSERT_TRUE (source.replaceWithText (document));
             AnswerFileChooser (source);
             ASSERT_TRUE (Perform (CMD_IMPORT));
             ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-            // At twice the size, as a careful reader looks.
             ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + 9));
             CPagePane* pane = PaintedPagePane (0);
             ASSERT_NE (pane, nullptr);
@@ -166,10 +190,11 @@ namespace
             system.LinkChain();
             const CStaff& staff = *system.GetStaff (0);
             const float space = staff.GetSpaceSize (0);
-            const int top = staff.PosToY (4, 0, 0);
-            const juce::Rectangle<int> band (0, juce::jmax (0, top - juce::roundToInt (10 * space)), pane->getWidth(),
+            m_staffTop = staff.PosToY (4, 0, 0);
+            m_space = space;
+            const juce::Rectangle<int> band (0, juce::jmax (0, m_staffTop - juce::roundToInt (10 * space)), pane->getWidth(),
                                              juce::roundToInt (24 * space));
-            TestEnvironment::WritePictureBesideProgram (page.getClippedImage (band.getIntersection (page.getBounds())), "scenario-mark-clearance.png");
+            TestEnvironment::WritePictureBesideProgram (page.getClippedImage (band.getIntersection (page.getBounds())), picture);
 
             const std::vector<TInk> inks = InkOfItems (band.getIntersection (pane->getLocalBounds()));
             int marks = 0;
@@ -183,7 +208,21 @@ namespace
                     EXPECT_LE (Shared (inks[i], inks[k]), TOUCHING_PIXELS) << inks[i].what << " prints through " << inks[k].what;
                 }
             }
-            EXPECT_GE (marks, 1 + 1 + 13) << "the mf, the crescendo and the thirteen syllables are drawn";
+            EXPECT_GE (marks, leastMarks);
+        }
+
+        int m_staffTop = 0;
+        float m_space = 0.0f;
+
+        // The song imported and checked on the page.
+        void CheckSong()
+        {
+            CheckMarksOnPage (Song(), "scenario-mark-clearance.png", 1 + 1 + 13);
+            if (Score() == nullptr)
+                return;
+            CScore& score = *Score();
+            const float space = m_space;
+            const int top = m_staffTop;
 
             // The accents over the stems-down group: each on the head's side, just
             // clear of the staff's top line or, above it, of the head.
@@ -225,4 +264,16 @@ namespace
 TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachOtherAndOfTheNotes)
 {
     CheckSong();
+}
+
+// Each dynamic and hairpin under a beam that hangs below the staff, under
+// tenuto marks, under a tie and under notes on ledger lines stands clear of
+// all of them. Disabled while two faults remain: a hairpin that starts at a
+// dynamic's place is drawn through the dynamic (measures 1 and 2), and the
+// diminuendo under the low notes of measure 4 touches the F3 on its ledger
+// lines (a head's bounds leave out the ledger lines' width and the ink's
+// round edges). The dynamic under the tenuto marks is clear.
+TEST_F (MarkClearanceScenariosTest, DISABLED_MarksUnderBeamsTenutosTiesAndLowNotesKeepClear)
+{
+    CheckMarksOnPage (MarksUnderNotes(), "scenario-marks-under-notes.png", 4 + 4);
 }

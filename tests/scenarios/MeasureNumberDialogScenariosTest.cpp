@@ -45,7 +45,7 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_NE (PaintedPagePane (0), nullptr);
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     RunLoop (100);
     ASSERT_TRUE (IsCommandEnabled (CMD_MEASURE_NUMBERS));
     const juce::Image pictureBefore = PagePicture();

@@ -53,12 +53,12 @@ TEST_F (MeasureSelectScenariosTest, ShiftClickExtendsAMeasureSelectedByCtrlDoubl
     ASSERT_NE (PaintedPagePane (0), nullptr);
 
     // A note in each of the first two measures, clicked in with the insert tool.
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 0, 0));
     ClickPage (0, ClockPoint (1, 0, 2));
     ASSERT_EQ (Pitches (0), "71");
     ASSERT_EQ (Pitches (1), "74");
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_EQ (gToolState.m_tool, 0);
 
     // A plain click in measure 7 first: the Shift click must not extend

@@ -229,7 +229,7 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     EXPECT_GT (InkedIn (diagramBox), 10) << "the diagram is not drawn in " << diagramBox.toString();
 
     // The selection tool back; a double-click on the diagram opens it again.
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     std::vector<std::uint8_t> kept (CHarpPed::RECORD_LENGTH);
     std::memcpy (kept.data(), harp, kept.size());
     const juce::String afterPlacing = SavedText();

@@ -85,7 +85,7 @@ namespace
 TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int n = 0; n < 4; ++n)
         ClickPage (0, ClockPoint (n * 480, n + 1));
     const juce::String entered = "0:72 480:74 960:76 1440:77";
@@ -151,7 +151,7 @@ TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
 TEST_F (PencilScenariosTest, NoteCursorLeavesWithThePointer)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     CPagePane* pane = PaintedPagePane (0);
     ASSERT_NE (pane, nullptr);
 

@@ -113,7 +113,7 @@ TEST_F (PlaybackScenariosTest, PlayMovesThePositionAndTheView)
     EXPECT_GT (gAudioEngine->GetSampleRate(), 0.0f);
 
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     PlayTwoMeasuresWithTheViewFollowing();
 }
 

@@ -86,11 +86,11 @@ namespace
 TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int beat = 0; beat < 4; ++beat)
         ClickPage (0, TimingClockPoint (0, beat * 480, beat + 1));
     ASSERT_EQ (TimingNotes().size(), 4u);
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     SelectTheMeasure();
     ASSERT_GE (Selection().m_numSelected, 4);
 

@@ -3,7 +3,8 @@
 // and each page comes out on the chosen paper scaled to fit it whole: the
 // PDF's sheet is the paper, and the page's marks (the title among them)
 // lie inside it, the page centred. A piano piece with a verse printed to
-// a PDF file keeps its brace as heavy as the screen draws it.
+// a PDF file keeps its brace as heavy as the screen draws it and every
+// syllable of the verse apart from its neighbours.
 
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
@@ -263,4 +264,34 @@ TEST_F (PrintScenariosTest, PianoBracePrintsAsHeavyAsOnScreen)
     }
     EXPECT_GE (widest, space / 3.0) << "the brace's widest ink in pixels, a space being " << space;
     EXPECT_GE (inkedRows, (bottom - top) * 3 / 4) << "the brace reaches over the grand staff";
+}
+
+// The verse of the piano piece printed through File > Print: every
+// syllable stands as a word of its own on the page ("ning" and "song,"
+// on neighbouring eighths are two words, not "ningsong,"), and the boxes
+// of neighbouring syllables on the line leave a gap between them. The page
+// is kept as print-lyrics.png.
+TEST_F (PrintScenariosTest, PrintedSyllablesStandApart)
+{
+    ASSERT_TRUE (ImportScore (MorningPiece::Write (m_root, "Morning Song.xml")));
+    const auto pdf = m_root.getChildFile ("Morning Song.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    RenderFirstPage (pdf, 100, "print-lyrics.png");
+
+    const auto words = PdfTools::Words (pdf, 1);
+    juce::String list;
+    for (const auto& word : words)
+        list << word.text << " @" << juce::String (word.box.getX(), 1) << "-" << juce::String (word.box.getRight(), 1) << "  ";
+    std::vector<PdfTools::TWord> verse;
+    for (const char* syllable : { "Sing", "a", "ning", "song,", "now" })
+    {
+        const auto found = std::find_if (words.begin(), words.end(), [syllable] (const auto& w) { return w.text == syllable; });
+        EXPECT_NE (found, words.end()) << "\"" << syllable << "\" is not a word of its own: " << list;
+        if (found != words.end())
+            verse.push_back (*found);
+    }
+    std::sort (verse.begin(), verse.end(), [] (const auto& a, const auto& b) { return a.box.getX() < b.box.getX(); });
+    for (std::size_t i = 1; i < verse.size(); ++i)
+        EXPECT_LT (verse[i - 1].box.getRight(), verse[i].box.getX())
+            << "\"" << verse[i - 1].text << "\" runs into \"" << verse[i].text << "\": " << list;
 }

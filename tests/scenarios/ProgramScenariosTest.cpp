@@ -6,6 +6,7 @@
 #include "app/CScoreView.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
+#include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
@@ -23,6 +24,7 @@
 #include "support/MusicXmlExportFixture.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
@@ -79,7 +81,7 @@ namespace
         // with the insert tool.
         void EnterTwoMeasures()
         {
-            ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+            ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             ClickPage (0, ClockPoint (0, 0, 1));
             ClickPage (0, ClockPoint (0, 480, 2));
             ClickPage (0, ClockPoint (1, 0, 3));
@@ -92,7 +94,7 @@ namespace
         // selects the measure, a Shift click in measure 1 extends it.
         void SelectTwoMeasures()
         {
-            ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+            ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
             ClickPage (0, ClockPoint (0, 1800, 6), juce::ModifierKeys::ctrlModifier, 2);
             ClickPage (0, ClockPoint (1, 1800, 6), juce::ModifierKeys::shiftModifier);
         }
@@ -139,7 +141,7 @@ TEST_F (ProgramScenariosTest, NewScoreFromThePianoTemplate)
 TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 0, 1));
     ASSERT_EQ (Selection().m_numSelected, 1);
 
@@ -167,7 +169,7 @@ TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
 TEST_F (ProgramScenariosTest, NotesEnteredWithTheKeyboard)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     EXPECT_EQ (gToolState.m_tool, 1);
 
     ClickPage (0, ClockPoint (0, 0, 1));
@@ -370,7 +372,7 @@ TEST_F (ProgramScenariosTest, PlayedForTwoBars)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     EnterTwoMeasures();
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_TRUE (StartAudioClock());
     PlayTwoMeasuresWithTheViewFollowing();
 }
@@ -408,4 +410,39 @@ TEST_F (ProgramScenariosTest, NextPageScrollsTheView)
     ASSERT_TRUE (Perform (0x3709));
     RunLoop (50);
     EXPECT_EQ (ViewPosition(), start);
+}
+
+// The transport's tool buttons and the selection tool's key in the running
+// program: with a new piano score, the pencil's button clicked, then the
+// selection tool's lit button clicked twice, the key sends the selection
+// tool's command while its tool is in hand and goes back to the pencil,
+// the tool before it; pressed again it takes the selection tool. A click on
+// the button of the tool in hand changes nothing, the tool to go back to
+// included.
+TEST_F (ProgramScenariosTest, ToolKeyGoesBackToTheToolBeforeAfterTheLitButtonIsClicked)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gTransport, nullptr);
+    const auto keys = gCommandManager->getKeyMappings()->getKeyPressesAssignedToCommand (CMD_SELECTION_TOOL);
+    ASSERT_FALSE (keys.isEmpty()) << "the selection tool has a key";
+
+    int clicks = 0;
+    auto click = [&clicks] (juce::Component& button) {
+        const int before = clicks;
+        ScenarioClicks::ClickThroughPeer (button, [&clicks] { ++clicks; });
+        return RunLoopUntil ([&clicks, before] { return clicks > before; });
+    };
+    ASSERT_TRUE (click (gTransport->m_insertBtn));
+    ASSERT_EQ (gToolState.m_tool, 1) << "the pencil";
+    ASSERT_TRUE (click (gTransport->m_selectBtn));
+    ASSERT_EQ (gToolState.m_tool, 0);
+    ASSERT_TRUE (click (gTransport->m_selectBtn));
+    EXPECT_EQ (gToolState.m_tool, 0) << "the lit button clicked again";
+
+    ASSERT_TRUE (PressKey (keys[0]));
+    EXPECT_EQ (gToolState.m_tool, 1) << "back to the pencil";
+    EXPECT_TRUE (gTransport->m_insertBtn.getToggleState());
+    ASSERT_TRUE (PressKey (keys[0]));
+    EXPECT_EQ (gToolState.m_tool, 0);
+    EXPECT_TRUE (gTransport->m_selectBtn.getToggleState());
 }

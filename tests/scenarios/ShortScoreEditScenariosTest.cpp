@@ -161,11 +161,11 @@ namespace
 TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothingAndAddsNoMeasures)
 {
     ASSERT_TRUE (ElevenMeasuresInEFlatSixEight());
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (MEASURES - 1, 0, -2));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (MEASURES - 1).isNotEmpty(); })) << "the click entered no note";
     ASSERT_EQ (Notes (MEASURES - 1), "0:67") << "G4";
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
 
     ASSERT_TRUE (SetKeyThroughTheDialog (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
     ASSERT_EQ (KeyMeasures(), "10");
@@ -194,7 +194,7 @@ TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothi
 TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
 {
     ASSERT_TRUE (ElevenMeasuresInEFlatSixEight());
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("8"));
     for (const int clock : { 0, 240, 480, 720, 960, 1200 })
         ClickPage (0, ClockPoint (0, clock, -2));
@@ -208,7 +208,7 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     // and Ctrl with a double click adds a measure to the selection: the
     // selection is emptied first, or the copy would reach from measure 1 to
     // that note in measure 11 and the paste would run to measure 17.
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_EQ (Selection().m_numSelected, 1);
     ASSERT_TRUE (Perform (CMD_SELECT_NONE));
     ASSERT_EQ (Selection().m_numSelected, 0);

@@ -84,14 +84,14 @@ namespace
 TEST_F (SlurScenariosTest, SlurOverTheSelectedNotesFromTheNotesMenu)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int beat = 0; beat < 4; ++beat)
         ClickPage (0, SlurClockPoint (0, beat * 480, beat + 1));
     ASSERT_EQ (Notes().size(), 4u);
 
     // The selection tool; a click on empty paper lets go of the last note,
     // and Notes > Slur waits for a selection.
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_EQ (gToolState.m_tool, 0);
     ClickPage (0, SlurClockPoint (0, 1800, 8));
     EXPECT_FALSE (IsCommandEnabled (CMD_ADD_SLUR));

@@ -216,11 +216,11 @@ TEST_F (StepPitchScenariosTest, PressesThatNameNoPitchLeaveTheTypedLettersNearTh
     };
     for (const TPress& press : presses)
     {
-        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL)) << press.what;
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (72);
         ClickPage (0, ClockPoint (0, press.staffPos));
         RunLoop (20);
-        ASSERT_TRUE (Perform (CMD_PENCIL_TOOL)) << press.what;
+        ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL)) << press.what;
         ASSERT_TRUE (gStepInputOn) << press.what;
         ASSERT_TRUE (PressKey ("g")) << press.what;
         EXPECT_EQ (gToolState.m_stepPitch, press.typedPitch) << press.what;
@@ -298,13 +298,13 @@ TEST_F (StepPitchScenariosTest, InAFlatKeyAPressOnTheStaffNamesThePitchInTheKey)
     };
     for (const TPress& press : presses)
     {
-        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL)) << press.what;
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (60);
         ClickPage (0, ClockPoint (press.clock, press.staffPos));
         RunLoop (20);
         EXPECT_EQ (gToolState.m_stepPitch, 80) << press.what;
         EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;
-        ASSERT_TRUE (Perform (CMD_PENCIL_TOOL)) << press.what;
+        ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL)) << press.what;
         EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;
     }
 }

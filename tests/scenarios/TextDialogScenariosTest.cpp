@@ -75,7 +75,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_NE (PaintedPagePane (0), nullptr);
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     gArtist = &gScreenArtist;
 
     // "Text > Rehearsal..." from the menu of a right click above the first

@@ -85,7 +85,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
 
     // The text tool: the insert tool and the panel's "Text" tab.
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickTab (*gToolPanelPane, CToolPanel::TEXT_TAB);
     ASSERT_EQ (gToolState.m_tab, 1);
     // "Page" chosen in the page's type section.
@@ -114,7 +114,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     EXPECT_EQ (UndoState().undoText, "Undo Page Text");
 
     // The selection tool; a double-click on the text edits it.
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     gArtist = &gScreenArtist;
     juce::Rectangle<int> box;
     Texts().front()->GetBounds (box);

@@ -206,7 +206,7 @@ TEST_F (TieScenariosTest, TieKeyOnTheSecondOfTwoEqualNotesJoinsThem)
             Type ({ "c", "Return", ";", "c", "Return" });
         else
             Type ({ "c", "Return", "c", "Return" });
-        ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         ASSERT_NE (PaintedPagePane (0), nullptr);
         // C5 is the third space, one step above the middle line.
         ClickPage (0, HeadPoint (1, 0, 1));

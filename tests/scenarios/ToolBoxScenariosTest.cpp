@@ -130,7 +130,7 @@ namespace
 TEST_F (ToolBoxScenariosTest, AMeasureWrittenByKeysAndClicks)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_NE (gPaletteNoteTools, nullptr);
 
     ASSERT_TRUE (PressKey ("4"));
@@ -230,7 +230,7 @@ TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_NE (gSymbolPanel, nullptr);
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 1));
     ClickPage (0, ClockPoint (960, 3));
     const auto notes = [] {
@@ -242,7 +242,7 @@ TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
     };
     ASSERT_EQ (notes().size(), 2u);
 
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ClickPage (0, ClockPoint (1800, 8), juce::ModifierKeys::ctrlModifier, 2);
     ASSERT_GE (Selection().m_numSelected, 2);
 

@@ -72,7 +72,7 @@ namespace
 TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_EQ (gToolState.m_tool, 1);
     ClickPage (0, ClockPoint (0, 1));
     ClickPage (0, ClockPoint (480, 2));
@@ -123,7 +123,7 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
 TEST_F (ToolPanelScenariosTest, TextTabMakesTheTextToolCurrent)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (ReopenToolPanel());
 
     CToolPanel& panel = *gToolPanelPane;
@@ -144,7 +144,7 @@ TEST_F (ToolPanelScenariosTest, TextTabMakesTheTextToolCurrent)
 TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ClickPage (0, ClockPoint (0, 1));
     ASSERT_TRUE (Perform (CMD_STEP_INPUT));
     ASSERT_TRUE (gStepInputOn);

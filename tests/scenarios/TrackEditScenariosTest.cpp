@@ -88,12 +88,12 @@ TEST_F (TrackEditScenariosTest, MoveToNextStaffTakesANoteIntoTheBassStaff)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_EQ (Score()->GetTrack (0)->GetNumStaves(), 2);
-    ASSERT_TRUE (Perform (CMD_PENCIL_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int beat = 0; beat < 4; ++beat)
         ClickPage (0, ClockPoint (beat * 480, 0, beat - 4));
     ASSERT_EQ (Heads(), "0:0:64 0:480:65 0:960:67 0:1440:69");
 
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_EQ (gToolState.m_tool, 0);
     ClickPage (0, ClockPoint (480, 0, -3));
     ASSERT_EQ (Selection().m_numSelected, 1);

@@ -409,7 +409,7 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
     ASSERT_TRUE (RunLoopUntil ([] { return ! ItemsOf (0, GUITARFRAME_OBJ).empty(); })) << "no chord symbol";
 
     // --- A rehearsal mark from the page's menu. ---
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     bool marked = false;
     AnswerModalWith ("the page's menu", PAGE_MENU_MEASURE_TEXT + CText::REHEARSAL_TEXT);
     AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&marked] (CTextEditDlg& dialog) {
@@ -431,7 +431,7 @@ TEST_F (WritingSessionScenariosTest, DISABLED_ElevenMeasuresInEFlatWrittenPlayed
     RunLoop (100);
 
     // --- Two measures played, the audio exported through its dialog. ---
-    ASSERT_TRUE (Perform (CMD_SELECTION_TOOL));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_TRUE (StartAudioClock());
     PlayTwoMeasuresWithTheViewFollowing();
     const auto exports = m_root.getChildFile ("Exports");

@@ -706,6 +706,7 @@ namespace
         LINK (gScoreLinks, takeTrackColourTurn),
         LINK (gScoreLinks, getLinearLine),
         LINK (gScoreLinks, releaseGraph),
+        LINK (gScoreLinks, dropPressTask),
 
         LINK (gSelectionLinks, makeSelection),
         LINK (gSelectionLinks, countSelected),

@@ -7,12 +7,14 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/ProgramGlobals.h"
+#include "app/ViewCommands.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
 #include "commands/PlayFollower.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CPrintDestinations.h"
 #include "platform/CSilentAudioDevice.h"
@@ -326,6 +328,17 @@ bool ProgramFixture::Perform (int commandId)
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
     RunLoop (10);
     return done;
+}
+
+// The command only when its tool is not in hand already.
+bool ProgramFixture::ChooseTool (int commandId)
+{
+    const int tool = GetToolOfCommand (commandId);
+    if (tool < 0)
+        return false;
+    if (gToolState.m_tool != tool && ! Perform (commandId))
+        return false;
+    return gToolState.m_tool == tool;
 }
 
 // The way the window system delivers a key.

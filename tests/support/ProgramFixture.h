@@ -147,6 +147,11 @@ protected:
     // Sends a command through the main window's command manager as a menu
     // item would; false when it is disabled or nothing took it.
     bool Perform (int commandId);
+    // Takes the tool of a tool command (selection, pencil, eraser …) as a
+    // person does who looks at the lit tool button first: the command is
+    // sent only when another tool is in hand (sent again, it would go
+    // back to the tool before). True when the tool is in hand.
+    bool ChooseTool (int commandId);
     // A key press through the main window's peer: the focused component
     // (or the window) and its parents, then the key mappings. True when
     // something took it.

@@ -20,6 +20,7 @@
 #include "prefs/TNoteSpacing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -31,6 +32,27 @@ namespace
     int TupletEndSlotOf (const CBarItem& item)
     {
         return item.GetRecordInt16 (TieTypeField::END_SLOT);
+    }
+
+    // The staff and voice of an item as one index, 0-63.
+    int SVCodeOf (const CBarItem& item)
+    {
+        return (item.GetStaff() & 7) * 8 + (item.GetVoice() & 7);
+    }
+
+    // The clock of the first note of every staff and voice of a track-bar's
+    // records (graces counted); -1 where a voice has no note.
+    std::array<int, 64> FirstNoteClocks (CItemArray& items)
+    {
+        std::array<int, 64> clocks;
+        clocks.fill (-1);
+        for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
+            if (! r->IsMarkedDeleted() && r->IsNote())
+            {
+                int& clock = clocks[static_cast<std::size_t> (SVCodeOf (*r))];
+                clock = clock < 0 ? r->m_clock : std::min (clock, static_cast<int> (r->m_clock));
+            }
+        return clocks;
     }
 
     // The note-spacing value of a class (column 0).
@@ -75,11 +97,17 @@ int CBarTiming::Recalc()
         int depth[8] {};
 
         CItemArray& items = *trkBar->m_pItems;
+        const std::array<int, 64> firstNotes = pickupSkip ? FirstNoteClocks (items) : std::array<int, 64> {};
         for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
         {
             if (r->IsMarkedDeleted() || r->IsRawNote() || r->IsData() || (r->IsTempo() && r->IsHidden()))
                 continue;
-            if (pickupSkip && r->IsRest())
+            // A pickup's rests count only as the rests its music begins
+            // with: those that end by the first note of their staff and
+            // voice. A voice that only rests (another part's rest through
+            // the pickup) leaves the pickup as short as its notes.
+            if (pickupSkip && r->IsRest()
+                && r->m_clock + GetHeadDuration (*r) > firstNotes[static_cast<std::size_t> (SVCodeOf (*r))] + 0.5)
                 continue;
             if (r->IsNote())
                 pickupSkip = false;

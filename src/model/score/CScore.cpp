@@ -98,11 +98,14 @@ CScore::CScore()
     m_pPageItems = std::make_unique<CPageItemArray>();
 }
 
-// Both release steps; a score that is current stops being so, and the
+// A press's task on the score goes first, then both release steps; a
+// score that is current stops being so, and the
 // program's glyph map, which points into the current score, is emptied.
 // Destroying any other score (a preview, a part) leaves the open one alone.
 CScore::~CScore()
 {
+    if (gScoreLinks.dropPressTask != nullptr)
+        gScoreLinks.dropPressTask (*this);
     if (gTrackOutputLinks.scoreClosing != nullptr)
         gTrackOutputLinks.scoreClosing (*this);
     Destroy();

@@ -12,8 +12,6 @@ namespace
     constexpr int BREAK_SYSTEM = 2;
     // An overflow below this keeps a measure that is not the last on its system.
     constexpr int OVERFLOW_TOLERANCE = 400;
-    // A multi-measure rest's width per measure it covers (at most ten).
-    constexpr int MULTI_REST_UNIT_WIDTH = 300;
 }
 
 // Whether no track holds anything in the measure but rests.
@@ -41,22 +39,6 @@ static bool HasKindOneItem (CBar& bar)
     return false;
 }
 
-// The width a measure asks for: its content (or its multi-measure rest), its
-// key change, and the courtesy signature at its end unless it is the last.
-static int NaturalWidth (CScore& score, int index)
-{
-    CBar& bar = *score.GetBar (index);
-    if (bar.IsHidden())
-        return 0;
-    int width = bar.m_bcWidth;
-    if (bar.m_multiBarAmount > 0 && ! score.BarsEvenly())
-        width = std::min<int> (bar.m_multiBarAmount, 10) * MULTI_REST_UNIT_WIDTH;
-    width += bar.m_keySigWidth;
-    if (index < score.GetNumBars() - 1)
-        width += bar.m_warningWidth;
-    return width;
-}
-
 // Breaks the measures into systems from startSystem on; see the header.
 bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, const TBarsPerSystem* partEntry)
 {
@@ -75,18 +57,20 @@ bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, c
     barCounts.reserve (static_cast<std::size_t> (numBars + 1));
     CountKeptSystems (startSystem, barCounts, unitCounts);
 
+    // The measures' courtesy room stays the same while they are counted.
+    const CBar::CCourtesyWidthScope courtesyWidths (m_score);
     int current = startSystem;             // index of the existing system whose width limits the current one
     barCounts.push_back (0);
     unitCounts.push_back (0);
     int runningWidth = 0;
-    int limit = (*m_score.m_pLines)[current].m_width;
+    int limit = RoomOf ((*m_score.m_pLines)[current]);
     int fixedEnd = -1;
     const int startBar = std::clamp<int> ((*m_score.m_pLines)[current].m_firstBar, 0, numBars);
 
     for (int b = startBar; b < numBars; ++b)
     {
         CBar& bar = (*m_score.m_pBars)[b];
-        const int width = GetFlowWidth (b);
+        const int width = ScaleBySpacing (GetFlowWidth (b), (*m_score.m_pLines)[current]);
 
         bool breakAsked = false;
         bool holdWidthBreak = false;
@@ -144,7 +128,7 @@ bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, c
             unitCounts.push_back (1);
             runningWidth = width;
             if (current < numLines - 1)
-                limit = (*m_score.m_pLines)[++current].m_width;
+                limit = RoomOf ((*m_score.m_pLines)[++current]);
         }
         else
         {
@@ -197,15 +181,37 @@ void CScoreReflow::CountKeptSystems (int startSystem, std::vector<int>& barCount
     }
 }
 
-// The width a measure takes in the flow: its natural width, and at least the
+// The width a measure takes in the flow, in spacing values: the width it
+// needs on its system (its content or multi-measure rest, the room before
+// its notes and after them, and the courtesy signature the next measure
+// asks for), as the system's justification counts it; at least the
 // engraver's minimum for a locked, hidden, multi-rest or empty one.
 int CScoreReflow::GetFlowWidth (int b)
 {
     CBar& bar = (*m_score.m_pBars)[b];
-    int width = NaturalWidth (m_score, b);
+    int width = bar.GetNeededWidth();
     if (bar.IsLocked() || bar.IsHidden() || bar.m_multiBarAmount > 0 || HoldsOnlyRests (m_score, b))
         width = std::max<int> (width, gEngraver.emptyBarMinSpace);
     return width;
+}
+
+// A width in spacing values in score units on the system (its spacing
+// unit is score units per hundred spacing values), rounded as the
+// measures' justification rounds it.
+int CScoreReflow::ScaleBySpacing (int width, const CLine& line)
+{
+    const int spacing = line.m_maxSpacing > 0 ? line.m_maxSpacing : 100;
+    return static_cast<int> ((static_cast<std::int64_t> (width) * spacing + 49) / 100);
+}
+
+// The room a system gives its measures: its width less its opening
+// (clef, key and meter) and its right edge's gap. Measures counted in
+// spacing values against the whole width were squeezed well below their
+// natural width, and texts set under them (the syllables of a verse) ran
+// into each other.
+int CScoreReflow::RoomOf (const CLine& line)
+{
+    return line.m_width - line.m_startOffset - ScaleBySpacing (line.m_rightEdgeGap, line);
 }
 
 // Exactly one system per count, each given its measures.

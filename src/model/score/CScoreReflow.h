@@ -18,7 +18,8 @@ public:
     explicit CScoreReflow (CScore& score) : m_score (score) {}
 
     // Breaks the measures into systems from a system on (the systems before
-    // it keep theirs), by their natural widths, the breaks asked for, fixed
+    // it keep theirs), by the widths their measures need laid out against
+    // the room each system gives them, the breaks asked for, fixed
     // systems and the bars-per-system setting (those of a part entry when one
     // is given), then gives the systems their measures (SetLineCount).
     // forceBreaks takes every asked-for break even when the measure fits.
@@ -27,6 +28,10 @@ public:
     // Makes exactly as many systems as counts, gives each its measures,
     // justifies, relinks, paginates and recalculates the measures.
     void SetLineCount (bool redraw, const std::vector<int>& barCounts);
+    // A width in spacing values as the system lays it out, in score units.
+    static int ScaleBySpacing (int width, const CLine& line);
+    // The room a system gives its measures, score units.
+    static int RoomOf (const CLine& line);
     // Every system of a page (-1: the current one) fitted to its width and
     // its staves stacked again; nothing for a page outside the score or
     // one without systems.
@@ -53,7 +58,8 @@ private:
     // The measure counts and shown-measure counts of the systems before
     // startSystem, which keep their measures.
     void CountKeptSystems (int startSystem, std::vector<int>& barCounts, std::vector<int>& unitCounts);
-    // The width the measure at b takes when measures are broken into systems.
+    // The width the measure at b takes when measures are broken into
+    // systems, in spacing values.
     int GetFlowWidth (int b);
     // Where a page item was before the systems moved: whether its page was
     // blank and which page of that kind it was (-1: on no page of the score,

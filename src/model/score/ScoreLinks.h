@@ -27,6 +27,9 @@ struct TScoreLinks
     // Deletes a main score's sound graph as the score goes (installed with
     // the audio engine's links; a score without a graph has nothing to do).
     void (*releaseGraph) (CScore& score) = nullptr;
+    // A score is deleted: a task of a mouse press still held on it (the
+    // button not yet released) is deleted first, so it never outlives it.
+    void (*dropPressTask) (const CScore& score) = nullptr;
 };
 
 extern TScoreLinks gScoreLinks;

@@ -301,12 +301,17 @@ TEST_F (BarTest, RecalcMeasuresTheLongestTrack)
     EXPECT_EQ (bar.Recalc(), 2880);
     EXPECT_EQ (bar.GetLength(), 2880);
 
-    // A pickup keeps its shorter content.
+    // A pickup keeps its shorter content: a track that only rests adds
+    // nothing, and the rest a voice begins with is part of it (a quarter
+    // rest and a quarter note make a pickup of two quarters).
     bar.m_flags |= CBar::PICKUP;
-    Fill (*score.m_tracks[1].GetTrkBar (0)->GetItems(), { Rest (0, 0, 3), Note (480, 300, 3) });
-    Fill (*score.m_tracks[0].GetTrkBar (0)->GetItems(), {});
+    Fill (*score.m_tracks[1].GetTrkBar (0)->GetItems(), { Note (480, 300, 3) });
+    Fill (*score.m_tracks[0].GetTrkBar (0)->GetItems(), { Rest (0, 0, 1) });
     EXPECT_EQ (bar.Recalc(), 480);
     EXPECT_EQ (bar.GetPickupGap(), 1440);
+    Fill (*score.m_tracks[1].GetTrkBar (0)->GetItems(), { Rest (0, 0, 3), Note (480, 300, 3) });
+    EXPECT_EQ (bar.Recalc(), 960);
+    EXPECT_EQ (bar.GetPickupGap(), 960);
 
     // A changed length reaches the score's measure times through RecalcClocks.
     CFakeScore two;

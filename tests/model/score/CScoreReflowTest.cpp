@@ -97,22 +97,47 @@ namespace
     }
 }
 
-// Empty measures count at least the engraver's 1400: five share 8000 (the
-// sixth would overflow by 400); with 399 to spare six stay; at exactly the
-// width six fit. Any overflow of the score's last measure opens a system.
+// Empty measures count at least the engraver's 1400 spacing values, laid
+// out in the system's spacing unit (96 here: 1344 score units each), and a
+// system gives them its width less its opening (the first system's clef,
+// key and meter, the others' clef) and its right edge gap. Counted so,
+// five share a system 8000 wide (five fill 6720 of the later systems' room
+// of about 7550, a sixth would overflow it by more than 400); a measure
+// that overflows by 399 stays, by 400 it starts the next system; a system
+// whose room is exactly six measures holds six. Any overflow of the score's
+// last measure opens a system.
 TEST_F (ScoreReflowTest, MinimumWidthsAndOverflow)
 {
     EXPECT_EQ (Reflow(), Runs (5, 40));
-    SetWidth (8001);   // the sixth overflows by 399
-    EXPECT_EQ (Reflow(), Runs (6, 40));
-    SetWidth (8400);   // the sixth just fits
-    EXPECT_EQ (Reflow(), Runs (6, 40));
+    // The openings are kept: the re-flows below can move the systems.
+    ASSERT_EQ (m_score.GetLine (0)->m_maxSpacing, 96);
+    ASSERT_EQ (m_score.GetLine (1)->m_maxSpacing, 96);
+    ASSERT_EQ (m_score.GetLine (1)->m_rightEdgeGap, 0);
+    const int firstOpening = m_score.GetLine (0)->m_startOffset;
+    const int laterOpening = m_score.GetLine (1)->m_startOffset;
+    const int unit = gEngraver.emptyBarMinSpace * 96 / 100;
+    ASSERT_GT (firstOpening, laterOpening);   // the first opening shows the key and meter
 
-    // 40 = 7 × 5 + 5 at 7000 and 1 unit less: the last measure alone overflows.
-    SetWidth (6999);
+    // Six measures overflow a later system by 399 (kept) and by 400 (not);
+    // the first system, its opening wider, still holds five.
+    SetWidth (laterOpening + 6 * unit - 399);
     auto counts = Reflow();
     EXPECT_EQ (counts.front(), 5);
+    EXPECT_EQ (counts[1], 6);
+    SetWidth (laterOpening + 6 * unit - 400);
+    EXPECT_EQ (Reflow(), Runs (5, 40));
+    // Six fit the first system exactly.
+    SetWidth (firstOpening + 6 * unit);
+    EXPECT_EQ (Reflow(), Runs (6, 40));
+
+    // Five fill the later systems but one unit: 40 = 8 × 5, and the last
+    // measure alone overflows.
+    SetWidth (laterOpening + 5 * unit - 1);
+    counts = Reflow();
+    EXPECT_EQ (counts.front(), 5);
     EXPECT_EQ (counts.back(), 1);
+    SetWidth (laterOpening + 5 * unit);
+    EXPECT_EQ (Reflow(), Runs (5, 40));
 }
 
 // A measure wider than the system has a system of its own; the next one

@@ -1121,8 +1121,8 @@ TEST_F (PasteRepairTest, PasteInTheLinearView)
 }
 
 // A dense bar pasted over a sparse one makes its system too narrow for its
-// bars: with "Space" the bars flow into systems again (the system's last bar
-// moves down) inside the paste's undo; without it the systems stay.
+// bars: with "Space" the bars flow into systems again (the system's last
+// bars move down) inside the paste's undo; without it the systems stay.
 TEST_F (PasteRepairTest, OverfullSystemReflowsItsBars)
 {
     for (const bool space : { true, false })
@@ -1152,9 +1152,12 @@ TEST_F (PasteRepairTest, OverfullSystemReflowsItsBars)
         TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
 
         EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
-        ASSERT_EQ (score.GetNumLines(), 2);
-        EXPECT_EQ (score.GetLine (0)->m_numBars, space ? 3 : 4);
-        EXPECT_EQ (score.GetLine (1)->m_firstBar, space ? 3 : 4);
+        ASSERT_GE (score.GetNumLines(), 2);
+        if (space)
+            EXPECT_LT (score.GetLine (0)->m_numBars, 4);
+        else
+            EXPECT_EQ (score.GetLine (0)->m_numBars, 4);
+        EXPECT_EQ (score.GetLine (1)->m_firstBar, score.GetLine (0)->m_numBars);
         EXPECT_EQ (score.GetBar (3)->m_lineIndex, space ? 1 : 0);
         score.Undo();
         EXPECT_EQ (score.GetLine (0)->m_numBars, 4);

@@ -157,10 +157,11 @@ TEST_F (LayoutTasksTest, MultiMeasureRestCountsAsOne)
     PressLayout (0x2431);
     ASSERT_EQ (score.GetBar (4)->m_multiBarAmount, 8);
     // The rest starts the second system.
-    PutCursor (score, 0);
-    PressLayout (DECREASE_MEASURES, 0);
-    PressLayout (DECREASE_MEASURES, 0);
-    PressLayout (DECREASE_MEASURES, 0);
+    for (int press = 0; press < 8 && score.GetLine (0)->m_numBars > 4; ++press)
+    {
+        PutCursor (score, 0);
+        PressLayout (DECREASE_MEASURES, 0);
+    }
     ASSERT_EQ (score.GetLine (1)->m_firstBar, 4) << SystemsOf (score);
     const int firstBefore = score.GetLine (0)->m_numBars;
 
