@@ -381,8 +381,6 @@ void InsertTrack (TInstrumentChoice& choice)
             main.AddTrackPart (first + n);
         main.SortParts();
     }
-    else
-        main.RebuildParts();   // a one-track score gets its list with its second track
     main.RecalcBars();
     main.RelayoutAllPages();
     main.Paginate (false, false, nullptr);
