@@ -85,6 +85,10 @@ namespace
                         track->SendVoiceSetup();
             }
         }
+        // A score read from a file that keeps no parts (an import, an old
+        // format) gets one part per track, as a native file without them does.
+        if (score.m_pParts == nullptr)
+            score.RebuildParts();
         score.UpdateLayout();
         if (score.GetNumTracks() > 0 && score.GetNumBars() > 0)
             score.SetCurPosition (0, -1, 0, -1);

@@ -154,6 +154,7 @@ int CMusicXmlHeader::ReadSystemLayout (const juce::XmlElement& element)
         {
             m_import.m_systemDistance = m_import.TenthsToUnits (static_cast<float> (GetElementInt (*child)));
             m_import.m_defaultSystemGap = m_import.TenthsToGap (*child);
+            m_import.KeepClosestSystemGap (m_import.m_defaultSystemGap);
         }
         else if (child->hasTagName ("top-system-distance"))
         {

@@ -215,10 +215,30 @@ int CMusicXmlImport::DurationToClocks (const juce::XmlElement& duration) const
     return static_cast<int> (std::clamp<std::int64_t> (value, -MAX_MEASURE_CLOCK, MAX_MEASURE_CLOCK));
 }
 
+namespace
+{
+    // The program's engraver settings are the score's while the import lays
+    // it out, and come back when it ends, however it ends.
+    class TImportEngraverGuard
+    {
+    public:
+        explicit TImportEngraverGuard (const TEngraverSettings& score) : m_before (gEngraver) { gEngraver = score; }
+        ~TImportEngraverGuard() { gEngraver = m_before; }
+        TImportEngraverGuard (const TImportEngraverGuard&) = delete;
+        TImportEngraverGuard& operator= (const TImportEngraverGuard&) = delete;
+
+    private:
+        const TEngraverSettings m_before;
+    };
+}
+
 // The steps of the import in order; "Space" is off while it runs.
 int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& root, const juce::String& name)
 {
     TSpaceGuard space;
+    // The score is laid out with its own engraver settings, which the file's
+    // layout may change; the program's current ones come back afterwards.
+    const TImportEngraverGuard engraver (score.m_engraver);
     m_autoSlurPlacement = true;
     m_partIndex = m_partCount = m_groupCount = 0;
     m_systemLeftMargin = m_systemRightMargin = 0;
@@ -232,6 +252,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_topSystemDistance = 2400;
     m_defaultStaffGap = m_defaultSystemGap = m_defaultTopSystemGap = -1;
     m_printedSystemGaps.clear();
+    m_closestSystemGap = -1;
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
     m_spanEnds.Clear();
@@ -280,6 +301,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     score.ReflowBars (false, true, 0, nullptr);
     CMusicXmlPages (*this).KeepPrintedPages();
     CMusicXmlPages (*this).FillPagesAsLaidOut();
+    CMusicXmlPages (*this).PaginateAsTheProgramDoes();
     score.AlignJumpMarks();
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
@@ -408,6 +430,13 @@ void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFont
 int CMusicXmlImport::TenthsToGap (const juce::XmlElement& element)
 {
     return std::clamp (GetElementInt (element), 0, 2000) * 10;
+}
+
+// The smallest gap wins.
+void CMusicXmlImport::KeepClosestSystemGap (int gap)
+{
+    if (gap >= 0 && (m_closestSystemGap < 0 || gap < m_closestSystemGap))
+        m_closestSystemGap = gap;
 }
 
 // MusicXML names a list of families ("Edwin, Times New Roman, serif"): the

@@ -496,6 +496,8 @@ public:
     void ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const;
     // A staff or system distance of the layout as a gap in staff page units.
     static int TenthsToGap (const juce::XmlElement& element);
+    // Remembers a system distance of the file when it is the closest yet.
+    void KeepClosestSystemGap (int gap);
     // The font id of a "font-family" value.
     static int TextFontIdOf (const juce::String& families);
 
@@ -578,6 +580,9 @@ public:
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;
     std::vector<std::int32_t> m_printedSystemGaps;
+    // The closest the file sets two systems ("system-distance" of the
+    // defaults or of any "print"), in staff page units; -1 when it says nothing.
+    std::int32_t m_closestSystemGap = -1;
     std::vector<std::vector<std::int32_t>> m_printedStaffGaps;
     std::int32_t m_pageWidth = 10200;
     std::int32_t m_pageHeight = 13200;

@@ -18,6 +18,16 @@ void CMusicXmlPages::ApplyPrintedDistances()
     CScore& score = *m_import.m_pScore;
     if (score.IsLinearView())
         return;
+    // The score's distance between systems is the closest the file sets
+    // them: the page layout keeps systems at least that far apart, and
+    // would otherwise space the file's systems wider than it does.
+    if (const CLine* first = score.GetLine (0); first != nullptr && first->GetStaff (0) != nullptr && m_import.m_closestSystemGap >= 0)
+    {
+        constexpr float FEWEST = 100.0f, MOST = 3200.0f;   // the engraver settings' range
+        const float gap = std::clamp (first->GetStaff (0)->ScaleValue (static_cast<float> (m_import.m_closestSystemGap)), FEWEST, MOST);
+        score.m_engraver.systemSpace = static_cast<std::int16_t> (gap);
+        gEngraver.systemSpace = score.m_engraver.systemSpace;
+    }
     const auto printed = [] (const std::vector<std::int32_t>& gaps, int index) {
         return index < static_cast<int> (gaps.size()) ? gaps[static_cast<std::size_t> (index)] : -1;
     };
@@ -92,7 +102,7 @@ void CMusicXmlPages::KeepPrintedPages()
             score.GetLine (l)->m_pageNumber = p;
         }
         page.Relayout();
-        fits = score.GetLine (end - 1)->GetBottomExtent (false) <= page.GetUsableHeight();
+        fits = score.GetLine (end - 1)->GetInkBottom() <= page.GetUsableHeight();
     }
     if (! fits)
     {
@@ -151,7 +161,7 @@ void CMusicXmlPages::FillPagesAsLaidOut()
         CLine& line = *score.GetLine (l);
         line.m_firstOnPage = 0;
         holdOn (page, top, l);
-        if (line.GetBottomExtent (false) <= score.GetPage (page)->GetUsableHeight())
+        if (line.GetInkBottom() <= score.GetPage (page)->GetUsableHeight())
             continue;
         holdOn (page, top, l - 1);
         ++page;
@@ -168,6 +178,14 @@ void CMusicXmlPages::FillPagesAsLaidOut()
         score.m_pPages->Remove (score.GetNumPages() - 1);
     score.RelinkAll (false);
     score.RelayoutAllPages();
+}
+
+// See the header.
+void CMusicXmlPages::PaginateAsTheProgramDoes()
+{
+    CScore& score = *m_import.m_pScore;
+    if (! score.IsLinearView() && score.GetNumLines() > 0)
+        score.Paginate (false, false, nullptr);
 }
 
 // See the header.
@@ -291,6 +309,8 @@ void CMusicXmlPages::ReadPrintLayout (const juce::XmlElement& element)
                 {
                     line->m_vOffset = m_import.TenthsToGap (*value);
                     KeepPrintedGap (score.IsLinearView() ? 0 : m_import.m_systemIndex, -1, line->m_vOffset);
+                    if (value->hasTagName ("system-distance"))
+                        m_import.KeepClosestSystemGap (line->m_vOffset);
                 }
             }
         }

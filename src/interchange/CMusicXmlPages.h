@@ -35,6 +35,11 @@ public:
     // under the last system is for the next system and does not count at
     // the foot of a page.
     void FillPagesAsLaidOut();
+    // The pages laid out as the program lays out its own, so that the
+    // same pages come back whenever the score is paginated again (a switch
+    // to the linear view and back, an edit): the file's breaks, distances
+    // and footers decide them through the score's own settings.
+    void PaginateAsTheProgramDoes();
     // What the printed pages of the file show beside the music and the
     // score does not yet: measure numbers at the systems' starts, a page
     // number on the pages after the first, the copyright on every page and

@@ -3,8 +3,12 @@
 // folder button opens the program's folder chooser, a new folder is
 // chosen, and "Done" writes one native file per part there; each file opens
 // again as a score of that part's staff, and the full score is on screen
-// afterwards with its parts as they were.
+// afterwards with its parts as they were. A quartet brought in from
+// MusicXML through File > Import has a part for each of its players: the
+// File menu offers Extract Parts, the score and parts switch is there, and
+// the dialog writes the four parts.
 
+#include "app/CMainWindow.h"
 #include "app/CommandIds.h"
 #include "files/ScoreFileOpen.h"
 #include "model/items/CTrack.h"
@@ -13,12 +17,28 @@
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CExtractDlg.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 namespace
 {
     class ExtractPartsScenariosTest : public ProgramFixture
     {
+    protected:
+        // Whether the File menu, as the menu bar builds it now, shows the
+        // command's item enabled.
+        static bool FileMenuOffers (int commandId)
+        {
+            auto* bar = gMainWindow != nullptr ? dynamic_cast<juce::MenuBarModel*> (gMainWindow->getContentComponent()) : nullptr;
+            if (bar == nullptr)
+                return false;
+            const juce::PopupMenu menu = bar->getMenuForIndex (0, bar->getMenuBarNames()[0]);
+            for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+                if (items.getItem().commandManager != nullptr && items.getItem().itemID == commandId)
+                    return items.getItem().isEnabled;
+            return false;
+        }
     };
 }
 
@@ -62,4 +82,53 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     EXPECT_EQ (main->CountParts(), 2);
     EXPECT_EQ (main->m_extractPath, folder.getFullPathName());
     EXPECT_EQ (main->m_extractNames, "%i %p");
+}
+
+// File > Import of a string quartet written by another program, then File >
+// Extract Parts: the menu shows the command enabled, the dialog lists the
+// four players' parts by their names, and "Done" writes one file for each,
+// which opens as that player's staff alone.
+TEST_F (ExtractPartsScenariosTest, ExtractPartsOfAnImportedScore)
+{
+    const auto source = m_root.getChildFile ("Quartet Sketch.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml").copyFileTo (source));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    CScore* main = Score();
+    ASSERT_EQ (main->GetNumTracks(), 4);
+
+    ASSERT_TRUE (OpenMenuByKey ("Alt+f", 0));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-imported-file-menu.png");
+    EXPECT_TRUE (FileMenuOffers (CMD_EXTRACT_PARTS)) << "Extract Parts is greyed in the File menu";
+    CloseMenus();
+    ASSERT_TRUE (IsCommandEnabled (CMD_EXTRACT_PARTS));
+    EXPECT_TRUE (IsCommandEnabled (CMD_PARTS_VIEW));
+    ASSERT_EQ (main->CountParts(), 4);
+
+    const juce::File folder = m_root.getChildFile ("Quartet Parts");
+    ASSERT_TRUE (folder.createDirectory());
+    main->m_extractPath = folder.getFullPathName();
+    AnswerDialog<CExtractDlg> ("extract parts of the imported quartet", [] (CExtractDlg& dialog) {
+        EXPECT_EQ (dialog.m_table.m_numRows, 4);
+        dialog.m_patternBox.setText ("%i %p", juce::sendNotificationSync);
+        dialog.PressDone();
+    });
+    ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+
+    const char* const names[] = { "Violin I", "Violin II", "Viola", "Violoncello" };
+    for (int p = 0; p < 4; ++p)
+    {
+        const juce::File file = folder.getChildFile (juce::String (p + 1) + " " + names[p] + ".stvx");
+        SCOPED_TRACE (file.getFileName().toStdString());
+        ASSERT_TRUE (file.existsAsFile());
+        CScore part;
+        ASSERT_EQ (LoadScoreFile (part, file), ERROR_NONE);
+        ASSERT_EQ (part.GetNumTracks(), 1);
+        EXPECT_EQ (juce::String (part.GetTrack (0)->m_name), names[p]);
+        EXPECT_EQ (part.GetNumBars(), main->GetNumBars());
+    }
+    EXPECT_EQ (Score(), main) << "the full score is shown again";
 }

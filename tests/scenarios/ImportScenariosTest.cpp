@@ -628,3 +628,33 @@ TEST_F (ImportScenariosTest, GraceNotesOfARunStandApartOnTheImportedPage)
     RunLoop (300);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-grace-notes-window.png");
 }
+
+// A lead sheet of forty measures that its file lays out on one page,
+// brought in through File > Import: one page on screen and one printed;
+// switched to the linear view and back through its command, the same one
+// page, and printed again on one page. The printed page is kept beside the
+// program as import-lead-sheet-page1.png.
+TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
+{
+    const auto source = m_root.getChildFile ("Evening Walk.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/lead-sheet-one-page.musicxml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    CScore& score = *Score();
+    EXPECT_EQ (score.GetNumPages(), 1);
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 10);
+    const auto before = m_root.getChildFile ("Evening Walk.pdf");
+    ASSERT_TRUE (PrintToPdf (before));
+    EXPECT_EQ (PdfTools::Info (before, "Pages"), juce::String ("1"));
+    RenderPage (before, 1, "import-lead-sheet-page1.png");
+
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([&score] { return score.IsLinearView(); }));
+    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([&score] { return ! score.IsLinearView(); }));
+    EXPECT_EQ (score.GetNumPages(), 1);
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 10);
+    const auto after = m_root.getChildFile ("Evening Walk again.pdf");
+    ASSERT_TRUE (PrintToPdf (after));
+    EXPECT_EQ (PdfTools::Info (after, "Pages"), juce::String ("1")) << "printed as paginated after the linear view";
+    RenderPage (after, 1, "import-lead-sheet-again-page1.png");
+}

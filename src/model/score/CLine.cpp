@@ -843,6 +843,8 @@ int CLine::GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& b
 CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); }
 // The lowest reach of the system.
 int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
+// What must fit above the page's foot.
+int CLine::GetInkBottom() { return CLineSpacing (*this).GetInkBottom(); }
 // Collision spacing of one staff.
 void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
 // Colliding items of one staff pulled apart.

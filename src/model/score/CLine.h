@@ -264,6 +264,9 @@ struct CLine : CArrayItem
     // margin; otherwise the last shown staff's lower edge (page units). The
     // current-position globals are kept.
     int GetContentBottom (bool measured);
+    // The measured lowest reach of the last staff and its items, without
+    // the room kept for a system below it (score units below the top margin).
+    int GetInkBottom();
     // Keeps the rows of a staff, the staff above and the staff below apart
     // where their items overlap; locked staves are not moved.
     void SpaceTextRows (int index);

@@ -80,7 +80,7 @@ int CLineSpacing::GetStaffExtent (int index, TRectList& list, int& top, int& bot
     const bool first = index == l.GetFirstStaff();
     const bool last = index == l.GetLastStaff();
     const int above = (first ? gEngraver.systemSpace : gEngraver.staffSpace) / 2;
-    const int below = (last ? gEngraver.systemSpace : gEngraver.staffSpace) / 2;
+    const int below = last && m_inkOnly ? 0 : (last ? gEngraver.systemSpace : gEngraver.staffSpace) / 2;
     top = s->GetTopLineY (0) - static_cast<int> (s->Scale (static_cast<float> (above), 0) / 16.0f);
     bottom = s->GetBottomLineY (-1) + static_cast<int> (s->Scale (static_cast<float> (below), 0) / 16.0f);
     list.push_back (BoundsOf (*s));
@@ -151,6 +151,15 @@ int CLineSpacing::GetContentBottom (bool measured)
     const CPage* page = gCurPage;
     const int fromMargin = bottom - gChainView.topMargin;
     return page != nullptr ? page->UnscaleSixteenths (fromMargin) : fromMargin;
+}
+
+// The measured content bottom with the room below the last staff left out.
+int CLineSpacing::GetInkBottom()
+{
+    m_inkOnly = true;
+    const int bottom = GetContentBottom (true);
+    m_inkOnly = false;
+    return bottom;
 }
 
 // The largest overlap of a grown rectangle above with one below.

@@ -31,6 +31,10 @@ public:
     // The lowest reach of the system below the top margin in score units
     // (measured), or the last shown staff's lower edge in page units.
     int GetContentBottom (bool measured);
+    // The lowest point the system's last staff and its items reach below the
+    // top margin, in score units, without the room a system below it would
+    // keep: what must fit above the foot of a page.
+    int GetInkBottom();
     // Pushes the rows of one staff, the staff itself and the staff below
     // apart where their items overlap (at most four passes for the rows;
     // locked staves keep their places). The page is placed again when
@@ -57,4 +61,6 @@ private:
     static void AddNoteRows (const CStaff& staff, const CBarItem& note, std::vector<TRectList>& lists);
 
     CLine& m_line;
+    // The last staff's reach ends at its items, with no room kept for a system below.
+    bool m_inkOnly = false;
 };

@@ -346,7 +346,9 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
                 trial.m_numLines = static_cast<std::int16_t> (held + 1);
                 system.m_firstOnPage = 0;
                 trial.Relayout();
-                stays = system.GetBottomExtent (true) <= trial.GetUsableHeight();
+                // The room a system keeps below it is for the next one: at
+                // the foot of the page only what it draws has to fit.
+                stays = system.GetInkBottom() <= trial.GetUsableHeight();
             }
         }
         if (! stays)
@@ -445,8 +447,8 @@ void CScoreReflow::PressOverfullPages()
         if (placed.m_isBlank != 0 || placed.m_numLines <= 0)
             continue;
         placed.Relayout();
-        const CLine* last = m_score.GetLine (placed.m_topLine + placed.m_numLines - 1);
-        const int bottom = last != nullptr ? last->GetBottomExtent (true) : 0;
+        CLine* last = m_score.GetLine (placed.m_topLine + placed.m_numLines - 1);
+        const int bottom = last != nullptr ? last->GetInkBottom() : 0;
         const int usable = placed.GetUsableHeight();
         if (usable < bottom)
             placed.SetSystemScale (bottom - usable);
