@@ -11,7 +11,11 @@
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
+#include "model/score/ChordNameStyle.h"
+#include "render/ChordSpellings.h"
+#include "render/ChordTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 // A new frame of the chord tables' type for a harmony's kind and degrees,
@@ -20,34 +24,68 @@
 bool CMusicXmlHarmony::BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
                                           const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter)
 {
-    // The pitch class of a step and alteration, -1 for no note name; and
-    // whether the second spelling column (flats, doubles) writes it.
-    const auto classOf = [] (const juce::String& step, int alter, bool& second) {
-        static const int SEMITONES[] = { 9, 11, 0, 2, 4, 5, 7 };
-        static const char FIRST_LETTERS[] = "CCDDEFFGGAAB";
-        const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step.isNotEmpty() ? step[0] : 0);
-        if (letter < 'A' || letter > 'G')
-            return -1;
-        const int pitchClass = ((SEMITONES[letter - 'A'] + alter) % 12 + 12) % 12;
-        second = FIRST_LETTERS[pitchClass] != letter;
-        return pitchClass;
-    };
     const int type = ChordOfHarmony (kind, degrees).type;
-    bool rootSecond = false;
-    bool bassSecond = false;
-    const int rootClass = classOf (root, rootAlter, rootSecond);
-    const int bassClass = bass.isEmpty() ? rootClass : classOf (bass, bassAlter, bassSecond);
-    if (type < 0 || rootClass < 0 || bassClass < 0)
+    if (type < 0 || ! IsNoteStep (root) || (bass.isNotEmpty() && ! IsNoteStep (bass)))
         return false;
     std::memset (static_cast<void*> (&frame), 0, sizeof (frame));
     frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
     frame.InitNew();
+    frame.m_chordType = static_cast<std::uint8_t> (type);
+    SpellRootAndBass (frame, root, rootAlter, bass, bassAlter);
+    return true;
+}
+
+// Whether a root-step or bass-step names a letter A-G.
+bool CMusicXmlHarmony::IsNoteStep (const juce::String& step)
+{
+    const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step.isNotEmpty() ? step[0] : 0);
+    return letter >= 'A' && letter <= 'G';
+}
+
+// Root and bass pitch classes with the spelling columns that write them as
+// the file does (E flat stays E flat, C flat and double flats included), so
+// that a library chord spelled with sharps shows the file's flats.
+void CMusicXmlHarmony::SpellRootAndBass (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& bass, int bassAlter)
+{
+    const auto spell = [] (const juce::String& step, int alter, int& pitchClass, int& column) {
+        const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step[0]);
+        const int index = juce::String ("CDEFGAB").indexOfChar (letter);
+        StepToSpelling (index, std::clamp (alter, -2, 2), pitchClass, column);
+    };
+    int rootClass = 0;
+    int rootColumn = 0;
+    spell (root, rootAlter, rootClass, rootColumn);
+    int bassClass = rootClass;
+    int bassColumn = rootColumn;
+    if (bass.isNotEmpty())
+        spell (bass, bassAlter, bassClass, bassColumn);
     frame.m_root = static_cast<std::uint8_t> (rootClass);
     frame.m_bass = static_cast<std::uint8_t> (bassClass);
-    frame.m_chordType = static_cast<std::uint8_t> (type);
-    frame.m_enharmonic = rootSecond ? 1 : 0;
-    frame.m_bassEnharmonic = bassSecond ? 1 : 0;
-    return true;
+    frame.m_enharmonic = static_cast<std::uint8_t> (rootColumn);
+    frame.m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
+}
+
+// The degrees as a chord symbol writes them after its suffix: an altered
+// degree by its accidental ("b9", "#11"), an added one with the score's
+// "add" word, a removed one with its "omit" (or "no") word.
+juce::String CMusicXmlHarmony::DegreesText (const std::vector<TXmlDegree>& degrees, const TChordNameStyle& style)
+{
+    juce::String text;
+    for (const TXmlDegree& degree : degrees)
+    {
+        if (degree.value <= 0)
+            continue;
+        if (degree.type == "subtract")
+            text << GetChordSpelling (static_cast<int> (TSpellingKind::omit), style.spellings[3], style.omitAsNo);
+        else if (degree.alter < 0)
+            text << juce::String::repeatedString ("b", std::min (2, -degree.alter));
+        else if (degree.alter > 0)
+            text << juce::String::repeatedString ("#", std::min (2, degree.alter));
+        else if (degree.type == "add")
+            text << GetChordSpelling (static_cast<int> (TSpellingKind::add), style.spellings[3]);
+        text << juce::String (degree.value);
+    }
+    return text;
 }
 
 // A chord whose type only stands in for its kind shows the name the file
@@ -63,9 +101,19 @@ void CMusicXmlHarmony::ShowHarmonyText (CGuitarFrame& frame, const juce::String&
     frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
 }
 
+// The reading clock moved by the harmony's offset: a symbol between two
+// notes is written at one of them and moved to its beat by the offset.
+int CMusicXmlHarmony::HarmonyClock (const juce::XmlElement& element) const
+{
+    std::int64_t offset = 0;
+    if (const auto* child = element.getChildByName ("offset"))
+        offset = static_cast<std::int64_t> (GetElementInt (*child)) * 480 / std::max (1, m_import.m_divisions);
+    return static_cast<int> (std::clamp<std::int64_t> (m_import.m_clock + offset, 0, MAX_MEASURE_CLOCK));
+}
+
 // The chord's name from root, kind and bass; the library's frame of that
-// name, muted and placed at the current clock.
-int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
+// name, muted and placed at the clock.
+int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
 {
     juce::String root;
     juce::String suffix;
@@ -110,7 +158,7 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
                 bassAlter = GetElementInt (*alter);
         }
     }
-    if (root.isEmpty())
+    if (! IsNoteStep (root) || (bass.isNotEmpty() && ! IsNoteStep (bass)))
         return 0;
     const auto accidental = [] (int alter) { return alter == 1 ? "#" : (alter == -1 ? "b" : ""); };
     const juce::String rootText = root + accidental (rootAlter);
@@ -124,9 +172,12 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
     gCurChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
     // A kind the tables have no row of takes the library's chord of its
-    // name only when that is the chord standing in for it.
+    // name only when that is the chord standing in for it; a harmony with
+    // degrees only when the chord is of the type they make (the library's
+    // plain "G7" does not take the place of the file's seventh with a flat
+    // ninth, whose text names only the "7").
     const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
-    if (library != nullptr && chord.standIn && library->m_chordType != chord.type)
+    if (library != nullptr && (chord.standIn || ! degrees.empty()) && library->m_chordType != chord.type)
         library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)
@@ -135,8 +186,10 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
     // its root, kind, degrees and bass.
     else if (! BuildHarmonyFrame (frame, root, rootAlter, kindValue, degrees, bass, bassAlter))
         return 0;
+    // The library spells its chords its own way; the file's spelling stands.
+    SpellRootAndBass (frame, root, rootAlter, bass, bassAlter);
 
-    const int clock = std::max (0, m_import.m_clock);
+    clock = std::clamp (clock, 0, MAX_MEASURE_CLOCK);
     CBar* bar = m_import.m_pScore->GetBar (m_import.m_measureIndex);
     CTrkBar* trkBar = m_import.TrkBar (m_import.m_measureIndex);
     if (bar == nullptr || trkBar == nullptr)
@@ -165,6 +218,16 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element)
     RememberHarmonyKind (frame, chord);
     if (chord.standIn)
         ShowHarmonyText (frame, kindValue, hasText ? suffix : StandInSymbol (kindValue), rootText, bassText);
+    // Degrees the chord tables have no row of are shown as the file gives
+    // them after the suffix of the kind ("C7 #11b13", "D7 omit5").
+    else if (chord.degreesLeftOut)
+    {
+        const TChordNameStyle style = GetChordNameStyle (*m_import.m_pScore);
+        const juce::String kindSuffix = GetChordSuffixDisplay (frame.m_chordType, style);
+        const juce::String degreeText = DegreesText (degrees, style);
+        ShowHarmonyText (frame, kindValue, kindSuffix + (kindSuffix.isEmpty() || degreeText.isEmpty() ? "" : " ") + degreeText, rootText,
+                         bassText);
+    }
     frame.SetMute (true);
     CBarItem* room = trkBar->GetItems() != nullptr ? trkBar->GetItems()->InsertSpace (clock, CGuitarFrame::RECORD_LENGTH, false) : nullptr;
     if (room == nullptr)

@@ -10,20 +10,34 @@
 
 struct CGuitarFrame;
 struct TXmlDegree;
+struct TChordNameStyle;
 
 class CMusicXmlHarmony
 {
 public:
     explicit CMusicXmlHarmony (CMusicXmlImport& import) : m_import (import) {}
 
-    // The chord symbol of a harmony; a result code.
-    int ReadHarmony (const juce::XmlElement& element);
+    // The clock a harmony met at the reading clock stands at (its offset
+    // added), taken before the notes after it are read.
+    int HarmonyClock (const juce::XmlElement& element) const;
+    // The chord symbol of a harmony at a clock of the current measure; a
+    // result code. The measure reader calls it once the measure's notes
+    // are in, so that the symbol's slot is that of its clock among them.
+    int ReadHarmony (const juce::XmlElement& element, int clock);
     // The stored name a stand-in chord shows.
     static void ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
                                  const juce::String& bass);
     // A chord frame of the chord tables for a harmony; false when none fits.
     static bool BuildHarmonyFrame (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& kind,
                                    const std::vector<TXmlDegree>& degrees, const juce::String& bass, int bassAlter);
+
+    // Whether a root-step or bass-step names a letter A-G.
+    static bool IsNoteStep (const juce::String& step);
+    // The frame's root and bass pitch classes and spelling columns from
+    // the file's steps and alterations (steps checked by IsNoteStep).
+    static void SpellRootAndBass (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& bass, int bassAlter);
+    // The degrees as written after a chord's suffix in a score's style.
+    static juce::String DegreesText (const std::vector<TXmlDegree>& degrees, const TChordNameStyle& style);
 
 private:
     CMusicXmlImport& m_import;

@@ -60,6 +60,8 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <utility>
+#include <vector>
 
 TMusicXmlLinks gMusicXmlLinks;
 
@@ -568,6 +570,9 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     m_insert.measure = m_measureIndex;
     m_insert.clock = 0;
     m_lastDirectionKind.clear();
+    // Chord symbols wait for the measure's notes: one at an offset, or
+    // before the notes it stands over, gets its slot among them.
+    std::vector<std::pair<const juce::XmlElement*, int>> harmonies;
 
     for (const auto* child : element.getChildIterator())
     {
@@ -604,13 +609,16 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         else if (tag == "barline")
             CMusicXmlBarlines (*this).ReadBarline (*child);
         else if (tag == "harmony")
-            CMusicXmlHarmony (*this).ReadHarmony (*child);
+            harmonies.emplace_back (child, CMusicXmlHarmony (*this).HarmonyClock (*child));
         else if (tag == "sound")
         {
             CMusicXmlBarlines (*this).ReadSoundJump (*child, nullptr);
             CMusicXmlDirections (*this).ReadSoundTempo (*child);
         }
     }
+
+    for (const auto& [harmony, clock] : harmonies)
+        CMusicXmlHarmony (*this).ReadHarmony (*harmony, clock);
 
     const bool built = FinishMeasureSpanners() && CMusicXmlTies (*this).AddLetRingTies();
     // The rest filling of a pickup starts where its content does.

@@ -38,8 +38,10 @@ namespace
 }
 
 // The suspensions first, then the row by kind and degrees, then by kind alone.
-int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>& degrees)
+int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>& degrees, bool* kindAlone)
 {
+    if (kindAlone != nullptr)
+        *kindAlone = false;
     juce::String tableKind = TableKindOf (kind.trim());
     juce::StringArray texts;
     for (const TXmlDegree& degree : degrees)
@@ -53,7 +55,7 @@ int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>&
         texts.add ("suspended-fourth");
     }
 
-    int kindAlone = -1;
+    int kindRow = -1;
     for (int row = 0; row < NUM_CHORD_SUFFIXES; ++row)
     {
         const TChordXmlKind& entry = gChordXmlKinds[static_cast<std::size_t> (row)];
@@ -63,13 +65,15 @@ int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>&
         for (const char* degree : { entry.degree1, entry.degree2 })
             if (*degree != 0)
                 wanted.add (degree);
-        if (wanted.isEmpty() && kindAlone < 0)
-            kindAlone = row;
+        if (wanted.isEmpty() && kindRow < 0)
+            kindRow = row;
         if (wanted.size() == texts.size()
             && std::all_of (wanted.begin(), wanted.end(), [&texts] (const juce::String& d) { return texts.contains (d); }))
             return row;
     }
-    return kindAlone;
+    if (kindAlone != nullptr)
+        *kindAlone = kindRow >= 0 && ! texts.isEmpty();
+    return kindRow;
 }
 
 // The schema's list of kind values.
@@ -134,7 +138,7 @@ THarmonyChord ChordOfHarmony (const juce::String& kind, const std::vector<TXmlDe
         chord.standIn = true;
         return chord;
     }
-    chord.type = ChordTypeOfHarmony (trimmed, degrees);
+    chord.type = ChordTypeOfHarmony (trimmed, degrees, &chord.degreesLeftOut);
     if (trimmed == "suspended-fourth" && (chord.type == SEVENTH_SUSPENSION || chord.type == NINTH_SUSPENSION))
     {
         chord.rememberedKind = place + 1;

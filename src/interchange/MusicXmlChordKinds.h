@@ -26,7 +26,8 @@ struct TXmlDegree
 // "7sus" and "9sus". -1 when the tables have no row of the kind (the
 // augmented sixths, the Neapolitan, the Tristan chord, a pedal, "none",
 // "other", the major eleventh).
-int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>& degrees);
+// kindAlone, when given, is set when degrees were given and no row holds them.
+int ChordTypeOfHarmony (const juce::String& kind, const std::vector<TXmlDegree>& degrees, bool* kindAlone = nullptr);
 
 // The kind values of MusicXML harmonies, in the schema's order.
 const juce::StringArray& HarmonyKindValues();
@@ -40,6 +41,7 @@ struct THarmonyChord
     int rememberedKind = 0;     // place in HarmonyKindValues() plus one; 0 when the type's row says the kind
     bool flatSeventh = false;   // the suspension's seventh was written a semitone down
     bool standIn = false;       // the type only sounds near the kind: the name shown is the file's
+    bool degreesLeftOut = false; // the type is the kind's alone: no row holds the degrees, which are shown as text
 };
 
 // The chord of a kind and its degrees: its row, else the built type that

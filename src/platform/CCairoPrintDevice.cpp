@@ -271,28 +271,33 @@ void CCairoPrintDevice::ApplyFont()
     cairo_set_font_matrix (m_pContext, &matrix);
 }
 
-// Text advances along the font's angle from the aligned start.
+// Text advances along the font's angle from the aligned start; characters
+// the text face lacks are set in the music font.
 void CCairoPrintDevice::DrawText (double x, double y, const juce::String& text)
 {
     if (! m_bInPage || text.isEmpty() || ! (m_font.height > 0.0))
         return;
 
-    ApplyFont();
+    const auto runs = FallbackRuns (text);
     double start = 0.0;
 
     if (m_align != TTextAlign::baselineLeft)
     {
-        cairo_text_extents_t extents;
-        cairo_text_extents (m_pContext, text.toRawUTF8(), &extents);
-        start = m_align == TTextAlign::baselineCentre ? -extents.x_advance / 2.0 : -extents.x_advance;
+        const double advance = MeasureRuns (runs);
+        start = m_align == TTextAlign::baselineCentre ? -advance / 2.0 : -advance;
     }
 
+    ApplyFont();
     cairo_save (m_pContext);
     cairo_translate (m_pContext, x, y);
     cairo_rotate (m_pContext, AngleToRadians (m_font.angle));
     cairo_move_to (m_pContext, start, 0.0);
     SetSource (m_textColour);
-    cairo_show_text (m_pContext, text.toRawUTF8());
+    for (const auto& [run, music] : runs)
+    {
+        cairo_set_font_face (m_pContext, music ? MusicFace() : FindFace (m_font.face, m_font.bold, m_font.italic));
+        cairo_show_text (m_pContext, run.toRawUTF8());
+    }
     cairo_new_path (m_pContext);
     cairo_restore (m_pContext);
 }
@@ -303,10 +308,63 @@ double CCairoPrintDevice::MeasureText (const juce::String& text)
     if (m_pContext == nullptr || text.isEmpty() || ! (m_font.height > 0.0))
         return 0.0;
 
+    return MeasureRuns (FallbackRuns (text));
+}
+
+// The face of the loaded music font file.
+cairo_font_face_t* CCairoPrintDevice::MusicFace()
+{
+    return FindFace (CInstalledFonts::MusicFontNames()[0], false, false);
+}
+
+// The runs' advances, each in its own face at the selected font's size.
+double CCairoPrintDevice::MeasureRuns (const std::vector<std::pair<juce::String, bool>>& runs)
+{
     ApplyFont();
-    cairo_text_extents_t extents;
-    cairo_text_extents (m_pContext, text.toRawUTF8(), &extents);
-    return extents.x_advance;
+    double advance = 0.0;
+    for (const auto& [run, music] : runs)
+    {
+        cairo_set_font_face (m_pContext, music ? MusicFace() : FindFace (m_font.face, m_font.bold, m_font.italic));
+        cairo_text_extents_t extents;
+        cairo_text_extents (m_pContext, run.toRawUTF8(), &extents);
+        advance += extents.x_advance;
+    }
+    return advance;
+}
+
+// Runs of characters the selected face maps, and runs of characters only
+// the music font maps (false, true); the whole text one run of the face
+// when the face is the music font's or no music font is loaded.
+std::vector<std::pair<juce::String, bool>> CCairoPrintDevice::FallbackRuns (const juce::String& text)
+{
+    std::vector<std::pair<juce::String, bool>> runs;
+    const bool canFall = CInstalledFonts::HasMusicFont() && ! CInstalledFonts::MusicFontNames().contains (m_font.face, true);
+    std::vector<bool> inText;
+    std::vector<bool> inMusic;
+    const auto mapped = [this, &text] (cairo_font_face_t* face, std::vector<bool>& has) {
+        cairo_set_font_face (m_pContext, face);
+        cairo_scaled_font_t* scaled = cairo_get_scaled_font (m_pContext);
+        FT_Face ft = cairo_ft_scaled_font_lock_face (scaled);
+        for (auto c = text.getCharPointer(); ! c.isEmpty();)
+            has.push_back (ft == nullptr || FT_Get_Char_Index (ft, static_cast<FT_ULong> (c.getAndAdvance())) != 0);
+        if (ft != nullptr)
+            cairo_ft_scaled_font_unlock_face (scaled);
+    };
+    if (canFall)
+    {
+        ApplyFont();
+        mapped (FindFace (m_font.face, m_font.bold, m_font.italic), inText);
+        mapped (MusicFace(), inMusic);
+    }
+    std::size_t i = 0;
+    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++i)
+    {
+        const bool music = canFall && ! inText[i] && inMusic[i];
+        if (runs.empty() || runs.back().second != music)
+            runs.emplace_back (juce::String(), music);
+        runs.back().first += c.getAndAdvance();
+    }
+    return runs;
 }
 
 // cairo's extents of the selected font.

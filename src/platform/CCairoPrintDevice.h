@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -77,6 +78,13 @@ private:
     void ApplyFont();
     // The selected font's face at its height without scaling or angle.
     double NaturalAverageWidth();
+    // The music font file's face.
+    cairo_font_face_t* MusicFace();
+    // The text cut into runs of the selected face and runs of characters
+    // only the music font has (the pair's second true).
+    std::vector<std::pair<juce::String, bool>> FallbackRuns (const juce::String& text);
+    // The advance of such runs at the selected font's size.
+    double MeasureRuns (const std::vector<std::pair<juce::String, bool>>& runs);
     // Sets the colour as cairo's source.
     void SetSource (juce::Colour colour);
     // Traces the path on the context.

@@ -1,8 +1,10 @@
 #include "platform/CInstalledFonts.h"
 
+#include "platform/CFallbackTypeface.h"
 #include "platform/CScaledTypeface.h"
 
 #include <algorithm>
+#include <map>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -26,6 +28,9 @@ namespace
 
     const char* const kDefaultSansFamily = "Liberation Sans";
 
+    // The highest character code a text font falls back to the music font for.
+    constexpr int MAX_FALLBACK_CODE = 0xFFFF;
+
     // The em the engraving expects per unit of framework font height: a music
     // font selected at three staff spaces is taken 1.3 times by the framework,
     // and its em is the four-space height of a five-line staff.
@@ -39,6 +44,8 @@ namespace
         juce::String problem { "The music font has not been looked for." };
         juce::StringArray families;
         bool familiesRead = false;
+        // The text typefaces with the music font behind them, by name and style.
+        std::map<juce::String, juce::Typeface::Ptr> withFallback;
     };
 
     // The em of a font face as a share of the framework's font height; 0 when
@@ -118,6 +125,7 @@ bool CInstalledFonts::RegisterMusicFont (const juce::Array<juce::File>& folders)
 
     state.musicTypeface = nullptr;
     state.musicFile = juce::File();
+    state.withFallback.clear();
 
     // Fonts already resolved by name may have been answered without the music font.
     juce::Typeface::clearTypefaceCache();
@@ -205,7 +213,25 @@ juce::Typeface::Ptr CInstalledFonts::FindTypeface (const juce::Font& font)
 
     juce::Font mapped (font);
     mapped.setTypefaceName (MapTypefaceName (name));
-    return juce::Font::getDefaultTypefaceForFont (mapped);
+    juce::Typeface::Ptr typeface = juce::Font::getDefaultTypefaceForFont (mapped);
+    if (typeface == nullptr || name.startsWithChar ('<'))
+        return typeface;
+
+    // A text font draws the characters it lacks (the flat of a part name)
+    // with the music font, which every machine running the program has.
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    if (state.musicTypeface == nullptr)
+        return typeface;
+    const juce::String key = name + "|" + mapped.getTypefaceStyle() + (font.isBold() ? "|b" : "|") + (font.isItalic() ? "i" : "");
+    if (const auto found = state.withFallback.find (key); found != state.withFallback.end())
+        return found->second;
+    juce::Font music (font);
+    music.setTypefaceName (MusicFontNames()[0]);
+    juce::Typeface::Ptr wrapped = new CFallbackTypeface (typeface, MappedCharacters (font, MAX_FALLBACK_CODE), state.musicTypeface,
+                                                         MappedCharacters (music, MAX_FALLBACK_CODE));
+    state.withFallback[key] = wrapped;
+    return wrapped;
 }
 
 // The music font's own file, or fontconfig's best file for the mapped family
@@ -310,6 +336,7 @@ void CInstalledFonts::Reset()
     state.problem = "The music font has not been looked for.";
     state.families.clear();
     state.familiesRead = false;
+    state.withFallback.clear();
     juce::Typeface::clearTypefaceCache();
 }
 

@@ -244,7 +244,8 @@ TEST_F (MusicXmlLyricsTest, HarmonyFrameIsPlacedAfterTheNameItSpells)
     for (const char* name : { "G", "Bb" })
     {
         const auto harmony = juce::XmlDocument::parse (Harmony (name[0] == 'G' ? "G" : "B", name[0] == 'G' ? 0 : -1, nullptr));
-        EXPECT_EQ (CMusicXmlHarmony (*context).ReadHarmony (*harmony), 0);
+        CMusicXmlHarmony reader (*context);
+        EXPECT_EQ (reader.ReadHarmony (*harmony, reader.HarmonyClock (*harmony)), 0);
     }
     // G is in the library; B flat is not, and is built from the chord tables.
     const auto frames = LyricItems (*m_score, GUITARFRAME_OBJ);

@@ -717,6 +717,8 @@ void CTrkBar::TimeAttachedItems (int barLength, int pickupShift)
         for (const std::int64_t offset : pending)
         {
             auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
+            if (TakePulseClock (p, pickupShift))
+                continue;
             if (x > x0 && p.m_slot != x)
             {
                 const float f = static_cast<float> (c0)
@@ -740,8 +742,28 @@ void CTrkBar::TimeAttachedItems (int barLength, int pickupShift)
             for (const std::int64_t offset : pending)
             {
                 auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
-                p.m_clock = static_cast<std::int16_t> (std::max (0, ClockFromChart (*chart, p.m_slot, barLength) - pickupShift));
+                if (! TakePulseClock (p, pickupShift))
+                    p.m_clock = static_cast<std::int16_t> (std::max (0, ClockFromChart (*chart, p.m_slot, barLength) - pickupShift));
             }
+}
+
+// A chord symbol counts as a column of the beat chart: one that stands on
+// a column of the chart takes that column's clock, so that a symbol at a
+// beat between two heads stays at its beat and not where the heads' clocks
+// would put it by the slot alone.
+bool CTrkBar::TakePulseClock (CBarItem& item, int pickupShift) const
+{
+    const CBar* bar = GetBar();
+    const CBeatChart* chart = bar != nullptr ? const_cast<CBar*> (bar)->GetBeatChart() : nullptr;
+    if (! item.IsGuitarFrame() || chart == nullptr)
+        return false;
+    for (int i = 0; i < chart->GetNumPulses(); ++i)
+        if (chart->GetPulse (i).slot == item.m_slot)
+        {
+            item.m_clock = static_cast<std::int16_t> (std::max (0, chart->GetPulse (i).clock - pickupShift));
+            return true;
+        }
+    return false;
 }
 
 // The first staff/voice that does not fill the measure (a pickup: that runs

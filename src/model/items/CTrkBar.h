@@ -303,6 +303,9 @@ private:
     // Attached items take clocks between the heads around them; pickupShift
     // is how far a short pickup's content moves to end at the barline.
     void TimeAttachedItems (int barLength, int pickupShift);
+    // A guitar frame on a column of the bar's beat chart takes the column's
+    // clock (less the pickup's shift); false for another item or slot.
+    bool TakePulseClock (CBarItem& item, int pickupShift) const;
     // The first staff/voice that does not fill the measure.
     int FindMisfitVoice (const TClockPass& pass, bool pickup, int* outTrack, int* outVoice) const;
 };

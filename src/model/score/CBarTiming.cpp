@@ -377,7 +377,9 @@ void CBarTiming::CollectTrackClocks (CTrkBar& trkBar, std::vector<TSlotEntry>& t
         else if (r->IsGuitarFrame())
         {
             frameFlag = ! hasHeads;
-            contributes = ! hasHeads;
+            // A chord symbol over a held note stands at its own beat: its
+            // clock is a column of the measure as a head's is.
+            contributes = true;
             if (part != nullptr)
             {
                 part->hasFrame = true;
