@@ -9,6 +9,7 @@
 // A file of the public MusicXML suite goes through the same round trip.
 
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CLyric.h"
