@@ -28,6 +28,7 @@
 #include "render/FontTable.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -308,7 +309,71 @@ CHairpin::TGeometry CHairpin::GetGeometry()
         g.topY = OffsetToY (*staff, row, v + m_repelVOffset - m_topVOffset);
         g.bottomY = OffsetToY (*staff, row, v + m_repelVOffset + m_botVOffset);
     }
+    KeepOffDynamics (g);
     return g;
+}
+
+// A crescendo begins where its dynamic stands and often ends at the next
+// one; neither end may run through their ink. Only marks of its own row and
+// height count: those above or below the wedge leave it as it lies.
+void CHairpin::KeepOffDynamics (TGeometry& g) const
+{
+    CTrkBar* here = gCurTrkBar;
+    const CStaff* staff = gCurStaff;
+    if (here == nullptr || staff == nullptr || here->GetItems() == nullptr)
+        return;
+    const int row = GetStaff();
+    const int gap = static_cast<int> (staff->Scale (static_cast<float> (CDynamic::WORD_GAP), row) / 16.0f);
+    const int top = std::min (g.topY, g.centreY) - gap;
+    const int bottom = std::max (g.bottomY, g.centreY) + gap;
+    const int length = std::abs (g.endX - g.startX);
+    const CBar* bar = here->GetBar();
+    const int first = here->GetResolvedBarIndex();
+
+    // The dynamics of the hairpin's measures on its system (and of the
+    // measure after its end, where a mark at the end slot may stand), each
+    // box in this measure's coordinates.
+    std::vector<juce::Rectangle<int>> marks;
+    for (int k = 0; k <= std::max (0, static_cast<int> (m_endBar)) + 1; ++k)
+    {
+        CTrkBar* trkBar = k == 0 ? here : here->GetSibling (first + k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        const CBar* other = trkBar->GetBar();
+        if (bar != nullptr && (other == nullptr || other->m_lineIndex != bar->m_lineIndex))
+            break;
+        for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        {
+            if (cursor->IsDeleted() || cursor->GetStaff() != row)
+                continue;
+            juce::Rectangle<int> box;
+            cursor->GetBounds (box);
+            if (k > 0)
+                box.translate (ChainBarSlotToX (k, cursor->m_slot) - ChainSlotToX (cursor->m_slot), 0);
+            if (! box.isEmpty() && box.getBottom() > top && box.getY() < bottom)
+                marks.push_back (box);
+        }
+    }
+
+    // The start steps past each mark it stands in (marks side by side at
+    // one spot: the last one's right edge), keeping a space of wedge.
+    bool moved = true;
+    for (std::size_t n = 0; moved && n <= marks.size(); ++n)
+    {
+        moved = false;
+        for (const auto& box : marks)
+            if (box.getX() <= g.startX + gap && box.getRight() + gap > g.startX && box.getX() < g.endX)
+            {
+                g.startX = box.getRight() + gap;
+                moved = true;
+            }
+    }
+    const int least = std::min (length, static_cast<int> (staff->GetFontSize (row)));
+    g.endX = std::max (g.endX, g.startX + least);
+    // The end stops short of a mark that begins at it.
+    for (const auto& box : marks)
+        if (box.getX() > g.startX && box.getX() < g.endX + gap && box.getRight() > g.endX)
+            g.endX = std::max (g.startX + least, box.getX() - gap);
 }
 
 // ---------------------------------------------------------------------------

@@ -173,6 +173,9 @@ private:
     void DrawDashes (int x, int endX, int y, float thickness) const;
     // The two halves of a double hairpin with the gap in the middle.
     void DrawDouble (const TGeometry& g, int f, float thickness);
+    // The start moved just right of a dynamic it would run through, the
+    // end just left of one; a word's gap from the ink.
+    void KeepOffDynamics (TGeometry& g) const;
 };
 
 #pragma pack(pop)

@@ -1,6 +1,7 @@
 #include "items/CTrkBarCollisions.h"
 
 #include "items/CDynamic.h"
+#include "items/CHairpin.h"
 #include "items/CTieType.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
@@ -49,6 +50,14 @@ namespace
         return bar != nullptr ? bar->m_lineIndex : -1;
     }
 
+    // The vertical push collision avoidance gave a dynamic or a hairpin.
+    int RepelOf (const CBarItem& mark)
+    {
+        if (mark.IsHairpin())
+            return static_cast<const CHairpin&> (mark).m_repelVOffset;
+        return mark.m_type == DYNAMIC_OBJ ? static_cast<const CDynamic&> (mark).m_repelVOffset : 0;
+    }
+
     // Whether the item's and the head's bounds overlap horizontally.
     bool OverlapsAcross (const juce::Rectangle<int>& item, const juce::Rectangle<int>& head)
     {
@@ -90,7 +99,7 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
     }
     for (const TObstacle& line : GatherLines (item))
         ClearLine (item, line, step);
-    if (item.m_type == DYNAMIC_OBJ)
+    if (item.m_type == DYNAMIC_OBJ || item.IsHairpin())
         AlignMarksAtSpot (item);
     if (previous != nullptr)
         previous->LinkChain();
@@ -286,25 +295,34 @@ std::vector<juce::Rectangle<int>> CTrkBarCollisions::DynamicsBefore (const CBarI
 // back onto what the pushed one cleared.
 void CTrkBarCollisions::AlignMarksAtSpot (CBarItem& item)
 {
-    std::vector<CDynamic*> spot;
-    for (CBarItem* cursor = nullptr; m_trkBar.GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
-        if (! cursor->IsDeleted() && cursor->m_clock == item.m_clock && cursor->GetStaff() == item.GetStaff())
-            spot.push_back (static_cast<CDynamic*> (cursor));
+    const CStaff* staff = m_trkBar.GetStaff();
+    if (staff == nullptr)
+        return;
+    m_trkBar.LinkChain();
+    const int staffTop = staff->GetTop (item.GetStaff());
+    const auto below = [&] (const CBarItem& mark) { return MeasureItem (mark).getY() > staffTop; };
+    const bool side = below (item);
+    std::vector<CBarItem*> spot;
+    for (CBarItem* cursor = nullptr; m_trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE);)
+        if ((cursor->m_type == DYNAMIC_OBJ || cursor->IsHairpin()) && ! cursor->IsDeleted() && cursor->m_clock == item.m_clock
+            && cursor->GetStaff() == item.GetStaff() && below (*cursor) == side)
+            spot.push_back (cursor);
     int push = 0;
-    for (const CDynamic* mark : spot)
-        if (std::abs (mark->m_repelVOffset) > std::abs (push))
-            push = mark->m_repelVOffset;
-    for (CDynamic* mark : spot)
-        if (mark->m_repelVOffset != push)
-            mark->Repel (0, push - mark->m_repelVOffset);
+    for (const CBarItem* mark : spot)
+        if (std::abs (RepelOf (*mark)) > std::abs (push))
+            push = RepelOf (*mark);
+    for (CBarItem* mark : spot)
+        if (RepelOf (*mark) != push)
+            mark->Repel (0, push - RepelOf (*mark));
 }
 
 // Hairpins by their outlines, other items by their rectangles, against
 // every box the head inks.
 void CTrkBarCollisions::ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step)
 {
-    const std::vector<juce::Rectangle<int>> boxes = InkBoxesOf (head, trkBar);
-    const int most = MAX_HEAD_STEPS * static_cast<int> (std::max<std::size_t> (1, boxes.size()));
+    const TInkBoxes ink = InkBoxesOf (head, trkBar);
+    const std::vector<juce::Rectangle<int>>& boxes = ink.boxes;
+    const int most = MAX_HEAD_STEPS * (1 + ink.marks);
     if (item.IsHairpin())
     {
         const auto meets = [&] {
@@ -331,35 +349,60 @@ void CTrkBarCollisions::ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& he
     }
 }
 
-// The head's bounds and, for a note, the boxes of its marks (a tenuto or an
-// accent under or over the head), these grown by a quarter space; with the
-// head's track-bar current.
-std::vector<juce::Rectangle<int>> CTrkBarCollisions::InkBoxesOf (CBarItem& head, CTrkBar& trkBar)
+// The head's bounds and, for a note, each head's box with its ledger lines
+// and the boxes of its marks (a tenuto or an accent under or over the
+// head), these grown by a quarter space: the heads' ink is round and the
+// ledger lines reach out beside them. The stem is left as the bounds give
+// it, so that a mark over a beam is lifted only as far as the beam needs;
+// with the head's track-bar current.
+CTrkBarCollisions::TInkBoxes CTrkBarCollisions::InkBoxesOf (CBarItem& head, CTrkBar& trkBar)
 {
     trkBar.LinkChain();
-    std::vector<juce::Rectangle<int>> boxes;
+    TInkBoxes ink;
+    std::vector<juce::Rectangle<int>>& boxes = ink.boxes;
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
-        return boxes;
+        return ink;
     const int clearance = std::max (1, static_cast<int> (staff->GetSpaceSize (head.GetStaff()) / 4.0f));
     juce::Rectangle<int> bounds;
     head.GetBounds (bounds);
     if (! bounds.isEmpty())
         boxes.push_back (bounds);
     if (! head.IsNote())
-        return boxes;
+        return ink;
     CNote& note = static_cast<CNote&> (head);
+    const bool ledgers = (staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0;
+    for (int n = 0; n < note.m_numParts; ++n)
+    {
+        const THeadPart* part = note.GetPart (n);
+        if (part == nullptr || part->IsHidden())
+            continue;
+        juce::Rectangle<int> box;
+        CNote::Ops::GetPartBounds (note, box, n);
+        if (box.isEmpty())
+            continue;
+        if (ledgers && CStaff::NeedsLedgerLines (part->m_sPos))
+        {
+            const auto [left, right] = staff->LedgerLineEnds (static_cast<float> (box.getX()), part->GetStaff());
+            box = box.withLeft (std::min (box.getX(), static_cast<int> (std::floor (left))))
+                      .withRight (std::max (box.getRight(), static_cast<int> (std::ceil (right))));
+        }
+        boxes.push_back (box.expanded (clearance));
+    }
     if (note.GetNumMarks() == 0)
-        return boxes;
+        return ink;
     gArtist->PushFont();
     gArtist->SetMusicFont (3.0f * staff->GetFontSize (note.GetStaff()), 0);
     const int x = static_cast<int> (note.GetHeadX());
     for (int i = 0; i < note.GetNumMarks(); ++i)
         if (TNoteMark* mark = note.GetMark (i); mark != nullptr && ! mark->IsDeleted() && mark->HasMetrics())
             if (const juce::Rectangle<int> box = note.GetMarkBounds (*mark, x); ! box.isEmpty())
+            {
                 boxes.push_back (box.expanded (clearance));
+                ++ink.marks;
+            }
     gArtist->PopFont();
-    return boxes;
+    return ink;
 }
 
 // The corners the item gives, with its track-bar current.

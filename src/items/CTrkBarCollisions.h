@@ -81,19 +81,27 @@ private:
     void ClearDynamicsBefore (CBarItem& item);
     // The boxes of those dynamics, each measured with its track-bar current.
     std::vector<juce::Rectangle<int>> DynamicsBefore (const CBarItem& item, const juce::Rectangle<int>& box);
-    // The dynamics of the item's clock and row (marks side by side at one
-    // spot) brought onto one baseline: each takes the largest push among
-    // them.
+    // The dynamics and the hairpins that begin at the item's clock on its
+    // row and side of the staff (marks side by side at one spot, a hairpin
+    // after its dynamic) brought onto one baseline: each takes the largest
+    // push among them.
     void AlignMarksAtSpot (CBarItem& item);
     // Steps the item while its box, grown by the clearance, meets the
     // beam's box or the slur's curve (at most MAX_MARK_STEPS).
     void ClearLine (CBarItem& item, const TObstacle& line, int step);
     // Steps the item while it still covers the head, its marks or the
-    // clearance around them (at most MAX_HEAD_STEPS for each box).
+    // clearance around them (at most MAX_HEAD_STEPS for the note and as
+    // many for each of its marks).
     void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
-    // The page boxes a note or rest inks: its bounds, and its marks' boxes
-    // grown by a quarter space.
-    static std::vector<juce::Rectangle<int>> InkBoxesOf (CBarItem& head, CTrkBar& trkBar);
+    // The page boxes a note or rest inks: its bounds, and its heads' boxes
+    // (with their ledger lines) and its marks' boxes grown by a quarter
+    // space.
+    struct TInkBoxes
+    {
+        std::vector<juce::Rectangle<int>> boxes;
+        int marks = 0;   // how many of the boxes are marks'
+    };
+    static TInkBoxes InkBoxesOf (CBarItem& head, CTrkBar& trkBar);
     // Whether two outlines (convex corner lists) share any point.
     static bool OutlinesMeet (const std::vector<juce::Point<int>>& a, const std::vector<juce::Point<int>>& b);
     // The outline of an item with its own track-bar current.

@@ -268,12 +268,11 @@ TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachO
 
 // Each dynamic and hairpin under a beam that hangs below the staff, under
 // tenuto marks, under a tie and under notes on ledger lines stands clear of
-// all of them. Disabled while two faults remain: a hairpin that starts at a
-// dynamic's place is drawn through the dynamic (measures 1 and 2), and the
-// diminuendo under the low notes of measure 4 touches the F3 on its ledger
-// lines (a head's bounds leave out the ledger lines' width and the ink's
-// round edges). The dynamic under the tenuto marks is clear.
-TEST_F (MarkClearanceScenariosTest, DISABLED_MarksUnderBeamsTenutosTiesAndLowNotesKeepClear)
+// all of them: a hairpin that starts where its dynamic stands begins right
+// of the dynamic's ink on the dynamic's row, and the diminuendo under the
+// low notes passes the F3 with room to spare for the round ink of the head
+// and the reach of its ledger lines.
+TEST_F (MarkClearanceScenariosTest, MarksUnderBeamsTenutosTiesAndLowNotesKeepClear)
 {
     CheckMarksOnPage (MarksUnderNotes(), "scenario-marks-under-notes.png", 4 + 4);
 }

@@ -1336,18 +1336,25 @@ void CStaff::DrawLegendGuide() const
     }
 }
 
-// Lines one font unit apart from the first line beyond the staff outwards.
-void CStaff::DrawLedgerLines (float x, int scalePos, int row) const
+// Half a space out on the left, a space and a half and a zoom step on the
+// right of the head's left edge.
+std::pair<float, float> CStaff::LedgerLineEnds (float x, int row) const
 {
-    if (scalePos >= -5 && scalePos <= 5)
-        return;
     const int f = static_cast<int> (GetFontSize (row));
     int g = 1;
     const int zoomed = gPrinting ? 2 : static_cast<int> ((gChainView.zoom + 25) * 0.5 / 100.0);
     if (zoomed > 1)
         g = zoomed;
-    const float x0 = x - static_cast<float> (f / 2);
-    const float x1 = x + static_cast<float> (f / 2 + g + f);
+    return { x - static_cast<float> (f / 2), x + static_cast<float> (f / 2 + g + f) };
+}
+
+// Lines one font unit apart from the first line beyond the staff outwards.
+void CStaff::DrawLedgerLines (float x, int scalePos, int row) const
+{
+    if (! NeedsLedgerLines (scalePos))
+        return;
+    const int f = static_cast<int> (GetFontSize (row));
+    const auto [x0, x1] = LedgerLineEnds (x, row);
     const float t = Scale (0.75f, row);
 
     const bool above = scalePos >= 6;

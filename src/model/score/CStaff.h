@@ -3,6 +3,7 @@
 #include "model/score/CArrayItem.h"
 
 #include <type_traits>
+#include <utility>
 
 class CBinStream;
 struct CTrack;
@@ -338,6 +339,11 @@ struct CStaff : CArrayItem
     void DrawLegendGuide() const;
     // The ledger lines a note at a scale position needs (none inside -5..5).
     void DrawLedgerLines (float x, int scalePos, int row) const;
+    // Whether a head at a scale position stands on or beyond ledger lines.
+    static bool NeedsLedgerLines (int scalePos) { return scalePos < -5 || scalePos > 5; }
+    // The left and right ends of the ledger lines of a head whose left edge
+    // is at x (view units).
+    std::pair<float, float> LedgerLineEnds (float x, int row) const;
 
     // The staff's behaviour in the class table.
     struct Ops : CArrayItem::Ops
