@@ -15,17 +15,20 @@
 #include "music/TMeter.h"
 #include "prefs/TPrefs.h"
 #include "support/NoteToolEntry.h"
+#include "support/ScoreFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <libxml/xmlreader.h>
 #include <malloc.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -408,11 +411,77 @@ namespace
     }
 }
 
+namespace
+{
+    // The least time, in seconds, of three re-flows of count empty measures
+    // from a shape (measures per system, systems per page) into systems of
+    // 8000 units and pages; empty measures, as a damaged file or a far MIDI
+    // event makes them.
+    double EmptyReflowSeconds (int count, int barsPerSystem, int systemsPerPage)
+    {
+        constexpr int systemWidth = 8000;
+        double best = 1.0e30;
+        for (int attempt = 0; attempt < REPEATS; ++attempt)
+        {
+            CScore score;
+            ScoreFixture::BuildEmptyOnWidth (score, count, barsPerSystem, systemsPerPage, systemWidth);
+            const auto start = TClock::now();
+            score.ReflowBars (false, true, 0, nullptr);
+            score.UpdateLayout();
+            best = std::min (best, Since (start) / 1000.0);
+        }
+        return best;
+    }
+
+    // The least time, in seconds, of adding count measures at the end of a
+    // laid-out score of count measures and deleting them again, one edit each.
+    double AddAndDeleteSeconds (int count)
+    {
+        double best = 1.0e30;
+        for (int attempt = 0; attempt < REPEATS; ++attempt)
+        {
+            CScore score;
+            ScoreFixture::BuildLaidOut (score, 2, count, 4, 8);
+            const auto start = TClock::now();
+            score.AddBars (count, count);
+            score.DeleteBars (count, count);
+            best = std::min (best, Since (start) / 1000.0);
+        }
+        return best;
+    }
+
+    // The growth figures: each work at a size and at several times that
+    // size, the ratio of their times beside the ratio of the sizes (linear
+    // work keeps them close; work per measure per measure gives the square),
+    // with the load average before each row.
+    void PrintGrowth()
+    {
+        struct TRow { const char* what; int few; int times; std::function<double (int)> run; };
+        const TRow rows[] = {
+            { "re-flow, empty measures in one system", 1500, 4, [] (int n) { return EmptyReflowSeconds (n, n, 1); } },
+            { "re-flow, a system per empty measure", 1500, 4, [] (int n) { return EmptyReflowSeconds (n, 1, n); } },
+            { "add and delete measures at the end", 1000, 8, [] (int n) { return AddAndDeleteSeconds (n); } },
+        };
+        std::printf ("%-40s %8s %10s %8s %10s %7s %6s\n", "growth", "few", "s", "many", "s", "ratio", "load");
+        for (const TRow& row : rows)
+        {
+            double load[1] = { 0.0 };
+            getloadavg (load, 1);
+            const double few = row.run (row.few);
+            const double many = row.run (row.few * row.times);
+            std::printf ("%-40s %8d %10.4f %8d %10.4f %7.1f %6.2f\n", row.what, row.few, few, row.few * row.times, many,
+                         many / std::max (few, 1.0e-9), load[0]);
+            std::fflush (stdout);
+        }
+    }
+}
+
 // Arguments: pairs of measures and tracks ("1600x16 3200x16"); without any,
-// 1600x16, 3200x16 and 1600x4.
+// 1600x16, 3200x16 and 1600x4. "growth" alone runs the growth figures.
 int main (int argc, char** argv)
 {
     gCounting = std::getenv ("NOCOUNT") == nullptr;
+    const bool growth = argc == 2 && std::strcmp (argv[1], "growth") == 0;
     std::vector<std::pair<int, int>> sizes;
     for (int i = 1; i < argc; ++i)
     {
@@ -430,6 +499,10 @@ int main (int argc, char** argv)
     InstallProgramLinks();
     {
         juce::ScopedJuceInitialiser_GUI framework;
+        if (growth)
+            sizes.clear();
+        if (growth)
+            PrintGrowth();
         for (const auto& [bars, tracks] : sizes)
         {
             ResetProgramGlobals();

@@ -57,7 +57,7 @@ namespace
         return std::max (1, static_cast<int> (content.runs.size()));
     }
 
-    std::int16_t Sixteenths (float value)
+    std::int16_t SixteenthsOfPixels (float value)
     {
         return static_cast<std::int16_t> (std::clamp (std::lround (value * 16.0f), 0L, 32767L));
     }
@@ -103,9 +103,9 @@ namespace
                 lineText += juce::String::charToString (c);
                 widest = std::max (widest, font.getStringWidthFloat (lineText));
             }
-            current.width = std::max (current.width, Sixteenths (widest));
-            current.height = std::max (current.height, Sixteenths (spacing * font.getHeight()));
-            current.ascent = std::max (current.ascent, Sixteenths (font.getAscent()));
+            current.width = std::max (current.width, SixteenthsOfPixels (widest));
+            current.height = std::max (current.height, SixteenthsOfPixels (spacing * font.getHeight()));
+            current.ascent = std::max (current.ascent, SixteenthsOfPixels (font.getAscent()));
             std::memcpy (&breaks[line], &current, sizeof (TTextBreak));
             if (IsLineBreak (c))
             {
@@ -223,7 +223,7 @@ bool TextComposition::Compose (std::vector<std::uint8_t>& buffer, const TContent
         const TFontInfo font = content.runs.size() == 1 ? content.runs.front().font : content.font;
         std::memcpy (record.GetBytes() + FIXED_BYTES + record.m_dataLength, &font, FONT_BYTES);
         const juce::Font measured = MakeFont (font);
-        record.m_boxWidth = Sixteenths (measured.getStringWidthFloat (record.GetDisplayText (displayBar)));
+        record.m_boxWidth = SixteenthsOfPixels (measured.getStringWidthFloat (record.GetDisplayText (displayBar)));
         record.m_boxHeight = static_cast<std::int16_t> (std::clamp (font.m_size * 16 - 1, 0, 32767));
         record.m_baseLine = static_cast<std::int32_t> (std::lround (measured.getAscent() * 16.0f));
         return true;

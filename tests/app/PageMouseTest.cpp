@@ -328,8 +328,6 @@ TEST_F (PageMouseTest, PaletteToolPresses)
         const char* name;
         TItemType made;
     };
-    // Each at its own place, left to right, so no press lands on an item
-    // an earlier one made.
     const TCase cases[] = {
         { 11, 5, "Insert Symbol", SYMBOL_OBJ },      { 2, 0, "Insert Mark", SYMBOL_OBJ },
         { 10, 1, "Insert Clef", CLEF_OBJ },          { 8, 6, "Insert Dynamic", DYNAMIC_OBJ },
@@ -351,6 +349,9 @@ TEST_F (PageMouseTest, PaletteToolPresses)
         m_pane.mouseUp (MouseEvents::At (m_pane, at));
         EXPECT_EQ (ToolPress::ItemsOf (m_score, 1, c.made).size(), before + 1);
         EXPECT_EQ (gDragTask, nullptr);
+        // Taken back: an item placed takes its beat, where a later press
+        // would land on it.
+        m_score.Undo();
     }
 }
 

@@ -95,10 +95,7 @@ TEST_F (MusicXmlDynamicsGapTest, TwoMarksAtOneSpotLeaveAWordGap)
             CRecordingArtist artist;
             artist.SetCharWidth (pair.firstGlyph, static_cast<float> (RealGlyphWidth (size, pair.firstGlyph)));
             artist.SetCharWidth (pair.secondGlyph, static_cast<float> (RealGlyphWidth (size, pair.secondGlyph)));
-            CArtist* const real = gArtist;
-            gArtist = &artist;
-            page.Draw();
-            gArtist = real;
+            artist.RecordPage (score, 0, false);
             gScore = nullptr;
 
             const auto first = Glyphs (artist, pair.firstGlyph);

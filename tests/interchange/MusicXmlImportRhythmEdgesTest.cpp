@@ -40,16 +40,8 @@ namespace
     // The meter glyphs (digits, common and cut time) a page draws, by code.
     std::vector<int> MeterGlyphsDrawn (CScore& score)
     {
-        gScore = &score;
-        score.m_zoom = 100;
-        CPage& page = *score.GetPage (0);
-        page.Relayout();
         CRecordingArtist artist;
-        CArtist* const real = gArtist;
-        gArtist = &artist;
-        page.Draw();
-        gArtist = real;
-        gScore = nullptr;
+        artist.RecordPage (score, 0);
         std::vector<int> codes;
         for (const auto& call : artist.Named ("DrawGlyph"))
             if (const int code = static_cast<int> (call.m_args.at (2)); code >= 0xE080 && code <= 0xE08B)

@@ -19,7 +19,7 @@ namespace
 {
     using MusicXmlLeadSheetPagesTest = MusicXmlFixture::Test;
 
-    juce::File CaseFile (const char* name)
+    juce::File LeadSheetCaseFile (const char* name)
     {
         return TestEnvironment::DataFolder ("interchange").getChildFile (name);
     }
@@ -51,7 +51,7 @@ namespace
 // notes and marks end above the room the copyright takes.
 TEST_F (MusicXmlLeadSheetPagesTest, LeadSheetFillsOnePageAsItsFileDoes)
 {
-    ASSERT_EQ (Import (CaseFile ("real-file-cases/lead-sheet-one-page.musicxml")), 0);
+    ASSERT_EQ (Import (LeadSheetCaseFile ("real-file-cases/lead-sheet-one-page.musicxml")), 0);
     CScore& score = *m_score;
     const TShownScoreEngraver shown (score);
     ASSERT_EQ (score.GetNumLines(), 10);
@@ -78,7 +78,7 @@ TEST_F (MusicXmlLeadSheetPagesTest, PagesStayThroughTheLinearViewAndAPagination)
     for (const char* file : { "real-file-cases/lead-sheet-one-page.musicxml", "quartet-unbroken.xml", "quartet-sketch.xml" })
     {
         SCOPED_TRACE (file);
-        ASSERT_EQ (Import (CaseFile (file)), 0);
+        ASSERT_EQ (Import (LeadSheetCaseFile (file)), 0);
         CScore& score = *m_score;
         const TShownScoreEngraver shown (score);
         const auto imported = Pages (score);

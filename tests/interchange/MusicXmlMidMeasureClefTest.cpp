@@ -76,10 +76,7 @@ namespace
             CRecordingArtist artist;
             DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::ClefGlyphs());
             DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
-            CArtist* const real = gArtist;
-            gArtist = &artist;
-            page.Draw();
-            gArtist = real;
+            artist.RecordPage (score, 0, false);
 
             m_clefsOnHeads.clear();
             const auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());

@@ -40,9 +40,9 @@ namespace
         "<system-layout><system-margins><left-margin>100</left-margin><right-margin>0</right-margin></system-margins>"
         "<system-distance>120</system-distance><top-system-distance>150</top-system-distance></system-layout>"
         "<staff-layout><staff-distance>65</staff-distance></staff-layout>"
-        "<word-font font-family=\"FreeSerif\" font-size=\"10\"/></defaults>"
+        "<word-font font-family=\"Staverly Absent Serif\" font-size=\"10\"/></defaults>"
         "<credit page=\"1\"><credit-words default-x=\"842\" default-y=\"1100\" justify=\"center\" valign=\"top\" "
-        "font-family=\"FreeSerif\" font-size=\"22\" font-weight=\"bold\">Quartet in G</credit-words></credit>"
+        "font-family=\"Staverly Absent Serif\" font-size=\"22\" font-weight=\"bold\">Quartet in G</credit-words></credit>"
         "<credit page=\"1\"><credit-words default-x=\"1600\" default-y=\"1050\" justify=\"right\" valign=\"bottom\" "
         "halign=\"right\">A. Composer</credit-words></credit>"
         "<credit page=\"1\"><credit-words default-x=\"842\" default-y=\"40\" justify=\"center\" valign=\"bottom\" "
@@ -77,7 +77,7 @@ namespace
                 text << "<attributes><divisions>1</divisions><key><fifths>1</fifths></key><time><beats>4</beats>"
                         "<beat-type>4</beat-type></time><clef>" << clef << "</clef></attributes>";
                 if (index == 0)
-                    text << "<direction placement=\"above\"><direction-type><words font-family=\"Edwin, serif\" font-weight=\"bold\" font-size=\"12\">"
+                    text << "<direction placement=\"above\"><direction-type><words font-family=\"Staverly Absent Face, serif\" font-weight=\"bold\" font-size=\"12\">"
                             "Allegretto</words></direction-type><direction-type><metronome parentheses=\"yes\">"
                             "<beat-unit>quarter</beat-unit><per-minute>84</per-minute></metronome></direction-type>"
                             "<sound tempo=\"84\"/></direction>";
@@ -138,7 +138,8 @@ namespace
 
 // A credit that repeats the work title, the composer or the rights is the
 // same text placed on the page: each title stays one line, in the credit's
-// font (a serif family the system lacks is the serif text font).
+// font (a serif family the system lacks, named so that no machine has it,
+// is the serif text font).
 TEST_F (MusicXmlPageFurnitureTest, CreditsRepeatingTheHeaderAreOneLine)
 {
     ASSERT_EQ (ImportParts (PART_LIST, Parts(), HEADER), 0);

@@ -63,13 +63,7 @@ TEST_F (MusicXmlPartNameFontTest, NamesTakeTheFilesFont)
         EXPECT_EQ (font.m_style, c.style);
 
         CRecordingArtist artist;
-        CArtist* const real = gArtist;
-        gArtist = &artist;
-        gScore = m_score.get();
-        m_score->m_zoom = 100;
-        m_score->GetPage (0)->Draw();
-        gScore = nullptr;
-        gArtist = real;
+        artist.RecordPage (*m_score, 0, false);
         int drawn = 0;
         for (const auto& call : artist.Named ("DrawTextWithAccidental"))
             if (call.m_text == "Violin")

@@ -39,17 +39,8 @@ namespace
         // to bottom as drawn.
         juce::StringArray DrawnNumbers()
         {
-            CScore& score = *m_score;
-            gScore = &score;
-            score.m_zoom = 100;
-            CPage& page = *score.GetPage (0);
-            page.Relayout();
             CRecordingArtist artist;
-            CArtist* const real = gArtist;
-            gArtist = &artist;
-            page.Draw();
-            gArtist = real;
-            gScore = nullptr;
+            artist.RecordPage (*m_score, 0);
             juce::StringArray numbers;
             for (const auto& call : artist.Named ("TextCentred"))
                 if (call.m_text.containsOnly ("0123456789") && call.m_text.isNotEmpty())

@@ -29,7 +29,7 @@ namespace
     }
 
     // The live items of a type of a track in every measure, measure by measure.
-    std::vector<CBarItem*> TrackItems (CScore& score, int track, TItemType type)
+    std::vector<CBarItem*> RoadMapItems (CScore& score, int track, TItemType type)
     {
         std::vector<CBarItem*> found;
         for (int b = 0; b < score.GetNumBars(); ++b)
@@ -58,7 +58,7 @@ namespace
 TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
 {
     ASSERT_EQ (Import (RealCase ("pedal-lines-every-bar.musicxml")), 0);
-    const auto pedals = TrackItems (*m_score, 0, PEDAL_OBJ);
+    const auto pedals = RoadMapItems (*m_score, 0, PEDAL_OBJ);
     ASSERT_EQ (pedals.size(), 5u);
     for (int b = 0; b < 5; ++b)
     {
@@ -163,7 +163,7 @@ TEST_F (MusicXmlRoadMapTest, RoadMapKeepsEveryLineAndItsSigns)
 {
     ASSERT_EQ (Import (RealCase ("road-map-words-and-codas.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-road-map.png");
-    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    const auto texts = RoadMapItems (*m_score, 0, TEXT_OBJ);
     ASSERT_EQ (texts.size(), 2u);
     const auto& words = static_cast<CText&> (*texts[0]);
     EXPECT_EQ (words.GetText(), "Solo over form\nAfter solos, D.C al Coda");
@@ -219,7 +219,7 @@ TEST_F (MusicXmlRoadMapTest, UnnamedDynamicPrintsInTheDynamicsLetters)
 {
     ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-other-dynamics.png");
-    const auto texts = TrackItems (*m_score, 0, TEXT_OBJ);
+    const auto texts = RoadMapItems (*m_score, 0, TEXT_OBJ);
     ASSERT_EQ (texts.size(), 1u);
     const auto& text = static_cast<CText&> (*texts[0]);
     EXPECT_EQ (text.GetText(), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522));

@@ -19,7 +19,7 @@ namespace
     using TextComposition::TContent;
     using TextComposition::TRun;
 
-    TFontInfo Font (int size, int style)
+    TFontInfo CompositionFont (int size, int style)
     {
         TFontInfo font = gTextFont;
         font.m_size = static_cast<std::int16_t> (size);
@@ -65,8 +65,8 @@ namespace
 // The record's form, length, counts and text for each shape of content.
 TEST_F (TextCompositionTest, ComposedRecordsTakeTheFormOfTheirContent)
 {
-    const TFontInfo regular = Font (12, 0);
-    const TFontInfo bold = Font (12, 1);
+    const TFontInfo regular = CompositionFont (12, 0);
+    const TFontInfo bold = CompositionFont (12, 1);
     struct TCase
     {
         const char* name;
@@ -118,7 +118,7 @@ TEST_F (TextCompositionTest, ComposedRecordsTakeTheFormOfTheirContent)
 TEST_F (TextCompositionTest, LinesAreMeasuredAndStackedIntoTheBox)
 {
     std::vector<std::uint8_t> buffer = FreshRecord();
-    const TFontInfo font = Font (14, 0);
+    const TFontInfo font = CompositionFont (14, 0);
     ASSERT_TRUE (TextComposition::Compose (buffer, { "Wide line\nab", { { 0, font } }, font }, 0));
     const CText& text = Record (buffer);
     ASSERT_EQ (text.GetNumBreaks(), 2);
@@ -144,8 +144,8 @@ TEST_F (TextCompositionTest, LinesAreMeasuredAndStackedIntoTheBox)
 // smaller one; the record goes back to one font when the break goes.
 TEST_F (TextCompositionTest, RecomposingSwitchesBetweenTheForms)
 {
-    const TFontInfo small = Font (10, 0);
-    const TFontInfo big = Font (30, 0);
+    const TFontInfo small = CompositionFont (10, 0);
+    const TFontInfo big = CompositionFont (30, 0);
     std::vector<std::uint8_t> buffer = FreshRecord();
     ASSERT_TRUE (TextComposition::Compose (buffer, { "ab\nab", { { 0, small }, { 3, big } }, small }, 0));
     EXPECT_GT (BreakOf (Record (buffer), 1).height, BreakOf (Record (buffer), 0).height);
@@ -161,9 +161,9 @@ TEST_F (TextCompositionTest, RecomposingSwitchesBetweenTheForms)
 // font does. A stored record gives its content back.
 TEST_F (TextCompositionTest, RunsGiveTheFontOfTheirCharactersAndComeBackFromTheRecord)
 {
-    const TFontInfo regular = Font (12, 0);
-    const TFontInfo bold = Font (12, 1);
-    const TFontInfo current = Font (20, 2);
+    const TFontInfo regular = CompositionFont (12, 0);
+    const TFontInfo bold = CompositionFont (12, 1);
+    const TFontInfo current = CompositionFont (20, 2);
     const TContent content { "Hello World", { { 0, regular }, { 6, bold } }, current };
     EXPECT_TRUE (SameFont (TextComposition::FontAt (content, 5), regular));
     EXPECT_TRUE (SameFont (TextComposition::FontAt (content, 6), bold));
@@ -216,7 +216,7 @@ TEST_F (TextCompositionTest, FrameworkFontsConvertBackToFontRecords)
     EXPECT_EQ (TextComposition::FontInfoOf (juce::Font ("No Such Typeface Here", "Regular", 13.0f)).m_id, gFallbackFont.m_id);
 
     // A record made into a framework font comes back as itself.
-    const TFontInfo bold = Font (13, 1);
+    const TFontInfo bold = CompositionFont (13, 1);
     const TFontInfo back = TextComposition::FontInfoOf (MakeFont (bold));
     EXPECT_EQ (back.m_size, 13);
     EXPECT_EQ (back.m_style, 1);
@@ -227,7 +227,7 @@ TEST_F (TextCompositionTest, FrameworkFontsConvertBackToFontRecords)
 // the tables' entries are refused the same way.
 TEST_F (TextCompositionTest, ContentPastTheLimitIsRefusedAndCut)
 {
-    const TFontInfo font = Font (12, 0);
+    const TFontInfo font = CompositionFont (12, 0);
     TContent huge { juce::String::repeatedString ("x", 70000), { { 0, font } }, font };
     std::vector<std::uint8_t> buffer = FreshRecord();
     ASSERT_TRUE (TextComposition::Compose (buffer, { "kept", { { 0, font } }, font }, 0));

@@ -98,9 +98,10 @@ TEST_F (CMovieComponentTest, PlaysStopsAndEnds)
     ASSERT_TRUE (movie.LoadMovie (gFilm));
     movie.Play();
     EXPECT_TRUE (movie.IsPlaying());
-    Run (400);
-    const double played = movie.GetPosition();
-    EXPECT_GT (played, 0.1);
+    // However slowly the machine plays it, the position moves on.
+    for (int i = 0; i < 1200 && movie.GetPosition() <= 0.1; ++i)
+        Run (50);
+    EXPECT_GT (movie.GetPosition(), 0.1);
     movie.Stop();
     EXPECT_FALSE (movie.IsPlaying());
     const double stopped = movie.GetPosition();
@@ -109,7 +110,7 @@ TEST_F (CMovieComponentTest, PlaysStopsAndEnds)
 
     movie.SetPosition (1.8);
     movie.Play();
-    for (int i = 0; i < 100 && movie.IsPlaying(); ++i)
+    for (int i = 0; i < 1200 && movie.IsPlaying(); ++i)
         Run (50);
     EXPECT_FALSE (movie.IsPlaying());
     EXPECT_NEAR (movie.GetPosition(), 2.0, 0.05);

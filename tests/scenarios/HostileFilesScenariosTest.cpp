@@ -1,7 +1,7 @@
 // Files that broke a reader, handed to the running program as a user would:
 // through File > Open and File > Import with the chooser. Each comes back
-// with a message or a small score within a few seconds, and the program goes
-// on answering its menus afterwards.
+// with a message or a small score (how soon is measured in bench/hostile),
+// and the program goes on answering its menus afterwards.
 
 #include "app/CommandIds.h"
 #include "commands/OpenScores.h"
@@ -68,16 +68,14 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
             else
                 dialog->EndDialog (1);
         });
-        const auto started = juce::Time::getMillisecondCounterHiRes();
         ASSERT_TRUE (Perform (c.command));
-        RunLoopUntil ([&] {
+        // The limit only keeps a hang from stalling the run; how long an
+        // open takes is measured in bench/hostile.
+        EXPECT_TRUE (RunLoopUntil ([&] {
             return c.opens ? gOpenScores.GetOpenScoreCount() != before : shown.joinIntoString (" ").contains ("File Open Error");
-        }, 20000);
+        }, 300000)) << "neither a score nor a message";
         RunLoop (100);
         AnswerEveryModal (nullptr);
-        const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-
-        EXPECT_LT (seconds, 15.0);
         if (c.opens)
         {
             EXPECT_EQ (gOpenScores.GetOpenScoreCount(), before + 1) << shown.joinIntoString (" | ");

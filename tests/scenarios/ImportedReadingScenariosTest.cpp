@@ -60,10 +60,7 @@ namespace
             CRecordingArtist artist;
             DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::ClefGlyphs());
             DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
-            CArtist* const real = gArtist;
-            gArtist = &artist;
-            page.Draw();
-            gArtist = real;
+            artist.RecordPage (score, 0, false);
             std::vector<std::array<juce::String, 2>> systems;
             for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
             {

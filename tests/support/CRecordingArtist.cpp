@@ -1,5 +1,11 @@
 #include "support/CRecordingArtist.h"
 
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "render/CArtistSwap.h"
+
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -597,4 +603,18 @@ void CRecordingArtist::SetPattern (int pattern)
 {
     Log ("SetPattern", { (double) pattern });
     CArtist::SetPattern (pattern);
+}
+
+// The score current and this artist in use for the page's drawing only.
+void CRecordingArtist::RecordPage (CScore& score, int page, bool relayout)
+{
+    const juce::ScopedValueSetter<CScore*> current (gScore, &score);
+    score.m_zoom = 100;
+    CPage* drawn = score.GetPage (page);
+    if (drawn == nullptr)
+        return;
+    if (relayout)
+        drawn->Relayout();
+    const CArtistSwap recording (*this);
+    drawn->Draw();
 }

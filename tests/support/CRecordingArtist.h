@@ -15,6 +15,8 @@
 // logged too, one level deeper (m_depth). TopLevel() gives what the code under
 // test called itself. Measurements (Get...Width, GetFontMetrics, ...) are not
 // logged.
+class CScore;
+
 class CRecordingArtist : public CArtist
 {
 public:
@@ -46,6 +48,11 @@ public:
     // All calls, one per line, indented by depth (for failure messages).
     std::string Dump() const;
     void Clear() { m_calls.clear(); }
+
+    // A page of a score drawn into this artist as the page view draws it:
+    // the score made the current one at 100 %, the page laid out again
+    // first when asked; the current score and artist are put back after.
+    void RecordPage (CScore& score, int page, bool relayout = true);
 
     // --- clipping and states
     void GetClipBounds (CRect& out) override;

@@ -4,7 +4,7 @@
 // a button, check box or radio button (its state flipped where clicking
 // toggles it, then its listeners told), a number typed into a field, a
 // step run on the dialog of a type once it runs its modal loop, and a list
-// of steps run on it in turn.
+// of steps run on it in turn. Each waits for its dialog, never for a time.
 
 #include "ui/controls/CDialog.h"
 #include "ui/controls/CNumeric.h"
@@ -33,40 +33,86 @@ namespace DialogWork
         field.setText (text, juce::sendNotificationSync);
     }
 
+    // Runs a step on the message thread once a condition holds, looking
+    // again on every round of the message loop (a timer of 5 ms), however
+    // loaded the machine; after a minute without it the running test fails
+    // and the step is dropped. It deletes itself.
+    class CWhenReady : private juce::Timer
+    {
+    public:
+        static void Start (std::function<bool()> ready, std::function<void()> step, const char* what)
+        {
+            new CWhenReady (std::move (ready), std::move (step), what);
+        }
+
+    private:
+        CWhenReady (std::function<bool()> ready, std::function<void()> step, const char* what)
+            : m_ready (std::move (ready)), m_step (std::move (step)), m_what (what),
+              m_deadline (juce::Time::getMillisecondCounterHiRes() + 60000.0)
+        {
+            startTimer (5);
+        }
+
+        void timerCallback() override
+        {
+            if (m_ready())
+            {
+                stopTimer();
+                const auto step = std::move (m_step);
+                delete this;
+                step();
+            }
+            else if (juce::Time::getMillisecondCounterHiRes() > m_deadline)
+            {
+                ADD_FAILURE() << m_what;
+                delete this;
+            }
+        }
+
+        std::function<bool()> m_ready;
+        std::function<void()> m_step;
+        const char* m_what;
+        double m_deadline;
+    };
+
+    // The open dialog of type T once its modal run has begun; null before.
+    template <typename T>
+    T* RunningDialog()
+    {
+        auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<T*> (gOpenDialogs.getLast());
+        return dialog != nullptr && dialog->m_frame.isCurrentlyModal (false) ? dialog : nullptr;
+    }
+
     // The step, once the next modal run has the open dialog of type T.
     template <typename T>
     void WhenOpen (std::function<void (T&)> step)
     {
-        juce::Timer::callAfterDelay (60, [step] {
-            auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<T*> (gOpenDialogs.getLast());
-            ASSERT_NE (dialog, nullptr) << "no dialog of the type runs";
-            step (*dialog);
-        });
+        CWhenReady::Start ([] { return RunningDialog<T>() != nullptr; }, [step] { step (*RunningDialog<T>()); },
+                           "no dialog of the type runs");
     }
 
-    // The steps in turn on the open dialog of type T, each at least 80 ms
-    // after the one before and only once everything that one posted has been
-    // delivered: a text editor tells its listeners through a posted message,
-    // and the framework's timer can come back before messages posted earlier
-    // (it posts its message again when the loop is slow to take it), so a
-    // step that reads the score must not run from the timer itself. The
-    // step goes to the back of the queue instead, behind those messages.
+    // The steps in turn on the open dialog of type T, each once its dialog
+    // runs and everything the step before posted has been delivered: a text
+    // editor tells its listeners through a posted message, so the next step
+    // goes to the back of the queue, behind those messages, before it runs.
     template <typename T>
     void RunSteps (std::vector<std::function<void (T&)>> steps, std::size_t next = 0)
     {
         if (next >= steps.size())
             return;
-        juce::Timer::callAfterDelay (80, [steps, next] {
-            juce::MessageManager::callAsync ([steps, next] {
-                auto* dialog = gOpenDialogs.isEmpty() ? nullptr : dynamic_cast<T*> (gOpenDialogs.getLast());
-                if (dialog == nullptr)
-                {
-                    ADD_FAILURE() << "no dialog of the type runs at step " << next;
-                    return;
-                }
-                steps[next] (*dialog);
-                RunSteps (steps, next + 1);
-            });
-        });
+        CWhenReady::Start ([] { return RunningDialog<T>() != nullptr; },
+                           [steps, next] {
+                               juce::MessageManager::callAsync ([steps, next] {
+                                   auto* dialog = RunningDialog<T>();
+                                   if (dialog == nullptr)
+                                   {
+                                       ADD_FAILURE() << "no dialog of the type runs at step " << next;
+                                       return;
+                                   }
+                                   steps[next] (*dialog);
+                                   RunSteps (steps, next + 1);
+                               });
+                           },
+                           "no dialog of the type runs");
     }
 }

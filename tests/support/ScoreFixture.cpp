@@ -72,3 +72,14 @@ CLine ScoreFixture::MakeLine (CScore* score, int count)
     line.Init (score, count);
     return line;
 }
+
+// The paper's left margin makes the page's text area the system width.
+void ScoreFixture::BuildEmptyOnWidth (CScore& score, int numBars, int barsPerSystem, int systemsPerPage, int systemWidth)
+{
+    Build (score, 1, numBars, barsPerSystem, systemsPerPage);
+    score.m_pageScale = 100;
+    score.m_paper.leftMargin = score.m_paper.width - score.m_paper.rightMargin - systemWidth;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->m_width = systemWidth;
+    score.RelinkAll (false);
+}

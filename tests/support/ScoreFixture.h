@@ -20,6 +20,11 @@ namespace ScoreFixture
     // widths and every page's systems laid out, as a drawing test needs.
     void BuildLaidOut (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
 
+    // Build of one track of empty measures on systems of the given width
+    // (score units, at page scale 100), the score relinked: as a damaged
+    // file or a far MIDI event leaves a score before it is re-flowed.
+    void BuildEmptyOnWidth (CScore& score, int numBars, int barsPerSystem, int systemsPerPage, int systemWidth);
+
     // A system of the score with count staves, not yet in the score's list.
     CLine MakeLine (CScore* score, int count);
 }

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 namespace
 {
@@ -840,92 +839,56 @@ TEST_F (ScoreReflowTest, BracketsFollowTrackEdits)
 
 namespace
 {
-    // The least time, in seconds, that a re-flow of count empty measures
-    // takes from the given shape into systems and pages, and the pages made.
-    struct TLayoutRun { double seconds = 1.0e30; int pages = 0; int lines = 0; };
-    constexpr int SYSTEM_WIDTH = 8000;   // five empty measures of 1400
+    // The pages and systems a re-flow of count empty measures makes from a
+    // shape (measures per system, systems per page) into systems of 8000.
+    struct TLayoutRun { int pages = 0; int lines = 0; };
+    constexpr int SYSTEM_WIDTH = 8000;
 
-    TLayoutRun TimeEmptyLayout (int count, int barsPerSystem, int systemsPerPage)
+    TLayoutRun EmptyLayout (int count, int barsPerSystem, int systemsPerPage)
     {
-        TLayoutRun run;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            CScore score;
-            ScoreFixture::Build (score, 1, count, barsPerSystem, systemsPerPage);
-            score.m_pageScale = 100;
-            score.m_paper.leftMargin = score.m_paper.width - score.m_paper.rightMargin - SYSTEM_WIDTH;
-            for (int l = 0; l < score.GetNumLines(); ++l)
-                score.GetLine (l)->m_width = SYSTEM_WIDTH;
-            score.RelinkAll (false);
-            const auto start = std::chrono::steady_clock::now();
-            score.ReflowBars (false, true, 0, nullptr);
-            score.UpdateLayout();
-            run.seconds = std::min (run.seconds, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-            run.pages = score.GetNumPages();
-            run.lines = score.GetNumLines();
-        }
-        return run;
+        CScore score;
+        ScoreFixture::BuildEmptyOnWidth (score, count, barsPerSystem, systemsPerPage, SYSTEM_WIDTH);
+        score.ReflowBars (false, true, 0, nullptr);
+        score.UpdateLayout();
+        return { score.GetNumPages(), score.GetNumLines() };
     }
 }
 
 // Thousands of empty measures, as a few bytes of a damaged file or a far
-// MIDI event make them, lay out in time that grows with their number: four
-// times the measures take well under sixteen times as long (a walk over
-// every system per measure gives sixteen; the bound leaves room for a busy
-// machine). The systems flow onto pages of a sane size from either shape:
-// all measures in one system, or a system per measure on one page.
-TEST_F (ScoreReflowTest, EmptyMeasuresLayOutInLinearTime)
+// MIDI event make them, flow onto pages of a sane size from either shape:
+// all measures in one system, or a system per measure on one page. (How
+// their time grows with their number is measured by the large-score
+// benchmark's growth figures, bench/README.md.)
+TEST_F (ScoreReflowTest, EmptyMeasuresFlowOntoSanePages)
 {
     struct TShape { const char* what; bool oneSystem; };
     const TShape shapes[] = { { "one system holding them all", true }, { "a system per measure on one page", false } };
-    constexpr int FEW = 1500;
+    constexpr int MANY = 6000;
     for (const TShape& shape : shapes)
     {
         SCOPED_TRACE (shape.what);
-        const TLayoutRun few = shape.oneSystem ? TimeEmptyLayout (FEW, FEW, 1) : TimeEmptyLayout (FEW, 1, FEW);
-        const TLayoutRun many = shape.oneSystem ? TimeEmptyLayout (4 * FEW, 4 * FEW, 1) : TimeEmptyLayout (4 * FEW, 1, 4 * FEW);
-        EXPECT_LT (many.seconds, 10.0 * few.seconds) << few.seconds << " s, then " << many.seconds << " s";
+        const TLayoutRun many = shape.oneSystem ? EmptyLayout (MANY, MANY, 1) : EmptyLayout (MANY, 1, MANY);
         // Five empty measures share a system, a page holds some systems.
-        EXPECT_EQ (many.lines, 4 * FEW / 5);
+        EXPECT_EQ (many.lines, MANY / 5);
         EXPECT_GT (many.pages, many.lines / 20);
         EXPECT_LT (many.pages, many.lines);
     }
 }
 
-namespace
-{
-    // The least time, in seconds, that adding count measures to a score of
-    // count measures and then deleting them again takes.
-    double TimeAddAndDelete (int count)
-    {
-        double best = 1.0e30;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            CScore score;
-            ScoreFixture::BuildLaidOut (score, 2, count, 4, 8);
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_NE (score.AddBars (count, count), nullptr);
-            score.DeleteBars (count, count);
-            best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ (score.GetNumBars(), count);
-            EXPECT_EQ (score.GetBar (count - 1)->m_number, count - 1);
-        }
-        return best;
-    }
-}
-
 // Measures added at the end of a long score and deleted from it, in one
 // edit each (as the MIDI import makes the measures its events reach and
-// drops the ones none reached), cost in proportion to their number: no
-// measure is moved or renumbered once per measure added, and the score is
-// not relinked once per measure deleted.
-TEST_F (ScoreReflowTest, ManyMeasuresAddAndDeleteInLinearTime)
+// drops the ones none reached): the score keeps its measures numbered in
+// order. (Their cost's growth is measured by the large-score benchmark's
+// growth figures.)
+TEST_F (ScoreReflowTest, ManyMeasuresAddedAndDeletedKeepTheirNumbers)
 {
-    constexpr int FEW = 1000;
-    const double few = TimeAddAndDelete (FEW);
-    // Eight times the measures: linear work takes about 8 times as long,
-    // work per measure per measure 64 times; the bound between them leaves
-    // room for a loaded machine.
-    const double many = TimeAddAndDelete (8 * FEW);
-    EXPECT_LT (many, 24.0 * few) << few << " s, then " << many << " s";
+    constexpr int MANY = 8000;
+    CScore score;
+    ScoreFixture::BuildLaidOut (score, 2, MANY, 4, 8);
+    ASSERT_NE (score.AddBars (MANY, MANY), nullptr);
+    EXPECT_EQ (score.GetNumBars(), 2 * MANY);
+    EXPECT_EQ (score.GetBar (2 * MANY - 1)->m_number, 2 * MANY - 1);
+    score.DeleteBars (MANY, MANY);
+    EXPECT_EQ (score.GetNumBars(), MANY);
+    EXPECT_EQ (score.GetBar (MANY - 1)->m_number, MANY - 1);
 }

@@ -11,12 +11,14 @@
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
+#include "support/DialogWork.h"
 #include "support/NoteItemEditing.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/edit/NoteItemDialogLinks.h"
 #include "ui/itemdialogs/CEditExprDlg.h"
+
 
 #include <gtest/gtest.h>
 
@@ -45,24 +47,32 @@ namespace
             TaskFixture::TTaskTest::TearDown();
         }
 
-        // The next dialog that opens is worked by the step; one still open
-        // a while later is cancelled (and noted in leftOpen).
+        // The next dialog that opens is worked by the step, which closes
+        // it; with leftOpen, whether it still runs once what the step posted
+        // has been delivered is noted there, and one still open cancelled.
         static void WhenOpen (const std::function<void (CEditExprDlg&)>& step, bool* leftOpen = nullptr)
         {
-            juce::Timer::callAfterDelay (60, [step, leftOpen] {
-                ASSERT_FALSE (gOpenDialogs.isEmpty());
-                auto* dialog = dynamic_cast<CEditExprDlg*> (gOpenDialogs.getLast());
-                ASSERT_NE (dialog, nullptr);
-                juce::Component::SafePointer<CDialog> opened (dialog);
-                step (*dialog);
-                juce::Timer::callAfterDelay (600, [opened, leftOpen] {
-                    const bool open = opened != nullptr && gOpenDialogs.contains (opened.getComponent());
-                    if (leftOpen != nullptr)
-                        *leftOpen = open;
-                    if (open)
-                        opened->EndDialog (0);
-                });
-            });
+            DialogWork::CWhenReady::Start (
+                [] { return DialogWork::RunningDialog<CEditExprDlg>() != nullptr; },
+                [step, leftOpen] {
+                    CEditExprDlg* dialog = DialogWork::RunningDialog<CEditExprDlg>();
+                    juce::Component::SafePointer<CDialog> opened (dialog);
+                    step (*dialog);
+                    if (leftOpen == nullptr)
+                        return;
+                    // Whether the dialog still runs once what the step
+                    // posted has been delivered; then it is closed.
+                    juce::MessageManager::callAsync ([opened, leftOpen] {
+                        juce::MessageManager::callAsync ([opened, leftOpen] {
+                            const bool open = opened != nullptr && gOpenDialogs.contains (opened.getComponent());
+                            if (leftOpen != nullptr)
+                                *leftOpen = open;
+                            if (open)
+                                opened->EndDialog (0);
+                        });
+                    });
+                },
+                "the expression dialog does not open");
         }
 
         std::unique_ptr<CFontTestSetup> m_fonts;

@@ -164,9 +164,13 @@ TEST_F (CGlissDlgTest, TextTypedLiveAndCutOnWholeCharacters)
                 return;
             }
             editor->keyPressed (juce::KeyPress (keys[k], {}, keys[k]));
-            juce::Timer::callAfterDelay (40, [this, &seen, &typeNext, k] {
-                seen.push_back (Only().GetText());
-                typeNext (k + 1);
+            // Behind the editor's posted message to its listeners, and
+            // behind what they post in turn.
+            juce::MessageManager::callAsync ([this, &seen, &typeNext, k] {
+                juce::MessageManager::callAsync ([this, &seen, &typeNext, k] {
+                    seen.push_back (Only().GetText());
+                    typeNext (k + 1);
+                });
             });
         };
         typeNext (0);
