@@ -137,11 +137,20 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
                                                  "D.C. al Coda", "D.C. al Fine", "Fine" };
     juce::String text;
     bool hasSegno = false, hasCoda = false;
+    // The instruction is set as the file's words are, in their font and
+    // size; without words, as the score's other words.
+    TFontInfo font = m_import.m_wordFont;
+    bool fontRead = false;
     if (direction != nullptr)
         for (const auto* type : direction->getChildWithTagNameIterator ("direction-type"))
             for (const auto* child : type->getChildIterator())
             {
                 const juce::String name = child->getTagName();
+                if (name == "words" && ! fontRead)
+                {
+                    m_import.ReadFontAttributes (*child, font);
+                    fontRead = true;
+                }
                 if (name == "words")
                     text += (text.isEmpty() || text.endsWithChar (' ') ? "" : " ") + WithSigns (GetElementText (*child).trim());
                 else if (name == "segno" || name == "coda")
@@ -182,7 +191,7 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
         AddTextJumper (sound, kind, DEFAULT_TEXTS[kind]);
         return false;
     }
-    AddTextJumper (sound, kind, text.isNotEmpty() ? text : juce::String (DEFAULT_TEXTS[kind]));
+    AddTextJumper (sound, kind, text.isNotEmpty() ? text : juce::String (DEFAULT_TEXTS[kind]), &font);
     return true;
 }
 
@@ -206,7 +215,7 @@ juce::String CMusicXmlBarlines::WithSigns (const juce::String& words)
 }
 
 // The sign replaces one of its kind in the measure; its offset is kept within 16 bits.
-int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text)
+int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text, const TFontInfo* font)
 {
     CBar* bar = m_import.m_pScore->GetBar (m_import.m_insert.measure);
     if (bar == nullptr)
@@ -218,6 +227,8 @@ int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind,
     jumper.m_textHOffset = Clamp16 (static_cast<std::int64_t> (IntAttribute (element, "relative-x", 0)) * 1000);
     if (text.isNotEmpty())
         jumper.SetText (text);
+    if (font != nullptr && font->m_size > 0)
+        jumper.m_font = *font;
     for (int n = 0; CBarItem* old = bar->GetJump (n); ++n)
         if (old->m_type == TEXTJUMPER_OBJ && static_cast<const CJumper&> (*old).m_kind == kind)
         {

@@ -28,7 +28,8 @@ private:
     // The ending that the part's ending start began, closed at this measure.
     void AddEnding (const juce::XmlElement& element, CBar& bar);
     // A navigation marker of a kind into the current measure, with its text.
-    int AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text = {});
+    // font: the instruction's text font (null keeps the mark's own).
+    int AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text = {}, const TFontInfo* font = nullptr);
 
     CMusicXmlImport& m_import;
 };

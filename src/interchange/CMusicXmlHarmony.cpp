@@ -9,6 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "items/CGuitarFrame.h"
+#include "prefs/TPrefs.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "model/score/ChordNameStyle.h"
@@ -115,6 +116,7 @@ int CMusicXmlHarmony::HarmonyClock (const juce::XmlElement& element) const
 // name, muted and placed at the clock.
 int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
 {
+    ReadChordFontSize (element);
     juce::String root;
     juce::String suffix;
     juce::String bass;
@@ -234,4 +236,38 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
         return 0;
     std::memcpy (static_cast<void*> (room), &frame, CGuitarFrame::RECORD_LENGTH);
     return 0;
+}
+
+// A new score's font set gives the chord names the small text font of bar
+// numbers and track names, half the size of the words beside them; an
+// imported lead sheet's chord symbols take the chord font of the preferences.
+void CMusicXmlHarmony::UseChordFont()
+{
+    CScore& score = *m_import.m_pScore;
+    score.m_fontSets[score.m_fontType].m_fonts[TFontSet::GUITAR] = PreferenceFont (gPrefs.m_fonts[PREF_FONT_CHORD], CHORD_FONT_SIZE);
+}
+
+// The first size given wins: the score has one chord font.
+void CMusicXmlHarmony::ReadChordFontSize (const juce::XmlElement& element)
+{
+    if (m_import.m_chordFontSizeGiven)
+        return;
+    const juce::XmlElement* sized = element.hasAttribute ("font-size") ? &element : nullptr;
+    for (const char* part : { "root", "kind" })
+        if (const auto* child = element.getChildByName (part); sized == nullptr && child != nullptr)
+        {
+            const auto* step = child->getChildByName ("root-step");
+            if (step != nullptr && step->hasAttribute ("font-size"))
+                sized = step;
+            else if (child->hasAttribute ("font-size"))
+                sized = child;
+        }
+    if (sized == nullptr)
+        return;
+    const int size = LeadingInt (sized->getStringAttribute ("font-size"));
+    if (size <= 0)
+        return;
+    CScore& score = *m_import.m_pScore;
+    score.m_fontSets[score.m_fontType].m_fonts[TFontSet::GUITAR].m_size = static_cast<std::int16_t> (std::min (size, 127));
+    m_import.m_chordFontSizeGiven = true;
 }

@@ -15,6 +15,11 @@ struct TChordNameStyle;
 class CMusicXmlHarmony
 {
 public:
+    // The chord font's size when the preferences name none, points: chord
+    // names stand about as tall as two staff spaces on a staff of the
+    // usual size.
+    static constexpr int CHORD_FONT_SIZE = 15;
+
     explicit CMusicXmlHarmony (CMusicXmlImport& import) : m_import (import) {}
 
     // The clock a harmony met at the reading clock stands at (its offset
@@ -24,6 +29,12 @@ public:
     // result code. The measure reader calls it once the measure's notes
     // are in, so that the symbol's slot is that of its clock among them.
     int ReadHarmony (const juce::XmlElement& element, int clock);
+    // The imported score's chord font: the preferences' chord font, at the
+    // size the file's first harmony that names one gives.
+    void UseChordFont();
+    // The font size a harmony names (on itself, its root or its kind): the
+    // chord font's from then on.
+    void ReadChordFontSize (const juce::XmlElement& element);
     // The stored name a stand-in chord shows.
     static void ShowHarmonyText (CGuitarFrame& frame, const juce::String& kind, const juce::String& suffix, const juce::String& root,
                                  const juce::String& bass);

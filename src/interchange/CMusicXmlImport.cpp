@@ -39,6 +39,7 @@
 #include "music/PitchTables.h"
 #include "notation/TNoteMark.h"
 #include "notation/TPlacement.h"
+#include "platform/CInstalledFonts.h"
 #include "platform/CSafeXmlReader.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
@@ -259,6 +260,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedPageBreak = false;
     m_spanEnds.Clear();
     m_partNameFontGiven = false;
+    m_chordFontSizeGiven = false;
     m_wordFontFamily = -1;
     m_measureStart = 0;
     m_insert = {};
@@ -373,6 +375,7 @@ void CMusicXmlImport::ClearLostBeamFlags()
 int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
 {
     bool partListRead = false;
+    CMusicXmlHarmony (*this).UseChordFont();
     for (const auto* child : root.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -453,17 +456,12 @@ int CMusicXmlImport::TextFontIdOf (const juce::String& families)
     for (const auto& name : names)
         if (const int id = GetFontId (name.unquoted(), false); id >= 0)
             return id;
-    static const char* const serifLooks[] = { "serif", "times", "georgia", "palatino", "garamond", "cambria", "antiqua",
-                                              "century", "edwin", "baskerville", "bodoni", "caslon", "didot", "minion",
-                                              "charter", "roman", "bookman", "schoolbook", "academico" };
     for (const auto& name : names)
     {
-        const juce::String lower = name.toLowerCase();
-        if (lower.contains ("sans"))
+        if (name.toLowerCase().contains ("sans"))
             return gTextFont.m_id;
-        for (const char* look : serifLooks)
-            if (lower.contains (look))
-                return gFallbackFont.m_id >= 0 ? gFallbackFont.m_id : gTextFont.m_id;
+        if (CInstalledFonts::IsSerifLook (name))
+            return gFallbackFont.m_id >= 0 ? gFallbackFont.m_id : gTextFont.m_id;
     }
     return gTextFont.m_id;
 }

@@ -606,6 +606,8 @@ public:
     // the family of the file's word font (-1: none).
     TFontInfo m_partNameFont {};
     bool m_partNameFontGiven = false;
+    // A harmony has named the chord font's size.
+    bool m_chordFontSizeGiven = false;
     int m_wordFontFamily = -1;
     // A reader below the measure ran out of memory: the import goes on and
     // answers 2 at its end.

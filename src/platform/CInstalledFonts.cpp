@@ -27,6 +27,7 @@ namespace
     };
 
     const char* const kDefaultSansFamily = "Liberation Sans";
+    const char* const kDefaultSerifFamily = "Liberation Serif";
 
     // The highest character code a text font falls back to the music font for.
     constexpr int MAX_FALLBACK_CODE = 0xFFFF;
@@ -288,22 +289,47 @@ std::vector<int> CInstalledFonts::MappedCharacters (const juce::Font& font, int 
 // Maps a stored typeface name to an installed family.
 juce::String CInstalledFonts::MapTypefaceName (const juce::String& name)
 {
+    return MapTypefaceName (name, [] (const juce::String& family) { return IsInstalledFamily (family); });
+}
+
+// The aliases, an installed name, then a serif or the sans face.
+juce::String CInstalledFonts::MapTypefaceName (const juce::String& name, const std::function<bool (const juce::String&)>& isInstalled)
+{
     for (const auto& alias : kTextFontAliases)
-        if (name.equalsIgnoreCase (alias.name) && IsInstalledFamily (alias.family))
+        if (name.equalsIgnoreCase (alias.name) && isInstalled (alias.family))
             return alias.family;
 
     // The Chinese-Simplified interface font.
-    if (name == "SimSun" && ! IsInstalledFamily (name) && IsInstalledFamily ("WenQuanYi Zen Hei"))
+    if (name == "SimSun" && ! isInstalled (name) && isInstalled ("WenQuanYi Zen Hei"))
         return "WenQuanYi Zen Hei";
 
     // The framework's own placeholders (<Sans-Serif> and the like) resolve themselves.
-    if (name.startsWithChar ('<') || IsInstalledFamily (name))
+    if (name.startsWithChar ('<') || isInstalled (name))
         return name;
 
-    if (IsInstalledFamily (kDefaultSansFamily))
+    // A title set in a serif face stays serif on a machine without that face.
+    if (IsSerifLook (name))
+        return isInstalled (kDefaultSerifFamily) ? juce::String (kDefaultSerifFamily) : juce::Font::getDefaultSerifFontName();
+
+    if (isInstalled (kDefaultSansFamily))
         return kDefaultSansFamily;
 
     return juce::Font::getDefaultSansSerifFontName();
+}
+
+// The generic name or a serif family's word in the name, and no "sans".
+bool CInstalledFonts::IsSerifLook (const juce::String& family)
+{
+    static const char* const serifLooks[] = { "serif", "times", "georgia", "palatino", "garamond", "cambria", "antiqua",
+                                              "century", "edwin", "baskerville", "bodoni", "caslon", "didot", "minion",
+                                              "charter", "roman", "bookman", "schoolbook", "academico" };
+    const juce::String lower = family.toLowerCase();
+    if (lower.contains ("sans"))
+        return false;
+    for (const char* look : serifLooks)
+        if (lower.contains (look))
+            return true;
+    return false;
 }
 
 // Lists the installed families together with the names the program provides.

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <vector>
 
 // The fonts the program asks for by name, as this machine can give them.
@@ -11,7 +12,9 @@
 // score files. Here the music names are all answered by one Bravura typeface
 // loaded into the process, the two text names by the metric-compatible
 // Liberation families, "SimSun" (the Chinese-Simplified interface font) by
-// WenQuanYi Zen Hei, and any other unknown name by a default sans font.
+// WenQuanYi Zen Hei, a serif name the machine lacks (the generic "serif",
+// "Palatino Linotype") by Liberation Serif, and any other unknown name by a
+// default sans font.
 class CInstalledFonts
 {
 public:
@@ -45,6 +48,16 @@ public:
 
     // The installed family that stands in for a typeface name.
     static juce::String MapTypefaceName (const juce::String& name);
+    // The same, given which families are installed: the two text-font names
+    // by their Liberation families, an installed name by itself, a serif
+    // name the machine lacks (the generic "serif", "Palatino Linotype") by
+    // the serif face and any other by the sans face.
+    static juce::String MapTypefaceName (const juce::String& name, const std::function<bool (const juce::String&)>& isInstalled);
+
+    // Whether a family name asks for a serif face: the generic "serif" or a
+    // name of the serif families ("Times", "Georgia", "Palatino", ...), not
+    // a "sans" one.
+    static bool IsSerifLook (const juce::String& family);
 
     // Every typeface name the program may choose from: the installed families,
     // the two text-font names and, when loaded, the music-font names; sorted.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     // Installs the font look and feel for one test and forgets the fonts after it.
@@ -144,4 +147,31 @@ TEST_F (InstalledFontsTest, MissingOrDamagedMusicFontIsReported)
     // Loading after a failure works, and the names then reach the music font.
     ASSERT_TRUE (CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()));
     EXPECT_EQ (TypefaceOf ("CorvaneU"), "Bravura");
+}
+
+// A serif face asked for by a name the machine lacks (the generic "serif" a
+// file's credits name, a serif family of another system) is drawn with the
+// serif face, on any machine: the installed families are given here.
+TEST_F (InstalledFontsTest, SerifNamesTheMachineLacksMapToTheSerifFace)
+{
+    const struct
+    {
+        const char* asked;
+        std::vector<juce::String> installed;
+        juce::String drawnWith;
+    } cases[] = {
+        { "serif", { "Liberation Sans", "Liberation Serif" }, "Liberation Serif" },
+        { "Palatino Linotype", { "Liberation Sans", "Liberation Serif" }, "Liberation Serif" },
+        { "Georgia", { "Liberation Sans", "Liberation Serif", "Georgia" }, "Georgia" },
+        { "sans-serif", { "Liberation Sans", "Liberation Serif" }, "Liberation Sans" },
+        { "Helvetica", { "Liberation Sans", "Liberation Serif" }, "Liberation Sans" },
+        { "Times New Roman", { "Liberation Sans", "Liberation Serif" }, "Liberation Serif" },
+        { "serif", { "Liberation Sans" }, juce::Font::getDefaultSerifFontName() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.asked) + " among " + juce::StringArray (c.installed.data(), static_cast<int> (c.installed.size())).joinIntoString (", "));
+        const auto installed = [&c] (const juce::String& family) { return std::find (c.installed.begin(), c.installed.end(), family) != c.installed.end(); };
+        EXPECT_EQ (CInstalledFonts::MapTypefaceName (c.asked, installed), c.drawnWith);
+    }
 }
