@@ -25,7 +25,7 @@
 
 namespace
 {
-    juce::File CaseFile (const juce::String& path)
+    juce::File TextSizesCaseFile (const juce::String& path)
     {
         return TestEnvironment::DataFolder ("interchange").getChildFile (path);
     }
@@ -108,7 +108,7 @@ TEST_F (MusicXmlTextSizesTest, ChordSymbolsStandAboutTwoSpacesTall)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file);
-        ASSERT_EQ (Import (CaseFile (c.file)), 0);
+        ASSERT_EQ (Import (TextSizesCaseFile (c.file)), 0);
         EXPECT_EQ (m_score->GetActiveFont (TFontSet::GUITAR).m_size, CMusicXmlHarmony::CHORD_FONT_SIZE);
         TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), c.picture);
         DrawFirstPage();
@@ -154,7 +154,7 @@ TEST_F (MusicXmlTextSizesTest, ChordFontTakesTheFilesSize)
 // the small text font of the marks the program makes.
 TEST_F (MusicXmlTextSizesTest, JumpInstructionsTakeTheWordsFont)
 {
-    ASSERT_EQ (Import (CaseFile ("real-file-cases/road-map-text-sizes.musicxml")), 0);
+    ASSERT_EQ (Import (TextSizesCaseFile ("real-file-cases/road-map-text-sizes.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-road-map-text-sizes.png");
     const auto toCoda = Jumps (1);
     const auto dalSegno = Jumps (2);
@@ -178,7 +178,7 @@ TEST_F (MusicXmlTextSizesTest, JumpInstructionsTakeTheWordsFont)
 // that maps to the serif face whatever families are installed.
 TEST_F (MusicXmlTextSizesTest, SerifCreditsKeepASerifFace)
 {
-    ASSERT_EQ (Import (CaseFile ("real-file-cases/serif-credits.musicxml")), 0);
+    ASSERT_EQ (Import (TextSizesCaseFile ("real-file-cases/serif-credits.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-serif-credits.png");
     const auto onlyLiberation = [] (const juce::String& family) { return family == "Liberation Sans" || family == "Liberation Serif"; };
     TTextBlock title;

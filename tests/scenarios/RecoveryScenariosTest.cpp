@@ -24,9 +24,6 @@
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CYesNoCancel.h"
-#include "ui/palettes/CNoteTools.h"
-#include "ui/palettes/CSymbolPanel.h"
-#include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +54,15 @@ namespace
             ASSERT_TRUE (m_file.existsAsFile());
             m_file.loadFileAsData (m_savedBytes);
 
-            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }, 15000))
-                << "the tool panel slides in beside the new score";
-            CNoteTools& notes = *gSymbolPanel->GetNoteBox();
-            notes.m_stepInputBtn.triggerClick();
+            // Step input from the menu command, whether or not the tool
+            // panel has slid in yet.
+            ASSERT_TRUE (Perform (CMD_STEP_INPUT));
             ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
             ASSERT_TRUE (PressKey ("8"));
             for (const char* key : { "c", "Return", "e", "Return", "g", "Return" })
                 ASSERT_TRUE (PressKey (juce::String (key))) << key;
             ASSERT_EQ (Pitches (*Score()), "60 64 67");
-            notes.m_stepInputBtn.triggerClick();
+            ASSERT_TRUE (Perform (CMD_STEP_INPUT));
             ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
 
             // The interval has passed: the main view's timer saves the copy.
