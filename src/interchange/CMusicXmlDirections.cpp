@@ -64,6 +64,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
     m_import.m_insert.measure = m_import.m_measureIndex;
     TXmlDirection direction;
     direction.above = ! IsPlacementBelow (element.getStringAttribute ("placement"));
+    direction.placed = element.hasAttribute ("placement");
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -190,11 +191,23 @@ juce::String CMusicXmlDirections::JoinedWords (const juce::XmlElement& type)
     return text;
 }
 
+// A direction that names no side puts its words where their height says:
+// a default-y under the staff's bottom line (STAFF_HEIGHT_TENTHS under its
+// top line) is below the staff. A "rit." written so was drawn over the
+// staff.
+bool CMusicXmlDirections::WordsAbove (const juce::XmlElement& words, const TXmlDirection& direction)
+{
+    constexpr int STAFF_HEIGHT_TENTHS = 40;
+    if (direction.placed || ! words.hasAttribute ("default-y"))
+        return direction.above;
+    return IntAttribute (words, "default-y", 0) >= -STAFF_HEIGHT_TENTHS;
+}
+
 // Words: a hairpin for crescendo words, a tempo with a sound tempo, else a text.
 int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words)
 {
     TXmlText text;
-    text.above = direction.above;
+    text.above = WordsAbove (element, direction);
     text.measure = m_import.m_measureIndex;
     text.clock = DirectionClock (direction);
     text.staff = direction.staff;
@@ -204,14 +217,14 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     text.x = IntAttribute (element, "default-x", 0);
     text.y = IntAttribute (element, "default-y", 0);
     if (element.hasAttribute ("relative-y"))
-        text.y = IntAttribute (element, "relative-y", 0) + (direction.above ? 0 : 40);
-    else if (! direction.above)
+        text.y = IntAttribute (element, "relative-y", 0) + (text.above ? 0 : 40);
+    else if (! text.above)
         text.y = std::abs (text.y);
 
     if (IsHairpinWords (text.text))
     {
         TXmlWedge wedge;
-        wedge.above = direction.above;
+        wedge.above = text.above;
         wedge.startMeasure = wedge.endMeasure = m_import.m_measureIndex;
         wedge.startClock = DirectionClock (direction);
         wedge.startPlaybackOffset = direction.playbackOffset;

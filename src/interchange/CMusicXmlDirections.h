@@ -28,6 +28,9 @@ public:
     static bool IsHairpinWords (const juce::String& text);
     // The first "words" of a direction-type, with the text of all of them.
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words);
+    // Whether words stand above the staff: the direction's placement, else
+    // the words' own default-y when they have one.
+    static bool WordsAbove (const juce::XmlElement& words, const TXmlDirection& direction);
     // The text of every "words" of a direction-type, joined.
     static juce::String JoinedWords (const juce::XmlElement& type);
     int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);

@@ -37,6 +37,7 @@ int ImportMusicXmlFile (CScore& score, const juce::File& file);
 struct TXmlDirection
 {
     bool above = true;                  // "placement" neither "below" nor "under"
+    bool placed = false;                // the direction names its side ("placement")
     std::int32_t staff = 0;             // zero-based
     std::int32_t soundTempo = 0;        // "sound" "tempo" in hundredths of quarters per minute; 0 none
     std::int32_t offset = 0;            // clocks

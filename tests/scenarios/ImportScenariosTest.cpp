@@ -658,3 +658,40 @@ TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
     EXPECT_EQ (PdfTools::Info (after, "Pages"), juce::String ("1")) << "printed as paginated after the linear view";
     RenderPage (after, 1, "import-lead-sheet-again-page1.png");
 }
+
+// A lead sheet whose file fills its first page down to a copyright of three
+// 12-point lines, brought in through File > Import and printed: the page's
+// last system goes on to the second page, and on each printed page the last
+// system's ink ends before the copyright's first line begins (a row of white
+// paper between them). The first printed page is kept beside the program as
+// import-copyright-page1.png.
+TEST_F (ImportScenariosTest, LastSystemStandsClearOfThePrintedCopyright)
+{
+    const auto source = m_root.getChildFile ("Footer Room.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/copyright-under-a-full-page.musicxml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    const auto pdf = m_root.getChildFile ("Footer Room.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String ("2")) << "the tenth system does not fit above the copyright";
+    for (int page = 1; page <= 2; ++page)
+    {
+        SCOPED_TRACE (page);
+        const auto image = RenderPage (pdf, page, "import-copyright-page" + juce::String (page) + ".png");
+        ASSERT_TRUE (image.isValid());
+        const auto words = PdfTools::Words (pdf, page);
+        const auto copyright = Boxes (words, "Copyright");
+        ASSERT_EQ (copyright.size(), 1u) << List (words);
+        const int textTop = juce::roundToInt (copyright[0].getY() * QUARTET_DPI / 72.0);
+        const auto staves = FindStaves (image);
+        ASSERT_FALSE (staves.empty());
+        // The first row under the last staff with no ink across the page.
+        int row = staves.back().bottom + 1;
+        for (bool ink = true; ink && row < image.getHeight(); ++row)
+        {
+            ink = false;
+            for (int x = 0; x < image.getWidth() && ! ink; ++x)
+                ink = Dark (image, x, row);
+        }
+        EXPECT_LT (row, textTop) << "the last staff's notes reach into the copyright";
+    }
+}

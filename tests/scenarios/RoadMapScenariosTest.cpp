@@ -7,6 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/MusicXmlFixture.h"
+#include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -55,4 +56,25 @@ TEST_F (RoadMapScenariosTest, ImportedRitardandoAndPedalsKeepEveryMark)
         for (CBarItem* item : MusicXmlFixture::Items (*score.GetTrkBar (0, b), PEDAL_OBJ))
             brackets += static_cast<CPedal&> (*item).m_kind == CPedal::NOTCHED && static_cast<CPedal&> (*item).m_endSlot > item->m_slot + 512 ? 1 : 0;
     EXPECT_EQ (brackets, 5);
+}
+
+// A "rit." whose direction names no side but whose height lies under the
+// staff, brought in through File > Import and printed: the printed "rit."
+// stands under the staff (under the instrument name, which is centred on
+// the staff), the "a tempo" written over the staff over it. The printed
+// page is kept beside the program as import-words-side.png.
+TEST_F (RoadMapScenariosTest, RitardandoWrittenUnderTheStaffPrintsUnderIt)
+{
+    ASSERT_TRUE (ImportCase ("words-side-by-height.musicxml"));
+    const auto pdf = m_root.getChildFile ("words-side.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-words-side.png");
+    const auto name = PdfTools::WordBounds (pdf, 1, "Trumpet");
+    const auto rit = PdfTools::WordBounds (pdf, 1, "rit.");
+    const auto tempo = PdfTools::WordBounds (pdf, 1, "tempo");
+    ASSERT_FALSE (name.isEmpty() || rit.isEmpty() || tempo.isEmpty()) << PdfTools::PageText (pdf, 1);
+    EXPECT_GT (rit.getY(), name.getBottom()) << "rit. at " << rit.getY() << ", the staff's name at " << name.getY();
+    EXPECT_LT (tempo.getBottom(), name.getY());
 }

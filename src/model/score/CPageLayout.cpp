@@ -6,6 +6,8 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
@@ -41,6 +43,20 @@ namespace
     constexpr int LEGEND_CELL_WIDTH = 600;
     constexpr int LEGEND_GAP = 150;
 
+
+    // Page units in one unit of text measured at its own point size.
+    constexpr float PAGE_UNITS_A_POINT = 16.0f;
+    // A footer's ascent is drawn this many points short.
+    constexpr float FOOTER_ASCENT_TRIM = 2.0f;
+
+    // The metrics of a text font at its own point size.
+    TFontMetrics MeasureFont (const TFontInfo& font)
+    {
+        TFontMetrics metrics;
+        gArtist->SetFont (font.m_id, static_cast<float> (font.m_size), font.m_style, 0);
+        gArtist->GetFontMetrics (metrics);
+        return metrics;
+    }
 
     // The lower edge of a system's last shown staff, the chain kept.
     int LowerEdgeOf (const CLine& line)
@@ -166,7 +182,62 @@ int CPageLayout::GetCopyrightHeight() const
     return height != 0 ? height + block.m_yOffset : 0;
 }
 
-// The inner height less the bottom room at the page scale.
+// The footers and the copyright block measured in their fonts, as
+// CPageDrawing places them: a footer's baseline its descent above the inner
+// area's bottom; the copyright block's lines stacked up from there, over the
+// last centred footer and a staff space when there is one; each moved down
+// by its offset. Text sizes are points at the page's own size, where a point
+// is PAGE_UNITS_A_POINT page units at every page scale.
+int CPageLayout::GetDrawnFooterRoom() const
+{
+    const CScore* score = m_page.m_pScore;
+    if (score == nullptr || gArtist == nullptr || m_page.m_isBlank != 0)
+        return 0;
+    CMeasureGraphics::Scope measuring;
+    const TFontState saved = gArtist->GetFontState();
+    float room = 0.0f;
+    float centredFooter = 0.0f;
+    for (int i = 0; i < 2; ++i)
+    {
+        THeaderFooter footer;
+        score->GetFooter (i, footer);
+        if (footer.m_text[0] == 0 || m_page.m_number < footer.m_startingPage)
+            continue;
+        const TFontMetrics metrics = MeasureFont (footer.m_font);
+        const float offset = static_cast<float> (footer.m_yOffset) / PAGE_UNITS_A_POINT;
+        room = std::max (room, metrics.m_ascent - FOOTER_ASCENT_TRIM + metrics.m_descent - offset);
+        if (footer.m_justification == 1)
+            centredFooter = static_cast<float> (footer.m_font.m_size);
+    }
+
+    TTextBlock block;
+    score->GetTitleText (3, block);
+    if (m_page.m_topLine == 0 || block.m_allPages != 0)
+    {
+        float total = 0.0f;
+        for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+            if (GetScoreInfoText (block, i).isNotEmpty())
+            {
+                const TFontMetrics metrics = MeasureFont (block.m_fonts[i]);
+                total += metrics.m_ascent + metrics.m_descent + metrics.m_leading;
+            }
+        if (total > 0.0f)
+        {
+            const CLine* first = GetSystem (0);
+            const float spacing = first != nullptr ? static_cast<float> (first->m_maxSpacing) / PAGE_UNITS_A_POINT : 0.0f;
+            const float below = centredFooter > 0.0f ? centredFooter + spacing : 0.0f;
+            const int offset = block.m_fromTop != 0 ? block.m_topYOffset : block.m_yOffset;
+            room = std::max (room, below + total - static_cast<float> (offset) / PAGE_UNITS_A_POINT);
+        }
+    }
+    gArtist->SetFontState (saved);
+    return std::max (0, static_cast<int> (std::ceil (room * PAGE_UNITS_A_POINT)));
+}
+
+// The inner height less the bottom room at the page scale: the footers'
+// and the copyright's lines counted at 150 score units each, unless their
+// fonts draw them taller. A copyright set in a larger font than the lines
+// were counted for would otherwise be printed over the last system.
 int CPageLayout::GetUsableHeight() const
 {
     const CScore* score = m_page.m_pScore;
@@ -174,7 +245,8 @@ int CPageLayout::GetUsableHeight() const
         return 0;
     const int s = score->m_pageScale > 0 ? score->m_pageScale : CScore::DEFAULT_PAGE_SCALE;
     const int v = std::max (GetFooterHeight(), GetCopyrightHeight());
-    return m_page.GetInnerHeightUnits() - (v * 100 + s / 2 - 1) / s;
+    const int counted = (v * 100 + s / 2 - 1) / s;
+    return m_page.GetInnerHeightUnits() - std::max (counted, GetDrawnFooterRoom());
 }
 
 // ---------------------------------------------------------------------------

@@ -23,8 +23,14 @@ public:
     // Places the systems; the bottom of the last one placed (0 when none).
     int Relayout();
     // The height left for systems: the inner height less the larger of the
-    // footers' and the copyright block's room.
+    // footers' and the copyright block's room, and never less than the room
+    // they take as drawn (GetDrawnFooterRoom).
     int GetUsableHeight() const;
+    // Page units from the inner area's bottom up to the top of the footers
+    // and the copyright block as the page draws them: their fonts' real
+    // heights, every line, the copyright stacked over a centred footer.
+    // 0 for a blank page, or when no artist can measure.
+    int GetDrawnFooterRoom() const;
     // 150 and its yOffset for each footer with a text (score units).
     int GetFooterHeight() const;
     // 150 per line of the copyright block on page 0 (or every page with
