@@ -23,6 +23,7 @@ namespace
         const auto maps = GetSoundMapsFolder();
         ASSERT_TRUE (maps.isDirectory());
         const auto fuzz = TestEnvironment::DataFolder ("devices").getChildFile ("fuzz");
+        ASSERT_TRUE (maps.getChildFile ("Mine").createDirectory().wasOk());
         for (const auto& file : fuzz.findChildFiles (juce::File::findFiles, false, "*.xml"))
             ASSERT_TRUE (file.copyFileTo (maps.getChildFile ("Mine").getChildFile (file.getFileName())));
         juce::MemoryBlock huge (17 * 1024 * 1024, true);
