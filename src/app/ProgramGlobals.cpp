@@ -439,6 +439,7 @@ void InstallProgramLinks()
     gPluginMenuLinks.listTrackNodes = ListTrackPluginNodes;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
     gAudioEngineLinks.stepProgress = StepProgressIfReady;
+    gAudioEngineLinks.showProblem = [] (const juce::String& message) { CAlert::Show (message); };
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);

@@ -162,8 +162,7 @@ CAudioEngine::CAudioEngine()
     RestoreMidiDevices (*this, gMidiInputRecords, gMidiOutputRecords);
 
     BeginStartupStep ("audio engine: device definitions");
-    if (gAudioEngineLinks.loadDeviceDefinitions)
-        gAudioEngineLinks.loadDeviceDefinitions();
+    LoadDeviceDefinitions();
 
     if (gPrefs.m_localOff)
     {
@@ -545,6 +544,19 @@ void CAudioEngine::ShowMidiSettingsDialog()
         gAudioEngineLinks.runMidiSettingsDialog();
 }
 
+// Reloads the definitions; the files refused are told, the start-up or
+// the change of devices goes on without them.
+void CAudioEngine::LoadDeviceDefinitions()
+{
+    if (! gAudioEngineLinks.loadDeviceDefinitions)
+        return;
+    const auto problems = gAudioEngineLinks.loadDeviceDefinitions();
+    if (problems.isEmpty() || ! gAudioEngineLinks.showProblem)
+        return;
+    gAudioEngineLinks.showProblem (TRANS ("Some files of the \"Sound Maps\" folder were not loaded:") + "\n\n"
+                                   + problems.joinIntoString ("\n"));
+}
+
 // The manager shows the list by name; the menus read it by maker.
 void CAudioEngine::ShowPluginManager()
 {
@@ -553,8 +565,7 @@ void CAudioEngine::ShowPluginManager()
     if (gAudioEngineLinks.runPluginManager)
         gAudioEngineLinks.runPluginManager();
 
-    if (gAudioEngineLinks.loadDeviceDefinitions)
-        gAudioEngineLinks.loadDeviceDefinitions();
+    LoadDeviceDefinitions();
 
     SortPluginsByMaker (m_pluginList);
 }
@@ -1166,8 +1177,7 @@ void CAudioEngine::SaveMidiDeviceState (const TMidiDeviceList& inputs, const TMi
 
     m_settings->saveIfNeeded();
 
-    if (gAudioEngineLinks.loadDeviceDefinitions)
-        gAudioEngineLinks.loadDeviceDefinitions();
+    LoadDeviceDefinitions();
 }
 
 // Through the machine's input layer.

@@ -24,7 +24,12 @@ struct TAudioEngineLinks
     std::function<void (juce::AudioDeviceManager&)> runAudioSetupDialog;
     std::function<void()> runMidiSettingsDialog;
     std::function<void()> runPluginManager;
-    std::function<void()> loadDeviceDefinitions;
+    // Reloads the device definitions; one line for each file refused or
+    // cut, naming it and why.
+    std::function<juce::StringArray()> loadDeviceDefinitions;
+    // Tells the user of a problem the engine met without stopping (a
+    // definition file that was refused).
+    std::function<void (const juce::String& message)> showProblem;
     std::function<void()> closeAllPluginWindows;
     // Closes the editor windows of a node the engine is about to remove.
     std::function<void (int nodeId)> closeNodeWindows;
@@ -283,6 +288,7 @@ private:
     void OpenAudioDevice();
     void OpenSilentOutputIfNone();
     void ListMidiOutputs();
+    void LoadDeviceDefinitions();
     void ReadSampleRate();
     // Blocks the render thread while playback runs with too little packed
     // ahead: the current bar and the next, or the end.

@@ -114,68 +114,77 @@ bool CDeviceElementReader::Dispatch (const TDeviceTag& tag, TScanCursor& cursor)
     {
         m_articulationList.Clear();
         m_articulationNames.Clear();
+        m_open.articulationNames = true;
     }
     else if (TagIs (tag, "</ArticulationNames"))
-        m_entry.articulationNames.push_back (m_articulationNames);
+        CloseList (m_open.articulationNames, m_articulationNames, m_entry.articulationNames);
     else if (TagIs (tag, "<ArticulationSwitchList"))
     {
         m_articulationList.Clear();
         ReadSwitchListHeader (tag, m_articulationList.name, m_articulationList.keySwitchOff, m_articulationList.keySwitchRoot);
+        m_open.articulationList = true;
     }
     else if (TagIs (tag, "</ArticulationSwitchList"))
-        m_entry.articulationLists.push_back (m_articulationList);
+        CloseList (m_open.articulationList, m_articulationList, m_entry.articulationLists);
     else if (TagIs (tag, "<Articulation"))
         ReadArticulation (tag);
     else if (TagIs (tag, "<ControllerNames"))
     {
         m_controllerList.Clear();
         m_controllerNames.Clear();
+        m_open.controllerNames = true;
     }
     else if (TagIs (tag, "</ControllerNames"))
-        m_entry.controllerNames.push_back (m_controllerNames);
+        CloseList (m_open.controllerNames, m_controllerNames, m_entry.controllerNames);
     else if (TagIs (tag, "<KeySwitchNames"))
     {
         m_keySwitchList.Clear();
         m_keySwitchNames.Clear();
+        m_open.keySwitchNames = true;
     }
     else if (TagIs (tag, "</KeySwitchNames"))
-        m_entry.keySwitchNames.push_back (m_keySwitchNames);
+        CloseList (m_open.keySwitchNames, m_keySwitchNames, m_entry.keySwitchNames);
     else if (TagIs (tag, "<NoteNames"))
     {
         m_noteNameList.Clear();
         m_noteNameNames.Clear();
+        m_open.noteNames = true;
     }
     else if (TagIs (tag, "</NoteNames"))
-        m_entry.noteNames.push_back (m_noteNameNames);
+        CloseList (m_open.noteNames, m_noteNameNames, m_entry.noteNames);
     else if (TagIs (tag, "<ControllerSwitchList"))
     {
         m_controllerList.Clear();
         TextInto (tag, "name", m_controllerList.name);
+        m_open.controllerList = true;
     }
     else if (TagIs (tag, "</ControllerSwitchList"))
-        m_entry.controllerLists.push_back (m_controllerList);
+        CloseList (m_open.controllerList, m_controllerList, m_entry.controllerLists);
     else if (TagIs (tag, "<Controller"))
         ReadController (tag);
     else if (TagIs (tag, "<KeySwitchList"))
     {
         m_keySwitchList.Clear();
         ReadSwitchListHeader (tag, m_keySwitchList.name, m_keySwitchList.keySwitchOff, m_keySwitchList.keySwitchRoot);
+        m_open.keySwitchList = true;
     }
     else if (TagIs (tag, "<KeySwitch "))
         ReadKeySwitch (tag);
     else if (TagIs (tag, "</KeySwitchList"))
-        m_entry.keySwitchLists.push_back (m_keySwitchList);
+        CloseList (m_open.keySwitchList, m_keySwitchList, m_entry.keySwitchLists);
     else if (TagIs (tag, "<NoteNameList"))
     {
         m_noteNameList.Clear();
         TextInto (tag, "name", m_noteNameList.name);
+        m_open.noteNameList = true;
     }
     else if (TagIs (tag, "<NoteName "))
         ReadNoteName (tag);
     else if (TagIs (tag, "</NoteNameList"))
     {
-        MarkDefaultNoteNames();
-        m_entry.noteNameLists.push_back (m_noteNameList);
+        if (m_open.noteNameList)
+            MarkDefaultNoteNames();
+        CloseList (m_open.noteNameList, m_noteNameList, m_entry.noteNameLists);
     }
     else if (TagIs (tag, "<UsesArticulationSwitchList"))
         SetSlotFromTag (tag, kArticulationSlot, m_level);
@@ -219,6 +228,17 @@ bool CDeviceElementReader::Dispatch (const TDeviceTag& tag, TScanCursor& cursor)
     else if (TagIs (tag, "</Instrument"))
         FinishInstrument();
     return true;
+}
+
+// Stores the working record once for its opening tag: a closing tag that
+// closes nothing (a repeated one) adds no copy.
+template <typename List>
+void CDeviceElementReader::CloseList (bool& open, const List& record, std::vector<List>& lists)
+{
+    if (! open)
+        return;
+    lists.push_back (record);
+    open = false;
 }
 
 // "usesPatchNames", "firstPatchNumber", "middleC" and a "MIDI" type.
@@ -710,7 +730,7 @@ int CDeviceElementReader::ClefFromName (std::string_view name)
 // Sums the lower-cased code points of each dotted word into its word.
 void CDeviceElementReader::HashSoundId (std::string_view text, TSoundId& words)
 {
-    const auto lower = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())).toLowerCase();
+    const auto lower = DefinitionString (text).toLowerCase();
     std::size_t word = 0;
     for (auto p = lower.getCharPointer(); ! p.isEmpty(); ++p)
     {

@@ -8,7 +8,9 @@
 // key switches, controllers and drum-note names, and its instrument menu of
 // Menu, SubMenu, Section and Group elements whose values the Instruments
 // inside inherit. Elements are known by the beginning of their tag, tested
-// in a fixed order (longer names first).
+// in a fixed order (longer names first). A list is stored by the closing tag
+// of the list its opening tag began; a closing tag that closes nothing (a
+// repeated one) stores nothing.
 class CDeviceElementReader
 {
 public:
@@ -80,6 +82,8 @@ private:
     void StartInstrument (const TDeviceTag& tag);
     void FinishInstrument();
     template <typename List>
+    static void CloseList (bool& open, const List& record, std::vector<List>& lists);
+    template <typename List>
     std::int16_t FindListIndex (const std::vector<List>& lists, TListKind kind) const;
 
     TDeviceDef& m_entry;
@@ -89,6 +93,16 @@ private:
     TKeySwitchList m_keySwitchList, m_keySwitchNames;
     TControllerList m_controllerList, m_controllerNames;
     TNoteNameList m_noteNameList, m_noteNameNames;
+
+    // Which working records an opening tag has begun and no closing tag
+    // has stored yet.
+    struct TOpenLists
+    {
+        bool articulationList = false, articulationNames = false;
+        bool keySwitchList = false, keySwitchNames = false;
+        bool controllerList = false, controllerNames = false;
+        bool noteNameList = false, noteNames = false;
+    } m_open;
 
     TDevicePatch m_menu, m_subMenu, m_section, m_group, m_instrument;
 

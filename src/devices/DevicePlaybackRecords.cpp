@@ -49,7 +49,7 @@ namespace
 
     bool ArticulationFits (std::string_view entryName, const juce::String& name, const juce::String& alternative)
     {
-        const auto text = juce::String::fromUTF8 (entryName.data(), static_cast<int> (entryName.size()));
+        const auto text = DefinitionString (entryName);
         return text.equalsIgnoreCase (name) || (alternative.isNotEmpty() && text.equalsIgnoreCase (alternative));
     }
 

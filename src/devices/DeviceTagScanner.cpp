@@ -13,6 +13,105 @@ namespace
     {
         return static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
     }
+
+    // The length of the well-formed UTF-8 sequence at the start of bytes,
+    // or 0 when it is broken, overlong, a surrogate or past U+10FFFF.
+    std::size_t SequenceLength (std::string_view bytes)
+    {
+        const auto byte = [&bytes] (std::size_t i) { return static_cast<unsigned char> (bytes[i]); };
+        const auto lead = byte (0);
+        if (lead < 0x80)
+            return 1;
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        else
+            return 0;
+        if (bytes.size() < length || byte (1) < low || byte (1) > high)
+            return 0;
+        for (std::size_t i = 2; i < length; ++i)
+            if ((byte (i) & 0xC0) != 0x80)
+                return 0;
+        return length;
+    }
+}
+
+// Sequence by sequence up to the first broken one.
+std::size_t ValidUtf8Length (std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size())
+    {
+        const auto length = SequenceLength (bytes.substr (at));
+        if (length == 0)
+            break;
+        at += length;
+    }
+    return at;
+}
+
+// UTF-8 kept without its byte-order mark; anything else read as Latin-1.
+std::string DecodeDefinitionText (std::string_view fileBytes)
+{
+    if (fileBytes.starts_with ("\xEF\xBB\xBF"))
+        fileBytes.remove_prefix (3);
+    if (ValidUtf8Length (fileBytes) == fileBytes.size())
+        return std::string (fileBytes);
+
+    std::string text;
+    text.reserve (fileBytes.size() * 2);
+    for (const char c : fileBytes)
+    {
+        const auto byte = static_cast<unsigned char> (c);
+        if (byte < 0x80)
+            text += c;
+        else
+        {
+            text += static_cast<char> (0xC0 | (byte >> 6));
+            text += static_cast<char> (0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+// Whole sequences decoded, each byte of a broken one a replacement character.
+juce::String DefinitionString (std::string_view bytes)
+{
+    if (ValidUtf8Length (bytes) == bytes.size())
+        return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+
+    juce::String text;
+    std::size_t at = 0;
+    while (at < bytes.size())
+    {
+        const auto valid = ValidUtf8Length (bytes.substr (at));
+        if (valid > 0)
+            text += juce::String::fromUTF8 (bytes.data() + at, static_cast<int> (valid));
+        at += valid;
+        if (at < bytes.size())
+        {
+            text += juce::String::charToString (0xFFFD);
+            ++at;
+        }
+    }
+    return text;
 }
 
 // Equal over their length, ASCII letters without case.
@@ -165,7 +264,7 @@ bool ReadNoteAttribute (const TDeviceTag& tag, std::string_view attr, int middle
     std::string value;
     if (! GetAttribute (tag, attr, value))
         return false;
-    target = ParseNoteName (juce::String::fromUTF8 (value.data(), static_cast<int> (value.size())), middleC);
+    target = ParseNoteName (DefinitionString (value), middleC);
     return true;
 }
 

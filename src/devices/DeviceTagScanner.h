@@ -1,11 +1,27 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <string>
 #include <string_view>
 
 // The small scanner the device-definition files are read with: it hands out
 // one tag at a time and finds attributes by searching the tag's text. The
 // files are not parsed as XML; these rules are their format.
+
+// The text of a definition file as the scanner reads it: UTF-8. A file that
+// is valid UTF-8 (after an optional byte-order mark) is kept as it is; any
+// other is taken as 8-bit Latin-1 text, as older editors wrote these files,
+// and converted, so that no byte sequence reaching the readers is broken.
+std::string DecodeDefinitionText (std::string_view fileBytes);
+
+// The length of the longest prefix of bytes that is well-formed UTF-8 (no
+// overlong forms, surrogates or code points past U+10FFFF).
+std::size_t ValidUtf8Length (std::string_view bytes);
+
+// The bytes of a value as text: well-formed UTF-8 decoded, every byte of a
+// broken sequence read as U+FFFD; nothing is read past the value.
+juce::String DefinitionString (std::string_view bytes);
 
 // A position in a zero-terminated file text.
 struct TScanCursor

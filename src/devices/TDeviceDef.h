@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/DeviceTagScanner.h"
 #include "model/items/CTrack.h"
 
 #include <juce_core/juce_core.h>
@@ -39,7 +40,7 @@ struct TFixedText
     void Clear() { bytes[0] = 0; }
     bool IsEmpty() const { return bytes[0] == 0; }
     std::string_view View() const { return bytes; }
-    juce::String Text() const { return juce::String::fromUTF8 (bytes); }
+    juce::String Text() const { return DefinitionString (View()); }
 };
 
 // The most entries a list record holds.

@@ -290,4 +290,67 @@ namespace
         ASSERT_EQ (entry.patches.size(), 1u);
         EXPECT_EQ (entry.patches[0].name.View(), std::string (62, 'a'));
     }
+
+    // Bytes that are not UTF-8 in a value are read inside the value: each
+    // byte of a broken sequence is a replacement character, for note names
+    // and sound identifiers alike.
+    TEST_F (CDeviceElementReaderTest, BrokenUtf8IsReadInsideItsValue)
+    {
+        for (const auto* pitch : { "C\xF4", "C\xE2\x82", "C\xC0\xAF", "C\xED\xA0\x80", "C\xF4\x90\x80\x80", "C\x80" })
+        {
+            const auto entry = Read (std::string ("<NoteNameList name=\"K\"><NoteName name=\"n\xF4\" pitch=\"") + pitch
+                                     + "\"/></NoteNameList>");
+            ASSERT_EQ (entry.noteNameLists.size(), 1u) << pitch;
+            EXPECT_EQ (entry.noteNameLists[0].entries[0].pitch, 0) << pitch; // the letter alone
+            EXPECT_EQ (entry.noteNameLists[0].entries[0].name.Text(), juce::String ("n") + juce::String::charToString (0xFFFD));
+        }
+
+        const auto entry = Read ("<Instruments><Instrument name=\"A\" soundID=\"a\xF4.b\xE2\x82\"/></Instruments>");
+        ASSERT_EQ (entry.patches.size(), 1u);
+        TSoundId expected {};
+        CDeviceElementReader::HashSoundId ("a\xEF\xBF\xBD.b\xEF\xBF\xBD\xEF\xBF\xBD", expected);
+        EXPECT_TRUE (SameSoundId (entry.patches[0].soundId, expected));
+    }
+
+    // Each list is stored by the closing tag of the list its opening tag
+    // began: a repeated closing tag, or one that closes nothing, stores no
+    // further copy.
+    TEST_F (CDeviceElementReaderTest, RepeatedClosingTagsStoreOneList)
+    {
+        struct TCase
+        {
+            const char* open;
+            const char* entry;
+            const char* close;
+            std::size_t (*count) (const TDeviceDef&);
+        };
+        const TCase cases[] {
+            { "<ArticulationNames>", "<Articulation name=\"a\"/>", "</ArticulationNames>",
+              [] (const TDeviceDef& d) { return d.articulationNames.size(); } },
+            { "<ArticulationSwitchList name=\"L\">", "<Articulation name=\"a\"/>", "</ArticulationSwitchList>",
+              [] (const TDeviceDef& d) { return d.articulationLists.size(); } },
+            { "<ControllerNames>", "<Controller name=\"c\" cc=\"1\"/>", "</ControllerNames>",
+              [] (const TDeviceDef& d) { return d.controllerNames.size(); } },
+            { "<ControllerSwitchList name=\"L\">", "<Controller name=\"c\" cc=\"1\"/>", "</ControllerSwitchList>",
+              [] (const TDeviceDef& d) { return d.controllerLists.size(); } },
+            { "<KeySwitchNames>", "<KeySwitch name=\"k\" key=\"1\"/>", "</KeySwitchNames>",
+              [] (const TDeviceDef& d) { return d.keySwitchNames.size(); } },
+            { "<KeySwitchList name=\"L\">", "<KeySwitch name=\"k\" key=\"1\"/>", "</KeySwitchList>",
+              [] (const TDeviceDef& d) { return d.keySwitchLists.size(); } },
+            { "<NoteNames>", "<NoteName name=\"n\" pitch=\"36\"/>", "</NoteNames>",
+              [] (const TDeviceDef& d) { return d.noteNames.size(); } },
+            { "<NoteNameList name=\"L\">", "<NoteName name=\"n\" pitch=\"36\"/>", "</NoteNameList>",
+              [] (const TDeviceDef& d) { return d.noteNameLists.size(); } },
+        };
+        for (const auto& c : cases)
+        {
+            std::string repeated = std::string (c.open) + c.entry;
+            for (int n = 0; n < 50; ++n)
+                repeated += c.close;
+            EXPECT_EQ (c.count (Read (repeated)), 1u) << c.open;
+            EXPECT_EQ (c.count (Read (std::string (c.close) + c.close)), 0u) << c.open;
+            const auto twice = Read (std::string (c.open) + c.entry + c.close + c.open + c.entry + c.entry + c.close + c.close);
+            EXPECT_EQ (c.count (twice), 2u) << c.open;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // General MIDI definition.
 
 #include "app/ProgramGlobals.h"
+#include "devices/CDeviceElementReader.h"
 #include "devices/DeviceDefinitionLoader.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -188,5 +190,110 @@ namespace
         ASSERT_EQ (drums.Count(), 47);
         EXPECT_EQ (drums.entries[0].pitch, 35);
         EXPECT_EQ (drums.entries[7].name.View(), "Closed Hi-Hat");
+    }
+
+    // The files the fuzzer found (tests/devices_data/fuzz/README.md): each
+    // loads with no sanitizer report, its broken bytes read as Latin-1, and
+    // the file of 256 devices keeps one list in each, all of it a few
+    // megabytes of records.
+    TEST_F (DeviceDefinitionLoaderTest, FuzzedFilesLoadOnce)
+    {
+        const auto fuzz = TestEnvironment::DataFolder ("devices").getChildFile ("fuzz");
+        for (const auto* name : { "device-note-name-invalid-utf8.xml", "device-sound-id-invalid-utf8.xml",
+                                  "device-note-name-list-256-devices-2.5GB.xml" })
+        {
+            m_folder.deleteRecursively();
+            m_folder.createDirectory();
+            ASSERT_TRUE (fuzz.getChildFile (name).copyFileTo (m_folder.getChildFile (name))) << name;
+            EXPECT_TRUE (LoadDeviceDefinitionsFrom (m_folder).isEmpty()) << name;
+
+            std::size_t bytes = 0;
+            for (int n = 0; n < gDeviceDefs.count; ++n)
+                bytes += DefinitionRecordBytes (gDeviceDefs.entries[static_cast<std::size_t> (n)]);
+            EXPECT_LT (bytes, 8u * 1024 * 1024) << name;
+        }
+
+        ASSERT_EQ (gDeviceDefs.count, 256);
+        for (int n = 0; n < gDeviceDefs.count; ++n)
+        {
+            const auto& entry = gDeviceDefs.entries[static_cast<std::size_t> (n)];
+            EXPECT_EQ (entry.deviceName.View(), "General MIDI");
+            ASSERT_EQ (entry.noteNameLists.size(), 1u);
+            EXPECT_EQ (entry.noteNameLists[0].Count(), 128);
+        }
+
+        m_folder.deleteRecursively();
+        m_folder.createDirectory();
+        fuzz.getChildFile ("device-sound-id-invalid-utf8.xml").copyFileTo (m_folder.getChildFile ("sound.xml"));
+        LoadDeviceDefinitionsFrom (m_folder);
+        ASSERT_EQ (gDeviceDefs.count, 1);
+        ASSERT_EQ (gDeviceDefs.entries[0].patches.size(), 1u);
+        TSoundId latin1 {};
+        CDeviceElementReader::HashSoundId ("a\xC3\xB4", latin1); // the byte F4 is "o" with a circumflex
+        EXPECT_TRUE (SameSoundId (gDeviceDefs.entries[0].patches[0].soundId, latin1));
+    }
+
+    // A file in Latin-1 reads as its letters; every Device of a file gets
+    // the same lists and instruments under its own name.
+    TEST_F (DeviceDefinitionLoaderTest, Latin1FileAndDevicesSharingAFile)
+    {
+        Write ("latin.xml", Document ("Fl\xF6ten", "<Device name=\"General MIDI\"/><Device name=\"Out B\"/>"
+                                                   "<NoteNameList name=\"K\"><NoteName name=\"Gro\xDF\" pitch=\"36\"/></NoteNameList>"
+                                                   "<Instruments><Instrument name=\"Fl\xF6te\" noteNameList=\"K\"/></Instruments>"));
+        EXPECT_TRUE (LoadDeviceDefinitionsFrom (m_folder).isEmpty());
+        ASSERT_EQ (gDeviceDefs.count, 2);
+        for (int n = 0; n < 2; ++n)
+        {
+            const auto& entry = gDeviceDefs.entries[static_cast<std::size_t> (n)];
+            EXPECT_EQ (entry.mapName.Text(), juce::String::fromUTF8 ("Fl\xC3\xB6ten"));
+            ASSERT_EQ (entry.patches.size(), 1u);
+            EXPECT_EQ (entry.patches[0].name.Text(), juce::String::fromUTF8 ("Fl\xC3\xB6te"));
+            EXPECT_EQ (entry.patches[0].noteNameListIndex, 0);
+            ASSERT_EQ (entry.noteNameLists.size(), 1u);
+            EXPECT_EQ (entry.noteNameLists[0].entries[0].name.Text(), juce::String::fromUTF8 ("Gro\xC3\x9F"));
+        }
+        EXPECT_EQ (gDeviceDefs.entries[1].deviceName.View(), "Out B");
+    }
+
+    // A file too large to read, and a definition repeated for more devices
+    // than the table's memory allows, are each told in a line naming the
+    // file; the other files load.
+    TEST_F (DeviceDefinitionLoaderTest, RefusedFilesAreToldAndTheOthersLoad)
+    {
+        Write ("gm.xml", Document ("GM", "<Device name=\"General MIDI\"><Instruments><Instrument name=\"Piano\"/></Instruments></Device>"));
+        Write ("sub/huge.xml", std::string (static_cast<std::size_t> (kMaxDefinitionFileBytes) + 1, ' '));
+
+        std::string devices;
+        for (int n = 0; n < 250; ++n)
+            devices += "<Device name=\"Out B\"/>";
+        std::string instruments = "<Instruments>";
+        for (int n = 0; n < 6000; ++n)
+            instruments += "<Instrument/>";
+        Write ("many.xml", Document ("Many", devices + instruments + "</Instruments>"));
+
+        const auto problems = LoadDeviceDefinitionsFrom (m_folder);
+
+        int many = 0, gm = 0;
+        std::size_t bytes = 0;
+        for (int n = 0; n < gDeviceDefs.count; ++n)
+        {
+            const auto& entry = gDeviceDefs.entries[static_cast<std::size_t> (n)];
+            (entry.mapName.View() == "Many" ? many : gm) += 1;
+            if (entry.mapName.View() == "Many")
+                bytes = DefinitionRecordBytes (entry);
+        }
+        EXPECT_EQ (gm, 1);
+        ASSERT_GT (bytes, 0u);
+        const auto fitting = static_cast<int> (kMaxDeviceTableBytes / bytes);
+        EXPECT_GE (many, fitting - 1); // the General MIDI file may have come first
+        EXPECT_LE (many, fitting);
+        EXPECT_LT (many, 250);
+
+        ASSERT_EQ (problems.size(), 2) << problems.joinIntoString ("\n");
+        const auto separator = juce::File::getSeparatorString();
+        EXPECT_TRUE (problems.contains ("sub" + separator + "huge.xml: not read: it is larger than 16 MB.")) << problems[0];
+        EXPECT_TRUE (problems.contains ("many.xml: " + juce::String (250 - many)
+                                        + " devices were not loaded: the definitions take more memory than the program gives them."))
+            << problems.joinIntoString ("\n");
     }
 }

@@ -152,4 +152,29 @@ namespace
         SkipComment (openCursor);
         EXPECT_EQ (*openCursor.pos, 'd');
     }
+
+    // A file's text: UTF-8 kept (its byte-order mark dropped), anything
+    // else read as Latin-1; the well-formed prefix stops at overlong forms,
+    // surrogates, code points past U+10FFFF and cut sequences.
+    TEST (DeviceTagScannerTest, DefinitionTextIsUtf8)
+    {
+        EXPECT_EQ (DecodeDefinitionText ("Fl\xC3\xB6te \xE2\x82\xAC \xF0\x9D\x84\x9E"), "Fl\xC3\xB6te \xE2\x82\xAC \xF0\x9D\x84\x9E");
+        EXPECT_EQ (DecodeDefinitionText ("\xEF\xBB\xBF<A>"), "<A>");
+        EXPECT_EQ (DecodeDefinitionText ("Fl\xF6te \xC3"), "Fl\xC3\xB6te \xC3\x83");
+
+        for (const auto& [bytes, valid] : { std::pair<std::string_view, std::size_t> { "ab", 2 },
+                                            { "a\xC0\xAF", 1 },         // overlong "/"
+                                            { "a\xE0\x80\xAF", 1 },     // overlong, three bytes
+                                            { "a\xED\xA0\x80", 1 },     // a surrogate
+                                            { "a\xF4\x90\x80\x80", 1 }, // past U+10FFFF
+                                            { "a\xE2\x82", 1 },         // cut at the end
+                                            { "a\xE2\x82z", 1 },        // cut inside
+                                            { "a\x80", 1 },
+                                            { "a\xF8\x88\x80\x80\x80", 1 },
+                                            { "\xC3\xA9\xF4\x8F\xBF\xBF", 6 } })
+            EXPECT_EQ (ValidUtf8Length (bytes), valid) << bytes;
+
+        EXPECT_EQ (DefinitionString ("a\xE2\x82"), juce::String ("a") + juce::String::charToString (0xFFFD) + juce::String::charToString (0xFFFD));
+        EXPECT_EQ (DefinitionString ("\xC3\xA9"), juce::String::charToString (0xE9));
+    }
 }

@@ -271,6 +271,7 @@ namespace
         LINK (gAudioEngineLinks, runMidiSettingsDialog),
         LINK (gAudioEngineLinks, runPluginManager),
         LINK (gAudioEngineLinks, loadDeviceDefinitions),
+        LINK (gAudioEngineLinks, showProblem),
         LINK (gAudioEngineLinks, closeAllPluginWindows),
         LINK (gAudioEngineLinks, closeNodeWindows),
         LINK (gAudioEngineLinks, showPluginWindow),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 // The framework's key-mapping editor over the program's commands, without
 // the commands whose menu entries stand for changing things: the recent
