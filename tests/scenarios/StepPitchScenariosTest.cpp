@@ -7,6 +7,7 @@
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
+#include "commands/EditKeys.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
