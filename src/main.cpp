@@ -1,10 +1,19 @@
-// The program's entry: checks for a display, then hands over to the framework.
+// The program's entry: checks for a display, hands the command line to the
+// program already running for this user, home and display, or starts.
 
+#include "app/CHandOver.h"
 #include "app/StaverlyApp.h"
 #include "platform/CDisplayProbe.h"
 #include "platform/CInstanceLink.h"
 
 #include <cstdio>
+
+namespace
+{
+    // How long a second start waits for a running program that is still
+    // starting up or busy to answer, in all.
+    constexpr int HAND_OVER_WAIT_MS = 60000;
+}
 
 // Creates the application object for the framework's entry.
 static juce::JUCEApplicationBase* CreateApplication()
@@ -22,15 +31,18 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    // A program already running takes the files of this start and this
-    // start ends.
-    juce::StringArray parameters;
+    // A program already running takes the files of this start, and this
+    // start ends with what it was told; otherwise this start holds the
+    // link's name and becomes the running program.
+    juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
-        parameters.add (juce::String (juce::CharPointer_UTF8 (argv[i])).quoted());
+        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
 
-    if (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName ("Kestrelbay", "Staverly 5"),
-                                              parameters.joinIntoString (" ")))
-        return 0;
+    const int handed = CHandOver::HandToRunningProgram (CInstanceLink::DefaultName ("Kestrelbay", "Staverly 5"),
+                                                        arguments, juce::File::getCurrentWorkingDirectory(),
+                                                        HAND_OVER_WAIT_MS, stdout, stderr);
+    if (handed != CHandOver::START_HERE)
+        return handed;
 
     juce::JUCEApplicationBase::createInstance = &CreateApplication;
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));

@@ -1458,6 +1458,8 @@ void CMainView::itemDropped (const SourceDetails& details)
 
     if (gOpenScores.GetOpenScoreCount() < TOpenScoreList::MAX_OPEN_SCORES)
         OpenScoreFile (gOpenScores, file, true);
+    else
+        ShowNoRoomToOpen (file);
 }
 
 // Judged by the first path alone.
@@ -1470,13 +1472,19 @@ bool CMainView::isInterestedInFileDrag (const juce::StringArray& files)
     return first.hasFileExtension ("mid;stvx");
 }
 
-// The first path opens; the others are passed over.
+// The first path opens, or is told to have no room; the others are passed
+// over.
 void CMainView::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
-        return;
+    const juce::File file (files.isEmpty() ? juce::String() : files[0]);
 
-    OpenScoreFile (gOpenScores, juce::File (files.isEmpty() ? juce::String() : files[0]), true);
+    if (gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
+    {
+        ShowNoRoomToOpen (file);
+        return;
+    }
+
+    OpenScoreFile (gOpenScores, file, true);
 }
 
 // Every global of the main view back to its start.

@@ -61,7 +61,9 @@ namespace
             return;
         }
         const int open = gPageDropLinks.countOpenScores ? gPageDropLinks.countOpenScores() : 0;
-        if (open < PageDrops::MAX_OPEN_SCORES && gPageDropLinks.openScore)
+        if (open >= PageDrops::MAX_OPEN_SCORES)
+            ShowNoRoomToOpen (file);
+        else if (gPageDropLinks.openScore)
             gPageDropLinks.openScore (file);
     }
 

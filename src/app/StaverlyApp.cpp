@@ -1,6 +1,7 @@
 #include "app/StaverlyApp.h"
 
 #include "app/CAlert.h"
+#include "app/CHandOver.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CMainWindow.h"
 #include "app/CProgressBar.h"
@@ -34,6 +35,8 @@
 #include "ui/palettes/CDragFrame.h"
 #include "ui/panels/CDragExprFrame.h"
 
+#include <cstdio>
+
 TProgramVersion gProgramVersion;
 juce::String gVersionText;
 juce::String gBinaryScoreExtension;
@@ -64,17 +67,28 @@ namespace
             gContentComp->GetMainView()->grabKeyboardFocus();
     }
 
-    // Opens one file of a command line: it must exist and fewer than four
-    // scores be open.
-    bool OpenHandedFile (const juce::String& parameter)
+    // Opens one file of the start's command line: it must exist and fewer
+    // than four scores be open; what is not opened is said on the error
+    // stream of the start.
+    bool OpenCommandLineFile (const juce::String& parameter)
     {
-        if (parameter.isEmpty() || gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
+        if (parameter.isEmpty())
             return false;
 
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (parameter.unquoted());
 
         if (! file.exists())
+        {
+            std::fprintf (stderr, "Staverly: %s was not opened: there is no such file.\n", file.getFullPathName().toRawUTF8());
             return false;
+        }
+
+        if (gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
+        {
+            std::fprintf (stderr, "Staverly: %s was not opened: at most four scores are open at a time.\n",
+                          file.getFullPathName().toRawUTF8());
+            return false;
+        }
 
         const bool opened = OpenScoreFile (gOpenScores, file, true);
         FocusMainView();
@@ -112,10 +126,13 @@ const juce::String StaverlyApp::getApplicationVersion()
     return kVersion;
 }
 
-// One instance: a second start hands its command line over and ends.
+// The framework's check is not used: it takes one lock for the whole
+// machine, so any running copy, of any user on any display, made every other
+// start end at once without a word, and its hand-over does nothing on Linux.
+// main decides through the program's own link (CHandOver).
 bool StaverlyApp::moreThanOneInstanceAllowed()
 {
-    return false;
+    return true;
 }
 
 // The start-up sequence.
@@ -204,10 +221,16 @@ void StaverlyApp::initialise (const juce::String& commandLine)
         OpenCommandLineFiles (commandLine);
     }
 
+    m_pHandOver = std::make_unique<CHandOver>();
     m_pInstanceLink = std::make_unique<CInstanceLink> (
         CInstanceLink::DefaultName (gMakerName, gAppName),
-        [this] (const juce::String& handedOver) { anotherInstanceStarted (handedOver); });
-    m_pInstanceLink->Listen();
+        [handOver = m_pHandOver.get()] (const juce::String& message) { return handOver->Receive (message); });
+
+    // Another process holds the name only when two starts raced; this one
+    // runs on without taking files from later starts.
+    if (! m_pInstanceLink->Listen())
+        std::fprintf (stderr, "Staverly: another Staverly of this user on this display started at the same time; "
+                              "files of later starts go to that one.\n");
 
     BeginStartupStep ("until the window is usable");
     startTimer (100);
@@ -220,26 +243,24 @@ void StaverlyApp::shutdown()
     m_pPrefsKeeper = nullptr;
     m_pReleaseWatch = nullptr;
     m_pInstanceLink = nullptr;
+    m_pHandOver = nullptr;
     ResetPlayFollower();
     DeleteDragFramePane();
     DeleteDragExprFrame();
     ReleaseCursors();
 }
 
-// The files of a second start, when they exist and there is room.
+// A command line of quoted full paths, taken as the link's message is: each
+// existing file opens once the program is free, while there is room.
 void StaverlyApp::anotherInstanceStarted (const juce::String& commandLine)
 {
-    if (commandLine.trim().isEmpty())
+    if (commandLine.trim().isEmpty() || m_pHandOver == nullptr)
         return;
 
+    juce::StringArray paths;
     for (const auto& parameter : juce::StringArray::fromTokens (commandLine, true))
-    {
-        if (OpenHandedFile (parameter))
-        {
-            stopTimer();
-            gFromOtherInstance = true;
-        }
-    }
+        paths.add (parameter.unquoted());
+    m_pHandOver->Receive (paths.joinIntoString ("\n"));
 }
 
 // Closes the scores (a cancelled question keeps the program running),
@@ -340,7 +361,7 @@ void StaverlyApp::timerCallback()
 void StaverlyApp::OpenCommandLineFiles (const juce::String& commandLine)
 {
     for (const auto& parameter : GetCommandLineParameters (commandLine))
-        if (OpenHandedFile (parameter))
+        if (OpenCommandLineFile (parameter))
             gFromOtherInstance = false;
 }
 

@@ -10,6 +10,7 @@
 
 class CListWnd;
 
+class CHandOver;
 class CInstanceLink;
 class CPreferencesKeeper;
 
@@ -53,6 +54,9 @@ private:
     // Opens the command line's files while fewer than four scores are open.
     void OpenCommandLineFiles (const juce::String& commandLine);
 
+    // Answers a second start and opens its files when the program is free.
+    std::unique_ptr<CHandOver> m_pHandOver;
+    // The program's own single-instance link (see moreThanOneInstanceAllowed).
     std::unique_ptr<CInstanceLink> m_pInstanceLink;
     // Writes the preferences whenever they change, from their loading to
     // the quit.

@@ -220,6 +220,13 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
     return true;
 }
 
+// "<name> was not opened: at most four scores are open at a time."
+void ShowNoRoomToOpen (const juce::File& file)
+{
+    ShowOpenError (file.getFileName() + " " + TRANS ("was not opened") + ": "
+                   + TRANS ("at most four scores are open at a time") + ".");
+}
+
 // Makes the score the shown one and refreshes every view.
 void SetCurrentScore (CScore& score)
 {

@@ -40,6 +40,11 @@ extern TOpenScoreViews gOpenScoreViews;
 // stored mixer values are sent again. The list's limit is the callers'.
 bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRecent);
 
+// Tells under "File Open Error" that the file was not opened because four
+// scores are open: every way of opening a file that finds the list full
+// (a drop, the browser, a second start) says so instead of passing over it.
+void ShowNoRoomToOpen (const juce::File& file);
+
 // Makes a score (main or part score) the shown one: gScore and gMainScore,
 // its settings program-wide, its layout, its sound graph (the main score's,
 // made on first showing), the views, the cursor;

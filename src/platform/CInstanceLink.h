@@ -4,34 +4,59 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-// Carries a second start's command line to the running program. The
-// framework's own hand-over does nothing on Linux, so the running program
-// listens on a per-user named pipe and a second start writes its command
-// line into it before it ends; the running program then receives it on the
-// message thread.
+// The link between the running program and a second start of it on the same
+// desktop. The framework's own single-instance check takes one lock for the
+// whole machine and hands the command line over through a broadcast that
+// does nothing on Linux, so the program keeps to this link alone:
+// - a name per user, home folder and display (DefaultName), so that two
+//   users, two homes or two displays each get a program of their own;
+// - a claim on that name (a lock held until the process ends or lets go),
+//   which decides which start is the running program;
+// - a named pipe on which the running program listens; a second start
+//   writes its message there and reads the program's answer back.
 class CInstanceLink
 {
 public:
-    // A link of that pipe name, calling received with each command line.
-    CInstanceLink (const juce::String& pipeName, std::function<void (const juce::String&)> received);
+    // Called on the message thread with each message; returns the answer
+    // the sender reads.
+    using TReceiver = std::function<juce::String (const juce::String&)>;
+
+    // A link of that pipe name, answering each message through received.
+    CInstanceLink (const juce::String& pipeName, TReceiver received);
+    // Closes the pipe and lets go of the claim.
     ~CInstanceLink();
 
-    // Starts listening (taking over a pipe left behind by a program that
-    // ended); false when the pipe cannot be made.
+    // Claims the name for this process and starts listening (taking over a
+    // pipe left behind by a program that ended); false when another process
+    // holds the name or the pipe cannot be made.
     bool Listen();
+
+    // Takes the name for this process: true when this process holds it now
+    // (taken here or earlier), false while another process holds it. The
+    // claim ends with the process, or with Unclaim.
+    static bool Claim (const juce::String& pipeName);
+    // Lets go of this process's claim on the name (nothing when it has none).
+    static void Unclaim (const juce::String& pipeName);
 
     // True when a program listens on the pipe now (answered without waiting).
     static bool IsListenedTo (const juce::String& pipeName);
 
-    // Writes the command line to the program listening on the pipe; false
-    // when none listens.
-    static bool SendToRunningInstance (const juce::String& pipeName, const juce::String& commandLine);
+    // Writes the message to the program listening on the pipe and waits for
+    // its answer, at most answerLimitMs; none when nobody listens, the
+    // message cannot be written or no answer comes.
+    static std::optional<juce::String> Send (const juce::String& pipeName, const juce::String& message,
+                                             int answerLimitMs);
 
-    // The pipe of the program for this user: a path in the temporary folder
-    // (TMPDIR when set), so that programs with temporary folders of their
-    // own do not hand files to each other.
+    // The name of the program of this user, home folder and display: a path
+    // in the temporary folder (TMPDIR when set), so that programs with
+    // temporary folders of their own do not hand files to each other.
     static juce::String DefaultName (const juce::String& makerName, const juce::String& appName);
+
+    // The part of the name a display gives: the X server of a display name
+    // (":0" and ":0.1" are one desktop, ":1" another); "nodisplay" for none.
+    static juce::String DisplayKey (const juce::String& display);
 
 private:
     class CPipeEnd;
@@ -40,6 +65,6 @@ private:
     void Reopen();
 
     juce::String m_pipeName;
-    std::function<void (const juce::String&)> m_received;
+    TReceiver m_received;
     std::unique_ptr<CPipeEnd> m_pPipe;
 };

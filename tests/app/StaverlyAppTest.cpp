@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <cstdlib>
 
 namespace
@@ -298,9 +301,10 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
 
 // A second start's quoted path is opened and stops the new score; an empty
 // command line changes nothing. The path reaches the program through the
-// instance link's answer (here before the start-up timer has had its turn,
-// so the order is not left to a race) and through the link itself, as a
-// second process sends it.
+// framework's entry (here before the start-up timer has had its turn, so
+// the order is not left to a race) and through the link itself, as a
+// second process sends it, which reads the program's answer. A file handed
+// over opens once the program is free, never inside the call.
 TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
 {
     gPrefs.m_newDialog = true;
@@ -313,18 +317,25 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 
     m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
-    EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
     EXPECT_TRUE (gFromOtherInstance);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0) << "opened later, not inside the hand-over";
+    EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; }));
+    EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
     RunLoop (200);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "no new score after a handed-over file";
     EXPECT_EQ (m_newScoreDialogs, 0);
 
-    ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
-                                                       other.getFullPathName().quoted()));
+    auto answer = std::async (std::launch::async, [&other] {
+        return CInstanceLink::Send (CInstanceLink::DefaultName (gMakerName, gAppName),
+                                    other.getFullPathName() + "\n" + other.getSiblingFile ("missing.stvx").getFullPathName(), 60000);
+    });
+    EXPECT_TRUE (RunLoopUntil ([&answer] { return answer.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }));
+    EXPECT_EQ (answer.get().value_or ("none"), "taken\nmissing");
     EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 1; }));
     EXPECT_EQ (OpenScorePaths(), juce::StringArray ({ "with space.stvx", "other.stvx" }));
 
     m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
+    EXPECT_TRUE (RunLoopUntil ([] { return ! CAlert::GetRecorded().isEmpty(); }));
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 2);
     EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("File Open Error: with space.stvx is already open."));
 }

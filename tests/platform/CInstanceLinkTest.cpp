@@ -1,15 +1,24 @@
-// The hand-over of a second start's command line: it reaches a listening
-// link, and a start finds out without waiting when nobody listens (no pipe,
-// or a pipe an ended program left behind).
+// The link between the running program and a second start: the message
+// reaches a listening link and its answer comes back; a start finds out
+// without waiting when nobody listens (no pipe, or a pipe an ended program
+// left behind); one process at a time holds a name; the name tells users,
+// home folders and displays apart.
 
 #include "platform/CInstanceLink.h"
+#include "support/ChildOpen.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <optional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -37,13 +46,14 @@ TEST (CInstanceLink, NobodyListensOnAMissingOrLeftPipe)
     for (const auto& name : { missing, left })
     {
         EXPECT_FALSE (CInstanceLink::IsListenedTo (name)) << name;
-        EXPECT_FALSE (CInstanceLink::SendToRunningInstance (name, "\"a.stvx\"")) << name;
+        EXPECT_FALSE (CInstanceLink::Send (name, "/a.stvx", 1000).has_value()) << name;
     }
 }
 
-// A listening link (here one taking over a pipe left behind) is found and
-// gets the line on the message thread; once it is gone nobody listens.
-TEST (CInstanceLink, ListeningLinkGetsTheLine)
+// A listening link (here one taking over a pipe left behind) is found,
+// gets the message on the message thread and its answer goes back; once it
+// is gone nobody listens.
+TEST (CInstanceLink, ListeningLinkAnswersTheMessage)
 {
     const auto name = TestEnvironment::MakeTempFolder ("instancelink").getChildFile ("link").getFullPathName();
     ASSERT_EQ (mkfifo ((name + "_in").toRawUTF8(), 0666), 0);
@@ -51,14 +61,90 @@ TEST (CInstanceLink, ListeningLinkGetsTheLine)
 
     juce::StringArray received;
     {
-        CInstanceLink link (name, [&received] (const juce::String& line) { received.add (line); });
+        CInstanceLink link (name, [&received] (const juce::String& message) {
+            received.add (message);
+            return "taken " + juce::String (received.size());
+        });
         ASSERT_TRUE (link.Listen());
         ASSERT_TRUE (InstanceLinkRunUntil ([&name] { return CInstanceLink::IsListenedTo (name); }));
 
-        EXPECT_TRUE (CInstanceLink::SendToRunningInstance (name, "\"with space.stvx\""));
-        EXPECT_TRUE (InstanceLinkRunUntil ([&received] { return received.size() == 1; }));
-        EXPECT_EQ (received, juce::StringArray ("\"with space.stvx\""));
+        // The sender waits on its own thread while this thread runs the
+        // loop that answers; twice, so the pipe is open again after the
+        // first sender went.
+        for (const juce::String expected : { "taken 1", "taken 2" })
+        {
+            auto answer = std::async (std::launch::async, [&name] {
+                return CInstanceLink::Send (name, "/a/with space.stvx\n/b.stvx", 60000);
+            });
+            EXPECT_TRUE (InstanceLinkRunUntil ([&answer] {
+                return answer.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+            }));
+            EXPECT_EQ (answer.get().value_or ("none"), expected);
+        }
+        EXPECT_EQ (received, juce::StringArray ({ "/a/with space.stvx\n/b.stvx", "/a/with space.stvx\n/b.stvx" }));
     }
 
     EXPECT_FALSE (CInstanceLink::IsListenedTo (name));
+}
+
+// A name is held by one process: a child process cannot claim what this one
+// holds, and can once this one let go (the claim also ends with the process,
+// which the system does for any end, a crash included).
+TEST (CInstanceLink, OneProcessHoldsAName)
+{
+    const auto name = TestEnvironment::MakeTempFolder ("instancelink").getChildFile ("claimed").getFullPathName();
+    const auto childClaims = [&name] {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            // The child's copy of this process's claim is let go of first:
+            // the child is another process asking.
+            CInstanceLink::Unclaim (name);
+            _exit (CInstanceLink::Claim (name) ? 0 : 1);
+        }
+        return ChildOpen::WaitForExit (child, 60000);
+    };
+
+    ASSERT_TRUE (CInstanceLink::Claim (name));
+    EXPECT_TRUE (CInstanceLink::Claim (name)) << "held already by this process";
+    EXPECT_EQ (childClaims(), 1);
+
+    CInstanceLink::Unclaim (name);
+    EXPECT_EQ (childClaims(), 0);
+}
+
+// The name is the user's, the home folder's and the display's: another home
+// or another X server gives another name; the screens of one server are one
+// desktop and share it.
+TEST (CInstanceLink, NameTellsHomesAndDisplaysApart)
+{
+    struct TCase
+    {
+        const char* display;
+        const char* key;
+    };
+    const TCase cases[] = {
+        { ":0", "_0" }, { ":0.1", "_0" }, { ":12", "_12" }, { "host:1.0", "host_1" }, { "", "nodisplay" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CInstanceLink::DisplayKey (c.display), c.key) << c.display;
+
+    const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+    const auto nameWith = [] (const char* homeValue, const char* displayValue) {
+        setenv ("HOME", homeValue, 1);
+        setenv ("DISPLAY", displayValue, 1);
+        return CInstanceLink::DefaultName ("Maker", "App 5");
+    };
+    const auto base = nameWith ("/home/a", ":0");
+    EXPECT_EQ (nameWith ("/home/a", ":0.1"), base);
+    EXPECT_NE (nameWith ("/home/b", ":0"), base);
+    EXPECT_NE (nameWith ("/home/a", ":1"), base);
+    EXPECT_TRUE (juce::File (base).getParentDirectory() == juce::File::getSpecialLocation (juce::File::tempDirectory));
+    EXPECT_TRUE (juce::File (base).getFileName().startsWith ("Maker-App5-")) << base;
+    setenv ("HOME", home.toRawUTF8(), 1);
+    if (display.isEmpty())
+        unsetenv ("DISPLAY");
+    else
+        setenv ("DISPLAY", display.toRawUTF8(), 1);
 }

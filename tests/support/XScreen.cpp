@@ -4,7 +4,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -185,22 +188,68 @@ namespace XScreen
             }
         return static_cast<double> (differing) / (a.getWidth() * a.getHeight());
     }
-}
 
-// X11 names several of its constants and types as the framework and the
-// test library name theirs; the macros must not reach a later file compiled
-// in the same batch (no other file of the tests includes X11).
-#undef None
-#undef Bool
-#undef Status
-#undef True
-#undef False
-#undef Success
-#undef Always
-#undef Above
-#undef Below
-#undef KeyPress
-#undef KeyRelease
-#undef FocusIn
-#undef FocusOut
-#undef Expose
+    // Walks the root's children: without a window manager the program's
+    // windows are among them, with one they are a level further down.
+    juce::StringArray ShownWindowNamesOf (int processId)
+    {
+        juce::StringArray names;
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return names;
+
+        const Atom pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+        const std::function<void (Window, int)> visit = [&] (Window window, int depth) {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+                return;
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                    continue;
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, left = 0;
+                unsigned char* data = nullptr;
+                bool ours = false;
+                if (pidAtom != None
+                    && XGetWindowProperty (display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                           &items, &left, &data) == Success
+                    && data != nullptr)
+                {
+                    ours = items == 1 && static_cast<int> (*reinterpret_cast<unsigned long*> (data)) == processId;
+                }
+                if (data != nullptr)
+                    XFree (data);
+                if (ours)
+                {
+                    // The framework writes the name as UTF8_STRING, which
+                    // XFetchName does not read.
+                    unsigned char* name = nullptr;
+                    unsigned long length = 0;
+                    juce::String text;
+                    if (XGetWindowProperty (display, children[i], XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type,
+                                            &format, &length, &left, &name) == Success
+                        && name != nullptr)
+                        text = juce::String::fromUTF8 (reinterpret_cast<const char*> (name), static_cast<int> (length));
+                    if (name != nullptr)
+                        XFree (name);
+                    names.add (text);
+                }
+                else if (depth < 2)
+                {
+                    visit (children[i], depth + 1);
+                }
+            }
+            if (children != nullptr)
+                XFree (children);
+        };
+        XSync (display, False);
+        visit (DefaultRootWindow (display), 0);
+        XCloseDisplay (display);
+        return names;
+    }
+}

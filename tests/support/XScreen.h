@@ -41,6 +41,10 @@ namespace XScreen
     // "the pointer's window" (PointerRoot).
     void* FocusWindow();
 
+    // The names of the top-level windows of a process (by the process id
+    // the framework gives its windows) that the server shows now.
+    juce::StringArray ShownWindowNamesOf (int processId);
+
     // Whether the server has the window mapped and viewable with its
     // top-left corner at a point of the screen.
     bool WindowShownAt (void* nativeWindow, juce::Point<int> screenOrigin);

@@ -134,4 +134,6 @@ void CBrowserView::fileDoubleClicked (const juce::File& file)
     m_pPreview->Stop();
     if (gOpenScores.GetOpenScoreCount() < TOpenScoreList::MAX_OPEN_SCORES)
         OpenScoreFile (gOpenScores, file, true);
+    else
+        ShowNoRoomToOpen (file);
 }

@@ -1,0 +1,143 @@
+// A second start of the program, as a person makes one from a terminal or a
+// file manager: the built program run as a process of its own. It hands its
+// files to the program already running for the same user, home folder and
+// display and ends with what it was told; another home (or display) gets a
+// program of its own. The running program takes a handed file only when
+// nothing else is under way: right after Ctrl+W, while the close question
+// or the New Score dialog stands, and with four scores open.
+
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
+#include "support/ProgramFixture.h"
+#include "support/ProgramProcess.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // How long a start of the program may take on a loaded machine under
+    // the sanitizers; only a hang reaches it.
+    constexpr int PROGRAM_START_LIMIT_MS = 120000;
+
+    class SecondStartScenariosTest : public ProgramFixture
+    {
+    protected:
+        // A copy of the reference score under a name, in the test's folder.
+        juce::File ScoreFile (const juce::String& name)
+        {
+            const auto file = m_root.getChildFile (name);
+            TestEnvironment::DataFolder ("files").getChildFile ("reference.stvx").copyFileTo (file);
+            return file;
+        }
+
+        // A second start on the running program's own home, temporary
+        // folder and display, from the folder, with the arguments; the
+        // message loop runs meanwhile (the running program answers on it)
+        // until the start has ended.
+        static void SecondStart (ProgramProcess& start, const juce::StringArray& arguments, const juce::File& folder)
+        {
+            ASSERT_TRUE (start.Start (arguments, folder,
+                                      ProgramProcess::Environment (TestEnvironment::HomeFolder().getFullPathName(),
+                                                                   juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName())));
+            ASSERT_TRUE (RunLoopUntil ([&start] { return start.HasEnded(); }, PROGRAM_START_LIMIT_MS))
+                << "the second start did not end: " << start.GetOutput();
+        }
+
+        // The names of the open scores' files, in list order.
+        static juce::StringArray OpenFileNames()
+        {
+            juce::StringArray names;
+            for (int i = 0; i < gOpenScores.GetOpenScoreCount(); ++i)
+                names.add (gOpenScores.m_scores[i]->GetFilePath().getFileName());
+            return names;
+        }
+    };
+
+    // A main window of the process shows, its title the program's name and
+    // the name of the score shown.
+    bool ShowsMainWindow (const ProgramProcess& process, const juce::String& scoreName)
+    {
+        for (const auto& name : XScreen::ShownWindowNamesOf (process.GetPid()))
+            if (name.startsWith ("Staverly 5") && name.contains (scoreName))
+                return true;
+        return false;
+    }
+}
+
+// Two homes of one user on one display: two programs, each with its window
+// (a machine-wide lock made the second one end at once, status 0, without a
+// word). A third start on the first home hands its file to the first
+// program, which shows it; the second program is not disturbed.
+TEST_F (SecondStartScenariosTest, TwoHomesGetTwoProgramsAndAFileGoesToItsOwn)
+{
+    const auto first = m_root.getChildFile ("first home");
+    const auto second = m_root.getChildFile ("second home");
+    for (const auto& home : { first, second })
+        ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+    const auto opening = ScoreFile ("Opening.stvx");
+    const auto handed = ScoreFile ("Handed.stvx");
+
+    ProgramProcess one, two, three;
+    ASSERT_TRUE (one.Start ({ opening.getFullPathName() }, m_root,
+                            ProgramProcess::Environment (first.getFullPathName(), first.getChildFile ("tmp").getFullPathName())));
+    ASSERT_TRUE (RunLoopUntil ([&] { return one.HasEnded() || ShowsMainWindow (one, "Opening"); },
+                               PROGRAM_START_LIMIT_MS))
+        << one.GetOutput();
+    ASSERT_FALSE (one.HasEnded()) << one.GetOutput();
+
+    ASSERT_TRUE (two.Start ({ opening.getFullPathName() }, m_root,
+                            ProgramProcess::Environment (second.getFullPathName(), second.getChildFile ("tmp").getFullPathName())));
+    ASSERT_TRUE (RunLoopUntil ([&] { return two.HasEnded() || ShowsMainWindow (two, "Opening"); },
+                               PROGRAM_START_LIMIT_MS));
+    ASSERT_FALSE (two.HasEnded()) << "the start on another home ended with " << two.GetExitStatus().value_or (-1)
+                                  << ": " << two.GetOutput();
+
+    ASSERT_TRUE (three.Start ({ handed.getFileName() }, m_root,
+                              ProgramProcess::Environment (first.getFullPathName(), first.getChildFile ("tmp").getFullPathName())));
+    ASSERT_TRUE (RunLoopUntil ([&] { return three.HasEnded(); }, PROGRAM_START_LIMIT_MS));
+    EXPECT_EQ (three.GetExitStatus(), 0) << three.GetOutput();
+    EXPECT_TRUE (RunLoopUntil ([&] { return ShowsMainWindow (one, "Handed"); }, PROGRAM_START_LIMIT_MS))
+        << XScreen::ShownWindowNamesOf (one.GetPid()).joinIntoString (" | ");
+    EXPECT_TRUE (ShowsMainWindow (two, "Opening"))
+        << XScreen::ShownWindowNamesOf (two.GetPid()).joinIntoString (" | ");
+
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "second-start-two-homes.png");
+    EXPECT_FALSE (one.HasEnded()) << one.GetOutput();
+    EXPECT_FALSE (two.HasEnded()) << two.GetOutput();
+}
+
+// With four scores open a handed file is refused: the person is told at the
+// running program ("File Open Error"), the second start on its error stream
+// with status 1. One score closed with Ctrl+W, the next hand-over opens.
+TEST_F (SecondStartScenariosTest, FileHandedOverAtTheLimitIsToldOnBothSides)
+{
+    for (const char* name : { "One.stvx", "Two.stvx", "Three.stvx", "Four.stvx" })
+        ASSERT_TRUE (OpenScore (ScoreFile (name)));
+    const auto fifth = ScoreFile ("Fifth.stvx");
+
+    juce::String told;
+    AnswerModal ("the alert of the refused file", [&] (juce::Component& modal) {
+        told = modal.getName() + ": " + modal.getDescription();
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "second-start-at-the-limit.png");
+        modal.exitModalState (0);
+    });
+    ProgramProcess start;
+    ASSERT_NO_FATAL_FAILURE (SecondStart (start, { fifth.getFullPathName() }, m_root));
+    EXPECT_EQ (start.GetExitStatus(), 1) << start.GetOutput();
+    EXPECT_TRUE (start.GetOutput().contains ("Fifth.stvx was not opened: the running Staverly has four scores open"))
+        << start.GetOutput();
+    ASSERT_TRUE (RunLoopUntil ([&] { return told.isNotEmpty(); }));
+    EXPECT_TRUE (told.contains ("Fifth.stvx was not opened: at most four scores are open at a time.")) << told;
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 4);
+
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 3; }));
+    ProgramProcess again;
+    ASSERT_NO_FATAL_FAILURE (SecondStart (again, { fifth.getFullPathName() }, m_root));
+    EXPECT_EQ (again.GetExitStatus(), 0) << again.GetOutput();
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 4; }));
+    EXPECT_EQ (Score()->GetFilePath(), fifth);
+}
