@@ -658,3 +658,48 @@ TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
     EXPECT_EQ (PdfTools::Info (after, "Pages"), juce::String ("1")) << "printed as paginated after the linear view";
     RenderPage (after, 1, "import-lead-sheet-again-page1.png");
 }
+
+// A piano and cello score whose slurs and ties run across a system break
+// and a page break, brought in through File > Import and printed to a PDF
+// file: over the piano's upper staff of each system that a slur continues
+// on (the second system of page 1, the first of page 2), the slur's second
+// half arches from after the key signature to the staff's second note,
+// where nothing else stands above that staff (its stems go down). The
+// pages are kept beside the program as import-slurs-across-breaks-page1.png
+// and -page2.png, the window as import-slurs-across-breaks-window.png.
+TEST_F (ImportScenariosTest, SlursContinueOnTheNextSystemAndPageInPrint)
+{
+    const auto source = m_root.getChildFile ("Slurs Across Breaks.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange")
+                     .getChildFile ("real-file-cases/slurs-and-ties-across-breaks.musicxml")
+                     .copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-slurs-across-breaks-window.png");
+    ASSERT_EQ (Score()->GetNumPages(), 2);
+    const auto pdf = m_root.getChildFile ("Slurs Across Breaks.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+
+    const struct
+    {
+        int page;
+        std::size_t staff;   // the piano's upper staff of the continuing system
+    } cases[] = { { 1, 3 }, { 2, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("page " + juce::String (c.page));
+        const auto image = RenderPage (pdf, c.page, "import-slurs-across-breaks-page" + juce::String (c.page) + ".png");
+        ASSERT_TRUE (image.isValid());
+        const auto staves = FindStaves (image);
+        ASSERT_GT (staves.size(), c.staff);
+        const TStaffRows& staff = staves[c.staff];
+        const auto bars = FindBarLines (image, staff);
+        ASSERT_FALSE (bars.empty());
+        // From six spaces after the system's left edge (past the clef and
+        // the key) to sixteen, one to two and a half spaces over the staff.
+        const int left = bars.front() + juce::roundToInt (6 * staff.space);
+        const int right = bars.front() + juce::roundToInt (16 * staff.space);
+        const TStaffRows above { staff.top - juce::roundToInt (5 * staff.space), staff.top, staff.space };
+        EXPECT_GT (InkUnder (image, above, left, right, 2.5, 4.0), 0) << "no slur over the system's first notes";
+    }
+}
