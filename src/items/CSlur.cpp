@@ -101,13 +101,14 @@ namespace
             p3.y = p0.y;
         }
         // The half on a later system is a slur of its own from the
-        // system's start, half a space after the opening clef and key
-        // signature, to the end note. Begun where the first measure's room
-        // begins it was a sliver on a first note that stands there.
+        // system's start, half a space after the opening clef, key
+        // signature and meter, to the end note. Begun where the first
+        // measure's room begins it was a sliver on a first note that
+        // stands there.
         if (continued)
         {
-            const int openingEnd = std::min (line->GetStartX(), line->GetKeyEndX());
-            p0.x = std::max (openingEnd, std::min ({ line->GetStartX(), line->GetKeyEndX() + space / 2, p3.x - space }));
+            const int openingEnd = line->GetOpeningEndX();
+            p0.x = std::max (openingEnd, std::min ({ line->GetStartX(), openingEnd + space / 2, p3.x - space }));
             p0.y = p3.y;
         }
         return ! endsHere || continued;

@@ -97,6 +97,7 @@ void CPrArtist::SetupDevice (CPrintDevice& device, int physicalWidth, int physic
     m_pDevice = &device;
     m_textShares.clear();
     m_clip = { 0, 0, pageWidth, pageHeight };
+    m_savedClips.clear();
     m_fontRotation = 0;
     device.SetTextAlign (TTextAlign::baselineLeft);
     m_deviceWidth = physicalWidth;
@@ -121,6 +122,7 @@ void CPrArtist::ResetPrinting()
 {
     ResetState();
     m_clip = {};
+    m_savedClips.clear();
     m_xScale = m_yScale = 0.0f;
     m_deviceWidth = m_deviceHeight = 0;
     m_pageWidth = m_pageHeight = 0;
@@ -196,17 +198,26 @@ bool CPrArtist::ClipToRect (const CRect& rect)
     return rect.m_width > 0 && rect.m_height > 0;
 }
 
-// Keeps the device's state.
+// Keeps the device's state and the clip bounds that go with it.
 void CPrArtist::SaveState()
 {
+    m_savedClips.push_back (m_clip);
     if (m_pDevice != nullptr)
         m_pDevice->SaveState();
 }
 
-// The current font unrotated again, then the device's kept state.
+// The current font unrotated again, then the device's kept state and the
+// clip bounds kept with it: the device takes its clip region back, and
+// the bounds a later item narrows its own clip from must be that region,
+// not the one the item drawn before it narrowed to.
 void CPrArtist::RestoreState()
 {
     Rotate (0, {});
+    if (! m_savedClips.empty())
+    {
+        m_clip = m_savedClips.back();
+        m_savedClips.pop_back();
+    }
     if (m_pDevice != nullptr)
         m_pDevice->RestoreState();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 // The artist gArtist points at while a print job runs. It draws the
 // primitives that must reach paper on a print device (platform/CPrintDevice)
@@ -129,6 +130,7 @@ private:
     void DeviceStroke (const juce::Path& path, const TDevicePen& pen);
 
     CRect m_clip;                       // page units
+    std::vector<CRect> m_savedClips;    // the clip at each SaveState not yet restored
     float m_xScale = 0.0f;              // device units per page unit
     float m_yScale = 0.0f;
     std::int32_t m_deviceWidth = 0;     // device units

@@ -693,5 +693,50 @@ TEST_F (ImportScenariosTest, LastSystemStandsClearOfThePrintedCopyright)
                 ink = Dark (image, x, row);
         }
         EXPECT_LT (row, textTop) << "the last staff's notes reach into the copyright";
+
+// A piano and cello score whose slurs and ties run across a system break
+// and a page break, brought in through File > Import and printed to a PDF
+// file: over the cello's staff of each system that its slur continues on
+// (the second system of page 1, the first of page 2), the slur's second
+// half arches from after the key signature to the second half note; over
+// the middle of the measure, between the stems, nothing else stands there.
+// The pages are kept beside the program as
+// import-slurs-across-breaks-page1.png and -page2.png, the window as
+// import-slurs-across-breaks-window.png.
+TEST_F (ImportScenariosTest, SlursContinueOnTheNextSystemAndPageInPrint)
+{
+    const auto source = m_root.getChildFile ("Slurs Across Breaks.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange")
+                     .getChildFile ("real-file-cases/slurs-and-ties-across-breaks.musicxml")
+                     .copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-slurs-across-breaks-window.png");
+    ASSERT_EQ (Score()->GetNumPages(), 2);
+    const auto pdf = m_root.getChildFile ("Slurs Across Breaks.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+
+    const struct
+    {
+        int page;
+        std::size_t staff;   // the cello's staff of the continuing system
+    } cases[] = { { 1, 5 }, { 2, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("page " + juce::String (c.page));
+        const auto image = RenderPage (pdf, c.page, "import-slurs-across-breaks-page" + juce::String (c.page) + ".png");
+        ASSERT_TRUE (image.isValid());
+        const auto staves = FindStaves (image);
+        ASSERT_EQ (staves.size(), c.staff + 1);
+        const TStaffRows& staff = staves[c.staff];
+        const auto bars = FindBarLines (image, staff);
+        ASSERT_FALSE (bars.empty());
+        // Twelve to twenty-four spaces after the system's left edge, from
+        // one to two and a quarter spaces over the staff's top line: above
+        // the stems' ends, under the slur's arch.
+        const int left = bars.front() + juce::roundToInt (12 * staff.space);
+        const int right = bars.front() + juce::roundToInt (24 * staff.space);
+        const TStaffRows over { 0, staff.top - juce::roundToInt (2.25 * staff.space), staff.space };
+        EXPECT_GT (InkUnder (image, over, left, right, 0.0, 1.25), 0) << "no slur over the cello's first measure";
     }
 }

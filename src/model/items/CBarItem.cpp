@@ -238,8 +238,8 @@ void CBarItem::Ops::IBarItem (CBarItem& self, int voice, int clock, int slot)
     self.m_offsetClock = 0;
 }
 
-// Makes no staff current until systems exist.
-void CBarItem::Ops::LinkStaff (CBarItem&) {}
+// The current system's staff of the item's track, or its first shown staff.
+void CBarItem::Ops::LinkStaff (CBarItem& self) { CBarItemDrawing (self).LinkStaff(); }
 // The marker of a class without a drawing of its own.
 void CBarItem::Ops::DrawBody (CBarItem& self, bool) { CBarItemDrawing (self).DrawMarker(); }
 // The body, clipped to the current system when the span leaves it.

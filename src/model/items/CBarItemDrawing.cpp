@@ -8,6 +8,7 @@
 #include "model/score/CBarDrawing.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/ScoreLinks.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
 
@@ -117,13 +118,18 @@ void CBarItemDrawing::Draw()
     if (! m_item.IsVisible() && ! showsHidden)
         return;
     const CLine* line = gCurLine;
+    // A later system's piece begins where the opening clef, key signature
+    // and meter end, as a slur's continuation does; its first measure
+    // begins further right, where a note standing first would leave only a
+    // sliver of the curve.
+    const int systemStart = gContinuation > 0 ? line->GetOpeningEndX() : line->GetStartX();
     gArtist->SaveState();
     CRect clip;
     gArtist->GetClipBounds (clip);
     // Without a context the artist reports no clip: the page has no limits.
     if (clip.m_width <= 0 || clip.m_height <= 0)
-        clip = CRect { line->GetStartX(), -0x3FFFFFFF, line->GetRight() - line->GetStartX(), 0x7FFFFFFE };
-    const int left = std::max (clip.m_x, line->GetStartX());
+        clip = CRect { systemStart, -0x3FFFFFFF, line->GetRight() - systemStart, 0x7FFFFFFE };
+    const int left = std::max (clip.m_x, systemStart);
     const int right = std::min (clip.m_x + clip.m_width, line->GetRight());
     gArtist->ClipToRect (CRect { left, clip.m_y, std::max (0, right - left), clip.m_height });
     if (m_item.IsHidden() && ! m_item.IsSelected())
@@ -181,6 +187,19 @@ bool CBarItemDrawing::IsVisible() const
     if (m_item.IsTrackItem() && gCurTrkBar != nullptr && gCurTrkBar->m_track >= 0)
         index = std::min (gCurTrkBar->m_track, line->m_numStaves - 1);
     return line->IsStaffShown (index);
+}
+
+// See the header.
+void CBarItemDrawing::LinkStaff()
+{
+    const CLine* line = gCurLine;
+    if (line == nullptr || line->m_numStaves <= 0)
+        return;
+    int index = line->GetFirstStaff();
+    if (m_item.IsTrackItem() && gCurTrkBar != nullptr && gCurTrkBar->m_track >= 0)
+        index = gCurTrkBar->m_track;
+    if (CStaff* staff = line->GetStaff (std::clamp (index, 0, line->m_numStaves - 1)))
+        gCurStaff = staff;
 }
 
 // A box the width of a small note at the item's slot, from the staff's top
@@ -273,6 +292,9 @@ bool CBarItemDrawing::ForEachSystem (const std::function<bool()>& operation)
         gDragging = oneHandle ? (lineIndex + 1 == endLine->m_number && guard.WasDragging()) : guard.WasDragging();
         bar->LinkChain();
         CBarDrawing (*bar).FillChainBars();
+        // The system's own page: a span across a page break is drawn on
+        // the next page's first system.
+        gCurPage = GetScorePage (score, next->m_pageNumber);
         m_item.LinkStaff();
         if (operation())
             return true;

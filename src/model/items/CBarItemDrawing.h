@@ -40,6 +40,12 @@ public:
     // staff for a bar-wide item) is shown and the item is not a hidden one
     // that the score does not show.
     bool IsVisible() const;
+    // Makes the item's staff on the current system current: its track's
+    // staff for a track item (the current track-bar's track), else the
+    // system's first shown staff. A system drawn as the continuation of an
+    // earlier measure's item is current before its track's staff is, so
+    // the item must find its staff there itself.
+    void LinkStaff();
     // The marker of an item class without a drawing of its own: a box over
     // the staff at the item's slot (screen only).
     void DrawMarker();

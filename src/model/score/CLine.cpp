@@ -803,6 +803,8 @@ int CLine::GetKeyX() const { return LayoutOf (*this).GetKeyX(); }
 int CLine::GetMeterX() const { return LayoutOf (*this).GetMeterX(); }
 // Where the opening key signature's accidentals end.
 int CLine::GetKeyEndX() const { return LayoutOf (*this).GetKeyEndX(); }
+// Where the opening clef, key signature and meter end.
+int CLine::GetOpeningEndX() const { return LayoutOf (*this).GetOpeningEndX(); }
 // The right edge of the staves.
 int CLine::GetRight() const { return LayoutOf (*this).GetRight(); }
 // The names' anchor.

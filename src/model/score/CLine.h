@@ -231,6 +231,10 @@ struct CLine : CArrayItem
     // Where the opening key signature's accidentals end (where the clef's
     // room ends when the system opens without one).
     int GetKeyEndX() const;
+    // Where the opening signs end: the meter's end when the system opens
+    // with one, else the key signature's (or the clef's); never right of
+    // the first measure's start. A continued slur or line begins here.
+    int GetOpeningEndX() const;
     int GetRight() const;
     // The names' anchor (their right edge when right-justified, else their
     // centre); kind 2 (group members) measures from the bracket column.

@@ -582,6 +582,14 @@ int CLineLayout::GetKeyEndX() const
     return GetKeyX() + ToViewUnits (KEY_ACCIDENTAL_WIDTH * std::max (0, static_cast<int> (m_line.m_keyAccidentals)));
 }
 
+// The meter's end when one opens the system, else the key signature's; the
+// first measure's start at the most.
+int CLineLayout::GetOpeningEndX() const
+{
+    const int signs = m_line.m_meterWidth > 0 ? GetMeterX() + ToViewUnits (m_line.m_meterWidth) : GetKeyEndX();
+    return std::min (signs, GetStartX());
+}
+
 // The system's right edge.
 int CLineLayout::GetRight() const { return GetPageMargin() + ToViewUnits (m_line.m_xPos + m_line.m_width); }
 

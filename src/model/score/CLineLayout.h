@@ -40,6 +40,7 @@ public:
     int GetKeyX() const;
     int GetMeterX() const;
     int GetKeyEndX() const;
+    int GetOpeningEndX() const;
     int GetRight() const;
     int GetNameX (int kind) const;
     int GetTop() const;
