@@ -693,6 +693,8 @@ TEST_F (ImportScenariosTest, LastSystemStandsClearOfThePrintedCopyright)
                 ink = Dark (image, x, row);
         }
         EXPECT_LT (row, textTop) << "the last staff's notes reach into the copyright";
+    }
+}
 
 // A piano and cello score whose slurs and ties run across a system break
 // and a page break, brought in through File > Import and printed to a PDF
