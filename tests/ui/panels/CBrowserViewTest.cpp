@@ -3,6 +3,7 @@
 // capturing hub, driven one 10 ms step at a time.
 
 #include "app/CMainView.h"
+#include "commands/DocumentLinks.h"
 #include "commands/OpenScores.h"
 #include "commands/TOpenScoreList.h"
 #include "model/items/CTrack.h"
@@ -235,7 +236,7 @@ TEST_F (CBrowserViewTest, SwipeClicksThePanelButton)
 }
 
 // A double click on a score opens it; with four open nothing more opens.
-TEST_F (CBrowserViewTest, DoubleClickOpensUpToFourScores)
+TEST_F (CBrowserViewTest, DoubleClickOpensUpToFourScoresAndTellsOfTheFifth)
 {
     const juce::File source = TestEnvironment::DataFolder ("files").getChildFile ("reference.stvx");
     std::vector<juce::File> files;
@@ -250,8 +251,13 @@ TEST_F (CBrowserViewTest, DoubleClickOpensUpToFourScores)
         EXPECT_EQ (gOpenScores.GetOpenScoreCount(), i + 2);
         EXPECT_EQ (gOpenScores.m_current, i + 1);
     }
+    // The fifth is not opened, and the person is told why.
+    juce::StringArray told;
+    const juce::ScopedValueSetter<std::function<void (const juce::String&)>> answer (
+        gDocumentLinks.showOpenError, [&told] (const juce::String& message) { told.add (message); });
     gBrowserView->fileDoubleClicked (files[3]);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 4);
+    EXPECT_EQ (told, juce::StringArray ("score3.stvx was not opened: at most four scores are open at a time."));
 }
 
 // The clock runs at 880 file ticks a second whatever the division: the
