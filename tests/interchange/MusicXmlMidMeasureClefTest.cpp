@@ -65,41 +65,14 @@ namespace
         // read left to right (row 0 the upper staff).
         std::vector<std::array<juce::String, 2>> ReadSystems()
         {
-            CScore& score = *m_score;
-            gScore = &score;
-            score.m_zoom = 100;
-            CPage& page = *score.GetPage (0);
-            page.Relayout();
-            CLine& first = *score.GetLine (page.m_topLine);
-            first.LinkChain();
-            const float size = first.GetStaff (0)->GetMusicFontSize (0);
             CRecordingArtist artist;
-            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::ClefGlyphs());
-            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
-            artist.RecordPage (score, 0, false);
-
+            const auto systems = DrawnGlyphBoxes::ReadClefRows (*m_score, 0, artist, true);
             m_clefsOnHeads.clear();
             const auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
             for (const auto& clef : DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::ClefGlyphs()))
                 for (const auto& head : heads)
                     if (DrawnGlyphBoxes::Overlap (clef, head))
                         m_clefsOnHeads << DrawnGlyphBoxes::Describe (clef) << " on " << DrawnGlyphBoxes::Describe (head) << "\n";
-
-            std::vector<std::array<juce::String, 2>> systems;
-            for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
-            {
-                CLine& line = *score.GetLine (l);
-                line.LinkChain();
-                const CStaff& staff = *line.GetStaff (0);
-                const float space = staff.GetSpaceSize (0);
-                std::array<juce::String, 2> rows;
-                for (int row = 0; row < 2; ++row)
-                    rows[static_cast<std::size_t> (row)] = DrawnGlyphBoxes::ReadClefsAndHeads (
-                        artist, static_cast<float> (staff.GetTopLineY (row)) - 2.5f * space,
-                        static_cast<float> (staff.GetBottomLineY (row)) + 2.5f * space);
-                systems.push_back (rows);
-            }
-            gScore = nullptr;
             return systems;
         }
 

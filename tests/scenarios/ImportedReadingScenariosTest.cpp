@@ -52,30 +52,8 @@ namespace
         // system's staff rows of its first track read left to right.
         static std::vector<std::array<juce::String, 2>> ReadFirstPage()
         {
-            CScore& score = *Score();
-            CPage& page = *score.GetPage (0);
-            CLine& first = *score.GetLine (page.m_topLine);
-            first.LinkChain();
-            const float size = first.GetStaff (0)->GetMusicFontSize (0);
             CRecordingArtist artist;
-            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::ClefGlyphs());
-            DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
-            artist.RecordPage (score, 0, false);
-            std::vector<std::array<juce::String, 2>> systems;
-            for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
-            {
-                CLine& line = *score.GetLine (l);
-                line.LinkChain();
-                const CStaff& staff = *line.GetStaff (0);
-                const float space = staff.GetSpaceSize (0);
-                std::array<juce::String, 2> rows;
-                for (int row = 0; row < 2; ++row)
-                    rows[static_cast<std::size_t> (row)] = DrawnGlyphBoxes::ReadClefsAndHeads (
-                        artist, static_cast<float> (staff.GetTopLineY (row)) - 2.5f * space,
-                        static_cast<float> (staff.GetBottomLineY (row)) + 2.5f * space);
-                systems.push_back (rows);
-            }
-            return systems;
+            return DrawnGlyphBoxes::ReadClefRows (*Score(), 0, artist, false);
         }
     };
 }

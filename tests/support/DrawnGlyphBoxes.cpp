@@ -1,5 +1,9 @@
 #include "DrawnGlyphBoxes.h"
 
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
@@ -136,5 +140,37 @@ namespace DrawnGlyphBoxes
                     found << Describe (marks[i]) << " on head " << Describe (head) << "\n";
         }
         return found;
+    }
+
+    // The score current while its page is laid out, drawn and read.
+    std::vector<std::array<juce::String, 2>> ReadClefRows (CScore& score, int pageIndex, CRecordingArtist& artist, bool relayout)
+    {
+        std::vector<std::array<juce::String, 2>> systems;
+        const juce::ScopedValueSetter<CScore*> current (gScore, &score);
+        score.m_zoom = 100;
+        CPage* page = score.GetPage (pageIndex);
+        if (page == nullptr || page->m_numLines <= 0)
+            return systems;
+        if (relayout)
+            page->Relayout();
+        CLine& first = *score.GetLine (page->m_topLine);
+        first.LinkChain();
+        const float size = first.GetStaff (0)->GetMusicFontSize (0);
+        UseRealWidths (artist, size, ClefGlyphs());
+        UseRealWidths (artist, size, NoteheadGlyphs());
+        artist.RecordPage (score, pageIndex, false);
+        for (int l = page->m_topLine; l < page->m_topLine + page->m_numLines; ++l)
+        {
+            CLine& line = *score.GetLine (l);
+            line.LinkChain();
+            const CStaff& staff = *line.GetStaff (0);
+            const float space = staff.GetSpaceSize (0);
+            std::array<juce::String, 2> rows;
+            for (int row = 0; row < 2; ++row)
+                rows[static_cast<std::size_t> (row)] = ReadClefsAndHeads (artist, static_cast<float> (staff.GetTopLineY (row)) - 2.5f * space,
+                                                                          static_cast<float> (staff.GetBottomLineY (row)) + 2.5f * space);
+            systems.push_back (rows);
+        }
+        return systems;
     }
 }

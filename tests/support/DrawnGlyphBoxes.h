@@ -8,10 +8,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class CRecordingArtist;
+
+class CScore;
 
 namespace DrawnGlyphBoxes
 {
@@ -43,6 +46,12 @@ namespace DrawnGlyphBoxes
     // page rows, left to right, a letter each: "G" a treble clef, "F" a bass
     // clef, "C" a C clef, "n" a notehead. What a player reads along a staff.
     juce::String ReadClefsAndHeads (const CRecordingArtist& artist, float top, float bottom);
+
+    // A page of the score drawn through the artist, which is first told the
+    // real advances of clefs and heads (the page laid out again first when
+    // asked); then each system's two staff rows of its first track (row 0
+    // the upper staff) read left to right by ReadClefsAndHeads.
+    std::vector<std::array<juce::String, 2>> ReadClefRows (CScore& score, int page, CRecordingArtist& artist, bool relayout);
 
     // Whether two boxes share ink area (edges that only meet do not).
     bool Overlap (const TBox& a, const TBox& b);
