@@ -13,8 +13,6 @@ namespace
     // it; they are printed but do not fail a test. Every other one fails the
     // test that makes it. Mend the cause and take its line off.
     const char* const KNOWN_ASSERTIONS[] = {
-        // A command registered with an empty short name (MainMenusTest).
-        "juce_ApplicationCommandManager.cpp:55",
         // A plug-in editor made while the processor still has an active one
         // (CPluginWindowTest, ProgramGlobals).
         "juce_AudioProcessorEditor.cpp:47",
@@ -24,11 +22,6 @@ namespace
         // Hand-made drag events without a button down (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",
-        // A null listener added (CStemDlgTest, CTrackStateDlgTest).
-        "juce_ListenerList.h:96",
-        // A look and feel deleted while a component still refers to it
-        // (CMainWindowTest).
-        "juce_LookAndFeel.cpp:71",
         // Text made from bytes that are not valid UTF-8 (PCScoreFileTest) or
         // ASCII (ChordPictureTest).
         "juce_String.cpp:2134",
