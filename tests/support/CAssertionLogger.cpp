@@ -22,10 +22,6 @@ namespace
         // Hand-made drag events without a button down (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",
-        // Text made from bytes that are not valid UTF-8 (PCScoreFileTest) or
-        // ASCII (ChordPictureTest).
-        "juce_String.cpp:2134",
-        "juce_String.cpp:315",
         // A VST 2 plug-in whose entry point gives no effect (CScanDialogTest,
         // DebianPluginsPlayTest, LoadAriaInstrumentTest, PluginMenusTest).
         "juce_VSTPluginFormat.cpp:2161",
