@@ -16,9 +16,6 @@ namespace
         // A plug-in editor made while the processor still has an active one
         // (CPluginWindowTest, ProgramGlobals).
         "juce_AudioProcessorEditor.cpp:47",
-        // A component not on screen asked for its screen position or focus
-        // (CDialogTest, CMainViewTest, CTimePaneTest).
-        "juce_Component.cpp:2990",
         // Hand-made drag events without a button down (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",

@@ -386,7 +386,8 @@ void CDialog::timerCallback()
         return;
     if (m_pEditLabel != nullptr)
         m_pEditLabel->showEditor();
-    if (m_pFocusComp != nullptr)
+    // A focus field on a page that is not shown waits for none.
+    if (m_pFocusComp != nullptr && m_pFocusComp->isShowing())
         m_pFocusComp->grabKeyboardFocus();
     stopTimer();
 }
