@@ -13,9 +13,6 @@ namespace
     // it; they are printed but do not fail a test. Every other one fails the
     // test that makes it. Mend the cause and take its line off.
     const char* const KNOWN_ASSERTIONS[] = {
-        // A plug-in editor made while the processor still has an active one
-        // (CPluginWindowTest, ProgramGlobals).
-        "juce_AudioProcessorEditor.cpp:47",
         // Hand-made drag events without a button down (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",
