@@ -9,18 +9,20 @@ namespace
 {
     const char* const ASSERTION_PREFIX = "JUCE Assertion failure in ";
 
-    // The framework assertions some tests still make, each with what makes
-    // it; they are printed but do not fail a test. Every other one fails the
-    // test that makes it. Mend the cause and take its line off.
+    // The framework assertions that tests make on purpose, each with the
+    // tests that make it; they are printed but do not fail a test. Every
+    // other one fails the test that makes it: the program never makes one.
     const char* const KNOWN_ASSERTIONS[] = {
-        // Hand-made drag events without a button down (CDragRectTest).
+        // Drag events made by hand without a button down, on purpose
+        // (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",
-        // A VST 2 plug-in whose entry point gives no effect (CScanDialogTest,
-        // DebianPluginsPlayTest, LoadAriaInstrumentTest, PluginMenusTest).
+        // A VST 2 plug-in of the machine, the Debian Dragonfly Room Reverb,
+        // whose effect record leaves its object field empty: the plug-in's
+        // own, loaded on purpose by the tests of real plug-ins
+        // (CScanDialogTest, DebianPluginsPlayTest, LoadAriaInstrumentTest,
+        // PluginMenusTest).
         "juce_VSTPluginFormat.cpp:2161",
-        // A tag name compared with a namespace prefix (NativeReaderMutationTest).
-        "juce_XmlElement.cpp:476",
     };
 }
 
