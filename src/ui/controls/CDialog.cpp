@@ -384,7 +384,7 @@ void CDialog::timerCallback()
 {
     if (! isShowing())
         return;
-    if (m_pEditLabel != nullptr)
+    if (m_pEditLabel != nullptr && m_pEditLabel->isShowing())
         m_pEditLabel->showEditor();
     // A focus field on a page that is not shown waits for none.
     if (m_pFocusComp != nullptr && m_pFocusComp->isShowing())
