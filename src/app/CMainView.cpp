@@ -1401,7 +1401,7 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
 
     if (key.getKeyCode() == juce::KeyPress::F11Key && mods.isShiftDown())
     {
-        if (ToggleEventListWindow())
+        if (ToggleEventListWindow() && isShowing())
             grabKeyboardFocus();
 
         return true;

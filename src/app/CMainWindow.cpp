@@ -112,10 +112,12 @@ CMainWindow::CMainWindow()
     startTimer (250);
 }
 
-// Menu bar, content (and with it the main view), the shared look and feel.
+// Open menus, menu bar, content (and with it the main view), then the shared
+// look and feel and the window's own, which nothing refers to any more.
 CMainWindow::~CMainWindow()
 {
     stopTimer();
+    juce::PopupMenu::dismissAllActiveMenus();
     setLookAndFeel (nullptr);
 
     if (m_pMappedKeys != nullptr)
@@ -125,6 +127,8 @@ CMainWindow::~CMainWindow()
     clearContentComponent();
     delete gLookAndFeel;
     gLookAndFeel = nullptr;
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &m_lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
     if (gCommandManager == &m_commandManager)
     {

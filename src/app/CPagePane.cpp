@@ -726,7 +726,7 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     if (score == nullptr || ! m_bPainted)
         return;
 
-    if (getWantsKeyboardFocus())
+    if (getWantsKeyboardFocus() && isShowing())
         grabKeyboardFocus();
     m_bMouseDown = true;
     m_pClickedItem = nullptr;

@@ -22,30 +22,49 @@ namespace
     };
 }
 
-// Hands the id to the describer of its block; a menu command whose dialog
-// is not installed stays disabled.
+namespace
+{
+    // Hands the id to the describer of its block; a menu command whose
+    // dialog is not installed stays disabled.
+    void DescribeByBlock (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                          juce::ApplicationCommandInfo& info)
+    {
+        const int menu = GetCommandMenuIndex (id);
+
+        static_assert (std::size (kMenuDescribers) == NUM_MENUS);
+
+        if (menu >= 0 && menu < NUM_MENUS)
+        {
+            kMenuDescribers[menu] (id, context, menuNames, info);
+            if (! HasCommandAnswer (id))
+                info.setActive (false);
+            return;
+        }
+
+        if (IsPaletteCommand (id))
+        {
+            DescribePaletteCommand (id, context, menuNames, info);
+            return;
+        }
+
+        DescribeViewCommand (id, context, menuNames, info);
+        DescribeToolCommand (id, context, menuNames, info);
+        DescribeNavigationCommand (id, context, menuNames, info);
+    }
+}
+
+// The block's description; a registered command that its block could not
+// name (a palette command while there is no tool panel) keeps its table
+// row's name, category and keys and is disabled, so that it is never
+// registered, listed or shown without a name, nor carried out.
 void DescribeCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                       juce::ApplicationCommandInfo& info)
 {
-    const int menu = GetCommandMenuIndex (id);
+    DescribeByBlock (id, context, menuNames, info);
 
-    static_assert (std::size (kMenuDescribers) == NUM_MENUS);
-
-    if (menu >= 0 && menu < NUM_MENUS)
+    if (info.shortName.isEmpty() && FindCommandRow (id) != nullptr)
     {
-        kMenuDescribers[menu] (id, context, menuNames, info);
-        if (! HasCommandAnswer (id))
-            info.setActive (false);
-        return;
+        FillCommandRow (id, menuNames, info);
+        info.setActive (false);
     }
-
-    if (IsPaletteCommand (id))
-    {
-        DescribePaletteCommand (id, context, menuNames, info);
-        return;
-    }
-
-    DescribeViewCommand (id, context, menuNames, info);
-    DescribeToolCommand (id, context, menuNames, info);
-    DescribeNavigationCommand (id, context, menuNames, info);
 }

@@ -58,10 +58,12 @@ void DescribeTracksCommand (int id, const TCommandContext& context, const juce::
     if (id > CMD_ALL_TRACKS && id <= CMD_TRACK_SET_LAST)
     {
         const int set = id - CMD_ALL_TRACKS;
-        const bool named = context.hasMainScore && set <= context.trackSetNames.size();
+        // A set stored without a name is shown by its number.
+        const bool exists = context.hasMainScore && set <= context.trackSetNames.size();
+        const bool named = exists && context.trackSetNames[set - 1].isNotEmpty();
         info.shortName = named ? context.trackSetNames[set - 1] : TRANS ("Track Set") + " " + juce::String (set);
         info.description = info.shortName;
-        info.setActive (trackOk && named);
+        info.setActive (trackOk && exists);
         return;
     }
 

@@ -29,7 +29,9 @@ void DescribeWindowsCommand (int id, const TCommandContext& context, const juce:
         const int index = id - CMD_SCORE_FIRST;
         const bool named = ! context.keyBindingsOpen && index < context.openScores
                            && index < context.openScoreNames.size();
-        info.shortName = named ? context.openScoreNames[index] : TRANS ("Score") + " " + juce::String (index + 1);
+        info.shortName = named && context.openScoreNames[index].isNotEmpty()
+                             ? context.openScoreNames[index]
+                             : TRANS ("Score") + " " + juce::String (index + 1);
         info.description = info.shortName;
         info.setActive (context.IsStill() && index < context.openScores);
         info.setTicked (named && index == context.currentScore);

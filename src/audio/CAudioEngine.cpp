@@ -24,6 +24,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 
@@ -1470,6 +1471,6 @@ bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
     const auto root = CSafeXmlReader::ParseFile (file);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
         return false;
-    const auto* state = root->getChildByName ("STATE");
+    const auto* state = FindChildNamed (*root, "STATE");
     return state != nullptr && gAudioEngine->SetPluginStateFromXml (state, nodeId);
 }

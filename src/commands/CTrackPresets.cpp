@@ -10,6 +10,7 @@
 #include "model/score/TScoreContext.h"
 #include "platform/DataFolders.h"
 #include "tasks/core/CSelect.h"
+#include "platform/XmlNames.h"
 
 TPresetLinks gPresetLinks;
 juce::String gLastPresetFolder;
@@ -151,7 +152,7 @@ bool CTrackPresets::AddPatch (juce::XmlElement& root, CTrack& track, const juce:
     info->setAttribute ("name", presetName);
     info->setAttribute ("device", device);
     info->setAttribute ("library", library);
-    if (auto* written = trackElement.getChildByName ("Track"))
+    if (auto* written = FindChildNamed (trackElement, "Track"))
         patch->addChildElement (new juce::XmlElement (*written));
     if (plugin)
     {
@@ -182,12 +183,12 @@ bool CTrackPresets::LoadPreset (CTrack& track, const juce::XmlElement& patch)
     if (port < 0)
         return true;
     const int libraryIndex = gPresetLinks.findDeviceIndexByName ? gPresetLinks.findDeviceIndexByName (port, library) : -1;
-    if (const auto* element = patch.getChildByName ("Track"))
+    if (const auto* element = FindChildNamed (patch, "Track"))
         CTrackXml::ReadTrackXml (track, *element, true);
     if (gPresetLinks.setupPlayer)
         gPresetLinks.setupPlayer (track, port, libraryIndex);
     track.SetDefaultTuning();
-    if (const auto* state = patch.getChildByName ("State"); state != nullptr && gPresetLinks.setPluginState)
+    if (const auto* state = FindChildNamed (patch, "State"); state != nullptr && gPresetLinks.setPluginState)
         gPresetLinks.setPluginState (*state, track.m_voices[0].pluginIndex);
     return true;
 }

@@ -23,6 +23,7 @@
 #include "tasks/edit/CInsertTrackTask.h"
 #include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -449,7 +450,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     if (mainPtr == nullptr || ! gTrackTaskLinks.makeRemapSoundsTask || ! gTrackTaskLinks.loadPatch)
         return false;
     std::unique_ptr<juce::XmlElement> patches = CSafeXmlReader::Parse (text);
-    if (patches == nullptr || ! patches->hasTagName ("Patches") || patches->getNumChildElements() == 0)
+    if (patches == nullptr || ! IsNamed (*patches, "Patches") || patches->getNumChildElements() == 0)
         return false;
     CScore& main = *mainPtr;
     std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeRemapSoundsTask());

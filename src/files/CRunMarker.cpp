@@ -2,6 +2,7 @@
 
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ std::optional<CRunMarker::TRecord> CRunMarker::ReadLeftOver()
 
     TRecord record;
     const auto root = CSafeXmlReader::ParseFile (file);
-    if (root == nullptr || ! root->hasTagName ("Running"))
+    if (root == nullptr || ! IsNamed (*root, "Running"))
         return record;
 
     record.startedMs = root->getStringAttribute ("Started").getLargeIntValue();

@@ -8,6 +8,7 @@
 #include "prefs/FontMapFile.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
+#include "platform/XmlNames.h"
 
 #include <string>
 
@@ -495,15 +496,15 @@ void CScoreSettingsXml::ReadTitlePage (CScore& score, const juce::XmlElement& ro
     if (const auto* page = CXmlAttr::FindChild (root, "TitlePage"))
     {
         for (int b = 0; b < CScore::NUM_TITLE_BLOCKS; ++b)
-            if (const auto* block = page->getChildByName (TITLE_BLOCK_NAMES[b]))
+            if (const auto* block = FindChildNamed (*page, TITLE_BLOCK_NAMES[b]))
                 score.m_titles[b].ReadXml (*block);
         int headers = 0;
         int footers = 0;
         for (const auto* child : page->getChildIterator())
         {
-            if (child->hasTagName ("Header") && headers < 2)
+            if (IsNamed (*child, "Header") && headers < 2)
                 score.m_headers[headers++].ReadXml (*child);
-            else if (child->hasTagName ("Footer") && footers < 2)
+            else if (IsNamed (*child, "Footer") && footers < 2)
                 score.m_footers[footers++].ReadXml (*child);
         }
     }

@@ -14,6 +14,7 @@
 #include "notation/CClef.h"
 #include "notation/CTrkBarKeys.h"
 #include "music/PitchTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 
@@ -61,8 +62,8 @@ int CMusicXmlAttributes::ReadAttributes (const juce::XmlElement& element)
 // The track's transposition and its transposing clef.
 void CMusicXmlAttributes::ReadTranspose (const juce::XmlElement& element)
 {
-    const auto* chromatic = element.getChildByName ("chromatic");
-    const auto* octaves = element.getChildByName ("octave-change");
+    const auto* chromatic = FindChildNamed (element, "chromatic");
+    const auto* octaves = FindChildNamed (element, "octave-change");
     CTrack* track = m_import.Track();
     if ((chromatic == nullptr && octaves == nullptr) || track == nullptr)
         return;
@@ -105,7 +106,7 @@ int CMusicXmlAttributes::ReadKey (const juce::XmlElement& element)
     int mode = -1;
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("fifths"))
+        if (IsNamed (*child, "fifths"))
         {
             const int fifths = GetElementInt (*child);
             // The key table has seven flats and seven sharps: other counts add nothing.
@@ -113,7 +114,7 @@ int CMusicXmlAttributes::ReadKey (const juce::XmlElement& element)
                 return 0;
             key = fifths < 0 ? -fifths : (fifths > 0 ? fifths + 7 : 0);
         }
-        else if (child->hasTagName ("mode"))
+        else if (IsNamed (*child, "mode"))
             mode = GetElementText (*child) == "major" ? 1 : -1;
     }
     TXmlMeasure& info = part.measures[static_cast<std::size_t> (m_import.m_measureIndex)];
@@ -140,7 +141,7 @@ int CMusicXmlAttributes::ReadTime (const juce::XmlElement& element)
     info.beats = numbers.top;
     info.beatType = numbers.bottom;
     // The bar of an unmetered measure was fitted to its content.
-    if (m_import.m_partIndex != 0 || m_import.m_clock != m_import.m_measureStart || element.getChildByName ("senza-misura") != nullptr)
+    if (m_import.m_partIndex != 0 || m_import.m_clock != m_import.m_measureStart || FindChildNamed (element, "senza-misura") != nullptr)
         return 0;
     CBar* bar = m_import.m_pScore->GetBar (m_import.m_measureIndex);
     if (bar == nullptr)
@@ -274,7 +275,7 @@ int CMusicXmlAttributes::ReadStaffDetails (const juce::XmlElement& element)
     for (const auto* child : element.getChildIterator())
     {
         const int v = GetElementInt (*child);
-        if (child->hasTagName ("staff-lines"))
+        if (IsNamed (*child, "staff-lines"))
         {
             if (track->IsDrumTrack())
                 track->SetLineMap (ONE_LINE, true);
@@ -284,10 +285,10 @@ int CMusicXmlAttributes::ReadStaffDetails (const juce::XmlElement& element)
                 track->SetNumStrings (std::clamp (v, 1, CTrack::MAX_STRINGS));
             }
         }
-        else if (child->hasTagName ("staff-tuning"))
+        else if (IsNamed (*child, "staff-tuning"))
         {
             const int line = IntAttribute (*child, "line", 1);
-            const auto* stepElement = child->getChildByName ("tuning-step");
+            const auto* stepElement = FindChildNamed (*child, "tuning-step");
             const juce::String stepText = stepElement != nullptr ? GetElementText (*stepElement).trim() : juce::String();
             if (stepText.isEmpty())
                 continue;
@@ -299,9 +300,9 @@ int CMusicXmlAttributes::ReadStaffDetails (const juce::XmlElement& element)
                 step = static_cast<int> (letter - 'A') + 5;
             if (step < 0)
                 continue;
-            const auto* alterElement = child->getChildByName ("tuning-alter");
+            const auto* alterElement = FindChildNamed (*child, "tuning-alter");
             const int alter = alterElement != nullptr ? GetElementInt (*alterElement) : 0;
-            const auto* octaveElement = child->getChildByName ("tuning-octave");
+            const auto* octaveElement = FindChildNamed (*child, "tuning-octave");
             const int octave = octaveElement != nullptr ? GetElementInt (*octaveElement) + 1 : 4;
             const int slot = lines - line;
             if (slot < 0 || slot >= CTrack::MAX_STRINGS)
@@ -309,7 +310,7 @@ int CMusicXmlAttributes::ReadStaffDetails (const juce::XmlElement& element)
             const int pitch = STEP_SEMITONES[step] + (octave + 1) * 12 + alter;
             track->m_tunings[slot] = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
         }
-        else if (child->hasTagName ("staff-size"))
+        else if (IsNamed (*child, "staff-size"))
             track->SetStaffSize (std::clamp ((std::clamp (v, 0, 10000) * 24 + 49) / 100, 1, 255), true);
     }
     return 0;

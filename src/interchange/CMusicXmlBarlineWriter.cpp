@@ -7,6 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -196,7 +197,7 @@ int CMusicXmlBarlineWriter::WriteJumpDirections (juce::XmlElement& measure)
                 words += juce::String::charToString (text[i]);
         }
         addWords();
-        if (direction->getChildByName ("direction-type") == nullptr)
+        if (FindChildNamed (*direction, "direction-type") == nullptr)
             direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
         auto* sound = direction->createNewChildElement ("sound");
         if (kind == CJumper::TO_CODA)
@@ -253,7 +254,7 @@ void CMusicXmlBarlineWriter::SetBarStyle (juce::XmlElement& measure, int code, b
     if (style == nullptr)
         return;
     juce::XmlElement& barline = GetBarline (measure, left);
-    juce::XmlElement* barStyle = barline.getChildByName ("bar-style");
+    juce::XmlElement* barStyle = FindChildNamed (barline, "bar-style");
     if (barStyle == nullptr)
     {
         barStyle = new juce::XmlElement ("bar-style");

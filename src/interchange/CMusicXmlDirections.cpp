@@ -14,6 +14,7 @@
 #include "items/CTempo.h"
 #include "prefs/TPrefs.h"
 #include "render/MusicNameTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ namespace
     // or for "other-dynamics" the words it holds.
     juce::String DynamicsChildName (const juce::XmlElement& mark)
     {
-        return mark.hasTagName ("other-dynamics") ? mark.getAllSubText().trim() : mark.getTagName();
+        return IsNamed (mark, "other-dynamics") ? mark.getAllSubText().trim() : mark.getTagName();
     }
     constexpr int PEDAL_POINT_BYTES = 10;
 
@@ -85,7 +86,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
     }
     CollectTempoWords (element, direction);
     // A jump's words and signs are the jump mark's own text.
-    const auto* sound = element.getChildByName ("sound");
+    const auto* sound = FindChildNamed (element, "sound");
     const bool jumped = sound != nullptr && CMusicXmlBarlines (m_import).ReadSoundJump (*sound, &element);
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
@@ -130,7 +131,7 @@ void CMusicXmlDirections::CollectTempoWords (const juce::XmlElement& element, TX
 {
     bool metronome = false;
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
-        if (const auto* first = type->getFirstChildElement(); first != nullptr && first->hasTagName ("metronome"))
+        if (const auto* first = type->getFirstChildElement(); first != nullptr && IsNamed (*first, "metronome"))
             metronome = true;
     if (! metronome)
         return;
@@ -138,7 +139,7 @@ void CMusicXmlDirections::CollectTempoWords (const juce::XmlElement& element, TX
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
         const auto* first = type->getFirstChildElement();
-        if (first == nullptr || ! first->hasTagName ("words"))
+        if (first == nullptr || ! IsNamed (*first, "words"))
             continue;
         const juce::String text = GetElementText (*first).trim();
         if (text.isEmpty() || IsHairpinWords (text))

@@ -15,6 +15,7 @@
 #include "model/score/ChordNameStyle.h"
 #include "render/ChordSpellings.h"
 #include "render/ChordTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,7 +108,7 @@ void CMusicXmlHarmony::ShowHarmonyText (CGuitarFrame& frame, const juce::String&
 int CMusicXmlHarmony::HarmonyClock (const juce::XmlElement& element) const
 {
     std::int64_t offset = 0;
-    if (const auto* child = element.getChildByName ("offset"))
+    if (const auto* child = FindChildNamed (element, "offset"))
         offset = static_cast<std::int64_t> (GetElementInt (*child)) * 480 / std::max (1, m_import.m_divisions);
     return static_cast<int> (std::clamp<std::int64_t> (m_import.m_clock + offset, 0, MAX_MEASURE_CLOCK));
 }
@@ -130,9 +131,9 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
         const juce::String tag = child->getTagName();
         if (tag == "root")
         {
-            if (const auto* step = child->getChildByName ("root-step"))
+            if (const auto* step = FindChildNamed (*child, "root-step"))
                 root = GetElementText (*step).trim();
-            if (const auto* alter = child->getChildByName ("root-alter"))
+            if (const auto* alter = FindChildNamed (*child, "root-alter"))
                 rootAlter = GetElementInt (*alter);
         }
         else if (tag == "kind")
@@ -144,19 +145,19 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
         else if (tag == "degree")
         {
             TXmlDegree degree;
-            if (const auto* value = child->getChildByName ("degree-value"))
+            if (const auto* value = FindChildNamed (*child, "degree-value"))
                 degree.value = GetElementInt (*value);
-            if (const auto* alter = child->getChildByName ("degree-alter"))
+            if (const auto* alter = FindChildNamed (*child, "degree-alter"))
                 degree.alter = GetElementInt (*alter);
-            if (const auto* type = child->getChildByName ("degree-type"))
+            if (const auto* type = FindChildNamed (*child, "degree-type"))
                 degree.type = GetElementText (*type).trim();
             degrees.push_back (degree);
         }
         else if (tag == "bass")
         {
-            if (const auto* step = child->getChildByName ("bass-step"))
+            if (const auto* step = FindChildNamed (*child, "bass-step"))
                 bass = GetElementText (*step).trim();
-            if (const auto* alter = child->getChildByName ("bass-alter"))
+            if (const auto* alter = FindChildNamed (*child, "bass-alter"))
                 bassAlter = GetElementInt (*alter);
         }
     }

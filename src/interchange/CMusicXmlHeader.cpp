@@ -4,6 +4,7 @@
 
 #include "model/score/CScore.h"
 #include "model/score/TTextBlock.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 
@@ -58,9 +59,9 @@ int CMusicXmlHeader::ReadWork (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("work-number"))
+        if (IsNamed (*child, "work-number"))
             m_import.m_workNumber = GetElementText (*child);
-        else if (child->hasTagName ("work-title"))
+        else if (IsNamed (*child, "work-title"))
             m_import.m_workTitle = GetElementText (*child);
     }
     return 0;
@@ -71,7 +72,7 @@ int CMusicXmlHeader::ReadIdentification (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("creator"))
+        if (IsNamed (*child, "creator"))
         {
             const juce::String type = child->getStringAttribute ("type");
             if (type == "composer")
@@ -79,7 +80,7 @@ int CMusicXmlHeader::ReadIdentification (const juce::XmlElement& element)
             else if (type == "poet" || type == "lyricist")
                 m_import.m_lyricist = GetElementText (*child);
         }
-        else if (child->hasTagName ("rights"))
+        else if (IsNamed (*child, "rights"))
             m_import.m_rights = GetElementText (*child);
     }
     return 0;
@@ -125,20 +126,20 @@ int CMusicXmlHeader::ReadPageLayout (const juce::XmlElement& element)
     const auto units = [this] (const juce::XmlElement& e) { return m_import.TenthsToUnits (static_cast<float> (GetElementInt (e))); };
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("page-width"))
+        if (IsNamed (*child, "page-width"))
             m_import.m_pageWidth = units (*child);
-        else if (child->hasTagName ("page-height"))
+        else if (IsNamed (*child, "page-height"))
             m_import.m_pageHeight = units (*child);
-        else if (child->hasTagName ("page-margins"))
+        else if (IsNamed (*child, "page-margins"))
             for (const auto* margin : child->getChildIterator())
             {
-                if (margin->hasTagName ("left-margin"))
+                if (IsNamed (*margin, "left-margin"))
                     m_import.m_leftMargin = units (*margin);
-                else if (margin->hasTagName ("right-margin"))
+                else if (IsNamed (*margin, "right-margin"))
                     m_import.m_rightMargin = units (*margin);
-                else if (margin->hasTagName ("top-margin"))
+                else if (IsNamed (*margin, "top-margin"))
                     m_import.m_topMargin = units (*margin);
-                else if (margin->hasTagName ("bottom-margin"))
+                else if (IsNamed (*margin, "bottom-margin"))
                     m_import.m_bottomMargin = units (*margin);
             }
     }
@@ -150,13 +151,13 @@ int CMusicXmlHeader::ReadSystemLayout (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("system-distance"))
+        if (IsNamed (*child, "system-distance"))
         {
             m_import.m_systemDistance = m_import.TenthsToUnits (static_cast<float> (GetElementInt (*child)));
             m_import.m_defaultSystemGap = m_import.TenthsToGap (*child);
             m_import.KeepClosestSystemGap (m_import.m_defaultSystemGap);
         }
-        else if (child->hasTagName ("top-system-distance"))
+        else if (IsNamed (*child, "top-system-distance"))
         {
             m_import.m_topSystemDistance = m_import.TenthsToUnits (static_cast<float> (GetElementInt (*child)));
             m_import.m_defaultTopSystemGap = m_import.TenthsToGap (*child);
@@ -169,7 +170,7 @@ int CMusicXmlHeader::ReadSystemLayout (const juce::XmlElement& element)
 int CMusicXmlHeader::ReadStaffLayout (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
-        if (child->hasTagName ("staff-distance"))
+        if (IsNamed (*child, "staff-distance"))
         {
             m_import.m_staffDistance = std::clamp (GetElementInt (*child), -12000, 12000) * 100 / 10;
             m_import.m_defaultStaffGap = m_import.TenthsToGap (*child);

@@ -54,6 +54,7 @@
 #include "notation/CTrkBarEntry.h"
 #include "notation/TTupletInfo.h"
 #include "items/CTextJumper.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +132,7 @@ namespace
         const auto container = ParseZipEntry (zip, containerIndex);
         if (container == nullptr)
             return nullptr;
-        const auto* rootFiles = container->getChildByName ("rootfiles");
+        const auto* rootFiles = FindChildNamed (*container, "rootfiles");
         const auto* first = rootFiles != nullptr ? rootFiles->getFirstChildElement() : nullptr;
         if (first == nullptr)
             return nullptr;
@@ -644,17 +645,17 @@ int CMusicXmlImport::MeasureContentClocks (const juce::XmlElement& measure) cons
         const juce::String tag = child->getTagName();
         if (tag == "attributes")
         {
-            if (const auto* value = child->getChildByName ("divisions"); value != nullptr && GetElementInt (*value) > 0)
+            if (const auto* value = FindChildNamed (*child, "divisions"); value != nullptr && GetElementInt (*value) > 0)
                 divisions = GetElementInt (*value);
         }
         else if (tag == "backup")
-            clock = std::max<std::int64_t> (0, clock - clocksOf (child->getChildByName ("duration")));
+            clock = std::max<std::int64_t> (0, clock - clocksOf (FindChildNamed (*child, "duration")));
         else if (tag == "forward")
-            clock += clocksOf (child->getChildByName ("duration"));
-        else if (tag == "note" && child->getChildByName ("chord") == nullptr && child->getChildByName ("grace") == nullptr)
+            clock += clocksOf (FindChildNamed (*child, "duration"));
+        else if (tag == "note" && FindChildNamed (*child, "chord") == nullptr && FindChildNamed (*child, "grace") == nullptr)
         {
-            std::int64_t length = clocksOf (child->getChildByName ("duration"));
-            if (const auto* type = child->getChildByName ("type"))
+            std::int64_t length = clocksOf (FindChildNamed (*child, "duration"));
+            if (const auto* type = FindChildNamed (*child, "type"))
                 for (int i = 0; i < 8; ++i)
                     if (GetElementText (*type).trim() == gXmlNoteTypes[static_cast<std::size_t> (i)])
                     {
@@ -665,10 +666,10 @@ int CMusicXmlImport::MeasureContentClocks (const juce::XmlElement& measure) cons
                             nominal += addition;
                             addition /= 2.0;
                         }
-                        if (const auto* modification = child->getChildByName ("time-modification"))
+                        if (const auto* modification = FindChildNamed (*child, "time-modification"))
                         {
-                            const auto* actual = modification->getChildByName ("actual-notes");
-                            const auto* normal = modification->getChildByName ("normal-notes");
+                            const auto* actual = FindChildNamed (*modification, "actual-notes");
+                            const auto* normal = FindChildNamed (*modification, "normal-notes");
                             if (actual != nullptr && normal != nullptr && GetElementInt (*actual) > 0)
                                 nominal = nominal * GetElementInt (*normal) / GetElementInt (*actual);
                         }
@@ -696,7 +697,7 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
                                                         : bar->m_meter.m_barClocks;
     if (m_partIndex == 0)
         for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
-            if (const auto* time = attributes->getChildByName ("time"))
+            if (const auto* time = FindChildNamed (*attributes, "time"))
             {
                 if (const int clocks = TimeNumbersClocks (ReadTimeNumbers (*time)); clocks > 0)
                     meter = std::min (clocks, static_cast<int> (MAX_MEASURE_CLOCK));
@@ -726,7 +727,7 @@ bool CMusicXmlImport::FitUnmeteredMeasure (const juce::XmlElement& measure, TXml
     TXmlPart& part = Part();
     for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
         for (const auto* time : attributes->getChildWithTagNameIterator ("time"))
-            part.unmetered = time->getChildByName ("senza-misura") != nullptr;
+            part.unmetered = FindChildNamed (*time, "senza-misura") != nullptr;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (! part.unmetered || bar == nullptr)
         return true;

@@ -4,6 +4,7 @@
 #include "interchange/MusicXmlArticulations.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <iterator>
@@ -52,8 +53,8 @@ int CMusicXmlMarkWriter::WriteNoteMarks (juce::XmlElement& noteElement, CBarItem
     }
     // The schema lists "accidental-mark" after the other ornaments; with no
     // other ornament it stands in the notations themselves.
-    if (auto* notations = noteElement.getChildByName ("notations"))
-        if (auto* ornaments = notations->getChildByName ("ornaments"))
+    if (auto* notations = FindChildNamed (noteElement, "notations"))
+        if (auto* ornaments = FindChildNamed (*notations, "ornaments"))
         {
             std::vector<juce::XmlElement*> marks;
             for (auto* child : ornaments->getChildWithTagNameIterator ("accidental-mark"))

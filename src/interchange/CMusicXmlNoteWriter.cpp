@@ -14,6 +14,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 #include "render/MusicNameTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -238,8 +239,8 @@ int CMusicXmlNoteWriter::WriteNote (juce::XmlElement& measure, CBarItem& item)
         if ((head->m_links & (THeadPart::TIE_IN | THeadPart::TIE_OUT)) != 0)
             spanners.WriteTied (*element, item, h);
         // The schema keeps the lyrics last; glissandi and ties came after them.
-        auto* notations = element->getChildByName ("notations");
-        auto* lyric = element->getChildByName ("lyric");
+        auto* notations = FindChildNamed (*element, "notations");
+        auto* lyric = FindChildNamed (*element, "lyric");
         if (notations != nullptr && lyric != nullptr && ChildIndex (*element, *notations) > ChildIndex (*element, *lyric))
         {
             element->removeChildElement (notations, false);

@@ -23,6 +23,7 @@
 #include "notation/CRest.h"
 #include "notation/TNoteMark.h"
 #include "render/MusicNameTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ namespace
     // under: its "staff" child, which follows the pitch in the note.
     int ShiftStaffOf (const juce::XmlElement& note)
     {
-        const auto* staff = note.getChildByName ("staff");
+        const auto* staff = FindChildNamed (note, "staff");
         return staff != nullptr ? std::clamp (GetElementInt (*staff) - 1, 0, 3) : 0;
     }
 
@@ -285,13 +286,13 @@ void CMusicXmlNotes::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chil
         note.wholeMeasure = child.getStringAttribute ("measure") == "yes";
         if (element.getStringAttribute ("print-object") == "no")
             note.hiddenRest = true;
-        if (const auto* step = child.getChildByName ("display-step"))
+        if (const auto* step = FindChildNamed (child, "display-step"))
         {
             const juce::String text = GetElementText (*step).trim();
             if (text.isNotEmpty())
                 note.step = StepOf (text);
         }
-        if (const auto* octave = child.getChildByName ("display-octave"))
+        if (const auto* octave = FindChildNamed (child, "display-octave"))
             note.octave = GetElementInt (*octave);
     }
     else if (tag == "duration")
@@ -380,12 +381,12 @@ void CMusicXmlNotes::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chil
         int count = 1;
         for (const auto* sibling = element.getNextElement(); sibling != nullptr; sibling = sibling->getNextElement())
         {
-            if (! sibling->hasTagName ("note"))
+            if (! IsNamed (*sibling, "note"))
                 continue;
-            if (sibling->getChildByName ("grace") == nullptr)
+            if (FindChildNamed (*sibling, "grace") == nullptr)
                 break;
             // The other notes of a grace chord share its place.
-            if (sibling->getChildByName ("chord") == nullptr)
+            if (FindChildNamed (*sibling, "chord") == nullptr)
                 ++count;
         }
         m_import.m_graceOffset = 10 * count;
@@ -401,9 +402,9 @@ void CMusicXmlNotes::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chil
         CMusicXmlLyrics (m_import).ReadLyric (note, child);
     else if (tag == "time-modification")
     {
-        if (const auto* actual = child.getChildByName ("actual-notes"))
+        if (const auto* actual = FindChildNamed (child, "actual-notes"))
             note.tupletActual = std::clamp (GetElementInt (*actual), 0, 255);
-        if (const auto* normal = child.getChildByName ("normal-notes"))
+        if (const auto* normal = FindChildNamed (child, "normal-notes"))
             note.tupletNormal = std::clamp (GetElementInt (*normal), 0, 255);
     }
 }
@@ -431,11 +432,11 @@ void CMusicXmlNotes::ReadNotations (TXmlNote& note, const juce::XmlElement& elem
         {
             for (const auto* value : child->getChildIterator())
             {
-                if (value->hasTagName ("fret"))
+                if (IsNamed (*value, "fret"))
                     note.fret = GetElementInt (*value);
-                else if (value->hasTagName ("string"))
+                else if (IsNamed (*value, "string"))
                     note.string = GetElementInt (*value) - 1;
-                else if (value->hasTagName ("stopped"))
+                else if (IsNamed (*value, "stopped"))
                     AddPendingMark (note, MARK_STOPPED, 0);
             }
         }
@@ -471,7 +472,7 @@ void CMusicXmlNotes::ReadNoteMarks (TXmlNote& note, const juce::XmlElement& elem
         const int placement = PlacementOf (*child);
         const auto* next = child->getNextElement();
         // A mark with a dot is its element and a staccato, in either order.
-        if (next != nullptr && (next->hasTagName ("staccato") || tag == "staccato"))
+        if (next != nullptr && (IsNamed (*next, "staccato") || tag == "staccato"))
         {
             const int dotted = MusicXmlArticulations::CodeFor (tag == "staccato" ? next->getTagName() : tag, true);
             if (dotted >= 0)

@@ -9,6 +9,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/PageFurniture.h"
+#include "platform/XmlNames.h"
 
 #include <vector>
 
@@ -291,30 +292,30 @@ void CMusicXmlPages::ReadPrintLayout (const juce::XmlElement& element)
     CScore& score = *m_import.m_pScore;
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("system-layout") && m_import.m_partIndex == 0)
+        if (IsNamed (*child, "system-layout") && m_import.m_partIndex == 0)
         {
             CLine* line = score.GetLine (score.IsLinearView() ? 0 : m_import.m_systemIndex);
             if (line == nullptr)
                 continue;
             for (const auto* value : child->getChildIterator())
             {
-                if (value->hasTagName ("system-margins"))
+                if (IsNamed (*value, "system-margins"))
                 {
-                    if (const auto* left = value->getChildByName ("left-margin"))
+                    if (const auto* left = FindChildNamed (*value, "left-margin"))
                         line->m_hOffset = m_import.m_systemLeftMargin = m_import.TenthsToHundredths (static_cast<float> (GetElementInt (*left)));
-                    if (const auto* right = value->getChildByName ("right-margin"))
+                    if (const auto* right = FindChildNamed (*value, "right-margin"))
                         line->m_endHOffset = m_import.m_systemRightMargin = m_import.TenthsToHundredths (static_cast<float> (GetElementInt (*right)));
                 }
-                else if (value->hasTagName ("top-system-distance") || value->hasTagName ("system-distance"))
+                else if (IsNamed (*value, "top-system-distance") || IsNamed (*value, "system-distance"))
                 {
                     line->m_vOffset = m_import.TenthsToGap (*value);
                     KeepPrintedGap (score.IsLinearView() ? 0 : m_import.m_systemIndex, -1, line->m_vOffset);
-                    if (value->hasTagName ("system-distance"))
+                    if (IsNamed (*value, "system-distance"))
                         m_import.KeepClosestSystemGap (line->m_vOffset);
                 }
             }
         }
-        else if (child->hasTagName ("staff-layout"))
+        else if (IsNamed (*child, "staff-layout"))
         {
             CBar* bar = score.GetBar (m_import.m_measureIndex);
             CLine* line = bar != nullptr ? bar->GetLine() : nullptr;

@@ -6,6 +6,7 @@
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
 #include "render/InstrumentList.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ int CMusicXmlPartList::ReadPartList (const juce::XmlElement& element)
     m_import.m_groups.fill ({});
     for (const auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("score-part"))
+        if (IsNamed (*child, "score-part"))
         {
             // The table holds 128 parts: further ones are left out with their "part" elements.
             if (m_import.m_partCount < CMusicXmlImport::MAX_PARTS)
@@ -68,7 +69,7 @@ int CMusicXmlPartList::ReadPartList (const juce::XmlElement& element)
             else
                 m_import.m_skippedPartIds.add (child->getStringAttribute ("id"));
         }
-        else if (child->hasTagName ("part-group"))
+        else if (IsNamed (*child, "part-group"))
             ReadPartGroup (*child);
     }
     if (m_import.m_partCount == 0)
@@ -136,9 +137,9 @@ void CMusicXmlPartList::ReadScorePart (const juce::XmlElement& element)
         else if (tag == "score-instrument")
         {
             part.scoreInstrumentId = child->getStringAttribute ("id");
-            if (const auto* name = child->getChildByName ("instrument-name"))
+            if (const auto* name = FindChildNamed (*child, "instrument-name"))
                 part.instrumentName = GetElementText (*name);
-            if (const auto* sound = child->getChildByName ("instrument-sound"))
+            if (const auto* sound = FindChildNamed (*child, "instrument-sound"))
             {
                 const int index = FindInstrument (HashSoundId (GetElementText (*sound)));
                 const int program = index >= 0 ? GetInstrumentProgram (GetInstrumentRecord (index).tableIndex) : -1;
@@ -151,9 +152,9 @@ void CMusicXmlPartList::ReadScorePart (const juce::XmlElement& element)
             part.midiInstrumentId = child->getStringAttribute ("id");
             for (const auto* value : child->getChildIterator())
             {
-                if (value->hasTagName ("midi-channel"))
+                if (IsNamed (*value, "midi-channel"))
                     part.midiChannel = std::clamp (GetElementInt (*value), 0, 16);
-                else if (value->hasTagName ("midi-program"))
+                else if (IsNamed (*value, "midi-program"))
                     part.midiProgram = std::clamp (GetElementInt (*value), 0, 128);
             }
         }

@@ -10,6 +10,7 @@
 #include "music/PitchTables.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/TTupletInfo.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <array>
@@ -35,12 +36,12 @@ void CMusicXmlTuplets::ReadTuplet (TXmlNote& note, const juce::XmlElement& eleme
         tuplet.actual = note.tupletActual;
         tuplet.normal = note.tupletNormal;
         tuplet.startNote = note.serial;
-        const auto* shownActual = element.getChildByName ("tuplet-actual");
-        const auto* shownNormal = element.getChildByName ("tuplet-normal");
+        const auto* shownActual = FindChildNamed (element, "tuplet-actual");
+        const auto* shownNormal = FindChildNamed (element, "tuplet-normal");
         if (shownActual != nullptr && shownNormal != nullptr)
         {
-            tuplet.shownActual = std::clamp (shownActual->getChildElementAllSubText ("tuplet-number", {}).getIntValue(), 0, 255);
-            tuplet.shownNormal = std::clamp (shownNormal->getChildElementAllSubText ("tuplet-number", {}).getIntValue(), 0, 255);
+            tuplet.shownActual = std::clamp (ChildTextNamed (*shownActual, "tuplet-number", {}).getIntValue(), 0, 255);
+            tuplet.shownNormal = std::clamp (ChildTextNamed (*shownNormal, "tuplet-number", {}).getIntValue(), 0, 255);
         }
         tuplet.started = true;
         part.tuplets.push_back (tuplet);

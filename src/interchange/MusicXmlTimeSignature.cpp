@@ -1,6 +1,7 @@
 #include "interchange/MusicXmlTimeSignature.h"
 
 #include "music/PitchTables.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <numeric>
@@ -42,9 +43,9 @@ TXmlTimeNumbers ReadTimeNumbers (const juce::XmlElement& time)
     std::vector<TFraction> fractions;
     for (const auto* child : time.getChildIterator())
     {
-        if (child->hasTagName ("beats"))
+        if (IsNamed (*child, "beats"))
             fractions.push_back ({ BeatGroups (child->getAllSubText()), 0 });
-        else if (child->hasTagName ("beat-type") && ! fractions.empty() && fractions.back().bottom == 0)
+        else if (IsNamed (*child, "beat-type") && ! fractions.empty() && fractions.back().bottom == 0)
             fractions.back().bottom = child->getAllSubText().trim().getIntValue();
     }
     TXmlTimeNumbers numbers;

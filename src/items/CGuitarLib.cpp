@@ -8,6 +8,7 @@
 #include "prefs/SettingFiles.h"
 #include "render/ChordTables.h"
 #include "render/FontTable.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -295,7 +296,7 @@ namespace
         bool started = false;
         for (const juce::XmlElement* frame : chord.getChildIterator())
         {
-            started = started || frame->hasTagName ("Frame");
+            started = started || IsNamed (*frame, "Frame");
             if (! started)
                 continue;
             record.m_numFrets = static_cast<std::uint8_t> (CXmlAttr::GetInt (*frame, "numFrets", record.m_numFrets));
@@ -315,7 +316,7 @@ namespace
         bool started = false;
         for (const juce::XmlElement* child : parent.getChildIterator())
         {
-            started = started || child->hasTagName (name);
+            started = started || IsNamed (*child, name);
             if (started)
                 visit (*child);
         }

@@ -26,6 +26,7 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -1162,7 +1163,7 @@ void CHairpin::Ops::ReadXml (CHairpin& self, const juce::XmlElement& element)
     std::fill (std::begin (self.m_dynamicType), std::end (self.m_dynamicType), static_cast<std::int16_t> (0));
     std::fill (std::begin (self.m_dynamicHOffset), std::end (self.m_dynamicHOffset), static_cast<std::int16_t> (0));
     std::fill (std::begin (self.m_dynamicVOffset), std::end (self.m_dynamicVOffset), static_cast<std::int16_t> (0));
-    const juce::XmlElement* child = element.getChildByName (CXmlAttr::Name ("Dynamic"));
+    const juce::XmlElement* child = FindChildNamed (element, CXmlAttr::Name ("Dynamic"));
     for (; child != nullptr; child = child->getNextElement())
     {
         const int index = CXmlAttr::GetInt (*child, "index", 0);

@@ -1,6 +1,7 @@
 #include "platform/CSettingsFile.h"
 
 #include "platform/CSafeXmlReader.h"
+#include "platform/XmlNames.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ bool CSettingsFile::reload()
         return true;
 
     const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::ParseFile (m_file);
-    if (root == nullptr || ! root->hasTagName (FILE_TAG))
+    if (root == nullptr || ! IsNamed (*root, FILE_TAG))
     {
         m_loadedOk = false;
         return false;

@@ -209,8 +209,10 @@ bool MapFontName (std::span<const TFontStorage> fontTable, TFontInfo& info)
         return false;
     }
 
-    // A name of 32 characters fills the field without a terminator.
-    juce::String name = juce::String::fromUTF8 (entry->m_name, static_cast<int> (strnlen (entry->m_name, TFontStorage::NAME_SIZE)));
+    // The table comes only from the older binary files, which stored their
+    // names in the 8-bit code page; a name of 32 characters fills the field
+    // without a terminator.
+    juce::String name = Latin1ToString (entry->m_name, static_cast<int> (strnlen (entry->m_name, TFontStorage::NAME_SIZE)));
     if (name == "Times")
         name = "Times New Roman";
     else if (name == "Corvane" || name == "Corvane New")

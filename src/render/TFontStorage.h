@@ -15,7 +15,8 @@ struct TFontStorage
     static constexpr int NAME_SIZE = 32;
 
     std::int16_t m_id = 0;          // font id inside the file
-    char m_name[NAME_SIZE] = {};    // the font's name, NUL-terminated when shorter;
+    char m_name[NAME_SIZE] = {};    // the font's name as the file stored it, in the 8-bit
+                                    // code page (not UTF-8), NUL-terminated when shorter;
                                     // a name of 32 characters fills the field without one
 };
 #pragma pack(pop)

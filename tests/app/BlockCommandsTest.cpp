@@ -430,6 +430,17 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_EQ (DescribeBlock (CMD_OSSIA_BELOW, context).shortName, "Add Ossia Below Staff");
     context.ossiaAbove = false;
 
+    // A set or a score stored without a name is shown by its number, still
+    // there to choose: the command manager takes no nameless command.
+    context.trackSetNames = { "", "Winds" };
+    context.openScoreNames = { "Sonata", "" };
+    EXPECT_EQ (DescribeBlock (0x2321, context).shortName, "Track Set 1");
+    EXPECT_TRUE (BlockEnabled (0x2321, context));
+    EXPECT_EQ (DescribeBlock (0x2901, context).shortName, "Score 2");
+    EXPECT_TRUE (BlockTicked (0x2901, context));
+    context.trackSetNames = { "Strings", "Winds" };
+    context.openScoreNames = { "Sonata", "Etude" };
+
     // While the key bindings dialog runs the score items keep their names.
     context.keyBindingsOpen = true;
     EXPECT_EQ (DescribeBlock (0x2901, context).shortName, "Score 2");
@@ -454,15 +465,20 @@ TEST (BlockCommandsTest, NamesFollowTheProgram)
     EXPECT_EQ (DescribeBlock (0x2726, context).defaultKeypresses[0], juce::KeyPress (juce::KeyPress::F10Key));
 }
 
-// Categories, and the palette describer: nothing before the tool panel,
-// then the palette's name, category and keys; never disabled or ticked.
+// Categories, and the palette describer: before the tool panel the table's
+// name, category and keys, disabled (nothing could carry it out, and the
+// command manager takes no nameless command); then the palette's name,
+// category and keys, never disabled or ticked.
 TEST (BlockCommandsTest, PaletteCommandsWaitForTheToolPanel)
 {
     auto context = ShownScore();
     context.toolPanel = false;
-    EXPECT_TRUE (DescribeBlock (0x5001, context).shortName.isEmpty());
-    EXPECT_TRUE (DescribeBlock (0x5001, context).categoryName.isEmpty());
-    EXPECT_TRUE (DescribeBlock (0x5001, context).defaultKeypresses.isEmpty());
+    EXPECT_EQ (DescribeBlock (0x5001, context).shortName, "Whole Note");
+    EXPECT_EQ (DescribeBlock (0x5001, context).categoryName, "Note Palette");
+    EXPECT_EQ (DescribeBlock (0x5001, context).defaultKeypresses, GetDefaultKeyPresses (0x5001));
+    EXPECT_FALSE (BlockEnabled (0x5001, context));
+    EXPECT_FALSE (BlockEnabled (0x3600, context));
+    EXPECT_TRUE (DescribeBlock (0x5600, context).shortName.isEmpty());
 
     context = TCommandContext {};
     context.toolPanel = true;

@@ -15,6 +15,7 @@
 #include "commands/TrackMixerOps.h"
 #include "model/score/CScore.h"
 #include "prefs/SettingFiles.h"
+#include "support/CAssertionLogger.h"
 #include "support/FakeAudioSystem.h"
 #include "support/ScoreFixture.h"
 #include "support/TestAudioEngine.h"
@@ -120,7 +121,16 @@ TEST_F (OutsideXmlFilesTest, DeepAndBadlyEncodedTextsAreRefusedByEveryReader)
                      && gAudioEngine->SavePatchFile (m_file, 0, -1, "Library", nullptr);
           } },
         { "patch list", "<Patches>|<Patch/></Patches>",
-          [] (const juce::MemoryBlock& bytes) { return RemapTrackSounds (0, bytes.toString(), true, false); } },
+          [] (const juce::MemoryBlock& bytes) {
+              // The bytes go in as they are, badly encoded ones too: the
+              // framework's text warns about those on purpose here.
+              juce::String text;
+              {
+                  const CAssertionLogger::Expect rawBytes ("juce_String.cpp");
+                  text = bytes.toString();
+              }
+              return RemapTrackSounds (0, text, true, false);
+          } },
         { "effect state", "<ReverbSettings roomSize=\"0.25\">|</ReverbSettings>",
           [] (const juce::MemoryBlock& bytes) {
               CReverbProcessor processor;

@@ -70,7 +70,7 @@ namespace
                 frame.m_fingerPos[i] = static_cast<std::int8_t> (c.fingers[static_cast<std::size_t> (i)]);
         }
         frame.SetFrameFlag (CGuitarFrame::FLAG_FINGERS_IN_DOTS, c.fingersInDots);
-        if (juce::String (c.storedName).isNotEmpty())
+        if (c.storedName[0] != 0)
         {
             frame.SetName (juce::String::fromUTF8 (c.storedName));
             frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);

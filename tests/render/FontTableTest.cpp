@@ -257,4 +257,13 @@ TEST_F (FontTableTest, MapFontNameTranslatesThroughTheFileTable)
     TFontInfo info { 23, 10, 0, 0 };
     EXPECT_FALSE (MapFontName (table, info));
     EXPECT_EQ (info.m_id, 6);
+
+    // The files stored names in the 8-bit code page: "Garamond Ital" with an
+    // e acute (byte 0xE9) is the installed font of that name, not bytes
+    // taken for UTF-8.
+    gFontNames.add (juce::String::fromUTF8 ("Garamond Ital\xc3\xa9"));
+    std::strcpy (table[3].m_name, "Garamond Ital\xe9");
+    info = { 23, 10, 0, 0 };
+    EXPECT_FALSE (MapFontName (table, info));
+    EXPECT_EQ (info.m_id, 7);
 }

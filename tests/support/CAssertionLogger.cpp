@@ -9,35 +9,20 @@ namespace
 {
     const char* const ASSERTION_PREFIX = "JUCE Assertion failure in ";
 
-    // The framework assertions some tests still make, each with what makes
-    // it; they are printed but do not fail a test. Every other one fails the
-    // test that makes it. Mend the cause and take its line off.
+    // The framework assertions that tests make on purpose, each with the
+    // tests that make it; they are printed but do not fail a test. Every
+    // other one fails the test that makes it: the program never makes one.
     const char* const KNOWN_ASSERTIONS[] = {
-        // A command registered with an empty short name (MainMenusTest).
-        "juce_ApplicationCommandManager.cpp:55",
-        // A plug-in editor made while the processor still has an active one
-        // (CPluginWindowTest, ProgramGlobals).
-        "juce_AudioProcessorEditor.cpp:47",
-        // A component not on screen asked for its screen position or focus
-        // (CDialogTest, CMainViewTest, CTimePaneTest).
-        "juce_Component.cpp:2990",
-        // Hand-made drag events without a button down (CDragRectTest).
+        // Drag events made by hand without a button down, on purpose
+        // (CDragRectTest).
         "juce_ComponentDragger.cpp:36",
         "juce_ComponentDragger.cpp:46",
-        // A null listener added (CStemDlgTest, CTrackStateDlgTest).
-        "juce_ListenerList.h:96",
-        // A look and feel deleted while a component still refers to it
-        // (CMainWindowTest).
-        "juce_LookAndFeel.cpp:71",
-        // Text made from bytes that are not valid UTF-8 (PCScoreFileTest) or
-        // ASCII (ChordPictureTest).
-        "juce_String.cpp:2134",
-        "juce_String.cpp:315",
-        // A VST 2 plug-in whose entry point gives no effect (CScanDialogTest,
-        // DebianPluginsPlayTest, LoadAriaInstrumentTest, PluginMenusTest).
+        // A VST 2 plug-in of the machine, the Debian Dragonfly Room Reverb,
+        // whose effect record leaves its object field empty: the plug-in's
+        // own, loaded on purpose by the tests of real plug-ins
+        // (CScanDialogTest, DebianPluginsPlayTest, LoadAriaInstrumentTest,
+        // PluginMenusTest).
         "juce_VSTPluginFormat.cpp:2161",
-        // A tag name compared with a namespace prefix (NativeReaderMutationTest).
-        "juce_XmlElement.cpp:476",
     };
 }
 

@@ -11,6 +11,7 @@
 #include "model/score/CScore.h"
 #include "model/score/PartLinks.h"
 #include "render/FontTable.h"
+#include "platform/XmlNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -636,7 +637,7 @@ void CScoreParts::ReadActiveParts (const juce::XmlElement& root)
     const juce::XmlElement* active = CXmlAttr::FindChild (root, "ActiveParts");
     if (active == nullptr)
         return;
-    if (const juce::XmlElement* number = active->getChildByName ("barNumber"))
+    if (const juce::XmlElement* number = FindChildNamed (*active, "barNumber"))
     {
         TPartBarNumber& b = m_score.m_partBarNumber;
         GetFontAttribute (*number, "font", b.font);

@@ -5,6 +5,7 @@
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
+#include "platform/XmlNames.h"
 
 namespace
 {
@@ -92,7 +93,7 @@ namespace
     template <typename TList>
     const juce::XmlElement* ReadChild (const juce::XmlElement& parent, const char* name, TList list)
     {
-        const juce::XmlElement* child = parent.getChildByName (name);
+        const juce::XmlElement* child = FindChildNamed (parent, name);
         if (child != nullptr)
         {
             CXmlAttr::CFieldReader reader (*child, CXmlAttr::TMissing::ZERO);
@@ -105,7 +106,7 @@ namespace
     template <typename TFill>
     void ReadItems (const juce::XmlElement& parent, const char* name, int count, TFill fill)
     {
-        const juce::XmlElement* list = parent.getChildByName (name);
+        const juce::XmlElement* list = FindChildNamed (parent, name);
         if (list == nullptr)
             return;
         int i = 0;
@@ -255,14 +256,14 @@ void TPart::ReadXml (const juce::XmlElement& element)
             SetPrinterName (printerText != nullptr ? *printerText : juce::String());
         }
 
-    if (const auto* spacing = element.getChildByName ("noteSpacing"))
+    if (const auto* spacing = FindChildNamed (element, "noteSpacing"))
         ReadNoteSpacing (noteSpacing, *spacing);
-    if (const auto* settings = element.getChildByName ("engraver"))
+    if (const auto* settings = FindChildNamed (element, "engraver"))
         ReadEngraverSettings (engraver, *settings);
 
     // The record holds eight track entries: a longer list keeps its first
     // eight and drops the rest rather than writing past the array.
-    if (const auto* list = element.getChildByName ("tracks"))
+    if (const auto* list = FindChildNamed (element, "tracks"))
     {
         numTracks = 0;
         for (const auto* child : list->getChildIterator())
@@ -276,7 +277,7 @@ void TPart::ReadXml (const juce::XmlElement& element)
             GetIntListAttribute (*child, "diviSelection", entry.diviSelection, TPartTrack::NUM_DIVISI);
         }
     }
-    if (const auto* voiceTable = element.getChildByName ("voiceTable"); voiceTable != nullptr && voiceTable->hasAttribute ("values"))
+    if (const auto* voiceTable = FindChildNamed (element, "voiceTable"); voiceTable != nullptr && voiceTable->hasAttribute ("values"))
         for (int i = 0; i < numTracks; ++i)
             tracks[i].unisonType[0] = 1;
 }

@@ -384,9 +384,10 @@ void CDialog::timerCallback()
 {
     if (! isShowing())
         return;
-    if (m_pEditLabel != nullptr)
+    if (m_pEditLabel != nullptr && m_pEditLabel->isShowing())
         m_pEditLabel->showEditor();
-    if (m_pFocusComp != nullptr)
+    // A focus field on a page that is not shown waits for none.
+    if (m_pFocusComp != nullptr && m_pFocusComp->isShowing())
         m_pFocusComp->grabKeyboardFocus();
     stopTimer();
 }

@@ -121,7 +121,8 @@ int CFontListBox::RunBelow (juce::Component& button, int fontId, int height)
         list.selectRow (fontId);
         list.scrollToEnsureRowIsOnscreen (fontId);
     }
-    list.grabKeyboardFocus();
+    if (list.isShowing())
+        list.grabKeyboardFocus();
     const int result = list.runModalLoop();
     parent->removeChildComponent (&list);
     return result >= 0 && result < gFontNames.size() ? result : -1;

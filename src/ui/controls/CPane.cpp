@@ -141,7 +141,10 @@ void CPane::AddListenedField (juce::Component& field, CColorListener& colours, j
 void CPane::AddNumeric (CNumeric& field, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
                         bool dialogColours, juce::uint32 formatFlags)
 {
-    AddListenedField (field, field, bounds, dialogColours, [&field, listener] { field.addListener (listener); });
+    AddListenedField (field, field, bounds, dialogColours, [&field, listener] {
+        if (listener != nullptr)
+            field.addListener (listener);
+    });
     field.SetFormat (formatFlags);
 }
 
@@ -149,14 +152,20 @@ void CPane::AddNumeric (CNumeric& field, juce::Label::Listener* listener, juce::
 void CPane::AddEditBox (CEditBox& box, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
                         bool dialogColours)
 {
-    AddListenedField (box, box, bounds, dialogColours, [&box, listener] { box.addListener (listener); });
+    AddListenedField (box, box, bounds, dialogColours, [&box, listener] {
+        if (listener != nullptr)
+            box.addListener (listener);
+    });
 }
 
 // The common steps.
 void CPane::AddComboBox (CComboBox& box, juce::ComboBox::Listener* listener, juce::Rectangle<int> bounds,
                          bool dialogColours)
 {
-    AddListenedField (box, box, bounds, dialogColours, [&box, listener] { box.addListener (listener); });
+    AddListenedField (box, box, bounds, dialogColours, [&box, listener] {
+        if (listener != nullptr)
+            box.addListener (listener);
+    });
 }
 
 // Parent, bounds, text, listener, front, style and focus, colours, fit.
@@ -165,7 +174,8 @@ void CPane::AddButton (CButton& button, juce::Button::Listener* listener, juce::
 {
     Adopt (&button, bounds);
     button.setButtonText (text);
-    button.addListener (listener);
+    if (listener != nullptr)
+        button.addListener (listener);
     button.toFront (false);
     button.m_bDlgStyle = (styleFlag & 0xff) != 0;
     button.setWantsKeyboardFocus ((styleFlag & 1) != 0);
@@ -227,7 +237,8 @@ void AddCommandButton (CFontCharBtn& button, juce::Component* pane, juce::Button
     if (pane != nullptr)
         pane->addChildComponent (&button, -1);
 
-    button.addListener (listener);
+    if (listener != nullptr)
+        button.addListener (listener);
     button.m_bRounded = true;
     button.m_fontHeight = 16;
     button.m_glyphOffset = 0;

@@ -65,6 +65,9 @@ public:
     void AddLabel (CLabel& label, juce::Rectangle<int> bounds, bool dialogColours, const juce::String& text,
                    juce::Justification justification, const juce::Font* fitFont = nullptr);
 
+    // In the Add helpers below a null listener leaves the control unheard
+    // (its owner reads it when the dialog ends).
+
     // A numeric field listened to by the listener, with its four format bytes.
     void AddNumeric (CNumeric& field, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
                      bool dialogColours, juce::uint32 formatFlags);

@@ -42,7 +42,7 @@ void CTextEditor::focusGained (juce::Component::FocusChangeType)
         return;
     if (! isCurrentlyModal (false) && isShowing())
         enterModalState (false, nullptr, false);
-    if (! hasKeyboardFocus (false))
+    if (isShowing() && ! hasKeyboardFocus (false))
         grabKeyboardFocus();
 }
 

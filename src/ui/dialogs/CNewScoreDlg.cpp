@@ -12,6 +12,7 @@
 #include "render/FontTable.h"
 #include "tasks/edit/KeySigName.h"
 #include "ui/itemdialogs/CChooseKeyDlg.h"
+#include "platform/XmlNames.h"
 
 namespace
 {
@@ -795,12 +796,12 @@ void CNewScoreDlg::FillTemplateList (juce::XmlElement& folder)
 {
     for (auto* child : folder.getChildIterator())
     {
-        if (child->hasTagName ("file"))
+        if (IsNamed (*child, "file"))
         {
             m_templateList.m_names.add (child->getStringAttribute ("name"));
             m_templateList.m_paths.add (child->getStringAttribute ("path"));
         }
-        else if (child->hasTagName ("folder"))
+        else if (IsNamed (*child, "folder"))
             FillTemplateList (*child);
     }
 }

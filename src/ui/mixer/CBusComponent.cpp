@@ -803,7 +803,8 @@ void CBusComponent::ClickInName (const juce::MouseEvent& event)
         if (gMixerView != nullptr)
             gMixerView->repaint();
     }), true);
-    text->grabKeyboardFocus();
+    if (text->isShowing())
+        text->grabKeyboardFocus();
 }
 
 // See the header.

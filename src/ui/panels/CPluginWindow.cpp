@@ -30,10 +30,13 @@ CPluginWindow::CPluginWindow (juce::AudioProcessorEditor* editor, juce::AudioPro
         toFront (false);
 }
 
-// Out of the list; content and look go.
+// Out of the list; the processor lets go of its editor before the editor
+// goes (else it would keep pointing at it), then content and look go.
 CPluginWindow::~CPluginWindow()
 {
     gPluginWindows.removeFirstMatchingValue (this);
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent()))
+        editor->processor.editorBeingDeleted (editor);
     clearContentComponent();
     setLookAndFeel (nullptr);
 }

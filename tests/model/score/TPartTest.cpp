@@ -229,3 +229,16 @@ TEST_F (PartRecordTest, NineTracksKeepEight)
     EXPECT_EQ (read.tracks[7].trackId, 27);
     EXPECT_EQ (read.tracks[7].diviSelection[7], 8);
 }
+
+// Tags are matched as written: the score's own "Tracks", "Engraver" and
+// "NoteSpacing" moved into a part (a damaged file) are not the part's
+// "tracks", "engraver" and "noteSpacing", and reading them stops nothing.
+TEST_F (PartRecordTest, TagsDifferingOnlyInCaseAreOtherElements)
+{
+    const juce::String track = "<track trackId=\"4\"/>";
+    const TPart read = ReadFirst (*RootWithPart ("<part><Tracks>" + track + track + "</Tracks>"
+                                                 "<tracks>" + track + "</tracks>"
+                                                 "<Engraver/><NoteSpacing/></part>"));
+    EXPECT_EQ (read.numTracks, 1);
+    EXPECT_EQ (read.tracks[0].trackId, 4);
+}

@@ -38,6 +38,10 @@ namespace
             m_page = std::make_unique<CTrackInfoPanel>();
             m_page->setSize (300, 640);
             m_page->UpdateFromTrack();
+            // On the screen, as a panel that takes clicks is: its cell
+            // editor takes the keyboard focus.
+            m_page->addToDesktop (0);
+            m_page->setVisible (true);
         }
 
         void TearDown() override
