@@ -29,6 +29,10 @@
 
 namespace
 {
+    // A wait's limit only keeps a hang from stalling the run; a loaded
+    // machine may take its time over an automatic save or a start.
+    constexpr int WAIT_LIMIT_MS = 60000;
+
     class RecoveryScenariosTest : public ProgramFixture
     {
     protected:
@@ -57,20 +61,20 @@ namespace
             // Step input from the menu command, whether or not the tool
             // panel has slid in yet.
             ASSERT_TRUE (Perform (CMD_STEP_INPUT));
-            ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
+            ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }, WAIT_LIMIT_MS));
             ASSERT_TRUE (PressKey ("8"));
             for (const char* key : { "c", "Return", "e", "Return", "g", "Return" })
                 ASSERT_TRUE (PressKey (juce::String (key))) << key;
             ASSERT_EQ (Pitches (*Score()), "60 64 67");
             ASSERT_TRUE (Perform (CMD_STEP_INPUT));
-            ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
+            ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }, WAIT_LIMIT_MS));
 
             // The interval has passed: the main view's timer saves the copy.
             m_copy = juce::File (gPrefs.m_autoSaveFolder).getChildFile ("Etude.stvx");
             ASSERT_FALSE (m_copy.exists());
             ASSERT_TRUE (gPrefs.m_autoSave);
             gMainScore->m_lastAutoSave = 0;
-            ASSERT_TRUE (RunLoopUntil ([this] { return m_copy.existsAsFile(); })) << m_copy.getFullPathName();
+            ASSERT_TRUE (RunLoopUntil ([this] { return m_copy.existsAsFile(); }, WAIT_LIMIT_MS)) << m_copy.getFullPathName();
             ASSERT_TRUE (Score()->m_bModified);
         }
 
@@ -93,7 +97,7 @@ namespace
         // and the copy is still there.
         void ExpectTheEditRecovered()
         {
-            ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr && Score()->m_bModified; }));
+            ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr && Score()->m_bModified; }, WAIT_LIMIT_MS));
             EXPECT_EQ (Pitches (*Score()), "60 64 67");
             EXPECT_EQ (Score()->GetFilePath(), m_file);
             EXPECT_EQ (Score()->GetDocumentName (-1), "Etude");
@@ -163,7 +167,7 @@ TEST_F (RecoveryScenariosTest, DeclinedCopyIsKept)
     WriteEtudeAndAutoSaveAnEdit();
     AnswerDialog<CYesNoCancel> ("the recovery question", [] (CYesNoCancel& box) { box.m_no.triggerClick(); });
     RestartAfterAbnormalEnd (m_file.getFullPathName().quoted());
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr; }));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr; }, WAIT_LIMIT_MS));
     RunLoop (300);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_EQ (Pitches (*Score()), "");
@@ -192,7 +196,7 @@ TEST_F (RecoveryScenariosTest, RecentFilesSurviveAnAbnormalEnd)
                 return value->getFirstChildElement()->getStringAttribute ("RecentFile_1") == file.getFullPathName();
         return false;
     };
-    EXPECT_TRUE (RunLoopUntil (listed)) << "the settings file lists the opened score before any quit";
+    EXPECT_TRUE (RunLoopUntil (listed, WAIT_LIMIT_MS)) << "the settings file lists the opened score before any quit";
 
     // A preference changed while the program runs is on disk too.
     gPrefs.m_saveMinutes = 7;
