@@ -5,14 +5,22 @@
 #include <map>
 #include <mutex>
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-    constexpr int CONNECT_TIMEOUT_MS = 500;
-    constexpr juce::uint32 MAGIC = 0x53544c4b;   // marks our messages on the pipe
+    constexpr juce::uint32 MAGIC = 0x53544c4b;        // marks the start of each message on a pipe
+    constexpr size_t LONGEST_MESSAGE = 1 << 20;        // more is no message of ours
+    constexpr int POLL_MS = 100;                        // how often the listener looks for its end
+    constexpr int ANSWER_WRITE_LIMIT_MS = 5000;
 
     // The claims this process holds: the lock file's descriptor of each name.
     std::mutex gClaimsLock;
@@ -23,69 +31,187 @@ namespace
     {
         return pipeName + ".lock";
     }
+
+    // The lock second starts take in turn: two senders at once would mix
+    // their messages on the one pipe and take each other's answers.
+    juce::String SendLockFileOf (const juce::String& pipeName)
+    {
+        return pipeName + ".send";
+    }
+
+    juce::String InPipeOf (const juce::String& pipeName) { return pipeName + "_in"; }
+    juce::String OutPipeOf (const juce::String& pipeName) { return pipeName + "_out"; }
+
+    // Milliseconds left until the end, never below zero.
+    int MsLeft (juce::uint32 end)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        return now >= end ? 0 : static_cast<int> (end - now);
+    }
+
+    // A message as it goes on a pipe: the mark, the length (both 32-bit
+    // little-endian) and the UTF-8 text.
+    std::string Frame (const juce::String& text)
+    {
+        const auto length = static_cast<juce::uint32> (text.getNumBytesAsUTF8());
+        std::string frame (8, '\0');
+        for (int i = 0; i < 4; ++i)
+        {
+            frame[static_cast<size_t> (i)] = static_cast<char> ((MAGIC >> (8 * i)) & 0xff);
+            frame[static_cast<size_t> (4 + i)] = static_cast<char> ((length >> (8 * i)) & 0xff);
+        }
+        return frame + std::string (text.toRawUTF8(), length);
+    }
+
+    // The first whole message in what was read, taken out of it. Bytes
+    // before a mark are dropped (what a sender that died half-way left on
+    // the pipe), so one damaged message never silences the link.
+    std::optional<juce::String> TakeFrame (std::string& read)
+    {
+        const std::string mark = Frame ({}).substr (0, 4);
+        for (;;)
+        {
+            const auto at = read.find (mark);
+            if (at == std::string::npos)
+            {
+                // Keep what may be the start of a mark.
+                if (read.size() > 3)
+                    read.erase (0, read.size() - 3);
+                return std::nullopt;
+            }
+            read.erase (0, at);
+            if (read.size() < 8)
+                return std::nullopt;
+
+            juce::uint32 length = 0;
+            for (int i = 0; i < 4; ++i)
+                length |= static_cast<juce::uint32> (static_cast<unsigned char> (read[static_cast<size_t> (4 + i)])) << (8 * i);
+            if (length > LONGEST_MESSAGE)
+            {
+                read.erase (0, 1);
+                continue;
+            }
+            if (read.size() < 8 + static_cast<size_t> (length))
+                return std::nullopt;
+
+            auto text = juce::String::fromUTF8 (read.data() + 8, static_cast<int> (length));
+            read.erase (0, 8 + static_cast<size_t> (length));
+            return text;
+        }
+    }
+
+    // Writes all the bytes to a non-blocking descriptor within the time.
+    bool WriteAll (int fd, const std::string& bytes, juce::uint32 end)
+    {
+        size_t done = 0;
+        while (done < bytes.size())
+        {
+            const auto written = ::write (fd, bytes.data() + done, bytes.size() - done);
+            if (written > 0)
+            {
+                done += static_cast<size_t> (written);
+                continue;
+            }
+            if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            if (MsLeft (end) == 0)
+                return false;
+            pollfd ready { fd, POLLOUT, 0 };
+            ::poll (&ready, 1, std::min (MsLeft (end), POLL_MS));
+        }
+        return true;
+    }
+
+    // Reads what a non-blocking descriptor holds now onto the end of read;
+    // false when the descriptor failed.
+    bool ReadAvailable (int fd, std::string& read)
+    {
+        char buffer[4096];
+        for (;;)
+        {
+            const auto got = ::read (fd, buffer, sizeof (buffer));
+            if (got > 0)
+            {
+                read.append (buffer, static_cast<size_t> (got));
+                continue;
+            }
+            return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        }
+    }
+
+    // A FIFO at the path: one made, or one already there; anything else of
+    // that name is removed first.
+    bool MakeFifo (const juce::String& path)
+    {
+        struct stat info {};
+        if (::lstat (path.toRawUTF8(), &info) == 0)
+        {
+            if (S_ISFIFO (info.st_mode))
+                return true;
+            ::unlink (path.toRawUTF8());
+        }
+        return ::mkfifo (path.toRawUTF8(), 0600) == 0 || errno == EEXIST;
+    }
+
+    // Closes a descriptor that may be none.
+    void CloseIfOpen (int& fd)
+    {
+        if (fd >= 0)
+            ::close (fd);
+        fd = -1;
+    }
 }
 
-// One end of the pipe. The listening end answers each message and reopens
-// when the second start has gone; a sending end keeps the answer it reads.
-class CInstanceLink::CPipeEnd : public juce::InterprocessConnection
+// The listening end. It holds the in-pipe open for reading and writing, so
+// that a second start can always open it for writing and the pipe never
+// reads as ended; each whole message goes to the message thread, and its
+// answer is written to the out-pipe, opened for that answer alone. Closing
+// the out-pipe after each answer lets the system drop whatever a sender left
+// unread there, so no answer is ever read by the next sender.
+class CInstanceLink::CListener : public juce::Thread
 {
 public:
-    // The listening end calls back on the message thread; a sending end
-    // (no owner) reads on the connection's own thread, with no message loop.
-    CPipeEnd (CInstanceLink* owner) : juce::InterprocessConnection (owner != nullptr, MAGIC), m_pOwner (owner) {}
-    ~CPipeEnd() override { disconnect(); }
-
-    void connectionMade() override {}
-
-    // The listening end opens a fresh pipe for the next start; a sending end
-    // stops waiting for an answer that cannot come any more.
-    void connectionLost() override
+    CListener (CInstanceLink& owner, int inPipe)
+        : juce::Thread ("Instance link"), m_owner (owner), m_inPipe (inPipe)
     {
-        if (m_pOwner == nullptr)
-        {
-            m_answered.signal();
-            return;
-        }
-
-        auto* owner = m_pOwner;
-        juce::MessageManager::callAsync ([owner, alive = m_alive] {
-            if (*alive)
-                owner->Reopen();
-        });
     }
 
-    // The listening end answers; a sending end keeps the answer.
-    void messageReceived (const juce::MemoryBlock& message) override
+    ~CListener() override
     {
-        if (m_pOwner == nullptr)
+        *m_alive = false;
+        stopThread (4 * POLL_MS);
+        CloseIfOpen (m_inPipe);
+    }
+
+    // Reads until told to stop; each message goes to the message thread.
+    void run() override
+    {
+        std::string read;
+        while (! threadShouldExit())
         {
+            pollfd ready { m_inPipe, POLLIN, 0 };
+            if (::poll (&ready, 1, POLL_MS) <= 0)
+                continue;
+            if (! ReadAvailable (m_inPipe, read))
+                return;
+            while (auto message = TakeFrame (read))
             {
-                const std::scoped_lock lock (m_answerLock);
-                m_answer = message.toString();
+                // "<sender's tag>\n<message>": the tag goes back with the answer.
+                const auto tag = message->upToFirstOccurrenceOf ("\n", false, false);
+                const auto text = message->fromFirstOccurrenceOf ("\n", false, false);
+                juce::MessageManager::callAsync ([owner = &m_owner, alive = m_alive, tag, text] {
+                    if (*alive)
+                        owner->Answer (tag, text);
+                });
             }
-            m_answered.signal();
-            return;
         }
-
-        const auto answer = m_pOwner->m_received ? m_pOwner->m_received (message.toString()) : juce::String();
-        sendMessage (juce::MemoryBlock (answer.toRawUTF8(), answer.getNumBytesAsUTF8()));
-    }
-
-    // The answer read, once it came (a sending end).
-    std::optional<juce::String> WaitForAnswer (int limitMs)
-    {
-        m_answered.wait (limitMs);
-        const std::scoped_lock lock (m_answerLock);
-        return m_answer;
     }
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool> (true);
 
 private:
-    CInstanceLink* m_pOwner;
-    juce::WaitableEvent m_answered;
-    std::mutex m_answerLock;
-    std::optional<juce::String> m_answer;
+    CInstanceLink& m_owner;
+    int m_inPipe;
 };
 
 // Keeps the name and the receiver; nothing is opened or claimed yet.
@@ -94,42 +220,51 @@ CInstanceLink::CInstanceLink (const juce::String& pipeName, TReceiver received)
 {
 }
 
-// Closes the pipe, then lets the next start have the name.
+// Stops listening, removes the pipes, then lets the next start have the name.
 CInstanceLink::~CInstanceLink()
 {
-    if (m_pPipe != nullptr)
-        *m_pPipe->m_alive = false;
-
-    m_pPipe = nullptr;
+    if (m_pListener != nullptr)
+    {
+        m_pListener = nullptr;
+        ::unlink (InPipeOf (m_pipeName).toRawUTF8());
+        ::unlink (OutPipeOf (m_pipeName).toRawUTF8());
+    }
     Unclaim (m_pipeName);
 }
 
-// Whoever holds the claim owns the pipe, so a pipe that exists belongs to a
-// program that ended and is taken over.
+// Whoever holds the claim owns the pipes, so pipes that exist belong to a
+// program that ended and are taken over.
 bool CInstanceLink::Listen()
 {
     if (! Claim (m_pipeName))
         return false;
 
-    m_pPipe = std::make_unique<CPipeEnd> (this);
+    if (! MakeFifo (InPipeOf (m_pipeName)) || ! MakeFifo (OutPipeOf (m_pipeName)))
+        return false;
 
-    if (m_pPipe->createPipe (m_pipeName, -1, true) || m_pPipe->createPipe (m_pipeName, -1, false))
+    const int inPipe = ::open (InPipeOf (m_pipeName).toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (inPipe < 0)
+        return false;
+
+    m_pListener = std::make_unique<CListener> (*this, inPipe);
+    if (m_pListener->startThread())
         return true;
 
-    m_pPipe = nullptr;
+    m_pListener = nullptr;
     return false;
 }
 
-// The old end goes, a new one listens.
-void CInstanceLink::Reopen()
+// The receiver's answer to one message, written back under the sender's
+// tag while its sender waits; a sender that has gone gets nothing.
+void CInstanceLink::Answer (const juce::String& tag, const juce::String& message)
 {
-    if (m_pPipe != nullptr)
-        *m_pPipe->m_alive = false;
+    const auto answer = tag + "\n" + (m_received ? m_received (message) : juce::String());
 
-    m_pPipe = std::make_unique<CPipeEnd> (this);
-
-    if (! m_pPipe->createPipe (m_pipeName, -1, false))
-        m_pPipe = nullptr;
+    int outPipe = ::open (OutPipeOf (m_pipeName).toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (outPipe < 0)
+        return;
+    WriteAll (outPipe, Frame (answer), juce::Time::getMillisecondCounter() + ANSWER_WRITE_LIMIT_MS);
+    CloseIfOpen (outPipe);
 }
 
 // An exclusive lock on a file beside the pipe. The system lets go of it when
@@ -187,25 +322,53 @@ bool CInstanceLink::IsListenedTo (const juce::String& pipeName)
     return true;
 }
 
-// Connects as a client, writes the message and reads the one answer.
+// Waits for its turn among second starts, writes the message and reads the
+// one answer. The out-pipe is opened first, so that the answer has a reader
+// to go to as soon as the message is in.
 std::optional<juce::String> CInstanceLink::Send (const juce::String& pipeName, const juce::String& message,
                                                  int answerLimitMs)
 {
     if (! IsListenedTo (pipeName))
         return std::nullopt;
 
-    CPipeEnd client (nullptr);
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (juce::jmax (0, answerLimitMs));
 
-    // The framework takes the connect's time as the limit of each read too;
-    // a running program busy for half a second would lose the answer.
-    if (! client.connectToPipe (pipeName, juce::jmax (CONNECT_TIMEOUT_MS, answerLimitMs)))
-        return std::nullopt;
+    int turn = ::open (SendLockFileOf (pipeName).toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    while (turn >= 0 && ::flock (turn, LOCK_EX | LOCK_NB) != 0)
+    {
+        if (MsLeft (end) == 0)
+        {
+            CloseIfOpen (turn);
+            return std::nullopt;
+        }
+        juce::Thread::sleep (10);
+    }
 
-    if (! client.sendMessage (juce::MemoryBlock (message.toRawUTF8(), message.getNumBytesAsUTF8())))
-        return std::nullopt;
+    // The tag tells this sender's answer from a late answer to a sender
+    // that gave up waiting before.
+    const auto tag = juce::String (static_cast<int> (::getpid())) + "-" + juce::String::toHexString (juce::Random().nextInt64());
 
-    const auto answer = client.WaitForAnswer (answerLimitMs);
-    client.disconnect();
+    std::optional<juce::String> answer;
+    int outPipe = ::open (OutPipeOf (pipeName).toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    int inPipe = ::open (InPipeOf (pipeName).toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (outPipe >= 0 && inPipe >= 0 && WriteAll (inPipe, Frame (tag + "\n" + message), end))
+    {
+        std::string read;
+        while (! answer.has_value() && MsLeft (end) > 0)
+        {
+            pollfd ready { outPipe, POLLIN, 0 };
+            if (::poll (&ready, 1, std::min (MsLeft (end), POLL_MS)) > 0 && ! ReadAvailable (outPipe, read))
+                break;
+            while (auto frame = TakeFrame (read))
+                if (frame->upToFirstOccurrenceOf ("\n", false, false) == tag)
+                    answer = frame->fromFirstOccurrenceOf ("\n", false, false);
+        }
+    }
+
+    CloseIfOpen (inPipe);
+    CloseIfOpen (outPipe);
+    CloseIfOpen (turn);
     return answer;
 }
 

@@ -14,8 +14,10 @@
 //   users, two homes or two displays each get a program of their own;
 // - a claim on that name (a lock held until the process ends or lets go),
 //   which decides which start is the running program;
-// - a named pipe on which the running program listens; a second start
-//   writes its message there and reads the program's answer back.
+// - a pair of named pipes: the running program listens on "<name>_in", a
+//   second start writes its message there and reads the program's answer
+//   from "<name>_out". Each message is marked and counted, so bytes a
+//   sender left behind are skipped, never taken for a message.
 class CInstanceLink
 {
 public:
@@ -59,12 +61,12 @@ public:
     static juce::String DisplayKey (const juce::String& display);
 
 private:
-    class CPipeEnd;
+    class CListener;
 
-    // Opens the pipe anew for the next second start.
-    void Reopen();
+    // Answers one message on the message thread, under its sender's tag.
+    void Answer (const juce::String& tag, const juce::String& message);
 
     juce::String m_pipeName;
     TReceiver m_received;
-    std::unique_ptr<CPipeEnd> m_pPipe;
+    std::unique_ptr<CListener> m_pListener;
 };

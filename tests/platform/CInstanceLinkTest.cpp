@@ -17,6 +17,7 @@
 #include <future>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,33 @@ TEST (CInstanceLink, ListeningLinkAnswersTheMessage)
     }
 
     EXPECT_FALSE (CInstanceLink::IsListenedTo (name));
+}
+
+// What a sender that died half-way left on the pipe, and a late answer to a
+// sender that gave up, reach nobody: the next sender gets its own answer.
+TEST (CInstanceLink, LeftoversAndLateAnswersReachNoLaterSender)
+{
+    const auto name = TestEnvironment::MakeTempFolder ("instancelink").getChildFile ("link").getFullPathName();
+    CInstanceLink link (name, [] (const juce::String& message) { return "answer to " + message; });
+    ASSERT_TRUE (link.Listen());
+
+    // Bytes, then a message cut off after its mark and half its length.
+    {
+        const int in = ::open ((name + "_in").toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE (in, 0);
+        const unsigned char leftovers[] = { 'x', 0, 0x4b, 0x4c, 0x54, 0x53, 5, 0 };
+        ASSERT_EQ (::write (in, leftovers, sizeof (leftovers)), static_cast<ssize_t> (sizeof (leftovers)));
+        ::close (in);
+    }
+
+    // This sender gives up: the loop that answers does not run meanwhile.
+    EXPECT_FALSE (CInstanceLink::Send (name, "first", 200).has_value());
+
+    auto answer = std::async (std::launch::async, [&name] { return CInstanceLink::Send (name, "second", 60000); });
+    EXPECT_TRUE (InstanceLinkRunUntil ([&answer] {
+        return answer.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ (answer.get().value_or ("none"), "answer to second");
 }
 
 // A name is held by one process: a child process cannot claim what this one

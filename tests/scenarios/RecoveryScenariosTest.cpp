@@ -21,6 +21,7 @@
 #include "platform/DataFolders.h"
 #include "platform/CSafeXmlReader.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CYesNoCancel.h"
@@ -70,11 +71,18 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }, WAIT_LIMIT_MS));
 
             // The interval has passed: the main view's timer saves the copy.
+            // Each look says so again, since anything that renews the time
+            // stamp meanwhile (a stop of the transport, a tick that found
+            // the program busy) would start a whole interval over.
             m_copy = juce::File (gPrefs.m_autoSaveFolder).getChildFile ("Etude.stvx");
             ASSERT_FALSE (m_copy.exists());
             ASSERT_TRUE (gPrefs.m_autoSave);
-            gMainScore->m_lastAutoSave = 0;
-            ASSERT_TRUE (RunLoopUntil ([this] { return m_copy.existsAsFile(); }, WAIT_LIMIT_MS)) << m_copy.getFullPathName();
+            ASSERT_TRUE (Score()->m_bAutoSaveDirty);
+            ASSERT_TRUE (RunLoopUntil ([this] {
+                if (gMainScore != nullptr)
+                    gMainScore->m_lastAutoSave = 0;
+                return m_copy.existsAsFile();
+            }, WAIT_LIMIT_MS)) << m_copy.getFullPathName() << " dirty " << Score()->m_bAutoSaveDirty << " playing " << gPlaying.load();
             ASSERT_TRUE (Score()->m_bModified);
         }
 
