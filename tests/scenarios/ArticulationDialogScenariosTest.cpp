@@ -134,7 +134,7 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
         });
     });
     ClickPage (0, markBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_EQ (shownCode, STACCATO);

@@ -114,7 +114,7 @@ namespace
         {
             bool clicked = false;
             ScenarioClicks::ClickThroughPeer (component, [&clicked] { clicked = true; });
-            ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }, 10000)) << component.getName() << " was not clicked";
+            ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }, WAIT_LIMIT_MS)) << component.getName() << " was not clicked";
         }
 
         // Typed into a number field as a person does: a click opens its

@@ -4,6 +4,7 @@
 // capturing hub in place of the program's); back on "Scores", a double
 // click on a score opens it as a second document.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "commands/TOpenScoreList.h"
 #include "model/score/CScore.h"
@@ -49,7 +50,7 @@ namespace
             bool done = false;
             ScenarioClicks::PointerStroke ({ at }, [&done] { done = true; });
             RunLoopUntil ([&done] { return done; });
-            RunLoopUntil ([tab] { return gBrowserView->m_tab == tab; }, 2000);
+            RunLoopUntil ([tab] { return gBrowserView->m_tab == tab; }, WAIT_LIMIT_MS);
         }
     };
 }
@@ -76,9 +77,8 @@ TEST_F (BrowserScenariosTest, PreviewAMidiFileAndOpenAScore)
 
     ASSERT_TRUE (IsCommandEnabled (CMD_BROWSER_PANEL));
     ASSERT_TRUE (Perform (CMD_BROWSER_PANEL));
-    RunLoop (700);
-    ASSERT_NE (gBrowserView, nullptr);
-    ASSERT_TRUE (gBrowserView->isShowing());
+    // The tabs are clicked where they stand once the panel has slid in.
+    ASSERT_TRUE (RunLoopUntil ([] { return gBrowserView != nullptr && gBrowserView->isShowing() && gSlidingPanel == nullptr; }));
 
     // The folder the browser shows outside "Templates".
     gBrowserView->m_savedRoot = folder.getFullPathName();

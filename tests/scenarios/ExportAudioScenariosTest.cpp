@@ -122,7 +122,7 @@ TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease
     {
         EXPECT_TRUE (Perform (CMD_STOP));
     }
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, WAIT_LIMIT_MS));
     EXPECT_FALSE (gAudioExporting.load());
     EXPECT_FALSE (gAudioEngine->isThreadRunning());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-audio.png");
@@ -187,7 +187,7 @@ namespace
             {
                 EXPECT_TRUE (Perform (CMD_STOP));
             }
-            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, 3000));
+            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, WAIT_LIMIT_MS));
 
             double rate = 0.0;
             const auto sound = ReadSound (file, rate);
@@ -239,7 +239,7 @@ TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
         dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
         dialog.m_modeBtns[0].triggerClick();
         dialog.m_startBtn.triggerClick();
-        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000)
+        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, WAIT_LIMIT_MS)
                    && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
         // The export's word at its end: the status line names the file.
         finishedStatus = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
@@ -351,7 +351,7 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
         modal.exitModalState (0);
     });
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
-    EXPECT_TRUE (RunLoopUntil ([&] { return alert.isNotEmpty(); }, 5000)) << failure.what << ": no alert";
+    EXPECT_TRUE (RunLoopUntil ([&] { return alert.isNotEmpty(); }, WAIT_LIMIT_MS)) << failure.what << ": no alert";
     EXPECT_TRUE (alert.startsWith ("Could not write the audio file")) << alert;
     EXPECT_TRUE (alert.contains ("Two Measures" + extension)) << failure.what << ": " << alert;
     EXPECT_TRUE (alert.contains (failure.reason)) << failure.what << ": " << alert;

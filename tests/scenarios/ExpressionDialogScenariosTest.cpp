@@ -134,7 +134,7 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");
     });
     ClickPage (0, box.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 10000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_EQ (shownText, "pizz.");

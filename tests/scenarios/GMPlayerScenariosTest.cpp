@@ -116,7 +116,7 @@ TEST_F (GMPlayerScenariosTest, ImportedScorePlaysOnTimeAndUnderFullScale)
     const auto heard = Listen (6.5);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "gmplayer-imported-score.png");
     EXPECT_TRUE (Perform (CMD_STOP));
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, WAIT_LIMIT_MS));
 
     // The second quarter's attack is found over the first, as the third's
     // and the fourth's are, so the three are measured alike.

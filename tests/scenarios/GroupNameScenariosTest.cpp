@@ -80,7 +80,7 @@ TEST_F (GroupNameScenariosTest, CreatedGroupNameShowsBesideTheBracket)
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
     pane->mouseDown (MouseEvents::At (*pane, at, right));
     pane->mouseUp (MouseEvents::At (*pane, at, right));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
 
     const std::vector<TGroupName> names = Score()->GetGroupNames();
     ASSERT_EQ (names.size(), 1u);

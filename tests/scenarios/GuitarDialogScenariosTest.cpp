@@ -124,7 +124,7 @@ TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
         });
     });
     ClickPage (0, box.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_TRUE (target.intersects (PagePane (0)->localAreaToGlobal (box))) << "the call-out points at " << target.toString();
@@ -177,7 +177,7 @@ TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
         });
     });
     ClickPage (0, box.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
 
     EXPECT_EQ (nameWhileOpen, "Cmaj7#11/G");
@@ -235,7 +235,7 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
         ScenarioClicks::WhenShowing (grid, [cell] { ScenarioClicks::DoubleClickWithPointer (cell, [] {}); });
         RunLoopUntil ([&] { return done; }, 6000);
     }
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_FALSE (withTask) << "a library frame is edited without a task";
     const CGuitarFrame* edited = gGuitarLib.GetChord (0);

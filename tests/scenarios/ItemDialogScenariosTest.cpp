@@ -348,7 +348,7 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
         });
     });
     ClickPage (0, titleBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return titleDone && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return titleDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_TRUE (target.intersects (titleOnScreen)) << "the call-out points at " << target.toString();
     EXPECT_EQ (shownWhileOpen, typed) << "the typed line is in the score while the dialog is open";

@@ -187,7 +187,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
         });
     });
     ASSERT_TRUE (Perform (CMD_KEY_SIGNATURE));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     ASSERT_TRUE (RunLoopUntil ([] { return ! KeysIn (1).empty(); }));
     RunLoop (100);
 

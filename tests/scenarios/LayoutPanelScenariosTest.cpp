@@ -193,7 +193,7 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
         });
     });
     ScenarioClicks::ClickWithPointer (page.m_fontSettings, [] {});
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_TRUE (familyShown) << "the dialog opens on the score's own family";

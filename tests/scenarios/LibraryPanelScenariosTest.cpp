@@ -82,7 +82,7 @@ TEST_F (LibraryPanelScenariosTest, DoubleClickAndDragInsertTracks)
         stroke.push_back (start + (target - start) * step / 12);
     bool dropped = false;
     ScenarioClicks::PointerStroke (stroke, [&] { dropped = true; });
-    ASSERT_TRUE (RunLoopUntil ([&] { return dropped && score.GetNumTracks() == tracks + 2; }, 10000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return dropped && score.GetNumTracks() == tracks + 2; }, WAIT_LIMIT_MS));
     EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
     EXPECT_TRUE (Perform (CMD_UNDO));
     EXPECT_EQ (score.GetNumTracks(), tracks + 1);

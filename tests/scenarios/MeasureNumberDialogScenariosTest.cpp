@@ -65,7 +65,7 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
         done = true;
     });
     ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
     EXPECT_EQ (shownStart, "1");
 

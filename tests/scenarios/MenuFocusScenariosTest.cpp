@@ -104,16 +104,16 @@ namespace
         {
             const auto menuArea = menu.getScreenBounds();
             const auto beneath = before.getClippedImage (menuArea - gMainWindow->getScreenPosition());
-            if (! RunLoopUntil ([&] { return XScreen::DifferingShare (XScreen::Grab (menuArea), beneath) > 0.2; }, 5000))
+            if (! RunLoopUntil ([&] { return XScreen::DifferingShare (XScreen::Grab (menuArea), beneath) > 0.2; }, WAIT_LIMIT_MS))
                 return testing::AssertionFailure() << "the menu never drew itself";
             const auto menuPicture = XScreen::Grab (menuArea);
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds().getUnion (menuArea)),
                                                         pictureName + "-open.png");
             if (! XScreen::StrikeKeys ({ "Escape" }))
                 return testing::AssertionFailure() << "no Escape key";
-            if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 10000))
+            if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, WAIT_LIMIT_MS))
                 return testing::AssertionFailure() << "the menu stays open after Escape";
-            const bool uncovered = RunLoopUntil ([&] { return XScreen::DifferingShare (XScreen::Grab (menuArea), menuPicture) > 0.2; }, 5000);
+            const bool uncovered = RunLoopUntil ([&] { return XScreen::DifferingShare (XScreen::Grab (menuArea), menuPicture) > 0.2; }, WAIT_LIMIT_MS);
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), pictureName + "-closed.png");
             if (! uncovered)
                 return testing::AssertionFailure() << "the closed menu's picture stays on the screen";
@@ -126,7 +126,7 @@ namespace
             const int before = NotesEntered();
             if (! XScreen::StrikeKeys ({ "c" }) || ! XScreen::StrikeKeys ({ "Return" }))
                 return testing::AssertionFailure() << "no c or Return key";
-            if (! RunLoopUntil ([before] { return NotesEntered() == before + 1; }, 5000))
+            if (! RunLoopUntil ([before] { return NotesEntered() == before + 1; }, WAIT_LIMIT_MS))
                 return testing::AssertionFailure()
                        << "the typed note went nowhere: the server's focus is on window "
                        << juce::String::toHexString (static_cast<juce::int64> (reinterpret_cast<std::uintptr_t> (XScreen::FocusWindow())))
@@ -154,12 +154,26 @@ TEST_F (MenuFocusScenariosTest, TypedNotesGoToTheScoreAfterAMenuBarMenuIsClosedW
     juce::Component* title = bar->getChildComponent (edit);
     ASSERT_TRUE (RunLoopUntil ([title] { return XScreen::ReadyForClick (*title); }));
 
-    for (const char* round : { "first", "second" })
+    for (const juce::String round : { "first", "second" })
     {
+        // The menu is this test's to close, however long a loaded machine
+        // takes to show it.
         const auto before = XScreen::Grab (gMainWindow->getScreenBounds());
+        std::optional<bool> closed;
+        AnswerModal ("the Edit menu, " + round, [&before, &closed, round] (juce::Component&) {
+            if (! RunLoopUntil ([] { return ShownMenuWindow() != nullptr; }, WAIT_LIMIT_MS))
+            {
+                closed = false;
+                ADD_FAILURE() << "the menu never showed";
+                return;
+            }
+            const auto result = CloseWithEscape (*ShownMenuWindow(), before, "scenario-menu-bar-escape-" + round);
+            EXPECT_TRUE (result);
+            closed = result;
+        });
         ASSERT_TRUE (ClickWithPointer (title->getScreenBounds().getCentre(), 1)) << round;
-        ASSERT_TRUE (RunLoopUntil ([] { return ShownMenuWindow() != nullptr; }, 10000)) << round;
-        ASSERT_TRUE (CloseWithEscape (*ShownMenuWindow(), before, juce::String ("scenario-menu-bar-escape-") + round)) << round;
+        ASSERT_TRUE (RunLoopUntil ([&closed] { return closed.has_value(); }, 2 * WAIT_LIMIT_MS)) << round;
+        ASSERT_TRUE (*closed) << round;
         ASSERT_TRUE (TypeANote()) << round;
     }
 }
@@ -181,7 +195,7 @@ TEST_F (MenuFocusScenariosTest, TypedNotesGoToTheScoreAfterThePageMenuIsClosedWi
     const auto before = XScreen::Grab (gMainWindow->getScreenBounds());
     bool closed = false;
     AnswerModal ("page menu", [&before, &closed] (juce::Component& menu) {
-        ASSERT_TRUE (RunLoopUntil ([&menu] { return XScreen::ReadyForClick (menu); }, 10000));
+        ASSERT_TRUE (RunLoopUntil ([&menu] { return XScreen::ReadyForClick (menu); }, WAIT_LIMIT_MS));
         // The person lets the button go before the keyboard.
         XScreen::PressButton (3, false);
         ASSERT_TRUE (RunLoopUntil ([] { return ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(); }));
@@ -193,6 +207,6 @@ TEST_F (MenuFocusScenariosTest, TypedNotesGoToTheScoreAfterThePageMenuIsClosedWi
             safe->exitModalState (0);
     });
     ASSERT_TRUE (ClickWithPointer (at, 3));
-    ASSERT_TRUE (RunLoopUntil ([&closed] { return closed; }, 20000));
+    ASSERT_TRUE (RunLoopUntil ([&closed] { return closed; }, WAIT_LIMIT_MS));
     ASSERT_TRUE (TypeANote());
 }

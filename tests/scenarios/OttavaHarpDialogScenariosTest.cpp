@@ -137,7 +137,7 @@ TEST_F (OttavaHarpDialogScenariosTest, FifteenthFromTheOttavaDialog)
         });
     });
     ASSERT_TRUE (Perform (OTTAVA_HARP_OTTAVA_DIALOG));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_FALSE (pointer) << "a new line's dialog points at nothing";
 
@@ -213,7 +213,7 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
         });
     });
     ClickPage (0, at);
-    ASSERT_TRUE (RunLoopUntil ([&] { return placed && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return placed && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     ASSERT_EQ (centreClicked, 45);
     const auto diagrams = ItemsOf (0, HARPPED_OBJ);
@@ -252,7 +252,7 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
         });
     });
     ClickPage (0, diagramBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_EQ (typeWhileOpen, CHarpPed::ONE_ROW) << "Letter reaches the diagram while the dialog is open";
     EXPECT_GT (changedWhileOpen, 0.01) << "the page shows the letters while the dialog is open";
@@ -308,7 +308,7 @@ TEST_F (OttavaHarpDialogScenariosTest, WavyGlissandoFromADoubleClick)
         });
     });
     ClickPage (0, onLine, {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_TRUE (thicknessGreyed);
     EXPECT_EQ (styleWhileOpen, CGlissando::WAVY);

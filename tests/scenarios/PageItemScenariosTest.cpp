@@ -105,7 +105,7 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
         });
     });
     ClickPage (0, OnBracket (*first, 1), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, 15000))
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS))
         << "the double-click did not reach the ending's dialog, or its clicks were lost";
     EXPECT_EQ (textShown, "1,3.");
     first = EndingOf (1);
@@ -157,7 +157,7 @@ TEST_F (PageItemScenariosTest, DoubleClickedRepeatBecomesWinged)
         });
     });
     ClickPage (0, repeatBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, 15000))
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS))
         << "the double-click did not reach the repeat's dialog, or its clicks were lost";
     EXPECT_TRUE (countShown) << "an end repeat shows its passes";
     EXPECT_EQ (Score()->GetBar (1)->GetRightType(), CEditRepeatTask::WINGED_END_REPEAT);

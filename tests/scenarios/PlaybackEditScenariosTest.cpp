@@ -197,7 +197,7 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
         });
     });
     ASSERT_TRUE (Perform (MODIFY_NOTES_COMMAND));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (50);
     EXPECT_TRUE (shown) << "the dialog was not drawn on the screen";
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);

@@ -63,7 +63,7 @@ TEST_F (PreferencesColoursScenariosTest, SelectorRecoloursAtOnceAndCancelPutsItB
         dialog.m_cancel.triggerClick();
     });
     ASSERT_TRUE (Perform (CMD_PREFERENCES));
-    RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+    RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, WAIT_LIMIT_MS);
 
     ASSERT_TRUE (selectorShown);
     EXPECT_EQ (storedWhileOpen, chosen.getARGB());

@@ -30,10 +30,6 @@
 
 namespace
 {
-    // A wait's limit only keeps a hang from stalling the run; a loaded
-    // machine may take its time over an automatic save or a start.
-    constexpr int WAIT_LIMIT_MS = 60000;
-
     class RecoveryScenariosTest : public ProgramFixture
     {
     protected:
@@ -208,7 +204,7 @@ TEST_F (RecoveryScenariosTest, RecentFilesSurviveAnAbnormalEnd)
 
     // A preference changed while the program runs is on disk too.
     gPrefs.m_saveMinutes = 7;
-    EXPECT_TRUE (RunLoopUntil ([&settings] { return settings.loadFileAsString().contains ("SaveMinutes=\"7\""); }, 8000));
+    EXPECT_TRUE (RunLoopUntil ([&settings] { return settings.loadFileAsString().contains ("SaveMinutes=\"7\""); }, WAIT_LIMIT_MS));
 
     RestartAfterAbnormalEnd();
     RunLoop (300);

@@ -49,7 +49,7 @@ namespace
         {
             std::vector<int> measures;
             EXPECT_TRUE (Perform (CMD_PLAY_FROM_START));
-            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, 3000)) << "playback did not start";
+            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, WAIT_LIMIT_MS)) << "playback did not start";
             const bool stopped = RunLoopUntil (
                 [&measures] {
                     const int measure = GetCurrentBarNumber();

@@ -109,6 +109,97 @@ TEST_F (SecondStartScenariosTest, TwoHomesGetTwoProgramsAndAFileGoesToItsOwn)
     EXPECT_FALSE (two.HasEnded()) << two.GetOutput();
 }
 
+// A start handing files to the running program: a relative path is taken
+// from the start's own folder and opens there; a missing file is said on
+// the error stream and the start ends with 1. A start without files brings
+// the running window forward and ends with 0.
+TEST_F (SecondStartScenariosTest, HandedFilesOpenInTheRunningProgramAndMissingOnesAreSaid)
+{
+    const auto folder = m_root.getChildFile ("elsewhere");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto handed = folder.getChildFile ("Handed.stvx");
+    ASSERT_TRUE (ScoreFile ("x.stvx").moveFileTo (handed));
+
+    ProgramProcess start;
+    ASSERT_NO_FATAL_FAILURE (SecondStart (start, { "Handed.stvx", "Missing.stvx" }, folder));
+    EXPECT_EQ (start.GetExitStatus(), 1) << start.GetOutput();
+    EXPECT_TRUE (start.GetOutput().contains (folder.getChildFile ("Missing.stvx").getFullPathName() + " was not opened: there is no such file."))
+        << start.GetOutput();
+    EXPECT_FALSE (start.GetOutput().contains ("Handed.stvx")) << start.GetOutput();
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    EXPECT_EQ (Score()->GetFilePath(), handed);
+
+    ProgramProcess empty;
+    ASSERT_NO_FATAL_FAILURE (SecondStart (empty, {}, folder));
+    EXPECT_EQ (empty.GetExitStatus(), 0) << empty.GetOutput();
+    EXPECT_TRUE (empty.GetOutput().contains ("its window is brought to the front")) << empty.GetOutput();
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+}
+
+// Ctrl+W on the front score, then a file handed over: right after the
+// close, while the close question of a changed score stands, and while the
+// New Score dialog that follows the last close stands. A file handed during
+// a question is taken at once and opens only when the question is over, so
+// the question closes the score it asked about.
+TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
+{
+    const auto back = ScoreFile ("Back.stvx");
+    const auto front = ScoreFile ("Front.stvx");
+    const auto afterClose = ScoreFile ("After Close.stvx");
+    const auto duringQuestion = ScoreFile ("During Question.stvx");
+    const auto duringNew = ScoreFile ("During New.stvx");
+    ASSERT_TRUE (OpenScore (back));
+    ASSERT_TRUE (OpenScore (front));
+
+    // Closed, then handed over at once.
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ProgramProcess start;
+    ASSERT_NO_FATAL_FAILURE (SecondStart (start, { afterClose.getFullPathName() }, m_root));
+    EXPECT_EQ (start.GetExitStatus(), 0) << start.GetOutput();
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 2; }));
+    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "Back.stvx", "After Close.stvx" }));
+
+    // The front score changed: handed over while its close question stands,
+    // then No.
+    Score()->m_bModified = true;
+    int pendingDuringQuestion = -1;
+    AnswerModal ("Close Score question", [&] (juce::Component& modal) {
+        ProgramProcess during;
+        SecondStart (during, { duringQuestion.getFullPathName() }, m_root);
+        EXPECT_EQ (during.GetExitStatus(), 0) << during.GetOutput();
+        pendingDuringQuestion = gOpenScores.GetOpenScoreCount();
+        auto* dialog = OwnerDialog (modal);
+        ASSERT_NE (dialog, nullptr) << Describe (modal);
+        dialog->EndDialog (-1);
+    });
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 2; }));
+    EXPECT_EQ (pendingDuringQuestion, 2) << "nothing opens under the question";
+    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "Back.stvx", "During Question.stvx" }))
+        << "No closed the score it asked about";
+
+    // The last score closed: the New Score dialog stands while a file is
+    // handed over; it is cancelled, and the file opens.
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    gPrefs.m_newDialog = true;
+    int openDuringNew = -1;
+    AnswerModal ("New Score dialog", [&] (juce::Component& modal) {
+        ProgramProcess during;
+        SecondStart (during, { duringNew.getFullPathName() }, m_root);
+        EXPECT_EQ (during.GetExitStatus(), 0) << during.GetOutput();
+        openDuringNew = gOpenScores.GetOpenScoreCount();
+        auto* dialog = OwnerDialog (modal);
+        ASSERT_NE (dialog, nullptr) << Describe (modal);
+        dialog->EndDialog (0);
+    });
+    ASSERT_TRUE (PressKey ("Ctrl+w"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    EXPECT_EQ (openDuringNew, 0);
+    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "During New.stvx" }));
+    gPrefs.m_newDialog = false;
+}
+
 // With four scores open a handed file is refused: the person is told at the
 // running program ("File Open Error"), the second start on its error stream
 // with status 1. One score closed with Ctrl+W, the next hand-over opens.

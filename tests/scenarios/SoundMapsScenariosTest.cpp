@@ -39,7 +39,7 @@ namespace
         });
         RestartKeepingTheUserFolder();
 
-        ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }, 15000));
+        ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }, WAIT_LIMIT_MS));
         const auto refused = "Mine" + juce::File::getSeparatorString() + "huge.xml: not read: it is larger than 16 MB.";
         EXPECT_TRUE (told.contains ("were not loaded")) << told;
         EXPECT_TRUE (told.contains (refused)) << told;

@@ -178,7 +178,7 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
         });
     });
     ClickPage (0, markBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_EQ (fromShown, 1);
@@ -220,7 +220,7 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
         });
     });
     ClickPage (0, fermataBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return fermataDone && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return fermataDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     note = FermataNote();
     ASSERT_NE (note, nullptr);

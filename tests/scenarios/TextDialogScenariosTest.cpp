@@ -95,7 +95,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         madeDone = true;
     });
     ClickPage (0, above, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-    ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_EQ (madeHeight, CTextEditDlg::REHEARSAL_FRAME_HEIGHT);
     ASSERT_EQ (Marks (0).size(), 1u);
@@ -133,7 +133,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         editDone = true;
     });
     ClickPage (0, oldBox.getCentre(), {}, 2);
-    ASSERT_TRUE (RunLoopUntil ([&] { return editDone && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return editDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_EQ (shownAtOpen, "Aria");
     EXPECT_EQ (liveText, "(hidden)") << "the old mark is hidden while its working copy is drawn";

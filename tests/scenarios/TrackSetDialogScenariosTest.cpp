@@ -149,7 +149,7 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
         });
     });
     ASSERT_TRUE (Perform (TRACK_SET_SCENARIO_CREATE));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_EQ (firstName, "Track Set 1");
@@ -228,7 +228,7 @@ TEST_F (TrackSetDialogScenariosTest, NoteFilterKeepsTheNotesInsideAPitchRange)
         });
     });
     ASSERT_TRUE (Perform (TRACK_SET_SCENARIO_NOTE_FILTER));
-    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
 
     EXPECT_EQ (SelectedPitches(), "71 72");

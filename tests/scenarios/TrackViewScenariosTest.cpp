@@ -207,7 +207,7 @@ TEST_F (TrackViewScenariosTest, InstrumentDraggedFromTheLibraryOntoTheListInsert
         stroke.push_back (start + (target - start) * step / 12);
     bool dropped = false;
     ScenarioClicks::PointerStroke (stroke, [&] { dropped = true; });
-    ASSERT_TRUE (RunLoopUntil ([&] { return dropped && score.GetNumTracks() == tracks + 1; }, 10000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return dropped && score.GetNumTracks() == tracks + 1; }, WAIT_LIMIT_MS));
     EXPECT_EQ (score.GetUndoText(), "Undo Insert Track");
     EXPECT_EQ (juce::String (score.GetTrack (1)->m_name), firstName) << "the new track comes before the first";
     EXPECT_TRUE (RunLoopUntil ([&] { return view.m_list.GetCell (tracks).isVisible(); }));
@@ -295,7 +295,7 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
     ScenarioClicks::ClickWithPointer (cell.m_device, [&] { clicked = true; });
     // The click itself may wait some five seconds for the window to show
     // where it was placed before its stroke starts.
-    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }, WAIT_LIMIT_MS));
     gPluginMenuLinks.showMenu = nullptr;
     ASSERT_NE (chosen, 0) << "the menu offers another port";
     ASSERT_TRUE (RunLoopUntil ([&] { return score.GetTrack (1)->m_voices[0].deviceId == chosen - 1; }));

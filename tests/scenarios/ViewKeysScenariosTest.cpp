@@ -110,7 +110,7 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
         EXPECT_TRUE (taken || page == pages) << "Page Down " << page;
         const int expected = std::min (page, pages - 1);
         // The view scrolls through posted updates; a loaded machine runs them late.
-        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 15000);
+        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, WAIT_LIMIT_MS);
         EXPECT_EQ (GetCurrentPage(), expected) << "after " << page << " x Page Down";
         EXPECT_TRUE (PageAtTopLeft (expected)) << "after " << page << " x Page Down; " << Where (expected);
     }
@@ -120,7 +120,7 @@ TEST_F (ViewKeysScenariosTest, PageDownAndPageUpWalkThePages)
         const bool taken = PressKey ("PageUp");
         EXPECT_TRUE (taken || page < 0) << "Page Up to " << page;
         const int expected = std::max (page, 0);
-        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, 15000);
+        RunLoopUntil ([expected] { return GetCurrentPage() == expected && PageAtTopLeft (expected); }, WAIT_LIMIT_MS);
         EXPECT_EQ (GetCurrentPage(), expected) << "Page Up to " << page;
         EXPECT_TRUE (PageAtTopLeft (expected)) << "Page Up to " << page << "; " << Where (expected);
     }

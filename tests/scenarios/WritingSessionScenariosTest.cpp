@@ -418,7 +418,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
         marked = true;
     });
     ClickPage (0, ClockPoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-    ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, 15000));
+    ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-marks.png");
     TestEnvironment::WritePictureBesideProgram (PagePicture (0), "session-marks-page.png");
@@ -440,7 +440,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
         dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
         dialog.m_modeBtns[0].triggerClick();
         dialog.m_startBtn.triggerClick();
-        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, 3000) && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
+        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, WAIT_LIMIT_MS) && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
         dialog.m_done.triggerClick();
     });
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));

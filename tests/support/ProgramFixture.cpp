@@ -208,7 +208,7 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 
     ASSERT_NE (gMainWindow, nullptr) << "the program did not start";
     ASSERT_NE (gMainView, nullptr);
-    RunLoopUntil ([] { return gSplash == nullptr; }, 3000);
+    RunLoopUntil ([] { return gSplash == nullptr; }, WAIT_LIMIT_MS);
 
     if (gMainView->isShowing())
         gMainView->grabKeyboardFocus();
@@ -407,7 +407,7 @@ testing::AssertionResult ProgramFixture::OpenMenuByKey (const juce::String& keyT
 void ProgramFixture::CloseMenus()
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 10000))
+    EXPECT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, WAIT_LIMIT_MS))
         << "a menu stays open";
     RunLoop (100);
 }
@@ -523,17 +523,17 @@ void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
 void ProgramFixture::PlayTwoMeasuresWithTheViewFollowing()
 {
     ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
-    ASSERT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, 3000)) << "playback did not start";
+    ASSERT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, WAIT_LIMIT_MS)) << "playback did not start";
 
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 1; }, 8000))
+    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 1; }, WAIT_LIMIT_MS))
         << "the position stands still under a lit Play button";
     const int lineX = GetPlayLine().getX();
     EXPECT_TRUE (GetPlayLine().isShowing());
-    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, 8000));
+    ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, WAIT_LIMIT_MS));
     EXPECT_GT (GetPlayLine().getX(), lineX) << "the play line follows the position";
 
     EXPECT_TRUE (Perform (CMD_STOP));
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, 3000));
+    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, WAIT_LIMIT_MS));
 }
 
 // The framework's loop for a while.

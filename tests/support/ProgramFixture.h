@@ -191,9 +191,12 @@ protected:
 
     // --- Running the message loop ---
     static void RunLoop (int milliseconds);
+    // How long a wait for an event may last: only a hang reaches it, so it
+    // is as long as a machine loaded several times over may take.
+    static constexpr int WAIT_LIMIT_MS = 60000;
     // Runs the loop until the condition holds, at most the timeout; answers
     // the condition at the end.
-    static bool RunLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+    static bool RunLoopUntil (const std::function<bool()>& condition, int timeoutMs = WAIT_LIMIT_MS);
 
     // --- Modal dialogs and alerts ---
     // The next modal component that appears gets this answer (answers are
