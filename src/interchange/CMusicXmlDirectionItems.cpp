@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlDirectionItems.h"
+#include "interchange/CImportedDynamics.h"
 
 #include "interchange/MusicXmlReading.h"
 
@@ -32,8 +33,8 @@ namespace
     // top line as the row lies below the bottom line; a hairpin's middle is
     // level with the middle of the marks beside it. The file's default-y and
     // relative-y are another program's page and are not taken over.
-    constexpr int DYNAMIC_BELOW_OFFSET = 0;
-    constexpr int DYNAMIC_ABOVE_OFFSET = -750;
+    constexpr int DYNAMIC_BELOW_OFFSET = CImportedDynamics::BELOW_ROW_OFFSET;
+    constexpr int DYNAMIC_ABOVE_OFFSET = CImportedDynamics::ABOVE_ROW_OFFSET;
     constexpr int HAIRPIN_BELOW_OFFSET = -25;
     constexpr int HAIRPIN_ABOVE_OFFSET = -775;
 

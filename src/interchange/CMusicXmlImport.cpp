@@ -1,6 +1,7 @@
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MusicXmlTimeSignature.h"
 
+#include "interchange/CImportedChordRow.h"
 #include "interchange/CImportedDynamics.h"
 #include "interchange/CMusicXmlAttributes.h"
 #include "interchange/CMusicXmlBarlines.h"
@@ -311,6 +312,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
+    CImportedChordRow (score).KeepClear();
 
     if (! gPreviewOpen && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);

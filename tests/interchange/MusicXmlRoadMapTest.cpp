@@ -225,5 +225,5 @@ TEST_F (MusicXmlRoadMapTest, UnnamedDynamicPrintsInTheDynamicsLetters)
     EXPECT_EQ (text.GetText(), juce::String::charToString (0xE522) + juce::String::charToString (0xE521) + juce::String::charToString (0xE522));
     ASSERT_NE (text.GetSingleFont(), nullptr);
     EXPECT_EQ (text.GetSingleFont()->m_id, gMusicFont.m_id);
-    EXPECT_GT (text.m_vOffset, 0) << "under the staff";
+    EXPECT_GE (text.m_vOffset, 0) << "its box begins at the staff's top line or lower, the letters on the dynamics row under the staff";
 }

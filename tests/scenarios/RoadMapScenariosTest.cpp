@@ -4,7 +4,10 @@
 
 #include "app/CommandIds.h"
 #include "items/CPedal.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "render/CMeasureGraphics.h"
 #include "model/score/CScore.h"
 #include "support/MusicXmlFixture.h"
 #include "support/PdfTools.h"
@@ -77,4 +80,49 @@ TEST_F (RoadMapScenariosTest, RitardandoWrittenUnderTheStaffPrintsUnderIt)
     ASSERT_FALSE (name.isEmpty() || rit.isEmpty() || tempo.isEmpty()) << PdfTools::PageText (pdf, 1);
     EXPECT_GT (rit.getY(), name.getBottom()) << "rit. at " << rit.getY() << ", the staff's name at " << name.getY();
     EXPECT_LT (tempo.getBottom(), name.getY());
+}
+
+// A lead sheet whose segno, coda and road-map words stand at the spots of
+// its chord symbols, brought in through File > Import: in each measure the
+// boxes of the words and signs, as the page measures them, keep off the
+// chord symbol's box. The window is kept beside the program as
+// import-chord-row.png.
+TEST_F (RoadMapScenariosTest, ImportedSignsAndWordsStandOverTheChordRow)
+{
+    ASSERT_TRUE (ImportCase ("chord-row-road-map.musicxml"));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-chord-row.png");
+    CScore& score = *Score();
+    const CMeasureGraphics::Scope measuring;
+    int chords = 0;
+    for (int b = 0; b < score.GetNumBars(); ++b)
+    {
+        SCOPED_TRACE ("measure " + juce::String (b + 1));
+        CTrkBar& trkBar = *score.GetTrkBar (0, b);
+        trkBar.LinkChain();
+        std::vector<juce::Rectangle<int>> chordBoxes, marks;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        {
+            juce::Rectangle<int> box;
+            item->GetBounds (box);
+            if (item->m_type == GUITARFRAME_OBJ)
+                chordBoxes.push_back (box);
+            else if (item->m_type == TEXT_OBJ)
+                marks.push_back (box);
+        }
+        if (CItemArray* items = score.GetBar (b)->GetItems())
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->m_type == TEXTJUMPER_OBJ)
+                {
+                    juce::Rectangle<int> box;
+                    item->GetBounds (box);
+                    marks.push_back (box);
+                }
+        ASSERT_EQ (chordBoxes.size(), 1u);
+        ++chords;
+        EXPECT_FALSE (marks.empty());
+        for (const auto& mark : marks)
+            EXPECT_FALSE (mark.intersects (chordBoxes.front())) << mark.toString() << " over the chord symbol at " << chordBoxes.front().toString();
+    }
+    EXPECT_EQ (chords, 4);
 }

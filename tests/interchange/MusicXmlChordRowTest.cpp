@@ -1,0 +1,171 @@
+// The marks over a lead sheet's chord symbols and the dynamics of one row,
+// imported and drawn: each item of the page painted alone at twice the
+// size, no jump sign or words share ink with a chord symbol or with each
+// other; a dynamic written as letters ("fmf") stands on the baseline of
+// the marks of its row.
+
+#include "items/CDynamic.h"
+#include "items/CText.h"
+#include "items/CTextLayout.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "render/CArtistSwap.h"
+#include "render/CMeasureGraphics.h"
+#include "render/PageViewGlobals.h"
+#include "support/CItemInk.h"
+#include "support/CRecordingArtist.h"
+#include "support/MusicXmlExportFixture.h"
+#include "support/MusicXmlFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <set>
+#include <vector>
+
+namespace
+{
+    juce::File RealCase (const juce::String& name)
+    {
+        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
+    }
+
+    class MusicXmlChordRowTest : public MusicXmlFixture::Test
+    {
+    protected:
+        void TearDown() override
+        {
+            gScore = nullptr;
+            MusicXmlFixture::Test::TearDown();
+        }
+
+        // One drawn item of the first track: what it is, whether it is a
+        // chord symbol, and the page pixels its ink covers.
+        struct TInk
+        {
+            juce::String what;
+            bool chord;
+            std::set<std::pair<int, int>> pixels;   // (x, y)
+        };
+
+        // The first page at a zoom; the chord symbols, words and jump signs
+        // of the first track's measures, each painted alone in the band of
+        // its system over the staff.
+        std::vector<TInk> InkOverTheStaff (int zoom)
+        {
+            CScore& score = *m_score;
+            gScore = &score;
+            score.m_zoom = static_cast<std::int16_t> (zoom);
+            CPage& page = *score.GetPage (0);
+            page.Relayout();
+            {
+                CRecordingArtist artist;
+                const CArtistSwap recording (artist);
+                page.Draw();
+            }
+            std::vector<TInk> inks;
+            for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
+            {
+                CLine& line = *score.GetLine (l);
+                line.LinkChain();
+                const CStaff& staff = *line.GetStaff (0);
+                const int reach = static_cast<int> (40.0f * staff.GetSpaceSize (0));
+                const int y0 = std::max (0, staff.GetTop (0) - reach);
+                CItemInk painter ({ 0, y0, score.GetPageWidth() * 2, staff.GetBottomLineY (-1) - y0 });
+                for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
+                {
+                    CTrkBar* trkBar = score.GetTrkBar (0, b);
+                    if (trkBar == nullptr)
+                        continue;
+                    std::vector<CBarItem*> items;
+                    if (trkBar->GetItems() != nullptr)
+                        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                            if (item->m_type == GUITARFRAME_OBJ || item->m_type == TEXT_OBJ)
+                                items.push_back (item);
+                    if (score.GetBar (b)->GetItems() != nullptr)
+                        for (CBarItem* item : score.GetBar (b)->GetItems()->GetLiveRecords())
+                            if (item->m_type == TEXTJUMPER_OBJ)
+                                items.push_back (item);
+                    for (CBarItem* item : items)
+                    {
+                        TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (b + 1) + " at slot " + juce::String (item->m_slot),
+                                   item->m_type == GUITARFRAME_OBJ, {} };
+                        for (const auto pixel : painter.Paint (*trkBar, *item))
+                            ink.pixels.insert ({ pixel.x, pixel.y });
+                        if (! ink.pixels.empty())
+                            inks.push_back (std::move (ink));
+                    }
+                }
+            }
+            gScore = nullptr;
+            return inks;
+        }
+
+        // The pairs of items that touch (a pixel of one beside or on a
+        // pixel of the other), but for two chord symbols; one a line.
+        static juce::String Touching (const std::vector<TInk>& inks)
+        {
+            juce::String found;
+            for (std::size_t i = 0; i < inks.size(); ++i)
+                for (std::size_t k = i + 1; k < inks.size(); ++k)
+                {
+                    if (inks[i].chord && inks[k].chord)
+                        continue;
+                    int touching = 0;
+                    for (const auto& [x, y] : inks[i].pixels)
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                touching += inks[k].pixels.count ({ x + dx, y + dy }) != 0 ? 1 : 0;
+                    if (touching > 0)
+                        found << inks[i].what << " touches " << inks[k].what << " (" << touching << ")\n";
+                }
+            return found;
+        }
+    };
+}
+
+// The case file, valid against the schema: a segno with "Solo" at one spot,
+// a road map's two lines written as one words and as two, a coda where a
+// chord symbol begins the measure; every chord symbol prints, and at the
+// usual size and at twice it nothing over the staff touches it or another
+// of these marks.
+TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
+{
+    const juce::File file = RealCase ("chord-row-road-map.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_EQ (Import (file), 0);
+    for (const int zoom : { 100, 200 })
+    {
+        SCOPED_TRACE ("zoom " + juce::String (zoom));
+        const std::vector<TInk> inks = InkOverTheStaff (zoom);
+        EXPECT_EQ (std::count_if (inks.begin(), inks.end(), [] (const TInk& ink) { return ink.chord; }), 4);
+        EXPECT_EQ (inks.size(), 4u + 3u + 2u);
+        EXPECT_EQ (Touching (inks), juce::String());
+    }
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-chord-row.png");
+}
+
+// "fmf" under a horn's first note and an mf at beat 3, below the staff,
+// measured in the real fonts: the letters' baseline is the mf's.
+TEST_F (MusicXmlChordRowTest, DynamicLettersStandOnTheDynamicsRow)
+{
+    ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
+    CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+    const auto texts = MusicXmlFixture::Items (trkBar, TEXT_OBJ);
+    const auto dynamics = MusicXmlFixture::Items (trkBar, DYNAMIC_OBJ);
+    ASSERT_EQ (texts.size(), 1u);
+    ASSERT_EQ (dynamics.size(), 1u);
+    gScore = m_score.get();
+    const CMeasureGraphics::Scope measuring;
+    trkBar.LinkChain();
+    std::vector<TTextRun> runs;
+    int width = 0;
+    int height = 0;
+    CTextLayout (static_cast<CText&> (*texts.front())).LayoutTextRuns (runs, width, height);
+    ASSERT_FALSE (runs.empty());
+    const int mf = static_cast<CDynamic&> (*dynamics.front()).GetMarkPosition().y;
+    EXPECT_NEAR (runs.front().baseline, mf, 1) << "fmf's baseline at " << runs.front().baseline << ", mf's at " << mf;
+}
