@@ -28,7 +28,7 @@
 
 namespace
 {
-    juce::File RealCase (const juce::String& name)
+    juce::File ChordRowCase (const juce::String& name)
     {
         return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
     }
@@ -134,7 +134,7 @@ namespace
 // of these marks.
 TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
 {
-    const juce::File file = RealCase ("chord-row-road-map.musicxml");
+    const juce::File file = ChordRowCase ("chord-row-road-map.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_EQ (Import (file), 0);
     for (const int zoom : { 100, 200 })
@@ -152,7 +152,7 @@ TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
 // measured in the real fonts: the letters' baseline is the mf's.
 TEST_F (MusicXmlChordRowTest, DynamicLettersStandOnTheDynamicsRow)
 {
-    ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
+    ASSERT_EQ (Import (ChordRowCase ("other-dynamics-fmf.musicxml")), 0);
     CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
     const auto texts = MusicXmlFixture::Items (trkBar, TEXT_OBJ);
     const auto dynamics = MusicXmlFixture::Items (trkBar, DYNAMIC_OBJ);
