@@ -14,6 +14,8 @@
 #include "tasks/core/CSelect.h"
 #include "platform/XmlNames.h"
 
+#include <string_view>
+
 TPresetLinks gPresetLinks;
 juce::String gLastPresetFolder;
 
@@ -188,7 +190,7 @@ std::unique_ptr<juce::XmlElement> CTrackPresets::ReadPresetFile (const juce::Fil
         return nullptr;
     }
 
-    std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const std::size_t bom = text.starts_with ("\xEF\xBB\xBF") ? 3 : 0;
     const std::size_t valid = bom + ValidUtf8Length (text.substr (bom));
     if (valid < text.size())
