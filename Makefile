@@ -47,7 +47,8 @@ endif
 build-fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAVERLY_FUZZ=ON -DSTAVERLY_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_native_open fuzz_inflated_text fuzz_record_readers fuzz_make_seeds \
-		fuzz_musicxml_import fuzz_mxl_import fuzz_midi_import fuzz_old_score_open
+		fuzz_musicxml_import fuzz_mxl_import fuzz_midi_import fuzz_old_score_open fuzz_device_definitions fuzz_soundfont \
+		fuzz_score_style fuzz_chord_library fuzz_track_preset
 
 clean:
 	rm -rf build

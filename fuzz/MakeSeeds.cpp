@@ -10,28 +10,46 @@
 //                 files built event by event (fuzz_midi_import)
 //   OUT/old/      nothing of its own: old binary files named after OUT
 //                 (fuzz_old_score_open)
+//   OUT/soundfont/ small SoundFont 2 banks written byte by byte
+//                 (fuzz_soundfont)
+//   OUT/style/    the reference score's style (fuzz_score_style)
+//   OUT/preset/   the reference score's tracks as presets, all in one file
+//                 and each alone (fuzz_track_preset)
+//   OUT/chords/   nothing of its own: chord libraries named after OUT, cut
+//                 to their first chord types (fuzz_chord_library)
+//   OUT/devices/  nothing of its own: device definitions named after OUT
+//                 (fuzz_device_definitions)
 // Native files named after OUT join the seeds the same way (the reference
 // file and the hostile-file cases of the tests, for instance); MusicXML
 // files (".xml", ".musicxml": the conformance suite) join the MusicXML
 // seeds and, each in a container, the container seeds; containers (".mxl")
 // join the container seeds; ".mid" files join the MIDI seeds and ".stv"
-// or ".lrw" files the old binary seeds.
+// or ".lrw" files the old binary seeds. An ".xml" file is sorted by its
+// outer element: a "ChordLibrary", "ScoreStyle" or "Patches" joins the
+// seeds of its harness, one with a "VSTNameDocument" or "Device" tag the
+// device definition seeds, anything else the MusicXML seeds.
 //
 //   fuzz_make_seeds OUT [file.stvx|file.xml|file.mxl|file.mid|file.stv ...]
 
 #include "FuzzSupport.h"
 
 #include "audio/CMidiFileWriter.h"
+#include "commands/CTrackPresets.h"
+#include "commands/ScoreStyleFile.h"
 #include "files/BuildNewScore.h"
 #include "platform/CSafeXmlReader.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlExport.h"
+#include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "support/MidiFileBytes.h"
 #include "support/ReferenceScore.h"
 #include "support/ScoreFixture.h"
+#include "support/Sf2Builder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -154,6 +172,128 @@ namespace
         write ("track-without-end.mid", MidiFileBytes (1, 96, { unended }));
     }
 
+    // Banks the built-in player must read: the looped sine alone; a bank of
+    // two melodic presets and a drum kit over two samples, with global zones,
+    // key and velocity ranges, an unlooped sample, envelopes, filter, pan,
+    // tuning, an exclusive class and a root key override.
+    void WriteSoundFonts (const juce::File& out)
+    {
+        using namespace Sf2Builder;
+        auto write = [&out] (const char* name, const Bytes& bytes) {
+            out.getChildFile ("soundfont").getChildFile (name).replaceWithData (bytes.data(), bytes.size());
+        };
+        write ("sine.sf2", SineBank().Build());
+
+        TBank bank = SineBank();
+        bank.name = "Seed Bank";
+        for (int i = 0; i < 64; ++i)
+            bank.data.push_back (static_cast<std::int16_t> ((i % 16 - 8) * 2000));
+        TSample saw;
+        saw.name = "Saw";
+        saw.start = 100;
+        saw.end = 164;
+        saw.loopStart = 116;
+        saw.loopEnd = 164;
+        saw.rate = 22050;
+        saw.key = 72;
+        saw.correction = -12;
+        bank.samples.push_back (saw);
+
+        TInstrument split;
+        split.name = "Split";
+        split.zones.push_back ({ { Gen (8, 9000), Gen (9, 60), Gen (34, -6000), Gen (36, 1200), Gen (37, 200), Gen (38, -2400) } });
+        split.zones.push_back ({ { Range (43, 0, 59), Range (44, 1, 90), Gen (17, -250), Gen (54, 1), Gen (53, 0) } });
+        split.zones.push_back ({ { Range (43, 60, 127), Gen (51, -1), Gen (52, 37), Gen (58, 60), Gen (54, 3), Gen (53, 1) } });
+        bank.instruments.push_back (split);
+        TInstrument hit;
+        hit.name = "Hit";
+        hit.zones.push_back ({ { Range (43, 35, 40), Gen (57, 1), Gen (56, 0), Gen (48, 60), Gen (54, 0), Gen (53, 1) } });
+        hit.zones.push_back ({ { Range (43, 41, 46), Gen (57, 1), Gen (46, 42), Gen (47, 100), Gen (53, 0) } });
+        bank.instruments.push_back (hit);
+
+        TPreset layered;
+        layered.name = "Layered";
+        layered.program = 5;
+        layered.zones.push_back ({ { Gen (48, 30), Gen (17, 100) } });
+        layered.zones.push_back ({ { Range (43, 0, 100), Gen (51, 12), Gen (41, 1) } });
+        layered.zones.push_back ({ { Gen (41, 0) } });
+        bank.presets.push_back (layered);
+        TPreset split2;
+        split2.name = "Split";
+        split2.program = 40;
+        split2.bank = 8;
+        split2.zones.push_back ({ { Range (44, 64, 127), Gen (41, 1) } });
+        bank.presets.push_back (split2);
+        TPreset kit;
+        kit.name = "Kit";
+        kit.bank = 128;
+        kit.zones.push_back ({ { Gen (41, 2) } });
+        bank.presets.push_back (kit);
+        write ("two-samples-ranges-kit.sf2", bank.Build());
+    }
+
+    // The reference score's style, and its tracks as presets: all in one
+    // file, then the first two alone.
+    void WriteStyleAndPresets (const juce::File& out)
+    {
+        CScore score;
+        ReferenceScore::Build (score);
+        if (const auto style = WriteScoreStyle (score, score))
+            style->writeTo (out.getChildFile ("style").getChildFile ("reference.xml"));
+        juce::Array<CTrack*> tracks;
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            tracks.add (score.GetTrack (t));
+        const juce::File presets = out.getChildFile ("preset");
+        if (! CTrackPresets::WritePresetFile (presets.getChildFile ("reference-all.xml"), tracks))
+            std::fprintf (stderr, "could not write the reference score's presets\n");
+        for (int t = 0; t < std::min (2, tracks.size()); ++t)
+            CTrackPresets::WritePresetFile (presets.getChildFile ("reference-" + juce::String (t) + ".xml"), { tracks[t] });
+    }
+
+    // A chord library cut to its first three chord types of each tuning and
+    // their first two chords, so that a mutation reaches every kind of
+    // element within the harness's length.
+    void WriteChordSeed (const juce::XmlElement& library, const juce::File& file)
+    {
+        juce::XmlElement cut (library);
+        for (auto* tuning : cut.getChildWithTagNameIterator ("Tuning"))
+            if (auto* chords = tuning->getChildByName ("Chords"))
+            {
+                while (chords->getNumChildElements() > 3)
+                    chords->removeChildElement (chords->getChildElement (3), true);
+                for (auto* type : chords->getChildIterator())
+                    while (type->getNumChildElements() > 2)
+                        type->removeChildElement (type->getChildElement (2), true);
+            }
+        cut.writeTo (file);
+    }
+
+    // Sorts an ".xml" file by its outer element into the seeds of the other
+    // files' harnesses; false when it is none of theirs.
+    bool WriteOtherFileSeeds (const juce::File& file, const juce::File& out)
+    {
+        // Device definitions are not parsed as XML, and the hostile ones
+        // are not well-formed: their outer tag is found in their bytes.
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        if (text.find ("<VSTNameDocument") != text.npos || text.find ("<Device ") != text.npos)
+            return file.copyFileTo (out.getChildFile ("devices").getChildFile (file.getFileName()));
+        const auto root = CSafeXmlReader::ParseFile (file);
+        if (root == nullptr)
+            return false;
+        const juce::String name = file.getFileName();
+        if (root->hasTagName ("ChordLibrary"))
+            WriteChordSeed (*root, out.getChildFile ("chords").getChildFile (name));
+        else if (root->hasTagName ("ScoreStyle"))
+            file.copyFileTo (out.getChildFile ("style").getChildFile (name));
+        else if (root->hasTagName ("Patches"))
+            file.copyFileTo (out.getChildFile ("preset").getChildFile (name));
+        else
+            return false;
+        return true;
+    }
+
     // Saves a score as a native file of the scratch folder.
     juce::File Save (CScore& score, const juce::String& name)
     {
@@ -211,12 +351,14 @@ int main (int argc, char** argv)
     }
     FuzzSupport::StartProgram();
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    for (const char* kind : { "native", "text", "records", "musicxml", "mxl", "midi", "old" })
+    for (const char* kind : { "native", "text", "records", "musicxml", "mxl", "midi", "old", "soundfont", "style", "preset", "chords", "devices" })
         out.getChildFile (kind).createDirectory();
 
     juce::Array<juce::File> musicXml;
     juce::Array<juce::File> files = BuildScores (musicXml, out);
     WriteBuiltMidi (out);
+    WriteSoundFonts (out);
+    WriteStyleAndPresets (out);
     int others = 0;
     for (int i = 2; i < argc; ++i)
     {
@@ -227,13 +369,18 @@ int main (int argc, char** argv)
             ++others;
             continue;
         }
+        if (file.hasFileExtension ("xml") && WriteOtherFileSeeds (file, out))
+        {
+            ++others;
+            continue;
+        }
         (file.hasFileExtension ("xml;musicxml;mxl") ? musicXml : files).add (file);
     }
     for (const juce::File& file : files)
         WriteSeeds (file, out);
     for (const juce::File& file : musicXml)
         WriteMusicXmlSeeds (file, out);
-    std::printf ("seeds of %d native, %d MusicXML and %d MIDI or old binary files in %s\n", files.size(), musicXml.size(),
+    std::printf ("seeds of %d native, %d MusicXML and %d other files in %s\n", files.size(), musicXml.size(),
                  others, out.getFullPathName().toRawUTF8());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/LibraryPanelLinks.h"
 
+#include "app/CAlert.h"
 #include "app/PageDrops.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentLinks.h"
@@ -53,13 +54,23 @@ void InstallLibraryPanelLinks()
     gPageDropLinks.libraryPreset = [] { return gLibraryPanel != nullptr ? gLibraryPanel->GetClickedPresetPath() : juce::String(); };
     // A preset dropped on a staff replaces that track's sound; dropped
     // beside it, its patches become new tracks above or below. A path
-    // that names no readable file changes nothing.
+    // that names no file changes nothing; a file whose bytes are refused
+    // changes nothing and says why.
     gPageDropLinks.applyPreset = [] (int track, bool onStaff, bool below, const juce::String& preset) {
         if (preset.isEmpty() || ! juce::File::isAbsolutePath (preset))
             return;
         const juce::File file (preset);
-        if (file.existsAsFile())
-            RemapTrackSounds (track, file.loadFileAsString(), onStaff, below);
+        if (! file.existsAsFile())
+            return;
+        juce::String problem;
+        const auto patches = CTrackPresets::ReadPresetFile (file, problem);
+        if (patches == nullptr)
+        {
+            CAlert::Show (TRANS ("The preset could not be applied"),
+                          "\"" + file.getFileNameWithoutExtension() + "\" was not read: " + problem);
+            return;
+        }
+        RemapTrackSounds (track, *patches, onStaff, below);
     };
     gPageDropLinks.insertTrack = [] (const TInstrumentRequest& request, bool below) {
         if (gLibraryPanel != nullptr)

@@ -3,14 +3,18 @@
 #include "audio/CAudioEngine.h"
 #include "devices/DevicePatchLookups.h"
 #include "devices/DevicePortLinks.h"
+#include "devices/DeviceTagScanner.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrackXml.h"
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
+#include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 #include "tasks/core/CSelect.h"
 #include "platform/XmlNames.h"
+
+#include <string_view>
 
 TPresetLinks gPresetLinks;
 juce::String gLastPresetFolder;
@@ -160,6 +164,59 @@ bool CTrackPresets::AddPatch (juce::XmlElement& root, CTrack& track, const juce:
         patch->createNewChildElement ("State")->addTextElement (state);
     }
     return true;
+}
+
+// Size first, then the bytes as text, then the document; nothing of a
+// refused file reaches the parser or the tracks.
+std::unique_ptr<juce::XmlElement> CTrackPresets::ReadPresetFile (const juce::File& file, juce::String& problem)
+{
+    const juce::String tooLarge = "it is larger than " + juce::String (MAX_PRESET_FILE_BYTES / (1024 * 1024)) + " MB.";
+    if (file.getSize() > MAX_PRESET_FILE_BYTES)
+    {
+        problem = tooLarge;
+        return nullptr;
+    }
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+    {
+        problem = "it cannot be read (" + stream.getStatus().getErrorMessage() + ").";
+        return nullptr;
+    }
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, MAX_PRESET_FILE_BYTES + 1);
+    if (static_cast<juce::int64> (bytes.getSize()) > MAX_PRESET_FILE_BYTES)
+    {
+        problem = tooLarge;
+        return nullptr;
+    }
+
+    const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const std::size_t bom = text.starts_with ("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t valid = bom + ValidUtf8Length (text.substr (bom));
+    if (valid < text.size())
+    {
+        problem = "its text is not UTF-8 (byte " + juce::String (static_cast<juce::int64> (valid)) + " begins no character).";
+        return nullptr;
+    }
+    if (const auto zero = text.find ('\0'); zero != std::string_view::npos)
+    {
+        problem = "its text holds a zero byte (byte " + juce::String (static_cast<juce::int64> (zero)) + ").";
+        return nullptr;
+    }
+
+    juce::MemoryInputStream input (bytes, false);
+    auto root = CSafeXmlReader::Parse (input, static_cast<juce::int64> (bytes.getSize()), CSafeXmlReader::TDocumentType::NAMED);
+    if (root == nullptr)
+    {
+        problem = "its text is not well-formed XML.";
+        return nullptr;
+    }
+    if (! IsNamed (*root, "Patches") || root->getNumChildElements() == 0)
+    {
+        problem = "it holds no patch in \"Patches\".";
+        return nullptr;
+    }
+    return root;
 }
 
 // Info's device decides; the track takes the preset's settings on a known port.

@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 struct CTrack;
 
@@ -69,6 +70,9 @@ public:
     static constexpr int FIRST_PLUGIN_DEVICE = 2000;
     // A library index above this is not one of the device's definitions.
     static constexpr int MAX_LIBRARY_INDEX = 1000;
+    // The largest preset file read (a preset of a whole orchestra's
+    // tracks, plug-in states included, holds a few hundred kilobytes).
+    static constexpr juce::int64 MAX_PRESET_FILE_BYTES = 16 * 1024 * 1024;
 
     // The "User Presets" folder of the user's application data.
     static juce::File GetUserPresetFolder();
@@ -80,6 +84,13 @@ public:
     // Writes the tracks' patches into the file, replacing it whole; false
     // (the old file kept) when it cannot be written.
     static bool WritePresetFile (const juce::File& file, const juce::Array<CTrack*>& tracks);
+    // The "Patches" document of a preset file, whoever wrote it, its bytes
+    // checked before they are parsed; null, with the reason in problem (one
+    // sentence), when the file is larger than MAX_PRESET_FILE_BYTES or
+    // cannot be read, its text is not UTF-8 (a broken sequence or a zero
+    // byte, with its place), is not well-formed, or is no "Patches" with
+    // an element in it (what RemapTrackSounds applies).
+    static std::unique_ptr<juce::XmlElement> ReadPresetFile (const juce::File& file, juce::String& problem);
     // Applies a "Patch" to the track; false without "Info" or a device name.
     static bool LoadPreset (CTrack& track, const juce::XmlElement& patch);
     // The library panel's pop-up menu of user presets (main scores only).

@@ -211,10 +211,15 @@ void LoadScoreStyle()
     if (! gDocumentLinks.runScoreStyleDialog (file, textFonts, engraver, spacing) || ! file.existsAsFile())
         return;
 
-    // A file that does not parse changes nothing and files no undo step.
+    // A file that does not parse changes nothing, files no undo step and
+    // says so.
     const auto root = CSafeXmlReader::ParseFile (file);
     if (root == nullptr)
+    {
+        ShowAlert (TRANS ("The score style could not be loaded"),
+                   "\"" + file.getFileNameWithoutExtension() + "\" was not loaded: its text is not well-formed UTF-8 XML.");
         return;
+    }
 
     CScore& score = *gMainScore;
     auto task = std::make_unique<CLoadStyleTask>();

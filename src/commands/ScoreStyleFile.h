@@ -46,8 +46,8 @@ juce::Array<juce::File> ListScoreStyles (const std::function<bool (const juce::F
 
 // Load Score Style...: the "Choose Score Style" dialog picks a file and
 // the options; the file is applied to the main score as one undo step
-// "Load Score Style". Nothing when cancelled, for a missing file, or for a
-// file that does not parse (no undo step then).
+// "Load Score Style". Nothing when cancelled or for a missing file; a file
+// that does not parse files no undo step and is told in a box naming it.
 void LoadScoreStyle();
 
 // The style document of the main score, with the engraver settings of the

@@ -442,15 +442,21 @@ bool CanChooseTrackInstrument()
     return static_cast<bool> (gCommandLinks.chooseInstrument);
 }
 
+// Parsed by the safe reader; text that does not parse changes nothing.
+bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, bool after)
+{
+    const std::unique_ptr<juce::XmlElement> patches = CSafeXmlReader::Parse (text);
+    return patches != nullptr && RemapTrackSounds (firstTrack, *patches, replace, after);
+}
+
 // A failure swaps the task back and deletes it alone: it was never filed,
 // so the undo list keeps every earlier step.
-bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, bool after)
+bool RemapTrackSounds (int firstTrack, const juce::XmlElement& patches, bool replace, bool after)
 {
     CScore* mainPtr = gMainScore;
     if (mainPtr == nullptr || ! gTrackTaskLinks.makeRemapSoundsTask || ! gTrackTaskLinks.loadPatch)
         return false;
-    std::unique_ptr<juce::XmlElement> patches = CSafeXmlReader::Parse (text);
-    if (patches == nullptr || ! IsNamed (*patches, "Patches") || patches->getNumChildElements() == 0)
+    if (! IsNamed (patches, "Patches") || patches.getNumChildElements() == 0)
         return false;
     CScore& main = *mainPtr;
     std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeRemapSoundsTask());
@@ -460,7 +466,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     task->SaveAll();
     task->SetRepaintAll (true);
 
-    const int count = patches->getNumChildElements();
+    const int count = patches.getNumChildElements();
     int track = std::max (0, firstTrack);
     const bool replaceOne = replace && ! main.IsEmpty();
     if (replaceOne)
@@ -479,7 +485,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     bool stavesChanged = ! replaceOne;
     int filled = 0;
     int lastFilled = track;
-    for (auto* patch : patches->getChildIterator())
+    for (auto* patch : patches.getChildIterator())
     {
         CTrack* target = main.GetTrack (track);
         if (target == nullptr)

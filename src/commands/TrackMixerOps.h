@@ -44,6 +44,8 @@ int ChooseTrackChannel (CScore& main, int track, int device);
 // such a document changes nothing; a patch that cannot be loaded puts
 // everything back and leaves the undo list as it was. True when applied.
 bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, bool after);
+// The same for a document already read (CTrackPresets::ReadPresetFile).
+bool RemapTrackSounds (int firstTrack, const juce::XmlElement& patches, bool replace, bool after);
 
 // --- Settings (not undoable: the main score is marked changed) ---
 void SetTrackPitch (int track, int value);

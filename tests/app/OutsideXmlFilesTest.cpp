@@ -9,13 +9,13 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CReverbProcessor.h"
+#include "commands/CTrackPresets.h"
 #include "commands/DocumentLinks.h"
 #include "commands/TrackMixerLinks.h"
 #include "commands/ScoreStyleFile.h"
 #include "commands/TrackMixerOps.h"
 #include "model/score/CScore.h"
 #include "prefs/SettingFiles.h"
-#include "support/CAssertionLogger.h"
 #include "support/FakeAudioSystem.h"
 #include "support/ScoreFixture.h"
 #include "support/TestAudioEngine.h"
@@ -121,15 +121,12 @@ TEST_F (OutsideXmlFilesTest, DeepAndBadlyEncodedTextsAreRefusedByEveryReader)
                      && gAudioEngine->SavePatchFile (m_file, 0, -1, "Library", nullptr);
           } },
         { "patch list", "<Patches>|<Patch/></Patches>",
-          [] (const juce::MemoryBlock& bytes) {
-              // The bytes go in as they are, badly encoded ones too: the
-              // framework's text warns about those on purpose here.
-              juce::String text;
-              {
-                  const CAssertionLogger::Expect rawBytes ("juce_String.cpp");
-                  text = bytes.toString();
-              }
-              return RemapTrackSounds (0, text, true, false);
+          [this] (const juce::MemoryBlock& bytes) {
+              juce::String problem;
+              if (! m_file.replaceWithData (bytes.getData(), bytes.getSize()))
+                  return false;
+              const auto patches = CTrackPresets::ReadPresetFile (m_file, problem);
+              return patches != nullptr && RemapTrackSounds (0, *patches, true, false);
           } },
         { "effect state", "<ReverbSettings roomSize=\"0.25\">|</ReverbSettings>",
           [] (const juce::MemoryBlock& bytes) {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     class TrackPresetsTest : public ::testing::Test
@@ -183,6 +185,81 @@ TEST_F (TrackPresetsTest, LoadPreset)
     EXPECT_FALSE (CTrackPresets::LoadPreset (target, *patch));
     juce::XmlElement bare ("Patch");
     EXPECT_FALSE (CTrackPresets::LoadPreset (target, bare));
+}
+
+// A preset file from anywhere is read only when its bytes are UTF-8 text
+// of a "Patches" document: the program's own file (with or without a
+// byte-order mark) and a 4 MB name on one line read whole; a Latin-1
+// letter, an overlong or cut sequence, a zero byte inside or after the
+// document, a text that does not parse or is another document are refused
+// with one sentence saying why and where; a file over the limit is refused
+// by its size, before a byte of it is read.
+TEST_F (TrackPresetsTest, PresetFilesAreCheckedBeforeTheyAreParsed)
+{
+    m_answer = m_root.getChildFile ("saved.xml");
+    ASSERT_TRUE (CTrackPresets::SavePreset (0, 1, 0));
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (m_answer.loadFileAsData (saved));
+    const juce::String savedText = saved.toString();
+    const juce::String longName = juce::String::repeatedString ("a", 4 * 1024 * 1024);
+    const auto bytes = [] (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+    const auto raw = [] (const char* text, std::size_t size) { return juce::MemoryBlock (text, size); };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* problem;   // null: read
+    } cases[] = {
+        { "the program's own file", saved, nullptr },
+        { "a byte-order mark", bytes (juce::String::fromUTF8 ("\xEF\xBB\xBF") + savedText), nullptr },
+        { "a 4 MB name on one line", bytes ("<Patches><Patch><Info name=\"" + longName + "\" device=\"D\"/></Patch></Patches>"), nullptr },
+        { "a Latin-1 letter", raw ("<Patches><Patch name=\"Fl\xF6te\"/></Patches>", 40), "its text is not UTF-8 (byte 24 begins no character)." },
+        { "an overlong slash", raw ("<Patches><Patch name=\"\xC0\xAF\"/></Patches>", 37), "its text is not UTF-8 (byte 22 begins no character)." },
+        { "a sequence cut by the end", raw ("<Patches><Patch/></Patches>\xE2\x82", 29), "its text is not UTF-8 (byte 27 begins no character)." },
+        { "a zero byte inside", raw ("<Patches><Patch\0/></Patches>", 28), "its text holds a zero byte (byte 15)." },
+        { "a zero byte after the document", raw ("<Patches><Patch/></Patches>\0<x/>", 32), "its text holds a zero byte (byte 27)." },
+        { "text that does not parse", bytes ("<Patches><Patch></Patches>"), "its text is not well-formed XML." },
+        { "another document", bytes ("<ScoreStyle><Patch/></ScoreStyle>"), "it holds no patch in \"Patches\"." },
+        { "no patch", bytes ("<Patches/>"), "it holds no patch in \"Patches\"." },
+        { "white space only", bytes ("\n"), "its text is not well-formed XML." },
+    };
+    const juce::File file = m_root.getChildFile ("given.xml");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize())) << c.what;
+        juce::String problem;
+        const auto root = CTrackPresets::ReadPresetFile (file, problem);
+        if (c.problem == nullptr)
+        {
+            ASSERT_NE (root, nullptr) << c.what << ": " << problem;
+            const auto expected = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (c.bytes.getData()), static_cast<int> (c.bytes.getSize()))
+                                                      .trimCharactersAtStart (juce::String::charToString (0xFEFF)));
+            ASSERT_NE (expected, nullptr) << c.what;
+            EXPECT_TRUE (root->isEquivalentTo (expected.get(), false)) << c.what << ": the document itself is answered";
+            EXPECT_TRUE (problem.isEmpty()) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (root, nullptr) << c.what;
+            EXPECT_EQ (problem, c.problem) << c.what;
+        }
+    }
+
+    // A file of a gigabyte (sparse: its blocks are never written) is
+    // refused by its size; reading it would take the gigabyte.
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out.truncate();
+    }
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 1024 * 1024 * 1024), 0);
+    juce::String problem;
+    EXPECT_EQ (CTrackPresets::ReadPresetFile (file, problem), nullptr);
+    EXPECT_EQ (problem, "it is larger than 16 MB.");
+    juce::String missing;
+    EXPECT_EQ (CTrackPresets::ReadPresetFile (m_root.getChildFile ("gone.xml"), missing), nullptr);
+    EXPECT_TRUE (missing.startsWith ("it cannot be read")) << missing;
 }
 
 // The menu's second item needs selected measures; a choice saves and the

@@ -194,3 +194,37 @@ TEST_F (ScoreStyleScenariosTest, ASavedStyleIsListedNextTime)
     EXPECT_EQ (Score()->m_engraver.systemSpace, WIDE_SPACE);
     EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
 }
+
+// A style whose outer element is sound is listed, but a byte further on that
+// is not UTF-8 refuses its text: Done then says so in a box naming the
+// style, and the score and its undo list stay as they were.
+TEST_F (ScoreStyleScenariosTest, ARefusedStyleIsToldAndChangesNothing)
+{
+    const juce::File folder = GetLibrariesFolder ("Score Styles");
+    ASSERT_TRUE (folder.createDirectory());
+    const char broken[] = "<ScoreStyle><Engraver systemSpace=\"4000\"/><!-- caf\xE9 --></ScoreStyle>";
+    ASSERT_TRUE (folder.getChildFile ("Broken.xml").replaceWithData (broken, sizeof (broken) - 1));
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::MemoryBlock before = SavedBytes();
+    const TUndoState undoBefore = UndoState();
+
+    AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
+        const int row = dialog.m_list.m_rows.indexOf ("Broken");
+        ASSERT_GE (row, 0) << "its outer element is a style's";
+        ClickRow (dialog, row);
+        dialog.PressDone();
+    });
+    juce::String told;
+    AnswerModal ("the box about the refused style", [&told] (juce::Component& modal) {
+        told = modal.getDescription();
+        EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
+        RunLoopUntil ([&modal] { return modal.isShowing(); });
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-style-refused.png");
+        modal.exitModalState (0);
+    });
+    ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
+    ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }, 10000));
+    EXPECT_TRUE (told.contains ("\"Broken\" was not loaded: its text is not well-formed UTF-8 XML.")) << told;
+    EXPECT_EQ (UndoState(), undoBefore);
+    EXPECT_TRUE (SavedBytes() == before) << "the score is as it was";
+}
