@@ -57,7 +57,7 @@ namespace
                 stroke.push_back (start + (target - start) * step / 12);
             bool dropped = false;
             ScenarioClicks::PointerStroke (stroke, [&] { dropped = true; });
-            return RunLoopUntil ([&] { return dropped; }, 10000);
+            return RunLoopUntil ([&] { return dropped; });
         }
 
         // The panel opened from its tool-bar command and slid in.
@@ -182,11 +182,11 @@ TEST_F (LibraryPanelScenariosTest, DroppedPresetsAreReadWithTheirBytesChecked)
         ASSERT_TRUE (DragBelowLastStaff (*item));
         if (c.told == nullptr)
         {
-            ASSERT_TRUE (RunLoopUntil ([&] { return score.GetNumTracks() == tracks + 1; }, 10000));
+            ASSERT_TRUE (RunLoopUntil ([&] { return score.GetNumTracks() == tracks + 1; }));
             EXPECT_EQ (score.GetUndoText(), "Undo Change Track's Instrument");
             continue;
         }
-        ASSERT_TRUE (RunLoopUntil ([&] { return told.isNotEmpty(); }, 10000));
+        ASSERT_TRUE (RunLoopUntil ([&] { return told.isNotEmpty(); }));
         EXPECT_TRUE (told.contains (c.told)) << told;
         EXPECT_EQ (score.GetNumTracks(), tracks) << "a refused preset changes nothing";
         EXPECT_TRUE (UndoState() == before);

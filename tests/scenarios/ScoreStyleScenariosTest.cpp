@@ -223,7 +223,7 @@ TEST_F (ScoreStyleScenariosTest, ARefusedStyleIsToldAndChangesNothing)
         modal.exitModalState (0);
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
-    ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }, 10000));
+    ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }));
     EXPECT_TRUE (told.contains ("\"Broken\" was not loaded: its text is not well-formed UTF-8 XML.")) << told;
     EXPECT_EQ (UndoState(), undoBefore);
     EXPECT_TRUE (SavedBytes() == before) << "the score is as it was";
