@@ -134,7 +134,13 @@ bool CScorePlayerOutput::PlayEventsOfTick()
                 m_player.pauseMs = event->value;
                 break;
             case TPlayEvent::BAR_MARKER:
-                m_player.barsAhead = std::max (0, m_player.barsAhead.load() - 1);
+                // One read-modify-write: the packer counts up on the message
+                // thread meanwhile, and a count lost between a load and a
+                // store would let the render run ahead of what is packed.
+                for (int ahead = m_player.barsAhead.load();
+                     ! m_player.barsAhead.compare_exchange_weak (ahead, std::max (0, ahead - 1));)
+                {
+                }
                 if (event->value == -1)
                 {
                     m_player.ended = true;

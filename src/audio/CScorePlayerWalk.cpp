@@ -64,7 +64,7 @@ void CScorePlayerWalk::Pack (int)
     const int packed = m_player.packBar;
     if (packed >= 0 && packed < static_cast<int> (m_player.m_barPlayCounts.size()))
         ++m_player.m_barPlayCounts[static_cast<size_t> (packed)];
-    m_player.barsAhead = m_player.barsAhead.load() + 1;
+    m_player.barsAhead.fetch_add (1);
     m_player.packTrack = 0;
     m_player.packBarStart += CScorePlayer::PlayedBarLength (*bar);
     const int next = GetNextBar (packed);
