@@ -354,8 +354,12 @@ bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
     hairpin.m_font = gFallbackFont;
     if (request.text.isNotEmpty())
     {
+        // "dim." and its dashes play as a diminuendo.
+        if (request.kind == 1)
+            hairpin.TurnOver (false);
         hairpin.SetText (request.text);
         hairpin.m_useText = 1;
+        hairpin.m_font.m_style = request.textStyle;
     }
     else if (request.kind == 1)
     {

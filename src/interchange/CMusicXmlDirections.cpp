@@ -29,6 +29,15 @@ namespace
     }
     constexpr int PEDAL_POINT_BYTES = 10;
 
+    // Whether a direction holds words.
+    bool HasWords (const juce::XmlElement& direction)
+    {
+        for (const auto* type : direction.getChildWithTagNameIterator ("direction-type"))
+            if (type->getChildByName ("words") != nullptr)
+                return true;
+        return false;
+    }
+
     // A tempo of a file ("70.9998") in hundredths, rounded; 0 for no
     // number, and never more than a tempo mark can hold many times over.
     int TempoHundredths (const juce::String& text)
@@ -85,6 +94,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             direction.soundTempo = TempoHundredths (child->getStringAttribute ("tempo"));
     }
     CollectTempoWords (element, direction);
+    direction.dashesNumber = DashesAfterWords (element);
     // A jump's words and signs are the jump mark's own text.
     const auto* sound = FindChildNamed (element, "sound");
     const bool jumped = sound != nullptr && CMusicXmlBarlines (m_import).ReadSoundJump (*sound, &element);
@@ -112,6 +122,8 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             ReadMetronome (*first, direction);
         else if (name == "pedal")
             ReadPedal (*first, direction);
+        else if (name == "dashes")
+            ReadDashes (*first, direction);
         else if (name == "coda")
             CMusicXmlBarlines (m_import).AddCoda (*first);
         // A segno written as a direction (as this program's export writes it)
@@ -160,6 +172,33 @@ void CMusicXmlDirections::CollectTempoWords (const juce::XmlElement& element, TX
 bool CMusicXmlDirections::IsHairpinWords (const juce::String& text)
 {
     return text.contains ("cresc") || text.contains ("diminuendo");
+}
+
+// See the header.
+bool CMusicXmlDirections::IsDashedHairpinWords (const juce::String& text)
+{
+    return IsHairpinWords (text) || text.trim().startsWith ("dim");
+}
+
+// See the header.
+const juce::XmlElement* CMusicXmlDirections::DashesStart (const juce::XmlElement& direction)
+{
+    for (const auto* type : direction.getChildWithTagNameIterator ("direction-type"))
+        for (const auto* dashes : type->getChildWithTagNameIterator ("dashes"))
+            if (dashes->getStringAttribute ("type") == "start")
+                return dashes;
+    return nullptr;
+}
+
+// "cresc." and its dashes come as two direction types of one direction,
+// or as two directions one after the other at the same place.
+int CMusicXmlDirections::DashesAfterWords (const juce::XmlElement& direction)
+{
+    const juce::XmlElement* dashes = DashesStart (direction);
+    if (dashes == nullptr)
+        if (const auto* next = direction.getNextElement(); next != nullptr && IsNamed (*next, "direction") && ! HasWords (*next))
+            dashes = DashesStart (*next);
+    return dashes != nullptr ? std::max (1, IntAttribute (*dashes, "number", 1)) : 0;
 }
 
 // Clock less grace offset, plus the direction's offset.
@@ -222,7 +261,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     else if (! text.above)
         text.y = std::abs (text.y);
 
-    if (IsHairpinWords (text.text))
+    if (IsHairpinWords (text.text) || (direction.dashesNumber != 0 && IsDashedHairpinWords (text.text)))
     {
         TXmlWedge wedge;
         wedge.above = text.above;
@@ -234,6 +273,24 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         wedge.x = text.x;
         wedge.y = text.y;
         wedge.text = text.text;
+        wedge.textStyle = text.font.m_style;
+        if (direction.dashesNumber != 0)
+        {
+            // Open until its dashes stop; a start of the same number still
+            // open ends here.
+            TXmlPart& part = m_import.Part();
+            wedge.number = direction.dashesNumber - 1;
+            wedge.kind = text.text.contains ("dim") || text.text.contains ("decresc") ? 1 : 0;
+            int result = 0;
+            if (auto open = TakeFirst (part.dashedWords, [&wedge] (const TXmlWedge& w) { return w.number == wedge.number; }))
+            {
+                open->endMeasure = m_import.m_measureIndex;
+                open->endClock = wedge.startClock;
+                result = CMusicXmlDirectionItems (m_import).AddHairpin (*open) ? 0 : ERROR_OUT_OF_MEMORY;
+            }
+            part.dashedWords.push_back (wedge);
+            return result;
+        }
         return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     if (direction.soundTempo != 0)
@@ -246,6 +303,37 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         return CMusicXmlDirectionItems (m_import).AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     return CMusicXmlDirectionItems (m_import).AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// A start was taken with its words (DashesAfterWords); dashes of no
+// words draw nothing.
+int CMusicXmlDirections::ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    if (element.getStringAttribute ("type") != "stop")
+        return 0;
+    const int number = std::max (1, IntAttribute (element, "number", 1));
+    auto open = TakeFirst (m_import.Part().dashedWords, [number] (const TXmlWedge& w) { return w.number == number - 1; });
+    if (! open)
+        return 0;
+    TXmlWedge wedge = *open;
+    wedge.endMeasure = m_import.m_measureIndex;
+    wedge.endClock = DirectionClock (direction);
+    wedge.endPlaybackOffset = direction.playbackOffset;
+    return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Each as its words of one clock, as words without dashes are.
+bool CMusicXmlDirections::FinishDashedWords()
+{
+    bool made = true;
+    for (TXmlWedge wedge : m_import.Part().dashedWords)
+    {
+        wedge.endMeasure = wedge.startMeasure;
+        wedge.endClock = wedge.startClock + 1;
+        made = CMusicXmlDirectionItems (m_import).AddHairpin (wedge) && made;
+    }
+    m_import.Part().dashedWords.clear();
+    return made;
 }
 
 // A wedge's start opens it, its stop builds the hairpin.

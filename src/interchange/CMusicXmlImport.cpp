@@ -2,6 +2,7 @@
 #include "interchange/MusicXmlTimeSignature.h"
 
 #include "interchange/CImportedDynamics.h"
+#include "interchange/CImportedWords.h"
 #include "interchange/CMusicXmlAttributes.h"
 #include "interchange/CMusicXmlBarlines.h"
 #include "interchange/CMusicXmlBeams.h"
@@ -311,6 +312,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
+    CImportedWords (score).KeepApart();
 
     if (! gPreviewOpen && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
@@ -506,6 +508,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.glisses.clear();
     part.tuplets.clear();
     part.wedges.clear();
+    part.dashedWords.clear();
     part.octaves.clear();
     part.pedal = {};
     part.pedalStyle = -1;
@@ -520,6 +523,8 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
             m_memoryFailed = true;
         ++m_measureIndex;
     }
+    if (! CMusicXmlDirections (*this).FinishDashedWords())
+        m_memoryFailed = true;
     if (! CMusicXmlTies (*this).FinishOpenTies())
         m_memoryFailed = true;
     if (part.showName)

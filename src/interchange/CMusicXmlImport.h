@@ -47,6 +47,9 @@ struct TXmlDirection
     // that mark's tempo text (empty when there are none), and their font.
     juce::String tempoWords;
     TFontInfo tempoWordsFont {};
+    // The "number" of the dashes that run on from the direction's words
+    // (its own dashes, or those of the direction right after it); 0 none.
+    std::int32_t dashesNumber = 0;
 };
 
 // A text, tempo text or metronome request.
@@ -110,6 +113,7 @@ struct TXmlWedge : TXmlSpan
     std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
     std::int32_t number = 0;            // "number" - 1
     juce::String text;                  // words of a hairpin made from words
+    std::uint8_t textStyle = 0;         // their font's style bits (1 bold, 2 italic)
 };
 
 // A dynamic mark request. Its x is the file's default-x x 10 (the clock
@@ -347,6 +351,7 @@ struct TXmlPart
     std::vector<TXmlTuplet> tuplets;
     // Directions left open until their stop.
     std::vector<TXmlWedge> wedges;
+    std::vector<TXmlWedge> dashedWords;            // "cresc." and its dashes, open until the dashes stop
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
     std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line

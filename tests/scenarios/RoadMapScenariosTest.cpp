@@ -3,6 +3,7 @@
 // written-out ritardando beat by beat and keeps every pedal bracket.
 
 #include "app/CommandIds.h"
+#include "items/CHairpin.h"
 #include "items/CPedal.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
@@ -77,4 +78,55 @@ TEST_F (RoadMapScenariosTest, RitardandoWrittenUnderTheStaffPrintsUnderIt)
     ASSERT_FALSE (name.isEmpty() || rit.isEmpty() || tempo.isEmpty()) << PdfTools::PageText (pdf, 1);
     EXPECT_GT (rit.getY(), name.getBottom()) << "rit. at " << rit.getY() << ", the staff's name at " << name.getY();
     EXPECT_LT (tempo.getBottom(), name.getY());
+}
+
+// Marks a file writes at one point, brought in through File > Import and
+// printed: "Swing" stands over "Fast swing" and its metronome mark,
+// "open" over "Solo", "Ballad" over its quarter = 60, each clear of the
+// other. Then a violin's "cresc." and "dim." with dashes: each is a words
+// hairpin that runs on to the measure of its dashes' stop. The printed page
+// and the window are kept beside the program as import-tempo-words.png and
+// import-cresc-dashes.png.
+TEST_F (RoadMapScenariosTest, MarksAtOnePointPrintALineApart)
+{
+    ASSERT_TRUE (ImportCase ("tempo-words-at-one-point.musicxml"));
+    const auto pdf = m_root.getChildFile ("tempo-words.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-tempo-words.png");
+    const struct
+    {
+        const char* nearer;
+        const char* further;
+    } pairs[] = { { "Fast", "Swing" }, { "Solo", "open" }, { "60", "Ballad" } };
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE (pair.further);
+        const auto nearer = PdfTools::WordBounds (pdf, 1, pair.nearer);
+        const auto further = PdfTools::WordBounds (pdf, 1, pair.further);
+        ASSERT_FALSE (nearer.isEmpty() || further.isEmpty()) << PdfTools::PageText (pdf, 1);
+        EXPECT_LE (further.getBottom(), nearer.getY()) << pair.further << " at " << further.getY() << ", " << pair.nearer << " at " << nearer.getY();
+    }
+
+    ASSERT_TRUE (ImportCase ("cresc-with-dashes.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 5; });
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumBars(), 5);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-cresc-dashes.png");
+    const struct
+    {
+        int bar;
+        const char* words;
+        int endBar;
+    } spans[] = { { 0, "cresc.", 1 }, { 2, "dim.", 1 }, { 4, "cresc.", 0 } };
+    for (const auto& span : spans)
+    {
+        SCOPED_TRACE (span.words);
+        const auto hairpins = MusicXmlFixture::Items (*score.GetTrkBar (0, span.bar), HAIRPIN_OBJ);
+        ASSERT_EQ (hairpins.size(), 1u);
+        const auto& hairpin = static_cast<const CHairpin&> (*hairpins.front());
+        EXPECT_EQ (hairpin.GetText(), span.words);
+        EXPECT_EQ (hairpin.m_endBar, span.endBar);
+    }
 }
