@@ -67,7 +67,8 @@ void CImportedWords::KeepApart()
 }
 
 // The tempo marks of each measure lead (they are the system's own), then
-// the measure's texts of every track. Texts made at one clock lie in the
+// its rehearsal marks and system texts, then the measure's texts of every
+// track. Texts made at one clock lie in the
 // track-bar latest first; they are turned back into the file's order.
 std::vector<CImportedWords::TMark> CImportedWords::MarksOf (const CLine& line) const
 {
@@ -79,9 +80,14 @@ std::vector<CImportedWords::TMark> CImportedWords::MarksOf (const CLine& line) c
         if (bar == nullptr || first == nullptr)
             continue;
         if (CItemArray* items = bar->GetItems())
+        {
             for (CBarItem* item : items->GetLiveRecords())
                 if (item->m_type == TEMPO_OBJ && ! item->IsHidden())
                     marks.push_back ({ item, first });
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->m_type == TEXT_OBJ && ! item->IsHidden())
+                    marks.push_back ({ item, first });
+        }
         for (int t = 0; t < m_score.GetNumTracks(); ++t)
         {
             CTrkBar* trkBar = m_score.GetTrkBar (t, b);
@@ -115,6 +121,6 @@ bool CImportedWords::StandsAbove (const TMark& mark, const juce::Rectangle<int>&
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return true;
-    const int row = mark.item->m_type == TEMPO_OBJ ? 0 : std::clamp (mark.item->GetStaff(), 0, staff->GetRowCount() - 1);
+    const int row = mark.item->IsTrackItem() ? std::clamp (mark.item->GetStaff(), 0, staff->GetRowCount() - 1) : 0;
     return box.getCentreY() < staff->GetTop (row);
 }

@@ -5,8 +5,8 @@
 // with its metronome mark and a plain "Swing", a rehearsal letter and a
 // tempo), each at the height its own program gave it; on our page they then
 // lie on one baseline. Once the pages are laid out, each system's tempo
-// marks and texts are placed in turn: the tempo marks first, then the texts
-// in the file's order. One that covers a mark placed before it on its side
+// marks and texts are placed in turn: the tempo marks first, the rehearsal
+// marks and system texts next, then the staves' texts in the file's order. One that covers a mark placed before it on its side
 // of the staff, or that the file writes at the same point as one but not
 // further from the staff, is set further out, step by step, until it stands
 // a line beyond it. A mark that meets nothing keeps its place.
@@ -35,7 +35,7 @@ public:
 
 private:
     // One mark of a system: the item and a track-bar of its measure (its
-    // own for a text, the first track's for a tempo mark of the measure).
+    // own for a staff's text, the first track's for a mark of the measure).
     struct TMark
     {
         CBarItem* item;

@@ -9,6 +9,7 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
 #include "items/CBend.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
@@ -124,6 +125,8 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             ReadPedal (*first, direction);
         else if (name == "dashes")
             ReadDashes (*first, direction);
+        else if (name == "rehearsal")
+            ReadRehearsal (*first, direction);
         else if (name == "coda")
             CMusicXmlBarlines (m_import).AddCoda (*first);
         // A segno written as a direction (as this program's export writes it)
@@ -254,6 +257,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     text.font = direction.soundTempo != 0 ? m_import.m_tempoFont : m_import.m_wordFont;
     m_import.ReadFontAttributes (element, text.font);
     text.text = words;
+    text.enclosure = EnclosureOf (element, -1);
     text.x = IntAttribute (element, "default-x", 0);
     text.y = IntAttribute (element, "default-y", 0);
     if (element.hasAttribute ("relative-y"))
@@ -303,6 +307,39 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         return CMusicXmlDirectionItems (m_import).AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     return CMusicXmlDirectionItems (m_import).AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Boxed unless the file says otherwise, as MusicXML has it.
+int CMusicXmlDirections::ReadRehearsal (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlText text;
+    text.above = direction.above;
+    text.measure = m_import.m_measureIndex;
+    text.clock = DirectionClock (direction);
+    text.font = m_import.m_pScore->GetActiveFont (TFontSet::MEASURE + 2);
+    m_import.ReadFontAttributes (element, text.font);
+    text.text = GetElementText (element);
+    text.enclosure = EnclosureOf (element, 0);
+    return CMusicXmlDirectionItems (m_import).AddRehearsal (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Rectangles and squares (and the shapes without a frame of ours) a
+// rectangle, ovals and circles an oval, a diamond the diamond frame.
+int CMusicXmlDirections::EnclosureOf (const juce::XmlElement& element, int fallback)
+{
+    constexpr int RECTANGLE = 0;
+    constexpr int OVAL = 2;
+    constexpr int DIAMOND = 4;
+    if (! element.hasAttribute ("enclosure"))
+        return fallback;
+    const juce::String shape = element.getStringAttribute ("enclosure");
+    if (shape == "none")
+        return -1;
+    if (shape == "oval" || shape == "circle")
+        return OVAL;
+    if (shape == "diamond")
+        return DIAMOND;
+    return RECTANGLE;
 }
 
 // A start was taken with its words (DashesAfterWords); dashes of no

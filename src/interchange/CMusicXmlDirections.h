@@ -34,6 +34,11 @@ public:
     // The number of the dashes that run on from a direction's words: its
     // own, else those of a direction without words right after it; 0 none.
     static int DashesAfterWords (const juce::XmlElement& direction);
+    // A rehearsal mark of the whole system (AddRehearsal).
+    int ReadRehearsal (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The frame an "enclosure" attribute names, as TEnclosure's type; the
+    // fallback without the attribute, -1 for "none".
+    static int EnclosureOf (const juce::XmlElement& element, int fallback);
     // A dashes stop ends the words hairpin its start opened.
     int ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction);
     // The words hairpins whose dashes never stopped, as their words alone;

@@ -71,6 +71,7 @@ struct TXmlText
     juce::String text;
     TFontInfo textFont {};              // the font of text on a tempo mark
     std::int32_t signSize = 0;          // points of the music font's signs in a text; 0 as the text
+    std::int32_t enclosure = -1;        // the frame around a text (TEnclosure's type); -1 none
 };
 
 // A line of a direction from its start to its stop (a hairpin, a pedal):

@@ -37,13 +37,24 @@ namespace
         return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
     }
 
-    class MusicXmlTempoWordsTest : public MusicXmlFixture::Test
+    class MusicXmlTempoWordsTest : public MusicXmlExportFixture::Test
     {
     protected:
         void TearDown() override
         {
             gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
+            MusicXmlExportFixture::Test::TearDown();
+        }
+
+        // The live rehearsal marks of a measure's list, their texts.
+        juce::StringArray RehearsalMarks (int bar) const
+        {
+            juce::StringArray marks;
+            if (CItemArray* items = m_score->GetBar (bar)->GetItems())
+                for (CBarItem* item : items->GetLiveRecords())
+                    if (item->m_type == TEXT_OBJ && item->IsRehearsalText())
+                        marks.add (static_cast<CText&> (*item).GetText());
+            return marks;
         }
 
         // One painted tempo mark or text: its measure, its words ("=" for
@@ -90,12 +101,18 @@ namespace
                     break;
                 CTrkBar& first = *score.GetTrkBar (0, b);
                 if (CItemArray* items = score.GetBar (b)->GetItems())
+                {
                     for (CBarItem* item : items->GetLiveRecords())
+                    {
                         if (item->m_type == TEMPO_OBJ)
                         {
                             const juce::String words = static_cast<CTempo&> (*item).GetMetroText();
                             paint (b, first, *item, words.isNotEmpty() ? words : juce::String ("="));
                         }
+                        else if (item->m_type == TEXT_OBJ)
+                            paint (b, first, *item, static_cast<CText&> (*item).GetText());
+                    }
+                }
                 for (int t = 0; t < score.GetNumTracks(); ++t)
                     for (CBarItem* item : MusicXmlFixture::Items (*score.GetTrkBar (t, b), TEXT_OBJ))
                         paint (b, *score.GetTrkBar (t, b), *item, static_cast<CText&> (*item).GetText());
@@ -137,8 +154,9 @@ namespace
 
 // Two marks that the file sets at one point above the staff print one over
 // the other, never on top of each other: a tempo mark stays nearest the
-// staff, of two words the one the file gives first, and the other stands a
-// line further up, at its beat. The page is kept beside the program as
+// staff, then a rehearsal mark, of two words the one the file gives first,
+// and the other stands a line further up, at its beat. The rehearsal mark
+// comes in as the program's own. The page is kept beside the program as
 // real-tempo-words.png.
 TEST_F (MusicXmlTempoWordsTest, MarksAtOnePointStandALineApart)
 {
@@ -156,6 +174,7 @@ TEST_F (MusicXmlTempoWordsTest, MarksAtOnePointStandALineApart)
         { 0, "Fast swing", "Swing" },   // a tempo mark with words and metronome, then plain words
         { 1, "Solo", "open" },          // two plain words
         { 2, "=", "Ballad" },           // words, then a metronome mark of its own
+        { 3, "a tempo", "B" },          // a rehearsal mark, then tempo words
     };
     for (const auto& c : cases)
     {
@@ -172,6 +191,15 @@ TEST_F (MusicXmlTempoWordsTest, MarksAtOnePointStandALineApart)
         // Still at its beat: the two begin within a few pixels.
         EXPECT_LT (std::abs (further->box.getX() - nearer->box.getX()), further->box.getHeight() * 2);
     }
+
+    // The rehearsal mark is the score's own: of the whole system, boxed.
+    const CText* rehearsal = nullptr;
+    for (CBarItem* item : m_score->GetBar (3)->GetItems()->GetLiveRecords())
+        if (item->m_type == TEXT_OBJ)
+            rehearsal = static_cast<const CText*> (item);
+    ASSERT_NE (rehearsal, nullptr);
+    EXPECT_EQ (rehearsal->m_textKind, CText::REHEARSAL_TEXT);
+    EXPECT_EQ (rehearsal->m_showEnclosure, 1);
 }
 
 // "Med. swing" as a file may write it: words and a metronome mark as two
@@ -180,7 +208,7 @@ TEST_F (MusicXmlTempoWordsTest, MarksAtOnePointStandALineApart)
 // words with a tempo sound only, and words with a tempo sound beside a
 // metronome mark of its own direction at the same point. Every measure
 // prints its words clear of the other marks, the first one its half note
-// = 80 too.
+// = 80 too, the boxed ones in their box.
 TEST_F (MusicXmlTempoWordsTest, MedSwingPrintsInEveryForm)
 {
     const auto marks = ImportAndPaint ("med-swing-forms.musicxml");
@@ -200,6 +228,10 @@ TEST_F (MusicXmlTempoWordsTest, MedSwingPrintsInEveryForm)
             EXPECT_EQ (static_cast<CTempo&> (*item).GetNoteHead(), 2) << "a half note";
         }
     EXPECT_EQ (metronomes, 1);
+    // The italic words of measure 4 keep their box.
+    const auto boxed = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 3), TEXT_OBJ);
+    ASSERT_EQ (boxed.size(), 1u);
+    EXPECT_EQ (static_cast<CText&> (*boxed.front()).m_showEnclosure, 1);
 }
 
 // "cresc." with dashes to a stop in the next measure (one direction of two
@@ -271,4 +303,35 @@ TEST_F (MusicXmlTempoWordsTest, WordsWithDashesRunToTheirStop)
         EXPECT_LT (lastDash, stopX + space);
         gScore = nullptr;
     }
+}
+
+// A rehearsal mark that both parts of a file write, and words in an oval:
+// the score holds the mark once, boxed, and the words in their frame; the
+// export writes the mark back once as a rehearsal, and read again it is
+// the same one mark.
+TEST_F (MusicXmlTempoWordsTest, RehearsalMarksComeInOnceAndGoOutAgain)
+{
+    const juce::String partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                                  "<score-part id=\"P2\"><part-name>Oboe</part-name></score-part>";
+    const auto part = [] (const juce::String& id, const juce::String& more) {
+        return "<part id=\"" + id + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+               "<clef><sign>G</sign><line>2</line></clef></attributes>"
+               "<direction placement=\"above\"><direction-type><rehearsal font-weight=\"bold\">A</rehearsal></direction-type></direction>"
+               + more + "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>";
+    };
+    const juce::String oval = "<direction placement=\"above\"><direction-type><words enclosure=\"oval\">solo</words></direction-type></direction>";
+    ASSERT_EQ (ImportParts (partList, part ("P1", oval) + part ("P2", {})), 0);
+    EXPECT_EQ (RehearsalMarks (0).joinIntoString ("|"), "A");
+    const auto words = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), TEXT_OBJ);
+    ASSERT_EQ (words.size(), 1u);
+    EXPECT_EQ (static_cast<CText&> (*words.front()).m_showEnclosure, 1);
+    EXPECT_EQ (static_cast<CText&> (*words.front()).m_enclosure.enclType, 2) << "an oval";
+
+    const juce::String exported = ExportText();
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported), "");
+    const auto root = juce::XmlDocument::parse (exported);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (MusicXmlExportFixture::Descendants (*root, "rehearsal").size(), 1u);
+    ASSERT_EQ (Import (WriteFile ("again.musicxml", exported)), 0);
+    EXPECT_EQ (RehearsalMarks (0).joinIntoString ("|"), "A");
 }

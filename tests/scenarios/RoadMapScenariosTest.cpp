@@ -82,8 +82,8 @@ TEST_F (RoadMapScenariosTest, RitardandoWrittenUnderTheStaffPrintsUnderIt)
 
 // Marks a file writes at one point, brought in through File > Import and
 // printed: "Swing" stands over "Fast swing" and its metronome mark,
-// "open" over "Solo", "Ballad" over its quarter = 60, each clear of the
-// other. Then a violin's "cresc." and "dim." with dashes: each is a words
+// "open" over "Solo", "Ballad" over its quarter = 60 and the rehearsal mark
+// "B" over "a tempo", each clear of the other. Then a violin's "cresc." and "dim." with dashes: each is a words
 // hairpin that runs on to the measure of its dashes' stop. The printed page
 // and the window are kept beside the program as import-tempo-words.png and
 // import-cresc-dashes.png.
@@ -99,7 +99,7 @@ TEST_F (RoadMapScenariosTest, MarksAtOnePointPrintALineApart)
     {
         const char* nearer;
         const char* further;
-    } pairs[] = { { "Fast", "Swing" }, { "Solo", "open" }, { "60", "Ballad" } };
+    } pairs[] = { { "Fast", "Swing" }, { "Solo", "open" }, { "60", "Ballad" }, { "tempo", "B" } };
     for (const auto& pair : pairs)
     {
         SCOPED_TRACE (pair.further);
