@@ -9,6 +9,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "model/items/CurrentChain.h"
 
 #include <algorithm>
@@ -62,6 +63,35 @@ void CImportedWords::KeepApart()
                 box = BoxOf (mark);
             }
             (above ? placedAbove : placedBelow).push_back ({ box, bar, mark.item->m_clock });
+        }
+    }
+}
+
+// The text is found by its staff and words among those whose clock the
+// measure's order moved; its horizontal offset takes it from its slot to
+// its clock's.
+void CImportedWords::PlaceAtTheirBeats (const std::vector<TOffsetWords>& words)
+{
+    const CChainKeeper keeper;
+    for (const TOffsetWords& w : words)
+    {
+        CTrkBar* trkBar = m_score.GetTrkBar (w.track, w.measure);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (item->m_type != TEXT_OBJ || item->GetStaff() != w.staff || item->m_clock == w.clock
+                || static_cast<CText&> (*item).GetText() != w.text)
+                continue;
+            trkBar->LinkChain();
+            const CStaff* staff = gCurStaff;
+            const float sixteenth = staff != nullptr ? staff->Scale (1.0f, 0) * 0.0625f : 0.0f;
+            if (sixteenth <= 0.0f)
+                break;
+            const int shift = ChainSlotToX (trkBar->ClockToSlot (w.clock)) - ChainSlotToX (item->m_slot);
+            auto& text = static_cast<CText&> (*item);
+            text.m_hOffset = static_cast<std::int16_t> (std::clamp (static_cast<int> (text.m_hOffset + shift / sixteenth), -32767, 32767));
+            break;
         }
     }
 }

@@ -11,6 +11,8 @@
 // further from the staff, is set further out, step by step, until it stands
 // a line beyond it. A mark that meets nothing keeps its place.
 
+#include "interchange/CMusicXmlImport.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -32,6 +34,12 @@ public:
 
     // Every system of the score; the current records are kept for the caller.
     void KeepApart();
+
+    // Words an offset moved into a note (the third beat of a whole note)
+    // stand after that note in the measure's order, at the bar line: each is
+    // shifted back to its beat as the measure is laid out. Words at a clock
+    // where a note begins stand there already and are left.
+    void PlaceAtTheirBeats (const std::vector<TOffsetWords>& words);
 
 private:
     // One mark of a system: the item and a track-bar of its measure (its

@@ -306,6 +306,10 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         text.textFont = text.font;
         return CMusicXmlDirectionItems (m_import).AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
+    // Words moved by an offset into a note are put back at their beat once
+    // the measure is laid out (CImportedWords).
+    if (direction.offset != 0)
+        m_import.m_offsetWords.push_back ({ m_import.m_partIndex, text.measure, text.staff, text.clock, text.text.removeCharacters ("\r") });
     return CMusicXmlDirectionItems (m_import).AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 

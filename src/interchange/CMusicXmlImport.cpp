@@ -261,6 +261,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
     m_spanEnds.Clear();
+    m_offsetWords.clear();
     m_partNameFontGiven = false;
     m_chordFontSizeGiven = false;
     m_wordFontFamily = -1;
@@ -312,6 +313,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
+    CImportedWords (score).PlaceAtTheirBeats (m_offsetWords);
     CImportedWords (score).KeepApart();
 
     if (! gPreviewOpen && gMusicXmlLinks.attachScore != nullptr)

@@ -52,6 +52,17 @@ struct TXmlDirection
     std::int32_t dashesNumber = 0;
 };
 
+// Words that an offset moves to a clock of their measure: the part's
+// track, the measure, the staff, the clock and the text as stored.
+struct TOffsetWords
+{
+    std::int32_t track = 0;
+    std::int32_t measure = 0;
+    std::int32_t staff = 0;
+    std::int32_t clock = 0;
+    juce::String text;
+};
+
 // A text, tempo text or metronome request.
 struct TXmlText
 {
@@ -583,6 +594,7 @@ public:
     // its "print" (by system index, and system and track).
     bool m_printedPageBreak = false;    // some "print" of the file starts a new page
     CMusicXmlSpanEnds m_spanEnds;       // line ends kept as clocks until the layout is through
+    std::vector<TOffsetWords> m_offsetWords;   // words moved by an offset, placed once the layout is through
     std::int32_t m_defaultStaffGap = -1;
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;

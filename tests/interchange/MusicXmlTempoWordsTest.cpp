@@ -208,7 +208,7 @@ TEST_F (MusicXmlTempoWordsTest, MarksAtOnePointStandALineApart)
 // words with a tempo sound only, and words with a tempo sound beside a
 // metronome mark of its own direction at the same point. Every measure
 // prints its words clear of the other marks, the first one its half note
-// = 80 too, the boxed ones in their box.
+// = 80 too, the boxed ones in their box, the moved ones at their beat.
 TEST_F (MusicXmlTempoWordsTest, MedSwingPrintsInEveryForm)
 {
     const auto marks = ImportAndPaint ("med-swing-forms.musicxml");
@@ -217,6 +217,19 @@ TEST_F (MusicXmlTempoWordsTest, MedSwingPrintsInEveryForm)
     EXPECT_EQ (Overprints (marks), juce::String());
     for (int bar = 0; bar < 6; ++bar)
         EXPECT_NE (Find (marks, bar, "Med. swing"), nullptr) << "measure " << bar + 1;
+
+    // The words an offset moves a beat into the whole note of measure 2
+    // begin at the second beat, not at the bar line.
+    const TMarkInk* moved = Find (marks, 1, "Med. swing");
+    ASSERT_NE (moved, nullptr);
+    gScore = m_score.get();
+    CTrkBar& second = *m_score->GetTrkBar (0, 1);
+    second.LinkChain();
+    const int beat = ChainSlotToX (second.ClockToSlot (480));
+    const int end = ChainSlotToX (second.ClockToSlot (1920));
+    const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    gScore = nullptr;
+    EXPECT_LT (std::abs (moved->box.getX() - beat), 2.0f * space) << "beat 2 at " << beat << ", the bar line at " << end;
     CItemArray* items = m_score->GetBar (0)->GetItems();
     ASSERT_NE (items, nullptr);
     int metronomes = 0;

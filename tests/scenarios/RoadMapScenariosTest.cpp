@@ -130,3 +130,36 @@ TEST_F (RoadMapScenariosTest, MarksAtOnePointPrintALineApart)
         EXPECT_EQ (hairpin.m_endBar, span.endBar);
     }
 }
+
+// "Med. swing" in the six forms of the case file, brought in through
+// File > Import and printed: six times "Med. swing", no word of the page
+// printed over another, the words an offset moves a beat into the whole
+// note of measure 2 left of that measure's end (before the words of
+// measure 3). The printed page is kept beside the program as
+// import-med-swing.png.
+TEST_F (RoadMapScenariosTest, MedSwingPrintsInEveryForm)
+{
+    ASSERT_TRUE (ImportCase ("med-swing-forms.musicxml"));
+    const auto pdf = m_root.getChildFile ("med-swing.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-med-swing.png");
+    // The words of letters and figures (the music font's signs read as none).
+    std::vector<PdfTools::TWord> words;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        if (word.text.containsAnyOf ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+            words.push_back (word);
+    std::vector<juce::Rectangle<double>> swings;
+    for (const auto& word : words)
+        if (word.text == "swing")
+            swings.push_back (word.box);
+    ASSERT_EQ (swings.size(), 6u) << PdfTools::PageText (pdf, 1);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t k = i + 1; k < words.size(); ++k)
+            EXPECT_FALSE (words[i].box.reduced (0.5).intersects (words[k].box.reduced (0.5)))
+                << "\"" << words[i].text << "\" over \"" << words[k].text << "\"";
+    // Left to right by measure: 1, 2 (moved), 3 (the lower staff), 4, 5, 6.
+    std::sort (swings.begin(), swings.end(), [] (const auto& a, const auto& b) { return a.getX() < b.getX(); });
+    EXPECT_LT (swings[1].getRight(), swings[2].getX()) << "measure 2's words before measure 3's";
+}
