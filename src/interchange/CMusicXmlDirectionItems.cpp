@@ -19,6 +19,7 @@
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/HairpinTexts.h"
+#include "model/score/TFontSet.h"
 #include "items/CTextJumper.h"
 #include "model/items/CItemArray.h"
 
@@ -117,6 +118,21 @@ namespace
 
     // The offset of an ottava below its staff (hundredths of the staff's size).
     constexpr int OTTAVA_BELOW_OFFSET = 500;
+
+    // A text's frame as the file names it: its type, its pen.
+    constexpr int TEXT_FRAME_THICKNESS = 16;
+    constexpr int REHEARSAL_FRAME_THICKNESS = 32;
+    // Where the program sets a rehearsal mark over the staff.
+    constexpr int REHEARSAL_ABOVE_OFFSET = -600;
+
+    // The frame of a request on a text record; none for -1.
+    void SetFrame (CText& text, int enclosure, int thickness)
+    {
+        text.m_enclosure = TEnclosure {};
+        text.m_enclosure.enclThickness = static_cast<std::int16_t> (thickness);
+        text.m_showEnclosure = enclosure >= 0 ? 1 : 0;
+        text.m_enclosure.enclType = static_cast<std::int8_t> (std::max (0, enclosure));
+    }
 }
 
 // The measure's width maps tenths to slots; without one a text is placed by page units.
@@ -270,6 +286,7 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
     CBarItem* item = NewItem (*trkBar, TEXT_OBJ, 0, clock, request.staff);
     if (item == nullptr)
         return false;
+    SetFrame (static_cast<CText&> (*item), request.enclosure, TEXT_FRAME_THICKNESS);
     const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
     const TextComposition::TContent content = WordsContent (text, request.font, request.signSize);
     if (! TextComposition::IsSingleFont (content) || ! content.runs.empty())
@@ -337,6 +354,42 @@ bool CMusicXmlDirectionItems::AddTempo (const TXmlText& request)
     return bar->AddBarItem (tempo) != nullptr;
 }
 
+// At its beat over the staff, where the program sets its own marks, in the
+// score's rehearsal font with the file's attributes.
+bool CMusicXmlDirectionItems::AddRehearsal (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const juce::String words = CutUtf8 (request.text.trim(), MAX_TEXT_ITEM_BYTES);
+    if (words.isEmpty() || ! m_import.PlaceAt (request.measure, request.clock, 0, bar, trkBar))
+        return false;
+    if (CItemArray* items = bar->GetItems())
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->m_type == TEXT_OBJ && item->IsRehearsalText() && static_cast<CText&> (*item).GetText() == words)
+                return true;
+    std::vector<std::uint8_t> buffer (static_cast<std::size_t> (CText::RECORD_LENGTH), 0);
+    {
+        auto& text = *reinterpret_cast<CText*> (buffer.data());
+        text.m_type = TEXT_OBJ;
+        text.m_length = CText::RECORD_LENGTH;
+        text.m_lineSpacing = 100;
+        text.m_clock = static_cast<std::int16_t> (std::max (0, request.clock));
+        text.m_slot = static_cast<std::int16_t> (m_import.m_insert.slot);
+        text.m_textKind = CText::REHEARSAL_TEXT;
+        text.m_inConductor = 1;
+        text.m_sequenceStart = -1;
+        const int size = request.font.m_size;
+        text.m_vOffset = Clamp16 (request.above ? REHEARSAL_ABOVE_OFFSET : TenthsTimesTen (WORDS_BELOW_TENTHS) - 16 * size - 200);
+        SetFrame (text, request.enclosure, REHEARSAL_FRAME_THICKNESS);
+    }
+    TextComposition::TContent content;
+    content.text = words;
+    content.font = request.font;
+    if (! TextComposition::Compose (buffer, content, request.measure))
+        return false;
+    return bar->AddBarItem (*reinterpret_cast<CBarItem*> (buffer.data())) != nullptr;
+}
+
 // A hairpin from its start to its end, after a dynamic at its start.
 bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
 {
@@ -355,8 +408,12 @@ bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
     hairpin.m_font = gFallbackFont;
     if (request.text.isNotEmpty())
     {
+        // "dim." and its dashes play as a diminuendo.
+        if (request.kind == 1)
+            hairpin.TurnOver (false);
         hairpin.SetText (request.text);
         hairpin.m_useText = 1;
+        hairpin.m_font.m_style = request.textStyle;
     }
     else if (request.kind == 1)
     {

@@ -19,6 +19,9 @@ public:
 
     bool AddText (const TXmlText& request);
     bool AddTempo (const TXmlText& request);
+    // A rehearsal mark of the whole system in the measure's list, unless
+    // the measure holds the same mark already (each part of a file writes it).
+    bool AddRehearsal (const TXmlText& request);
     bool AddHairpin (const TXmlWedge& request);
     bool AddDynamic (const TXmlDynamic& request);
     // A dynamic whose name no mark has ("other-dynamics" words such as

@@ -9,6 +9,7 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
 #include "items/CBend.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
@@ -28,6 +29,15 @@ namespace
         return IsNamed (mark, "other-dynamics") ? mark.getAllSubText().trim() : mark.getTagName();
     }
     constexpr int PEDAL_POINT_BYTES = 10;
+
+    // Whether a direction holds words.
+    bool HasWords (const juce::XmlElement& direction)
+    {
+        for (const auto* type : direction.getChildWithTagNameIterator ("direction-type"))
+            if (type->getChildByName ("words") != nullptr)
+                return true;
+        return false;
+    }
 
     // A tempo of a file ("70.9998") in hundredths, rounded; 0 for no
     // number, and never more than a tempo mark can hold many times over.
@@ -85,6 +95,7 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             direction.soundTempo = TempoHundredths (child->getStringAttribute ("tempo"));
     }
     CollectTempoWords (element, direction);
+    direction.dashesNumber = DashesAfterWords (element);
     // A jump's words and signs are the jump mark's own text.
     const auto* sound = FindChildNamed (element, "sound");
     const bool jumped = sound != nullptr && CMusicXmlBarlines (m_import).ReadSoundJump (*sound, &element);
@@ -112,6 +123,10 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             ReadMetronome (*first, direction);
         else if (name == "pedal")
             ReadPedal (*first, direction);
+        else if (name == "dashes")
+            ReadDashes (*first, direction);
+        else if (name == "rehearsal")
+            ReadRehearsal (*first, direction);
         else if (name == "coda")
             CMusicXmlBarlines (m_import).AddCoda (*first);
         // A segno written as a direction (as this program's export writes it)
@@ -160,6 +175,33 @@ void CMusicXmlDirections::CollectTempoWords (const juce::XmlElement& element, TX
 bool CMusicXmlDirections::IsHairpinWords (const juce::String& text)
 {
     return text.contains ("cresc") || text.contains ("diminuendo");
+}
+
+// See the header.
+bool CMusicXmlDirections::IsDashedHairpinWords (const juce::String& text)
+{
+    return IsHairpinWords (text) || text.trim().startsWith ("dim");
+}
+
+// See the header.
+const juce::XmlElement* CMusicXmlDirections::DashesStart (const juce::XmlElement& direction)
+{
+    for (const auto* type : direction.getChildWithTagNameIterator ("direction-type"))
+        for (const auto* dashes : type->getChildWithTagNameIterator ("dashes"))
+            if (dashes->getStringAttribute ("type") == "start")
+                return dashes;
+    return nullptr;
+}
+
+// "cresc." and its dashes come as two direction types of one direction,
+// or as two directions one after the other at the same place.
+int CMusicXmlDirections::DashesAfterWords (const juce::XmlElement& direction)
+{
+    const juce::XmlElement* dashes = DashesStart (direction);
+    if (dashes == nullptr)
+        if (const auto* next = direction.getNextElement(); next != nullptr && IsNamed (*next, "direction") && ! HasWords (*next))
+            dashes = DashesStart (*next);
+    return dashes != nullptr ? std::max (1, IntAttribute (*dashes, "number", 1)) : 0;
 }
 
 // Clock less grace offset, plus the direction's offset.
@@ -215,6 +257,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     text.font = direction.soundTempo != 0 ? m_import.m_tempoFont : m_import.m_wordFont;
     m_import.ReadFontAttributes (element, text.font);
     text.text = words;
+    text.enclosure = EnclosureOf (element, -1);
     text.x = IntAttribute (element, "default-x", 0);
     text.y = IntAttribute (element, "default-y", 0);
     if (element.hasAttribute ("relative-y"))
@@ -222,7 +265,7 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
     else if (! text.above)
         text.y = std::abs (text.y);
 
-    if (IsHairpinWords (text.text))
+    if (IsHairpinWords (text.text) || (direction.dashesNumber != 0 && IsDashedHairpinWords (text.text)))
     {
         TXmlWedge wedge;
         wedge.above = text.above;
@@ -234,6 +277,24 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         wedge.x = text.x;
         wedge.y = text.y;
         wedge.text = text.text;
+        wedge.textStyle = text.font.m_style;
+        if (direction.dashesNumber != 0)
+        {
+            // Open until its dashes stop; a start of the same number still
+            // open ends here.
+            TXmlPart& part = m_import.Part();
+            wedge.number = direction.dashesNumber - 1;
+            wedge.kind = text.text.contains ("dim") || text.text.contains ("decresc") ? 1 : 0;
+            int result = 0;
+            if (auto open = TakeFirst (part.dashedWords, [&wedge] (const TXmlWedge& w) { return w.number == wedge.number; }))
+            {
+                open->endMeasure = m_import.m_measureIndex;
+                open->endClock = wedge.startClock;
+                result = CMusicXmlDirectionItems (m_import).AddHairpin (*open) ? 0 : ERROR_OUT_OF_MEMORY;
+            }
+            part.dashedWords.push_back (wedge);
+            return result;
+        }
         return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
     }
     if (direction.soundTempo != 0)
@@ -245,7 +306,75 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         text.textFont = text.font;
         return CMusicXmlDirectionItems (m_import).AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
     }
+    // Words moved by an offset into a note are put back at their beat once
+    // the measure is laid out (CImportedWords).
+    if (direction.offset != 0)
+        m_import.m_offsetWords.push_back ({ m_import.m_partIndex, text.measure, text.staff, text.clock, text.text.removeCharacters ("\r") });
     return CMusicXmlDirectionItems (m_import).AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Boxed unless the file says otherwise, as MusicXML has it.
+int CMusicXmlDirections::ReadRehearsal (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlText text;
+    text.above = direction.above;
+    text.measure = m_import.m_measureIndex;
+    text.clock = DirectionClock (direction);
+    text.font = m_import.m_pScore->GetActiveFont (TFontSet::MEASURE + 2);
+    m_import.ReadFontAttributes (element, text.font);
+    text.text = GetElementText (element);
+    text.enclosure = EnclosureOf (element, 0);
+    return CMusicXmlDirectionItems (m_import).AddRehearsal (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Rectangles and squares (and the shapes without a frame of ours) a
+// rectangle, ovals and circles an oval, a diamond the diamond frame.
+int CMusicXmlDirections::EnclosureOf (const juce::XmlElement& element, int fallback)
+{
+    constexpr int RECTANGLE = 0;
+    constexpr int OVAL = 2;
+    constexpr int DIAMOND = 4;
+    if (! element.hasAttribute ("enclosure"))
+        return fallback;
+    const juce::String shape = element.getStringAttribute ("enclosure");
+    if (shape == "none")
+        return -1;
+    if (shape == "oval" || shape == "circle")
+        return OVAL;
+    if (shape == "diamond")
+        return DIAMOND;
+    return RECTANGLE;
+}
+
+// A start was taken with its words (DashesAfterWords); dashes of no
+// words draw nothing.
+int CMusicXmlDirections::ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    if (element.getStringAttribute ("type") != "stop")
+        return 0;
+    const int number = std::max (1, IntAttribute (element, "number", 1));
+    auto open = TakeFirst (m_import.Part().dashedWords, [number] (const TXmlWedge& w) { return w.number == number - 1; });
+    if (! open)
+        return 0;
+    TXmlWedge wedge = *open;
+    wedge.endMeasure = m_import.m_measureIndex;
+    wedge.endClock = DirectionClock (direction);
+    wedge.endPlaybackOffset = direction.playbackOffset;
+    return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Each as its words of one clock, as words without dashes are.
+bool CMusicXmlDirections::FinishDashedWords()
+{
+    bool made = true;
+    for (TXmlWedge wedge : m_import.Part().dashedWords)
+    {
+        wedge.endMeasure = wedge.startMeasure;
+        wedge.endClock = wedge.startClock + 1;
+        made = CMusicXmlDirectionItems (m_import).AddHairpin (wedge) && made;
+    }
+    m_import.Part().dashedWords.clear();
+    return made;
 }
 
 // A wedge's start opens it, its stop builds the hairpin.

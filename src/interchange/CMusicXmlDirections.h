@@ -26,6 +26,24 @@ public:
     void CollectTempoWords (const juce::XmlElement& element, TXmlDirection& direction) const;
     // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
     static bool IsHairpinWords (const juce::String& text);
+    // Whether words followed by dashes are a crescendo or diminuendo in
+    // words: the hairpin words, and "dim." too.
+    static bool IsDashedHairpinWords (const juce::String& text);
+    // The "dashes" start of a direction; null when it has none.
+    static const juce::XmlElement* DashesStart (const juce::XmlElement& direction);
+    // The number of the dashes that run on from a direction's words: its
+    // own, else those of a direction without words right after it; 0 none.
+    static int DashesAfterWords (const juce::XmlElement& direction);
+    // A rehearsal mark of the whole system (AddRehearsal).
+    int ReadRehearsal (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The frame an "enclosure" attribute names, as TEnclosure's type; the
+    // fallback without the attribute, -1 for "none".
+    static int EnclosureOf (const juce::XmlElement& element, int fallback);
+    // A dashes stop ends the words hairpin its start opened.
+    int ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction);
+    // The words hairpins whose dashes never stopped, as their words alone;
+    // false when one could not be made.
+    bool FinishDashedWords();
     // The first "words" of a direction-type, with the text of all of them.
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words);
     // Whether words stand above the staff: the direction's placement, else

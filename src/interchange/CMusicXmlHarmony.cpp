@@ -178,9 +178,11 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
     // name only when that is the chord standing in for it; a harmony with
     // degrees only when the chord is of the type they make (the library's
     // plain "G7" does not take the place of the file's seventh with a flat
-    // ninth, whose text names only the "7").
+    // ninth, whose text names only the "7"); a kind without a text only
+    // when the chord is of its type (the name is then the root alone, and
+    // the library's "Eb" took the place of a major seventh).
     const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
-    if (library != nullptr && (chord.standIn || ! degrees.empty()) && library->m_chordType != chord.type)
+    if (library != nullptr && (chord.standIn || ! degrees.empty() || ! hasText) && library->m_chordType != chord.type)
         library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)

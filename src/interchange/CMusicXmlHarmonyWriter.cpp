@@ -97,6 +97,19 @@ int CMusicXmlHarmonyWriter::WriteHarmony (juce::XmlElement& measure, CBarItem& i
         WriteBackupOrForward (measure, item.GetClock() - m_context.m_position);
     auto* harmony = measure.createNewChildElement ("harmony");
     harmony->setAttribute ("default-y", CMusicXmlExport::LengthToTenths (300 - frame.m_vOffset, true));
+    // A symbol at a beat inside a note comes after that note in the
+    // measure's order: an offset takes it back to its beat, after the
+    // chord it names (the schema's order).
+    struct TOffsetLast
+    {
+        juce::XmlElement& harmony;
+        int clocks;
+        ~TOffsetLast()
+        {
+            if (clocks != 0)
+                harmony.createNewChildElement ("offset")->addTextElement (juce::String (clocks));
+        }
+    } const offsetLast { *harmony, std::min (0, item.GetClock() - m_context.m_position) };
     // The schema wants a root and a kind in every harmony, also in one that
     // only shows its frame.
     const TSpelling& root = Spell (frame.m_root, frame.m_enharmonic != 0);
@@ -139,6 +152,18 @@ int CMusicXmlHarmonyWriter::WriteHarmony (juce::XmlElement& measure, CBarItem& i
         return 0;
     }
     const CScore::TSettings& settings = m_context.m_pScore->m_settings;
+    // Degrees that only the name holds go out as the file gave them.
+    if (const auto shown = ShownDegrees (frame); ! shown.empty())
+    {
+        for (const TDegree& d : shown)
+        {
+            auto* degree = harmony->createNewChildElement ("degree");
+            AddTextChild (*degree, "degree-value", juce::String (d.value));
+            AddTextChild (*degree, "degree-alter", juce::String (d.alter));
+            AddTextChild (*degree, "degree-type", d.type);
+        }
+        return 0;
+    }
     const char* const degrees[2] = { row.degree1, row.degree2 };
     for (int d = 0; d < 2; ++d)
     {
@@ -186,4 +211,58 @@ int CMusicXmlHarmonyWriter::WriteHarmony (juce::XmlElement& measure, CBarItem& i
             kind->setAttribute ("parentheses-degrees", "yes");
     }
     return 0;
+}
+
+// The name's last word before its bass, read as runs of an accidental or
+// a word and a number: "#11b13" is a sharp eleventh and a flat thirteenth,
+// "add9" an added ninth, "omit5" or "no5" the fifth left out. An altered
+// fifth changes the chord's own fifth; other altered degrees are added, as
+// files write a seventh chord's tensions.
+std::vector<CMusicXmlHarmonyWriter::TDegree> CMusicXmlHarmonyWriter::ShownDegrees (const CGuitarFrame& frame)
+{
+    constexpr int ALTERED_FIFTH = 5;
+    constexpr int HIGHEST_DEGREE = 13;
+    if (! frame.UsesInternalText())
+        return {};
+    juce::String name = frame.GetName().trim();
+    if (frame.m_bass != frame.m_root && name.containsChar ('/'))
+        name = name.upToLastOccurrenceOf ("/", false, false).trimEnd();
+    if (! name.containsChar (' '))
+        return {};
+    const juce::String word = name.fromLastOccurrenceOf (" ", false, false);
+    std::vector<TDegree> degrees;
+    int i = 0;
+    while (i < word.length())
+    {
+        TDegree degree;
+        degree.type = "add";
+        if (word[i] == 'b' || word[i] == '#')
+        {
+            const juce::juce_wchar sign = word[i];
+            while (i < word.length() && word[i] == sign)
+            {
+                degree.alter += sign == '#' ? 1 : -1;
+                ++i;
+            }
+        }
+        else if (word.substring (i).startsWith ("add"))
+            i += 3;
+        else if (word.substring (i).startsWith ("omit") || word.substring (i).startsWith ("no"))
+        {
+            i += word.substring (i).startsWith ("omit") ? 4 : 2;
+            degree.type = "subtract";
+        }
+        const int digits = i;
+        while (i < word.length() && juce::CharacterFunctions::isDigit (word[i]))
+            ++i;
+        if (i == digits)
+            return {};
+        degree.value = word.substring (digits, i).getIntValue();
+        if (degree.value < 2 || degree.value > HIGHEST_DEGREE || std::abs (degree.alter) > 2)
+            return {};
+        if (degree.alter != 0 && degree.value == ALTERED_FIFTH)
+            degree.type = "alter";
+        degrees.push_back (degree);
+    }
+    return degrees;
 }

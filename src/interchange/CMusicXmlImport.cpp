@@ -3,6 +3,7 @@
 
 #include "interchange/CImportedChordRow.h"
 #include "interchange/CImportedDynamics.h"
+#include "interchange/CImportedWords.h"
 #include "interchange/CMusicXmlAttributes.h"
 #include "interchange/CMusicXmlBarlines.h"
 #include "interchange/CMusicXmlBeams.h"
@@ -261,6 +262,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedStaffGaps.clear();
     m_printedPageBreak = false;
     m_spanEnds.Clear();
+    m_offsetWords.clear();
     m_partNameFontGiven = false;
     m_chordFontSizeGiven = false;
     m_wordFontFamily = -1;
@@ -312,6 +314,8 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
+    CImportedWords (score).PlaceAtTheirBeats (m_offsetWords);
+    CImportedWords (score).KeepApart();
     CImportedChordRow (score).KeepClear();
 
     if (! gPreviewOpen && gMusicXmlLinks.attachScore != nullptr)
@@ -508,6 +512,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.glisses.clear();
     part.tuplets.clear();
     part.wedges.clear();
+    part.dashedWords.clear();
     part.octaves.clear();
     part.pedal = {};
     part.pedalStyle = -1;
@@ -522,6 +527,8 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
             m_memoryFailed = true;
         ++m_measureIndex;
     }
+    if (! CMusicXmlDirections (*this).FinishDashedWords())
+        m_memoryFailed = true;
     if (! CMusicXmlTies (*this).FinishOpenTies())
         m_memoryFailed = true;
     if (part.showName)

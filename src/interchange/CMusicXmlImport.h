@@ -47,6 +47,20 @@ struct TXmlDirection
     // that mark's tempo text (empty when there are none), and their font.
     juce::String tempoWords;
     TFontInfo tempoWordsFont {};
+    // The "number" of the dashes that run on from the direction's words
+    // (its own dashes, or those of the direction right after it); 0 none.
+    std::int32_t dashesNumber = 0;
+};
+
+// Words that an offset moves to a clock of their measure: the part's
+// track, the measure, the staff, the clock and the text as stored.
+struct TOffsetWords
+{
+    std::int32_t track = 0;
+    std::int32_t measure = 0;
+    std::int32_t staff = 0;
+    std::int32_t clock = 0;
+    juce::String text;
 };
 
 // A text, tempo text or metronome request.
@@ -68,6 +82,7 @@ struct TXmlText
     juce::String text;
     TFontInfo textFont {};              // the font of text on a tempo mark
     std::int32_t signSize = 0;          // points of the music font's signs in a text; 0 as the text
+    std::int32_t enclosure = -1;        // the frame around a text (TEnclosure's type); -1 none
 };
 
 // A line of a direction from its start to its stop (a hairpin, a pedal):
@@ -110,6 +125,7 @@ struct TXmlWedge : TXmlSpan
     std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
     std::int32_t number = 0;            // "number" - 1
     juce::String text;                  // words of a hairpin made from words
+    std::uint8_t textStyle = 0;         // their font's style bits (1 bold, 2 italic)
 };
 
 // A dynamic mark request. Its x is the file's default-x x 10 (the clock
@@ -347,6 +363,7 @@ struct TXmlPart
     std::vector<TXmlTuplet> tuplets;
     // Directions left open until their stop.
     std::vector<TXmlWedge> wedges;
+    std::vector<TXmlWedge> dashedWords;            // "cresc." and its dashes, open until the dashes stop
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
     std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line
@@ -577,6 +594,7 @@ public:
     // its "print" (by system index, and system and track).
     bool m_printedPageBreak = false;    // some "print" of the file starts a new page
     CMusicXmlSpanEnds m_spanEnds;       // line ends kept as clocks until the layout is through
+    std::vector<TOffsetWords> m_offsetWords;   // words moved by an offset, placed once the layout is through
     std::int32_t m_defaultStaffGap = -1;
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;

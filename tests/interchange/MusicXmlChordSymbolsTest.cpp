@@ -1,12 +1,15 @@
 // Chord symbols of a lead sheet come in as the file writes them: flat roots
 // and basses keep their flats whether or not the chord library holds a
 // chord of the same pitches, alterations given as degrees stay, and a
-// harmony moved by an offset stands at its own beat.
+// harmony moved by an offset stands at its own beat. Exported, the
+// symbols go out with their degrees and come back the same.
 
+#include "interchange/CMusicXmlHarmonyWriter.h"
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -21,19 +24,19 @@ namespace
         return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/lead-sheet-chord-symbols.musicxml");
     }
 
-    class MusicXmlChordSymbolsTest : public MusicXmlFixture::Test
+    class MusicXmlChordSymbolsTest : public MusicXmlExportFixture::Test
     {
     protected:
         void SetUp() override
         {
-            MusicXmlFixture::Test::SetUp();
+            MusicXmlExportFixture::Test::SetUp();
             gGuitarLib.ClearChords();
         }
 
         void TearDown() override
         {
             gGuitarLib.ClearChords();
-            MusicXmlFixture::Test::TearDown();
+            MusicXmlExportFixture::Test::TearDown();
         }
 
         // Every chord symbol of the first part as "bar@clock name".
@@ -83,4 +86,79 @@ TEST_F (MusicXmlChordSymbolsTest, TheLeadSheetsSymbolsComeInAsWrittenAtTheirBeat
         EXPECT_EQ (Symbols(), "1@0 Ebma7 | 1@960 Bb7 | 2@0 Dbma7/Ab | 2@960 Eb6 | 3@0 G7 b9 | 3@960 C7 #11b13 | "
                              "4@0 F7 b13 | 4@960 Bbm7 b5 | 4@1440 D7 omit5 | 5@0 Abadd9");
     }
+}
+
+// The lead sheet exported and read back: every symbol comes back as it
+// was and at its beat (B♭7 at beat 3 of a whole note by an offset), the
+// degrees no chord type holds (C7 #11b13, F7 b13, D7 omit5) written as the
+// file wrote them; the export is valid.
+TEST_F (MusicXmlChordSymbolsTest, TheLeadSheetsSymbolsGoOutWithTheirDegrees)
+{
+    ASSERT_EQ (Import (LeadSheetFile()), 0);
+    const juce::String before = Symbols();
+    const juce::String exported = ExportText();
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported), "");
+    const auto root = juce::XmlDocument::parse (exported);
+    ASSERT_NE (root, nullptr);
+    juce::StringArray degrees;
+    for (auto* harmony : MusicXmlExportFixture::Descendants (*root, "harmony"))
+    {
+        juce::String written = MusicXmlExportFixture::TextAt (*harmony, "root/root-step") + ":";
+        for (auto* degree : MusicXmlExportFixture::Children (*harmony, "degree"))
+            written << " " << MusicXmlExportFixture::TextAt (*degree, "degree-type") << MusicXmlExportFixture::TextAt (*degree, "degree-value") << "/"
+                    << MusicXmlExportFixture::TextAt (*degree, "degree-alter");
+        degrees.add (written);
+    }
+    EXPECT_EQ (degrees.joinIntoString (" | "), "E: | B: | D: | E: | G: add9/-1 | C: add11/1 add13/-1 | F: add13/-1 | B: add5/-1 | D: subtract5/0 | A: add9/0");
+    ASSERT_EQ (Import (WriteFile ("again.musicxml", exported)), 0);
+    EXPECT_EQ (Symbols(), before);
+}
+
+// The degrees a chord symbol's own name shows after its kind.
+TEST_F (MusicXmlChordSymbolsTest, DegreesReadFromTheShownName)
+{
+    const struct
+    {
+        const char* name;
+        const char* degrees;   // type value/alter, one a degree
+    } cases[] = {
+        { "C7 #11b13", "add11/1 add13/-1" },
+        { "D7 omit5", "subtract5/0" },
+        { "D7 no5", "subtract5/0" },
+        { "Bbm7 b5", "alter5/-1" },
+        { "Ab add9", "add9/0" },
+        { "G7 bb9", "add9/-2" },
+        { "C7 #11/E", "add11/1" },
+        { "C7", "" },                 // no degrees shown
+        { "C7 sus", "" },             // not of the degrees' form
+        { "C7 #", "" },
+        { "C7 b99", "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CGuitarFrame frame;
+        std::memset (static_cast<void*> (&frame), 0, sizeof (frame));
+        frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+        frame.m_bass = juce::String (c.name).containsChar ('/') ? 4 : 0;
+        frame.SetName (c.name);
+        frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+        juce::StringArray read;
+        for (const auto& d : CMusicXmlHarmonyWriter::ShownDegrees (frame))
+            read.add (d.type + juce::String (d.value) + "/" + juce::String (d.alter));
+        EXPECT_EQ (read.joinIntoString (" "), c.degrees);
+    }
+}
+
+// A kind without a text (as the export writes it) names the chord by its
+// root alone; the library's triad of that name does not take its place.
+TEST_F (MusicXmlChordSymbolsTest, AKindWithoutATextKeepsItsType)
+{
+    AddLibraryChord (3, 0, 3, 1);   // D#, the major triad
+    ASSERT_EQ (ImportMeasures ("<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+                               "<harmony><root><root-step>E</root-step><root-alter>-1</root-alter></root><kind>major-seventh</kind></harmony>"
+                               "<harmony><root><root-step>E</root-step><root-alter>-1</root-alter></root><kind>major</kind><offset>2</offset></harmony>"
+                               "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure>"),
+               0);
+    EXPECT_EQ (Symbols(), "1@0 Ebma7 | 1@960 Eb");
 }

@@ -6,11 +6,13 @@
 // staff, the hairpin over the same notes, every accent, the tie joined;
 // the crescendo, the piano and the words written below the staff come back
 // below it, the words above it above.
-// A file of the public MusicXML suite goes through the same round trip.
+// A file of the public MusicXML suite goes through the same round trip, and
+// a lead sheet's chord symbols come back with their degrees and beats.
 
 #include "app/CommandIds.h"
 #include "commands/OpenScores.h"
 #include "items/CDynamic.h"
+#include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CLyric.h"
 #include "items/CText.h"
@@ -202,4 +204,33 @@ TEST_F (MusicXmlRoundTripScenariosTest, LyricsHairpinAccentsAndTieComeBackAsThey
     second.sort (false);
     EXPECT_EQ (second.joinIntoString ("\n"), first.joinIntoString ("\n"));
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-musicxml-round-trip.png");
+}
+
+// The lead sheet of chord symbols (real-file-cases) through File > Import,
+// File > Export MusicXML and File > Import again: the second score names
+// every chord as the first, C7 #11b13, F7 b13 and D7 omit5 with their
+// degrees, B♭7 at the third beat of its whole note, not after it, and the
+// kinds the export writes without a text (E♭maj7, not the chord library's
+// E♭ of the bare root's name).
+TEST_F (MusicXmlRoundTripScenariosTest, ChordSymbolsComeBackWithTheirDegrees)
+{
+    const auto source = m_root.getChildFile ("Lead Sheet.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/lead-sheet-chord-symbols.musicxml").copyFileTo (source));
+    const auto symbols = [] {
+        juce::StringArray names;
+        CScore& score = *Score();
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CItemArray* items = score.GetTrkBar (0, b)->GetItems())
+                for (CBarItem* item : items->GetLiveRecords())
+                    if (item->m_type == GUITARFRAME_OBJ)
+                        names.add (juce::String (b + 1) + "@" + juce::String (item->GetClock()) + " " + static_cast<CGuitarFrame*> (item)->BuildChordName());
+        return names.joinIntoString (" | ");
+    };
+    ASSERT_TRUE (Import (source));
+    const juce::String first = symbols();
+    EXPECT_TRUE (first.contains ("1@960 Bb7") && first.contains ("C7 #11b13")) << first;
+    const auto exported = m_root.getChildFile ("Lead Sheet export.xml");
+    ASSERT_TRUE (Export (exported));
+    ASSERT_TRUE (Import (exported));
+    EXPECT_EQ (symbols(), first);
 }

@@ -3,6 +3,7 @@
 // written-out ritardando beat by beat and keeps every pedal bracket.
 
 #include "app/CommandIds.h"
+#include "items/CHairpin.h"
 #include "items/CPedal.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -125,4 +126,86 @@ TEST_F (RoadMapScenariosTest, ImportedSignsAndWordsStandOverTheChordRow)
             EXPECT_FALSE (mark.intersects (chordBoxes.front())) << mark.toString() << " over the chord symbol at " << chordBoxes.front().toString();
     }
     EXPECT_EQ (chords, 4);
+// Marks a file writes at one point, brought in through File > Import and
+// printed: "Swing" stands over "Fast swing" and its metronome mark,
+// "open" over "Solo", "Ballad" over its quarter = 60 and the rehearsal mark
+// "B" over "a tempo", each clear of the other. Then a violin's "cresc." and "dim." with dashes: each is a words
+// hairpin that runs on to the measure of its dashes' stop. The printed page
+// and the window are kept beside the program as import-tempo-words.png and
+// import-cresc-dashes.png.
+TEST_F (RoadMapScenariosTest, MarksAtOnePointPrintALineApart)
+{
+    ASSERT_TRUE (ImportCase ("tempo-words-at-one-point.musicxml"));
+    const auto pdf = m_root.getChildFile ("tempo-words.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-tempo-words.png");
+    const struct
+    {
+        const char* nearer;
+        const char* further;
+    } pairs[] = { { "Fast", "Swing" }, { "Solo", "open" }, { "60", "Ballad" }, { "tempo", "B" } };
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE (pair.further);
+        const auto nearer = PdfTools::WordBounds (pdf, 1, pair.nearer);
+        const auto further = PdfTools::WordBounds (pdf, 1, pair.further);
+        ASSERT_FALSE (nearer.isEmpty() || further.isEmpty()) << PdfTools::PageText (pdf, 1);
+        EXPECT_LE (further.getBottom(), nearer.getY()) << pair.further << " at " << further.getY() << ", " << pair.nearer << " at " << nearer.getY();
+    }
+
+    ASSERT_TRUE (ImportCase ("cresc-with-dashes.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 5; });
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumBars(), 5);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-cresc-dashes.png");
+    const struct
+    {
+        int bar;
+        const char* words;
+        int endBar;
+    } spans[] = { { 0, "cresc.", 1 }, { 2, "dim.", 1 }, { 4, "cresc.", 0 } };
+    for (const auto& span : spans)
+    {
+        SCOPED_TRACE (span.words);
+        const auto hairpins = MusicXmlFixture::Items (*score.GetTrkBar (0, span.bar), HAIRPIN_OBJ);
+        ASSERT_EQ (hairpins.size(), 1u);
+        const auto& hairpin = static_cast<const CHairpin&> (*hairpins.front());
+        EXPECT_EQ (hairpin.GetText(), span.words);
+        EXPECT_EQ (hairpin.m_endBar, span.endBar);
+    }
+}
+
+// "Med. swing" in the six forms of the case file, brought in through
+// File > Import and printed: six times "Med. swing", no word of the page
+// printed over another, the words an offset moves a beat into the whole
+// note of measure 2 left of that measure's end (before the words of
+// measure 3). The printed page is kept beside the program as
+// import-med-swing.png.
+TEST_F (RoadMapScenariosTest, MedSwingPrintsInEveryForm)
+{
+    ASSERT_TRUE (ImportCase ("med-swing-forms.musicxml"));
+    const auto pdf = m_root.getChildFile ("med-swing.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-med-swing.png");
+    // The words of letters and figures (the music font's signs read as none).
+    std::vector<PdfTools::TWord> words;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        if (word.text.containsAnyOf ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+            words.push_back (word);
+    std::vector<juce::Rectangle<double>> swings;
+    for (const auto& word : words)
+        if (word.text == "swing")
+            swings.push_back (word.box);
+    ASSERT_EQ (swings.size(), 6u) << PdfTools::PageText (pdf, 1);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t k = i + 1; k < words.size(); ++k)
+            EXPECT_FALSE (words[i].box.reduced (0.5).intersects (words[k].box.reduced (0.5)))
+                << "\"" << words[i].text << "\" over \"" << words[k].text << "\"";
+    // Left to right by measure: 1, 2 (moved), 3 (the lower staff), 4, 5, 6.
+    std::sort (swings.begin(), swings.end(), [] (const auto& a, const auto& b) { return a.getX() < b.getX(); });
+    EXPECT_LT (swings[1].getRight(), swings[2].getX()) << "measure 2's words before measure 3's";
 }
