@@ -46,10 +46,12 @@ function(staverly_header_check target)
             set(compiler "${CMAKE_CXX_COMPILER}")
         endif()
     endif()
-    if(compiler STREQUAL CMAKE_CXX_COMPILER AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        set(pch_kind "gcc")
-    else()
+    # The kind of precompiled header follows the compiler that reads it.
+    execute_process(COMMAND "${compiler}" --version OUTPUT_VARIABLE version ERROR_QUIET)
+    if(version MATCHES "clang")
         set(pch_kind "clang")
+    else()
+        set(pch_kind "gcc")
     endif()
 
     # The flags: the program's definitions and include folders (the
@@ -78,7 +80,8 @@ function(staverly_header_check target)
     list(JOIN folder_options "\n" folder_options)
     set(clang_only)
     if(pch_kind STREQUAL "clang")
-        # The GNU-only warning flags the build passes mean nothing to clang.
+        # A GNU-only warning flag among the folder's options means nothing
+        # to clang.
         set(clang_only "-Wno-unknown-warning-option\n")
     endif()
     # One argument a line, quoted for the compilers' response files.
