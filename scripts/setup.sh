@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
     build-essential cmake pkg-config ccache lld
+    clang
     juce-modules-source fst-dev
     libgtest-dev libgmock-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev

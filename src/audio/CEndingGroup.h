@@ -2,7 +2,7 @@
 
 #include <vector>
 
-class CBarItem;
+struct CBarItem;
 class CScore;
 
 // The endings of one repeated section, as playback takes them: ending

@@ -14,9 +14,9 @@
 #include <vector>
 
 class CScore;
-class CBar;
+struct CBar;
 struct CBarItem;
-class CTrack;
+struct CTrack;
 struct TPlaybackRequest;
 
 // One packed playback event, taken from the player's pool and kept in a

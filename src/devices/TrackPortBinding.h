@@ -1,6 +1,6 @@
 #pragma once
 
-class CTrack;
+struct CTrack;
 
 // Binding a track's mixer bus (its insert in the current graph) to a port:
 // a built-in player (0, 1), a MIDI output (2-253), an instrument plug-in

@@ -10,6 +10,8 @@
 
 #include "files/CMacStdArray.h"
 
+#include <juce_core/juce_core.h>
+
 struct CText;
 struct TFontInfo;
 

@@ -10,7 +10,7 @@
 // file and the MusicXML writer read.
 
 struct CBarItem;
-class CTrkBar;
+struct CTrkBar;
 
 class CTieJoin
 {

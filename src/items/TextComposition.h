@@ -32,8 +32,6 @@ namespace TextComposition
     {
         int start = 0;
         TFontInfo font;
-
-        bool operator== (const TRun&) const = default;
     };
 
     // What the field holds: its text, its runs in order (the first at 0;

@@ -7,6 +7,9 @@ juce::String PdfTools::Run (const juce::StringArray& arguments)
     if (! process.start (arguments, juce::ChildProcess::wantStdOut))
         return {};
     const auto out = process.readAllProcessOutput();
+    // The output ends before the process does; its exit code is known only
+    // once it has ended (before, the framework reports 0).
+    process.waitForProcessToFinish (-1);
     return process.getExitCode() == 0 ? out : juce::String();
 }
 

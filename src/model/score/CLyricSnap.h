@@ -12,7 +12,7 @@
 #include <functional>
 
 class CScore;
-class CTrkBar;
+struct CTrkBar;
 struct CBarItem;
 
 class CLyricSnap

@@ -46,8 +46,10 @@ private:
     // One item put into the measure where its time falls; false when the
     // score cannot grow.
     bool PlaceItemAtClock (const TSourceItem& source);
-    // Split notes, accidentals, beams and rests of one track-bar.
+    // Split notes, accidentals, beams and rests of one track-bar; the
+    // cruise's own repair of the track-bar it stands on stays visible.
     void RepairTrkBar (int track, int bar);
+    using CCruise::RepairTrkBar;
 
     std::int32_t m_firstBar = 0;
     std::int32_t m_destOffset = 0;      // clocks from the run's start to the destination measure

@@ -32,6 +32,7 @@ public:
     // The frame, the base's buttons, the family and role buttons, the panel
     // on role 0 of the family.
     void BuildControls (int family);
+    using CDialog::BuildControls;
 
     // The family and role buttons, "Replace existing text", Done, Cancel.
     void buttonClicked (juce::Button* button) override;

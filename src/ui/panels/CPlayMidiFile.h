@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CScore;
-class CTrack;
+struct CTrack;
 
 // The browser's preview of a MIDI file: the notes of the file's first track
 // played through the current track's output on a 10 ms timer. The clock
