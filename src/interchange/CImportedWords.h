@@ -18,7 +18,7 @@
 #include <vector>
 
 class CScore;
-class CLine;
+struct CLine;
 struct CBarItem;
 struct CTrkBar;
 

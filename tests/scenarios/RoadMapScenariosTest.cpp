@@ -126,6 +126,8 @@ TEST_F (RoadMapScenariosTest, ImportedSignsAndWordsStandOverTheChordRow)
             EXPECT_FALSE (mark.intersects (chordBoxes.front())) << mark.toString() << " over the chord symbol at " << chordBoxes.front().toString();
     }
     EXPECT_EQ (chords, 4);
+}
+
 // Marks a file writes at one point, brought in through File > Import and
 // printed: "Swing" stands over "Fast swing" and its metronome mark,
 // "open" over "Solo", "Ballad" over its quarter = 60 and the rehearsal mark
