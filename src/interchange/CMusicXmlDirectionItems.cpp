@@ -22,6 +22,7 @@
 #include "model/score/TFontSet.h"
 #include "items/CTextJumper.h"
 #include "model/items/CItemArray.h"
+#include "model/items/HeadFields.h"
 
 #include <algorithm>
 #include <optional>
@@ -306,6 +307,38 @@ bool CMusicXmlDirectionItems::AddText (const TXmlText& request)
     if (TFontInfo* font = grown->GetSingleFont())
         *font = request.font;
     return true;
+}
+
+// The measure's clock pass gives a text the running clock of its staff and
+// voice at its slot, and the layout then puts it at that clock's slot. A
+// direction's words after a backup stand at the running position among
+// another voice's notes (after the second voice's first quarter, over the
+// first voice's whole note); left in a voice with no head there, they would
+// go to where that voice's note ends. Such a text moves to the first voice
+// of its staff with a head (not a grace note) at its clock.
+void CMusicXmlDirectionItems::SettleTextVoices (CTrkBar& trkBar)
+{
+    CItemArray* items = trkBar.GetItems();
+    if (items == nullptr)
+        return;
+    trkBar.LinkChain();
+    for (CBarItem* text : items->GetLiveRecords())
+    {
+        if (text->m_type != TEXT_OBJ)
+            continue;
+        int voice = -1;
+        bool ownVoiceHasHead = false;
+        for (CBarItem* head = nullptr; trkBar.GetNextHead (head, { text->GetStaff(), -1 });)
+        {
+            if (head->GetClock() != text->GetClock() || (head->IsNote() && IsGraceHead (*head)))
+                continue;
+            ownVoiceHasHead = ownVoiceHasHead || head->GetVoice() == text->GetVoice();
+            if (voice < 0)
+                voice = head->GetVoice();
+        }
+        if (! ownVoiceHasHead && voice >= 0)
+            text->SetVoice (voice);
+    }
 }
 
 // A tempo mark of the whole system in the measure's bar-level list.

@@ -30,6 +30,10 @@ public:
     bool AddPedal (const TXmlPedal& request);
     bool AddPedalSymbol (const TXmlPedalSymbol& request);
     bool AddOttava (const TXmlOctave& request);
+    // Once a measure's notes are read: each text of the track-bar stands in
+    // a voice of its staff that has a head at the text's clock, when its
+    // own voice has none there (see the .cpp).
+    static void SettleTextVoices (CTrkBar& trkBar);
     // The value a dynamic mark of an index (0-15) plays at when the file gives none.
     static int DefaultDynamicValue (int index);
 

@@ -174,15 +174,16 @@ int CMusicXmlHarmony::ReadHarmony (const juce::XmlElement& element, int clock)
     const int index = gCurChordIndex;
     gCurChordIndex = selected;
     const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
-    // A kind the tables have no row of takes the library's chord of its
-    // name only when that is the chord standing in for it; a harmony with
-    // degrees only when the chord is of the type they make (the library's
-    // plain "G7" does not take the place of the file's seventh with a flat
-    // ninth, whose text names only the "7"); a kind without a text only
-    // when the chord is of its type (the name is then the root alone, and
-    // the library's "Eb" took the place of a major seventh).
+    // The library's chord of the name stands for the harmony when the name
+    // is the file's own text; otherwise only when it is of the type that the
+    // kind and degrees make. A kind written without its text is looked up by
+    // its root alone, and the library's "G" (major) must not take the place
+    // of the file's G minor; nor its plain "G7" that of a seventh with a
+    // flat ninth whose text names only the "7". A kind the tables have no
+    // row of takes the chord standing in for it.
     const THarmonyChord chord = ChordOfHarmony (kindValue, degrees);
-    if (library != nullptr && (chord.standIn || ! degrees.empty() || ! hasText) && library->m_chordType != chord.type)
+    const bool nameSaysAll = hasText && ! chord.standIn && degrees.empty();
+    if (library != nullptr && ! nameSaysAll && chord.type >= 0 && library->m_chordType != chord.type)
         library = nullptr;
     CGuitarFrame frame;
     if (library != nullptr)

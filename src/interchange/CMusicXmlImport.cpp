@@ -7,6 +7,7 @@
 #include "interchange/CMusicXmlAttributes.h"
 #include "interchange/CMusicXmlBarlines.h"
 #include "interchange/CMusicXmlBeams.h"
+#include "interchange/CMusicXmlDirectionItems.h"
 #include "interchange/CMusicXmlDirections.h"
 #include "interchange/CMusicXmlHarmony.h"
 #include "interchange/CMusicXmlHeader.h"
@@ -636,6 +637,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     {
         FinishMeasureRests (*trkBar);
         PlaceUnplacedRests (*trkBar);
+        CMusicXmlDirectionItems::SettleTextVoices (*trkBar);
     }
     m_unplacedRests.clear();
     return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;

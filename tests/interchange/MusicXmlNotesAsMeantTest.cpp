@@ -377,12 +377,28 @@ namespace NotesAsMeant
         return remembered.isNotEmpty() ? remembered : SchemaKindOf (gChordXmlKinds[static_cast<std::size_t> (type)].kind);
     }
 
+// Whatever the chord library holds: with none, and with the plain major
+// chord of every root (a harmony whose kind names no text is looked up by
+// its root alone, and the library's G major must not stand for G minor).
 TEST_F (NotesAsMeantTest, ChordSymbolsOfTheSuiteComeInWithTheirKindAndGoBackOut)
 {
+    for (const bool triads : { false, true })
     for (const char* name : { "71a-Chordnames.xml", "71b-Chordnames-Kinds.xml", "71c-ChordsFrets.xml", "71d-ChordsFrets-Multistaff.xml",
                               "71f-AllChordTypes.xml", "71g-MultipleChordnames.xml" })
     {
-        SCOPED_TRACE (name);
+        SCOPED_TRACE (juce::String (name) + (triads ? " with a library of major chords" : " with no library"));
+        gGuitarLib.ClearChords();
+        if (triads)
+            for (int root = 0; root < 12; ++root)
+            {
+                CGuitarFrame record;
+                std::memset (static_cast<void*> (&record), 0, sizeof (record));
+                record.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+                record.m_root = record.m_bass = static_cast<std::uint8_t> (root);
+                record.m_numStrings = 6;
+                record.m_uniqueID = static_cast<std::int16_t> (root + 1);
+                gGuitarLib.AddChord (record);
+            }
         const auto file = juce::XmlDocument::parse (SuiteFile (name));
         ASSERT_NE (file, nullptr);
         std::vector<THarmony> expected;

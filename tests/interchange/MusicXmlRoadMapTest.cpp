@@ -75,6 +75,58 @@ TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
     }
 }
 
+// A one-staff piano part whose directions come after a backup and some of
+// the second voice's notes: each stands at the running position where the
+// file writes it (the second voice's durations read so far), plus its
+// offset, not at the measure's first beat. Pedal lines start and stop
+// there; words, dynamics and hairpins share the same reading.
+TEST_F (MusicXmlRoadMapTest, DirectionsAfterABackupStandWhereTheyAreWritten)
+{
+    ASSERT_EQ (Import (RealCase ("pedal-after-second-voice.musicxml")), 0);
+    const auto pedals = RoadMapItems (*m_score, 0, PEDAL_OBJ);
+    ASSERT_EQ (pedals.size(), 2u);
+    struct TPedalCase
+    {
+        const char* what;
+        int measure, clock, endBars, endClock;
+    };
+    const TPedalCase pedalCases[] = {
+        { "started after two quarters of voice 2, stopped after a half of the next measure's", 0, 960, 1, 960 },
+        { "started before voice 2 with an offset of a quarter, stopped after three quarters with an offset of an eighth", 2, 480, 0, 1680 },
+    };
+    for (std::size_t i = 0; i < std::size (pedalCases); ++i)
+    {
+        const TPedalCase& c = pedalCases[i];
+        SCOPED_TRACE (c.what);
+        auto& pedal = static_cast<CPedal&> (*pedals[i]);
+        EXPECT_EQ (pedal.GetClock(), c.clock);
+        EXPECT_EQ (pedal.m_slot, m_score->GetTrkBar (0, c.measure)->ClockToSlot (c.clock));
+        EXPECT_EQ (pedal.m_endBar, c.endBars);
+        EXPECT_EQ (pedal.m_endSlot, m_score->GetTrkBar (0, c.measure + c.endBars)->ClockToSlot (c.endClock));
+    }
+
+    struct TMarkCase
+    {
+        const char* what;
+        TItemType type;
+        std::vector<int> clocks;
+    };
+    const TMarkCase markCases[] = {
+        { "words after a quarter of voice 2", TEXT_OBJ, { 480 } },
+        { "p after two quarters, f after three", DYNAMIC_OBJ, { 960, 1440 } },
+        { "a crescendo from the p", HAIRPIN_OBJ, { 960 } },
+    };
+    for (const TMarkCase& c : markCases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<int> clocks;
+        for (CBarItem* item : Items (*m_score->GetTrkBar (0, 3), c.type))
+            clocks.push_back (item->GetClock());
+        std::sort (clocks.begin(), clocks.end());
+        EXPECT_EQ (clocks, c.clocks);
+    }
+}
+
 // How starts, stops and changes pair up when the file writes them at one
 // place, and which lines show the sign.
 TEST_F (MusicXmlRoadMapTest, PedalStartsStopsAndSigns)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     class RoadMapScenariosTest : public ProgramFixture
@@ -210,4 +212,40 @@ TEST_F (RoadMapScenariosTest, MedSwingPrintsInEveryForm)
     // Left to right by measure: 1, 2 (moved), 3 (the lower staff), 4, 5, 6.
     std::sort (swings.begin(), swings.end(), [] (const auto& a, const auto& b) { return a.getX() < b.getX(); });
     EXPECT_LT (swings[1].getRight(), swings[2].getX()) << "measure 2's words before measure 3's";
+}
+// A one-staff piano part whose directions come after a backup and some of
+// the second voice's notes, brought in through File > Import: the words
+// stand on the beat where the file writes them (after voice 2's first
+// quarter, not at the end of voice 1's whole note), as do the pedal lines,
+// dynamics and hairpin. The window is kept beside the program as
+// import-second-voice-directions.png.
+TEST_F (RoadMapScenariosTest, DirectionsAfterASecondVoiceStandOnTheirBeats)
+{
+    ASSERT_TRUE (ImportCase ("pedal-after-second-voice.musicxml"));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-second-voice-directions.png");
+    CScore& score = *Score();
+    struct TCase
+    {
+        const char* what;
+        int measure;
+        TItemType type;
+        std::vector<int> clocks;
+    };
+    const TCase cases[] = {
+        { "a pedal started after two quarters of voice 2", 0, PEDAL_OBJ, { 960 } },
+        { "a pedal started before voice 2 with an offset of a quarter", 2, PEDAL_OBJ, { 480 } },
+        { "words after a quarter of voice 2", 3, TEXT_OBJ, { 480 } },
+        { "p after two quarters, f after three", 3, DYNAMIC_OBJ, { 960, 1440 } },
+        { "a crescendo from the p", 3, HAIRPIN_OBJ, { 960 } },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<int> clocks;
+        for (CBarItem* item : MusicXmlFixture::Items (*score.GetTrkBar (0, c.measure), c.type))
+            clocks.push_back (item->GetClock());
+        std::sort (clocks.begin(), clocks.end());
+        EXPECT_EQ (clocks, c.clocks);
+    }
 }
