@@ -155,7 +155,7 @@ TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader)
 // Lower case, in the order the chooser lists them.
 const juce::StringArray& GetMusicXmlExtensions()
 {
-    static const juce::StringArray extensions { ".xml", ".musicxml", ".mxl" };
+    static const juce::StringArray extensions { ".xml", ".mxl", ".musicxml" };
     return extensions;
 }
 

@@ -29,13 +29,13 @@ class CScore;
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
 
 // The extensions the MusicXML import reads, with their dots, lower case:
-// ".xml", ".musicxml" and ".mxl". The one list that the open, the import's
+// ".xml", ".mxl" and ".musicxml". The one list that the open, the import's
 // file chooser and the file lists that offer imports all go by.
 const juce::StringArray& GetMusicXmlExtensions();
 // Whether the file's extension (any case) is one of them.
 bool IsMusicXmlFile (const juce::File& file);
 // The import chooser's pattern: "*.mid" and the MusicXML extensions, as
-// "*.mid; *.xml; *.musicxml; *.mxl".
+// "*.mid; *.xml; *.mxl; *.musicxml".
 juce::String GetImportFilePattern();
 
 // A score not read from the native file holds no offsets copied from

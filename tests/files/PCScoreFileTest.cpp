@@ -51,7 +51,26 @@
 
 namespace
 {
-    using namespace Version2ScoreBytes;
+    using Version2ScoreBytes::TLittleEndianBytes;
+    using Version2ScoreBytes::OWN_LENGTH;
+    using Version2ScoreBytes::Chunk;
+    using Version2ScoreBytes::ListHeader;
+    using Version2ScoreBytes::OldItem;
+    using Version2ScoreBytes::OldMarks;
+    using Version2ScoreBytes::OldNote;
+    using Version2ScoreBytes::OldRest;
+    using Version2ScoreBytes::V2Lyric;
+    using Version2ScoreBytes::V2LyricLine;
+    using Version2ScoreBytes::TOldText;
+    using Version2ScoreBytes::OldText;
+    using Version2ScoreBytes::OldEnd;
+    using Version2ScoreBytes::TFileValues;
+    using Version2ScoreBytes::TrackRecord;
+    using Version2ScoreBytes::SystemRecord;
+    using Version2ScoreBytes::BarRecord;
+    using Version2ScoreBytes::OldJump;
+    using Version2ScoreBytes::TitleBody;
+    using Version2ScoreBytes::WholeFile;
 
     class PCScoreFileTest : public ::testing::Test
     {
