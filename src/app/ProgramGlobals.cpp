@@ -89,6 +89,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CSlur.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
@@ -756,6 +757,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetSlurStylePreview();
     ResetExpressionDrag();
     ResetTextLayoutGlobals();
     ResetTimingLinks();

@@ -277,7 +277,7 @@ bool ImportFile (const juce::File& file)
     juce::File chosen = file;
     if (chosen == juce::File())
     {
-        chosen = ChooseFile (TRANS ("Import MIDI or MusicXML File"), "*.mid; *.xml; *.mxl; *.musicxml",
+        chosen = ChooseFile (TRANS ("Import MIDI or MusicXML File"), GetImportFilePattern(),
                              juce::File::createFileWithoutCheckingPath (gPrefs.m_importInputFolder), false);
         if (chosen == juce::File())
             return false;

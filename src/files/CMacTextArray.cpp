@@ -5,6 +5,7 @@
 #include "model/items/CBinStream.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/ItemFactory.h"
+#include "model/items/TError.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CScore.h"
 
@@ -75,7 +76,9 @@ void CMacTextArray::ReadRecords (CScore& score)
         if (ReviveMacItem (text, record) < 0 || ! ConvertMacText (text, record + STORED_TEXT_HEADER, length - STORED_TEXT_HEADER))
             continue;
         text.SetSlot (text.m_slot);
-        score.m_pPageItems->AppendItem (text);
+        // Counted, as the list keeps its count for the native writer.
+        if (score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), text) == nullptr)
+            ThrowMemoryError();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CLyric.h"
+#include "items/CText.h"
 #include "items/COttava.h"
 #include "items/CTieType.h"
 #include "model/items/CBinStream.h"
@@ -12,6 +13,8 @@
 #include "notation/CRawHead.h"
 #include "notation/CRest.h"
 #include "notation/OldMarkConversion.h"
+#include "render/FontTable.h"
+#include "render/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +42,29 @@ namespace
     constexpr int DYNAMIC_LAST_CODE = 15;
     constexpr int EXPRESSION_V_SHIFT = 100;
     constexpr std::int16_t GLISSANDO_OFFSETS[] = { 200, 50, -50, 50 };
+
+    // The old text body, from the end of the old header: two flag bytes
+    // (first field at bit 0), the laid-out box, the enclosure, the offsets,
+    // the page number, the text's byte count and its 8-bit text, then the
+    // style runs.
+    constexpr int OLD_TEXT_FLAGS_A = 0;       // enclosure 0, opaque 1, align 3-4, kind 5-7
+    constexpr int OLD_TEXT_FLAGS_B = 1;       // page alignment 0-1, location 5-7
+    constexpr int OLD_TEXT_ENCLOSURE = 6;     // type, four bounds, thickness
+    constexpr int OLD_TEXT_THICKNESS = 16;
+    constexpr int OLD_TEXT_H_OFFSET = 18;
+    constexpr int OLD_TEXT_V_OFFSET = 20;
+    constexpr int OLD_TEXT_PAGE = 22;
+    constexpr int OLD_TEXT_COUNT = 28;
+    constexpr int OLD_TEXT_AT = 30;
+    // The first style run behind the text: its count, then start (32 bits),
+    // line height, ascent, font id, face byte, a spare byte, point size.
+    constexpr int OLD_RUN_FONT_ID = 2 + 8;
+    constexpr int OLD_RUN_FACE = 2 + 10;
+    constexpr int OLD_RUN_SIZE = 2 + 12;
+    constexpr int OLD_RUN_END = 2 + 20;
+    // The old texts hung from a baseline 150 units above where the current
+    // ones place their top.
+    constexpr int TEXT_V_SHIFT = 150;
 }
 
 // Even, at least a header, at most 4096 and within the bytes there.
@@ -87,12 +113,6 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
     const int code = oldRecord[OLD_TYPE];
     if (! IsCarriedV2Code (code))
         return false;
-    // The early program's text records are not read: their layout is not
-    // known here, and a raw copy would hand the text drawing lengths and
-    // style positions it cannot trust.
-    if (code == static_cast<int> (TEXT_OBJ) || code == static_cast<int> (PAGETEXT_OBJ))
-        return false;
-
     std::uint8_t* bytes = scratch.GetBytes();
     std::memcpy (bytes + COPY_AT, oldRecord, static_cast<std::size_t> (oldLength));
     const auto type = static_cast<TItemType> (code);
@@ -124,6 +144,10 @@ bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scra
             break;
         case EXPRESSION_OBJ:
             ConvertV2 (static_cast<CExpression&> (scratch));
+            break;
+        case TEXT_OBJ:
+        case PAGETEXT_OBJ:
+            ConvertV2 (static_cast<CText&> (scratch), oldRecord, oldLength, capacity);
             break;
         case LYRIC_OBJ:
         {
@@ -223,4 +247,65 @@ void ConvertV2 (CExpression& expression)
 {
     const int v = expression.m_vOffset;
     expression.m_vOffset = static_cast<std::int16_t> (v > 0 ? std::max (0, v - EXPRESSION_V_SHIFT) : std::min (0, v + EXPRESSION_V_SHIFT));
+}
+
+// The body is built again from the old record: the flags unpacked from
+// their two bytes into the current flag bytes, the offsets (the vertical
+// one + 150), the enclosure's type and thickness, and the 8-bit text copied
+// behind the record as UTF-8 with one font, that of the first style run
+// (the text font when there is none). The laid-out box is left for the
+// layout; a text whose stated byte count reaches past its record, or that
+// cannot fit the capacity, drops the item.
+void ConvertV2 (CText& text, const std::uint8_t* oldRecord, int oldLength, int capacity)
+{
+    const std::uint8_t* body = oldRecord + PC_ITEM_HEADER_SIZE;
+    const int bodyLength = oldLength - PC_ITEM_HEADER_SIZE;
+    const auto word = [body, bodyLength] (int at) { return at + 2 <= bodyLength ? OldShort (body, at) : 0; };
+    const int count = word (OLD_TEXT_COUNT);
+    if (bodyLength < OLD_TEXT_AT || count < 0 || OLD_TEXT_AT + count > bodyLength)
+    {
+        MarkRecordUnreadable (text);
+        return;
+    }
+    const juce::String words = Latin1ToString (reinterpret_cast<const char*> (body + OLD_TEXT_AT), count);
+    const int textBytes = static_cast<int> (words.getNumBytesAsUTF8()) + 1;
+    if (CText::RECORD_LENGTH + textBytes + 1 + static_cast<int> (sizeof (TFontInfo)) > capacity)
+    {
+        MarkRecordUnreadable (text);
+        return;
+    }
+
+    const std::uint8_t a = body[OLD_TEXT_FLAGS_A];
+    const std::uint8_t b = body[OLD_TEXT_FLAGS_B];
+    const int thickness = word (OLD_TEXT_THICKNESS);
+    std::memset (text.GetBytes() + BAR_ITEM_HEADER_SIZE, 0, static_cast<std::size_t> (capacity - BAR_ITEM_HEADER_SIZE));
+    text.m_showEnclosure = a & 1;
+    text.m_opaque = (a >> 1) & 1;
+    text.m_noStyles = 1;
+    text.m_align = static_cast<std::int16_t> ((a >> 3) & 3);
+    text.m_textKind = static_cast<std::int16_t> (text.m_type == PAGETEXT_OBJ ? CText::PAGE_TEXT : a >> 5);
+    text.m_location = static_cast<std::int16_t> (b >> 5);
+    text.m_pageAlign = static_cast<std::int16_t> (b & 3);
+    text.m_hOffset = static_cast<std::int16_t> (word (OLD_TEXT_H_OFFSET));
+    text.m_vOffset = static_cast<std::int16_t> (word (OLD_TEXT_V_OFFSET) + TEXT_V_SHIFT);
+    text.m_pageNumber = static_cast<std::int16_t> (word (OLD_TEXT_PAGE));
+    text.m_sequenceStart = -1;
+    text.m_enclosure.enclType = static_cast<std::int8_t> (word (OLD_TEXT_ENCLOSURE));
+    text.m_enclosure.enclThickness = static_cast<std::int16_t> (thickness);
+    text.m_lineSpacing = 100;
+    text.SetText (words);
+    text.SetLength (CText::RECORD_LENGTH + text.m_dataLength + static_cast<int> (sizeof (TFontInfo)));
+
+    TFontInfo font = gTextFont;
+    const int runs = OLD_TEXT_AT + count;
+    if (word (runs) > 0 && runs + OLD_RUN_END <= bodyLength)
+    {
+        font.m_id = static_cast<std::int16_t> (word (runs + OLD_RUN_FONT_ID));
+        font.m_size = static_cast<std::int16_t> (word (runs + OLD_RUN_SIZE));
+        font.m_style = body[runs + OLD_RUN_FACE];
+        font.m_spare = 0;
+    }
+    if (TFontInfo* single = text.GetSingleFont())
+        *single = font;
+    text.SetLength (text.GetSize());
 }

@@ -21,6 +21,7 @@ struct CDynamic;
 struct CExpression;
 struct COttava;
 struct CLyric;
+struct CText;
 
 // The bytes a version-2 item record takes at least: its header.
 constexpr int PC_ITEM_HEADER_SIZE = 10;
@@ -49,8 +50,7 @@ bool IsCarriedV2Code (int code);
 // 10): the header fields, the raw body behind the wider header, the
 // conversion shared with records of version 2.0 (0x0200) and the kind's own
 // conversion. False when the code is not carried over, the record does not
-// fit, or the result is not a valid record of its class. Texts and page
-// texts are not carried over: the early program's text layout is not known.
+// fit, or the result is not a valid record of its class.
 bool ConvertV2Item (const std::uint8_t* oldRecord, int oldLength, CBarItem& scratch, int capacity);
 
 // The kinds' own steps, after the shared part.
@@ -59,3 +59,5 @@ void ConvertV2RestFields (CRest& rest, const std::uint8_t* oldRecord, int oldLen
 void ConvertV2 (CTieType& spanner);
 void ConvertV2 (CDynamic& dynamic);
 void ConvertV2 (CExpression& expression);
+// A text or page text made again from its old record (see the definition).
+void ConvertV2 (CText& text, const std::uint8_t* oldRecord, int oldLength, int capacity);

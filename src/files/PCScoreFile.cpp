@@ -210,12 +210,14 @@ namespace
         return bytes;
     }
 
-    // The page items, each converted, after the score's own.
+    // The page items, each converted, after the score's own; the list keeps
+    // its count (what the native writer writes by), so each is inserted at
+    // the end of the counted records.
     void ReadPCPageItems (CScore& score, const std::vector<std::uint8_t>& bytes)
     {
         ForEachV2Record (bytes.data(), static_cast<int> (bytes.size()), [&] (CBarItem& scratch, const std::uint8_t* old, int length) {
             if (ConvertV2Item (old, length, scratch, CItemArray::LEGACY_SCRATCH_SIZE)
-                && score.m_pPageItems->AppendItem (scratch) == nullptr)
+                && score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), scratch) == nullptr)
                 ThrowMemoryError();
             return true;
         });

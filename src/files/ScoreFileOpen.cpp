@@ -152,6 +152,28 @@ TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader)
     }
 }
 
+// Lower case, in the order the chooser lists them.
+const juce::StringArray& GetMusicXmlExtensions()
+{
+    static const juce::StringArray extensions { ".xml", ".mxl", ".musicxml" };
+    return extensions;
+}
+
+// The extension with its dot, compared in any case.
+bool IsMusicXmlFile (const juce::File& file)
+{
+    return GetMusicXmlExtensions().contains (file.getFileExtension(), true);
+}
+
+// MIDI first, then each MusicXML extension.
+juce::String GetImportFilePattern()
+{
+    juce::StringArray patterns { "*.mid" };
+    for (const juce::String& extension : GetMusicXmlExtensions())
+        patterns.add ("*" + extension);
+    return patterns.joinIntoString ("; ");
+}
+
 // Path test, reader by extension, then the common steps.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
 {
@@ -165,7 +187,7 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         if (code == ERROR_NONE)
             score.SetFilePath (file.withFileExtension (NATIVE_EXTENSION));
     }
-    else if (HasExtension (file, { ".xml", ".mxl", ".musicxml" }))
+    else if (IsMusicXmlFile (file))
     {
         gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
         code = RunScoreReader ([&] { return static_cast<TErrorCode> (ImportMusicXmlFile (score, file)); });

@@ -28,6 +28,16 @@ class CScore;
 // track id, its layout and the first track and measure as its position.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
 
+// The extensions the MusicXML import reads, with their dots, lower case:
+// ".xml", ".mxl" and ".musicxml". The one list that the open, the import's
+// file chooser and the file lists that offer imports all go by.
+const juce::StringArray& GetMusicXmlExtensions();
+// Whether the file's extension (any case) is one of them.
+bool IsMusicXmlFile (const juce::File& file);
+// The import chooser's pattern: "*.mid" and the MusicXML extensions, as
+// "*.mid; *.xml; *.mxl; *.musicxml".
+juce::String GetImportFilePattern();
+
 // A score not read from the native file holds no offsets copied from
 // linked items: every live item of its track-bars and of its measures'
 // bar-level lists that keeps such offsets (dynamics, bends, lyrics,

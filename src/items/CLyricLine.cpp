@@ -25,7 +25,7 @@ int CLyricLine::ComputeLength() const
         return -1;
     if (! HasTable())
         return RECORD_LENGTH + m_textLength;
-    const int runs = const_cast<CLyricLine*> (this)->GetNumRuns() != nullptr ? *const_cast<CLyricLine*> (this)->GetNumRuns() : 0;
+    const int runs = GetRunCount();
     if (runs < 0)
         return -1;
     return RECORD_LENGTH + 2 + m_textLength + 8 * runs + 6 * m_numSyllables;
@@ -39,11 +39,31 @@ std::int16_t* CLyricLine::GetNumRuns()
     return reinterpret_cast<std::int16_t*> (GetBytes() + RECORD_LENGTH + m_textLength);
 }
 
+// Copied out, as the count may stand at an odd place.
+int CLyricLine::GetRunCount() const
+{
+    const std::int16_t* at = const_cast<CLyricLine*> (this)->GetNumRuns();
+    if (at == nullptr)
+        return 0;
+    std::int16_t runs = 0;
+    std::memcpy (&runs, at, sizeof (runs));
+    return runs;
+}
+
+// Copied in, as the count may stand at an odd place.
+void CLyricLine::SetRunCount (int runs)
+{
+    if (std::int16_t* at = GetNumRuns())
+    {
+        const auto value = static_cast<std::int16_t> (runs);
+        std::memcpy (at, &value, sizeof (value));
+    }
+}
+
 // Run i, when the record holds it.
 TLyricRun* CLyricLine::GetRun (int index)
 {
-    const std::int16_t* runs = GetNumRuns();
-    if (runs == nullptr || index < 0 || index >= *runs)
+    if (GetNumRuns() == nullptr || index < 0 || index >= GetRunCount())
         return nullptr;
     const int at = RECORD_LENGTH + m_textLength + 2 + 8 * index;
     return at + 8 <= m_length ? reinterpret_cast<TLyricRun*> (GetBytes() + at) : nullptr;
@@ -52,10 +72,9 @@ TLyricRun* CLyricLine::GetRun (int index)
 // Syllable i, when the record holds it.
 TLyricSyllable* CLyricLine::GetSyllable (int index)
 {
-    const std::int16_t* runs = GetNumRuns();
-    if (runs == nullptr || index < 0 || index >= m_numSyllables)
+    if (GetNumRuns() == nullptr || index < 0 || index >= m_numSyllables)
         return nullptr;
-    const int at = RECORD_LENGTH + m_textLength + 2 + 8 * *runs + 6 * index;
+    const int at = RECORD_LENGTH + m_textLength + 2 + 8 * GetRunCount() + 6 * index;
     return at + 6 <= m_length ? reinterpret_cast<TLyricSyllable*> (GetBytes() + at) : nullptr;
 }
 
@@ -107,7 +126,7 @@ void CLyricLine::ReadBody (CBinStream& stream, int room)
         || ! StreamHolds (stream, STREAM_RUN_BYTES * std::int64_t { runs } + STREAM_SYLLABLE_BYTES * std::int64_t { m_numSyllables }))
         return drop();
     m_length = static_cast<std::int16_t> (total);
-    *GetNumRuns() = static_cast<std::int16_t> (runs);
+    SetRunCount (runs);
     for (int i = 0; i < runs; ++i)
     {
         TLyricRun* run = GetRun (i);
@@ -181,10 +200,10 @@ void CLyricLine::Ops::ReadXml (CLyricLine&, const juce::XmlElement&) {}
 // use, unknown names and ids the fallback font).
 void CLyricLine::Ops::ConvertOldFont (CLyricLine& self, std::span<const TFontStorage> fontTable)
 {
-    const std::int16_t* runs = self.GetNumRuns();
-    if (runs == nullptr)
+    if (self.GetNumRuns() == nullptr)
         return;
-    for (int i = 0; i < *runs; ++i)
+    const int runs = self.GetRunCount();
+    for (int i = 0; i < runs; ++i)
         if (TLyricRun* run = self.GetRun (i))
         {
             if (run->font.m_size == 0)

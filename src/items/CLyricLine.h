@@ -49,7 +49,14 @@ struct CLyricLine : CScoreItem
     // The record length its counts give, in 32 bits (-1 for a negative count).
     int ComputeLength() const;
     // The table parts; null when the record has no table or lacks the room.
+    // The run count stands behind the text, at an odd place when the text
+    // length is odd: it is read and written through GetRunCount and
+    // SetRunCount, never through the pointer.
     std::int16_t* GetNumRuns();
+    // The run count; 0 when the record has no count.
+    int GetRunCount() const;
+    // Stores the run count where GetNumRuns says; nothing without one.
+    void SetRunCount (int runs);
     TLyricRun* GetRun (int index);
     TLyricSyllable* GetSyllable (int index);
     // The syllable's run index (bits 2-7).

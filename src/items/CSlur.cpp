@@ -24,6 +24,8 @@
 #include <cmath>
 #include <cstring>
 
+TSlurStylePreview gSlurStylePreview;
+
 namespace
 {
     // What the corrections read of an end note.
@@ -298,7 +300,14 @@ void CSlur::DrawShape (const juce::Point<int>* points, int count)
     gTextAnchorY = anchor.y;
     gAnchorIsStart = gHitPart != END_HANDLE;
     TCurve curve = CurveOf (points);
-    gArtist->DrawCurve (curve, thickness, staff->GetFontSize (row), m_style);
+    const int style = gSlurStylePreview.slur == this ? gSlurStylePreview.style : m_style;
+    gArtist->DrawCurve (curve, thickness, staff->GetFontSize (row), style);
+}
+
+// No slur previewed.
+void ResetSlurStylePreview()
+{
+    gSlurStylePreview = {};
 }
 
 // The four shape points flattened.

@@ -164,6 +164,20 @@ struct CSlur : CTieType
 
 #pragma pack(pop)
 
+// A slur drawn with a line style that is not the one it stores: the edit
+// dialog's working copy of the style while the dialog is open, so that the
+// slur itself stays as it is until the edit is done. Null: none. Message
+// thread; whoever sets it clears it (ResetSlurStylePreview as well).
+struct TSlurStylePreview
+{
+    const CSlur* slur = nullptr;
+    std::uint8_t style = 0;   // CTieType::STYLE_SOLID, dashed or dotted
+};
+extern TSlurStylePreview gSlurStylePreview;
+
+// Forgets the preview.
+void ResetSlurStylePreview();
+
 static_assert (sizeof (CSlur) == CSlur::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<CSlur>);
 STAVERLY_ASSERT_OFFSET (CSlur, m_ctrlX0, 40)

@@ -361,6 +361,7 @@ namespace
                   gItemLinks.editText = nullptr;
                   gDragText = reinterpret_cast<CText*> (&gScratchBar);
                   gDragTextDX = 12;
+                  gSlurStylePreview = { reinterpret_cast<CSlur*> (&gScratchBar), 2 };
                   gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
                   gLineWidths[3] = 40;
                   gTimeLineLinks = TTimeLineLinks {};
@@ -368,6 +369,7 @@ namespace
               },
               [] {
                   return gItemLinks.storeAlteration && gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                      && gSlurStylePreview.slur == nullptr && gSlurStylePreview.style == 0
                       && gTempoInEdit == nullptr && gLineWidths[3] == 0
                       && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
                       && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt

@@ -16,6 +16,7 @@
 #include "items/CEnding.h"
 #include "items/CExpression.h"
 #include "items/CLyric.h"
+#include "items/CText.h"
 #include "items/CTextJumper.h"
 #include "items/CTieType.h"
 #include "model/items/CItemArray.h"
@@ -39,6 +40,7 @@
 #include "support/StoredLyricLine.h"
 #include "support/TestEnvironment.h"
 #include "support/TrackBarContents.h"
+#include "support/Version2ScoreBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,303 +51,26 @@
 
 namespace
 {
-    // The bytes of a version-2 file: little-endian values appended in order.
-    struct TLittleEndianBytes
-    {
-        std::vector<std::uint8_t> bytes;
-
-        TLittleEndianBytes& Byte (int v) { bytes.push_back (static_cast<std::uint8_t> (v)); return *this; }
-        TLittleEndianBytes& Short (int v) { Byte (v); return Byte (v >> 8); }
-        TLittleEndianBytes& Long (int v) { Short (v); return Short (v >> 16); }
-        TLittleEndianBytes& Text (const char* t) { while (*t != 0) Byte (*t++); return *this; }
-        TLittleEndianBytes& Zeros (int n) { bytes.insert (bytes.end(), static_cast<std::size_t> (n), 0); return *this; }
-        // A text in a field of n bytes, zero-filled.
-        TLittleEndianBytes& Field (const char* t, int n)
-        {
-            const std::size_t end = bytes.size() + static_cast<std::size_t> (n);
-            Text (t);
-            bytes.resize (end, 0);
-            return *this;
-        }
-        TLittleEndianBytes& Append (const TLittleEndianBytes& other)
-        {
-            bytes.insert (bytes.end(), other.bytes.begin(), other.bytes.end());
-            return *this;
-        }
-        int Size() const { return static_cast<int> (bytes.size()); }
-    };
-
-    // A stored length that is the body's own.
-    constexpr int OWN_LENGTH = std::numeric_limits<int>::min();
-
-    // A chunk: tag, 32-bit length (the body's own unless given), body.
-    TLittleEndianBytes Chunk (const char* tag, const TLittleEndianBytes& body, int length = OWN_LENGTH)
-    {
-        TLittleEndianBytes c;
-        c.Text (tag).Long (length != OWN_LENGTH ? length : body.Size());
-        return c.Append (body);
-    }
-
-    // A list or section header: tag, a value, the count, a 32-bit value.
-    TLittleEndianBytes ListHeader (int count, int size = 0)
-    {
-        TLittleEndianBytes h;
-        return h.Text ("LIST").Short (0).Short (count).Long (size);
-    }
-
-    // An item record of the old layout: length, type, a byte, flags (bit 1
-    // mute), the voice byte (bit 4 hidden, bits 5-7 voice), clock, slot, body.
-    TLittleEndianBytes OldItem (int type, int clock, int slot, const TLittleEndianBytes& body, int flags = 0, int voiceByte = 0)
-    {
-        TLittleEndianBytes r;
-        r.Short (10 + body.Size()).Byte (type).Byte (0).Byte (flags).Byte (voiceByte).Short (clock).Short (slot);
-        return r.Append (body);
-    }
-
-    // Old mark records of the given codes.
-    TLittleEndianBytes OldMarks (const std::vector<int>& codes)
-    {
-        TLittleEndianBytes marks;
-        for (int code : codes)
-            marks.Short (TNoteMark::FIXED_SIZE).Byte (code).Byte (0).Short (0).Short (0).Zeros (TNoteMark::FIXED_SIZE - 8);
-        return marks;
-    }
-
-    // A quarter note of one head at a pitch, with old mark records behind it.
-    TLittleEndianBytes OldNote (int clock, int pitch, const std::vector<int>& markCodes = {}, int slot = 0)
-    {
-        TLittleEndianBytes body;
-        // Rhythm bytes in the old bit order: the value 3 in the low nibble,
-        // the mark count in bits 4-6.
-        body.Byte (0).Byte (0).Byte (0).Byte (3 | (static_cast<int> (markCodes.size()) << 4));
-        body.Byte (0).Byte (0).Byte (0).Byte (1);
-        body.Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (pitch);
-        body.Byte (64).Byte (64).Byte (0).Byte (0).Short (480).Short (0);
-        body.Append (OldMarks (markCodes));
-        return OldItem (ItemTypeCode (NOTE_OBJ), clock, slot, body);
-    }
-
-    // A quarter rest of the old layout at a clock: its position, the byte of
-    // link bits (0-4) and staff (5-7), a padding byte, then its marks.
-    TLittleEndianBytes OldRest (int clock, int position = 0, int linksAndStaff = 0, const std::vector<int>& markCodes = {})
-    {
-        TLittleEndianBytes body;
-        body.Byte (0).Byte (0).Byte (0).Byte (3 | (static_cast<int> (markCodes.size()) << 4));
-        body.Short (position).Byte (linksAndStaff).Byte (0).Append (OldMarks (markCodes));
-        return OldItem (ItemTypeCode (REST_OBJ), clock, 256, body);
-    }
-
-    // A lyric naming a line of the file's lyric lines and a syllable of it.
-    TLittleEndianBytes V2Lyric (int clock, int slot, int line, int syllable)
-    {
-        TLittleEndianBytes body;
-        body.Byte (0).Zeros (7).Short (line).Short (syllable).Short (0).Zeros (CLyric::RECORD_LENGTH - 20 - 14);
-        return OldItem (ItemTypeCode (LYRIC_OBJ), clock, slot, body);
-    }
-
-    // A lyric line as the file stores it: the current record without its
-    // class slot, its length counting from the length field.
-    TLittleEndianBytes V2LyricLine()
-    {
-        const RawItems::TBytes bytes = StoredLyricLine::SunShine();
-        TLittleEndianBytes stored;
-        stored.Short (static_cast<int> (bytes.size()) - 8);
-        stored.bytes.insert (stored.bytes.end(), bytes.begin() + 10, bytes.end());
-        return stored;
-    }
-
-    // The end item of a track-bar.
-    TLittleEndianBytes OldEnd()
-    {
-        return OldItem (255, 0, 0, {});
-    }
-
-    // What the tests vary in a file.
-    struct TFileValues
-    {
-        int tracks = 3;
-        int pages = 1;
-        int systems = 1;
-        int bars = 12;
-        int staffTop = 600;
-        int firstVolume = 255;
-        int footerStated = 200;    // the first footer's stated text length
-        int footerStored = 200;    // and the bytes of it in the file
-        int trkBarSize = OWN_LENGTH;   // the stored size of track-bar (0, 0)
-        int junkLength = OWN_LENGTH;   // the stored length of the chunk before "TITL"
-        bool withTitles = true;
-        // Counts "SCOR" states instead of those of the records written.
-        int statedBars = OWN_LENGTH;
-        int statedSystems = OWN_LENGTH;
-        int systemBars = OWN_LENGTH;   // the system record's measure count
-        int paperWidth = 10200;
-    };
-
-    // A track record of 240 bytes.
-    TLittleEndianBytes TrackRecord (const char* name, int volume, int clef, int key)
-    {
-        TLittleEndianBytes r;
-        r.Long (0).Long (0).Field (name, 32).Field ("", 32);
-        r.Short (0).Short (0).Short (0).Short (0);
-        r.Byte (0).Byte (0).Short ((2 << 1) << 8);          // two voices, a one-staff track
-        r.Byte (0).Byte (0).Byte (96).Byte (36);
-        r.Byte (clef).Byte (clef).Byte (key).Byte (100);
-        r.Short (0x3F).Short (0).Zeros (8);                // the drawing flags of a new track
-        for (int v = 0; v < 8; ++v)
-            r.Short (0).Short (1).Byte (0).Byte (v).Byte (0).Byte (v == 0 ? volume : 100).Byte (0).Byte (0).Long (40);
-        r.Zeros (8).Byte (36).Byte (5).Byte (2).Byte (0);  // stems; the first drum part, old head 5
-        r.Short (0).Short (0).Byte (0).Zeros (3).Long (0);
-        return r;
-    }
-
-    // A system record of 90 bytes and its staff records of 102 bytes.
-    TLittleEndianBytes SystemRecord (int staves, int bars, int top)
-    {
-        TLittleEndianBytes r;
-        r.Long (0).Long (0).Short (0).Short (0).Short (bars).Short (staves);
-        r.Zeros (6).Short (120).Short (0).Short (-60).Zeros (6).Short (0).Zeros (16 + 4 + 2);
-        r.Short (240).Zeros (6 + 16 + 4 + 4);
-        for (int s = 0; s < staves; ++s)
-        {
-            r.Long (0).Long (s).Short (0).Byte (0).Byte (0).Byte (0).Byte (0).Short (0).Short (0).Short (0);
-            r.Short (0).Short (0).Zeros (16);
-            r.Zeros (40);                                    // no brackets
-            for (int i = 0; i < 8; ++i)
-                r.Short (500);
-            r.Short (top).Long (0);
-        }
-        return r;
-    }
-
-    // A bar record of 114 bytes with a meter, then its bar-level items.
-    TLittleEndianBytes BarRecord (int top, int bottom, const TLittleEndianBytes& items, int itemCount)
-    {
-        TLittleEndianBytes r;
-        r.Long (0).Long (0).Short (0);
-        r.Byte (top).Byte (bottom).Short (0).Short (0).Short (0).Short (0).Short (0);
-        r.Byte (0).Byte (TMeter::FLAG2_SHOW_MAIN).Zeros (12);
-        r.Short (120).Short (0).Short (0).Short (0).Short (0).Short (0).Zeros (12).Long (0).Zeros (12).Short (0);
-        r.Byte (0).Byte (0).Short (0).Short (0).Zeros (28).Short (0);
-        return r.Short (itemCount).Long (items.Size()).Append (items);
-    }
-
-    // An old jump of a kind with its target and text.
-    TLittleEndianBytes OldJump (int kind, int target, const char* text)
-    {
-        TLittleEndianBytes body;
-        body.Byte (kind).Byte (1).Byte (0).Byte (0).Short (0).Short (target).Short (0);
-        body.Zeros (14).Short (3).Short (12).Byte (0).Byte (0).Zeros (4).Field (text, 32);
-        return OldItem (ItemTypeCode (JUMPER_OBJ), 0, 0, body);
-    }
-
-    // The "TITL" chunk body: four blocks (the first titled), two headers and
-    // two footers (the first with a text of a stated length, of which the
-    // chunk holds the stored bytes; it ends there when they differ).
-    TLittleEndianBytes TitleBody (int footerStated, int footerStored)
-    {
-        TLittleEndianBytes b;
-        for (int block = 0; block < 4; ++block)
-        {
-            b.Byte (1).Byte (0).Short (0).Short (0).Short (0);
-            for (int line = 0; line < 4; ++line)
-            {
-                if (block == 0 && line == 0)
-                    b.Short (6).Text ("Sonata");
-                else
-                    b.Short (0);
-                b.Short (3).Short (20).Byte (0).Byte (0);
-            }
-        }
-        for (int text = 0; text < 4; ++text)
-        {
-            b.Byte (0).Byte (0).Short (1).Short (0).Short (0).Short (1).Short (0).Short (0);
-            b.Short (text == 2 ? footerStated : 0);
-            for (int i = 0; i < (text == 2 ? footerStored : 0); ++i)
-                b.Byte ('a' + i % 26);
-            if (text == 2 && footerStored != footerStated)
-                break;
-            b.Short (3).Short (10).Byte (0).Byte (0);
-        }
-        return b;
-    }
-
-    // A whole file: header, "SCOR", the lists, the sections, a chunk to skip
-    // and the titles.
-    TLittleEndianBytes WholeFile (const TFileValues& v)
-    {
-        TLittleEndianBytes header;
-        header.Short (0x0210).Short (0x0200).Short (3).Short (150).Short (1).Zeros (8).Long (v.paperWidth).Long (13200).Zeros (4);
-        TLittleEndianBytes file = Chunk ("STP1", header);
-
-        TLittleEndianBytes score;
-        score.Byte (0).Byte (1).Byte (0).Byte (0).Byte (1).Byte (0).Byte (2).Byte (0);
-        score.Byte (0).Byte (0).Byte (0).Byte (100).Byte (0).Byte (0).Byte (0).Byte (0);
-        score.Short (v.tracks).Short (v.pages).Short (v.statedSystems != OWN_LENGTH ? v.statedSystems : v.systems)
-             .Short (v.statedBars != OWN_LENGTH ? v.statedBars : v.bars);
-        file.Append (Chunk ("SCOR", score));
-
-        file.Append (ListHeader (v.tracks));
-        for (int t = 0; t < v.tracks; ++t)
-            file.Append (TrackRecord (t == 0 ? "Fl\xfbte" : "Cello", t == 0 ? v.firstVolume : 100, t == 0 ? 0 : 1, 2));
-        file.Append (ListHeader (v.pages));
-        for (int p = 0; p < v.pages; ++p)
-            file.Append (TLittleEndianBytes().Long (0).Long (p).Short (0).Short (v.systems).Zeros (64 - 12));
-        file.Append (ListHeader (v.systems));
-        for (int s = 0; s < v.systems; ++s)
-            file.Append (SystemRecord (std::min (v.tracks, 3), v.systemBars != OWN_LENGTH ? v.systemBars : v.bars, v.staffTop));
-        file.Append (ListHeader (v.bars));
-        for (int b = 0; b < v.bars; ++b)
-        {
-            TLittleEndianBytes items;
-            int count = 0;
-            if (b == 0)
-            {
-                items.Append (OldItem (ItemTypeCode (BARNUMBER_OBJ), 0, 0, TLittleEndianBytes().Zeros (36)));
-                items.Append (OldJump (3, 5, "Coda\xe9"));
-                count = 2;
-            }
-            else if (b == 1)
-            {
-                items.Append (OldJump (8, 0, ""));
-                count = 1;
-            }
-            file.Append (BarRecord (b == 0 ? 3 : 4, 4, items, count));
-        }
-        for (int t = 0; t < v.tracks; ++t)
-        {
-            file.Append (ListHeader (v.bars));
-            for (int b = 0; b < v.bars; ++b)
-            {
-                TLittleEndianBytes items;
-                if (t == 0 && b == 0)
-                {
-                    items.Append (OldNote (0, 60)).Append (OldRest (480));
-                    // A clef record is not carried over.
-                    items.Append (OldItem (ItemTypeCode (CLEF_OBJ), 960, 700, TLittleEndianBytes().Zeros (10)));
-                    items.Append (OldNote (960, 64, {}, 512));
-                    items.Append (V2Lyric (960, 512, 0, 2));
-                }
-                items.Append (OldEnd());
-                file.Append (TLittleEndianBytes().Short (4).Short (0).Long (t == 0 && b == 0 && v.trkBarSize != OWN_LENGTH ? v.trkBarSize : items.Size()));
-                file.Append (items);
-            }
-        }
-
-        file.Append (ListHeader (0, 0));                     // page items
-        const TLittleEndianBytes lyricLine = V2LyricLine();
-        file.Append (ListHeader (1, lyricLine.Size())).Append (lyricLine);
-        TLittleEndianBytes font;
-        font.Short (3).Field ("Times", 32);
-        file.Append (ListHeader (1, font.Size())).Append (font);
-        file.Append (ListHeader (0, 0)).Append (ListHeader (0, 4)).Long (0);
-
-        TLittleEndianBytes junk;
-        junk.Long (0x01020304).Long (0x05060708);
-        file.Append (Chunk ("JUNK", junk, v.junkLength));
-        if (v.withTitles)
-            file.Append (Chunk ("TITL", TitleBody (v.footerStated, v.footerStored)));
-        return file;
-    }
+    using Version2ScoreBytes::TLittleEndianBytes;
+    using Version2ScoreBytes::OWN_LENGTH;
+    using Version2ScoreBytes::Chunk;
+    using Version2ScoreBytes::ListHeader;
+    using Version2ScoreBytes::OldItem;
+    using Version2ScoreBytes::OldMarks;
+    using Version2ScoreBytes::OldNote;
+    using Version2ScoreBytes::OldRest;
+    using Version2ScoreBytes::V2Lyric;
+    using Version2ScoreBytes::V2LyricLine;
+    using Version2ScoreBytes::TOldText;
+    using Version2ScoreBytes::OldText;
+    using Version2ScoreBytes::OldEnd;
+    using Version2ScoreBytes::TFileValues;
+    using Version2ScoreBytes::TrackRecord;
+    using Version2ScoreBytes::SystemRecord;
+    using Version2ScoreBytes::BarRecord;
+    using Version2ScoreBytes::OldJump;
+    using Version2ScoreBytes::TitleBody;
+    using Version2ScoreBytes::WholeFile;
 
     class PCScoreFileTest : public ::testing::Test
     {
@@ -460,7 +185,8 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_EQ (score.GetBar (0)->m_tempo, 12000);
 
     using TItem = std::tuple<int, int, int>;
-    EXPECT_EQ (Items (score, 0, 0), (std::vector<TItem> { TItem (ItemTypeCode (NOTE_OBJ), 0, 60),
+    EXPECT_EQ (Items (score, 0, 0), (std::vector<TItem> { TItem (ItemTypeCode (TEXT_OBJ), 0, 0),
+                                                         TItem (ItemTypeCode (NOTE_OBJ), 0, 60),
                                                          TItem (ItemTypeCode (REST_OBJ), 480, 0),
                                                          TItem (ItemTypeCode (LYRIC_OBJ), 960, 0),
                                                          TItem (ItemTypeCode (NOTE_OBJ), 960, 64) }));
@@ -488,6 +214,28 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
         }
     }
 
+    // The texts: the staff text of the first measure and the page text,
+    // each with its text made UTF-8 and a font.
+    const auto findText = [] (CItemArray* items) -> CText* {
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->GetType() == TEXT_OBJ || item->GetType() == PAGETEXT_OBJ)
+                return static_cast<CText*> (item);
+        return nullptr;
+    };
+    const CText* staffText = findText (score.GetTrkBar (0, 0)->GetItems());
+    ASSERT_NE (staffText, nullptr);
+    EXPECT_EQ (staffText->GetText(), juce::String::fromUTF8 ("dolce\xc3\xa9"));
+    EXPECT_EQ (staffText->m_vOffset, -250);
+    ASSERT_EQ (score.m_pPageItems->GetLiveRecords().size(), 1u);
+    const CText* preface = findText (score.m_pPageItems.get());
+    ASSERT_NE (preface, nullptr);
+    EXPECT_EQ (preface->GetType(), PAGETEXT_OBJ);
+    EXPECT_EQ (preface->GetText(), "Preface");
+    EXPECT_EQ (std::make_tuple (preface->m_textKind, preface->m_pageAlign, preface->m_vOffset), std::make_tuple (3, 1, 50));
+    ASSERT_NE (preface->GetSingleFont(), nullptr);
+    EXPECT_GT (preface->GetSingleFont()->m_size, 0);
+    EXPECT_EQ (preface->m_length, preface->GetSize());
+
     // The titles come from the chunk after the skipped one; the long footer
     // keeps 127 bytes.
     EXPECT_STREQ (score.m_titles[0].m_lines[0], "Sonata");
@@ -504,6 +252,9 @@ TEST_F (PCScoreFileTest, WholeFileOpensAndSurvivesASave)
     EXPECT_EQ (BarItems (again, 0), BarItems (score, 0));
     EXPECT_EQ (again.GetBar (0)->m_meter.m_topNum, 3);
     EXPECT_STREQ (again.m_titles[0].m_lines[0], "Sonata");
+    const CText* prefaceAgain = findText (again.m_pPageItems.get());
+    ASSERT_NE (prefaceAgain, nullptr);
+    EXPECT_EQ (prefaceAgain->GetText(), "Preface");
     EXPECT_STREQ (again.GetTrack (0)->m_name, flute.m_name);
     EXPECT_EQ (again.GetTrack (0)->m_voices[0].volume, 96);
 }
@@ -633,6 +384,54 @@ TEST_F (PCScoreFileTest, ItemConversions)
         EXPECT_EQ (static_cast<CBeam&> (item).m_numLevels, 1) << levels;
     }
 
+    // Texts: the two flag bytes unpacked, the vertical offset 150 lower,
+    // the text behind the record with the font of its first run (the text
+    // font without one); a page text is always of the page kind; a stated
+    // byte count past the record drops it.
+    struct TTextCase
+    {
+        const char* what;
+        TItemType type;
+        TOldText old;
+        bool carried;
+        int enclosure, opaque, align, kind, location, pageAlign, vOffset;
+        int fontSize;   // 0: the text font's
+    };
+    const TTextCase texts[] = {
+        { "boxed rehearsal text", TEXT_OBJ, { .flagsA = 0x01 | 0x02 | (2 << 3) | (2 << 5), .hOffset = 30, .vOffset = -200, .text = "A1" },
+          true, 1, 1, 2, 2, 0, 0, -50, 14 },
+        { "page text, right, location 2", PAGETEXT_OBJ, { .flagsA = 0, .flagsB = 2 | (2 << 5), .vOffset = 0, .text = "Op. 9", .fontSize = 30, .face = 1 },
+          true, 0, 0, 0, 3, 2, 2, 150, 30 },
+        { "text without a style run", TEXT_OBJ, { .flagsA = 4 << 5, .text = "cresc", .runs = 0 }, true, 0, 0, 0, 4, 0, 0, 150, 0 },
+        { "empty text", TEXT_OBJ, { .text = "" }, true, 0, 0, 0, 0, 0, 0, 150, 14 },
+        { "byte count past the record", TEXT_OBJ, { .text = "ab", .statedCount = 900 }, false, 0, 0, 0, 0, 0, 0, 0, 0 },
+        { "negative byte count", TEXT_OBJ, { .text = "ab", .statedCount = -2 }, false, 0, 0, 0, 0, 0, 0, 0, 0 },
+    };
+    for (const TTextCase& c : texts)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_EQ (convert (OldText (c.type, 480, 256, c.old)), c.carried);
+        if (! c.carried)
+            continue;
+        const CText& text = static_cast<CText&> (item);
+        EXPECT_EQ (text.GetType(), c.type);
+        EXPECT_EQ (std::make_tuple (text.GetClock(), text.GetSlot()), std::make_tuple (480, 256));
+        EXPECT_EQ (text.GetText(), c.old.text);
+        EXPECT_EQ ((std::vector<int> { text.m_showEnclosure, text.m_opaque, text.m_align, text.m_textKind, text.m_location, text.m_pageAlign }),
+                   (std::vector<int> { c.enclosure, c.opaque, c.align, c.kind, c.location, c.pageAlign }));
+        EXPECT_EQ (std::make_tuple (int { text.m_hOffset }, int { text.m_vOffset }), std::make_tuple (c.old.hOffset, c.vOffset));
+        EXPECT_EQ (std::make_tuple (int { text.m_boxWidth }, int { text.m_boxHeight }, int { text.m_sequenceStart }, int { text.m_lineSpacing }),
+                   std::make_tuple (0, 0, -1, 100));
+        EXPECT_EQ (std::make_tuple (int { text.m_enclosure.enclType }, int { text.m_enclosure.enclThickness }), std::make_tuple (1, 2));
+        ASSERT_NE (text.GetSingleFont(), nullptr);
+        const TFontInfo& font = *text.GetSingleFont();
+        if (c.fontSize != 0)
+            EXPECT_EQ (std::make_tuple (int { font.m_id }, int { font.m_size }, int { font.m_style }), std::make_tuple (3, c.fontSize, c.old.face));
+        else
+            EXPECT_EQ (std::make_tuple (font.m_id, font.m_size), std::make_tuple (gTextFont.m_id, gTextFont.m_size));
+        EXPECT_EQ (text.m_length, text.GetSize());
+    }
+
     // An expression's vertical offset moves 100 toward zero, never past it.
     struct TShift { int stored; int expected; };
     for (const TShift s : { TShift { 150, 50 }, TShift { -130, -30 }, TShift { 40, 0 }, TShift { -60, 0 } })
@@ -740,16 +539,16 @@ TEST_F (PCScoreFileTest, DamagedFiles)
         { "system count 30000", with ([] (TFileValues& v) { v.statedSystems = 30000; }), ERROR_CORRUPTED_FILE, -1 },
         { "track-bar size past the end", with ([] (TFileValues& v) { v.trkBarSize = 0x7FFFFFFF; }), ERROR_INVALID_FILE, -1 },
         { "track-bar size -2", with ([] (TFileValues& v) { v.trkBarSize = -2; }), ERROR_INVALID_FILE, -1 },
-        { "chunk length past the end", with ([] (TFileValues& v) { v.junkLength = 0x7FFFFFFF; }), ERROR_NONE, 4 },
-        { "chunk length -5", with ([] (TFileValues& v) { v.junkLength = -5; }), ERROR_NONE, 4 },
-        { "no titles", with ([] (TFileValues& v) { v.withTitles = false; }), ERROR_NONE, 4 },
-        { "footer stated past the chunk", with ([] (TFileValues& v) { v.footerStated = 30000; v.footerStored = 10; }), ERROR_NONE, 4 },
+        { "chunk length past the end", with ([] (TFileValues& v) { v.junkLength = 0x7FFFFFFF; }), ERROR_NONE, 5 },
+        { "chunk length -5", with ([] (TFileValues& v) { v.junkLength = -5; }), ERROR_NONE, 5 },
+        { "no titles", with ([] (TFileValues& v) { v.withTitles = false; }), ERROR_NONE, 5 },
+        { "footer stated past the chunk", with ([] (TFileValues& v) { v.footerStated = 30000; v.footerStored = 10; }), ERROR_NONE, 5 },
         // The layout walks measures by a system's count and lays pages out by
         // the paper: a count below 0 fails the list, a sheet of 2^30 units is
         // not taken.
         { "system of -1 measures", with ([] (TFileValues& v) { v.systemBars = -1; }), ERROR_INVALID_FILE, -1 },
         { "system of more measures than the score", with ([] (TFileValues& v) { v.systemBars = 3; }), ERROR_INVALID_FILE, -1 },
-        { "paper of 2^30 units", with ([] (TFileValues& v) { v.paperWidth = 1 << 30; }), ERROR_NONE, 4 },
+        { "paper of 2^30 units", with ([] (TFileValues& v) { v.paperWidth = 1 << 30; }), ERROR_NONE, 5 },
     };
     for (const TCase& c : cases)
     {

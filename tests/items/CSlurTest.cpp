@@ -518,3 +518,28 @@ TEST_F (SlurTest, EditActionsGoToTheCommandRouter)
         RawItems::Item (bytes).EditAction();
     EXPECT_EQ (commands, (std::vector<int> { 13072, 13073 }));
 }
+
+// A style preview draws that slur in the previewed style from the preview,
+// not from its bytes; another slur and the slur once the preview ends draw
+// their own style.
+TEST_F (SlurTest, StylePreviewDrawsWithoutWritingTheSlur)
+{
+    auto items = Fill (TrkBar (0, 1), { SlurBytes (100, 0, 700, true), SlurBytes (100, 0, 700, false) });
+    CSlur& previewed = AsSlur (items[0]);
+    CSlur& other = AsSlur (items[1]);
+    LinkBar (1);
+    const RawItems::TBytes before (previewed.GetBytes(), previewed.GetBytes() + CSlur::RECORD_LENGTH);
+    const auto drawnStyle = [this] (CSlur& slur) {
+        m_artist.Clear();
+        slur.DrawBody (false);
+        const auto calls = m_artist.Named ("DrawCurve");
+        return calls.size() == 1 ? static_cast<int> (calls[0].m_args.back()) : -1;
+    };
+
+    gSlurStylePreview = { &previewed, static_cast<std::uint8_t> (CTieType::STYLE_DOTTED) };
+    EXPECT_EQ (drawnStyle (previewed), CTieType::STYLE_DOTTED);
+    EXPECT_EQ (drawnStyle (other), CTieType::STYLE_SOLID);
+    EXPECT_EQ (RawItems::TBytes (previewed.GetBytes(), previewed.GetBytes() + CSlur::RECORD_LENGTH), before);
+    ResetSlurStylePreview();
+    EXPECT_EQ (drawnStyle (previewed), CTieType::STYLE_SOLID);
+}

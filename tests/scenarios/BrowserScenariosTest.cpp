@@ -1,7 +1,8 @@
 // The file browser in the running program: the "Open Browser" button brings
 // it in; a click on its "MIDI" tab lists the folder's ".mid" file, a click
 // on that file plays its notes through the current track's output (a
-// capturing hub in place of the program's); back on "Scores", a double
+// capturing hub in place of the program's); "MusicXML" lists the files of
+// every extension the import reads; back on "Scores", a double
 // click on a score opens it as a second document.
 
 #include "app/CMainView.h"
@@ -100,6 +101,20 @@ TEST_F (BrowserScenariosTest, PreviewAMidiFileAndOpenAScore)
     EXPECT_EQ (ons[0].bytes[1], 67);
     EXPECT_EQ (hub.WithStatus (0x80, true).size(), 1u);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+
+    // "MusicXML" lists every file the import reads, whichever of its
+    // extensions it has, and nothing else.
+    const juce::File sheets[] = { folder.getChildFile ("plain.xml"), folder.getChildFile ("long.musicxml"),
+                                  folder.getChildFile ("packed.MXL") };
+    for (const juce::File& sheet : sheets)
+        ASSERT_TRUE (sheet.replaceWithText ("<score-partwise/>"));
+    ClickTab (CBrowserView::MUSICXML_TAB);
+    ASSERT_EQ (gBrowserView->m_tab, CBrowserView::MUSICXML_TAB);
+    ASSERT_TRUE (RunLoopUntil ([&sheets] { return RowOf (sheets[0]).has_value(); }));
+    for (const juce::File& sheet : sheets)
+        EXPECT_TRUE (RowOf (sheet).has_value()) << sheet.getFileName();
+    EXPECT_FALSE (RowOf (tune).has_value());
+    EXPECT_FALSE (RowOf (score).has_value());
 
     ClickTab (CBrowserView::SCORES_TAB);
     ASSERT_TRUE (RunLoopUntil ([&score] { return RowOf (score).has_value(); }));

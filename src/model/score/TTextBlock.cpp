@@ -6,10 +6,12 @@
 
 #include <utility>
 
-// Offsets, flag, then each line with its font.
+// Offsets, flags, then each line with its font.
 void TTextBlock::WriteXml (juce::XmlElement& element) const
 {
     WriteTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
+    CXmlAttr::CFieldWriter writer (element);
+    ForEachFlag (*this, writer);
     for (int n = 0; n < NUM_LINES; ++n)
     {
         element.setAttribute ("line-" + juce::String (n + 1), GetScoreInfoText (*this, n));
@@ -22,6 +24,8 @@ void TTextBlock::WriteXml (juce::XmlElement& element) const
 void TTextBlock::ReadXml (const juce::XmlElement& element)
 {
     ReadTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
+    CXmlAttr::CFieldReader reader (element, CXmlAttr::TMissing::KEEP);
+    ForEachFlag (*this, reader);
     for (int n = 0; n < NUM_LINES; ++n)
     {
         SetScoreInfoText (*this, n, element.getStringAttribute ("line-" + juce::String (n + 1)));

@@ -12,8 +12,9 @@
 // most 127 bytes each, one font per line, its offsets and flags, and where
 // each line was last drawn. A plain value: copies take every field, the
 // rectangles included. Stored in the score file as "Title", "Instructions",
-// "Composer" or "Copyright" under "TitlePage"; only the lines, the fonts,
-// "allPages", "xOffset" and "yOffset" are stored.
+// "Composer" or "Copyright" under "TitlePage"; the lines, the fonts,
+// "allPages", "xOffset", "yOffset" and the flags "extract" and "locked" are
+// stored.
 struct TTextBlock
 {
     static constexpr int NUM_LINES = 4;
@@ -27,16 +28,25 @@ struct TTextBlock
     std::uint8_t m_reserved = 1;            // 1 in a new block; copied, never read
     std::uint8_t m_fromTop = 0;             // placed from the top of the text area
     std::uint8_t m_allPages = 0;            // drawn on every page, not only the first
-    std::uint8_t m_extract = 0;             // the "Extract" flag (instructions, composer); not saved
-    std::uint8_t m_locked = 0;              // the "Locked" flag (instructions, composer); not saved
+    std::uint8_t m_extract = 0;             // the "Extract" flag (instructions, composer)
+    std::uint8_t m_locked = 0;              // the "Locked" flag (instructions, composer)
     std::int32_t m_lineOffsets[NUM_LINES] = {};   // sixteenths of a unit, added to each line's place
     CRect m_lineRects[NUM_LINES] = {};      // view pixels of the last drawing, never saved
 
-    // Sets "allPages", "xOffset", "yOffset", then "line-N" and "font-N" for
-    // N = 1 to 4 on the caller's element.
+    // The block's own flags, each written as 1 only when set: "extract",
+    // "locked". One list for the writer and the reader.
+    template <typename TBlock, typename TFields>
+    static void ForEachFlag (TBlock& block, TFields& f)
+    {
+        f.FlagIfOn ("extract", block.m_extract, 1);
+        f.FlagIfOn ("locked", block.m_locked, 1);
+    }
+
+    // Sets "allPages", "xOffset", "yOffset", the flags, then "line-N" and
+    // "font-N" for N = 1 to 4 on the caller's element.
     void WriteXml (juce::XmlElement& element) const;
     // Reads what the element has; a missing "line-N" empties line N, missing
-    // fonts, offsets and flag are kept. A line attribute with line breaks
+    // fonts, offsets and flags are kept. A line attribute with line breaks
     // fills the following lines too (SetScoreInfoText).
     void ReadXml (const juce::XmlElement& element);
     // Orders the lines from the largest font down: neighbouring non-empty

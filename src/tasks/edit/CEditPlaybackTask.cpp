@@ -47,7 +47,7 @@ int CEditPlaybackTask::MinRecordLength (TItemType type)
 }
 
 // Only a live item of a playing kind is edited; its bytes are kept so that
-// whatever the dialog showed in the score goes back before the snapshot.
+// nothing the dialog's run changed in it reaches the snapshot.
 bool CEditPlaybackTask::PrepareTask()
 {
     if (m_pScore == nullptr)
@@ -79,7 +79,13 @@ bool CEditPlaybackTask::PrepareTask()
     if (m_bIsBend)
         m_bUsesPitchBend = static_cast<CBend*> (item)->m_usesPitchBend != 0;
 
-    const bool done = gPlaybackEditDialogLinks.runPlaybackDlg && gPlaybackEditDialogLinks.runPlaybackDlg (*this);
+    // The style chosen while the dialog is open is drawn from the task's
+    // own copy; the slur is written only when the task is done.
+    bool done = false;
+    {
+        const juce::ScopedValueSetter<TSlurStylePreview> preview (gSlurStylePreview, gSlurStylePreview);
+        done = gPlaybackEditDialogLinks.runPlaybackDlg && gPlaybackEditDialogLinks.runPlaybackDlg (*this);
+    }
     m_kept.Restore (*item);
     if (m_scope > SCOPE_SCORE || m_scope < SCOPE_ITEM)
         m_scope = SCOPE_ITEM;
@@ -92,7 +98,7 @@ void CEditPlaybackTask::ShowLineStyle (int style)
     m_lineStyle = std::clamp (style, 0, 2);
     if (m_bIsSlur && m_pItem != nullptr)
     {
-        static_cast<CSlur*> (m_pItem)->m_style = static_cast<std::uint8_t> (m_lineStyle);
+        gSlurStylePreview = { static_cast<const CSlur*> (m_pItem), static_cast<std::uint8_t> (m_lineStyle) };
         m_bRepaintAll = true;
     }
 }

@@ -29,8 +29,9 @@ public:
     // The settings written into the item, then the change-all walk.
     void DoIt() override;
 
-    // A line-style radio of the dialog: the slur shows the style at once
-    // (the kept bytes bring the old one back on Cancel).
+    // A line-style radio of the dialog: the slur is drawn in the style at
+    // once (gSlurStylePreview, until the dialog closes); the slur itself
+    // takes it only when the task is done.
     void ShowLineStyle (int style);
 
     // The least record length of an item type that carries a playback

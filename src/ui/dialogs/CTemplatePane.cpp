@@ -1,5 +1,6 @@
 #include "ui/dialogs/CTemplatePane.h"
 
+#include "files/ScoreFileOpen.h"
 #include "prefs/TPrefs.h"
 
 // The list's own scroll-bar look.
@@ -77,7 +78,11 @@ void CTemplatePane::FillFromFolder (const juce::File& folder, int mode)
 {
     ClearFiles();
     static const juce::StringArray scoreExtensions { ".stv", ".stvx" };
-    static const juce::StringArray importExtensions { ".mid", ".xml", ".musicxml", ".mxl" };
+    static const juce::StringArray importExtensions = [] {
+        juce::StringArray extensions { ".mid" };
+        extensions.addArray (GetMusicXmlExtensions());
+        return extensions;
+    }();
     const juce::StringArray* wanted = mode == SCORE_FILES ? &scoreExtensions
                                     : mode == IMPORT_FILES ? &importExtensions
                                                            : nullptr;

@@ -3,8 +3,9 @@
 // "Edit Playback" ("Edit Slur" for a slur): how an item with a playback
 // record plays. "Play", "On All Voices" and the short form of the playback
 // controls over a copy of the record (with the change-all boxes); a slur
-// adds its line style, shown in the score at once (the task puts the old
-// style back unless Done), and its note percent as the controls' duration.
+// adds its line style, drawn in the score at once from the task's copy (the
+// slur itself takes it only on Done), and its note percent as the
+// controls' duration.
 // Done hands everything to the playback task; Cancel hands nothing.
 
 #include "model/items/TPlayback.h"

@@ -1,5 +1,6 @@
 #include "ui/panels/CFileTree.h"
 
+#include "files/ScoreFileOpen.h"
 #include "prefs/TPrefs.h"
 
 namespace
@@ -33,7 +34,7 @@ bool CFileTree::IsListedFor (int filterIndex, const juce::File& file)
     {
         case 0:
         case 1: return extension.equalsIgnoreCase (".stv") || extension.equalsIgnoreCase (".stvx");
-        case 2: return extension.equalsIgnoreCase (".xml");
+        case 2: return IsMusicXmlFile (file);
         case 3: return extension.equalsIgnoreCase (".mid");
         default: return false;
     }

@@ -22,8 +22,9 @@ public:
 
     // Whether a file of this name is listed for a tab: its extension (from
     // the last dot after the last separator), ignoring case, is one of the
-    // tab's: ".stv" and ".stvx" for Scores and Templates, ".xml" for
-    // MusicXML, ".mid" for MIDI.
+    // tab's: ".stv" and ".stvx" for Scores and Templates, the extensions the
+    // MusicXML import reads (GetMusicXmlExtensions) for MusicXML, ".mid" for
+    // MIDI.
     static bool IsListedFor (int filterIndex, const juce::File& file);
 
     // The current tab's extensions.

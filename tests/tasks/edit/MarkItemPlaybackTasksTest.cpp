@@ -364,8 +364,9 @@ TEST_F (MarkItemPlaybackTasksTest, SlurNotePercentZeroKeeps102)
     EXPECT_EQ (static_cast<CSlur*> (ItemsOf (score, 0, 0, SLUR_OBJ).at (0))->m_notePct, 102);
 }
 
-// A line style chosen while the dialog is open shows in the score at once;
-// Cancel puts the slur's own style back and files nothing.
+// A line style chosen while the dialog is open is drawn at once from the
+// task's copy, the slur keeping its own; Cancel files nothing and ends the
+// preview.
 TEST_F (MarkItemPlaybackTasksTest, CancelRestoresTheSlurStyle)
 {
     CScore score;
@@ -376,14 +377,19 @@ TEST_F (MarkItemPlaybackTasksTest, CancelRestoresTheSlurStyle)
     });
     auto& slur = static_cast<CSlur&> (*ItemsOf (score, 0, 0, SLUR_OBJ).at (0));
     MakeCurrent (score, 0, 0, slur);
-    int shown = -1;
+    int own = -1;
+    TSlurStylePreview shown;
     gPlaybackEditDialogLinks.runPlaybackDlg = [&] (CEditPlaybackTask& task) {
         task.ShowLineStyle (2);
-        shown = slur.m_style;
+        own = slur.m_style;
+        shown = gSlurStylePreview;
         return false;
     };
     DoCommand (gOpenScores, EDIT_SLUR_PLAYBACK, -1);
-    EXPECT_EQ (shown, 2);
+    EXPECT_EQ (own, 0);
+    EXPECT_EQ (shown.slur, &slur);
+    EXPECT_EQ (shown.style, 2);
+    EXPECT_EQ (gSlurStylePreview.slur, nullptr);
     EXPECT_EQ (slur.m_style, 0);
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
 }

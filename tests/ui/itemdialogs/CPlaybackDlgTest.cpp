@@ -68,21 +68,27 @@ namespace
     };
 }
 
-// "Dashed" shows in the slur at once; Cancel puts its bytes back and files
-// nothing.
+// "Dashed" is drawn from the dialog's copy at once while the slur's own
+// bytes stay as they were, the preview shown and after Cancel; Cancel
+// files nothing and the preview ends with the dialog.
 TEST_F (CPlaybackDlgTest, CancelRestoresTheSlurStyle)
 {
     std::vector<std::uint8_t> bytes (static_cast<std::size_t> (m_slur->GetRecordSize()));
     std::memcpy (bytes.data(), m_slur, bytes.size());
-    int shown = -1;
+    TSlurStylePreview shown;
+    bool untouchedWhileShown = false;
     EditSlur ([&] (CPlaybackDlg& dialog) {
         EXPECT_TRUE (dialog.m_styles[0].getToggleState());
         EXPECT_EQ (dialog.m_playbackPane.m_duration.GetValue(), 102) << "a slur's 0 plays as 102";
         dialog.buttonClicked (&dialog.m_styles[1]);
-        shown = m_slur->m_style;
+        shown = gSlurStylePreview;
+        untouchedWhileShown = std::memcmp (bytes.data(), m_slur, bytes.size()) == 0;
         dialog.buttonClicked (&dialog.m_cancel);
     });
-    EXPECT_EQ (shown, 1);
+    EXPECT_EQ (shown.slur, m_slur);
+    EXPECT_EQ (shown.style, 1);
+    EXPECT_TRUE (untouchedWhileShown) << "the preview wrote into the slur";
+    EXPECT_EQ (gSlurStylePreview.slur, nullptr);
     EXPECT_EQ (std::memcmp (bytes.data(), m_slur, bytes.size()), 0);
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
 }

@@ -246,22 +246,30 @@ TEST_F (CTitleItemDlgTest, BreakAndCopyrightInsertIntoTheLineThatLastHadTheFocus
 }
 
 // The new lines, fonts, offsets and flags of the dialog saved and read
-// back: the reopened score shows the new title.
+// back: the reopened score shows the new title, and the composer block
+// keeps its "Locked" and "Extract" as the dialog left them.
 TEST_F (CTitleItemDlgTest, SavedAndReopenedScoreShowsTheNewTitle)
 {
-    juce::String shownWhileOpen;
-    auto steps = ChangeEverything (shownWhileOpen, m_score);
-    steps.push_back ([] (CTitleItemDlg& d) { d.m_done.triggerClick(); });
-    ASSERT_TRUE (Edit (0, steps));
+    for (const int b : { 0, 2 })
+    {
+        SCOPED_TRACE (b);
+        juce::String shownWhileOpen;
+        auto steps = ChangeEverything (shownWhileOpen, m_score);
+        steps.push_back ([] (CTitleItemDlg& d) { d.m_done.triggerClick(); });
+        ASSERT_TRUE (Edit (b, steps));
+        const TTextBlock edited = Block (b);
+        EXPECT_EQ (std::make_tuple (edited.m_locked, edited.m_extract), b == 2 ? std::make_tuple (std::uint8_t { 1 }, std::uint8_t { 1 }) : std::make_tuple (std::uint8_t { 0 }, std::uint8_t { 0 }));
 
-    const juce::File file = TestEnvironment::MakeTempFolder ("titledialog").getChildFile (juce::String ("title") + NATIVE_EXTENSION);
-    ASSERT_EQ (SaveScoreFile (m_score, file), ERROR_NONE);
-    CScore reopened;
-    ASSERT_EQ (LoadScoreFile (reopened, file), ERROR_NONE);
-    TTextBlock block;
-    reopened.GetTitleText (0, block);
-    EXPECT_EQ (GetScoreInfoText (block, 1), juce::String::fromUTF8 ("in G \xc3\xa9"));
-    EXPECT_EQ (std::make_tuple (block.m_fonts[1].m_id, block.m_fonts[1].m_size, block.m_fonts[1].m_style),
-               std::make_tuple (std::int16_t { 1 }, std::int16_t { 20 }, std::uint8_t { 2 }));
-    EXPECT_EQ (std::make_tuple (block.m_xOffset, block.m_yOffset, block.m_allPages), std::make_tuple (48, -32, std::uint8_t { 1 }));
+        const juce::File file = TestEnvironment::MakeTempFolder ("titledialog").getChildFile (juce::String ("title") + NATIVE_EXTENSION);
+        ASSERT_EQ (SaveScoreFile (m_score, file), ERROR_NONE);
+        CScore reopened;
+        ASSERT_EQ (LoadScoreFile (reopened, file), ERROR_NONE);
+        TTextBlock block;
+        reopened.GetTitleText (b, block);
+        EXPECT_EQ (GetScoreInfoText (block, 1), juce::String::fromUTF8 ("in G \xc3\xa9"));
+        EXPECT_EQ (std::make_tuple (block.m_fonts[1].m_id, block.m_fonts[1].m_size, block.m_fonts[1].m_style),
+                   std::make_tuple (std::int16_t { 1 }, std::int16_t { 20 }, std::uint8_t { 2 }));
+        EXPECT_EQ (std::make_tuple (block.m_xOffset, block.m_yOffset, block.m_allPages), std::make_tuple (48, -32, std::uint8_t { 1 }));
+        EXPECT_EQ (std::make_tuple (block.m_locked, block.m_extract), std::make_tuple (edited.m_locked, edited.m_extract));
+    }
 }

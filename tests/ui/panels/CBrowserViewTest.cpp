@@ -130,6 +130,8 @@ TEST (CFileTreeFilter, ExtensionsPerTab)
     } cases[] = {
         { "/a/song.stv", true, true, false, false },   { "/a/SONG.STVX", true, true, false, false },
         { "/a/song.xml", false, false, true, false },  { "/a/song.Mid", false, false, false, true },
+        { "/a/song.musicxml", false, false, true, false }, { "/a/song.MXL", false, false, true, false },
+        { "/a/song.mxl.txt", false, false, false, false },
         { "/a/song.midi", false, false, false, false }, { "/a.mid/song", false, false, false, false },
         { "/a/song.stv.bak", false, false, false, false }, { "/a/stv", false, false, false, false },
     };
