@@ -490,6 +490,8 @@ void InstallProgramLinks()
         return gOpenScores.m_scores[index];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    // No page carries a lock: a drop lands on any page.
+    gPlacementLinks.isPageLocked = [] (const CScore&, int) { return false; };
     CScoreTask::InstallLinks();
     InstallShownScoreLinks();
     InstallSelectionSnapshotLinks();

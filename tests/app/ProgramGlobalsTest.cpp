@@ -463,7 +463,11 @@ namespace
                          && gActivationLinks.refreshPanels != nullptr;
               } },
             { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
-              [] { return gPlacementLinks.isPageLocked == nullptr; } },
+              [&score] {
+                  // No page is locked.
+                  return gPlacementLinks.isPageLocked != nullptr && ! gPlacementLinks.isPageLocked (score, 0)
+                         && ! gPlacementLinks.isPageLocked (score, 1);
+              } },
             { "selection globals",
               [] {
                   gClickCount = 3;
