@@ -472,6 +472,7 @@ void InstallProgramLinks()
         gChordMirrors.largeChords = score.m_settings.largeChords;
         gChordMirrors.belowStyle = score.m_settings.belowStyle;
     };
+    gScoreAccessLinks.buildingNewScore = IsBuildingNewScore;
     gActivationLinks.refreshPanels = [] {
         if (gScoreAccessLinks.refreshChordPanel != nullptr)
             gScoreAccessLinks.refreshChordPanel();
