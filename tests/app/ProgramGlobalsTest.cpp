@@ -282,7 +282,7 @@ namespace
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
                       && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
-                      && s.interpolateHairpin != nullptr && s.layoutHead == nullptr;
+                      && s.interpolateHairpin != nullptr && s.layoutHead != nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
               [] {
