@@ -473,6 +473,7 @@ void InstallProgramLinks()
         gChordMirrors.largeChords = score.m_settings.largeChords;
         gChordMirrors.belowStyle = score.m_settings.belowStyle;
     };
+    gScoreAccessLinks.buildingNewScore = IsBuildingNewScore;
     gActivationLinks.refreshPanels = [] {
         if (gScoreAccessLinks.refreshChordPanel != nullptr)
             gScoreAccessLinks.refreshChordPanel();
@@ -491,6 +492,8 @@ void InstallProgramLinks()
         return gOpenScores.m_scores[index];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    // No page carries a lock: a drop lands on any page.
+    gPlacementLinks.isPageLocked = [] (const CScore&, int) { return false; };
     CScoreTask::InstallLinks();
     InstallShownScoreLinks();
     InstallSelectionSnapshotLinks();

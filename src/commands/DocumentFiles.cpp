@@ -2,6 +2,7 @@
 
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreViewHelpers.h"
 #include "commands/TNewScoreInfo.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
@@ -22,6 +23,33 @@ bool gShowPanelAfterNew = true;
 
 namespace
 {
+    // Set while the New Score loop runs: its previews and the new score's
+    // build step through many score changes, and the side panels wait for
+    // the last of them.
+    bool buildingNewScore = false;
+
+    // The building flag for one run of the New Score loop; at its end, by
+    // whichever road the loop leaves, the side panels reload once for the
+    // score then current (the new one, or the one shown again after a
+    // cancel). A loop inside another (none today) leaves the reload to the
+    // outer one.
+    class CNewScoreBuilding
+    {
+    public:
+        CNewScoreBuilding() : m_outer (buildingNewScore) { buildingNewScore = true; }
+        ~CNewScoreBuilding()
+        {
+            buildingNewScore = m_outer;
+            if (! m_outer && gScore != nullptr)
+                RefreshScorePanels();
+        }
+        CNewScoreBuilding (const CNewScoreBuilding&) = delete;
+        CNewScoreBuilding& operator= (const CNewScoreBuilding&) = delete;
+
+    private:
+        bool m_outer;
+    };
+
     // The folder of the last export in this run; empty at start.
     juce::File gExportFolder;
 
@@ -164,6 +192,7 @@ bool RunNewScoreDialog()
         return OpenDefaultScore (gOpenScores);
 
     const int zoom = gScore != nullptr ? gScore->GetZoom() : DEFAULT_ZOOM;
+    const CNewScoreBuilding building;
     for (;;)
     {
         ShowPreviewPane (true);
@@ -190,6 +219,12 @@ bool RunNewScoreDialog()
         if (done)
             return true;
     }
+}
+
+// The loop's flag.
+bool IsBuildingNewScore()
+{
+    return buildingNewScore;
 }
 
 // "Load Score" in "MusicFolder" (the scores folder while it is empty).

@@ -30,6 +30,11 @@ void NewScore();
 // new-score defaults is made.
 bool RunNewScoreDialog();
 
+// Whether the New Score loop is running (its previews, the new score's
+// build): the side panels do not reload on each of its score changes but
+// once when it ends.
+bool IsBuildingNewScore();
+
 // Open...: "Load Score" in the "MusicFolder" preference; the file opened
 // and put first in the recent files. False when cancelled or not opened.
 bool LoadScore();

@@ -35,8 +35,8 @@ struct TScoreAccessLinks
     // Refreshes the score, parts and engraver sub-panels and the text
     // panel's sections.
     void (*refreshScorePanels) () = nullptr;
-    // Whether the new-score dialog is building a score (its panels are
-    // refreshed when it is done).
+    // Whether the New Score loop is building a score (the side panels are
+    // reloaded once when it is done, not at each step).
     bool (*buildingNewScore) () = nullptr;
 };
 

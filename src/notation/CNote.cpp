@@ -426,6 +426,12 @@ void CNote::Ops::ChangeTrack (CNote& self, const CTrack& track)
     }
 }
 
+// The head layout, whoever asks for it.
+void CNote::Ops::UpdateForNotes (CNote& self)
+{
+    ArrangeHeads (self);
+}
+
 // Sorts the heads, puts seconds on the other side of the stem, moves dots
 // off the lines and lays out the accidentals.
 void CNote::Ops::ArrangeHeads (CNote& self)

@@ -171,6 +171,10 @@ struct CNote : CRawNote
         // By the part pressed: a mark, the accidental, the stem, else the note.
         static CDragTask* CreateDragTask (CNote& self);
         static void ArrangeHeads (CNote& self);
+        // The note's own head layout (ArrangeHeads): heads in order, a
+        // second's head across the stem, dots and accidental columns. Run
+        // after heads are added, moved, or their accidentals change.
+        static void UpdateForNotes (CNote& self);
         // Its played marks take the new track's articulation map entries.
         static void ChangeTrack (CNote& self, const CTrack& track);
         static void Draw (CNote& self);

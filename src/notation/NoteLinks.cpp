@@ -122,6 +122,9 @@ void InstallNoteLinks()
     gNoteCodeLinks.arrangeItems = [] (CTrkBar& trkBar) { CTrkBarLayout (trkBar).ArrangeItems (0); };
     gNoteCodeLinks.arrangeReadsBeyond = [] (CTrkBar& trkBar) { return CTrkBarLayout (trkBar).ReadsBeyondItself(); };
     gNoteCodeLinks.headPauses = &HeadPauses;
+    // A note whose beam went or whose accidentals changed lays its heads out
+    // again (its own UpdateForNotes; other heads keep the empty default).
+    gMarkedItemServices.layoutHead = [] (CBarItem& head) { head.UpdateForNotes(); };
     gNoteCodeLinks.voiceClockAtSlot = [] (CTrkBar& trkBar, TItemSV filter, int slot) {
         return CTrkBarServices (trkBar).GetVoiceClockAtSlot (filter, slot);
     };

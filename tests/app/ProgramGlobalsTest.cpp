@@ -282,7 +282,7 @@ namespace
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
                       && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
-                      && s.interpolateHairpin != nullptr && s.layoutHead == nullptr;
+                      && s.interpolateHairpin != nullptr && s.layoutHead != nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
               [] {
@@ -465,7 +465,11 @@ namespace
                          && gActivationLinks.refreshPanels != nullptr;
               } },
             { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
-              [] { return gPlacementLinks.isPageLocked == nullptr; } },
+              [&score] {
+                  // No page is locked.
+                  return gPlacementLinks.isPageLocked != nullptr && ! gPlacementLinks.isPageLocked (score, 0)
+                         && ! gPlacementLinks.isPageLocked (score, 1);
+              } },
             { "selection globals",
               [] {
                   gClickCount = 3;

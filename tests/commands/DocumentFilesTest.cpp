@@ -9,6 +9,7 @@
 #include "commands/TNewScoreInfo.h"
 #include "commands/FileMenuDispatch.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/TError.h"
@@ -201,6 +202,45 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
     EXPECT_TRUE (gRecentFiles.isEmpty() || ! gRecentFiles.contains (recent.getFullPathName()));
     EXPECT_EQ (gLastNewScoreMode, 2);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 3);
+}
+
+// The New Score loop is one building for the side panels: the flag holds
+// through every run of the dialog and every open, a retry after a failed
+// open included, and the panels reload once, after the loop, for the
+// finished score. A cancel with no score to show reloads nothing.
+TEST_F (DocumentFilesTest, NewScoreLoopReloadsThePanelsOnceWhenDone)
+{
+    const juce::File templ = WriteFixture ("template");
+    const juce::File vanished = m_folder.getChildFile ("vanished.stvx");
+    static juce::StringArray reloads;
+    reloads.clear();
+    gScoreAccessLinks.refreshScorePanels = [] {
+        reloads.add (gScore == nullptr ? juce::String ("no score") : gScore->GetDocumentName (-1));
+    };
+
+    std::vector<std::pair<int, juce::File>> answers;
+    juce::Array<bool> buildingInDialog;
+    gDocumentLinks.runNewScoreDialog = [&] (TNewScoreSettings& settings) {
+        buildingInDialog.add (IsBuildingNewScore());
+        if (answers.empty())
+            return 0;
+        gNewScoreInfo.page = answers.front().first;
+        settings.file = answers.front().second;
+        answers.erase (answers.begin());
+        return 1;
+    };
+
+    EXPECT_FALSE (IsBuildingNewScore());
+    EXPECT_FALSE (RunNewScoreDialog()) << "cancelled";
+    EXPECT_TRUE (reloads.isEmpty()) << "no score to reload for";
+
+    answers = { { 2, vanished }, { 0, templ } };
+    buildingInDialog.clear();
+    ASSERT_TRUE (RunNewScoreDialog());
+    EXPECT_EQ (buildingInDialog, juce::Array<bool> ({ true, true })) << "the retry after the failed open too";
+    EXPECT_FALSE (IsBuildingNewScore());
+    EXPECT_EQ (reloads.joinIntoString (" | "), gScore->GetDocumentName (-1));
+    EXPECT_TRUE (gScore->GetDocumentName (-1).startsWith ("Untitled")) << "reloaded for the finished score";
 }
 
 // Import opens the chosen file as a new document; Export starts its second

@@ -792,6 +792,61 @@ TEST_F (CNoteTest, TypeCodeDispatchesToTheNote)
     EXPECT_EQ (raw->GetPart (0)->m_sPos, -5) << "raw notes keep their heads as played";
 }
 
+// A note's UpdateForNotes is its head layout, reached through the type
+// dispatcher by every caller that changed a note's heads, and through the
+// marked-item service that start-up installs for a note whose beam went or
+// whose accidentals changed: the heads sorted, the second's head across the
+// stem in both directions, a sign of a head set left of the stem moved past
+// it. A raw note keeps its heads as they are.
+TEST_F (CNoteTest, UpdateForNotesLaysOutTheNotesOwnHeads)
+{
+    ASSERT_NE (gMarkedItemServices.layoutHead, nullptr) << "installed at start-up";
+    const struct
+    {
+        const char* what;
+        std::vector<THeadSpec> heads;   // as entered, unsorted
+        bool stemUp;
+        int firstPos;                   // head part 0 after the layout
+        int displacedPos;
+        int hOffset;                    // of the displaced head
+        int accOffset;                  // of the displaced head's sign
+    } cases[] = {
+        { "E4 F4, stem up: F4 right", { { -3 }, { -4 } }, true, -4, -3, 1, 0 },
+        { "F5 G5, stem down: F5 left", { { 4 }, { 5 } }, false, 5, 4, -1, 0 },
+        { "F5 natural G5, stem down: the sign past F5", { { 5 }, { 4, ACC_NATURAL } }, false, 5, 4, -1, CNote::ACC_COLUMN },
+        { "E4 F4 sharp, stem up: the sign in place", { { -3, ACC_SHARP }, { -4 } }, true, -4, -3, 1, 0 },
+    };
+    for (const bool throughService : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (throughService ? ", through the service" : ", dispatched"));
+            CNote* note = Chord (c.heads, c.stemUp);
+            CBarItem& item = *note;
+            if (throughService)
+                gMarkedItemServices.layoutHead (item);
+            else
+                item.UpdateForNotes();
+            EXPECT_EQ (note->GetPart (0)->m_sPos, c.firstPos);
+            const THeadPart* displaced = At (*note, c.displacedPos);
+            ASSERT_NE (displaced, nullptr);
+            EXPECT_EQ (displaced->GetHOffset(), c.hOffset);
+            EXPECT_EQ (displaced->m_accOffset, c.accOffset);
+            for (int n = 0; n < note->m_numParts; ++n)
+            {
+                if (note->GetPart (n) != displaced)
+                {
+                    EXPECT_EQ (note->GetPart (n)->GetHOffset(), 0) << "the head beside the stem";
+                }
+            }
+        }
+
+    auto* raw = NoteFixture::AddNote (m_buffer, { -3, -4 }, RAWNOTE_OBJ);
+    raw->SetStemUp (true);
+    raw->UpdateForNotes();
+    EXPECT_EQ (raw->GetPart (0)->m_sPos, -3) << "a raw note keeps its heads as played";
+    EXPECT_EQ (raw->GetPart (1)->GetHOffset(), 0);
+}
+
 // Stepping a head: chromatic steps take the key's sign, diatonic ones the
 // next position; the track's range stops both.
 TEST_F (CNoteTest, StepHead)

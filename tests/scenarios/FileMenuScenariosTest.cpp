@@ -1,14 +1,16 @@
 // The File menu through the assembled program: the names of scores made
 // from templates, what the menu says when no more scores can be opened,
-// the file chooser of Open and Import, and the key and tempo chosen in
-// the New Score dialog.
+// the file chooser of Open and Import, the key and tempo chosen in the New
+// Score dialog, and the side panels' reload after New.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/MainMenus.h"
 #include "app/TCommandContext.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
 #include "items/CTempo.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
@@ -22,6 +24,7 @@
 #include "tasks/edit/KeySigName.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/itemdialogs/CChooseKeyDlg.h"
+#include "ui/panels/CLayoutPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +258,52 @@ TEST_F (FileMenuScenariosTest, NewScoreWithAChosenKeyAndTempo)
     EXPECT_TRUE (Perform (CMD_NEW));
     RunLoop (50);
     EXPECT_TRUE (shownAgain);
+}
+
+// The side panels reload once when File > New has built the new score, not
+// at each step of the building (each template preview, each choice applied
+// to it, the template opened and filled): the layout panel is open, the
+// Raziro font is chosen in the dialog, and the reloads the panels are asked
+// for are listed by the score they find. One reload, of the finished
+// "Untitled-2" in the chosen font; the panel's font radio shows that font.
+// Cancel on the next run reloads once for the score shown again.
+TEST_F (FileMenuScenariosTest, SidePanelsReloadOnceAfterTheNewScoreIsBuilt)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing() && gSlidingPanel == nullptr; }));
+
+    // Each reload the program asks of the panels, by the score it finds,
+    // passed on to the panels' own reload.
+    static juce::StringArray reloads;
+    static void (*panelsReload) () = nullptr;
+    reloads.clear();
+    panelsReload = gScoreAccessLinks.refreshScorePanels;
+    ASSERT_NE (panelsReload, nullptr);
+    gScoreAccessLinks.refreshScorePanels = [] {
+        reloads.add (gScore == nullptr ? juce::String ("no score")
+                                       : gScore->GetDocumentName (-1) + " font " + juce::String (gScore->m_fontType));
+        panelsReload();
+    };
+
+    constexpr int RAZIRO = 1;
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
+        dialog.m_fontRadios[RAZIRO].triggerClick();
+    }));
+    ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing(); }));
+    EXPECT_EQ (reloads.joinIntoString (" | "), "Untitled-2 font 1");
+    EXPECT_TRUE (gLayoutPanel->m_scorePanel.m_fontRadios[RAZIRO].getToggleState())
+        << "the panel shows the new score's font";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-new-score-panels.png");
+
+    reloads.clear();
+    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
+        dialog.ShowPage (0);
+        dialog.SelectTemplate (0);
+        dialog.buttonClicked (&dialog.m_cancel);
+    });
+    ASSERT_TRUE (Perform (CMD_NEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ (reloads.joinIntoString (" | "), "Untitled-2 font 1") << "the score shown again, once";
+    gScoreAccessLinks.refreshScorePanels = panelsReload;
 }

@@ -2,20 +2,25 @@
 // program: the click at the note's time adds the clicked pitch to it as a
 // chord (with Ctrl the pitch goes beside it into the second voice), a click
 // on the note's own head takes the note instead of entering one, and a
-// click clear of the head enters a note of its own after it. The note cursor
-// that follows the pointer over the staff goes when the pointer leaves the
-// page.
+// click clear of the head enters a note of its own after it; a second so
+// made sets one head on the other side of the stem, and a sign that a new
+// key gives it stands clear of its heads. The note cursor that
+// follows the pointer over the staff goes when the pointer leaves the page.
 
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
+#include "render/CArtistSwap.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
 #include "support/TestEnvironment.h"
@@ -170,4 +175,126 @@ TEST_F (PencilScenariosTest, NoteCursorLeavesWithThePointer)
         << "the note cursor stays on the page after the pointer left it: pane " << pane->getScreenBounds().toString()
         << ", pointer at " << outside.toString() << ", over the pane " << pane->isMouseOver()
         << ", cursor shown " << pane->m_cursor.isVisible();
+}
+
+// A second clicked onto a note with the insert tool, in both stem
+// directions: E4 then F4 (stem up) at the first beat, F5 then G5 (stem
+// down) at the third. As drawn, the two heads of each chord do not
+// overlap and stand on both sides of the stem: with the stem up the upper
+// head goes right of it, with the stem down the lower head goes left, so
+// the lower head is left of the stem and the upper one right in both.
+TEST_F (PencilScenariosTest, ASecondSetsOneHeadOnTheOtherSideOfTheStem)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
+    const struct
+    {
+        const char* what;
+        int clock;
+        int lower;
+        int upper;
+        bool stemUp;
+        const char* notes;
+    } cases[] = {
+        { "E4 and F4, stem up", 0, -4, -3, true, "0:64+65" },
+        { "F5 and G5, stem down", 960, 4, 5, false, "0:64+65 960:77+79" },
+    };
+    for (const auto& c : cases)
+    {
+        // The upper pitch clicked a little above its line or space, clear
+        // of the lower head's edge, where a click would take that head.
+        ClickPage (0, ClockPoint (c.clock, c.lower));
+        ClickPage (0, ClockPoint (c.clock, c.upper) - juce::Point<int> (0, Space() / 5));
+        ASSERT_EQ (Notes (0), juce::String (c.notes)) << c.what;
+    }
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-pencil-seconds.png");
+
+    CTrkBar& trkBar = *Score()->GetTrkBar (0, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CBarItem* chord = nullptr;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && item->GetClock() == c.clock)
+                chord = item;
+        ASSERT_NE (chord, nullptr);
+        ASSERT_EQ (static_cast<CRawNote*> (chord)->StemIsUp(), c.stemUp);
+
+        CRecordingArtist artist;
+        DrawnGlyphBoxes::UseRealWidths (artist, trkBar.GetStaff()->GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
+        {
+            const CArtistSwap recording (artist);
+            trkBar.LinkChain();
+            chord->Draw();
+        }
+        auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
+        const auto stems = artist.Named ("DrawStem");
+        ASSERT_EQ (heads.size(), 2u);
+        ASSERT_EQ (stems.size(), 1u);
+        // Page y grows downwards: the upper head is the one higher up.
+        std::sort (heads.begin(), heads.end(), [] (const auto& a, const auto& b) { return a.box.getY() < b.box.getY(); });
+        const auto& upper = heads[0].box;
+        const auto& lower = heads[1].box;
+        EXPECT_FALSE (DrawnGlyphBoxes::Overlap (heads[0], heads[1]))
+            << DrawnGlyphBoxes::Describe (heads[0]) << " over " << DrawnGlyphBoxes::Describe (heads[1]);
+
+        // Either way the lower head stands left of the stem and the upper
+        // one right of it (the stem touches each with an edge; a quarter of
+        // a head's width is left for the stem's thickness).
+        const float stemX = static_cast<float> (stems[0].m_args[0]);
+        const float reach = upper.getWidth() / 4.0f;
+        EXPECT_LE (lower.getRight(), stemX + reach) << "the lower head left of the stem at " << stemX;
+        EXPECT_GE (upper.getX(), stemX - reach) << "the upper head right of the stem at " << stemX;
+    }
+}
+
+// A key set after a second was entered changes what the chord shows: F5
+// and G5 with the stem down (F5 left of the stem) in C major; with G major
+// set through the key dialog, F5 keeps its pitch and shows a natural. As
+// drawn, the natural stands left of the displaced F5, not on it.
+TEST_F (PencilScenariosTest, ANewKeysSignStandsLeftOfASecondsDisplacedHead)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
+    ClickPage (0, ClockPoint (0, 4));
+    ClickPage (0, ClockPoint (0, 5) - juce::Point<int> (0, Space() / 5));
+    ASSERT_EQ (Notes (0), "0:77+79");
+
+    constexpr int G_MAJOR_CHOICE = 9;   // the chooser's one sharp
+    ASSERT_TRUE (SetKeyThroughTheDialog (0, G_MAJOR_CHOICE));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetTrack (0)->m_key != 0 || Score()->GetLine (0)->GetStaff (0)->m_key != 0; }));
+    RunLoop (50);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-pencil-second-key.png");
+    EXPECT_EQ (Notes (0), "0:77+79") << "the new key keeps the pitches";
+
+    CTrkBar& trkBar = *Score()->GetTrkBar (0, 0);
+    CBarItem* chord = nullptr;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ)
+            chord = item;
+    ASSERT_NE (chord, nullptr);
+    const std::vector<std::uint16_t> signs = { 0xE260, 0xE261, 0xE262 };
+    CRecordingArtist artist;
+    const float size = trkBar.GetStaff()->GetMusicFontSize (0);
+    DrawnGlyphBoxes::UseRealWidths (artist, size, DrawnGlyphBoxes::NoteheadGlyphs());
+    DrawnGlyphBoxes::UseRealWidths (artist, size, signs);
+    {
+        const CArtistSwap recording (artist);
+        trkBar.LinkChain();
+        chord->Draw();
+    }
+    auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
+    const auto drawnSigns = DrawnGlyphBoxes::Boxes (artist, signs);
+    ASSERT_EQ (heads.size(), 2u);
+    ASSERT_EQ (drawnSigns.size(), 1u) << "the natural of F5";
+    // The displaced F5 is the left one; the sign stands left of it (its
+    // ink may meet that head's edge: the sign's column is set a head's
+    // width less the gap to the left) and clear of G5.
+    std::sort (heads.begin(), heads.end(), [] (const auto& a, const auto& b) { return a.box.getX() < b.box.getX(); });
+    const auto& sign = drawnSigns[0];
+    EXPECT_LT (sign.box.getCentreX(), heads[0].box.getX())
+        << DrawnGlyphBoxes::Describe (sign) << " on the displaced " << DrawnGlyphBoxes::Describe (heads[0]);
+    EXPECT_FALSE (DrawnGlyphBoxes::Overlap (sign, heads[1]))
+        << DrawnGlyphBoxes::Describe (sign) << " on " << DrawnGlyphBoxes::Describe (heads[1]);
 }

@@ -43,8 +43,8 @@ struct TDropState
 
 // What a drop asks of the program above the model: whether a page of a
 // score is locked against drops (page index; 0 in the linear view).
-// Nothing keeps a lock on a page yet, so nothing installs the entry and no
-// page is locked.
+// No page carries a lock, so start-up installs an answer of "not locked"
+// for every page; a page-lock flag kept by the page would answer it.
 struct TPlacementLinks
 {
     bool (*isPageLocked) (const CScore& score, int page) = nullptr;
