@@ -16,6 +16,8 @@ namespace
     constexpr int RENDER_MODE_MONITOR = 2;
     constexpr int RENDER_MODE_OFFLINE = 0;
     constexpr float PAN_LAW_SCALE = 1.25f;
+    // How long a stopping thread is given to end by itself.
+    constexpr int THREAD_END_LIMIT_MS = 60000;
 }
 
 // "Output", at gain 0.75 and the centre.
@@ -287,7 +289,9 @@ juce::Result COutputProcessor::StopRecording (bool keepFile)
     const juce::ScopedLock lock (m_writerLock);
     m_recording = false;
     m_activeWriter = nullptr;
-    m_recorderThread.stopThread (1000);
+    // A thread killed by force may leave the writer half-way; a loaded
+    // machine is given the time it takes to let the thread end by itself.
+    m_recorderThread.stopThread (THREAD_END_LIMIT_MS);
 
     auto result = juce::Result::ok();
     if (m_tempFile != nullptr && keepFile)

@@ -21,6 +21,7 @@ namespace
     constexpr size_t LONGEST_MESSAGE = 1 << 20;        // more is no message of ours
     constexpr int POLL_MS = 100;                        // how often the listener looks for its end
     constexpr int ANSWER_WRITE_LIMIT_MS = 5000;
+    constexpr int THREAD_END_LIMIT_MS = 60000;
 
     // The claims this process holds: the lock file's descriptor of each name.
     std::mutex gClaimsLock;
@@ -179,7 +180,10 @@ public:
     ~CListener() override
     {
         *m_alive = false;
-        stopThread (4 * POLL_MS);
+        // The thread looks every POLL_MS; a loaded machine may take much
+        // longer to let it run, and a thread killed by force leaves its
+        // locks behind.
+        stopThread (THREAD_END_LIMIT_MS);
         CloseIfOpen (m_inPipe);
     }
 

@@ -6,7 +6,10 @@
 // nothing else is under way: right after Ctrl+W, while the close question
 // or the New Score dialog stands, and with four scores open.
 
+#include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
+#include "files/ScoreXmlFile.h"
+#include "render/CArtist.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
@@ -156,8 +159,10 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
     ProgramProcess start;
     ASSERT_NO_FATAL_FAILURE (SecondStart (start, { afterClose.getFullPathName() }, m_root));
     EXPECT_EQ (start.GetExitStatus(), 0) << start.GetOutput();
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 2; }));
-    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "Back.stvx", "After Close.stvx" }));
+    // Each step waits for the scores it leaves open: a count the scores had
+    // before the step as well would let a slow close go unseen.
+    EXPECT_TRUE (RunLoopUntil ([] { return OpenFileNames().joinIntoString (", ") == "Back.stvx, After Close.stvx"; }))
+        << OpenFileNames().joinIntoString (", ");
 
     // The front score changed: handed over while its close question stands,
     // then No.
@@ -173,15 +178,17 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
         dialog->EndDialog (-1);
     });
     ASSERT_TRUE (PressKey ("Ctrl+w"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 2; }));
+    // The second start under the question may take as long as any start.
+    ASSERT_TRUE (RunLoopUntil ([&] { return pendingDuringQuestion >= 0; }, PROGRAM_START_LIMIT_MS));
+    EXPECT_TRUE (RunLoopUntil ([] { return OpenFileNames().joinIntoString (", ") == "Back.stvx, During Question.stvx"; }))
+        << OpenFileNames().joinIntoString (", ") << ": No closed the score it asked about";
     EXPECT_EQ (pendingDuringQuestion, 2) << "nothing opens under the question";
-    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "Back.stvx", "During Question.stvx" }))
-        << "No closed the score it asked about";
 
     // The last score closed: the New Score dialog stands while a file is
     // handed over; it is cancelled, and the file opens.
     ASSERT_TRUE (PressKey ("Ctrl+w"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    ASSERT_TRUE (RunLoopUntil ([] { return OpenFileNames().joinIntoString (", ") == "Back.stvx"; }))
+        << OpenFileNames().joinIntoString (", ");
     gPrefs.m_newDialog = true;
     int openDuringNew = -1;
     AnswerModal ("New Score dialog", [&] (juce::Component& modal) {
@@ -194,9 +201,12 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
         dialog->EndDialog (0);
     });
     ASSERT_TRUE (PressKey ("Ctrl+w"));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    ASSERT_TRUE (RunLoopUntil ([&] { return openDuringNew >= 0; }, PROGRAM_START_LIMIT_MS));
+    ASSERT_TRUE (RunLoopUntil ([] { return OpenFileNames().joinIntoString (", ") == "During New.stvx"; }))
+        << OpenFileNames().joinIntoString (", ") << " open, during the dialog " << openDuringNew << "; modal: "
+        << (juce::Component::getCurrentlyModalComponent() != nullptr ? Describe (*juce::Component::getCurrentlyModalComponent()) : juce::String ("none"))
+        << "; files busy " << IsScoreFileBusy() << ", writing " << gWritingScore << ", playing " << gPlaying.load();
     EXPECT_EQ (openDuringNew, 0);
-    EXPECT_EQ (OpenFileNames(), juce::StringArray ({ "During New.stvx" }));
     gPrefs.m_newDialog = false;
 }
 
