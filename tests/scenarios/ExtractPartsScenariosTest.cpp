@@ -58,7 +58,10 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     });
     AnswerFileChooser (folder);
     AnswerDialog<CExtractDlg> ("extract parts, done", [folder] (CExtractDlg& dialog) {
-        EXPECT_EQ (dialog.m_folderButton.getButtonText(), folder.getFullPathName());
+        // The chooser's folder reaches the button behind the chooser's own
+        // messages, which a loaded machine may deliver after this answer.
+        EXPECT_TRUE (RunLoopUntil ([&] { return dialog.m_folderButton.getButtonText() == folder.getFullPathName(); }))
+            << dialog.m_folderButton.getButtonText();
         dialog.PressDone();
     });
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
