@@ -58,10 +58,7 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     });
     AnswerFileChooser (folder);
     AnswerDialog<CExtractDlg> ("extract parts, done", [folder] (CExtractDlg& dialog) {
-        // The chooser's folder reaches the button behind the chooser's own
-        // messages, which a loaded machine may deliver after this answer.
-        EXPECT_TRUE (RunLoopUntil ([&] { return dialog.m_folderButton.getButtonText() == folder.getFullPathName(); }))
-            << dialog.m_folderButton.getButtonText();
+        EXPECT_EQ (dialog.m_folderButton.getButtonText(), folder.getFullPathName());
         dialog.PressDone();
     });
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
