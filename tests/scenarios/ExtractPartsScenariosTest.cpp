@@ -14,6 +14,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CExtractDlg.h"
 
@@ -57,9 +58,20 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
         dialog.m_folderButton.triggerClick();   // the chooser opens once this answer is done
     });
     AnswerFileChooser (folder);
+    // The chooser's own loop may still be ending when the dialog is in
+    // front again; the folder reaches the button once it has, so Done waits
+    // for it in turns of the loop (a wait inside this answer would hold the
+    // chooser's loop under it).
     AnswerDialog<CExtractDlg> ("extract parts, done", [folder] (CExtractDlg& dialog) {
-        EXPECT_EQ (dialog.m_folderButton.getButtonText(), folder.getFullPathName());
-        dialog.PressDone();
+        juce::Component::SafePointer<CExtractDlg> safe (&dialog);
+        const juce::String path = folder.getFullPathName();
+        ScenarioClicks::WhenTrue ([safe, path] { return safe == nullptr || safe->m_folderButton.getButtonText() == path; },
+                                  [safe, path] {
+                                      if (safe == nullptr)
+                                          return;
+                                      EXPECT_EQ (safe->m_folderButton.getButtonText(), path);
+                                      safe->PressDone();
+                                  });
     });
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));

@@ -3,36 +3,62 @@
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
 
-// Polls the condition every 50 ms.
-void ScenarioClicks::WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft)
+namespace
 {
-    juce::Timer::callAfterDelay (50, [condition, next, triesLeft] {
-        if (condition() || triesLeft <= 0)
-            next();
-        else
-            WhenTrue (condition, next, triesLeft - 1);
-    });
+    // How long a wait for the screen may last: only a hang reaches it (the
+    // scenarios' own limit for a wait, ProgramFixture::WAIT_LIMIT_MS).
+    constexpr juce::uint32 CLICK_WAIT_LIMIT_MS = 60000;
+
+    // Whether the deadline of a wait has passed.
+    bool Passed (juce::uint32 deadline)
+    {
+        return static_cast<juce::int32> (juce::Time::getMillisecondCounter() - deadline) >= 0;
+    }
+
+    // Polls the condition every 50 ms until the deadline.
+    void WhenTrueBy (std::function<bool()> condition, std::function<void()> next, juce::uint32 deadline)
+    {
+        juce::Timer::callAfterDelay (50, [condition, next, deadline] {
+            if (condition() || Passed (deadline))
+                next();
+            else
+                WhenTrueBy (condition, next, deadline);
+        });
+    }
+
+    // Polls every 50 ms until the server shows the window where it was
+    // placed and, inside a dialog, the dialog has given the focus to its
+    // first field (its timer does that shortly after it shows, taking the
+    // keyboard from whatever a click gave it), or the deadline passes.
+    void WhenShowingBy (juce::Component::SafePointer<juce::Component> safe, std::function<void()> step, juce::uint32 deadline)
+    {
+        juce::Timer::callAfterDelay (50, [safe, step, deadline] {
+            if (safe == nullptr)
+                return;
+            auto* dialog = dynamic_cast<CDialog*> (safe.getComponent());
+            if (dialog == nullptr)
+                dialog = safe->findParentComponentOfClass<CDialog>();
+            const bool settled = dialog == nullptr || ! dialog->isTimerRunning();
+            if ((settled && XScreen::ReadyForClick (*safe)) || Passed (deadline))
+                juce::Timer::callAfterDelay (150, step);
+            else
+                WhenShowingBy (safe, step, deadline);
+        });
+    }
 }
 
-// Polls every 50 ms until the server shows the window where it was placed
-// and, inside a dialog, the dialog has given the focus to its first field
-// (its timer does that shortly after it shows, taking the keyboard from
-// whatever a click gave it).
-void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft)
+// Polls the condition every 50 ms, for as long as any wait may last.
+void ScenarioClicks::WhenTrue (std::function<bool()> condition, std::function<void()> next)
 {
-    juce::Component::SafePointer<juce::Component> safe (&component);
-    juce::Timer::callAfterDelay (50, [safe, step, triesLeft] {
-        if (safe == nullptr)
-            return;
-        auto* dialog = dynamic_cast<CDialog*> (safe.getComponent());
-        if (dialog == nullptr)
-            dialog = safe->findParentComponentOfClass<CDialog>();
-        const bool settled = dialog == nullptr || ! dialog->isTimerRunning();
-        if ((settled && XScreen::ReadyForClick (*safe)) || triesLeft <= 0)
-            juce::Timer::callAfterDelay (150, step);
-        else
-            WhenShowing (*safe, step, triesLeft - 1);
-    });
+    WhenTrueBy (std::move (condition), std::move (next), juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS);
+}
+
+// Polls until the window shows where it was placed, for as long as any
+// wait may last.
+void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void()> step)
+{
+    WhenShowingBy (juce::Component::SafePointer<juce::Component> (&component), std::move (step),
+                   juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS);
 }
 
 // Press at the first point, one move per turn, release after the last.

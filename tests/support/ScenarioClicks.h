@@ -4,7 +4,8 @@
 // message loop and followed by the next step. A click waits until its
 // component shows where the framework placed its window (a loaded machine
 // maps and moves a new window late, and a click sent earlier lands
-// elsewhere), giving up after about five seconds.
+// elsewhere), giving up only after as long as any wait of the scenarios may
+// last (a hang).
 //
 // Two ways to click: the X server's pointer, which the program gets from
 // the server as from a person's mouse (the framework's own drags and
@@ -19,12 +20,12 @@
 
 namespace ScenarioClicks
 {
-    // The next step once the condition holds (or after some five seconds):
-    // a loaded machine handles the server's events late.
-    void WhenTrue (std::function<bool()> condition, std::function<void()> next, int triesLeft = 100);
+    // The next step once the condition holds (or once a wait has hung): a
+    // loaded machine handles the server's events late.
+    void WhenTrue (std::function<bool()> condition, std::function<void()> next);
 
     // The step once the component shows on the screen where it was placed.
-    void WhenShowing (juce::Component& component, std::function<void()> step, int triesLeft = 100);
+    void WhenShowing (juce::Component& component, std::function<void()> step);
 
     // The server's pointer along screen points with the left button down
     // from the first to the last, each move in its own turn, then the next
