@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -205,6 +206,7 @@ TEST_F (MusicXmlRoadSignsTest, OctaveShiftsKeepTheirDirection)
     };
 
     ASSERT_EQ (Import (file), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-octave-shifts.png");
     LayOutFirstPage();
     std::map<int, juce::Path> drawn;
     for (int b = 0; b < 4; ++b)
@@ -277,7 +279,8 @@ TEST_F (MusicXmlRoadSignsTest, OctaveShiftsKeepTheirDirection)
 // the next measure, dashes of no words over two beats, and a "rall." whose
 // dashes never stop: the first three are expressions with a dashed line
 // whose words print once, in the file's italic, on their side of the staff,
-// the dashes reaching their stop; the last is its words alone.
+// the dashes reaching their stop; the last is its words alone. Exported and
+// read again, each line keeps its words, start and stop.
 TEST_F (MusicXmlRoadSignsTest, WordsWithDashesDrawTheirLineToTheStop)
 {
     const juce::File file = RoadSignsCase ("words-with-dashed-lines.musicxml");
@@ -347,4 +350,24 @@ TEST_F (MusicXmlRoadSignsTest, WordsWithDashesDrawTheirLineToTheStop)
         EXPECT_LT (dashes.m_args[2], stopX + 3 * space);
         EXPECT_GT (dashes.m_args[2], dashes.m_args[0] + space);
     }
+
+    // The lines as measure, words, clock, bars on and end slot.
+    const auto linesOf = [] (CScore& score) {
+        std::vector<std::tuple<int, juce::String, int, int, int>> found;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            for (CBarItem* item : MusicXmlFixture::Items (*score.GetTrkBar (0, b), EXPRESSION_OBJ))
+            {
+                const auto& line = static_cast<const CExpression&> (*item);
+                if (line.GetLineType() == CExpression::LINE_DASHED)
+                    found.emplace_back (b, line.GetText(), line.GetClock(), line.m_endBar, line.m_endSlot);
+            }
+        return found;
+    };
+    const auto before = linesOf (*m_score);
+    ASSERT_EQ (before.size(), 3u);
+    const juce::String text = ExportText();
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (text), "");
+    gScore = nullptr;
+    ASSERT_EQ (Import (WriteFile ("dashed-again.musicxml", text)), 0);
+    EXPECT_EQ (linesOf (*m_score), before);
 }
