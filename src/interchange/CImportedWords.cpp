@@ -13,6 +13,7 @@
 #include "model/items/CurrentChain.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -57,9 +58,10 @@ void CImportedWords::KeepApart()
                 }
                 return false;
             };
-            for (int step = 0; step < MAX_STEPS && inTheWay (box); ++step)
+            const int step = StepOf (mark, above);
+            for (int n = 0; n < MAX_STEPS && inTheWay (box); ++n)
             {
-                mark.item->SetVOffset (mark.item->GetVOffset() + (above ? -STEP : STEP));
+                mark.item->SetVOffset (mark.item->GetVOffset() + step);
                 box = BoxOf (mark);
             }
             (above ? placedAbove : placedBelow).push_back ({ box, bar, mark.item->m_clock });
@@ -131,14 +133,21 @@ std::vector<CImportedWords::TMark> CImportedWords::MarksOf (const CLine& line) c
             std::stable_sort (texts.begin(), texts.end(), [] (const TMark& a, const TMark& c) { return a.item->m_clock < c.item->m_clock; });
             marks.insert (marks.end(), texts.begin(), texts.end());
         }
+        if (CItemArray* items = bar->GetItems())
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->m_type == TEXTJUMPER_OBJ && ! item->IsHidden())
+                    marks.push_back ({ item, first });
     }
     return marks;
 }
 
-// Measured with its track-bar current, as the page draws it.
+// Measured with its track-bar current, as the page draws it (a jump sign
+// on the staff it is drawn over).
 juce::Rectangle<int> CImportedWords::BoxOf (const TMark& mark)
 {
     mark.trkBar->LinkChain();
+    if (mark.item->m_type == TEXTJUMPER_OBJ)
+        mark.item->LinkStaff();
     juce::Rectangle<int> box;
     mark.item->GetBounds (box);
     return box;
@@ -153,4 +162,21 @@ bool CImportedWords::StandsAbove (const TMark& mark, const juce::Rectangle<int>&
         return true;
     const int row = mark.item->IsTrackItem() ? std::clamp (mark.item->GetStaff(), 0, staff->GetRowCount() - 1) : 0;
     return box.getCentreY() < staff->GetTop (row);
+}
+
+// Texts and tempo marks count their offset down from the staff, a STEP a
+// move; a jump sign counts its baseline's height up from its anchor line,
+// in sixteenths of the staff's scaled unit: its step is as near a STEP's
+// distance as that unit allows.
+int CImportedWords::StepOf (const TMark& mark, bool above)
+{
+    if (mark.item->m_type != TEXTJUMPER_OBJ)
+        return above ? -STEP : STEP;
+    mark.trkBar->LinkChain();
+    mark.item->LinkStaff();
+    const CStaff* staff = gCurStaff;
+    const float unit = staff != nullptr ? staff->Scale (1.0f, 0) * 0.0625f : 0.0f;
+    const float wanted = staff != nullptr ? staff->Scale (static_cast<float> (STEP), 0) * 0.0625f : 0.0f;
+    const int step = unit > 0.0f ? std::max (1, static_cast<int> (std::ceil (wanted / unit))) : STEP;
+    return above ? step : -step;
 }

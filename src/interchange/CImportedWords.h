@@ -1,12 +1,14 @@
 #pragma once
 
-// The words and tempo marks of an imported score kept from printing over
-// each other. A file often writes two of them at one point ("Fast swing"
-// with its metronome mark and a plain "Swing", a rehearsal letter and a
-// tempo), each at the height its own program gave it; on our page they then
-// lie on one baseline. Once the pages are laid out, each system's tempo
-// marks and texts are placed in turn: the tempo marks first, the rehearsal
-// marks and system texts next, then the staves' texts in the file's order. One that covers a mark placed before it on its side
+// The words, tempo marks and jump signs of an imported score kept from
+// printing over each other. A file often writes two of them at one point
+// ("Fast swing" with its metronome mark and a plain "Swing", a rehearsal
+// letter and a tempo, a segno and a coda), each at the height its own
+// program gave it; on our page they then lie on one baseline. Once the
+// pages are laid out, each system's marks are placed in turn, measure by
+// measure: the tempo marks first, the rehearsal marks and system texts
+// next, then the staves' texts in the file's order, then the measure's
+// segno, coda and jump instructions. One that covers a mark placed before it on its side
 // of the staff, or that the file writes at the same point as one but not
 // further from the staff, is set further out, step by step, until it stands
 // a line beyond it. A mark that meets nothing keeps its place.
@@ -65,6 +67,9 @@ private:
     static juce::Rectangle<int> BoxOf (const TMark& mark);
     // Whether the mark stands above its staff row (else below it).
     static bool StandsAbove (const TMark& mark, const juce::Rectangle<int>& box);
+    // The change of the mark's vertical offset that moves it one step away
+    // from the staff on its side.
+    static int StepOf (const TMark& mark, bool above);
 
     CScore& m_score;
 };

@@ -116,22 +116,22 @@ void CMusicXmlBarlines::AddEnding (const juce::XmlElement& element, CBar& bar)
 }
 
 // A segno sign; its text is the sign, which a marker without text would not draw.
-int CMusicXmlBarlines::AddSegno (const juce::XmlElement& element)
+int CMusicXmlBarlines::AddSegno (const juce::XmlElement& element, int clock)
 {
-    return AddTextJumper (element, CJumper::SEGNO, "#1");
+    return AddTextJumper (element, CJumper::SEGNO, "#1", nullptr, clock);
 }
 
 // A coda sign, drawn as its text like the segno.
-int CMusicXmlBarlines::AddCoda (const juce::XmlElement& element)
+int CMusicXmlBarlines::AddCoda (const juce::XmlElement& element, int clock)
 {
-    return AddTextJumper (element, CJumper::CODA, "#2");
+    return AddTextJumper (element, CJumper::CODA, "#2", nullptr, clock);
 }
 
 // The jump a sound's attributes name, the direction's words and signs its
 // text ("#1" the segno, "#2" the coda sign), else the usual text of its kind.
 // D.S. and D.C. go on to the coda unless their words, or a Fine before
 // them, say they end at the Fine.
-bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction)
+bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce::XmlElement* direction, int clock)
 {
     static const char* const DEFAULT_TEXTS[] = { "#1", "#2", "To Coda #2", "D.S. al Coda", "D.S. al Fine",
                                                  "D.C. al Coda", "D.C. al Fine", "Fine" };
@@ -188,7 +188,7 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
     // The words of a target stay a text of their own; its mark is the sign.
     if (kind == CJumper::SEGNO || kind == CJumper::CODA)
     {
-        AddTextJumper (sound, kind, DEFAULT_TEXTS[kind]);
+        AddTextJumper (sound, kind, DEFAULT_TEXTS[kind], nullptr, clock);
         return false;
     }
     AddTextJumper (sound, kind, text.isNotEmpty() ? text : juce::String (DEFAULT_TEXTS[kind]), &font);
@@ -215,7 +215,7 @@ juce::String CMusicXmlBarlines::WithSigns (const juce::String& words)
 }
 
 // The sign replaces one of its kind in the measure; its offset is kept within 16 bits.
-int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text, const TFontInfo* font)
+int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind, const juce::String& text, const TFontInfo* font, int clock)
 {
     CBar* bar = m_import.m_pScore->GetBar (m_import.m_insert.measure);
     if (bar == nullptr)
@@ -237,5 +237,10 @@ int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind,
         }
     if (bar->AddBarItem (jumper) == nullptr)
         m_import.m_memoryFailed = true;
+    // The sign is anchored at the measure's start; the one the measure now
+    // holds goes to its clock once the measure is laid out.
+    std::erase_if (m_import.m_offsetSigns, [&] (const TOffsetSign& s) { return s.measure == m_import.m_insert.measure && s.kind == kind; });
+    if (clock > 0 && (kind == CJumper::SEGNO || kind == CJumper::CODA))
+        m_import.m_offsetSigns.push_back ({ m_import.m_partIndex, m_import.m_insert.measure, clock, kind });
     return 0;
 }

@@ -120,6 +120,13 @@ namespace
     // The offset of an ottava below its staff (hundredths of the staff's size).
     constexpr int OTTAVA_BELOW_OFFSET = 500;
 
+    // Words with dashes: the nearest their baseline stands to the staff's
+    // top line, above and below it, and the dashes' height over the
+    // baseline (hundredths of the staff's size, down positive).
+    constexpr int DASHED_WORDS_ABOVE = 250;
+    constexpr int DASHED_WORDS_BELOW = 650;
+    constexpr int DASHES_OVER_BASELINE = -35;
+
     // A text's frame as the file names it: its type, its pen.
     constexpr int TEXT_FRAME_THICKNESS = 16;
     constexpr int REHEARSAL_FRAME_THICKNESS = 32;
@@ -421,6 +428,58 @@ bool CMusicXmlDirectionItems::AddRehearsal (const TXmlText& request)
     if (! TextComposition::Compose (buffer, content, request.measure))
         return false;
     return bar->AddBarItem (*reinterpret_cast<CBarItem*> (buffer.data())) != nullptr;
+}
+
+// The words' baseline is the file's height on their side, kept off the
+// staff: above, at least DASHED_WORDS_ABOVE over the top line; below, at
+// least DASHED_WORDS_BELOW under it (the staff is 400 deep). The line runs
+// a little over the baseline, at the words' middle.
+bool CMusicXmlDirectionItems::AddDashedWords (const TXmlDashedWords& request)
+{
+    const TXmlText& words = request.words;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (words.measure, words.clock, words.staff, bar, trkBar))
+        return false;
+    m_import.m_insert.voice = 0;
+    const juce::String text = CutUtf8 (words.text.replace ("\r", " ").trim(), CExpression::MAX_TEXT_BYTES);
+    const int bytes = Utf8Bytes (text);
+    CBarItem* item = NewItem (*trkBar, EXPRESSION_OBJ, 0, words.clock, words.staff);
+    if (item == nullptr)
+        return false;
+    if (text.isNotEmpty())
+    {
+        item = trkBar->GetItems()->ResizeItem (item, CExpression::LengthForText (bytes) - item->m_length);
+        if (item == nullptr)
+            return false;
+    }
+    auto& expression = static_cast<CExpression&> (*item);
+    const int height = TenthsTimesTen (words.y);
+    expression.m_vOffset = Clamp16 (words.above ? -std::max (height, DASHED_WORDS_ABOVE) : std::max (height, DASHED_WORDS_BELOW));
+    expression.m_endVOffset = DASHES_OVER_BASELINE;
+    expression.SetExprKind (CExpression::NO_PLAYBACK);
+    expression.SetFlag2 (CExpression::PRINT_TEXT, true);
+    expression.SetLineType (CExpression::LINE_DASHED);
+    expression.SetEndCap (0);
+    expression.m_font = words.font;
+    expression.m_enclosure = TEnclosure {};
+    expression.m_enclosure.enclThickness = TEXT_FRAME_THICKNESS;
+    if (words.enclosure >= 0)
+    {
+        expression.SetFlag (CExpression::SHOW_ENCLOSURE, true);
+        expression.m_enclosure.enclType = static_cast<std::int8_t> (words.enclosure);
+    }
+    if (text.isNotEmpty())
+    {
+        expression.SetFlag (CExpression::HAS_TEXT, true);
+        expression.SetText (text);
+    }
+    expression.m_endBar = Clamp16 (request.endMeasure - words.measure);
+    if (CBar* endBar = m_import.m_pScore->GetBar (request.endMeasure))
+        expression.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    m_import.m_spanEnds.Add (EXPRESSION_OBJ, m_import.m_partIndex, words.measure, expression.GetClock(), words.staff, request.endMeasure,
+                             std::max (0, request.endClock));
+    return true;
 }
 
 // A hairpin from its start to its end, after a dynamic at its start.

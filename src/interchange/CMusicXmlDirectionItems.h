@@ -23,6 +23,9 @@ public:
     // the measure holds the same mark already (each part of a file writes it).
     bool AddRehearsal (const TXmlText& request);
     bool AddHairpin (const TXmlWedge& request);
+    // Words and their dashes to the dashes' stop ("rit. - - -"), or dashes
+    // of no words: an expression with a dashed line that plays nothing.
+    bool AddDashedWords (const TXmlDashedWords& request);
     bool AddDynamic (const TXmlDynamic& request);
     // A dynamic whose name no mark has ("other-dynamics" words such as
     // "sempre p"): its words as an italic text at the mark's place.

@@ -133,19 +133,43 @@ int CMusicXmlDirectionWriter::WriteTextDirection (juce::XmlElement& measure, CBa
     return 0;
 }
 
-// An expression's text as words.
+// An expression's text as words; a dashed line as dashes after them (the
+// words left out when it has none), whose stop the voice writer writes
+// when it reaches the line's end.
 int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, CBarItem& item)
 {
+    constexpr int MAX_DASHES_NUMBER = 6;
     const auto& expression = static_cast<const CExpression&> (item);
+    const bool dashed = expression.GetLineType() == CExpression::LINE_DASHED;
+    const juce::String text = expression.GetText();
     const int f = VerticalToTenths (-expression.m_vOffset - 2 * LineDistance());
     auto* direction = measure.createNewChildElement ("direction");
     direction->setAttribute ("placement", f > 0 ? "above" : "below");
-    auto* words = direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
-    words->setAttribute ("default-y", CMusicXmlExport::LengthToTenths (f, false));
-    words->setAttribute ("font-size", static_cast<int> (expression.m_font.m_size));
-    WriteFontStyle (*words, expression.m_font.m_style);
-    words->setAttribute ("relative-x", RelativeX (item, expression.m_hOffset));
-    words->addTextElement (expression.GetText());
+    if (text.isNotEmpty() || ! dashed)
+    {
+        auto* words = direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
+        words->setAttribute ("default-y", CMusicXmlExport::LengthToTenths (f, false));
+        words->setAttribute ("font-size", static_cast<int> (expression.m_font.m_size));
+        WriteFontStyle (*words, expression.m_font.m_style);
+        words->setAttribute ("relative-x", RelativeX (item, expression.m_hOffset));
+        words->addTextElement (text);
+    }
+    if (! dashed)
+        return 0;
+    TXmlVoicePoint stop;
+    stop.item = &item;
+    stop.staff = item.GetStaff();
+    stop.voice = item.GetVoice();
+    stop.measure = EndMeasure (expression.m_endBar);
+    stop.clock = ClockInMeasure (item, stop.measure, expression.m_endSlot);
+    stop.number = 1;
+    while (stop.number < MAX_DASHES_NUMBER && std::any_of (m_context.m_openDashes.begin(), m_context.m_openDashes.end(),
+                                                           [&stop] (const TXmlVoicePoint& open) { return open.number == stop.number; }))
+        ++stop.number;
+    auto* dashes = direction->createNewChildElement ("direction-type")->createNewChildElement ("dashes");
+    dashes->setAttribute ("type", "start");
+    dashes->setAttribute ("number", stop.number);
+    m_context.m_openDashes.push_back (stop);
     return 0;
 }
 
@@ -392,6 +416,28 @@ void CMusicXmlDirectionWriter::CloseWedgesAndPedals (juce::XmlElement& measure, 
         WritePedal (measure, nullptr, static_cast<int> (i));
         m_context.m_pedalPoints.erase (m_context.m_pedalPoints.begin() + static_cast<std::ptrdiff_t> (i));
         i = 0;
+    }
+}
+
+// A stop is due once the writer has passed its clock in its measure; once
+// the voice is walked, every stop of this measure or an earlier one.
+void CMusicXmlDirectionWriter::CloseDashes (juce::XmlElement& measure, int staff, int voice, bool afterWalk)
+{
+    for (std::size_t i = 0; i < m_context.m_openDashes.size();)
+    {
+        const TXmlVoicePoint stop = m_context.m_openDashes[i];
+        const bool due = stop.staff == staff && stop.voice == voice
+                      && (afterWalk ? stop.measure <= m_context.m_measureIndex
+                                    : stop.measure == m_context.m_measureIndex && stop.clock <= m_context.m_position);
+        if (! due)
+        {
+            ++i;
+            continue;
+        }
+        m_context.m_openDashes.erase (m_context.m_openDashes.begin() + static_cast<std::ptrdiff_t> (i));
+        auto* dashes = measure.createNewChildElement ("direction")->createNewChildElement ("direction-type")->createNewChildElement ("dashes");
+        dashes->setAttribute ("type", "stop");
+        dashes->setAttribute ("number", stop.number);
     }
 }
 

@@ -30,6 +30,9 @@ public:
     int WritePedal (juce::XmlElement& measure, CBarItem* pedal, int index);
     int WriteWedge (juce::XmlElement& measure, CBarItem& hairpin, bool start, int endClock);
     void CloseWedgesAndPedals (juce::XmlElement& measure, int staff, int voice, bool afterWalk);
+    // The dashes stops of a staff and voice that the writer has reached (all
+    // of this measure and before once the voice is walked).
+    void CloseDashes (juce::XmlElement& measure, int staff, int voice, bool afterWalk);
     void CloseOctaveShifts (juce::XmlElement& measure, int staff);
     void CloseOctaveShiftsBefore (juce::XmlElement& measure, const CBarItem& note, int staff);
 

@@ -96,9 +96,15 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
     }
     CollectTempoWords (element, direction);
     direction.dashesNumber = DashesAfterWords (element);
+    direction.hasWords = HasWords (element);
+    // Dashes that the words take from the direction after them are not
+    // dashes of their own when that direction is read.
+    if (direction.hasWords && DashesStart (element) == nullptr)
+        if (const auto* next = element.getNextElement(); next != nullptr && IsNamed (*next, "direction") && ! HasWords (*next))
+            m_import.Part().dashesOfWords = DashesStart (*next);
     // A jump's words and signs are the jump mark's own text.
     const auto* sound = FindChildNamed (element, "sound");
-    const bool jumped = sound != nullptr && CMusicXmlBarlines (m_import).ReadSoundJump (*sound, &element);
+    const bool jumped = sound != nullptr && CMusicXmlBarlines (m_import).ReadSoundJump (*sound, &element, DirectionClock (direction));
     for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
     {
         const auto* first = type->getFirstChildElement();
@@ -128,11 +134,11 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
         else if (name == "rehearsal")
             ReadRehearsal (*first, direction);
         else if (name == "coda")
-            CMusicXmlBarlines (m_import).AddCoda (*first);
+            CMusicXmlBarlines (m_import).AddCoda (*first, DirectionClock (direction));
         // A segno written as a direction (as this program's export writes it)
         // is the same sign as one on a barline.
         else if (name == "segno")
-            CMusicXmlBarlines (m_import).AddSegno (*first);
+            CMusicXmlBarlines (m_import).AddSegno (*first, DirectionClock (direction));
         m_import.m_lastDirectionKind = name;
     }
     return 0;
@@ -297,6 +303,10 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         }
         return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
     }
+    // Other words with dashes ("rit.", "poco a poco") draw their dashed
+    // line on to the dashes' stop.
+    if (direction.dashesNumber != 0 && direction.soundTempo == 0)
+        return OpenDashedLine (text, direction.dashesNumber - 1);
     if (direction.soundTempo != 0)
     {
         text.clock = TempoClock (direction);
@@ -346,14 +356,36 @@ int CMusicXmlDirections::EnclosureOf (const juce::XmlElement& element, int fallb
     return RECTANGLE;
 }
 
-// A start was taken with its words (DashesAfterWords); dashes of no
-// words draw nothing.
+// A start of words was taken with them (DashesAfterWords); dashes of no
+// words are a dashed line of no text. A stop ends the words hairpin or the
+// dashed line of its number.
 int CMusicXmlDirections::ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction)
 {
-    if (element.getStringAttribute ("type") != "stop")
-        return 0;
+    TXmlPart& part = m_import.Part();
+    const juce::String type = element.getStringAttribute ("type");
     const int number = std::max (1, IntAttribute (element, "number", 1));
-    auto open = TakeFirst (m_import.Part().dashedWords, [number] (const TXmlWedge& w) { return w.number == number - 1; });
+    if (type == "start")
+    {
+        if (direction.hasWords || &element == part.dashesOfWords)
+            return 0;
+        TXmlText line;
+        line.above = direction.above;
+        line.measure = m_import.m_measureIndex;
+        line.clock = DirectionClock (direction);
+        line.staff = direction.staff;
+        line.font = m_import.m_wordFont;
+        line.y = std::abs (IntAttribute (element, "default-y", 0));
+        return OpenDashedLine (line, number - 1);
+    }
+    if (type != "stop")
+        return 0;
+    if (auto line = TakeFirst (part.dashedLines, [number] (const TXmlDashedWords& d) { return d.number == number - 1; }))
+    {
+        line->endMeasure = m_import.m_measureIndex;
+        line->endClock = DirectionClock (direction);
+        return CMusicXmlDirectionItems (m_import).AddDashedWords (*line) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    auto open = TakeFirst (part.dashedWords, [number] (const TXmlWedge& w) { return w.number == number - 1; });
     if (! open)
         return 0;
     TXmlWedge wedge = *open;
@@ -363,7 +395,8 @@ int CMusicXmlDirections::ReadDashes (const juce::XmlElement& element, const TXml
     return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
-// Each as its words of one clock, as words without dashes are.
+// Each as its words of one clock, as words without dashes are; dashes of
+// no words that never stopped draw nothing.
 bool CMusicXmlDirections::FinishDashedWords()
 {
     bool made = true;
@@ -374,7 +407,30 @@ bool CMusicXmlDirections::FinishDashedWords()
         made = CMusicXmlDirectionItems (m_import).AddHairpin (wedge) && made;
     }
     m_import.Part().dashedWords.clear();
+    for (const TXmlDashedWords& line : m_import.Part().dashedLines)
+        if (line.words.text.isNotEmpty())
+            made = CMusicXmlDirectionItems (m_import).AddText (line.words) && made;
+    m_import.Part().dashedLines.clear();
     return made;
+}
+
+// Open until its dashes stop; a line of the same number still open ends
+// where this one begins.
+int CMusicXmlDirections::OpenDashedLine (const TXmlText& words, int number)
+{
+    TXmlPart& part = m_import.Part();
+    int result = 0;
+    if (auto open = TakeFirst (part.dashedLines, [number] (const TXmlDashedWords& d) { return d.number == number; }))
+    {
+        open->endMeasure = words.measure;
+        open->endClock = words.clock;
+        result = CMusicXmlDirectionItems (m_import).AddDashedWords (*open) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    TXmlDashedWords line;
+    line.words = words;
+    line.number = number;
+    part.dashedLines.push_back (line);
+    return result;
 }
 
 // A wedge's start opens it, its stop builds the hairpin.

@@ -39,11 +39,15 @@ public:
     // The frame an "enclosure" attribute names, as TEnclosure's type; the
     // fallback without the attribute, -1 for "none".
     static int EnclosureOf (const juce::XmlElement& element, int fallback);
-    // A dashes stop ends the words hairpin its start opened.
+    // A dashes start of no words opens a dashed line; a stop ends the words
+    // hairpin or dashed line its start opened.
     int ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction);
-    // The words hairpins whose dashes never stopped, as their words alone;
-    // false when one could not be made.
+    // The words hairpins and dashed words whose dashes never stopped, as
+    // their words alone; false when one could not be made.
     bool FinishDashedWords();
+    // Words (or none) whose dashes of a number (its "number" - 1) run on
+    // until their stop; a result code.
+    int OpenDashedLine (const TXmlText& words, int number);
     // The first "words" of a direction-type, with the text of all of them.
     int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction, const juce::String& words);
     // Whether words stand above the staff: the direction's placement, else

@@ -87,19 +87,20 @@ struct TXmlSpannerEntry
 };
 
 // A point the voice writer writes when it passes its clock in its staff and
-// voice: a hairpin's stop (or a two-way hairpin's middle), or a pedal line's
-// change or stop.
+// voice: a hairpin's stop (or a two-way hairpin's middle), a pedal line's
+// change or stop, or the stop of an expression's dashes.
 struct TXmlVoicePoint
 {
     static constexpr int PEDAL_CHANGE = 1;
     static constexpr int PEDAL_STOP = 2;
 
-    CBarItem* item = nullptr;   // the hairpin or the pedal line
-    int kind = 0;               // PEDAL_CHANGE or PEDAL_STOP; 0 for a hairpin
+    CBarItem* item = nullptr;   // the hairpin, the pedal line or the expression
+    int kind = 0;               // PEDAL_CHANGE or PEDAL_STOP; 0 for a hairpin or dashes
     int staff = 0;
     int voice = 0;
     int measure = 0;
     int clock = 0;              // clocks into the measure
+    int number = 0;             // the dashes' "number" (1-6); 0 for the others
 };
 
 // An octave shift's stop.
@@ -169,6 +170,7 @@ public:
     std::vector<TXmlSpannerEntry> m_ties;
     std::vector<TXmlVoicePoint> m_openWedges;
     std::vector<TXmlVoicePoint> m_pedalPoints;
+    std::vector<TXmlVoicePoint> m_openDashes;     // the stops of expressions' dashed lines
     std::vector<TXmlOpenOctave> m_openOctaves;
     std::vector<TXmlWedgeTurn> m_wedgeTurns;
     TFontInfo m_wordFont {};

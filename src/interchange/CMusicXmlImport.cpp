@@ -3,6 +3,7 @@
 
 #include "interchange/CImportedChordRow.h"
 #include "interchange/CImportedDynamics.h"
+#include "interchange/CImportedSigns.h"
 #include "interchange/CImportedWords.h"
 #include "interchange/CMusicXmlAttributes.h"
 #include "interchange/CMusicXmlBarlines.h"
@@ -264,6 +265,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     m_printedPageBreak = false;
     m_spanEnds.Clear();
     m_offsetWords.clear();
+    m_offsetSigns.clear();
     m_partNameFontGiven = false;
     m_chordFontSizeGiven = false;
     m_wordFontFamily = -1;
@@ -316,6 +318,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     // Laid out at last: the marks that fell on notes or on each other move.
     CImportedDynamics (score).KeepClear();
     CImportedWords (score).PlaceAtTheirBeats (m_offsetWords);
+    CImportedSigns (score).PlaceAtTheirBeats (m_offsetSigns);
     CImportedWords (score).KeepApart();
     CImportedChordRow (score).KeepClear();
 
@@ -514,6 +517,8 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.tuplets.clear();
     part.wedges.clear();
     part.dashedWords.clear();
+    part.dashedLines.clear();
+    part.dashesOfWords = nullptr;
     part.octaves.clear();
     part.pedal = {};
     part.pedalStyle = -1;

@@ -50,6 +50,7 @@ struct TXmlDirection
     // The "number" of the dashes that run on from the direction's words
     // (its own dashes, or those of the direction right after it); 0 none.
     std::int32_t dashesNumber = 0;
+    bool hasWords = false;              // the direction holds words
 };
 
 // Words that an offset moves to a clock of their measure: the part's
@@ -61,6 +62,19 @@ struct TOffsetWords
     std::int32_t staff = 0;
     std::int32_t clock = 0;
     juce::String text;
+};
+
+// A segno or coda sign that a direction writes after the measure's start
+// (after notes, or moved by an offset): the part's track, the measure, the
+// clock it stands at and the sign's kind (CJumper::SEGNO or CODA). Signs
+// are measure items anchored at the measure's start; each is moved to its
+// clock once the layout is through.
+struct TOffsetSign
+{
+    std::int32_t track = 0;
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t kind = 0;
 };
 
 // A text, tempo text or metronome request.
@@ -126,6 +140,18 @@ struct TXmlWedge : TXmlSpan
     std::int32_t number = 0;            // "number" - 1
     juce::String text;                  // words of a hairpin made from words
     std::uint8_t textStyle = 0;         // their font's style bits (1 bold, 2 italic)
+};
+
+// Words that dashes carry on to a later point ("rit. - - -"), or dashes of
+// no words (an empty text), open in the part's list until the dashes stop:
+// the words as a text request (its measure and clock the start), the
+// dashes' "number" - 1, and the stop's measure and clock.
+struct TXmlDashedWords
+{
+    TXmlText words;
+    std::int32_t number = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
 };
 
 // A dynamic mark request. Its x is the file's default-x x 10 (the clock
@@ -364,6 +390,8 @@ struct TXmlPart
     // Directions left open until their stop.
     std::vector<TXmlWedge> wedges;
     std::vector<TXmlWedge> dashedWords;            // "cresc." and its dashes, open until the dashes stop
+    std::vector<TXmlDashedWords> dashedLines;      // other words (or none) and their dashes, open until the dashes stop
+    const juce::XmlElement* dashesOfWords = nullptr;   // a dashes start that the words of the direction before took
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
     std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line
@@ -595,6 +623,7 @@ public:
     bool m_printedPageBreak = false;    // some "print" of the file starts a new page
     CMusicXmlSpanEnds m_spanEnds;       // line ends kept as clocks until the layout is through
     std::vector<TOffsetWords> m_offsetWords;   // words moved by an offset, placed once the layout is through
+    std::vector<TOffsetSign> m_offsetSigns;    // segno and coda signs written after the measure's start
     std::int32_t m_defaultStaffGap = -1;
     std::int32_t m_defaultSystemGap = -1;
     std::int32_t m_defaultTopSystemGap = -1;

@@ -1,5 +1,6 @@
 #include "interchange/CMusicXmlSpanEnds.h"
 
+#include "items/CExpression.h"
 #include "items/CHairpin.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
@@ -153,6 +154,8 @@ void CMusicXmlSpanEnds::Settle (CScore& score)
         }
         else if (end.type == HAIRPIN_OBJ)
             static_cast<CHairpin&> (*item).m_endSlot = Slot16 (SlotOfClock (score, end.track, end.staff, end.end));
+        else if (end.type == EXPRESSION_OBJ)
+            static_cast<CExpression&> (*item).m_endSlot = Slot16 (SlotOfClock (score, end.track, end.staff, end.end));
         else if (end.type == PEDAL_OBJ)
         {
             auto& pedal = static_cast<CPedal&> (*item);

@@ -123,10 +123,12 @@ int CMusicXmlVoiceWriter::WriteVoices (juce::XmlElement& measure)
                     }
                 }
                 directions.CloseWedgesAndPedals (measure, s, v, false);
+                directions.CloseDashes (measure, s, v, false);
                 if (item.GetStaff() == s)
                     present[item.GetVoice() & 7] = true;
             }
             directions.CloseWedgesAndPedals (measure, s, v, true);
+            directions.CloseDashes (measure, s, v, true);
         }
         if (! StaffHasNotesOrRests (*m_context.m_pTrkBar, s))
         {

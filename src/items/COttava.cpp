@@ -94,14 +94,16 @@ int COttava::PitchOffsetOf (int type)
     return OFFSETS[type & 3];
 }
 
-// The table's sign; the 15mb has its own pair.
+// The table's sign; the 15mb has its own pair. Every font set draws its
+// signs with the one music font the program loads, whose ottava bassa
+// (U+E512) and quindicesima bassa (U+E516) read "8va" and "15ma": under the
+// staff, an 8vb and a 15mb would be labelled as their upward kinds. They
+// take the signs that read "8vb" (U+E51C) and "15mb" (U+E51D) in every set.
 std::uint16_t COttava::SignOf (int type, bool showVA)
 {
-    static constexpr std::uint16_t SIGNS[] = { 0xE511, 0xE512, 0xE515, 0xE510, 0xE510, 0xE514 };
+    static constexpr std::uint16_t SIGNS[] = { 0xE511, 0xE51C, 0xE515, 0xE510, 0xE510, 0xE514 };
     if (type == QUINDICESIMA_BASSA)
-        return showVA ? 0xE516 : 0xE514;
-    if (type == OTTAVA_BASSA && showVA && gBravuraFontSetActive)
-        return 0xE51C;
+        return showVA ? 0xE51D : 0xE514;
     return SIGNS[(type & 3) + (showVA ? 0 : 3)];
 }
 

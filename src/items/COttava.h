@@ -53,7 +53,7 @@ struct COttava : CBarItem
     void SetFlag (std::uint8_t bit, bool on);
     // The semitones a kind sounds away from the written pitch.
     static int PitchOffsetOf (int type);
-    // The sign of a kind with or without "va" (music-font set 2 has its own 8vb).
+    // The sign of a kind with or without "va" ("8vb" and "15mb" under the staff).
     static std::uint16_t SignOf (int type, bool showVA);
 
     // The dialog's segment offsets: segment 0 is vOffset, n the entry n.

@@ -34,8 +34,8 @@ namespace
     };
 }
 
-// The sign of each kind with and without "va"; the 8vb of music-font set 2;
-// the 15mb its own signs and two octaves down.
+// The sign of each kind with and without "va"; the 8vb and 15mb read "8vb"
+// and "15mb" in every font set; the 15mb two octaves down.
 TEST_F (OttavaTest, SignsAndPitchOffsets)
 {
     struct TCase
@@ -46,8 +46,8 @@ TEST_F (OttavaTest, SignsAndPitchOffsets)
         std::uint16_t sign;
     };
     const TCase cases[] = {
-        { 0, true, false, 0xE511 }, { 0, false, false, 0xE510 }, { 1, true, false, 0xE512 }, { 1, true, true, 0xE51C },
-        { 1, false, true, 0xE510 }, { 2, true, false, 0xE515 }, { 2, false, false, 0xE514 }, { 3, true, false, 0xE516 },
+        { 0, true, false, 0xE511 }, { 0, false, false, 0xE510 }, { 1, true, false, 0xE51C }, { 1, true, true, 0xE51C },
+        { 1, false, true, 0xE510 }, { 2, true, false, 0xE515 }, { 2, false, false, 0xE514 }, { 3, true, false, 0xE51D },
         { 3, false, false, 0xE514 },
     };
     for (const auto& c : cases)

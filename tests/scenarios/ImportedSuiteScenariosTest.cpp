@@ -7,14 +7,18 @@
 // suite-<file>-<page>.png for a person to look at.
 
 #include "app/CommandIds.h"
+#include "items/CExpression.h"
 #include "items/CGuitarFrame.h"
 #include "items/CJumper.h"
+#include "items/COttava.h"
 #include "items/CPedal.h"
+#include "items/CTextJumper.h"
 #include "items/CTieType.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "platform/CInstalledFonts.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlFixture.h"
@@ -98,6 +102,16 @@ namespace
             return clocks;
         }
 
+        // The outline of a music-font sign at 100 points, as text.
+        static juce::String GlyphOutline (std::uint16_t code)
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (juce::Font (CInstalledFonts::MusicFontNames()[0], 100.0f, juce::Font::plain), juce::String::charToString (code), 0.0f, 0.0f);
+            juce::Path path;
+            glyphs.createPath (path);
+            return path.toString();
+        }
+
         juce::File m_pdf;
     };
 }
@@ -165,9 +179,11 @@ TEST_F (ImportedSuiteScenariosTest, ChordNamesWithDegrees)
 // The directions file: a segno and a coda at measure 2 with words over its
 // third note, the dynamics from p to fz over measures 3 to 8 (the "ffz"
 // that no mark has as words in the dynamics' letters on beat 4 of measure
-// 8), a crescendo in measure 9, a pedal line in measure 11 from its first
-// beat, changed on the second, released on the fourth, and a quarter = 60
-// from measure 12.
+// 8), a crescendo and dashes of no words in measure 9, an 8vb in measure
+// 10, a pedal line in measure 11 from its first beat, changed on the
+// second, released on the fourth, and a quarter = 60 from measure 12. On
+// the drawn page the coda stands at its beat, right of the segno and clear
+// of it, and the 8vb's sign is not the 8va's.
 TEST_F (ImportedSuiteScenariosTest, DirectionsFile)
 {
     ASSERT_TRUE (ImportSuiteFile ("31a-Directions.xml"));
@@ -197,6 +213,33 @@ TEST_F (ImportedSuiteScenariosTest, DirectionsFile)
         if (entry.bar == 11)
             tempos.emplace_back (entry.clock, entry.quarterTempo);
     EXPECT_EQ (tempos, (std::vector<std::pair<int, int>> { { 11 * 1920, 6000 } }));
+
+    const auto dashes = ItemsByMeasure (EXPRESSION_OBJ);
+    ASSERT_EQ (dashes[8].size(), 1u);
+    const auto& line = static_cast<const CExpression&> (*dashes[8][0]);
+    EXPECT_EQ (line.GetClock(), 960);
+    EXPECT_EQ (line.GetLineType(), CExpression::LINE_DASHED);
+    EXPECT_EQ (line.m_endSlot, Score()->GetTrkBar (0, 8)->ClockToSlot (1440));
+    const auto ottavas = ItemsByMeasure (OTTAVA_OBJ);
+    ASSERT_EQ (ottavas[9].size(), 1u);
+    EXPECT_EQ (static_cast<const COttava&> (*ottavas[9][0]).GetOttavaType(), COttava::OTTAVA_BASSA);
+
+    CRecordingArtist artist;
+    artist.RecordPage (*Score(), 0, false);
+    const auto drawnSigns = DrawnGlyphBoxes::Boxes (artist, { CTextJumper::SEGNO_GLYPH, CTextJumper::CODA_GLYPH });
+    ASSERT_EQ (drawnSigns.size(), 2u);
+    const auto& segno = drawnSigns[0].code == CTextJumper::SEGNO_GLYPH ? drawnSigns[0] : drawnSigns[1];
+    const auto& coda = drawnSigns[0].code == CTextJumper::CODA_GLYPH ? drawnSigns[0] : drawnSigns[1];
+    EXPECT_FALSE (DrawnGlyphBoxes::Overlap (segno, coda)) << DrawnGlyphBoxes::Describe (segno) << " " << DrawnGlyphBoxes::Describe (coda);
+    EXPECT_GT (coda.box.getX(), segno.box.getRight());
+    std::vector<std::uint16_t> ottavaSigns;
+    for (std::uint16_t code = 0xE510; code <= 0xE51F; ++code)
+        ottavaSigns.push_back (code);
+    const auto drawnShift = DrawnGlyphBoxes::Boxes (artist, ottavaSigns);
+    ASSERT_FALSE (drawnShift.empty());
+    // The music font's ottava alta and ottava bassa both read "8va".
+    for (const std::uint16_t reads8va : { 0xE511, 0xE512 })
+        EXPECT_NE (GlyphOutline (drawnShift.front().code), GlyphOutline (reads8va)) << "an 8vb labelled 8va";
 }
 
 // Slurs chained note to note through measure 1, one over all four notes of

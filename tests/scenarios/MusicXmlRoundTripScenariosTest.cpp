@@ -12,9 +12,11 @@
 #include "app/CommandIds.h"
 #include "commands/OpenScores.h"
 #include "items/CDynamic.h"
+#include "items/CExpression.h"
 #include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CLyric.h"
+#include "items/COttava.h"
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -233,4 +235,45 @@ TEST_F (MusicXmlRoundTripScenariosTest, ChordSymbolsComeBackWithTheirDegrees)
     ASSERT_TRUE (Export (exported));
     ASSERT_TRUE (Import (exported));
     EXPECT_EQ (symbols(), first);
+}
+
+// A cello's words with dashes (real-file-cases) and a piano's octave shifts
+// of both kinds and sizes through File > Import, File > Export MusicXML and
+// File > Import again: "rit.", "poco a poco accel." and the dashes of no
+// words come back as the same dashed lines from the same place to the same
+// stop, and each 8va, 8vb, 15ma and 15mb as itself.
+TEST_F (MusicXmlRoundTripScenariosTest, DashedWordsAndOctaveShiftsComeBackAsTheyWere)
+{
+    const auto lines = [] {
+        juce::StringArray found;
+        CScore& score = *Score();
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CItemArray* items = score.GetTrkBar (0, b)->GetItems())
+                for (CBarItem* item : items->GetLiveRecords())
+                {
+                    const juce::String at = juce::String (b + 1) + "@" + juce::String (item->GetClock()) + " ";
+                    if (item->m_type == EXPRESSION_OBJ && static_cast<CExpression*> (item)->GetLineType() == CExpression::LINE_DASHED)
+                    {
+                        const auto& line = static_cast<const CExpression&> (*item);
+                        found.add (at + "\"" + line.GetText() + "\" to " + juce::String (line.m_endBar) + ":" + juce::String (line.m_endSlot));
+                    }
+                    else if (item->m_type == OTTAVA_OBJ)
+                        found.add (at + "ottava " + juce::String (static_cast<const COttava&> (*item).GetOttavaType()));
+                }
+        return found.joinIntoString (" | ");
+    };
+    for (const juce::String name : { "words-with-dashed-lines", "octave-shifts-both-ways" })
+    {
+        SCOPED_TRACE (name);
+        const auto source = m_root.getChildFile (name + ".musicxml");
+        ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/" + name + ".musicxml").copyFileTo (source));
+        ASSERT_TRUE (Import (source));
+        const juce::String first = lines();
+        EXPECT_TRUE (first.contains ("1@480 \"rit.\" to 1:") || first.contains ("ottava 3")) << first;
+        const auto exported = m_root.getChildFile (name + " export.xml");
+        ASSERT_TRUE (Export (exported));
+        EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
+        ASSERT_TRUE (Import (exported));
+        EXPECT_EQ (lines(), first);
+    }
 }

@@ -3,7 +3,9 @@
 // written-out ritardando beat by beat and keeps every pedal bracket.
 
 #include "app/CommandIds.h"
+#include "items/CExpression.h"
 #include "items/CHairpin.h"
+#include "items/CJumper.h"
 #include "items/CPedal.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -248,4 +250,63 @@ TEST_F (RoadMapScenariosTest, DirectionsAfterASecondVoiceStandOnTheirBeats)
         std::sort (clocks.begin(), clocks.end());
         EXPECT_EQ (clocks, c.clocks);
     }
+}
+
+// A cello's "rit." with dashes to the next measure, "poco a poco accel."
+// with dashes as two directions, and dashes of no words, brought in through
+// File > Import and printed: each is an expression that draws its dashed
+// line on to its stop, and the printed page holds "rit." once. Then a
+// flute's signs at their beats: the coda written after the first note of
+// measure 1 stands right of the segno at the measure's start. The printed
+// page and the window are kept beside the program as import-dashed-words.png
+// and import-signs-at-beats.png.
+TEST_F (RoadMapScenariosTest, DashedWordsAndSignsAtTheirBeats)
+{
+    ASSERT_TRUE (ImportCase ("words-with-dashed-lines.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 6; });
+    ASSERT_EQ (Score()->GetNumBars(), 6);
+    const auto pdf = m_root.getChildFile ("dashed-words.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-dashed-words.png");
+    int rits = 0;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        rits += word.text == "rit." ? 1 : 0;
+    EXPECT_EQ (rits, 1) << PdfTools::PageText (pdf, 1);
+    const struct
+    {
+        int bar;
+        const char* words;
+        int endBars;
+    } lines[] = { { 0, "rit.", 1 }, { 2, "poco a poco accel.", 1 }, { 4, "", 0 } };
+    for (const auto& line : lines)
+    {
+        SCOPED_TRACE (juce::String ("\"") + line.words + "\"");
+        const auto expressions = MusicXmlFixture::Items (*Score()->GetTrkBar (0, line.bar), EXPRESSION_OBJ);
+        ASSERT_EQ (expressions.size(), 1u);
+        const auto& expression = static_cast<const CExpression&> (*expressions.front());
+        EXPECT_EQ (expression.GetText(), line.words);
+        EXPECT_EQ (expression.GetLineType(), CExpression::LINE_DASHED);
+        EXPECT_EQ (expression.m_endBar, line.endBars);
+    }
+
+    ASSERT_TRUE (ImportCase ("signs-at-their-beats.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 4; });
+    ASSERT_EQ (Score()->GetNumBars(), 4);
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-signs-at-beats.png");
+    CScore& score = *Score();
+    const CMeasureGraphics::Scope measuring;
+    juce::Rectangle<int> segno, coda;
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    for (CBarItem* item : score.GetBar (0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TEXTJUMPER_OBJ)
+        {
+            trkBar.LinkChain();
+            item->LinkStaff();
+            item->GetBounds (static_cast<const CJumper&> (*item).m_kind == CJumper::SEGNO ? segno : coda);
+        }
+    ASSERT_FALSE (segno.isEmpty() || coda.isEmpty());
+    EXPECT_GE (coda.getX(), segno.getRight()) << "segno " << segno.toString() << ", coda " << coda.toString();
 }
