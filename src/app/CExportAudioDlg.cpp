@@ -7,6 +7,7 @@
 #include "audio/COutputProcessor.h"
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CTapeDeck.h"
 #include "commands/PlayFollower.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -521,9 +522,11 @@ bool CExportAudioDlg::BeginFile (const juce::File& file)
     return true;
 }
 
-// The transport's own steps when it exists, else the same steps here.
+// The transport's own steps when it exists, else the same steps here;
+// neither the loop nor a selection of measures narrows an export.
 void CExportAudioDlg::RunTransportCommand (int commandId)
 {
+    const juce::ScopedValueSetter<bool> wholeScore (gPlayIgnoresSelection, true);
     const bool loopOn = gLoopOn;
     gLoopOn = false;
     if (gTransport != nullptr)

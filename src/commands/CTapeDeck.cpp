@@ -29,6 +29,7 @@
 CTapeDeck* gTapeDeck = nullptr;
 int gRecordStartBar = 0;
 bool gRangeFromSelection = false;
+bool gPlayIgnoresSelection = false;
 TTapeDeckLinks gTapeDeckLinks;
 
 namespace
@@ -349,14 +350,14 @@ void CTapeDeck::BeginRecording()
     m_take.Init (range, m_track, m_voice, m_startBar, m_splitPitch);
 }
 
-// A selection of measures sets the range; a recording without the range
+// A selection of measures sets the range (not for an export's run); a recording without the range
 // flag then starts one measure before it, committing from there.
 TPlayerRange CTapeDeck::ChoosePlayRange()
 {
     TPlayerRange range { m_playRange[0], m_playRange[1], m_playRange[2],
                          m_playRange[3], m_playRange[4], m_playRange[5] };
     int firstBar = 0, lastBar = 0;
-    if (CSelect::Of (*gScore).GetMarkedBarRange (firstBar, lastBar))
+    if (! gPlayIgnoresSelection && CSelect::Of (*gScore).GetMarkedBarRange (firstBar, lastBar))
     {
         range.startBar = firstBar;
         range.endBar = lastBar;
@@ -564,5 +565,6 @@ void ResetTapeDeckState()
 {
     gRecordStartBar = 0;
     gRangeFromSelection = false;
+    gPlayIgnoresSelection = false;
     gTapeDeckLinks = {};
 }

@@ -138,6 +138,11 @@ extern int gRecordStartBar;
 // start, cleared at its stop).
 extern bool gRangeFromSelection;
 
+// Set while a run is started for an audio export of the whole score: a
+// selection of measures then does not narrow what is played (the export
+// starts the transport and restores this through a scoped setter).
+extern bool gPlayIgnoresSelection;
+
 // Whether the page view marks a track-bar as being recorded: the recorded
 // track's measures from gRecordStartBar through the cursor's measure that
 // lie in the deck's range, while gPlayState is 2.

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <memory>
 
-bool gExportingAudio = false;
 
 namespace
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "audio/CAudioPlayHead.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
 
 // The play-position follower: while playback runs, the current position of
 // gScore follows the play position, the views scroll along and the play
@@ -24,8 +28,10 @@ void SetUpPlayRange();
 class CScore;
 int GetPlayLineX (CScore& score, int measure, int clock);
 
-// Set while an audio export renders: the follower does nothing meanwhile.
-extern bool gExportingAudio;
+// Set while an audio export renders (the engine's own flag, which its
+// export start sets and its stop clears): the follower does nothing
+// meanwhile.
+inline std::atomic<bool>& gExportingAudio = gAudioExporting;
 
 // The last shown play position back to 0, 0, 0 and the play line hidden.
 void ResetPlayFollower();

@@ -1035,12 +1035,13 @@ namespace
               [] {
                   gRecordStartBar = 5;
                   gRangeFromSelection = true;
+                  gPlayIgnoresSelection = true;
                   gTapeDeckLinks.isReplayOn = [] { return true; };
                   gTapeDeckHandler = nullptr;
                   gTrackBarDrawLinks.isBeingRecorded = nullptr;
               },
               [] {
-                  return gRecordStartBar == 0 && ! gRangeFromSelection && gTapeDeckLinks.isReplayOn != nullptr
+                  return gRecordStartBar == 0 && ! gRangeFromSelection && ! gPlayIgnoresSelection && gTapeDeckLinks.isReplayOn != nullptr
                          && gTapeDeckLinks.isReplayOn() == false && gTapeDeckHandler != nullptr
                          && gTrackBarDrawLinks.isBeingRecorded == IsTrkBarBeingRecorded;
               } },

@@ -11,11 +11,13 @@
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "render/CArtist.h"
 #include "support/EngineExportFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -222,13 +224,33 @@ TEST_F (ExportAudioLevelScenariosTest, TwoPartsOnOnePlayerExportAtTheOnePartLeve
 // in the remembered export folder (a temporary one) and lasts the score;
 // the score's cursor and its track's mute and solo are as before, and the
 // transport is still (the window is written as scenario-export-dialog.png).
-TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
+// A selection of whole measures narrows what Play plays, but not an export
+// of the entire score from its beginning: with the last measure selected,
+// the file still begins with the first measure's quarter and lasts the
+// whole score, and the selection is still there afterwards.
+class ExportAudioDialogScenariosTest : public ExportAudioScenariosTest,
+                                       public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
+{
+    const bool lastMeasureSelected = GetParam();
     const auto source = m_root.getChildFile ("Two Measures.xml");
     ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
     ASSERT_TRUE (Import (source));
     const auto folder = m_root.getChildFile ("Exports");
     gAudioExportFolder = folder.getFullPathName();
+    if (lastMeasureSelected)
+    {
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+        ClickPage (0, PagePoint (1, 1800, 8));
+        ClickPage (0, PagePoint (1, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+        int firstBar = -1, lastBar = -1;
+        ASSERT_TRUE (Selection().GetMarkedBarRange (firstBar, lastBar)) << "no measure is selected";
+        ASSERT_EQ (firstBar, 1);
+        ASSERT_EQ (lastBar, 1);
+    }
     const int cursorMeasure = Score()->GetContext().m_measure;
     const int trackFlags = Score()->GetTrack (0)->m_flags;
 
@@ -256,7 +278,14 @@ TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
     EXPECT_FALSE (gAudioExporting.load());
     EXPECT_EQ (Score()->GetContext().m_measure, cursorMeasure);
     EXPECT_EQ (Score()->GetTrack (0)->m_flags, trackFlags);
-    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-dialog.png");
+    if (lastMeasureSelected)
+    {
+        int firstBar = -1, lastBar = -1;
+        EXPECT_TRUE (Selection().GetMarkedBarRange (firstBar, lastBar) && firstBar == 1 && lastBar == 1)
+            << "the selection is kept";
+    }
+    else
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-dialog.png");
 
     double rate = 0.0;
     const auto sound = ReadSound (folder.getChildFile ("Two Measures.wav"), rate);
@@ -266,6 +295,9 @@ TEST_F (ExportAudioScenariosTest, TheExportDialogWritesTheWholeScore)
     EXPECT_LT (seconds, 4.0 + 5.2) << "at most the tail's 5 s more";
     EXPECT_GT (PeakDecibels (sound, rate, 0.0, 0.5), -30.0) << "the first note sounds";
 }
+
+INSTANTIATE_TEST_SUITE_P (Selections, ExportAudioDialogScenariosTest, ::testing::Values (false, true),
+                          [] (const auto& info) { return info.param ? std::string ("LastMeasureSelected") : std::string ("NothingSelected"); });
 
 namespace
 {

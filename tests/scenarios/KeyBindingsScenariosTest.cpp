@@ -41,7 +41,7 @@ namespace
                 dialog.m_cancel.triggerClick();
             });
             PressKey (m_key);
-            RunLoopUntil ([&opened] { return opened; }, 3000);
+            RunLoopUntil ([&opened] { return opened; });
             return opened;
         }
     };

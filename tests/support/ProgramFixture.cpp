@@ -13,7 +13,10 @@
 #include "commands/OpenScores.h"
 #include "commands/PlayFollower.h"
 #include "files/ScoreXmlFile.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/TToolState.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CPrintDestinations.h"
@@ -411,6 +414,15 @@ void ProgramFixture::CloseMenus()
         << "a menu stays open";
     RunLoop (100);
 }
+// The measure's own placing of the clock and the staff's of the position.
+juce::Point<int> ProgramFixture::PagePoint (int bar, int clock, int staffPos)
+{
+    CScore& score = *Score();
+    CBar& measure = *score.GetBar (bar);
+    const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
+    return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
+}
+
 
 // Press and release through the pane's own handlers.
 void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
@@ -492,7 +504,7 @@ bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
         CKSPane& pane = chooser.m_panes[choice];
         ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
     });
-    return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, 15000);
+    return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); });
 }
 
 // The dialog answered with the file destination, the path typed and Done.

@@ -169,6 +169,10 @@ protected:
     // A click (press and release) at a point of a page pane, in the pane's
     // own pixels, with modifiers and a click count.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
+    // The page pane pixel of a clock of a measure at a staff position (half
+    // spaces from the middle line, up positive) of the first staff of the
+    // measure's line.
+    static juce::Point<int> PagePoint (int bar, int clock, int staffPos);
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
     static CPagePane* PaintedPagePane (int page);

@@ -3,6 +3,8 @@
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
 
+#include <memory>
+
 namespace
 {
     // How long a wait for the screen may last: only a hang reaches it (the
@@ -76,15 +78,36 @@ void ScenarioClicks::PointerStroke (std::vector<juce::Point<int>> points, std::f
     });
 }
 
-// A stroke that stays on the component's centre.
+namespace
+{
+    // Notes that a press on a component (or a child of it) was released:
+    // by then the component has answered the click.
+    struct TReleaseWatch : juce::MouseListener
+    {
+        bool released = false;
+        void mouseUp (const juce::MouseEvent&) override { released = true; }
+    };
+}
+
+// A stroke that stays on the component's centre; the next step once the
+// component has had the release (a loaded machine hands the server's
+// events over late), or once it is gone (a click that closed its window).
 void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function<void()> next)
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
     WhenShowing (component, [safe, next] {
         if (safe == nullptr)
             return;
+        auto watch = std::make_shared<TReleaseWatch>();
+        safe->addMouseListener (watch.get(), true);
         const auto centre = safe->getScreenBounds().getCentre();
-        PointerStroke ({ centre, centre }, next);
+        PointerStroke ({ centre, centre }, [safe, watch, next] {
+            WhenTrue ([safe, watch] { return safe == nullptr || watch->released; }, [safe, watch, next] {
+                if (safe != nullptr)
+                    safe->removeMouseListener (watch.get());
+                next();
+            });
+        });
     });
 }
 

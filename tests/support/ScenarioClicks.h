@@ -33,7 +33,7 @@ namespace ScenarioClicks
     void PointerStroke (std::vector<juce::Point<int>> points, std::function<void()> next);
 
     // A click of the server's pointer on the component's centre once it
-    // shows, then the next step.
+    // shows, then the next step once the component has had the release.
     void ClickWithPointer (juce::Component& component, std::function<void()> next);
 
     // Two presses and releases of the server's pointer in quick succession
