@@ -3,33 +3,29 @@
 // export dialog drives an export (the engine's export on the file, Play
 // from Start, Stop at the end) with the track's reverb send at 0 in the
 // mixer, once in the centre and once with the track strip's pan knob
-// turned hard right. The two files are
-// read back and measured: where the note sits, how loud it is in sum, and
-// how long it takes after its note-off to fall 30 dB, against FluidSynth
-// on the same bank.
+// turned hard right. The two files are read back and measured: where the
+// note sits, how loud it is in sum, and how long it takes after its
+// note-off to fall 30 dB, against FluidSynth on the same bank.
 
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CScorePlayer.h"
-#include "audio/TapeDeckSeams.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
-#include "platform/DataFolders.h"
+#include "support/ExportScenarioFixture.h"
 #include "support/FluidSynthRender.h"
 #include "support/GMSoundsFolder.h"
 #include "support/MidiFileBytes.h"
-#include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/mixer/CBusComponent.h"
 #include "ui/mixer/CMixerView.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
+namespace GMPlayerPanRelease
+{
 namespace
 {
     // Two measures of 4/4 at 120 beats a minute for piano: C4 held through
@@ -67,12 +63,6 @@ namespace
 )";
 
     constexpr int kRate = 44100;
-
-    // A stereo file as read back.
-    struct TStereoFile
-    {
-        std::vector<float> left, right;
-    };
 
     // Levels of 10 ms windows of both channels' power, in dB.
     std::vector<double> WindowLevels (const std::vector<float>& left, const std::vector<float>& right)
@@ -134,57 +124,8 @@ namespace
         return note;
     }
 
-    class GMPlayerPanReleaseScenariosTest : public ProgramFixture
+    class GMPlayerPanReleaseScenariosTest : public ExportScenarioFixture
     {
-    protected:
-        // The set-up's bank as the program's "GM Sounds", before a score's
-        // GM Players are made; false when the set-up has none.
-        static bool LinkTheBank()
-        {
-            const auto bank = TGMSoundsFolder::InstalledBank();
-            if (! bank.existsAsFile())
-                return false;
-            const auto resources = GetSharedDataFolder ("Resources");
-            resources.createDirectory();
-            const auto target = resources.getChildFile ("GM Sounds");
-            target.deleteFile();
-            return bank.createSymbolicLink (target, true);
-        }
-
-        bool Import (const juce::File& source)
-        {
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            RunLoopUntil ([] { return Score() != nullptr; });
-            return Score() != nullptr;
-        }
-
-        // The current score exported to the file as the export dialog does
-        // it, and read back (empty when it cannot be read).
-        TStereoFile Export (const juce::File& file)
-        {
-            TStereoFile sound;
-            EXPECT_TRUE (gAudioEngine->StartAudioExport (file));
-            EXPECT_TRUE (Perform (CMD_PLAY_FROM_START));
-            EXPECT_TRUE (RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 60000));
-            if (gPlayState != 0)
-            {
-                EXPECT_TRUE (Perform (CMD_STOP));
-            }
-            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, WAIT_LIMIT_MS));
-
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-            if (reader == nullptr || reader->numChannels < 2)
-                return sound;
-            juce::AudioBuffer<float> buffer (2, static_cast<int> (reader->lengthInSamples));
-            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-            sound.left.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
-            sound.right.assign (buffer.getReadPointer (1), buffer.getReadPointer (1) + buffer.getNumSamples());
-            return sound;
-        }
     };
 }
 
@@ -248,4 +189,5 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     EXPECT_NEAR (centre.release, theirs.release, 0.1 * theirs.release)
         << "ours " << centre.release << " s, FluidSynth " << theirs.release << " s";
     EXPECT_NEAR (right.release, theirs.release, 0.1 * theirs.release);
+}
 }
