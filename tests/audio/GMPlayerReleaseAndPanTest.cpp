@@ -25,8 +25,8 @@ namespace GMPlayerReleaseAndPan
 {
 namespace
 {
-    constexpr int kRate = 44100;
-    constexpr int kBlock = 512;
+    constexpr int kNoteRate = 44100;
+    constexpr int kNoteBlock = 512;
 
     using TStereo = FluidSynthRender::TStereo;
 
@@ -61,7 +61,7 @@ namespace
         TGMSoundsFolder folder (bank);
         CGMProcessor player (0);
         EXPECT_EQ (player.GetCore().GetBankResult(), 0);
-        player.prepareToPlay (kRate, kBlock);
+        player.prepareToPlay (kNoteRate, kNoteBlock);
 
         player.addMidiEvent (0, juce::MidiMessage::controllerEvent (1, 91, 0), 0);
         player.addMidiEvent (0, juce::MidiMessage::controllerEvent (1, 93, 0), 0);
@@ -71,21 +71,21 @@ namespace
         player.addMidiEvent (0, juce::MidiMessage::noteOn (1, note.key, static_cast<juce::uint8> (note.velocity)), 0);
 
         TStereo sound;
-        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::AudioBuffer<float> buffer (2, kNoteBlock);
         juce::MidiBuffer midi;
         noteOffSample = 0;
 
-        while (sound.left.size() < static_cast<size_t> (note.total * kRate))
+        while (sound.left.size() < static_cast<size_t> (note.total * kNoteRate))
         {
-            if (noteOffSample == 0 && sound.left.size() >= static_cast<size_t> (note.held * kRate))
+            if (noteOffSample == 0 && sound.left.size() >= static_cast<size_t> (note.held * kNoteRate))
             {
                 noteOffSample = sound.left.size();
                 player.addMidiEvent (0, juce::MidiMessage::noteOff (1, note.key), 0);
             }
 
             player.processBlock (buffer, midi);
-            sound.left.insert (sound.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-            sound.right.insert (sound.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kBlock);
+            sound.left.insert (sound.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kNoteBlock);
+            sound.right.insert (sound.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kNoteBlock);
         }
 
         return sound;
@@ -119,11 +119,11 @@ namespace
     // -1 when it never does.
     double ReleaseToMinus40 (const TStereo& sound, size_t noteOff, size_t window)
     {
-        const double held = SumLevel (sound, noteOff - kRate / 10, kRate / 10);
+        const double held = SumLevel (sound, noteOff - kNoteRate / 10, kNoteRate / 10);
 
         for (size_t at = noteOff; at + window <= sound.left.size(); at += window)
             if (SumLevel (sound, at, window) < held - 40.0)
-                return static_cast<double> (at + window - noteOff) / kRate;
+                return static_cast<double> (at + window - noteOff) / kNoteRate;
 
         return -1.0;
     }
@@ -136,8 +136,8 @@ namespace
 
     TPlacement Placement (const TStereo& sound, double from, double to)
     {
-        const auto first = static_cast<size_t> (from * kRate);
-        const auto count = static_cast<size_t> ((to - from) * kRate);
+        const auto first = static_cast<size_t> (from * kNoteRate);
+        const auto count = static_cast<size_t> ((to - from) * kNoteRate);
         return { SoundAnalysis::DecibelsRms (sound.left, first, count), SoundAnalysis::DecibelsRms (sound.right, first, count),
                  SumLevel (sound, first, count) };
     }
@@ -256,7 +256,7 @@ TEST_F (GMPlayerReleaseAndPanTest, BuiltBankMatchesFluidSynth)
         std::string error;
         const TStereo theirs = FluidSynthRender::Render (juce::File (bank.Path()), NoteFile (note), error);
         ASSERT_TRUE (error.empty()) << error;
-        const double yardstick = ReleaseToMinus40 (theirs, static_cast<size_t> (note.held * kRate), 100);
+        const double yardstick = ReleaseToMinus40 (theirs, static_cast<size_t> (note.held * kNoteRate), 100);
         EXPECT_NEAR (ours, yardstick, 0.1 * yardstick) << "ours " << ours << " s, FluidSynth " << yardstick << " s";
     }
 
@@ -324,11 +324,11 @@ TEST_F (GMPlayerReleaseAndPanTest, InstalledBanksMatchFluidSynth)
             const TNote held { v.program, v.key, 100, -1, 1.0, 3.5 };
             size_t noteOff = 0;
             const TStereo played = RenderHere (bank, held, noteOff);
-            const double ours = ReleaseToMinus40 (played, noteOff, kRate / 100);
+            const double ours = ReleaseToMinus40 (played, noteOff, kNoteRate / 100);
             std::string error;
             const TStereo theirs = FluidSynthRender::Render (bank, NoteFile (held), error);
             ASSERT_TRUE (error.empty()) << error;
-            const double yardstick = ReleaseToMinus40 (theirs, static_cast<size_t> (held.held * kRate), kRate / 100);
+            const double yardstick = ReleaseToMinus40 (theirs, static_cast<size_t> (held.held * kNoteRate), kNoteRate / 100);
             EXPECT_NEAR (ours, yardstick, 0.1 * yardstick) << "ours " << ours << " s, FluidSynth " << yardstick << " s";
 
             std::vector<TPlacement> mine, fluid;
