@@ -15,9 +15,11 @@
 #include "support/FluidSynthRender.h"
 #include "support/GMSoundsFolder.h"
 #include "support/MidiFileBytes.h"
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 #include "ui/mixer/CBusComponent.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/palettes/CMixerTools.h"
 
 #include <gtest/gtest.h>
 
@@ -189,5 +191,47 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     EXPECT_NEAR (centre.release, theirs.release, 0.1 * theirs.release)
         << "ours " << centre.release << " s, FluidSynth " << theirs.release << " s";
     EXPECT_NEAR (right.release, theirs.release, 0.1 * theirs.release);
+}
+
+// The tool panel's pan knob dragged up to hard right with the mouse, on the
+// imported track whose voices share channel 1: every voice of the channel
+// takes the pan, and the export is panned (when only the current voice took
+// it, playback set the channel up from the track's last voice, centred;
+// the window is written as scenario-tool-panel-pan.png).
+TEST_F (GMPlayerPanReleaseScenariosTest, TheToolPanelsPanKnobPansTheExport)
+{
+    if (! LinkTheBank())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    const auto source = m_root.getChildFile ("Held C4.xml");
+    ASSERT_TRUE (source.replaceWithText (HELD_C4));
+    ASSERT_TRUE (Import (source));
+    ASSERT_NE (gMixerTools, nullptr);
+
+    // 150 pixels up is more than the knob's whole range.
+    auto& knob = gMixerTools->m_pan;
+    const auto middle = knob.getLocalBounds().getCentre();
+    const auto up = middle - juce::Point<int> (0, 150);
+    knob.mouseDown (MouseEvents::At (knob, middle, juce::ModifierKeys::leftButtonModifier));
+    knob.mouseDrag (MouseEvents::At (knob, up, juce::ModifierKeys::leftButtonModifier, 1, middle));
+    knob.mouseUp (MouseEvents::At (knob, up, {}, 1, middle));
+    const CTrack& track = *Score()->GetTrack (0);
+    ASSERT_EQ (track.m_voices[0].pan, 127);
+    for (const TTrackVoice& voice : track.m_voices)
+    {
+        if (voice.deviceId == track.m_voices[0].deviceId && voice.channel == track.m_voices[0].channel)
+        {
+            EXPECT_EQ (voice.pan, 127);
+        }
+    }
+
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-pan.png");
+
+    const auto sound = Export (m_root.getChildFile ("Tool Panel Right.wav"));
+    const THeldNote right = Measure (sound.left, sound.right);
+    ASSERT_GE (right.onset, 0.0) << "the note sounds";
+    // The player's reverb (its send left as the import set it) still
+    // reaches the left side.
+    EXPECT_LT (right.left, right.right - 15.0) << "left " << right.left << " dB, right " << right.right << " dB";
 }
 }
