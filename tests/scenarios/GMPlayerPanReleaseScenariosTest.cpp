@@ -7,6 +7,7 @@
 // note sits, how loud it is in sum, and how long it takes after its
 // note-off to fall 30 dB, against FluidSynth on the same bank.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "model/items/CTrack.h"
@@ -206,7 +207,13 @@ TEST_F (GMPlayerPanReleaseScenariosTest, TheToolPanelsPanKnobPansTheExport)
     const auto source = m_root.getChildFile ("Held C4.xml");
     ASSERT_TRUE (source.replaceWithText (HELD_C4));
     ASSERT_TRUE (Import (source));
-    ASSERT_NE (gMixerTools, nullptr);
+    if (gMixerTools == nullptr || ! gMixerTools->isShowing())
+    {
+        ASSERT_TRUE (Perform (CMD_TOOL_PANEL));
+    }
+    // The panel slides in; the knob is turned once it stands.
+    ASSERT_TRUE (RunLoopUntil ([] { return gMixerTools != nullptr && gMixerTools->isShowing() && gSlidingPanel == nullptr; }))
+        << "the tool panel's mixer box";
 
     // 150 pixels up is more than the knob's whole range.
     auto& knob = gMixerTools->m_pan;
