@@ -54,6 +54,8 @@ namespace
     constexpr double TAIL_LIMIT_SECONDS = 5.0;
     constexpr juce::uint32 TAIL_WAIT_MS = 20000;
     constexpr int TAIL_DONE_POLL_MS = 5;
+    // How often an offline export looks for its playback to begin.
+    constexpr int START_POLL_MS = 1;
     constexpr int BARS_PACKED_AHEAD = 2;
     constexpr int PLAY_BLOCK_FALLBACK = 512;
 
@@ -250,6 +252,15 @@ void CAudioEngine::run()
         if (m_tailDone.load())
         {
             wait (TAIL_DONE_POLL_MS);
+            continue;
+        }
+
+        // The file starts with the score: until its playback begins no block
+        // is rendered, or the file would open on as much silence as the
+        // message thread takes to start it (from a few ms to over a second).
+        if (! scorePlayed && ! gPlaying.load() && ! m_tailAsked.load())
+        {
+            wait (START_POLL_MS);
             continue;
         }
 

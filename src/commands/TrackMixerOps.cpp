@@ -147,16 +147,30 @@ namespace
         }
     }
 
-    // Sets a controller of the voice (-1 all) and sends it.
+    // Sets a controller of the voice (-1 all) and sends it. The track's
+    // other voices on the voice's device and channel take the value without
+    // sending it again: a channel has one such controller, and playback sets
+    // each channel up from its last voice, so a voice left behind would undo
+    // the change at the next start.
     void SetVoiceController (CTrack& track, int voice, int controller, int value)
     {
+        const TTrackVoice* chosen = voice >= 0 && voice < CTrack::NUM_VOICES ? &track.m_voices[voice] : nullptr;
+        const auto sharesChannel = [chosen] (const TTrackVoice& other) {
+            return chosen != nullptr && other.deviceId == chosen->deviceId && other.channel == chosen->channel
+                && other.port == chosen->port;
+        };
         for (int v = 0; v < CTrack::NUM_VOICES; ++v)
-            if (voice == -1 || voice == v)
-                if (std::int8_t* field = ControllerField (track.m_voices[v], controller))
-                {
-                    *field = static_cast<std::int8_t> (std::clamp (value, -1, 127));
+        {
+            const bool own = voice == -1 || voice == v;
+            if (! own && ! sharesChannel (track.m_voices[v]))
+                continue;
+            if (std::int8_t* field = ControllerField (track.m_voices[v], controller))
+            {
+                *field = static_cast<std::int8_t> (std::clamp (value, -1, 127));
+                if (own)
                     SendController (track, v, controller, value);
-                }
+            }
+        }
     }
 
     void SetVoicePatch (CTrack& track, int voice, int patch)

@@ -1,5 +1,6 @@
 #include "synth/MSynCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -50,17 +51,13 @@ const MSynCurves::TTables& MSynCurves::Tables()
             t.volume[i] = Centibels (x * x / 16129.0);
         }
 
-        for (int c = 0; c <= 126; ++c)
+        // Constant power: a note keeps its loudness wherever it is placed.
+        for (size_t q = 0; q < t.panLeft.size(); ++q)
         {
-            const double a = std::cos (c * M_PI / 252.0);
-            const double d = 1.0 - c / 126.0;
-            const double w = c <= 63 ? 0.2 + 0.35 * c / 63.0 : 0.55 + 0.45 * (c - 63) / 63.0;
-            const std::int16_t v = Centibels (a - (a - d) * w);
-            t.panLeft[static_cast<size_t> (c + 1)] = v;
-            t.panRight[static_cast<size_t> (127 - c)] = v;
+            const double angle = static_cast<double> (q) / 1000.0 * M_PI / 2.0;
+            t.panLeft[q] = Centibels (std::cos (angle));
+            t.panRight[q] = Centibels (std::sin (angle));
         }
-        t.panLeft[0] = t.panLeft[1];
-        t.panRight[0] = t.panRight[1];
         return t;
     }();
     return tables;
@@ -90,16 +87,22 @@ int MSynCurves::Volume (int i)
     return Tables().volume[static_cast<size_t> (CurveIndex (i))];
 }
 
-// PL[p].
-int MSynCurves::PanLeft (int pan)
+// 1..127 onto -500..500 with 64 at 0.
+int MSynCurves::PanPosition (int pan)
 {
-    return Tables().panLeft[static_cast<size_t> (CurveIndex (pan))];
+    return (std::clamp (pan, 1, 127) - 64) * 500 / 63;
 }
 
-// PR[p].
-int MSynCurves::PanRight (int pan)
+// The left side's attenuation at the position.
+int MSynCurves::PanLeft (int position)
 {
-    return Tables().panRight[static_cast<size_t> (CurveIndex (pan))];
+    return Tables().panLeft[static_cast<size_t> (std::clamp (position, -500, 500) + 500)];
+}
+
+// The right side's attenuation at the position.
+int MSynCurves::PanRight (int position)
+{
+    return Tables().panRight[static_cast<size_t> (std::clamp (position, -500, 500) + 500)];
 }
 
 // The drum key's reverb level.

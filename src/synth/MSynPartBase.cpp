@@ -11,6 +11,11 @@ namespace
 {
     constexpr int kSilence = 960;   // cB
 
+    // What each output takes off every note besides its place in the pan
+    // law: a centred note (30 cB a side under constant power) stays 105 cB
+    // under each output, the level the mixes made with this player have.
+    constexpr int kPanShare = 75;   // cB
+
     // A sum of attenuations, never past silence.
     int Capped (int centibels)
     {
@@ -94,16 +99,17 @@ void MSynPartBase::UpdatePan()
     UpdatePanAt (std::clamp (m_pMidi->GetMasterPan() + m_pMidi->GetControllerValue (10) - 64, 1, 127));
 }
 
-// Each output of the part's pair gets the volume and its side of the pan
-// law; outputs of the other pair are silent.
+// Each output of the part's pair gets the volume and the part's pan share;
+// outputs of the other pair are silent. The voices place their notes at
+// the sum of this position and their region's (one constant-power law, so
+// that a bank's panned zones and controller 10 add as positions do).
 void MSynPartBase::UpdatePanAt (int pan)
 {
+    m_info.panPosition = MSynCurves::PanPosition (pan);
+
     for (int bus = 0; bus < 2; ++bus)
-    {
-        const int side = bus == 0 ? MSynCurves::PanLeft (pan) : MSynCurves::PanRight (pan);
-        m_info.busAttenuation[static_cast<size_t> (bus)] = bus / 2 == m_outputPair ? Capped (m_volumeAttenuation + side)
+        m_info.busAttenuation[static_cast<size_t> (bus)] = bus / 2 == m_outputPair ? Capped (m_volumeAttenuation + kPanShare)
                                                                                   : kSilence;
-    }
 }
 
 // L[CC 91] + L[master reverb level] + volume + 260, or silence when off.

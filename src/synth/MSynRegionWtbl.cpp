@@ -45,12 +45,6 @@ namespace
         return table;
     }
 
-    // Centibels of a pan side's share x of the power-free linear split.
-    int PanAttenuation (double share)
-    {
-        return share < 0.00001 ? 960 : static_cast<int> (-200.0 * std::log10 (share));
-    }
-
     // An envelope from the bank's eight generators starting at first.
     MSynRegionWtbl::TEnvelope EnvelopeFrom (const int* g, int first, int keyToHold, int keyToDecay)
     {
@@ -154,8 +148,7 @@ int MSynRegionWtbl::Fill (const int* g, const int* inst, const TWtblSampleHeader
     m_scaleTuning = g[kGenScaleTuning];
     m_rootKey = g[kGenRootKey] != -1 ? g[kGenRootKey] : (sample.originalKey < 128 ? sample.originalKey : 255);
 
-    m_panLeft = PanAttenuation ((1000 - g[kGenPan]) / 2000.0);
-    m_panRight = PanAttenuation ((1000 + g[kGenPan]) / 2000.0);
+    m_pan = std::clamp (g[kGenPan], -500, 500);
     m_attenuation = g[kGenAttenuation] * 4 / 10;
     m_exclusiveClass = g[kGenExclusiveClass];
     return 0;

@@ -108,8 +108,7 @@ public:
     int m_tuning = 0;                   // cents
 
     int m_attenuation = 0;              // cB
-    int m_panLeft = 60;                 // cB
-    int m_panRight = 60;                // cB
+    int m_pan = 0;                      // -500 (left) .. 500 (right), tenths of a percent
     int m_reverbAttenuation = 0;        // cB
     int m_chorusAttenuation = 0;        // cB
 

@@ -29,7 +29,7 @@ struct MSynVoiceInfo
     int filterMask = 7;
     int velocity = 127;             // after the part's velocity curve
     int velocityAttenuation = 0;    // cB
-    std::array<int, 4> busAttenuation {};  // cB: left, right, reverb send, chorus send
+    std::array<int, 4> busAttenuation {};  // cB: left, right (before the pan law), reverb send, chorus send
     int reserved = 0;
     int keyShift = 0;               // semitones, -24..24
     int pitchOffset = 0;            // cents: bend, tuning and master tune
@@ -42,4 +42,5 @@ struct MSynVoiceInfo
     int filterAttackOffset = 0, filterDecayOffset = 0, filterSustainOffset = 0, filterReleaseOffset = 0;
     int modulation = 0;             // CC 1
     int vibratoRateOffset = 0, vibratoDepthOffset = 0, vibratoDelayOffset = 0;
+    int panPosition = 0;            // -500 (left) .. 500 (right), tenths of a percent: CC 10 and master pan
 };

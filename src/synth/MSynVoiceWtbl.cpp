@@ -1,11 +1,13 @@
 #include "synth/MSynVoiceWtbl.h"
 
+#include "synth/MSynCurves.h"
 #include "synth/MSynRegionWtbl.h"
 #include "synth/MSynVoiceInfo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <emmintrin.h>
 #include <vector>
 
@@ -225,11 +227,27 @@ int MSynVoiceWtbl::NoteOff (const MSynVoiceInfo* owner, int force)
     return MSynVoice::NoteOff (owner, force);
 }
 
-// GS attack time: the curve step of the timecents, moved by the offset.
+// The bank's own time, exactly as its timecents give it, moved by the
+// part's GS offset as far as two steps of the GS time curve per unit move
+// a time. Rounding the time itself down to a step of that curve would cut
+// up to a seventh off a bank's attacks, decays and releases.
+int MSynVoiceWtbl::OffsetSamples (int offset, int timecents) const
+{
+    const int exact = m_pTables->T (timecents);
+
+    if (offset == 0)
+        return exact;
+
+    const int j = m_pTables->GI (timecents);
+    const std::int64_t from = std::max (m_pTables->G (j), 1);
+    const std::int64_t to = m_pTables->G (std::clamp (j + 2 * offset, 0, 127));
+    return static_cast<int> (std::min<std::int64_t> (exact * to / from, std::numeric_limits<int>::max()));
+}
+
+// Attack time: the bank's, moved by the part's offset.
 int MSynVoiceWtbl::AttackSamples (int offset, int timecents, int scale, int velocity) const
 {
-    const int t = timecents + ((scale * velocity) >> 7);
-    return m_pTables->G (std::clamp (m_pTables->GI (t) + 2 * offset, 0, 127));
+    return OffsetSamples (offset, timecents + ((scale * velocity) >> 7));
 }
 
 // Key-scaled hold time in samples.
@@ -243,12 +261,11 @@ int MSynVoiceWtbl::HoldSamples (int timecents, int keyScale, int key) const
 int MSynVoiceWtbl::DecaySamples (int offset, int timecents, int keyScale, int key, int sustain, int full) const
 {
     const int t = std::clamp (timecents + ((keyScale * key) >> 7), -32768, 32767);
-    const int j = std::clamp (m_pTables->GI (t) + 2 * offset, 0, 127);
 
     if (sustain == 0 || full == 0)
         return m_pTables->T (MSynVoiceTables::kMinTimecents);
 
-    return static_cast<int> (static_cast<std::int64_t> (m_pTables->G (j)) * std::min (sustain, full) / full);
+    return static_cast<int> (static_cast<std::int64_t> (OffsetSamples (offset, t)) * std::min (sustain, full) / full);
 }
 
 // The part gives no sustain offsets: the region's level stands.
@@ -260,12 +277,10 @@ int MSynVoiceWtbl::SustainLevel (int, int level, int, int) const
 // Release time in proportion to the distance still to go.
 int MSynVoiceWtbl::ReleaseSamples (int offset, int timecents, int distance, int full) const
 {
-    const int j = std::clamp (m_pTables->GI (timecents) + 2 * offset, 0, 127);
-
     if (distance == 0 || full == 0)
         return m_pTables->T (MSynVoiceTables::kMinTimecents);
 
-    return static_cast<int> (static_cast<std::int64_t> (m_pTables->G (j)) * std::min (distance, full) / full);
+    return static_cast<int> (static_cast<std::int64_t> (OffsetSamples (offset, timecents)) * std::min (distance, full) / full);
 }
 
 // Pitch, sample position, glide, pitch envelope and LFOs for a new note.
@@ -376,14 +391,16 @@ void MSynVoiceWtbl::StartVolume()
     }
 }
 
-// Bus levels: the part's attenuation, the region's pan or send, at most 960 cB.
+// Bus levels: the part's attenuation, the pan law at the sum of the part's
+// and the region's positions or the send, at most 960 cB.
 void MSynVoiceWtbl::UpdateLevels (const MSynVoiceInfo* owner)
 {
     if (! Takes (owner) || m_pRegion == nullptr)
         return;
 
-    const std::array<int, 4> added { m_pRegion->m_panLeft, m_pRegion->m_panRight, m_pRegion->m_reverbAttenuation + 60,
-                                     m_pRegion->m_chorusAttenuation + 60 };
+    const int position = std::clamp (owner->panPosition + m_pRegion->m_pan, -500, 500);
+    const std::array<int, 4> added { MSynCurves::PanLeft (position), MSynCurves::PanRight (position),
+                                     m_pRegion->m_reverbAttenuation + 60, m_pRegion->m_chorusAttenuation + 60 };
 
     for (size_t i = 0; i < m_busAttenuation.size(); ++i)
         m_busAttenuation[i] = std::clamp (owner->busAttenuation[i] + added[i], 0, 960) * 8;
@@ -560,21 +577,26 @@ void MSynVoiceWtbl::ReleaseFilter()
                          m_pRegion->m_modEnvToCutoff);
 }
 
-// The volume fades to silence, never faster than 15 ms.
+// The volume fades to silence at the bank's rate (960 cB over the release
+// time), never faster than 15 ms. The way to go is the envelope's own,
+// from its level to its silence: the note's attenuation (the envelope's
+// offset: initial attenuation and velocity) shortens neither the time nor
+// the way, or a quiet note would fall faster than a loud one.
 void MSynVoiceWtbl::ReleaseVolume()
 {
     const int output = m_pVolumeEnvelope->GetOutput();
-    const int levelCb = output / 8;
+    const int offset = m_pVolumeEnvelope->GetOffset();
 
-    if (levelCb > 960)
+    if (output / 8 > 960)
     {
         m_state = kIdle;
         return;
     }
 
-    const int samples = std::max ({ ReleaseSamples (m_pOwner->volumeReleaseOffset, m_pRegion->m_volEnv.release, 960 - levelCb, 960),
+    const int level = std::clamp (output - offset, 0, kSilence);
+    const int samples = std::max ({ ReleaseSamples (m_pOwner->volumeReleaseOffset, m_pRegion->m_volEnv.release, (kSilence - level) / 8, 960),
                                     m_ms15, 1 });
-    m_pVolumeEnvelope->Ramp (output - m_pVolumeEnvelope->GetOffset(), kSilence, m_pVolumeEnvelope->GetOffset(), samples);
+    m_pVolumeEnvelope->Ramp (level, kSilence, offset, samples);
     m_pVolumeEnvelope->SetReleaseLength (samples);
     m_state = kReleased;
 }

@@ -70,4 +70,6 @@ private:
     void Play (int n, bool varying, int constantPitch);
     // A release ramp of an envelope back to its start.
     void ReleaseEnvelope (MEftTrnEg& envelope, int releaseOffset, int releaseTime, int depth);
+    // The bank's time in samples, moved by the part's GS offset.
+    int OffsetSamples (int offset, int timecents) const;
 };

@@ -60,7 +60,7 @@ namespace
             case 9: return std::clamp (value, 0, 960);
             case 13: return std::clamp (value, -960, 960);
             case 15: case 16: case 29: return std::clamp (value, 0, 1000);
-            case 17: return std::clamp (value, -1000, 1000);
+            case 17: return std::clamp (value, -500, 500);
             case 21: case 23: case 25: case 27: case 33: case 35: return std::clamp (value, -12000, 5000);
             case 22: case 24: return std::clamp (value, -16000, 4500);
             case 26: case 28: case 30: case 34: case 36: case 38: return std::clamp (value, -12000, 8000);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -129,7 +130,10 @@ TEST_F (GMPlayerSoundTest, DrumsSoundAndStop)
 {
     Send (juce::MidiMessage::noteOn (10, 42, static_cast<juce::uint8> (100)));
     Play (0.3);
-    EXPECT_GT (SoundAnalysis::DecibelsRms (m_left, 0, kRate / 20), -40.0) << "closed hi-hat";
+    // the bank places the hi-hat right of centre
+    EXPECT_GT (std::max (SoundAnalysis::DecibelsRms (m_left, 0, kRate / 20), SoundAnalysis::DecibelsRms (m_right, 0, kRate / 20)),
+               -40.0)
+        << "closed hi-hat";
 
     Send (juce::MidiMessage::noteOn (10, 49, static_cast<juce::uint8> (110)));
     Play (0.2);

@@ -247,7 +247,8 @@ TEST_F (TrackMixerOpsTest, SoloAndMuteWithAPartShown)
 }
 
 // A setting of a track that shares device and channel with another reaches
-// the other; the part's twin takes it too.
+// the other, and the track's own voices on that channel; the part's twin
+// takes it too.
 TEST_F (TrackMixerOpsTest, VolumeIsSharedByChannel)
 {
     m_main.GetTrack (1)->SetVoiceChannel (-1, 0);
@@ -255,6 +256,21 @@ TEST_F (TrackMixerOpsTest, VolumeIsSharedByChannel)
     EXPECT_EQ (m_main.GetTrack (0)->GetVoiceVolume (0), 90);
     EXPECT_EQ (m_main.GetTrack (1)->GetVoiceVolume (0), 90) << "same device and channel";
     EXPECT_EQ (m_main.GetTrack (2)->GetVoiceVolume (0), 100);
+
+    // The track's own voices on the voice's device and channel take it too
+    // (playback sets a channel up from its last voice), sent once, for the
+    // voice set; a voice on another channel keeps its own.
+    CTrack& own = *m_main.GetTrack (2);
+    own.SetVoiceChannel (-1, 3);
+    own.SetVoiceChannel (5, 6);
+    const int otherPan = own.GetVoicePan (5);
+    int sends = 0;
+    gMixerLinks.sendController = [&sends] (const CTrack&, int, int, int) { ++sends; };
+    SetTrackController (2, 1, 10, 100);
+    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+        EXPECT_EQ (own.GetVoicePan (v), v == 5 ? otherPan : 100) << "voice " << v;
+    EXPECT_EQ (sends, 1);
+    gMixerLinks.sendController = nullptr;
 
     m_main.ShowPart (3, false);
     SetTrackPan (0, 20);

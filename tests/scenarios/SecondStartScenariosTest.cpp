@@ -16,6 +16,7 @@
 #include "support/ProgramProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
+#include "ui/controls/CDialog.h"
 
 #include <gtest/gtest.h>
 

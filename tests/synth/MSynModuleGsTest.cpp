@@ -81,14 +81,8 @@ namespace
 // the attenuation curves in cB at the values the parts read most
 TEST (MSynCurvesTest, CurvesHoldTheirValues)
 {
-    const struct { int i, linear, velocity, left, right; } rows[] = {
-        { 0, 960, 960, 0, 960 },
-        { 1, 420, 841, 0, 960 },
-        { 32, 119, 239, 12, 112 },
-        { 64, 59, 119, 45, 45 },
-        { 96, 24, 48, 112, 12 },
-        { 100, 20, 41, 125, 10 },
-        { 127, 0, 0, 960, 0 },
+    const struct { int i, linear, velocity; } rows[] = {
+        { 0, 960, 960 }, { 1, 420, 841 }, { 32, 119, 239 }, { 64, 59, 119 }, { 96, 24, 48 }, { 100, 20, 41 }, { 127, 0, 0 },
     };
 
     for (const auto& r : rows)
@@ -96,9 +90,22 @@ TEST (MSynCurvesTest, CurvesHoldTheirValues)
         EXPECT_EQ (MSynCurves::Linear (r.i), r.linear) << r.i;
         EXPECT_EQ (MSynCurves::Velocity (r.i), r.velocity) << r.i;
         EXPECT_EQ (MSynCurves::Volume (r.i), r.velocity) << r.i;
-        EXPECT_EQ (MSynCurves::PanLeft (r.i), r.left) << r.i;
-        EXPECT_EQ (MSynCurves::PanRight (r.i), r.right) << r.i;
     }
+
+    // pan values become positions of the constant-power law: 30 cB a side
+    // at the centre, silence on the far side at the ends
+    const struct { int pan, position, left, right; } pans[] = {
+        { 0, -500, 0, 960 }, { 1, -500, 0, 960 }, { 32, -253, 6, 84 }, { 64, 0, 30, 30 }, { 96, 253, 84, 6 }, { 127, 500, 960, 0 },
+    };
+
+    for (const auto& p : pans)
+    {
+        EXPECT_EQ (MSynCurves::PanPosition (p.pan), p.position) << p.pan;
+        EXPECT_EQ (MSynCurves::PanLeft (p.position), p.left) << p.pan;
+        EXPECT_EQ (MSynCurves::PanRight (p.position), p.right) << p.pan;
+    }
+    EXPECT_EQ (MSynCurves::PanLeft (-900), 0) << "positions are kept inside the table";
+    EXPECT_EQ (MSynCurves::PanRight (900), 0);
 
     EXPECT_EQ (MSynCurves::RhythmReverb (42), 31);
     EXPECT_EQ (MSynCurves::RhythmReverb (32), 0);
@@ -162,25 +169,28 @@ TEST_F (MSynModuleGsTest, LevelsFollowVolumePanAndSends)
     const MSynVoiceInfo& info = part.GetInfo();
     Controller (0, 7, 127);
 
-    const struct { int pan, left, right; } pans[] = {
-        { 1, 0, 960 }, { 0, 0, 960 }, { 32, 12, 112 }, { 64, 45, 45 }, { 96, 112, 12 }, { 127, 960, 0 },
+    // the outputs take the volume and the pan share; the position goes to
+    // the voices, which add their region's
+    const struct { int pan, position; } pans[] = {
+        { 1, -500 }, { 0, -500 }, { 32, -253 }, { 64, 0 }, { 96, 253 }, { 127, 500 },
     };
     for (const auto& p : pans)
     {
         Controller (0, 10, p.pan);
-        EXPECT_EQ (info.busAttenuation[0], p.left) << p.pan;
-        EXPECT_EQ (info.busAttenuation[1], p.right) << p.pan;
+        EXPECT_EQ (info.panPosition, p.position) << p.pan;
+        EXPECT_EQ (info.busAttenuation[0], 75) << p.pan;
+        EXPECT_EQ (info.busAttenuation[1], 75) << p.pan;
     }
 
     Controller (0, 10, 64);
     m_module.SetMasterPan (0, 127);
-    EXPECT_EQ (info.busAttenuation[0], 960) << "master pan and controller 10 add around 64";
+    EXPECT_EQ (info.panPosition, 500) << "master pan and controller 10 add around 64";
 
     m_module.SetMasterPan (0, 64);
     Controller (0, 7, 64);
     Controller (0, 11, 100);
     EXPECT_EQ (part.GetVolumeAttenuation(), 119 + 0 + 41);
-    EXPECT_EQ (info.busAttenuation[0], 160 + 45);
+    EXPECT_EQ (info.busAttenuation[0], 160 + 75);
 
     // L[CC 91] + L[master reverb level] + volume + 260, capped at silence;
     // chorus the same with -60.
@@ -201,18 +211,18 @@ TEST_F (MSynModuleGsTest, LevelsFollowVolumePanAndSends)
     // Pan 0 (only a GS data set stores it) places every note at random
     // within 1..126.
     part.SetPan (0);
-    std::set<int> lefts;
+    std::set<int> positions;
     for (int note = 0; note < 20; ++note)
     {
         Send (0x90, 60, 100);
         bool found = false;
         for (int p = 1; p <= 126; ++p)
-            found |= info.busAttenuation[0] == std::min (160 + MSynCurves::PanLeft (p), 960)
-                  && info.busAttenuation[1] == std::min (160 + MSynCurves::PanRight (p), 960);
-        EXPECT_TRUE (found) << info.busAttenuation[0] << " " << info.busAttenuation[1];
-        lefts.insert (info.busAttenuation[0]);
+            found |= info.panPosition == MSynCurves::PanPosition (p);
+        EXPECT_TRUE (found) << info.panPosition;
+        EXPECT_EQ (info.busAttenuation[0], 160 + 75);
+        positions.insert (info.panPosition);
     }
-    EXPECT_GT (lefts.size(), 5u);
+    EXPECT_GT (positions.size(), 5u);
     Controller (0, 120, 0);
     Controller (0, 10, 64);
 

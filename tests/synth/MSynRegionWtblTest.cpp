@@ -83,18 +83,14 @@ TEST (MSynRegionWtblTest, ConvertsGeneratorsToVoiceUnits)
           {}, [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_cutoff, -6); } },
         { "initial attenuation 1440 is 576 cB", { plainPreset }, { InstrumentZone ({ Gen (kGenAttenuation, 1440) }) }, {},
           [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_attenuation, 576); } },
-        { "pan 0 is 60 cB each side", { plainPreset }, { InstrumentZone ({ Gen (kGenPan, 0) }) }, {},
-          [] (const MSynRegionsWtbl& r)
-          {
-              EXPECT_EQ (Only (r).m_panLeft, 60);
-              EXPECT_EQ (Only (r).m_panRight, 60);
-          } },
-        { "pan -1000 is all left", { plainPreset }, { InstrumentZone ({ Gen (kGenPan, -1000) }) }, {},
-          [] (const MSynRegionsWtbl& r)
-          {
-              EXPECT_EQ (Only (r).m_panLeft, 0);
-              EXPECT_EQ (Only (r).m_panRight, 960);
-          } },
+        { "pan 0 is the centre", { plainPreset }, { InstrumentZone ({ Gen (kGenPan, 0) }) }, {},
+          [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_pan, 0); } },
+        { "pan -500 is all left (tenths of a percent)", { plainPreset }, { InstrumentZone ({ Gen (kGenPan, -500) }) }, {},
+          [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_pan, -500); } },
+        { "pan -1000 is held at all left", { plainPreset }, { InstrumentZone ({ Gen (kGenPan, -1000) }) }, {},
+          [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_pan, -500); } },
+        { "the preset's pan 300 moves the instrument's 400 to all right", { PresetZone ({ Gen (kGenPan, 300) }) },
+          { InstrumentZone ({ Gen (kGenPan, 400) }) }, {}, [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_pan, 500); } },
         { "a sample recorded at 22050 Hz is tuned -1200 cents", { plainPreset }, { plainInstrument },
           [] (TSample& s) { s.rate = 22050; }, [] (const MSynRegionsWtbl& r) { EXPECT_EQ (Only (r).m_tuning, -1200); } },
         { "a sample rate of 0 is taken as the output rate", { plainPreset }, { plainInstrument },
