@@ -108,6 +108,27 @@ void CControllerRamps::SetLevel (const TKey& key, int tick, int value, int soft,
     m_levels.push_back ({ key, tick, value, soft, softTick });
 }
 
+// The same choice Begin makes, for a moment just before the tick.
+int CControllerRamps::LevelBefore (const TKey& key, int tick) const
+{
+    int value = -1, at = std::numeric_limits<int>::min();
+    for (const TRamp& ramp : m_ramps)
+        if (ramp.key == key && ramp.id != 0)
+            for (const auto& [stepTick, stepValue] : ramp.steps)
+                if (stepTick < tick && stepTick >= at)
+                {
+                    value = stepValue;
+                    at = stepTick;
+                }
+    for (const TLevel& level : m_levels)
+        if (level.key == key && level.tick < tick && level.tick >= at)
+        {
+            value = level.soft >= 0 && level.softTick < tick ? level.soft : level.value;
+            at = level.tick;
+        }
+    return value;
+}
+
 // The kept steps follow the events: what is cut is no longer reached.
 void CControllerRamps::CutSteps (std::int32_t id, int fromTick)
 {

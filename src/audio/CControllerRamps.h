@@ -62,6 +62,10 @@ public:
     // that begins on the accent begins from the soft level when the accent
     // has been held.
     void SetLevel (const TKey& key, int tick, int value, int soft = -1, int softTick = 0);
+    // The level in force on a controller just before a tick: the latest
+    // dynamic or step of its ramp before it (a dynamic's soft level once it
+    // has fallen back); -1 none.
+    int LevelBefore (const TKey& key, int tick) const;
     // Leaves out a ramp's steps from a tick on (a dynamic or a jump ended it).
     void CutSteps (std::int32_t id, int fromTick);
     // The ramp of a controller that began before a tick and still has steps

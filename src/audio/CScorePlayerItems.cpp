@@ -30,6 +30,18 @@
 #include "notation/TNoteMark.h"
 
 #include <algorithm>
+#include <string_view>
+
+// sf, sfz, fz, sffz, rf and rfz: a stress on one note, after which the
+// music goes on at the level it was at.
+static bool IsOneNoteAccent (int index)
+{
+    const CDynamic::TMark* mark = CDynamic::GetMark (index);
+    if (mark == nullptr)
+        return false;
+    const std::string_view name = mark->name;
+    return name == "sf" || name == "sfz" || name == "fz" || name == "sffz" || name == "rf" || name == "rfz";
+}
 
 // Whether a playback record asks for anything beyond its offsets.
 static bool RecordSetsAnything (const TPlayback& record)
@@ -162,8 +174,9 @@ bool CScorePlayerItems::PackTempo (CBarItem& item)
 }
 
 // Velocity dynamics set the voices' level from their slot on; controller
-// dynamics send their value once per channel (and fall back to their soft
-// level 130 ticks later for the accents that do). A dynamic is the level
+// dynamics send their value once per channel (and, 130 ticks later, the
+// accents fall back: fp and the like to the track's soft level, sf and the
+// like to the level they found). A dynamic is the level
 // from where it stands: a hairpin still running there ends, and one that
 // begins on it begins from its value.
 bool CScorePlayerItems::PackDynamic (CBarItem& item)
@@ -213,8 +226,13 @@ bool CScorePlayerItems::PackDynamic (CBarItem& item)
             return false;
         const auto sv = static_cast<size_t> (v);
         const CControllerRamps::TKey key { state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F };
+        // An accent of one note (sf, sfz, fz, sffz, rf, rfz) returns to the
+        // level it found; at the very start there is none, and it stays.
+        int back = soft;
+        if (IsOneNoteAccent (dynamic.m_index))
+            back = m_player.m_controllerRamps.LevelBefore (key, tick);
         m_player.m_controllerRamps.SetLevel (key, tick, std::clamp (static_cast<int> (dynamic.m_value), 0, 127),
-                                             soft, tick + ACCENT_HOLD);
+                                             back, tick + ACCENT_HOLD);
         // A ramp that began before the dynamic goes no further.
         if (const std::int32_t running = m_player.m_controllerRamps.RunningAt (key, tick))
             m_player.CutRampSteps (running, tick);
@@ -225,8 +243,8 @@ bool CScorePlayerItems::PackDynamic (CBarItem& item)
             m_player.CutRampSteps (begun.id, tick);
             PackControllerRamp (begun.values, begun.start, begun.end, begun.voice, channel, key.controller);
         }
-        if (soft >= 0)
-            add (tick + ACCENT_HOLD, soft);
+        if (back >= 0)
+            add (tick + ACCENT_HOLD, back);
         return true;
     });
 }

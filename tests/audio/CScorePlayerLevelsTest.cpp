@@ -34,7 +34,7 @@ namespace
 {
     constexpr int BAR = 1920;
     // Mark indexes of the dynamics used here.
-    constexpr int PP = 2, P = 3, MP = 4, MF = 5, F = 6, FF = 7, SFPP = 16;
+    constexpr int PP = 2, P = 3, MP = 4, MF = 5, F = 6, FF = 7, SFZ = 12, SFPP = 16;
 
     // A dynamic (last < 0) or a hairpin from (bar, clock) to (endBar, endClock).
     struct TItem
@@ -200,6 +200,12 @@ TEST_F (CScorePlayerLevelsTest, AHairpinRunsFromTheLevelInForceToWhereADynamicOr
         { "sfpp, a crescendo later in the bar", false,
           { Dynamic (1, 0, SFPP, 100), Hairpin (1, 960, 2, 0, 50, 110) },
           { { BAR + 130, pp }, { BAR + 960, pp }, { 2 * BAR, 110 } }, BAR + 131, 2 * BAR },
+        { "an sfz in a piano passage returns to the piano", false,
+          { Dynamic (0, 0, P, 48), Dynamic (1, 0, SFZ, 112) },
+          { { BAR, 112 }, { BAR + 129, 112 }, { BAR + 130, 48 }, { 4 * BAR, 48 } }, 0, 0 },
+        { "a crescendo after an sfz rises from the level the sfz returned to", false,
+          { Dynamic (0, 0, P, 48), Dynamic (0, 960, SFZ, 112), Hairpin (1, 0, 1, BAR, 50, 110) },
+          { { 960 + 130, 48 }, { BAR, 48 }, { 2 * BAR, 110 } }, BAR, 2 * BAR },
         { "a dynamic inside a crescendo ends it", false,
           { Dynamic (0, 0, P, 48), Hairpin (0, 0, 1, BAR, 50, 110), Dynamic (1, 0, MP, 64) },
           { { BAR, 64 }, { BAR, -1, 3 * BAR } }, 0, BAR - 1 },

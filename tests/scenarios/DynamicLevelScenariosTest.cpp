@@ -441,6 +441,8 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
         ClickPage (0, { measure.PosToX (measure.ClockToPos (0, true)), staff.PosToY (-10, 0, 0) },
                    juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; })) << "measure " << bar + 1;
+        // The menu and the chooser gone before the next right-click.
+        ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-dynamics-from-the-menu.png");
