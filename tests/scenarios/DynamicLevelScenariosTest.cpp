@@ -356,8 +356,11 @@ namespace
 // 31a-Directions (a dynamic on nearly every quarter, pppppp to ffffff, the
 // accents, a crescendo) and the string quartet sketch (p, f, fp, ppp, sfpp,
 // mf, a crescendo after the f and a diminuendo after a p): the program's
-// export follows the written dynamics and what FluidSynth makes of the same
-// MIDI file (the numbers are printed for the record).
+// export follows what FluidSynth makes of the same MIDI file second by
+// second (r at least 0.95: the same curves for volume and velocity), and in
+// the quartet the written dynamics (r at least 0.8; it was 0.44 while its
+// crescendo dropped to its own first value under the f and the fp and sfpp
+// stayed loud). The numbers are printed for the record.
 TEST_F (DynamicLevelScenariosTest, ExportedLevelsFollowTheWrittenDynamics)
 {
     if (! LinkTheBank())
@@ -378,6 +381,10 @@ TEST_F (DynamicLevelScenariosTest, ExportedLevelsFollowTheWrittenDynamics)
         const TMeasured program = Measure (wav, parts, tempo);
         ASSERT_GE (program.levels.size(), 8u);
         std::cout << data.getFileName() << ": the program's export against the written dynamics, r = " << program.correlation << "\n";
+        if (data.getFileName() == "quartet-sketch.xml")
+        {
+            EXPECT_GE (program.correlation, 0.8);
+        }
         for (size_t s = 0; s < program.levels.size(); ++s)
             std::cout << "  " << program.seconds[s] << ": " << program.written[s] << " " << program.levels[s] << "\n";
 
@@ -396,6 +403,7 @@ TEST_F (DynamicLevelScenariosTest, ExportedLevelsFollowTheWrittenDynamics)
                     }
             const double between = Correlation (ours, theirs);
             std::cout << data.getFileName() << ": the program's export against FluidSynth's, r = " << between << "\n";
+            EXPECT_GE (between, 0.95);
             for (size_t s = 0; s < fluid.levels.size(); ++s)
                 std::cout << "  " << fluid.seconds[s] << ": " << fluid.written[s] << " " << fluid.levels[s] << "\n";
         }
