@@ -6,11 +6,13 @@
 #include <vector>
 
 // The controller ramps (hairpins that step a controller) packed in one run,
-// at most one for each controller of each channel of an output. A ramp that
-// begins while an earlier one on its controller still runs takes over: the
-// earlier ramp's steps from the later one's start are left out, and the
-// later one begins from the value the earlier had reached, so the two never
-// send their values interleaved.
+// at most one for each controller of each channel of an output, and the
+// levels the dynamics set there. A ramp begins from the level the music is
+// at on its controller: the value an earlier ramp had reached (its steps
+// from the new start on are left out, so the two never send their values
+// interleaved) or the last dynamic's, whichever came later; a dynamic on
+// the very start tick wins. A dynamic inside a ramp, or a jump of the run
+// across it, ends the ramp there.
 class CControllerRamps
 {
 public:
@@ -26,8 +28,12 @@ public:
     {
         // The earlier ramp whose steps from the new start on are left out; 0 none.
         std::int32_t cutRamp = 0;
-        // The value the earlier ramp had reached at the new start; -1 none.
+        // The level in force at the new start (an earlier ramp's or a
+        // dynamic's); -1 none, the ramp's own first value.
         std::int32_t reached = -1;
+        // The tick the steps begin on: the start, or the end of an accent's
+        // hold (an fp on the start tick) when the ramp begins from its soft level.
+        int stepsFrom = 0;
     };
 
     // Forgets every ramp (a new run, an emptied event list).
@@ -50,12 +56,28 @@ public:
     bool BeganAt (const TKey& key, int tick, TWritten& written) const;
     // Records a step (tick, value) of the ramp just begun.
     void Step (std::int32_t id, int tick, int value);
-    // Records a value a dynamic sets at a tick: a ramp that begins on that
-    // tick begins from it.
-    void SetLevel (const TKey& key, int tick, int value);
+    // Records a value a dynamic sets at a tick: a ramp that begins there or
+    // later (before another level) begins from it. An accent that falls back
+    // gives its soft level and the tick it falls back on (softTick); a ramp
+    // that begins on the accent begins from the soft level when the accent
+    // has been held.
+    void SetLevel (const TKey& key, int tick, int value, int soft = -1, int softTick = 0);
+    // The level in force on a controller just before a tick: the latest
+    // dynamic or step of its ramp before it (a dynamic's soft level once it
+    // has fallen back); -1 none.
+    int LevelBefore (const TKey& key, int tick) const;
+    // Leaves out a ramp's steps from a tick on (a dynamic or a jump ended it).
+    void CutSteps (std::int32_t id, int fromTick);
+    // The ramp of a controller that began before a tick and still has steps
+    // from it on; 0 none.
+    std::int32_t RunningAt (const TKey& key, int tick) const;
+    // Every ramp that began before a tick and has steps after it (a jump
+    // there leaves them behind).
+    std::vector<std::int32_t> AllRunningAt (int tick) const;
     // The seven values of a ramp that begins from reached instead of its
     // own first value: the difference fades out over its span, so the ramp
-    // ends where it was written to end and keeps its shape.
+    // ends where it was written to end and keeps its shape; a written end
+    // that would turn the ramp round is scaled with its start instead.
     static std::array<int, 7> FromReached (const std::array<int, 7>& values, int reached);
 
 private:
@@ -69,11 +91,13 @@ private:
         TWritten written;
     };
     std::vector<TRamp> m_ramps;
-    // The last value a dynamic set on each controller: (key, tick, value).
+    // A value a dynamic set on a controller: (key, tick, value), and the
+    // soft level of an accent that falls back, with its tick (-1 none).
     struct TLevel
     {
         TKey key;
         int tick = 0, value = 0;
+        int soft = -1, softTick = 0;
     };
     std::vector<TLevel> m_levels;
     std::int32_t m_lastId = 0;

@@ -337,9 +337,11 @@ TPlayEvent* CScorePlayer::AddControlEvent (int tick, int voice, int channel, int
 
 // The steps stay in the list as events of no kind, which the player passes
 // over: an event the audio thread may be looking at is never unlinked here.
-// Steps already due are left alone.
+// Steps already due are left alone; the ramp's record no longer counts the
+// ones cut as reached.
 void CScorePlayer::CutRampSteps (std::int32_t ramp, int fromTick)
 {
+    m_controllerRamps.CutSteps (ramp, fromTick);
     const juce::SpinLock::ScopedLockType lock (m_listLock);
     const int due = now.load();
     for (TPlayEvent* event = m_head.next; event != nullptr; event = event->next)

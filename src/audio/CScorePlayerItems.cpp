@@ -30,6 +30,18 @@
 #include "notation/TNoteMark.h"
 
 #include <algorithm>
+#include <string_view>
+
+// sf, sfz, fz, sffz, rf and rfz: a stress on one note, after which the
+// music goes on at the level it was at.
+static bool IsOneNoteAccent (int index)
+{
+    const CDynamic::TMark* mark = CDynamic::GetMark (index);
+    if (mark == nullptr)
+        return false;
+    const std::string_view name = mark->name;
+    return name == "sf" || name == "sfz" || name == "fz" || name == "sffz" || name == "rf" || name == "rfz";
+}
 
 // Whether a playback record asks for anything beyond its offsets.
 static bool RecordSetsAnything (const TPlayback& record)
@@ -162,8 +174,11 @@ bool CScorePlayerItems::PackTempo (CBarItem& item)
 }
 
 // Velocity dynamics set the voices' level from their slot on; controller
-// dynamics send their value once per channel (and return to the voice's
-// volume 130 ticks later for the two accent marks).
+// dynamics send their value once per channel (and, 130 ticks later, the
+// accents fall back: fp and the like to the track's soft level, sf and the
+// like to the level they found). A dynamic is the level
+// from where it stands: a hairpin still running there ends, and one that
+// begins on it begins from its value.
 bool CScorePlayerItems::PackDynamic (CBarItem& item)
 {
     auto& dynamic = static_cast<CDynamic&> (item);
@@ -185,17 +200,42 @@ bool CScorePlayerItems::PackDynamic (CBarItem& item)
             ramp.endBar = 0x7fff;
             ramp.endSlot = 0x7fff;
             ramp.voice = v;
+            TPlayRamp& hairpin = state.hairpin[static_cast<size_t> (v)];
+            if (hairpin.startBar == m_player.packBar && hairpin.startSlot == item.m_slot)
+                hairpin.values = CControllerRamps::FromReached (hairpin.values, dynamic.m_value);
+            else if (hairpin.startBar != -1
+                     && hairpin.startBar * 1024 + hairpin.startSlot < m_player.packBar * 1024 + item.m_slot)
+                hairpin = TPlayRamp {};
         }
         return true;
     }
     const int tick = m_player.packBarStart + item.m_clock + item.GetOffsetClock();
+    const int volume = state.track != nullptr ? state.track->m_voices[voice].volume : -1;
+    const int softMark = CDynamic::SoftMarkOf (dynamic.m_index);
+    // The soft mark's value on the track; the voice's volume when the track
+    // gives none.
+    int soft = -1;
+    if (softMark >= 0)
+    {
+        const int value = state.track != nullptr ? state.track->m_dynamicValues[softMark] : -1;
+        soft = value >= 1 && value <= 127 ? value : volume;
+    }
     return CScorePlayer::ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
         const auto add = [&] (int at, int value) { return m_player.AddControlChange (at, v, channel, dynamic.m_ctrl, value); };
         if (! add (tick, dynamic.m_value))
             return false;
         const auto sv = static_cast<size_t> (v);
         const CControllerRamps::TKey key { state.port[sv], state.bus[sv], channel & 15, dynamic.m_ctrl & 0x7F };
-        m_player.m_controllerRamps.SetLevel (key, tick, std::clamp (static_cast<int> (dynamic.m_value), 0, 127));
+        // An accent of one note (sf, sfz, fz, sffz, rf, rfz) returns to the
+        // level it found; at the very start there is none, and it stays.
+        int back = soft;
+        if (IsOneNoteAccent (dynamic.m_index))
+            back = m_player.m_controllerRamps.LevelBefore (key, tick);
+        m_player.m_controllerRamps.SetLevel (key, tick, std::clamp (static_cast<int> (dynamic.m_value), 0, 127),
+                                             back, tick + ACCENT_HOLD);
+        // A ramp that began before the dynamic goes no further.
+        if (const std::int32_t running = m_player.m_controllerRamps.RunningAt (key, tick))
+            m_player.CutRampSteps (running, tick);
         // A hairpin on this tick packed before the dynamic begins again, from its value.
         CControllerRamps::TWritten begun;
         if (m_player.m_controllerRamps.BeganAt (key, tick, begun))
@@ -203,19 +243,19 @@ bool CScorePlayerItems::PackDynamic (CBarItem& item)
             m_player.CutRampSteps (begun.id, tick);
             PackControllerRamp (begun.values, begun.start, begun.end, begun.voice, channel, key.controller);
         }
-        const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
-        if (CDynamic::FallsBackToSoft (dynamic.m_index) && volume >= 0)
-            add (tick + 130, volume);
+        if (back >= 0)
+            add (tick + ACCENT_HOLD, back);
         return true;
     });
 }
 
-// Velocity hairpins give the voices a seven-point ramp; controller hairpins
-// step over their span (every f / 120 ticks when longer than 480, else f / 4)
-// and send the values that change. A span too short to step (under 4 ticks,
-// or under 6, which has no sixth) sends its end value only. A hairpin that
-// begins while an earlier one of its voice (velocity) or its controller and
-// channel still runs takes over from the value the earlier one has reached.
+// Velocity hairpins give the voices a seven-point ramp; controller
+// hairpins step over their span (every f / 120 ticks when longer than 480,
+// else f / 4) and send the values that change. A span too short to step
+// (under 4 ticks, or under 6, which has no sixth) sends its end value only.
+// A hairpin begins from the level the music is at: the value an earlier one
+// of its voice (velocity) or its controller and channel has reached, or the
+// dynamic in force, whichever came later; its written end stays.
 bool CScorePlayerItems::PackHairpin (CBarItem& item)
 {
     auto& hairpin = static_cast<CHairpin&> (item);
@@ -237,9 +277,14 @@ bool CScorePlayerItems::PackHairpin (CBarItem& item)
             if (! all && v != voice)
                 continue;
             TPlayRamp& ramp = state.hairpin[static_cast<size_t> (v)];
-            const bool running = ramp.startBar >= 0 && ramp.startBar * 1024 + ramp.startSlot <= start
-                              && ramp.endBar * 1024 + ramp.endSlot > start;
-            const int reached = running ? CScorePlayer::RampValue (ramp, m_player.packBar, item.m_slot) : -1;
+            const TPlayRamp& dynamic = state.dynamic[static_cast<size_t> (v)];
+            // A dynamic ends the hairpin before it, so a hairpin still held
+            // began after the last dynamic.
+            int reached = -1;
+            if (ramp.startBar >= 0 && ramp.startBar * 1024 + ramp.startSlot <= start)
+                reached = CScorePlayer::RampValue (ramp, m_player.packBar, item.m_slot);
+            else if (dynamic.startBar >= 0 && dynamic.startBar * 1024 + dynamic.startSlot <= start)
+                reached = dynamic.values[0];
             const std::array<int, 7> from = CControllerRamps::FromReached (values, reached);
             ramp = TPlayRamp {};
             for (size_t k = 0; k < 7; ++k)
@@ -273,10 +318,16 @@ bool CScorePlayerItems::PackHairpin (CBarItem& item)
 bool CScorePlayerItems::PackControllerRamp (const std::array<int, 7>& written, int startTick, int endTick, int voice,
                                        int channel, int controller)
 {
-    const int f = endTick - startTick;
-    const double step = f > 480 ? f / 120.0 : static_cast<double> (f / 4);
-    const int sixth = f / 6;
-    const bool stepped = step >= 1.0 && sixth >= 1;
+    // The span's steps: every f / 120 ticks when longer than 480, else f / 4.
+    int f = 0, sixth = 0;
+    double step = 0.0;
+    const auto measure = [&] {
+        f = endTick - startTick;
+        step = f > 480 ? f / 120.0 : static_cast<double> (f / 4);
+        sixth = f / 6;
+        return step >= 1.0 && sixth >= 1;
+    };
+    bool stepped = measure();
     if (! m_player.HasRoom ((stepped ? static_cast<int> (f / step) + 2 : 1) + CScorePlayer::MARKER_RESERVE))
         return false;
     const TTrackPlayState& state = m_player.m_tracks[static_cast<size_t> (m_player.packTrack)];
@@ -289,6 +340,13 @@ bool CScorePlayerItems::PackControllerRamp (const std::array<int, 7>& written, i
     m_player.m_controllerRamps.SetWritten (ramp, voice, startTick, endTick, written);
     const std::array<int, 7> values = CControllerRamps::FromReached (written, takeOver.reached);
     const auto add = [&] (int at, int value) { return AddRampStep (ramp, at, voice, channel, controller, value); };
+    // An accent held on the start tick: the ramp runs from where it falls
+    // back to its soft level, over the rest of its span.
+    if (takeOver.stepsFrom > startTick && takeOver.stepsFrom < endTick)
+    {
+        startTick = takeOver.stepsFrom;
+        stepped = measure();
+    }
     if (! stepped)
         return add (std::max (endTick, startTick), values[6]);
     int previous = -1, segment = -1, segmentStart = 0;

@@ -80,5 +80,9 @@ private:
     // A step of a controller ramp: a control change that carries the ramp's id.
     bool AddRampStep (std::int32_t ramp, int tick, int voice, int channel, int controller, int value);
 
+    // Ticks an accent that falls back (fp, sfp, sfpp, sfzp) is held before
+    // its soft level.
+    static constexpr int ACCENT_HOLD = 130;
+
     CScorePlayer& m_player;
 };

@@ -70,6 +70,8 @@ void CScorePlayerWalk::Pack (int)
     const int next = GetNextBar (packed);
     if (next >= 0)
     {
+        if (next != packed + 1)
+            EndRampsAtJump (packed, next, m_player.packBarStart);
         m_player.packBar = next;
         if (AddBarMarker (m_player.packBarStart, next))
             m_player.PushBarStart (next, m_player.packBarStart);
@@ -80,6 +82,30 @@ void CScorePlayerWalk::Pack (int)
         m_player.endPacked = true;
     }
     m_player.packing = false;
+}
+
+// The hairpin's level at the end of the bar jumped from becomes the voice's
+// dynamic from the start of the bar jumped to.
+void CScorePlayerWalk::EndRampsAtJump (int fromBar, int toBar, int tick)
+{
+    // The value on the jump's own tick is where the ramp had got to; it stays.
+    for (const std::int32_t ramp : m_player.m_controllerRamps.AllRunningAt (tick))
+        m_player.CutRampSteps (ramp, tick + 1);
+    for (TTrackPlayState& state : m_player.m_tracks)
+        for (size_t v = 0; v < 8; ++v)
+        {
+            TPlayRamp& hairpin = state.hairpin[v];
+            if (hairpin.startBar < 0 || hairpin.startBar > fromBar || hairpin.endBar * 1024 + hairpin.endSlot <= fromBar * 1024 + 1023)
+                continue;
+            TPlayRamp& dynamic = state.dynamic[v];
+            dynamic = TPlayRamp {};
+            dynamic.values.fill (CScorePlayer::RampValue (hairpin, fromBar, 1023));
+            dynamic.startBar = toBar;
+            dynamic.startSlot = 0;
+            dynamic.endBar = dynamic.endSlot = 0x7fff;
+            dynamic.voice = hairpin.voice;
+            hairpin = TPlayRamp {};
+        }
 }
 
 // The marker takes any free record, the reserved ones included; without one

@@ -34,6 +34,10 @@ public:
 private:
     // A bar marker at a tick; false when not even a reserved record is left.
     bool AddBarMarker (int tick, int bar);
+    // A jump from the end of a bar to another bar than the next ends every
+    // hairpin that crosses it: controller steps from the jump's tick on are
+    // left out, a velocity ramp holds the level it had reached.
+    void EndRampsAtJump (int fromBar, int toBar, int tick);
 
     CScorePlayer& m_player;
 };

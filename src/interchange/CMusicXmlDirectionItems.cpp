@@ -3,6 +3,7 @@
 
 #include "interchange/MusicXmlReading.h"
 
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
@@ -536,13 +537,14 @@ bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
     return true;
 }
 
-// The default velocities of the marks, pppp to sfp, then sfpp, rfz, rf, n,
-// pf, sfzp, ppppp, pppppp, fffff and ffffff.
+// The default velocities of the marks: pppp to sfp as a new track gives
+// them, then sfpp, rfz, rf, n, pf, sfzp, ppppp, pppppp, fffff and ffffff.
 int CMusicXmlDirectionItems::DefaultDynamicValue (int index)
 {
-    static constexpr int VALUES[CDynamic::NUM_MARKS] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112,
-                                                         120, 96, 100, 100, 112, 112, 1, 64, 112, 10, 5, 127, 127 };
-    return index >= 0 && index < CDynamic::NUM_MARKS ? VALUES[index] : 80;
+    static constexpr int MORE[CDynamic::NUM_MARKS - 16] = { 100, 112, 112, 1, 64, 112, 10, 5, 127, 127 };
+    if (index >= 0 && index < 16)
+        return CTrack::DEFAULT_DYNAMIC_VALUES[index];
+    return index >= 16 && index < CDynamic::NUM_MARKS ? MORE[index - 16] : 80;
 }
 
 // A dynamic mark with the default value of its name; longer names stand further right.

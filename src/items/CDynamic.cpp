@@ -148,6 +148,18 @@ bool CDynamic::FallsBackToSoft (int index)
     return name == "fp" || name == "sfp" || name == "sfpp" || name == "sfzp";
 }
 
+// The marks are found by name, as FallsBackToSoft finds the accents.
+int CDynamic::SoftMarkOf (int index)
+{
+    if (! FallsBackToSoft (index))
+        return -1;
+    const std::string_view soft = std::string_view (GetMark (index)->name) == "sfpp" ? "pp" : "p";
+    for (int i = 0; i < NUM_MARKS; ++i)
+        if (GetMark (i)->name == soft)
+            return i;
+    return -1;
+}
+
 // The glyph is drawn at three times the staff's font size, so at a music
 // size of 300 its advance in view units is its width in hundredths of the
 // font size, whatever the zoom.

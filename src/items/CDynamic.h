@@ -45,8 +45,11 @@ struct CDynamic : CBarItem
     static const TMark* GetMark (int index);
     // Whether a mark's glyph begins with an f (it gets extra room on the left).
     static bool BeginsWithF (int index);
-    // Whether a mark plays an accent that falls back to the track's volume.
+    // Whether a mark plays an accent that falls back at once to a soft level.
     static bool FallsBackToSoft (int index);
+    // The mark an accent that falls back falls back to (p, or pp for sfpp);
+    // -1 for any other mark.
+    static int SoftMarkOf (int index);
     // The mark's glyph advance in hundredths of the staff's font size (one
     // staff space, the unit of the offsets), measured in the music font;
     // 0 for a mark outside the table.

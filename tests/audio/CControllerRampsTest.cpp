@@ -36,7 +36,7 @@ TEST (CControllerRampsTest, ARampCutsOnlyTheRampItBeginsInsideOnItsOwnController
     const TCase cases[] = {
         { "inside, same controller", VOLUME, 450, true, 70 },
         { "on the earlier ramp's first tick", VOLUME, 0, true, 50 },
-        { "where the earlier one ends", VOLUME, 1000, false, -1 },
+        { "where the earlier one ends: its end is the level in force", VOLUME, 1000, false, 100 },
         { "another channel", { 2, 0, 1, 7 }, 450, false, -1 },
         { "another output", { 3, 0, 0, 7 }, 450, false, -1 },
         { "another controller", { 2, 0, 0, 11 }, 450, false, -1 },
@@ -54,7 +54,7 @@ TEST (CControllerRampsTest, ARampCutsOnlyTheRampItBeginsInsideOnItsOwnController
     }
 }
 
-TEST (CControllerRampsTest, ADynamicOnTheStartTickIsTheValueARampBeginsFrom)
+TEST (CControllerRampsTest, ADynamicOnOrBeforeTheStartTickIsTheValueARampBeginsFrom)
 {
     CControllerRamps ramps;
     CControllerRamps::TTakeOver takeOver;
@@ -64,9 +64,10 @@ TEST (CControllerRampsTest, ADynamicOnTheStartTickIsTheValueARampBeginsFrom)
     ramps.Begin (VOLUME, 500, 900, takeOver);
     EXPECT_NE (takeOver.cutRamp, 0);
     EXPECT_EQ (takeOver.reached, 96);
-    // A dynamic before the start is no level of it; a cleared record has none.
+    // A dynamic before the start is the level in force there, when no ramp
+    // sent anything after it; a cleared record has none.
     ramps.Begin (VOLUME, 1000, 1500, takeOver);
-    EXPECT_EQ (takeOver.reached, -1);
+    EXPECT_EQ (takeOver.reached, 96);
     ramps.SetLevel (VOLUME, 2000, 40);
     ramps.Clear();
     ramps.Begin (VOLUME, 2000, 2500, takeOver);

@@ -156,8 +156,7 @@ void CTrack::SetDefaults (CScore* score)
         v.modulation = -1;
         v.patchId = -1;
     }
-    for (int i = 0; i < 16; ++i)
-        m_dynamicValues[i] = i < 10 ? 30 + 10 * i : 110;
+    std::copy (std::begin (DEFAULT_DYNAMIC_VALUES), std::end (DEFAULT_DYNAMIC_VALUES), m_dynamicValues);
 
     // A score's tracks take the colours in turn; tracks of no score share
     // the program's turn.

@@ -152,6 +152,13 @@ struct CTrack : CArrayItem
     static constexpr int STANDARD_ROW_HEIGHT = 44;
     // The volume a voice whose volume is not set (-1) is sent at.
     static constexpr int DEFAULT_SEND_VOLUME = 100;
+    // The levels a new track gives the sixteen dynamic marks (pppp to ffff,
+    // sf, fz, sfz, sffz, fp, sfp). Volume and velocity both play on a curve
+    // of 40 log10 (value / 127) dB, so the soft end needs the smaller steps
+    // of value: pp sounds about 19 dB under ff, p about 12 dB under f (an
+    // even 10 a mark gave 12 and 7 dB).
+    static constexpr std::int32_t DEFAULT_DYNAMIC_VALUES[16] = { 16, 24, 36, 48, 64, 80, 96, 108,
+                                                                 118, 127, 112, 112, 112, 120, 96, 100 };
 
     // Display and playback flags (m_flags).
     static constexpr std::uint8_t SHOW_NAME = 0x01;
