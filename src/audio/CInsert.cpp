@@ -85,6 +85,7 @@ void CInsert::Init()
     m_playerNode = -1;
     m_sourceNode = -1;
     m_changed = false;
+    m_midiOnly = false;
     m_sourceOff.fill (false);
 }
 
@@ -151,7 +152,7 @@ void CInsert::Connect()
             continue;
         if (m_type != masterBus && IsPlayerNode (m_sources[i]))
             UnwirePlayer (m_sources[i]);
-        else
+        else if (! m_midiOnly)
             Wire (m_sources[i], m_leftChannel, m_rightChannel, destination, true);
     }
 
