@@ -485,6 +485,7 @@ void ReadInsert (CInsert& bus, const juce::XmlElement& element)
         return;
 
     bus.Disconnect();
+    bus.m_midiOnly = false;   // the file's sources are the ones played
     bus.m_name = element.getStringAttribute ("name");
     bus.m_type = element.getIntAttribute ("type", -1);
     bus.m_outputNode = ReadNodeId (element, "outputNode");

@@ -127,5 +127,6 @@ private:
 // A new "INSERT" element describing the bus; the caller owns it.
 std::unique_ptr<juce::XmlElement> WriteInsert (const CInsert& bus);
 // Fills the bus from an "INSERT" element (another tag changes nothing),
-// each node id through the engine's saved-id table, and connects it.
+// each node id through the engine's saved-id table, and connects it; the
+// sources it names are played (the MIDI-only mark is cleared).
 void ReadInsert (CInsert& bus, const juce::XmlElement& element);
