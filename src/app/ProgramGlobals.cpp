@@ -79,6 +79,7 @@
 #include "devices/DevicePortLinks.h"
 #include "devices/EngineDeviceLinks.h"
 #include "devices/TDeviceDef.h"
+#include "devices/TrackPortBinding.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -460,6 +461,7 @@ void InstallProgramLinks()
     CScore::InstallLinks();
     InstallDeviceFileLinks();
     InstallEngineDeviceLinks();
+    gCommandLinks.routeTrackSound = RouteTrackSound;
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;

@@ -895,9 +895,12 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
     if (m_currentGraph == nullptr || nodeId <= 0)
         return;
 
+    // A MIDI-only bus keeps its old sources for a later change back, but
+    // plays none of them.
     const auto& tracks = m_currentGraph->m_trackInserts;
-    const bool used = std::any_of (tracks.begin(), tracks.end(),
-                                   [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
+    const bool used = std::any_of (tracks.begin(), tracks.end(), [nodeId] (const CInsert& bus) {
+        return ! bus.m_midiOnly && std::find (bus.m_sources.begin(), bus.m_sources.end(), nodeId) != bus.m_sources.end();
+    });
 
     if (! used)
         RemoveGraphNode (nodeId);

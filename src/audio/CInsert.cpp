@@ -85,6 +85,7 @@ void CInsert::Init()
     m_playerNode = -1;
     m_sourceNode = -1;
     m_changed = false;
+    m_midiOnly = false;
     m_sourceOff.fill (false);
 }
 
@@ -151,7 +152,7 @@ void CInsert::Connect()
             continue;
         if (m_type != masterBus && IsPlayerNode (m_sources[i]))
             UnwirePlayer (m_sources[i]);
-        else
+        else if (! m_midiOnly)
             Wire (m_sources[i], m_leftChannel, m_rightChannel, destination, true);
     }
 
@@ -484,6 +485,7 @@ void ReadInsert (CInsert& bus, const juce::XmlElement& element)
         return;
 
     bus.Disconnect();
+    bus.m_midiOnly = false;   // the file's sources are the ones played
     bus.m_name = element.getStringAttribute ("name");
     bus.m_type = element.getIntAttribute ("type", -1);
     bus.m_outputNode = ReadNodeId (element, "outputNode");

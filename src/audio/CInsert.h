@@ -37,7 +37,7 @@ public:
     // into no other bus: a track bus on a player names it as its source
     // but takes no sound from it (its track acts on its own channel by the
     // channel's controllers), so the player is heard once however many
-    // tracks play on it.
+    // tracks play on it. A MIDI-only bus wires none of its sources.
     void Connect();
     void Disconnect();
     // The id into the first free source slot (a track bus takes channels 0
@@ -104,6 +104,12 @@ public:
     std::int32_t m_playerNode = -1;
     std::int32_t m_sourceNode = -1;
     bool m_changed = false;
+    // Also never saved: set while the track plays through a MIDI port or a
+    // built-in player and has no sound node of its own. The source slots
+    // keep what they held (a later change may bring the instrument back),
+    // but Connect wires none of them and the engine does not count them as
+    // played.
+    bool m_midiOnly = false;
     // Per source slot, also never saved: set while the track switched that
     // source off, so Connect leaves it unwired.
     std::array<bool, MAX_SOURCES> m_sourceOff {};
@@ -121,5 +127,6 @@ private:
 // A new "INSERT" element describing the bus; the caller owns it.
 std::unique_ptr<juce::XmlElement> WriteInsert (const CInsert& bus);
 // Fills the bus from an "INSERT" element (another tag changes nothing),
-// each node id through the engine's saved-id table, and connects it.
+// each node id through the engine's saved-id table, and connects it; the
+// sources it names are played (the MIDI-only mark is cleared).
 void ReadInsert (CInsert& bus, const juce::XmlElement& element);

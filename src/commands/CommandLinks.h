@@ -21,6 +21,7 @@ class CScoreTask;
 class CSelect;
 struct CBarItem;
 struct CGuitarFrame;
+struct CTrack;
 struct TScoreContext;
 
 struct TCommandLinks
@@ -95,9 +96,11 @@ struct TCommandLinks
     // The track list and graphic view laid out again; the mixer tool box
     // reloaded from the current track.
     std::function<void()> updateTrackView, updateMixerTools;
-    // A track's insert in the audio engine: through its MIDI port (source
-    // -1) or fed by an audio source node; then the mixer laid out again.
-    std::function<void (int track, int sourceNode, int device)> routeTrackSound;
+    // A track's insert in the audio engine: marked MIDI-only and through its
+    // MIDI port (voice 0's device) when its source node is -1, else fed by
+    // that node alone.
+    std::function<void (CTrack& track, int sourceNode, int device)> routeTrackSound;
+    // The mixer laid out again.
     std::function<void()> layoutMixer;
     // The parts list of the side panel rebuilt; the track info panel, the
     // tools panel's track page, the track view and the mixer repainted.

@@ -255,10 +255,11 @@ void UpdateTrackDevices()
 
     for (int t = 0; t < main->GetNumTracks(); ++t)
     {
-        const TTrackVoice& voice = main->GetTrack (t)->m_voices[0];
+        CTrack& track = *main->GetTrack (t);
+        const TTrackVoice voice = track.m_voices[0];
 
         if (gCommandLinks.routeTrackSound)
-            gCommandLinks.routeTrackSound (t, voice.pluginIndex, voice.deviceId);
+            gCommandLinks.routeTrackSound (track, voice.pluginIndex, voice.deviceId);
     }
 
     if (gCommandLinks.layoutMixer)

@@ -6,6 +6,20 @@
 #include "devices/DevicePortLinks.h"
 #include "model/items/CTrack.h"
 
+namespace
+{
+    // The mark changed between a disconnect and a connect, so the wires
+    // follow it.
+    void MarkMidiOnly (CInsert& bus, bool midiOnly)
+    {
+        if (bus.m_midiOnly == midiOnly)
+            return;
+        bus.Disconnect();
+        bus.m_midiOnly = midiOnly;
+        bus.Connect();
+    }
+}
+
 // The graph keeps 0 for a player node not yet made.
 int GetBuiltInPlayerNode (int player)
 {
@@ -30,6 +44,7 @@ int SetTrackAudioSource (CTrack& track, int port)
         return -1;
 
     const int node = port - kFirstAudioNodePort;
+    MarkMidiOnly (*bus, false);
     bus->m_playerNode = -1;
     bus->AddSource (node);
     bus->m_sourceNode = node;
@@ -49,6 +64,7 @@ int ReplaceTrackSources (CTrack& track, int port)
 
     bus->m_playerNode = -1;
     bus->Disconnect();
+    bus->m_midiOnly = false;
     bus->m_sources.fill (-1);
     bus->Connect();
 
@@ -75,6 +91,8 @@ int SetTrackMidiPort (CTrack& track, int port)
     if (bus == nullptr)
         return -1;
 
+    if (port >= 0 && port < kFirstPluginPort)
+        MarkMidiOnly (*bus, true);
     track.SetVoiceDevices (port);
 
     if (port < 0)
@@ -85,4 +103,28 @@ int SetTrackMidiPort (CTrack& track, int port)
     bus->AddSource (-1);
     bus->m_sourceNode = port;
     return port;
+}
+
+// As the device change left the track: its voice 0's source node and device.
+void RouteTrackSound (CTrack& track, int sourceNode, int device)
+{
+    auto* bus = track.GetInsert();
+
+    if (bus == nullptr)
+        return;
+
+    if (sourceNode == -1)
+    {
+        MarkMidiOnly (*bus, true);
+        SetTrackMidiPort (track, device);
+        return;
+    }
+
+    bus->m_playerNode = -1;
+    bus->Disconnect();
+    bus->m_midiOnly = false;
+    bus->m_sources.fill (-1);
+    bus->Connect();
+    bus->AddSource (sourceNode);
+    bus->m_sourceNode = sourceNode;
 }

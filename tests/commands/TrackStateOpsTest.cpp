@@ -372,8 +372,9 @@ TEST_F (TrackStateOpsTest, TrackDevicesFollowTheirSources)
     score.GetTrack (0)->m_voices[0] = TTrackVoice { 2, -1, 0, 0, 0, 0, 0, 0, -1, 64, -1, -1, -1, -1, -1 };
     score.GetTrack (1)->m_voices[0] = TTrackVoice { 2003, 3, 0, 0, 0, 0, 0, 0, -1, 64, -1, -1, -1, -1, -1 };
     juce::StringArray calls;
-    gCommandLinks.routeTrackSound = [&] (int track, int source, int device) {
-        calls.add (juce::String (track) + " " + juce::String (source) + " " + juce::String (device));
+    gCommandLinks.routeTrackSound = [&] (CTrack& track, int source, int device) {
+        const int index = &track == score.GetTrack (0) ? 0 : &track == score.GetTrack (1) ? 1 : -1;
+        calls.add (juce::String (index) + " " + juce::String (source) + " " + juce::String (device));
     };
     gCommandLinks.layoutMixer = [&] { calls.add ("mixer"); };
 

@@ -158,6 +158,47 @@ TEST_F (TrackPortBindingTest, AudioNodesJoinOrReplaceSources)
     EXPECT_EQ (SetTrackAudioSource (m_track, kFirstPluginPort + 1), -1);
 }
 
+// The bus following its track after an undo or redo: with no source node
+// it is marked MIDI-only and put on the device, keeping its old source
+// unwired (a later change may bring it back) and no longer counted as
+// played, so the engine lets that node go; with a source node it is
+// unmarked and fed by that node alone. A MIDI port chosen directly marks it
+// too.
+TEST_F (TrackPortBindingTest, RoutedSoundMarksMidiOnlyOrRewires)
+{
+    using Id = juce::AudioProcessorGraph::NodeID;
+    const auto feeds = [this] (int node) { return m_graph->isConnected (Id ((juce::uint32) node), Id ((juce::uint32) Bus().GetInputNode())); };
+    const int a = AddNode(), b = AddNode();
+    ReplaceTrackSources (m_track, kFirstAudioNodePort + a);
+    ASSERT_TRUE (feeds (a));
+    EXPECT_FALSE (Bus().m_midiOnly);
+
+    RouteTrackSound (m_track, -1, 2);
+    EXPECT_TRUE (Bus().m_midiOnly);
+    EXPECT_FALSE (feeds (a));
+    EXPECT_EQ (Sources(), std::vector<int> { a });
+    EXPECT_TRUE (VoicesOn (2));
+
+    RouteTrackSound (m_track, b, kFirstAudioNodePort + b);
+    EXPECT_FALSE (Bus().m_midiOnly);
+    EXPECT_EQ (Sources(), std::vector<int> { b });
+    EXPECT_EQ (Bus().m_sourceNode, b);
+    EXPECT_TRUE (feeds (b));
+    gAudioEngine->RemoveNodeIfUnused (b);
+    EXPECT_NE (m_graph->getNodeForId (Id ((juce::uint32) b)), nullptr) << "the track plays it";
+
+    SetTrackMidiPort (m_track, 2);
+    EXPECT_TRUE (Bus().m_midiOnly);
+    EXPECT_FALSE (feeds (b));
+    gAudioEngine->RemoveNodeIfUnused (b);
+    EXPECT_EQ (m_graph->getNodeForId (Id ((juce::uint32) b)), nullptr) << "a MIDI-only bus plays none of its sources";
+
+    RouteTrackSound (m_track, -1, 0);
+    EXPECT_TRUE (Bus().m_midiOnly);
+    EXPECT_EQ (Sources(), std::vector<int> { m_graph->m_gmPlayerNode[0] });
+    EXPECT_TRUE (VoicesOn (0));
+}
+
 // Each replacement by a plug-in port makes a new instance that every voice
 // names; a plug-in that cannot be made leaves the bus empty and gives -1.
 TEST_F (TrackPortBindingTest, PluginPortsMakeANewInstanceEachTime)

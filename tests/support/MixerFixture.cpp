@@ -87,6 +87,7 @@ int MixerFixture::GiveInstrument (int track, int node)
     bus.Disconnect();
     bus.m_sources.fill (-1);
     bus.m_playerNode = -1;
+    bus.m_midiOnly = false;   // fed by its own instrument now, as a plug-in port leaves it
     bus.Connect();
     bus.AddSource (node);
     for (auto& voice : owner.m_voices)

@@ -126,7 +126,8 @@ void CTrackNames::SetVoiceName (CTrack& track, int voice, const juce::String& te
         StoreUtf8Field (track.m_voiceNames[voice], CTrack::NAME_SIZE, text);
 }
 
-// The slot's name; empty slots 6-15 answer "custom " and slot − 7.
+// The slot's name; empty slots 6-15 answer "custom " and their number
+// among the custom slots, from 1.
 juce::String CTrackNames::GetTechniqueName (const CTrack& track, int slot)
 {
     if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES)

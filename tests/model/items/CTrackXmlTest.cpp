@@ -308,6 +308,31 @@ TEST_F (TrackXmlTest, ExpressionsAndPresets)
     EXPECT_EQ (previewed->m_engineTrackIndex, 9);
 }
 
+// Custom techniques after the six built-in ones keep their numbers through
+// a file: slot 6 named by the user comes back by its name, the empty slots
+// around it read "custom 2" and "custom 3" again and are found by those
+// names, number and name agreeing in both directions.
+TEST_F (TrackXmlTest, CustomTechniquesKeepTheirNumbersThroughAFile)
+{
+    auto written = NewTrack();
+    CTrackNames::SetTechniqueName (*written, 6, "Flutter");
+    written->m_expressionMap.m_entries[6].m_velValue = 12;
+    auto reopened = Read (Write (*written)->toString());
+
+    struct { int slot; const char* name; } cases[] = {
+        { 6, "Flutter" }, { 7, "custom 2" }, { 8, "custom 3" }, { 15, "custom 10" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (CTrackNames::GetTechniqueName (*reopened, c.slot), juce::String (c.name)) << c.slot;
+        EXPECT_EQ (CTrackNames::FindTechnique (*reopened, c.name), c.slot) << c.name;
+    }
+    EXPECT_EQ (reopened->m_expressionMap.m_entries[6].m_velValue, 12);
+    EXPECT_EQ (CTrackNames::FindTechnique (*reopened, "custom 1"), -1) << "slot 6 is named";
+    EXPECT_EQ (CTrackNames::FindTechnique (*reopened, "custom 0"), -1);
+    EXPECT_EQ (CTrackNames::FindTechnique (*reopened, "custom 11"), -1);
+}
+
 // Articulation tables of the older layout (arpeggio at 15 with an attack,
 // tremolos at 16-19) move to the newer codes; newer tables stay.
 TEST_F (TrackXmlTest, OlderArticulationLayout)
