@@ -15,6 +15,9 @@ public:
     void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
     void Process (const float* const* inputs, float* const* outputs, int n) override;
 
+    // The line and the damping filter's state are all zero.
+    bool IsClear() const override { return m_state == 0.0f && MEftBuf::IsClear(); }
+
     void SetFeedback (float feedback) { m_feedback = feedback; }
     void SetDamping (float damping)
     {

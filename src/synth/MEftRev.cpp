@@ -209,6 +209,22 @@ void MEftRev::Process (const float* const* inputs, float* const* outputs, int n)
     RenderInto (inputs[0], outputs[0], outputs[1], n, false);
 }
 
+// Stages not made yet hold nothing.
+bool MEftRev::IsClear() const
+{
+    const auto clear = [] (const auto& stage) { return stage == nullptr || stage->IsClear(); };
+
+    for (const auto& pair : m_combs)
+        if (! std::all_of (pair.begin(), pair.end(), clear))
+            return false;
+
+    for (const auto& pair : m_allpasses)
+        if (! std::all_of (pair.begin(), pair.end(), clear))
+            return false;
+
+    return std::all_of (m_preDelays.begin(), m_preDelays.end(), clear);
+}
+
 // A new pre-delay for one side.
 void MEftRev::SetPreDelay (int channel, float ms)
 {
