@@ -253,6 +253,16 @@ void CAudioEngine::run()
             continue;
         }
 
+        // Nothing is rendered before the score starts playing: the export
+        // starts before playback, and blocks rendered meanwhile would put as
+        // much silence at the file's start as the message thread took to
+        // start it (the faster an idle block, the more of it).
+        if (! scorePlayed && ! gPlaying.load() && ! m_tailAsked.load())
+        {
+            wait (1);
+            continue;
+        }
+
         if (m_tailSamples < 0 && ! WaitForPackedBars())
             break;
 
