@@ -1,26 +1,27 @@
-// Times the GM Player's synthesizer offline: a Standard MIDI File (read with
-// the framework's reader) is played into one GM Player loaded with a bank,
-// each event queued at its sample in its block, rendered at 44100 Hz in
-// blocks of 512 into a WAV file. Prints the music's length, the render time
-// and the real-time factor, and, when fluidsynth is installed, its factor
-// for the same file and bank. Then the render cost per voice: held organ
-// chords of growing size, each timed over ten seconds of sound.
+// Times the GM Player's synthesizer offline beside FluidSynth, both sides
+// the same way. For each Standard MIDI File (read with the framework's
+// reader): the two synthesizers' render loops in this process (the bank
+// loaded and the file read before the clock starts, 44100 Hz in blocks of
+// 512, every event at its sample, nothing written while timed; FluidSynth
+// through its library when the bench was built with it), and the two as
+// whole processes from the command line (staverly_gmplayer_render beside
+// this program against `fluidsynth -ni -F`: start, bank, file, render and
+// WAV). Then the render cost per voice: held organ chords of growing size,
+// each timed over ten seconds of sound.
 //
-// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav] [--quick]
-// Without --midi a reproducible General MIDI file of its own is written
-// beside the WAV and played. Renders run three times, ours and
-// fluidsynth's in turn, and the least time counts; fluidsynth's fixed
-// cost (its start and the bank's loading) is measured on a file of one
-// short note and given apart. With --reference
-// the new WAV is compared sample by sample with an earlier one (the sound
-// before a change of the synthesizer), in 16-bit steps and, through the raw
-// float samples written beside each WAV (FILE.f32), to the bit. --quick
-// renders once, without fluidsynth and the cost per voice.
+// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE]... [--out FILE.wav] [--reference OLD.wav] [--quick]
+// Without --midi it plays a dense file of its own (sixteen channels, about
+// three minutes), a sparse one (two short notes in a minute) and the
+// four-part score exported by the program beside this source. Every
+// render runs three times, the four in turn, and the least time counts;
+// the load at the start of each run is printed beside the figures. With
+// --reference the first file's new WAV is compared sample by sample with
+// an earlier one (the sound before a change of the synthesizer), in 16-bit
+// steps and, through the raw float samples written beside each WAV
+// (FILE.f32), to the bit. --quick renders the GM Player once per file,
+// without FluidSynth and the cost per voice.
 
-#include "audio/CGMCore.h"
-#include "audio/CGMProcessor.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
+#include "GMRenderLoops.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -35,8 +36,9 @@
 
 namespace
 {
-    constexpr double kBenchRate = 44100.0;
-    constexpr int kBenchBlock = 512;
+    using namespace gmbench;
+    constexpr double kBenchRate = kRate;
+    constexpr int kBenchBlock = kBlock;
     constexpr double kTailSeconds = 2.0;
     constexpr int kRuns = 3;
 
@@ -104,91 +106,24 @@ namespace
         return file;
     }
 
-    // Every track's channel events in one sequence, times in seconds.
-    juce::MidiMessageSequence ReadEvents (const juce::File& path)
+    // Two short notes in a minute of music on one channel, a minute apart
+    // but for two seconds: what costs anything here is the synthesizer's
+    // work without voices.
+    juce::MidiFile MakeSparseMidiFile()
     {
+        constexpr int ticks = 480;   // 120 beats a minute: a quarter is half a second
         juce::MidiFile file;
-        juce::FileInputStream stream (path);
-        if (! stream.openedOk() || ! file.readFrom (stream))
-            return {};
-
-        file.convertTimestampTicksToSeconds();
-        juce::MidiMessageSequence all;
-        for (int t = 0; t < file.getNumTracks(); ++t)
-            all.addSequence (*file.getTrack (t), 0.0);
-        all.sort();
-        return all;
-    }
-
-    // The bank's path below a temporary shared data folder as "GM Sounds".
-    juce::File LinkBank (const juce::File& bank)
-    {
-        const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("gmplayer-bench", "");
-        root.createDirectory();
-        CSystemFolders::PointAt (root);
-        SetProgramNames ("Kestrelbay", "Staverly 5");
-        const auto resources = GetSharedDataFolder ("Resources");
-        resources.createDirectory();
-        bank.createSymbolicLink (resources.getChildFile ("GM Sounds"), true);
-        return root;
-    }
-
-    // Renders the events through one GM Player into the WAV file; answers
-    // the render time in seconds, or a negative time on failure.
-    double Render (const juce::MidiMessageSequence& events, double musicSeconds, const juce::File& wav)
-    {
-        CGMProcessor player (0);
-        if (player.GetCore().GetBankResult() != 0)
-        {
-            std::fprintf (stderr, "the bank could not be read\n");
-            return -1.0;
-        }
-
-        player.prepareToPlay (kBenchRate, kBenchBlock);
-        const auto total = static_cast<juce::int64> ((musicSeconds + kTailSeconds) * kBenchRate);
-        juce::AudioBuffer<float> block (2, kBenchBlock);
-        juce::AudioBuffer<float> whole (2, static_cast<int> (total));
-        juce::MidiBuffer midi;
-        int next = 0;
-
-        const auto start = std::chrono::steady_clock::now();
-        for (juce::int64 done = 0; done < total; done += kBenchBlock)
-        {
-            const int n = static_cast<int> (std::min<juce::int64> (kBenchBlock, total - done));
-            const double blockEnd = static_cast<double> (done + n) / kBenchRate;
-
-            for (; next < events.getNumEvents() && events.getEventTime (next) < blockEnd; ++next)
-            {
-                const auto& message = events.getEventPointer (next)->message;
-                const auto at = static_cast<juce::int64> (events.getEventTime (next) * kBenchRate) - done;
-                if (! message.isMetaEvent())
-                    player.addMidiEvent (0, message, static_cast<int> (std::clamp<juce::int64> (at, 0, n - 1)));
-            }
-
-            block.setSize (2, n, false, false, true);
-            player.processBlock (block, midi);
-            for (int c = 0; c < 2; ++c)
-                whole.copyFrom (c, static_cast<int> (done), block, c, 0, n);
-        }
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-
-        // The exact samples beside the WAV, for comparisons finer than 16 bits.
-        const auto raw = wav.withFileExtension ("f32");
-        raw.deleteFile();
-        {
-            juce::FileOutputStream out (raw);
-            for (int c = 0; c < 2 && out.openedOk(); ++c)
-                out.write (whole.getReadPointer (c), static_cast<size_t> (whole.getNumSamples()) * sizeof (float));
-        }
-
-        wav.deleteFile();
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (new juce::FileOutputStream (wav), kBenchRate, 2, 16, {}, 0));
-        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (whole, 0, whole.getNumSamples()))
-            std::fprintf (stderr, "could not write %s\n", wav.getFullPathName().toRawUTF8());
-        return seconds;
+        file.setTicksPerQuarterNote (ticks);
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+        track.addEvent (juce::MidiMessage::programChange (1, 0), 0);
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 2 * ticks);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 3 * ticks);
+        track.addEvent (juce::MidiMessage::noteOn (1, 67, static_cast<juce::uint8> (100)), 120 * ticks);
+        track.addEvent (juce::MidiMessage::noteOff (1, 67), 121 * ticks);
+        track.addEvent (juce::MidiMessage::endOfTrack(), 124 * ticks);
+        file.addTrack (track);
+        return file;
     }
 
     // Holds organ notes (program 19, looped samples that never decay) on
@@ -291,28 +226,131 @@ namespace
         return true;
     }
 
-    // fluidsynth's render time of the same file and bank, or a negative
-    // time when it is not installed or fails.
-    double RenderWithFluidSynth (const juce::File& midiFile, const juce::File& bank, const juce::File& wav)
+    // The wall time of a whole process from its start to its end, or a
+    // negative time when it cannot start or fails.
+    double TimeProcess (const juce::StringArray& command)
     {
-        const juce::File program ("/usr/bin/fluidsynth");
-        if (! program.existsAsFile())
-            return -1.0;
-
         juce::ChildProcess process;
-        const juce::StringArray command { program.getFullPathName(), "-ni", "-F", wav.getFullPathName(), "-r", "44100",
-                                          bank.getFullPathName(), midiFile.getFullPathName() };
         const auto start = std::chrono::steady_clock::now();
         if (! process.start (command, 0) || ! process.waitForProcessToFinish (600000) || process.getExitCode() != 0)
             return -1.0;
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    // A WAV file's length in seconds, 0 when it cannot be read.
+    double WavSeconds (const juce::File& wav)
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (wav), true));
+        return reader != nullptr && reader->sampleRate > 0.0 ? static_cast<double> (reader->lengthInSamples) / reader->sampleRate : 0.0;
+    }
+
+    // The 1-minute load average, as the first field of /proc/loadavg.
+    juce::String LoadAverage()
+    {
+        return juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
+    }
+
+    constexpr double kNone = 1.0e30;
+
+    // The least times of one file: both synthesizers' render loops in this
+    // process, and both as whole processes from the command line.
+    struct TFileTimes
+    {
+        double length = 0.0;            // s of sound each loop renders
+        double ours = kNone;            // GM Player loop
+        double fluid = kNone;           // FluidSynth library loop
+        double oursProcess = kNone;     // staverly_gmplayer_render
+        double fluidProcess = kNone;    // fluidsynth -ni -F
+        double oursWav = 0.0;           // s of sound each process wrote
+        double fluidWav = 0.0;
+        juce::String loads;             // the load at the start of each run
+    };
+
+    // Runs the four renders of a file in turn, kRuns times, keeping the
+    // least time of each; the GM Player's last in-process rendering is
+    // written to the WAV (and its float samples beside it) after the clock.
+    TFileTimes TimeFile (const juce::File& midiFile, const juce::File& bank, const juce::File& wav, bool quick)
+    {
+        TFileTimes times;
+        const auto events = ReadEvents (midiFile);
+        if (events.getNumEvents() == 0)
+        {
+            std::fprintf (stderr, "no events read from %s\n", midiFile.getFullPathName().toRawUTF8());
+            return times;
+        }
+
+        times.length = events.getEndTime() + kTailSeconds;
+        const auto total = static_cast<juce::int64> (times.length * kRate);
+        juce::AudioBuffer<float> whole (2, static_cast<int> (total));
+        const auto renderer = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                  .getSiblingFile ("staverly_gmplayer_render");
+        const auto processWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-process.wav");
+        const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
+        const juce::File fluidProgram ("/usr/bin/fluidsynth");
+
+        for (int run = 0; run < (quick ? 1 : kRuns); ++run)
+        {
+            times.loads += (run > 0 ? "/" : "") + LoadAverage();
+            const auto root = LinkBank (bank);
+            if (const double t = RenderGMPlayer (events, total, whole); t >= 0.0)
+                times.ours = std::min (times.ours, t);
+            root.deleteRecursively();
+            CSystemFolders::Reset();
+            if (quick)
+                break;
+#if STAVERLY_BENCH_FLUIDSYNTH
+            juce::AudioBuffer<float> theirs (2, static_cast<int> (total));
+            if (const double t = RenderFluidSynth (events, bank, total, theirs); t >= 0.0)
+                times.fluid = std::min (times.fluid, t);
+#endif
+            if (renderer.existsAsFile())
+                if (const double t = TimeProcess ({ renderer.getFullPathName(), bank.getFullPathName(),
+                                                    midiFile.getFullPathName(), processWav.getFullPathName() });
+                    t >= 0.0)
+                    times.oursProcess = std::min (times.oursProcess, t);
+            if (fluidProgram.existsAsFile())
+                if (const double t = TimeProcess ({ fluidProgram.getFullPathName(), "-ni", "-F", fluidWav.getFullPathName(),
+                                                    "-r", "44100", bank.getFullPathName(), midiFile.getFullPathName() });
+                    t >= 0.0)
+                    times.fluidProcess = std::min (times.fluidProcess, t);
+        }
+        times.oursWav = WavSeconds (processWav);
+        times.fluidWav = WavSeconds (fluidWav);
+
+        // The exact samples beside the WAV, for comparisons finer than 16 bits.
+        const auto raw = wav.withFileExtension ("f32");
+        raw.deleteFile();
+        {
+            juce::FileOutputStream out (raw);
+            for (int c = 0; c < 2 && out.openedOk(); ++c)
+                out.write (whole.getReadPointer (c), static_cast<size_t> (whole.getNumSamples()) * sizeof (float));
+        }
+        if (! WriteWav (whole, wav))
+            std::fprintf (stderr, "could not write %s\n", wav.getFullPathName().toRawUTF8());
+        return times;
+    }
+
+    // "1.234 s (56.7 x)", or "-" when not measured.
+    juce::String Figure (double seconds, double length)
+    {
+        if (seconds >= kNone)
+            return "-";
+        return juce::String (seconds, 3) + " s (" + juce::String (length / seconds, 1) + " x)";
+    }
+
+    // "1.23", or "-" when either is missing.
+    juce::String Ratio (double theirs, double ours)
+    {
+        return theirs >= kNone || ours >= kNone ? juce::String ("-") : juce::String (theirs / ours, 2);
     }
 }
 
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    juce::File bank, midiFile, reference, wav ("gmplayer-bench.wav");
+    juce::File bank, reference, wav ("gmplayer-bench.wav");
+    juce::Array<juce::File> midiFiles;
 
     bool quick = false;
 
@@ -329,129 +367,87 @@ int main (int argc, char* argv[])
         ++i;
         const juce::File value = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
         if (option == "--sf2") bank = value;
-        else if (option == "--midi") midiFile = value;
+        else if (option == "--midi") midiFiles.add (value);
         else if (option == "--reference") reference = value;
-        else if (option == "--out") wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]);
+        else if (option == "--out") wav = value;
     }
 
     if (! bank.existsAsFile())
     {
-        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE] [--out FILE.wav] [--reference OLD.wav]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE]... [--out FILE.wav] [--reference OLD.wav] [--quick]\n", argv[0]);
         return 2;
     }
 
-    if (midiFile == juce::File())
+    // Without --midi: the dense file, the sparse one of two notes, and the
+    // four-part score beside this program's source, exported by the program.
+    if (midiFiles.isEmpty())
     {
-        midiFile = wav.withFileExtension ("mid");
-        midiFile.deleteFile();
-        juce::FileOutputStream out (midiFile);
-        if (! out.openedOk() || ! MakeGeneralMidiFile().writeTo (out))
+        const std::pair<const char*, juce::MidiFile> made[] { { "", MakeGeneralMidiFile() }, { "-sparse", MakeSparseMidiFile() } };
+        for (const auto& [suffix, contents] : made)
         {
-            std::fprintf (stderr, "could not write %s\n", midiFile.getFullPathName().toRawUTF8());
-            return 1;
-        }
-    }
-
-    const auto events = ReadEvents (midiFile);
-    if (events.getNumEvents() == 0)
-    {
-        std::fprintf (stderr, "no events read from %s\n", midiFile.getFullPathName().toRawUTF8());
-        return 1;
-    }
-
-    // The two renderers take turns, so that on a busy machine both meet
-    // the same load.
-    const double music = events.getEndTime();
-    const auto root = LinkBank (bank);
-    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
-    double ours = 1.0e30;
-    double fluid = 1.0e30;
-    bool fluidRuns = ! quick;
-    for (int run = 0; run < (quick ? 1 : kRuns); ++run)
-    {
-        const double seconds = Render (events, music, wav);
-        if (seconds < 0.0)
-            break;
-        ours = std::min (ours, seconds);
-
-        if (fluidRuns)
-        {
-            const double theirs = RenderWithFluidSynth (midiFile, bank, fluidWav);
-            fluidRuns = theirs >= 0.0;
-            if (fluidRuns)
-                fluid = std::min (fluid, theirs);
-        }
-    }
-    root.deleteRecursively();
-    CSystemFolders::Reset();
-    if (ours > 1.0e29)
-        return 1;
-
-    const double length = music + kTailSeconds;
-    std::printf ("MIDI file:        %s\n", midiFile.getFullPathName().toRawUTF8());
-    std::printf ("bank:             %s\n", bank.getFullPathName().toRawUTF8());
-    std::printf ("music length:     %.2f s (with a %.0f s tail)\n", length, kTailSeconds);
-    std::printf ("GM Player:        %.3f s, real-time factor %.1f, %s\n", ours, length / ours,
-                 wav.getFullPathName().toRawUTF8());
-
-    // fluidsynth's start and the bank's loading: a file of one short note.
-    const auto shortMidi = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-one-note.mid");
-    double fixed = 1.0e30;
-    {
-        juce::MidiFile one;
-        one.setTicksPerQuarterNote (480);
-        juce::MidiMessageSequence track;
-        track.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
-        track.addEvent (juce::MidiMessage::noteOff (1, 60), 10);
-        one.addTrack (track);
-        shortMidi.deleteFile();
-        juce::FileOutputStream out (shortMidi);
-        if (out.openedOk() && one.writeTo (out))
-        {
-            out.flush();
-            for (int run = 0; run < kRuns && fluid < 1.0e29; ++run)
+            const auto file = wav.getSiblingFile (wav.getFileNameWithoutExtension() + suffix + ".mid");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            if (! out.openedOk() || ! contents.writeTo (out))
             {
-                const double seconds = RenderWithFluidSynth (shortMidi, bank, fluidWav.getSiblingFile ("one-note.wav"));
-                if (seconds > 0.0)
-                    fixed = std::min (fixed, seconds);
+                std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+                return 1;
             }
+            midiFiles.add (file);
         }
+        const auto quartet = juce::File (STAVERLY_BENCH_GMPLAYER_DIR).getChildFile ("quartet-sketch.mid");
+        if (quartet.existsAsFile())
+            midiFiles.add (quartet);
     }
 
-    std::printf ("\n| render | time | real-time factor |\n| --- | --- | --- |\n");
-    std::printf ("| GM Player | %.3f s | %.1f x |\n", ours, length / ours);
-    if (fluid < 1.0e29)
-    {
-        std::printf ("| fluidsynth -F, whole run | %.3f s | %.1f x |\n", fluid, length / fluid);
-        if (fixed < fluid)
-            std::printf ("| fluidsynth -F, less its start and bank (%.3f s) | %.3f s | %.1f x |\n", fixed, fluid - fixed,
-                         length / (fluid - fixed));
-        std::printf ("GM Player / fluidsynth factor: %.2f (whole run), %.2f (less its start)\n", fluid / ours,
-                     fixed < fluid ? (fluid - fixed) / ours : 0.0);
-        std::printf ("fluidsynth's WAV: %s\n", fluidWav.getFullPathName().toRawUTF8());
-    }
-    else
-    {
-        std::printf ("fluidsynth:       not installed or failed\n");
-    }
+    std::printf ("bank: %s\n", bank.getFullPathName().toRawUTF8());
+#if ! STAVERLY_BENCH_FLUIDSYNTH
+    std::printf ("FluidSynth's library was not found when this bench was built (libfluidsynth-dev): no in-process figure for it\n");
+#endif
+    std::printf ("\nIn-process: each synthesizer's block loop alone (bank loaded, file read, nothing written while timed).\n"
+                 "Whole process: start, bank, file, render and WAV (staverly_gmplayer_render against fluidsynth -ni -F),\n"
+                 "real-time factor from the sound each wrote. Least of %d runs, the renders in turn.\n\n", quick ? 1 : kRuns);
+    std::printf ("| file | sound | load (each run) | GM Player in-process | FluidSynth in-process | ratio | GM Player process | "
+                 "fluidsynth -F process | ratio |\n| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
 
-    if (reference != juce::File())
+    bool compared = false;
+    for (int f = 0; f < midiFiles.size(); ++f)
     {
-        int largest = 0;
-        juce::int64 differing = 0;
-        if (CompareWavs (reference, wav, largest, differing))
-            std::printf ("against %s: largest difference %d of 32768, %lld samples differ\n",
-                         reference.getFullPathName().toRawUTF8(), largest, static_cast<long long> (differing));
-        else
-            std::printf ("against %s: not comparable (unreadable or of another length)\n",
-                         reference.getFullPathName().toRawUTF8());
+        const auto out = f == 0 ? wav : wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-" + juce::String (f) + ".wav");
+        const TFileTimes t = TimeFile (midiFiles[f], bank, out, quick);
+        if (t.ours >= kNone)
+            return 1;
+        const double oursRate = t.oursProcess < kNone ? t.oursWav / t.oursProcess : 0.0;
+        const double fluidRate = t.fluidProcess < kNone ? t.fluidWav / t.fluidProcess : 0.0;
+        std::printf ("| %s | %.1f s | %s | %s | %s | %s | %s | %s | %s |\n", midiFiles[f].getFileName().toRawUTF8(), t.length,
+                     t.loads.toRawUTF8(), Figure (t.ours, t.length).toRawUTF8(), Figure (t.fluid, t.length).toRawUTF8(),
+                     Ratio (t.fluid, t.ours).toRawUTF8(),
+                     t.oursProcess < kNone ? (juce::String (t.oursProcess, 3) + " s for " + juce::String (t.oursWav, 1) + " s ("
+                                              + juce::String (oursRate, 1) + " x)").toRawUTF8() : "-",
+                     t.fluidProcess < kNone ? (juce::String (t.fluidProcess, 3) + " s for " + juce::String (t.fluidWav, 1) + " s ("
+                                               + juce::String (fluidRate, 1) + " x)").toRawUTF8() : "-",
+                     oursRate > 0.0 && fluidRate > 0.0 ? juce::String (oursRate / fluidRate, 2).toRawUTF8() : "-");
+        std::fflush (stdout);
 
-        float largestRaw = 0.0f;
-        juce::int64 differingRaw = 0;
-        if (CompareRawSamples (reference.withFileExtension ("f32"), wav.withFileExtension ("f32"), largestRaw, differingRaw))
-            std::printf ("float samples against %s: %lld differ, largest difference %g\n",
-                         reference.withFileExtension ("f32").getFullPathName().toRawUTF8(),
-                         static_cast<long long> (differingRaw), static_cast<double> (largestRaw));
+        if (reference != juce::File() && ! compared)
+        {
+            compared = true;
+            int largest = 0;
+            juce::int64 differing = 0;
+            if (CompareWavs (reference, out, largest, differing))
+                std::printf ("against %s: largest difference %d of 32768, %lld samples differ\n",
+                             reference.getFullPathName().toRawUTF8(), largest, static_cast<long long> (differing));
+            else
+                std::printf ("against %s: not comparable (unreadable or of another length)\n",
+                             reference.getFullPathName().toRawUTF8());
+
+            float largestRaw = 0.0f;
+            juce::int64 differingRaw = 0;
+            if (CompareRawSamples (reference.withFileExtension ("f32"), out.withFileExtension ("f32"), largestRaw, differingRaw))
+                std::printf ("float samples against %s: %lld differ, largest difference %g\n",
+                             reference.withFileExtension ("f32").getFullPathName().toRawUTF8(),
+                             static_cast<long long> (differingRaw), static_cast<double> (largestRaw));
+        }
     }
     std::printf ("\n");
 

@@ -45,9 +45,6 @@ namespace
     constexpr int TRANSPORT_VIEW_MENU_WIDTH = 78;
     // The size of the corner of a button that opens its menu.
     constexpr int TRANSPORT_MENU_CORNER = 12;
-    // The transport's timer, milliseconds.
-    constexpr int TRANSPORT_TICK_MS = 20;
-
     // Places a row of buttons from x, each overlapping the last by one pixel;
     // answers the x after the row.
     int PlaceTransportRow (std::initializer_list<juce::Component*> row, int x, int y, int w, int h)
@@ -198,7 +195,6 @@ void CTransport::BuildControls()
     AddColorListener (this);
     SetTooltips();
     UpdatePlayButtons();
-    startTimer (TRANSPORT_TICK_MS);
     resized();
 }
 
@@ -577,6 +573,20 @@ void CTransport::timerCallback()
     // A recording or playing transport keeps its own disabled buttons.
     if (playable)
         UpdatePlayButtons();
+    else if (const int interval = ChooseTickInterval(); getTimerInterval() != interval)
+        startTimer (interval);
+}
+
+// See the header.
+int CTransport::ChooseTickInterval() const
+{
+    if (gPlayState != 0 || gPlaying)
+        return TICK_MS;
+    for (const auto& row : gTakeoverCounters)
+        for (const int counter : row)
+            if (counter > 0)
+                return TICK_MS;
+    return IDLE_TICK_MS;
 }
 
 // The play range of a start from stopped: the loop range (to the end of the
@@ -764,6 +774,9 @@ void CTransport::UpdatePlayButtons()
         m_playBtn.setToggleState (false, juce::dontSendNotification);
         m_rewindBtn.setEnabled (true);
     }
+
+    if (const int interval = ChooseTickInterval(); getTimerInterval() != interval)
+        startTimer (interval);
 }
 
 // See the header.

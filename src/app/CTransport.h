@@ -130,8 +130,15 @@ public:
     void SetTool (int tool, int insertController);
     // The insert tool with an insert mode, the tool panel opened when asked.
     void SetInsertTool (int insertMode, bool openPanel);
-    // The transport buttons follow gPlayState.
+    // The transport buttons follow gPlayState, and the tick its rate.
     void UpdatePlayButtons();
+    // The tick's interval in ms: TICK_MS while playing or recording (the
+    // play line follows the sound) or while a remote control's takeover
+    // counts down in ticks; IDLE_TICK_MS when still, as often as the time
+    // display, the undo buttons and a remote command need.
+    static constexpr int TICK_MS = 20;
+    static constexpr int IDLE_TICK_MS = 100;
+    int ChooseTickInterval() const;
     // Lights the record button or puts it out (a recording inside its range).
     void ShowRecordLit (bool lit);
     // Toggles the loop over the selected measures (or the cursor's measure).

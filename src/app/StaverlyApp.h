@@ -43,6 +43,10 @@ public:
     // empty folder); the font layer's own by default.
     static void SetMusicFontFolders (const juce::Array<juce::File>& folders);
 
+    // The run's watch of mouse releases; null before initialise and after
+    // shutdown.
+    const CWindowEvents::CReleaseWatch* GetReleaseWatch() const { return m_pReleaseWatch.get(); }
+
 protected:
     // Ends the run (the framework's quit); tests replace it.
     virtual void RequestQuit();

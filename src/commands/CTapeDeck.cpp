@@ -104,6 +104,10 @@ void CTapeDeck::HandleTransportCommand (int command)
         context.m_clock = gap;
     Prepare();
     Start();
+    // The transport's tick quickens for the play line, whichever command
+    // started the run.
+    if (gTapeDeckLinks.refreshTransport != nullptr)
+        gTapeDeckLinks.refreshTransport();
 }
 
 // The run's settings, in the order the interpreter and clock need them.

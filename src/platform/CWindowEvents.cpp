@@ -68,11 +68,12 @@ void CWindowEvents::SendWakeMessage()
     XCloseDisplay (display);
 }
 
-// A connection of its own, for the pointer's state at the server.
+// A connection of its own, for the pointer's state at the server; every
+// press in any of the program's windows is heard.
 CWindowEvents::CReleaseWatch::CReleaseWatch() : m_pDisplay (XOpenDisplay (nullptr))
 {
     if (m_pDisplay != nullptr)
-        startTimer (50);
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 
 // The connection closed.
@@ -80,15 +81,28 @@ CWindowEvents::CReleaseWatch::~CReleaseWatch()
 {
     stopTimer();
     if (m_pDisplay != nullptr)
+    {
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
         XCloseDisplay (static_cast<Display*> (m_pDisplay));
+    }
 }
 
-// Nothing to ask while the framework holds no button; a wake each look while
+// A press starts the looks; its release is what may be kept waiting.
+void CWindowEvents::CReleaseWatch::mouseDown (const juce::MouseEvent&)
+{
+    if (! isTimerRunning())
+        startTimer (50);
+}
+
+// The looks stop once the framework holds no button; a wake each look while
 // the server's buttons are all up and the framework's are not.
 void CWindowEvents::CReleaseWatch::timerCallback()
 {
     if (! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        stopTimer();
         return;
+    }
 
     auto* display = static_cast<Display*> (m_pDisplay);
     ::Window root = 0;

@@ -41,7 +41,9 @@ public:
     // every 50 ms while the framework holds a mouse button down: when the
     // server's pointer holds none, the release is waiting, and the wake
     // message hands it out.
-    class CReleaseWatch : private juce::Timer
+    // Its timer runs only from a press the framework hands out until the
+    // framework holds no button again; the rest of the time it sleeps.
+    class CReleaseWatch : private juce::Timer, private juce::MouseListener
     {
     public:
         CReleaseWatch();
@@ -50,8 +52,12 @@ public:
         CReleaseWatch (const CReleaseWatch&) = delete;
         CReleaseWatch& operator= (const CReleaseWatch&) = delete;
 
+        // Whether it is looking now (a button is held in the framework).
+        bool IsWatching() const { return isTimerRunning(); }
+
     private:
         void timerCallback() override;
+        void mouseDown (const juce::MouseEvent& event) override;
 
         void* m_pDisplay = nullptr;   // a connection of its own (Display*); null without a display
     };

@@ -23,6 +23,16 @@ int MEftBuf::SetSampleRate (float hertz)
     return 0;
 }
 
+// A missing buffer holds nothing either.
+bool MEftBuf::IsClear() const
+{
+    if (m_pBuffer == nullptr)
+        return true;
+
+    const float* samples = m_pBuffer.get();
+    return std::all_of (samples, samples + m_capacity, [] (float v) { return v == 0.0f; });
+}
+
 // Adds the delayed input to the output.
 void MEftBuf::ProcessAdd (const float* const* inputs, float* const* outputs, int n)
 {

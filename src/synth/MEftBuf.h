@@ -24,6 +24,10 @@ public:
     // A zeroed buffer of capacity samples; 13 when refused (no buffer then).
     int Allocate (int capacity);
 
+    // True when every sample of the buffer, its whole capacity, is zero:
+    // the line then puts out only what comes in, wherever its position is.
+    virtual bool IsClear() const;
+
     int GetLength() const { return m_length; }
     int GetCapacity() const { return m_capacity; }
     int GetPosition() const { return m_position; }

@@ -1,5 +1,6 @@
 #include "synth/MEftCho.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +81,30 @@ void MEftCho::SetDelayTime (float ms)
 
     if (m_delaySamples > kRingMask)
         m_delaySamples = kRingMask;
+}
+
+// Every sample of both rings.
+bool MEftCho::IsClear() const
+{
+    const auto zero = [] (float v) { return v == 0.0f; };
+    return std::all_of (m_left.begin(), m_left.end(), zero) && std::all_of (m_right.begin(), m_right.end(), zero);
+}
+
+// The sweep's two steps per sample exactly as ProcessAdd makes them, so a
+// skipped stretch leaves the oscillator where processing would.
+void MEftCho::Skip (int n)
+{
+    if (n <= 0)
+        return;
+
+    for (int s = 0; s < n; ++s)
+    {
+        m_lfoA -= m_lfoCoefficient * m_lfoB;
+        m_lfoB += m_lfoA * m_lfoCoefficient;
+    }
+
+    m_readPosition = (m_readPosition + n) & kRingMask;
+    m_writePosition = (m_writePosition + n) & kRingMask;
 }
 
 // Adds the swept, interpolated reads of both rings to the outputs and feeds

@@ -22,6 +22,13 @@ public:
     int SetSampleRate (float hertz) override;
     void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
     void Process (const float* const*, float* const*, int) override {}
+    // True when both rings hold only zeros: with a silent input it then
+    // adds nothing and writes zeros.
+    bool IsClear() const;
+    // Moves the sweep and the positions on by n samples as ProcessAdd would
+    // with a silent input, without reading or writing the rings: on clear
+    // rings the same as processing them, and far cheaper.
+    void Skip (int n);
 
     void SetRate (float hertz);
     void SetDepth (float ms);

@@ -15,6 +15,19 @@ public:
     void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
     void Process (const float* const* inputs, float* const* outputs, int n) override;
 
+    // The line and the damping filter's state are all zero.
+    bool IsClear() const override { return m_state == 0.0f && MEftBuf::IsClear(); }
+
+    // Several groups of parallel combs at once: group g's combs
+    // (combs[g * count] to combs[g * count + count - 1]) all take
+    // inputs[g], and outputs[g] gets their outputs summed in that order,
+    // each sample the same as Process of the first and ProcessAdd of the
+    // others. Each comb's filter waits on its own last step; stepping the
+    // combs side by side lets the processor work on all of them at once.
+    // Every comb must have its line.
+    static void ProcessSummed (MEftFilComb* const* combs, int count, const float* const* inputs, float* const* outputs,
+                               int groups, int n);
+
     void SetFeedback (float feedback) { m_feedback = feedback; }
     void SetDamping (float damping)
     {

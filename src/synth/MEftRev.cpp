@@ -148,28 +148,38 @@ int MEftRev::SetBlockSize (int samples)
     return 0;
 }
 
-// Pre-delay, parallel combs, then allpasses in series, per side.
+// Pre-delay, parallel combs, then allpasses in series, per side; the six
+// combs of both sides step side by side.
 void MEftRev::Render (const float* input, int n)
 {
     if (m_workSize <= 0 || n > m_workSize || m_preDelays[0] == nullptr || m_allpasses[kAllpassCount - 1][1] == nullptr)
         return;
 
+    float* const pres[] { m_work[kPreLeft].get(), m_work[kPreRight].get() };
+    float* const wets[] { m_work[kWetLeft].get(), m_work[kWetRight].get() };
+    std::array<MEftFilComb*, 2 * kCombCount> combs {};
+
     for (size_t side = 0; side < 2; ++side)
     {
-        float* pre = m_work[side == 0 ? kPreLeft : kPreRight].get();
-        float* wet = m_work[side == 0 ? kWetLeft : kWetRight].get();
         const float* const ins[] { input };
-        float* const pres[] { pre };
-        float* const wets[] { wet };
+        float* const pre[] { pres[side] };
+        m_preDelays[side]->Process (ins, pre, n);
 
-        m_preDelays[side]->Process (ins, pres, n);
-        m_combs[0][side]->Process (pres, wets, n);
+        for (size_t i = 0; i < kCombCount; ++i)
+            combs[side * kCombCount + i] = m_combs[i][side].get();
+    }
 
-        for (size_t i = 1; i < kCombCount; ++i)
-            m_combs[i][side]->ProcessAdd (pres, wets, n);
+    if (std::any_of (combs.begin(), combs.end(), [] (const MEftFilComb* c) { return c == nullptr || c->GetCapacity() <= 0; }))
+        return;
+
+    MEftFilComb::ProcessSummed (combs.data(), kCombCount, pres, wets, 2, n);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        float* const wet[] { wets[side] };
 
         for (size_t j = 0; j < kAllpassCount; ++j)
-            m_allpasses[j][side]->ProcessInPlace (wets, n);
+            m_allpasses[j][side]->ProcessInPlace (wet, n);
     }
 }
 
@@ -207,6 +217,22 @@ void MEftRev::ProcessAdd (const float* const* inputs, float* const* outputs, int
 void MEftRev::Process (const float* const* inputs, float* const* outputs, int n)
 {
     RenderInto (inputs[0], outputs[0], outputs[1], n, false);
+}
+
+// Stages not made yet hold nothing.
+bool MEftRev::IsClear() const
+{
+    const auto clear = [] (const auto& stage) { return stage == nullptr || stage->IsClear(); };
+
+    for (const auto& pair : m_combs)
+        if (! std::all_of (pair.begin(), pair.end(), clear))
+            return false;
+
+    for (const auto& pair : m_allpasses)
+        if (! std::all_of (pair.begin(), pair.end(), clear))
+            return false;
+
+    return std::all_of (m_preDelays.begin(), m_preDelays.end(), clear);
 }
 
 // A new pre-delay for one side.

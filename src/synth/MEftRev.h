@@ -43,6 +43,12 @@ public:
     // into the two reverb work buffers.
     virtual void Render (const float* input, int n);
 
+    // True when every stage holds only zeros: with a silent send it then
+    // adds nothing, and as its stages only delay and feed back, leaving it
+    // unprocessed changes none of the samples it gives later. The combs
+    // are asked first, as they ring longest.
+    bool IsClear() const;
+
     void SetPreDelay (int channel, float ms);
     void SetFeedback (float feedback);
     void SetDamping (float damping);

@@ -61,6 +61,11 @@ int MSynVoices::Init()
 
     m_ringPosition = 0;
     m_ringInUse = 0;
+    m_reverbResting = false;
+    m_chorusResting = false;
+    for (auto* counter : { &m_renderCounts.pieces, &m_renderCounts.voiceRenders, &m_renderCounts.reverbRuns,
+                           &m_renderCounts.reverbRests, &m_renderCounts.chorusRuns, &m_renderCounts.chorusRests })
+        counter->store (0, std::memory_order_relaxed);
     return 0;
 }
 
@@ -400,6 +405,7 @@ void MSynVoices::EnableReverb (bool on)
         m_pReverb->Init();
 
     m_reverbOn = on ? 1 : 0;
+    m_reverbResting = false;
 }
 
 // A chorus switched on again starts from silence.
@@ -409,6 +415,7 @@ void MSynVoices::EnableChorus (bool on)
         m_pChorus->Init();
 
     m_chorusOn = on ? 1 : 0;
+    m_chorusResting = false;
 }
 
 // The tail ring's next samples into the front of the bus, cleared as read.
@@ -453,6 +460,8 @@ void MSynVoices::RenderList (MSynVoiceList& list, int n)
             if (voice.IsAudible())
                 group[static_cast<size_t> (count++)] = &voice;
         }
+
+        Count (m_renderCounts.voiceRenders, count);
 
         for (int k = 0; k < count; ++k)
         {
@@ -513,15 +522,67 @@ void MSynVoices::RenderPiece (float* const* outputs, int n)
 
     RenderList (m_active, n);
     RenderList (m_released, n);
+    RunEffects (outputs, n);
+    Count (m_renderCounts.pieces);
+}
 
-    const float* const reverbIn[] { m_buses[kReverbBus] };
-    const float* const chorusIn[] { m_buses[kChorusBus] };
+// Without a sounding note the effects were most of a piece's work. A clear
+// reverb fed silence adds nothing and stays clear wherever its lines stand,
+// so it is left alone; a clear chorus likewise, but its sweep moves on as
+// it would have, so later reads fall where they would have fallen. Both
+// are asked whether they are clear only after a piece with a silent send,
+// and the reverb's tail rings to its last non-zero sample before it rests.
+void MSynVoices::RunEffects (float* const* outputs, int n)
+{
+    const auto silent = [n] (const float* bus) { return std::all_of (bus, bus + n, [] (float v) { return v == 0.0f; }); };
 
     if (m_reverbOn && m_pReverb != nullptr)
-        m_pReverb->ProcessAdd (reverbIn, outputs, n);
+    {
+        const bool quiet = silent (m_buses[kReverbBus]);
+
+        if (m_reverbResting && quiet)
+        {
+            Count (m_renderCounts.reverbRests);
+        }
+        else
+        {
+            const float* const reverbIn[] { m_buses[kReverbBus] };
+            m_pReverb->ProcessAdd (reverbIn, outputs, n);
+            Count (m_renderCounts.reverbRuns);
+            m_reverbResting = m_effectsMayRest && quiet && m_pReverb->IsClear();
+        }
+    }
 
     if (m_chorusOn && m_pChorus != nullptr)
-        m_pChorus->ProcessAdd (chorusIn, outputs, n);
+    {
+        const bool quiet = silent (m_buses[kChorusBus]);
+
+        if (m_chorusResting && quiet)
+        {
+            m_pChorus->Skip (n);
+            Count (m_renderCounts.chorusRests);
+        }
+        else
+        {
+            const float* const chorusIn[] { m_buses[kChorusBus] };
+            m_pChorus->ProcessAdd (chorusIn, outputs, n);
+            Count (m_renderCounts.chorusRuns);
+            m_chorusResting = m_effectsMayRest && quiet && m_pChorus->IsClear();
+        }
+    }
+}
+
+// Each count as it stands.
+MSynVoices::TRenderCounts MSynVoices::GetRenderCounts() const
+{
+    TRenderCounts counts;
+    counts.pieces = m_renderCounts.pieces.load (std::memory_order_relaxed);
+    counts.voiceRenders = m_renderCounts.voiceRenders.load (std::memory_order_relaxed);
+    counts.reverbRuns = m_renderCounts.reverbRuns.load (std::memory_order_relaxed);
+    counts.reverbRests = m_renderCounts.reverbRests.load (std::memory_order_relaxed);
+    counts.chorusRuns = m_renderCounts.chorusRuns.load (std::memory_order_relaxed);
+    counts.chorusRests = m_renderCounts.chorusRests.load (std::memory_order_relaxed);
+    return counts;
 }
 
 // Renders in pieces of the block size, so the send buses never overrun.

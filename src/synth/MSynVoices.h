@@ -3,6 +3,8 @@
 #include "synth/MSynVoiceList.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,22 @@ public:
     // in pieces of it.
     void Render (float* const* outputs, int n);
 
+    // The work of the renders since Init: pieces rendered, voice renders
+    // (one per voice and piece), and for each effect the pieces in which
+    // it ran and those in which it rested (its send silent and its stages
+    // clear, so running it would have added nothing and left it as it was).
+    struct TRenderCounts
+    {
+        std::int64_t pieces = 0;
+        std::int64_t voiceRenders = 0;
+        std::int64_t reverbRuns = 0;
+        std::int64_t reverbRests = 0;
+        std::int64_t chorusRuns = 0;
+        std::int64_t chorusRests = 0;
+    };
+    // A snapshot; safe to take on another thread while the pool renders.
+    TRenderCounts GetRenderCounts() const;
+
     const MSynVoiceList& GetFreeList() const { return m_free; }
     const MSynVoiceList& GetActiveList() const { return m_active; }
     const MSynVoiceList& GetReleasedList() const { return m_released; }
@@ -90,6 +108,9 @@ protected:
     void RenderPiece (float* const* outputs, int n);
     // Empties the tail ring into the front of a bus, or zeroes the bus.
     void DrainRing (size_t bus, float* target, int n);
+    // Adds the reverb and chorus of the send buses to the outputs; an
+    // effect whose send is silent and whose stages are clear rests instead.
+    void RunEffects (float* const* outputs, int n);
     // Moves the voice at a list position to the free list.
     void FreeAt (MSynVoiceList& list, int position);
     // Applies fn to every voice of the active and then the released list.
@@ -117,4 +138,27 @@ protected:
     int m_reverbOn = 1;
     std::unique_ptr<MEftCho> m_pChorus;
     int m_chorusOn = 1;
+    // An effect found clear after a piece with a silent send: it rests
+    // until its send carries sound again.
+    bool m_reverbResting = false;
+    bool m_chorusResting = false;
+    // False keeps both effects running every piece, as a reference for
+    // the rested renders.
+    bool m_effectsMayRest = true;
+    // The counts, each written only by the rendering thread.
+    struct TRenderCounters
+    {
+        std::atomic<std::int64_t> pieces { 0 };
+        std::atomic<std::int64_t> voiceRenders { 0 };
+        std::atomic<std::int64_t> reverbRuns { 0 };
+        std::atomic<std::int64_t> reverbRests { 0 };
+        std::atomic<std::int64_t> chorusRuns { 0 };
+        std::atomic<std::int64_t> chorusRests { 0 };
+    };
+    TRenderCounters m_renderCounts;
+    // Adds to a count without a locked instruction: only one thread writes.
+    static void Count (std::atomic<std::int64_t>& counter, std::int64_t amount = 1)
+    {
+        counter.store (counter.load (std::memory_order_relaxed) + amount, std::memory_order_relaxed);
+    }
 };

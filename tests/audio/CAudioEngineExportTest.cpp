@@ -262,6 +262,28 @@ TEST_F (CAudioEngineExportTest, ExportsInOtherFormatsRatesAndWithABusyMessageThr
     }
 }
 
+// The program starts the export before playback, and its message thread may
+// take a while to start playing (here it is held 300 ms): the file still
+// begins with the score, not with the silence rendered while waiting.
+TEST_F (CAudioEngineExportTest, AnExportStartedBeforePlaybackBeginsWithTheScore)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start();
+    MakeScore();
+    const auto file = m_root.getChildFile ("late-start.wav");
+    ASSERT_TRUE (engine.StartAudioExport (file));
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    BeginPlayback();
+    WaitForTheEnd (10);
+    gMidi->StopAndLocate();
+    EXPECT_FALSE (engine.isThreadRunning());
+
+    ExpectTheNotes (Read (file), 512.0 / 44100.0, "late-start.wav");
+}
+
 // A WAV export at a depth the format does not offer fails at the start and
 // leaves the old file, the device's rate and the player as they were; a
 // stop with no export, or a second stop, changes nothing, and the file is

@@ -261,8 +261,12 @@ TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
         dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
         dialog.m_modeBtns[0].triggerClick();
         dialog.m_startBtn.triggerClick();
-        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, WAIT_LIMIT_MS)
-                   && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
+        // The run may be over before the loop first looks (an offline
+        // export of two measures renders in a moment), so the wait is for
+        // its end: not running, and the status line's word of a file.
+        exported = RunLoopUntil ([&] {
+            return ! dialog.IsRunning() && dialog.m_statusLabel.isVisible() && dialog.m_statusLabel.getText().startsWith ("Written");
+        }, 60000);
         // The export's word at its end: the status line names the file.
         finishedStatus = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-finished.png");

@@ -106,8 +106,6 @@ TransportControl::TransportControl (CVideoView& view, CShowComponent& movie, CVi
     addAndMakeVisible (m_marker);
     m_open.addListener (this);
     addAndMakeVisible (m_open);
-
-    startTimer (TIMER_MS);
 }
 
 // The timer stops with the transport.
@@ -142,6 +140,13 @@ void TransportControl::OpenMediaFile (const juce::String& path)
     m_lastShown = -1.0;
     SetSize (0);
     m_view.repaint();
+
+    // Requests made while no film was open were for none; the clock's
+    // next start, stop or seek reaches this one.
+    gVideoStartRequest = false;
+    gVideoStopRequest = false;
+    gVideoSeekSeconds = -1.0;
+    startTimer (TIMER_MS);
 }
 
 // See the header.
@@ -216,7 +221,17 @@ void TransportControl::SetSize (int index)
 void TransportControl::Tick()
 {
     const bool loaded = m_movie.IsMovieOpen();
-    double position = loaded ? m_movie.GetPosition() : 0.0;
+    if (! loaded)
+    {
+        // The film was closed: nothing to carry out until the next opens.
+        stopTimer();
+        m_playState = STATE_STOPPED;
+        ShowPlayButton (false);
+        if (gMainScore != nullptr)
+            gVideoChaseSeconds = -1.0;
+        return;
+    }
+    double position = m_movie.GetPosition();
 
     if (gVideoStartRequest.exchange (false))
         SetPlaying (true);
@@ -231,7 +246,7 @@ void TransportControl::Tick()
     }
 
     const bool playing = m_movie.IsPlaying();
-    if (loaded && position != m_lastShown)
+    if (position != m_lastShown)
     {
         m_timePane.SetTime (position);
         m_timePane.repaint();

@@ -11,8 +11,9 @@ class CVideoView;
 // The media transport under the film: the position and volume sliders, the
 // play buttons (which go through the transport deck, so that score and film
 // start and stop together), the four size buttons, the marker button and
-// "Open". Its 20 ms timer carries out the clock's start, stop and seek
-// requests and posts the film's position back for the clock's chase.
+// "Open". While a film is open its 20 ms timer carries out the clock's
+// start, stop and seek requests and posts the film's position back for the
+// clock's chase; without a film it does not run.
 class TransportControl : public juce::Component,
                          private juce::Button::Listener,
                          private juce::Slider::Listener,
@@ -49,6 +50,9 @@ public:
     // One step of the timer: the requests carried out, the position shown
     // and posted.
     void Tick();
+
+    // Whether the timer runs (only while a film is open).
+    bool IsTicking() const { return isTimerRunning(); }
 
     int GetPlayState() const { return m_playState; }
     int GetSizeIndex() const { return m_sizeIndex; }

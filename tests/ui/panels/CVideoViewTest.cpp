@@ -382,3 +382,23 @@ TEST_F (VideoViewTest, RefreshKeepsThePausedFilmsPlace)
         EXPECT_TRUE (m_view->m_movie.HasFrame());
     }
 }
+
+// Without a film the transport's timer sleeps: it starts when a film opens
+// and stops at its first tick after the film is closed; a request made
+// while no film was open does not start the next film.
+TEST_F (VideoViewTest, TheTimerRunsOnlyWithAFilm)
+{
+    OpenScore();
+    EXPECT_FALSE (Transport().IsTicking());
+    RequestVideoStart();
+
+    OpenVideo (gFilm.getFullPathName());
+    EXPECT_TRUE (Transport().IsTicking());
+    Transport().Tick();
+    EXPECT_FALSE (m_view->m_movie.IsPlaying()) << "the start was asked of no film";
+
+    m_view->m_movie.CloseMovie();
+    Transport().Tick();
+    EXPECT_FALSE (Transport().IsTicking());
+    EXPECT_EQ (Transport().GetPlayState(), TransportControl::STATE_STOPPED);
+}
