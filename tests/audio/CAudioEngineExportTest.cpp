@@ -248,8 +248,11 @@ TEST_F (CAudioEngineExportTest, AGraceSoundsAloneOnTheBeatAndItsNoteAfterIt)
 
     const auto sound = Read (file);
     ASSERT_EQ (sound.sampleRate, 44100);
-    EXPECT_NEAR (Fundamental (sound.samples, sound.sampleRate, 2.03, 2.22), 659.26, 659.26 * 0.01) << "the grace alone";
+    const double graceHertz = Fundamental (sound.samples, sound.sampleRate, 2.03, 2.22);
+    EXPECT_NEAR (graceHertz, 659.26, 659.26 * 0.01) << "the grace alone";
     const double onset = Onset (sound, 2.25);
+    RecordProperty ("graceHertz", juce::String (graceHertz, 2).toStdString());
+    RecordProperty ("mainOnsetSeconds", juce::String (onset, 4).toStdString());
     EXPECT_GE (onset, 2.25 - 0.003) << "the C4 after the grace";
     EXPECT_LE (onset, 2.25 + 512.0 / 44100.0 + ATTACK_SECONDS);
     EXPECT_NEAR (Fundamental (sound.samples, sound.sampleRate, 2.35, 2.9), 261.63, 261.63 * 0.01) << "then the C4";
