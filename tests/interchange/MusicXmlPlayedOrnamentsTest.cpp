@@ -22,7 +22,7 @@
 
 namespace
 {
-    using TTickPitches = std::vector<std::pair<int, int>>;   // tick (480 a quarter), pitch
+    using TPlayedOnsets = std::vector<std::pair<int, int>>;   // tick (480 a quarter), pitch
 
     class MusicXmlPlayedOrnamentsTest : public MusicXmlFixture::Test
     {
@@ -35,7 +35,7 @@ namespace
         }
 
         // The note-ons of the MIDI file the export writes, in time order.
-        TTickPitches Exported()
+        TPlayedOnsets Exported()
         {
             const juce::File target = m_folder.getChildFile ("ornaments.mid");
             EXPECT_TRUE (ExportMidiFile (*m_score, target));
@@ -46,7 +46,7 @@ namespace
 
         // The note-ons the player sends over its first steps (one a clock),
         // each at the step that sent it, in time order.
-        TTickPitches Played (int steps)
+        TPlayedOnsets Played (int steps)
         {
             gPlayState = 1;
             CTrack* track = m_score->GetTrack (0);
@@ -55,7 +55,7 @@ namespace
                 voice.playFlag = 1;
             CCaptureMidi hub;
             gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-            TTickPitches ons;
+            TPlayedOnsets ons;
             for (int step = 0; step < steps; ++step)
             {
                 const std::size_t before = hub.sent.size();
@@ -80,7 +80,7 @@ TEST_F (MusicXmlPlayedOrnamentsTest, GlissandoSlideRollsAndGracesSoundAsTheFileM
     const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile ("glissando-roll-graces.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_EQ (Import (file), 0);
-    const TTickPitches meant {
+    const TPlayedOnsets meant {
         // The glissando: seven semitones through the half note, then G4.
         { 0, 60 }, { 137, 61 }, { 274, 62 }, { 411, 63 }, { 548, 64 }, { 686, 65 }, { 823, 66 }, { 960, 67 },
         // The chords, rolled a 32nd (60 clocks) apart.
