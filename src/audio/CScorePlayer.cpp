@@ -1,5 +1,6 @@
 #include "audio/CScorePlayer.h"
 
+#include "audio/CGraceTiming.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayerItems.h"
 #include "audio/CScorePlayerOutput.h"
@@ -542,8 +543,9 @@ void ResetScorePlayer()
 }
 
 // The most negative start among the items at the start of the tracks'
-// first track-bars, of every staff and voice: grace notes of a second voice
-// before beat one need their time as much as the first voice's.
+// first track-bars, of every staff and voice: notes played before beat one
+// in a second voice need their time as much as the first voice's. Grace
+// notes sound on their main note's beat and need none.
 int PlayLeadIn (CScore& score)
 {
     int earliest = 0;
@@ -559,6 +561,9 @@ int PlayLeadIn (CScore& score)
             if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
             {
                 const auto& note = static_cast<const CRawNote&> (*item);
+                // A grace with its main note after it sounds on that note's beat.
+                if (note.IsGrace() && CGraceTiming (*trkBar).ForGrace (note).found)
+                    continue;
                 for (int j = 0; j < note.m_numParts; ++j)
                     earliest = std::min (earliest, static_cast<int> (note.GetPart (j)->m_offsetTime));
             }

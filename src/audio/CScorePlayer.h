@@ -315,6 +315,10 @@ private:
     struct TPendingRoll
     {
         std::int32_t track = 0, bar = 0, clock = 0, voice = 0, from = 0, to = 0;
+        // A roll without an attack range of its own: the clocks between two
+        // heads (0 for an attack range), the rank of the note's lowest (or,
+        // rolling down, highest) head in the whole roll, and the direction.
+        std::int32_t step = 0, base = 0, down = 0;
     };
     std::array<TPendingRoll, 64> m_pendingRolls {};
     // Each bar's passes in this run, sized when a run starts.

@@ -1,5 +1,6 @@
 #include "audio/CScorePlayerNotes.h"
 
+#include "audio/CGraceTiming.h"
 #include "audio/CScorePlayer.h"
 #include "audio/CScorePlayerItems.h"
 #include "items/CGlissando.h"
@@ -19,6 +20,31 @@
 
 #include <algorithm>
 #include <vector>
+
+// The clocks between the heads of a roll of that many heads over a chord
+// of that written length: a 32nd, less when the roll would take more than
+// half the chord; 0 for a single head.
+static int RollStep (int heads, int written)
+{
+    return heads > 1 ? std::min (60, written / 2 / (heads - 1)) : 0;
+}
+
+// The place of a head among the note's heads by pitch: 0 for the lowest,
+// or for the highest when rolling down.
+static int PitchRank (const CRawNote& note, int head, bool down)
+{
+    const int pitch = note.GetPart (head)->m_pitch;
+    int rank = 0;
+    for (int j = 0; j < note.m_numParts; ++j)
+    {
+        const int other = note.GetPart (j)->m_pitch;
+        if (down ? other > pitch : other < pitch)
+            ++rank;
+        else if (other == pitch && j < head)
+            ++rank;
+    }
+    return rank;
+}
 
 // A note's heads as timed note events: plainly, or as a tremolo or trill.
 // Sub-note spacings below one tick and pitches outside 0-127 are refused
@@ -60,6 +86,10 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
     bool ornamentSwap = false;
     // The note on the next staff that an arpeggio above reaches rolls with it.
     int rollOffset = 0;
+    // An arpeggio whose record gives no attack range rolls by pitch, from
+    // the lowest head up (or the highest down), a step between heads.
+    bool arpeggio = false, attackSet = false, rollDown = false;
+    int rollStep = 0, rollBase = 0;
     for (int i = 0; i < m_player.m_pendingRollCount; ++i)
     {
         const CScorePlayer::TPendingRoll& roll = m_player.m_pendingRolls[static_cast<size_t> (i)];
@@ -67,6 +97,9 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
         {
             attackFrom = roll.from;
             attackTo = roll.to;
+            rollStep = roll.step;
+            rollBase = roll.base;
+            rollDown = roll.down != 0;
             m_player.m_pendingRolls[static_cast<size_t> (i)] = m_player.m_pendingRolls[static_cast<size_t> (--m_player.m_pendingRollCount)];
             break;
         }
@@ -85,8 +118,14 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
             channel = (record.m_channel - 1) & 15;
             staffChannels = false;
         }
+        if (mark != nullptr && mark->IsArpeggio())
+        {
+            arpeggio = true;
+            rollDown = (mark->m_flags & (TNoteMark::ARROW_DOWN | TNoteMark::ARROW_UP)) == TNoteMark::ARROW_DOWN;
+        }
         if ((record.m_flags & 0x01) != 0)
         {
+            attackSet = true;
             attackFrom = record.m_attackFromValue;
             attackTo = record.m_attackToValue;
             if (mark != nullptr && mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
@@ -111,10 +150,21 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
             while (here != nullptr && here->GetNextNote (cursor, { -1, -1 }) && cursor->m_clock <= item.m_clock)
                 if (cursor->m_clock == item.m_clock)
                 {
-                    rollOffset = static_cast<CRawNote&> (*cursor).m_numParts;
+                    const int below = static_cast<CRawNote&> (*cursor).m_numParts;
+                    CScorePlayer::TPendingRoll roll { m_player.packTrack, m_player.packBar, item.m_clock, voice, attackFrom, attackTo };
+                    if ((record.m_flags & 0x01) != 0)
+                        rollOffset = below;
+                    else
+                    {
+                        // Rolling up, the staff below begins; rolling down, this one.
+                        rollStep = RollStep (heads + below, static_cast<int> (note.GetDuration()));
+                        rollBase = rollDown ? 0 : below;
+                        roll.step = rollStep;
+                        roll.base = rollDown ? heads : 0;
+                        roll.down = rollDown ? 1 : 0;
+                    }
                     if (m_player.m_pendingRollCount < static_cast<int> (m_player.m_pendingRolls.size()))
-                        m_player.m_pendingRolls[static_cast<size_t> (m_player.m_pendingRollCount++)]
-                            = { m_player.packTrack, m_player.packBar, item.m_clock, voice, attackFrom, attackTo };
+                        m_player.m_pendingRolls[static_cast<size_t> (m_player.m_pendingRollCount++)] = roll;
                     break;
                 }
         }
@@ -222,6 +272,8 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
         }
     }
     m_player.bendPending = false;
+    if (arpeggio && ! attackSet && rollStep == 0)
+        rollStep = RollStep (heads, static_cast<int> (note.GetDuration()));
 
     // Ties: a head tied on to a note that plays lasts to the chain's end
     // (written lengths in play style 2); a head tied from a note that plays
@@ -505,7 +557,15 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
         return true;
     }
 
-    // Plain notes.
+    // Plain notes. A head that a glissando or a slide starts from is the
+    // first note of the run, which the glissando or slide plays.
+    std::array<bool, 32> playedByRun {};
+    for (int j = 0; j < numHeads; ++j)
+    {
+        const THeadPart& head = *note.GetPart (j);
+        if ((head.m_links & THeadPart::GLISS_OUT) != 0 || (head.m_slide & THeadPart::SLIDE_OUT) != 0)
+            playedByRun[static_cast<size_t> (j)] = RunPlaysHead (note, j);
+    }
     if (m_player.GetEventCount() + heads > 9999 - CScorePlayer::MARKER_RESERVE)
         return false;
     const TMeter& meter = bar->m_meter;
@@ -521,6 +581,22 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
     const bool stemUp = (note.m_stem & CRawNote::STEM_UP) != 0;
     const int nominal = bar->m_meter.m_barClocks;
     const int pickupGap = bar->IsPickup() && bar->m_actualLength < nominal ? nominal - bar->m_actualLength : 0;
+    // Grace notes sound on the beat of their main note, which follows them;
+    // graces before the first note of a pickup keep their time before the bar.
+    CGraceTiming::TPlace grace;
+    int graceDelay = 0;
+    if (trkBar != nullptr)
+    {
+        if (note.IsGrace())
+            grace = CGraceTiming (*trkBar).ForGrace (note);
+        else
+            graceDelay = CGraceTiming (*trkBar).DelayOfMain (note);
+        if (pickupGap > 0 && (grace.found ? grace.mainClock : note.m_clock) == pickupGap)
+        {
+            grace.found = false;
+            graceDelay = 0;
+        }
+    }
     for (int j = 0; j < heads; ++j)
     {
         const THeadPart& head = *note.GetPart (j);
@@ -530,12 +606,16 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
         if (item.m_type == NOTE_OBJ && j < numHeads && tiedFromPlaying[static_cast<size_t> (j)] && ! trill
             && ! (m_player.packBar == m_player.runStartBar && note.m_clock == 0))
             continue;
+        if (j < numHeads && playedByRun[static_cast<size_t> (j)])
+            continue;
         const bool recorded = style == 0 || (head.m_flags & 0x01) != 0;
         int t = recorded ? start + head.m_offsetTime : start + swingShift;
         // A grace before the first note of a pickup bar sounds its offset
         // before the bar's start.
         if (pickupGap > 0 && note.IsGrace() && note.m_clock == pickupGap && head.m_offsetTime < 0)
             t = m_player.packBarStart + head.m_offsetTime;
+        if (grace.found)
+            t = m_player.packBarStart + grace.mainClock + grace.delay;
         if (heads == 1)
             t += attackFrom;
         else if (attackFrom != 0 || attackTo != 0)
@@ -546,6 +626,12 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
             const int rolled = heads + rollOffset;
             t += attackFrom + (spread * (rollOffset + j + 1) + rolled / 2 - 1) / rolled;
         }
+        // The end comes before the graces' delay and a default roll: the
+        // main note and every head of a rolled chord end together.
+        const int endFrom = recorded ? t : start;
+        t += graceDelay;
+        if (rollStep > 0)
+            t += (rollBase + PitchRank (note, j, rollDown)) * rollStep;
         int velocity = CScorePlayer::NoteVelocity (state, m_player.packBar, note.m_slot, voice, t - m_player.packBarStart,
                                                    head.m_onVelocity, markMode, markValue);
         velocity = CScorePlayer::ApplyMarkValue (velocity, markMode, markValue);
@@ -563,7 +649,11 @@ bool CScorePlayerNotes::PackNote (CBarItem& item)
             length = style == 2 ? written90 : head.m_clocks;
         if (tied > 0 && ! trill)
             length = tied;
-        const int end = std::max (length, 1) + (recorded ? t : start);
+        int end = std::max (length, 1) + endFrom;
+        // A grace lasts its share; a main note after its graces keeps its end.
+        if (grace.found)
+            end = t + std::max (grace.length - 1, 1);
+        end = std::max (end, t + 1);
         addNote (t, end, pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT), velocity, head.m_offVelocity,
                  headChannel (head));
     }
@@ -600,21 +690,24 @@ static CRawNote* FindGlissandoEnd (CScore& score, int track, int barIndex, int s
     return nullptr;
 }
 
-// A run of equal notes from the start note toward the end note: every
-// semitone (chromatic), the harp's strings, or the steps of the key (in C
-// for white keys). A glissando that ends where its end note is written
-// leaves that note to play itself; one that ends before it runs through
-// the note's length and includes its pitch. No note in the run: nothing.
-bool CScorePlayerNotes::PackGlissando (CBarItem& item)
+// The run of a glissando or a slide: from its start note toward its end
+// note, every semitone (chromatic, and always for a slide), the harp's
+// strings, or the steps of the key (in C for white keys). One that ends
+// where its end note is written leaves that note to play itself; one that
+// ends before it runs through the note's length and includes its pitch.
+// False when either note is missing; a run that holds no note has a count
+// of 0.
+bool CScorePlayerNotes::PlanGlissando (CBarItem& item, TRun& plan)
 {
-    auto& glissando = static_cast<CGlissando&> (item);
+    auto& glissando = static_cast<CTieType&> (item);
+    const int scale = item.m_type == GLISSANDO_OBJ ? static_cast<CGlissando&> (item).m_scaleType : 1;
     CTrkBar* trkBar = m_player.score->GetTrkBar (m_player.packTrack, m_player.packBar);
-    if (trkBar == nullptr)
-        return true;
+    if (trkBar == nullptr || item.IsMuted())
+        return false;
     int startHead = 0;
     CBarItem* startItem = CTrkBarSearch (*trkBar).FindTiedHead (item, startHead, true);
     if (startItem == nullptr || (startItem->m_type != NOTE_OBJ && startItem->m_type != RAWNOTE_OBJ))
-        return true;
+        return false;
     const auto& startNote = static_cast<const CRawNote&> (*startItem);
     const int startBar = gFoundTrkBar != nullptr ? gFoundTrkBar->GetResolvedBarIndex() : m_player.packBar;
     const int endIndex = m_player.packBar + std::max (0, static_cast<int> (glissando.m_endBar));
@@ -622,7 +715,7 @@ bool CScorePlayerNotes::PackGlissando (CBarItem& item)
     CRawNote* endNote = FindGlissandoEnd (*m_player.score, m_player.packTrack, endIndex, glissando.m_endSlot, item.GetVoice(),
                                           glissando.GetEndStaffBits(), glissando.m_endSPos, endBar, endHead);
     if (endNote == nullptr || startBar > m_player.packBar)
-        return true;
+        return false;
 
     int startTick = m_player.packBarStart + startNote.m_clock;
     for (int b = startBar; b < m_player.packBar; ++b)
@@ -630,57 +723,112 @@ bool CScorePlayerNotes::PackGlissando (CBarItem& item)
     int endTick = m_player.packBarStart + endNote->m_clock;
     for (int b = m_player.packBar; b < endBar; ++b)
         endTick += CScorePlayer::PlayedBarLength (*m_player.score->GetBar (b));
-    int run = endTick - startTick;
     const bool exact = endBar == endIndex && endNote->m_slot == glissando.m_endSlot;
-    if (! exact)
-        run += static_cast<int> (endNote->GetDuration());
 
-    TTrackPlayState& state = m_player.m_tracks[static_cast<size_t> (m_player.packTrack)];
-    const int from = startNote.GetPart (startHead)->m_pitch;
-    const int to = endNote->GetPart (endHead)->m_pitch;
-    const int direction = from < to ? 1 : -1;
-    // The scale's pitch classes: all twelve, the harp's strings, or the key's.
     std::array<bool, 12> inScale {};
-    if (glissando.m_scaleType == 1)
+    if (scale == 1)
         inScale.fill (true);
-    else if (glissando.m_scaleType == 3)
+    else if (scale == 3)
+    {
+        const TTrackPlayState& state = m_player.m_tracks[static_cast<size_t> (m_player.packTrack)];
         for (std::uint8_t pc : state.harpStrings)
             inScale[pc % 12] = true;
+    }
     else
     {
         int clef = 0, key = 0;
         CTrkBarKeys (*trkBar).GetClefAndKey (item.m_slot, glissando.GetStartStaffBits(), clef, key, nullptr);
-        if (glissando.m_scaleType == 2)
+        if (scale == 2)
             key = 0;
         for (int step = 0; step < 7; ++step)
             inScale[static_cast<size_t> (ScalePosToPitch (step, clef, key) % 12)] = true;
     }
-    std::array<int, 128> pitches {};
-    int count = 0;
-    const int steps = (to - from) * direction - (exact ? 1 : 0);
+    plan.startNote = &startNote;
+    plan.startHead = startHead;
+    plan.voice = item.GetVoice();
+    plan.staff = item.GetStaff();
+    FillRun (plan, startTick, endTick - startTick + (exact ? 0 : static_cast<int> (endNote->GetDuration())),
+             endNote->GetPart (endHead)->m_pitch, ! exact, inScale);
+    return true;
+}
+
+// The run's pitches from the start head's toward the end pitch (that one
+// too when asked) that lie in the scale, over that many clocks.
+void CScorePlayerNotes::FillRun (TRun& plan, int startTick, int length, int endPitch, bool withEnd,
+                                 const std::array<bool, 12>& inScale)
+{
+    const int from = plan.startNote->GetPart (plan.startHead)->m_pitch;
+    const int direction = from < endPitch ? 1 : -1;
+    const int steps = (endPitch - from) * direction - (withEnd ? 0 : 1);
+    plan.startTick = startTick;
+    plan.length = length;
+    plan.count = 0;
     for (int i = 0; i <= steps; ++i)
     {
         const int p = from + i * direction;
         if (inScale[static_cast<size_t> (p % 12)])
-            pitches[static_cast<size_t> (count++)] = p;
+            plan.pitches[static_cast<size_t> (plan.count++)] = p;
     }
+}
+
+// Whether the head starts a glissando or slide whose run sounds the head's
+// own pitch first: the run plays it, so the note does not strike it again
+// under the run.
+bool CScorePlayerNotes::RunPlaysHead (CRawNote& note, int head)
+{
+    const THeadPart* part = note.GetPart (head);
+    CTrkBar* trkBar = m_player.score->GetTrkBar (m_player.packTrack, m_player.packBar);
+    if (part == nullptr || trkBar == nullptr)
+        return false;
+    CBarItem* run = nullptr;
+    if ((part->m_links & THeadPart::GLISS_OUT) != 0)
+        run = CTrkBarSearch (*trkBar).FindGlissandoFrom (note, head);
+    if (run == nullptr && (part->m_slide & THeadPart::SLIDE_OUT) != 0)
+    {
+        run = CTrkBarSearch (*trkBar).FindBendFrom (note, head);
+        if (run != nullptr && ! CTieType::IsSlideBend (*run))
+            run = nullptr;
+    }
+    gFoundTrkBar = nullptr;
+    TRun plan;
+    const bool planned = run != nullptr && PlanGlissando (*run, plan) && plan.startNote == &note && plan.startHead == head;
+    gFoundTrkBar = nullptr;
+    return planned && plan.count >= 1 && plan.pitches[0] == part->m_pitch;
+}
+
+// A glissando's or slide's run, each note an equal share of the run's time.
+bool CScorePlayerNotes::PackGlissando (CBarItem& item)
+{
+    TRun plan;
+    const bool planned = PlanGlissando (item, plan);
+    gFoundTrkBar = nullptr;
+    return ! planned || PackRun (plan);
+}
+
+// Note k of n at the run's start plus k n-ths of its time, lasting that
+// share, on the voice's channel or the start head's own, at the start
+// head's velocity or the voice's dynamic and hairpin there.
+bool CScorePlayerNotes::PackRun (const TRun& plan)
+{
+    const int count = plan.count;
+    const int run = plan.length;
     if (count == 0 || run <= 0)
         return true;
-
-    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    TTrackPlayState& state = m_player.m_tracks[static_cast<size_t> (m_player.packTrack)];
+    const int voice = std::clamp (plan.voice, 0, 7);
     const auto sv = static_cast<size_t> (voice);
-    const THeadPart& head = *startNote.GetPart (startHead);
-    const int channel = head.m_channel > 0 ? (head.m_channel - 1) & 15 : CScorePlayer::ItemChannel (state, voice, item.GetStaff());
-    const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (item.GetStaff(), 0, 7))];
+    const THeadPart& head = *plan.startNote->GetPart (plan.startHead);
+    const int channel = head.m_channel > 0 ? (head.m_channel - 1) & 15 : CScorePlayer::ItemChannel (state, voice, plan.staff);
+    const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (plan.staff, 0, 7))];
     const int barClocks = CScorePlayer::PlayedBarLength (*m_player.score->GetBar (m_player.packBar));
     for (int k = 0; k < count; ++k)
     {
-        const int tick = startTick + (count / 2 - 1 + k * run) / count;
+        const int tick = plan.startTick + (count / 2 - 1 + k * run) / count;
         const int slot = std::clamp (((tick - m_player.packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1), 0, 1023);
         const std::int64_t at = static_cast<std::int64_t> (m_player.packBar) * 1024 + slot;
         const bool octave = ottava.startBar != -1 && at >= static_cast<std::int64_t> (ottava.startBar) * 1024 + ottava.startSlot
                          && at <= static_cast<std::int64_t> (ottava.endBar) * 1024 + ottava.endSlot;
-        const int pitch = pitches[static_cast<size_t> (k)] + (octave ? ottava.values[0] : 0) + state.pitchOffset[sv]
+        const int pitch = plan.pitches[static_cast<size_t> (k)] + (octave ? ottava.values[0] : 0) + state.pitchOffset[sv]
                         + state.exprPitch[sv];
         if (pitch < 0 || pitch > 127)
             continue;

@@ -12,6 +12,7 @@
 #include "items/CHarpPed.h"
 #include "items/CPedal.h"
 #include "items/CSymbol.h"
+#include "items/CTieType.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -199,7 +200,12 @@ bool CScorePlayerWalk::PackTrackBar()
                 case GLISSANDO_OBJ: notePacker.PackGlissando (*item); break;
                 case SYMBOL_OBJ: packed = itemPacker.PackSymbol (*item); break;
                 case SLUR_OBJ: itemPacker.PackSlur (*item); break;
-                case BEND_OBJ: packed = itemPacker.PackBend (*item); break;
+                case BEND_OBJ:
+                    // A slide between two notes also runs every semitone between them.
+                    if (CTieType::IsSlideBend (*item))
+                        notePacker.PackGlissando (*item);
+                    packed = itemPacker.PackBend (*item);
+                    break;
                 case GUITARFRAME_OBJ: packed = notePacker.PackGuitarFrame (*item); break;
                 case GRAPHIC_OBJ:
                 case GR_RECT_OBJ:

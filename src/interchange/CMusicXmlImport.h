@@ -272,6 +272,7 @@ struct TXmlGliss
     std::int32_t endAlter = 0;
     std::int32_t straight = 1;          // 0 for a wavy line
     std::int32_t endOctave = 0;
+    std::int32_t slide = 0;             // 1 for a slide: the program's slide line
 };
 
 // A tuplet from its start to its stop.
@@ -427,6 +428,7 @@ struct TXmlNote
     {
         std::int32_t placement = 0;   // 1 above, -1 below, 0 automatic
         std::int32_t code = 0;        // 0 a free slot
+        std::int32_t kind = 0;        // an arpeggio's arrow: 0 none, 1 down, 2 up
     };
 
     std::int32_t measure = 0;

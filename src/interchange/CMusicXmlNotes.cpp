@@ -62,12 +62,12 @@ namespace
     }
 
     // The mark code and placement into the note's first free slot.
-    void AddPendingMark (TXmlNote& note, int code, int placement)
+    void AddPendingMark (TXmlNote& note, int code, int placement, int kind = 0)
     {
         for (auto& mark : note.marks)
             if (mark.code == 0)
             {
-                mark = { placement, code };
+                mark = { placement, code, kind };
                 return;
             }
     }
@@ -417,7 +417,11 @@ void CMusicXmlNotes::ReadNotations (TXmlNote& note, const juce::XmlElement& elem
         const juce::String tag = child->getTagName();
         const juce::String type = child->getStringAttribute ("type");
         if (tag == "arpeggiate")
-            AddPendingMark (note, TNoteMark::CODE_ARPEGGIO, 0);
+        {
+            // The arrow of a roll that goes down or up.
+            const juce::String direction = child->getStringAttribute ("direction");
+            AddPendingMark (note, TNoteMark::CODE_ARPEGGIO, 0, direction == "down" ? 1 : (direction == "up" ? 2 : 0));
+        }
         else if (tag == "articulations" || tag == "ornaments")
             ReadNoteMarks (note, *child);
         else if (tag == "fermata")
@@ -714,6 +718,7 @@ void CMusicXmlNotes::AddNoteMarks (CBarItem* note, const TXmlNote& xml)
         }
         TNoteMark mark {};
         CRawHead::SetMark (mark, pending.code, 0);
+        mark.m_flags = static_cast<std::uint8_t> (mark.m_flags | ((pending.kind & 3) << TNoteMark::KIND_SHIFT));
         if (above)
             mark.m_flags |= TNoteMark::DRAW_ABOVE;
         else if (below)

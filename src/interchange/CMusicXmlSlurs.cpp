@@ -3,6 +3,7 @@
 #include "interchange/MusicXmlSpannerValues.h"
 #include "interchange/MusicXmlReading.h"
 
+#include "items/CBend.h"
 #include "items/CGlissando.h"
 #include "items/CSlur.h"
 #include "model/items/CTrkBar.h"
@@ -86,24 +87,39 @@ void CMusicXmlSlurs::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
 // A glissando start opens one; its stop names the end note.
 void CMusicXmlSlurs::ReadGlissando (TXmlNote& note, const juce::XmlElement& element)
 {
+    ReadLine (note, element, false);
+}
+
+// A slide opens and ends like a glissando; it becomes the program's slide
+// line, which marks the heads it joins.
+void CMusicXmlSlurs::ReadSlide (TXmlNote& note, const juce::XmlElement& element)
+{
+    ReadLine (note, element, true);
+}
+
+// A glissando's or slide's start or stop: the start opens one of its kind,
+// the stop names the end note of the first open one of its number and kind.
+void CMusicXmlSlurs::ReadLine (TXmlNote& note, const juce::XmlElement& element, bool slide)
+{
     TXmlPart& part = m_import.Part();
     const int number = IntAttribute (element, "number", 0);
     const juce::String type = element.getStringAttribute ("type");
     const int clock = m_import.NoteClock();
     if (type == "start")
     {
-        note.glissOut = true;
+        (slide ? note.slideOut : note.glissOut) = true;
         TXmlGliss gliss;
         gliss.number = number;
         BeginAtNote (gliss, note, clock);
         gliss.straight = element.getStringAttribute ("line-type") == "wavy" ? 0 : 1;
+        gliss.slide = slide ? 1 : 0;
         part.glisses.push_back (gliss);
     }
     else if (type == "stop")
     {
-        note.glissIn = true;
+        (slide ? note.slideIn : note.glissIn) = true;
         for (TXmlGliss& open : part.glisses)
-            if (open.number == number)
+            if (open.number == number && open.slide == (slide ? 1 : 0))
             {
                 open.endStep = note.step;
                 open.endAlter = note.alter;
@@ -114,16 +130,6 @@ void CMusicXmlSlurs::ReadGlissando (TXmlNote& note, const juce::XmlElement& elem
                 break;
             }
     }
-}
-
-// A slide only flags the heads.
-void CMusicXmlSlurs::ReadSlide (TXmlNote& note, const juce::XmlElement& element)
-{
-    const juce::String type = element.getStringAttribute ("type");
-    if (type == "start")
-        note.slideOut = true;
-    else if (type == "stop")
-        note.slideIn = true;
 }
 
 // A slur from its start note to the first note at its end clock.
@@ -184,9 +190,22 @@ bool CMusicXmlSlurs::AddGlissando (const TXmlGliss& request)
     const int endSlot = std::clamp (endBar->ClockToPos (request.endClock, false), 0, MAX_SLOT);
     const int endPos = m_import.StaffPosition (*endTrkBar, endSlot, request.endStaff, request.endStep, request.endOctave);
     trkBar->LinkChain();
-    CBarItem* item = trkBar->CreateItem (GLISSANDO_OBJ, request.startClock);
+    CBarItem* item = trkBar->CreateItem (request.slide != 0 ? BEND_OBJ : GLISSANDO_OBJ, request.startClock);
     if (item == nullptr)
         return false;
+    if (request.slide != 0)
+    {
+        static_cast<CBend&> (*item).InitFromPlacement (request.voice, request.startClock, slot, request.staff, SPos (startPos),
+                                                       CTieType::SLIDE_KIND);
+        auto& slide = static_cast<CTieType&> (*item);
+        slide.SetStartStaff (request.staff);
+        slide.SetEndStaff (request.staff);
+        slide.SetEndSPos (SPos (endPos));
+        slide.m_startHOffset = 150;
+        slide.m_endHOffset = -50;
+        slide.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
+        return true;
+    }
     item->IBarItem (request.voice, request.startClock, slot);
     auto& gliss = static_cast<CGlissando&> (*item);
     gliss.SetStaff (request.staff);
@@ -196,6 +215,8 @@ bool CMusicXmlSlurs::AddGlissando (const TXmlGliss& request)
     gliss.SetEndSPos (SPos (endPos));
     gliss.m_lineThickness = 16;
     gliss.SetWavy (request.straight != 0 ? CGlissando::STRAIGHT : CGlissando::WAVY);
+    // A file names no scale for its glissandi: they sound every semitone.
+    gliss.m_scaleType = 1;
     gliss.m_startHOffset = 150;
     gliss.m_endHOffset = -50;
     gliss.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
@@ -220,10 +241,10 @@ bool CMusicXmlSlurs::FinishMeasureSlurs()
 // staff, voice and pitch), built at the note; false when it could not be made.
 bool CMusicXmlSlurs::CompleteGlissando (const TXmlNote& note)
 {
-    if (! note.glissIn)
+    if (! note.glissIn && ! note.slideIn)
         return true;
     auto gliss = TakeFirst (m_import.Part().glisses, [&note] (const TXmlGliss& g) {
-        return g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step && g.endOctave == note.octave
+        return (g.slide != 0 ? note.slideIn : note.glissIn) && g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step && g.endOctave == note.octave
                && g.endAlter == note.alter;
     });
     if (! gliss)

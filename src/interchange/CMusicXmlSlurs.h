@@ -20,7 +20,7 @@ public:
     void ReadGlissando (TXmlNote& note, const juce::XmlElement& element);
     // A "slide" element of a note.
     void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
-    // The glissando that ends on the note just made; false when it could not be made.
+    // The glissando or slide that ends on the note just made; false when it could not be made.
     bool CompleteGlissando (const TXmlNote& note);
     // The slurs completed in the measure; false when one could not be made.
     bool FinishMeasureSlurs();
@@ -30,6 +30,8 @@ public:
     bool AddGlissando (const TXmlGliss& request);
 
 private:
+    // A glissando's or slide's start or stop.
+    void ReadLine (TXmlNote& note, const juce::XmlElement& element, bool slide);
     // The slur's end set to a note at a clock.
     static void EndAtNote (TXmlSlur& slur, const TXmlNote& note, int clock);
 

@@ -10,6 +10,7 @@
 #include "audio/CScorePlayer.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "notation/CRawNote.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/DataFolders.h"
 #include "platform/ShellWaits.h"
@@ -18,6 +19,7 @@
 #include "support/GMSoundsFolder.h"
 #include "support/NoteToolEntry.h"
 #include "support/PlayingScore.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 #include "support/SoundAnalysis.h"
 
@@ -213,6 +215,47 @@ TEST_F (CAudioEngineExportTest, NotesKeepTheirSpacingToTheSample)
     }
     const auto [earliest, latest] = std::minmax_element (delays.begin(), delays.end());
     EXPECT_LE (*latest - *earliest, 2) << "delays in samples " << delays[0] << " " << delays[1] << " " << delays[2] << " " << delays[3];
+}
+
+// An unslashed eighth grace E5 before a C4 half note on beat one of the
+// second bar, exported: the grace alone sounds in the first eighth of the
+// beat (its pitch the lowest there) and the C4 begins an eighth (250 ms)
+// after the beat, not with it.
+TEST_F (CAudioEngineExportTest, AGraceSoundsAloneOnTheBeatAndItsNoteAfterIt)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start();
+    m_score = std::make_unique<CScore>();
+    ScoreFixture::Build (*m_score, 1, 4, 4, 1);
+    PlayingScore::TimeBars (*m_score, 12000);
+    PlayingScore::PlayTrack (*m_score->GetTrack (0), 0, 0);
+    RawItems::TBytes grace = RawItems::Grace (0, 0, 4, { 0, 0, 240 });
+    RawItems::TBytes note = RawItems::Note (0, 0, 2, 0, 0, { { 0, 0, 960 } });
+    for (RawItems::TBytes* bytes : { &grace, &note })
+    {
+        auto& head = *reinterpret_cast<CRawNote&> (RawItems::Item (*bytes)).GetPart (0);
+        head.m_pitch = bytes == &grace ? 76 : 60;
+        head.m_onVelocity = 100;
+        head.m_offVelocity = 64;
+    }
+    reinterpret_cast<CRawNote&> (RawItems::Item (grace)).m_noteFlags = CRawNote::HIDE_SLASH;
+    RawItems::Fill (*m_score->GetTrkBar (0, 1)->GetItems(), { grace, note });
+    const auto file = m_root.getChildFile ("grace.wav");
+    Export (engine, file);
+
+    const auto sound = Read (file);
+    ASSERT_EQ (sound.sampleRate, 44100);
+    const double graceHertz = Fundamental (sound.samples, sound.sampleRate, 2.03, 2.22);
+    EXPECT_NEAR (graceHertz, 659.26, 659.26 * 0.01) << "the grace alone";
+    const double onset = Onset (sound, 2.25);
+    RecordProperty ("graceHertz", juce::String (graceHertz, 2).toStdString());
+    RecordProperty ("mainOnsetSeconds", juce::String (onset, 4).toStdString());
+    EXPECT_GE (onset, 2.25 - 0.003) << "the C4 after the grace";
+    EXPECT_LE (onset, 2.25 + 512.0 / 44100.0 + ATTACK_SECONDS);
+    EXPECT_NEAR (Fundamental (sound.samples, sound.sampleRate, 2.35, 2.9), 261.63, 261.63 * 0.01) << "then the C4";
 }
 
 // The same notes in other files and circumstances: a 48000 Hz export from

@@ -882,7 +882,11 @@ namespace
             reinterpret_cast<CGlissando&> (RawItems::Item (bytes)).m_scaleType = static_cast<std::uint8_t> (c.scale);
             m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
 
-            std::vector<TSounded> expected = { { 0, 432, 60, 80, 0 } };
+            // The run begins on the start note, which it plays; with no run
+            // the start note plays itself.
+            std::vector<TSounded> expected;
+            if (c.run.empty())
+                expected.push_back ({ 0, 432, 60, 80, 0 });
             const int n = static_cast<int> (c.run.size());
             for (int k = 0; k < n; ++k)
             {
@@ -1229,57 +1233,80 @@ namespace
         };
         EXPECT_EQ (got, expected);
     }
+    // An arpeggio down to the next staff rolls the notes of both staves:
+    // with an attack range the staff below first, then the heads above, all
+    // within the range; without one by pitch, up from the staff below or
+    // down from the staff above, a 32nd apart.
     TEST_F (CScorePlayerNoteTest, AnArpeggioToTheStaffBelowRollsBothNotes)
     {
-        m_score->m_settings.playStyle = 2;
-        m_score->GetTrack (0)->m_voices[0].channel = 0;
-        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
-        RawItems::TBytes upper = RawItems::Note (0, 0, 3, 0, 0, { {}, {} });
-        RawItems::TBytes lower = RawItems::Note (0, 0, 3, 1, 0, { { 1 } });
-        const int pitches[3] = { 72, 76, 48 };
-        auto& up = reinterpret_cast<CRawNote&> (RawItems::Item (upper));
-        auto& down = reinterpret_cast<CRawNote&> (RawItems::Item (lower));
-        for (int j = 0; j < 2; ++j)
-            up.GetPart (j)->m_pitch = static_cast<std::uint8_t> (pitches[j]);
-        down.GetPart (0)->m_pitch = static_cast<std::uint8_t> (pitches[2]);
-        for (CRawNote* n : { &up, &down })
+        struct TCase
         {
-            n->m_stem |= CRawNote::STEM_UP;
-            for (int j = 0; j < n->m_numParts; ++j)
+            const char* what;
+            bool attackRange;   // 0 to 60
+            int arrow;          // 0 none, 1 down
+            std::vector<std::pair<int, int>> ons;   // tick, pitch
+        };
+        const TCase cases[] = {
+            { "an attack range", true, 0, { { 0, 48 }, { 40, 72 }, { 60, 76 } } },
+            { "no range, up", false, 0, { { 0, 48 }, { 60, 72 }, { 120, 76 } } },
+            { "no range, down", false, 1, { { 0, 76 }, { 60, 72 }, { 120, 48 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            m_score->GetTrack (0)->m_voices[0].channel = 0;
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            RawItems::TBytes upper = RawItems::Note (0, 0, 3, 0, 0, { {}, {} });
+            RawItems::TBytes lower = RawItems::Note (0, 0, 3, 1, 0, { { 1 } });
+            const int pitches[3] = { 72, 76, 48 };
+            auto& up = reinterpret_cast<CRawNote&> (RawItems::Item (upper));
+            auto& down = reinterpret_cast<CRawNote&> (RawItems::Item (lower));
+            for (int j = 0; j < 2; ++j)
+                up.GetPart (j)->m_pitch = static_cast<std::uint8_t> (pitches[j]);
+            down.GetPart (0)->m_pitch = static_cast<std::uint8_t> (pitches[2]);
+            for (CRawNote* n : { &up, &down })
             {
-                n->GetPart (j)->m_onVelocity = 80;
-                n->GetPart (j)->m_offVelocity = 64;
+                n->m_stem |= CRawNote::STEM_UP;
+                for (int j = 0; j < n->m_numParts; ++j)
+                {
+                    n->GetPart (j)->m_onVelocity = 80;
+                    n->GetPart (j)->m_offVelocity = 64;
+                }
             }
+            RawItems::Fill (*trkBar.GetItems(), { upper, lower });
+            TNoteMark arpeggio = Mark (TNoteMark::CODE_ARPEGGIO);
+            arpeggio.m_arpeggio.endStaff = 1;
+            arpeggio.m_flags = static_cast<std::uint8_t> (arpeggio.m_flags | (c.arrow << TNoteMark::KIND_SHIFT));
+            if (c.attackRange)
+            {
+                arpeggio.m_playback.m_flags = 0x01;
+                arpeggio.m_playback.m_attackFromValue = 0;
+                arpeggio.m_playback.m_attackToValue = 60;
+            }
+            auto* first = static_cast<CRawNote*> (trkBar.GetItems()->GetFirstRecord());
+            while (first != nullptr && first->m_type != NOTE_OBJ)
+                first = static_cast<CRawNote*> (trkBar.GetItems()->GetRecordAfter (first));
+            ASSERT_NE (first, nullptr);
+            ASSERT_NE (first->AddMark (*trkBar.GetItems(), arpeggio), nullptr);
+            std::vector<std::pair<int, int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.pitch });
+            std::sort (got.begin(), got.end());
+            EXPECT_EQ (got, c.ons) << c.what;
         }
-        RawItems::Fill (*trkBar.GetItems(), { upper, lower });
-        TNoteMark arpeggio = Mark (TNoteMark::CODE_ARPEGGIO);
-        arpeggio.m_arpeggio.endStaff = 1;
-        arpeggio.m_playback.m_flags = 0x01;
-        arpeggio.m_playback.m_attackFromValue = 0;
-        arpeggio.m_playback.m_attackToValue = 60;
-        auto* first = static_cast<CRawNote*> (trkBar.GetItems()->GetFirstRecord());
-        while (first != nullptr && first->m_type != NOTE_OBJ)
-            first = static_cast<CRawNote*> (trkBar.GetItems()->GetRecordAfter (first));
-        ASSERT_NE (first, nullptr);
-        ASSERT_NE (first->AddMark (*trkBar.GetItems(), arpeggio), nullptr);
-        std::vector<std::pair<int, int>> got;
-        for (const auto& n : Play())
-            got.push_back ({ n.on, n.pitch });
-        std::sort (got.begin(), got.end());
-        // The staff below first, then the heads above, all within the 60 ticks.
-        const std::vector<std::pair<int, int>> expected = { { 0, 48 }, { 40, 72 }, { 60, 76 } };
-        EXPECT_EQ (got, expected);
     }
     TEST_F (CScorePlayerNoteTest, AGraceBeforeAPickupsFirstNoteSoundsBeforeTheBar)
     {
         struct TCase
         {
             bool pickup;
-            int graceOn;
+            int graceOn, noteOn;
         };
         // A bar holding one quarter, its grace 60 ticks early; as a pickup the
-        // grace goes 60 ticks before the bar, else with its note (play style 2).
-        const TCase cases[] = { { true, -60 }, { false, 1440 } };
+        // grace goes 60 ticks before the bar, else on its note's beat, the
+        // note after it (play style 2).
+        const TCase cases[] = { { true, -60, 1440 }, { false, 1440, 1500 } };
         for (const TCase& c : cases)
         {
             SetUp();
@@ -1308,7 +1335,7 @@ namespace
             std::vector<std::pair<int, int>> ons;
             for (const auto& sent : hub.WithStatus (0x90))
                 ons.push_back ({ sent.tick, sent.bytes[1] });
-            const std::vector<std::pair<int, int>> expected = { { c.graceOn, 62 }, { 1440, 60 } };
+            const std::vector<std::pair<int, int>> expected = { { c.graceOn, 62 }, { c.noteOn, 60 } };
             EXPECT_EQ (ons, expected) << c.pickup;
         }
     }
@@ -1389,6 +1416,169 @@ namespace
             gScorePlayer.recordStaff = 1;
             EXPECT_EQ (gScorePlayer.IsRecordMuted (c.bar, c.clock, c.staff), c.muted)
                 << c.armed << c.allStaves << " staff " << c.staff << " at " << c.bar << ":" << c.clock;
+        }
+    }
+
+    // Grace notes sound on the beat of the main note after them, the main
+    // note after its graces to its own end: a slashed grace for a 32nd at
+    // most, an unslashed one for its written value, a run for half its
+    // main note at most (its shares scaled down together), in play style 2
+    // and as recorded, whatever early offset the grace was stored with.
+    TEST_F (CScorePlayerNoteTest, GraceNotesSoundOnTheBeatOfTheirMainNote)
+    {
+        struct TGrace
+        {
+            int valueIndex;    // 3 quarter, 4 eighth, 5 16th
+            bool slashed;
+            int offset;        // the stored start offset of its head
+        };
+        struct TCase
+        {
+            const char* what;
+            int playStyle;
+            std::vector<TGrace> graces;            // pitches 74, 76, 77 in turn
+            std::vector<std::vector<int>> notes;   // on, off, pitch; the main note C5 written at 480
+        };
+        const TCase cases[] = {
+            { "a slashed eighth", 2, { { 4, true, 0 } }, { { 480, 539, 74 }, { 540, 912, 72 } } },
+            { "an unslashed eighth", 2, { { 4, false, 0 } }, { { 480, 719, 74 }, { 720, 912, 72 } } },
+            { "an unslashed quarter: half the main note", 2, { { 3, false, 0 } }, { { 480, 719, 74 }, { 720, 912, 72 } } },
+            { "two slashed 16ths", 2, { { 5, true, 0 }, { 5, true, 0 } },
+              { { 480, 539, 74 }, { 540, 599, 76 }, { 600, 912, 72 } } },
+            { "three unslashed 16ths, scaled", 2, { { 5, false, 0 }, { 5, false, 0 }, { 5, false, 0 } },
+              { { 480, 559, 74 }, { 560, 639, 76 }, { 640, 719, 77 }, { 720, 912, 72 } } },
+            { "as recorded, stored 60 early", 0, { { 4, true, -60 } }, { { 480, 539, 74 }, { 540, 960, 72 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = c.playStyle;
+            const int count = static_cast<int> (c.graces.size());
+            std::vector<RawItems::TBytes> records;
+            const int pitches[3] = { 74, 76, 77 };
+            for (int i = 0; i < count; ++i)
+            {
+                const TGrace& g = c.graces[static_cast<size_t> (i)];
+                const int clock = 480 - 10 * (count - i);
+                records.push_back (RawItems::Grace (clock, clock * 1024 / 1920, g.valueIndex, { 0, g.offset, 480 >> (g.valueIndex - 3) }));
+                auto& grace = reinterpret_cast<CRawNote&> (RawItems::Item (records.back()));
+                grace.GetPart (0)->m_pitch = static_cast<std::uint8_t> (pitches[i]);
+                grace.m_noteFlags = static_cast<std::uint8_t> (g.slashed ? 0 : CRawNote::HIDE_SLASH);
+            }
+            records.push_back (RawItems::Note (480, 256, 3, 0, 0, { { 0, 0, 480 } }));
+            reinterpret_cast<CRawNote&> (RawItems::Item (records.back())).GetPart (0)->m_pitch = 72;
+            for (RawItems::TBytes& bytes : records)
+            {
+                auto& head = *reinterpret_cast<CRawNote&> (RawItems::Item (bytes)).GetPart (0);
+                head.m_onVelocity = 80;
+                head.m_offVelocity = 64;
+            }
+            RawItems::Fill (*m_score->GetTrkBar (0, 0)->GetItems(), records);
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            std::sort (got.begin(), got.end());
+            EXPECT_EQ (got, c.notes) << c.what;
+        }
+    }
+
+    // An arpeggio whose record gives no attack range rolls the chord by
+    // pitch, whatever the order of its heads: up from the lowest (no arrow
+    // or the up arrow) or down from the highest, a 32nd apart, less when a
+    // short chord would not hold the roll in its first half; every head
+    // ends with the chord.
+    TEST_F (CScorePlayerNoteTest, AnArpeggioWithoutAnAttackRangeRollsByPitch)
+    {
+        struct TCase
+        {
+            const char* what;
+            int valueIndex;    // 2 half, 4 eighth
+            int arrow;         // 0 none, 1 down, 2 up
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        const TCase cases[] = {
+            { "a half, no arrow", 2, 0, { { 0, 864, 60 }, { 60, 864, 64 }, { 120, 864, 67 }, { 180, 864, 72 } } },
+            { "a half, up", 2, 2, { { 0, 864, 60 }, { 60, 864, 64 }, { 120, 864, 67 }, { 180, 864, 72 } } },
+            { "a half, down", 2, 1, { { 0, 864, 72 }, { 60, 864, 67 }, { 120, 864, 64 }, { 180, 864, 60 } } },
+            { "an eighth: 40 apart", 4, 0, { { 0, 216, 60 }, { 40, 216, 64 }, { 80, 216, 67 }, { 120, 216, 72 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            RawItems::TBytes bytes = RawItems::Note (0, 0, c.valueIndex, 0, 0, { {}, {}, {}, {} });
+            auto& chord = reinterpret_cast<CRawNote&> (RawItems::Item (bytes));
+            const int pitches[4] = { 67, 60, 72, 64 };
+            for (int j = 0; j < 4; ++j)
+            {
+                chord.GetPart (j)->m_pitch = static_cast<std::uint8_t> (pitches[j]);
+                chord.GetPart (j)->m_onVelocity = 80;
+                chord.GetPart (j)->m_offVelocity = 64;
+            }
+            chord.m_stem |= CRawNote::STEM_UP;
+            RawItems::Fill (*trkBar.GetItems(), { bytes });
+            TNoteMark arpeggio = Mark (TNoteMark::CODE_ARPEGGIO);
+            arpeggio.m_flags = static_cast<std::uint8_t> (arpeggio.m_flags | (c.arrow << TNoteMark::KIND_SHIFT));
+            auto* note = static_cast<CRawNote*> (trkBar.GetItems()->GetFirstRecord());
+            while (note != nullptr && note->m_type != NOTE_OBJ)
+                note = static_cast<CRawNote*> (trkBar.GetItems()->GetRecordAfter (note));
+            ASSERT_NE (note, nullptr);
+            ASSERT_NE (note->AddMark (*trkBar.GetItems(), arpeggio), nullptr);
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            std::sort (got.begin(), got.end());
+            EXPECT_EQ (got, c.notes) << c.what;
+        }
+    }
+
+    // A slide line between two notes sounds every semitone from the first
+    // note toward the second, evenly through the first note's time, the
+    // first note as the run's first, and the second note plays itself;
+    // without the line the two notes play alone.
+    TEST_F (CScorePlayerNoteTest, ASlideRunsEverySemitoneToTheNoteItSlidesInto)
+    {
+        struct TCase
+        {
+            const char* what;
+            int from, to;
+            bool line;
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        const TCase cases[] = {
+            { "up a fourth", 64, 69, true,
+              { { 0, 95, 64 }, { 96, 191, 65 }, { 192, 287, 66 }, { 288, 383, 67 }, { 384, 479, 68 }, { 480, 912, 69 } } },
+            { "down a third", 67, 64, true, { { 0, 159, 67 }, { 160, 319, 66 }, { 320, 479, 65 }, { 480, 912, 64 } } },
+            { "no line", 64, 69, false, { { 0, 432, 64 }, { 480, 912, 69 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (0, 3, -4);
+            Enter (480, 3, -1);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            auto& firstNote = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0));
+            auto& lastNote = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 480));
+            THeadPart& first = *firstNote.GetPart (0);
+            THeadPart& last = *lastNote.GetPart (0);
+            first.m_pitch = static_cast<std::uint8_t> (c.from);
+            last.m_pitch = static_cast<std::uint8_t> (c.to);
+            if (c.line)
+            {
+                first.m_slide |= THeadPart::SLIDE_OUT;
+                last.m_slide |= THeadPart::SLIDE_IN;
+                RawItems::TBytes bytes = RawItems::Spanner (BEND_OBJ, CBend::RECORD_LENGTH, 0, firstNote.m_slot, 0, lastNote.m_slot,
+                                                            first.m_sPos, last.m_sPos, c.from);
+                reinterpret_cast<CBend&> (RawItems::Item (bytes)).m_kind = CTieType::SLIDE_KIND;
+                trkBar.GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            }
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            std::sort (got.begin(), got.end());
+            EXPECT_EQ (got, c.notes) << c.what;
         }
     }
 }

@@ -268,25 +268,32 @@ namespace
         }
     }
 
-    // A grace note sounding 60 ticks before the first bar line starts
-    // playback 60 ticks early; from a later measure there is no lead-in.
-    TEST_F (CTapeDeckTest, AGraceBeforeTheFirstBeatGivesTheLeadIn)
+    // A note sounding 60 ticks before the first bar line starts playback 60
+    // ticks early; a grace note stored 60 ticks early sounds on its main
+    // note's beat and needs no lead-in; from a later measure there is none.
+    TEST_F (CTapeDeckTest, ANoteBeforeTheFirstBeatGivesTheLeadIn)
     {
-        Rebuild ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 74 }, { 0, 0, 0, EIGHTH_NOTE_INDEX, 72, false, false, true } });
-        CBarItem* grace = nullptr;
-        for (CBarItem* item : m_pScore->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-            if (item->IsNoteOrRawNote() && item->IsGrace())
-                grace = item;
-        ASSERT_NE (grace, nullptr);
-        static_cast<CRawNote&> (*grace).GetPart (0)->m_offsetTime = -60;
+        for (const bool early : { true, false })
+        {
+            Rebuild ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 74 }, { 0, 0, 0, EIGHTH_NOTE_INDEX, 72, false, false, true } });
+            CBarItem* grace = nullptr;
+            CBarItem* main = nullptr;
+            for (CBarItem* item : m_pScore->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRawNote())
+                    (item->IsGrace() ? grace : main) = item;
+            ASSERT_NE (grace, nullptr);
+            ASSERT_NE (main, nullptr);
+            static_cast<CRawNote&> (early ? *main : *grace).GetPart (0)->m_offsetTime = -60;
 
-        m_deck.HandleTransportCommand (PLAY_FROM_START);
-        EXPECT_EQ (gScorePlayer.now.load(), -60);
-        m_deck.HandleTransportCommand (STOP);
+            m_deck.HandleTransportCommand (PLAY_FROM_START);
+            EXPECT_EQ (gScorePlayer.now.load(), early ? -60 : 0) << (early ? "a note" : "a grace");
+            m_deck.HandleTransportCommand (STOP);
 
-        Cursor (1, 0);
-        m_deck.HandleTransportCommand (PLAY);
-        EXPECT_EQ (gScorePlayer.now.load(), 0);
+            Cursor (1, 0);
+            m_deck.HandleTransportCommand (PLAY);
+            EXPECT_EQ (gScorePlayer.now.load(), 0);
+            m_deck.HandleTransportCommand (STOP);
+        }
     }
 
     // Without tracks or measures no command starts a run; rewind puts the

@@ -98,38 +98,24 @@ namespace
     }
 }
 
-// The same file through the MIDI export: the second voice's two grace notes
-// (G5, A5) stand before beat one of the score, earlier than the first
-// voice's single one. Every grace note sounds, the second voice's in their
-// order before its main note, and the main notes of both parts start
-// together on beat one.
+// The same file through the MIDI export: every grace note sounds, each
+// voice's on beat one in their order and its main note after them. The
+// unslashed 16ths take a 16th each (the first voice's E5 at 120, the second
+// voice's A5 at 120 and E5 at 240; the third voice's E5 on beat two keeps
+// its time), the second part's unslashed quarter a quarter, half its half
+// note.
 TEST_F (MusicXmlGraceVoicesTest, SimultaneousGraceNotesOfTwoVoicesAllSoundInTheMidiExport)
 {
     ASSERT_EQ (Import (SuiteFile ("24h-GraceNote-Simultaneous.xml")), 0);
     m_score->m_settings.playRepeats = false;
     const juce::File target = m_folder.getChildFile ("graces.mid");
     ASSERT_TRUE (ExportMidiFile (*m_score, target));
-    const auto tracks = NoteOnsByTrack (target);
+    auto tracks = NoteOnsByTrack (target);
     ASSERT_EQ (tracks.size(), 3u) << "the conductor and one track per part";
 
     // Pitches: G5 79, A5 81, E5 76.
-    const auto pitches = [] (const std::vector<std::pair<int, int>>& notes) {
-        std::vector<int> sorted;
-        for (const auto& note : notes)
-            sorted.push_back (note.second);
-        std::sort (sorted.begin(), sorted.end());
-        return sorted;
-    };
-    EXPECT_EQ (pitches (tracks[1]), (std::vector<int> { 76, 76, 76, 79, 79, 81 }));
-    EXPECT_EQ (pitches (tracks[2]), (std::vector<int> { 76, 79 }));
-
-    const auto firstTick = [] (const std::vector<std::pair<int, int>>& notes, int pitch) {
-        const auto found = std::find_if (notes.begin(), notes.end(), [pitch] (const auto& note) { return note.second == pitch; });
-        return found != notes.end() ? found->first : -1;
-    };
-    const int beatOne = firstTick (tracks[1], 76);
-    EXPECT_EQ (tracks[1].front().second, 79) << "the second voice's first grace note opens the file";
-    EXPECT_LT (tracks[1].front().first, firstTick (tracks[1], 81));
-    EXPECT_LT (firstTick (tracks[1], 81), beatOne);
-    EXPECT_EQ (firstTick (tracks[2], 76), beatOne);
+    for (auto& notes : tracks)
+        std::sort (notes.begin(), notes.end());
+    EXPECT_EQ (tracks[1], (std::vector<std::pair<int, int>> { { 0, 79 }, { 0, 79 }, { 120, 76 }, { 120, 81 }, { 240, 76 }, { 480, 76 } }));
+    EXPECT_EQ (tracks[2], (std::vector<std::pair<int, int>> { { 0, 79 }, { 480, 76 } }));
 }

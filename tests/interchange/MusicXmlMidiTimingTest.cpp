@@ -256,23 +256,28 @@ namespace
     // matches in full is only reported.
     const std::map<juce::String, const char*> kKnownOffsets {
         { "03d-Rhythm-DottedDurations-Factors.xml", "measure 15 holds one sixteenth of its 31/8 and no rests: it is filled with rests and plays its meter's length" },
-        { "24a-GraceNotes.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24b-ChordAsGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24c-GraceNote-MeasureEnd.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24d-AfterGrace.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24e-GraceNote-StaffChange.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
-        { "24g-GraceNote-Dynamics.xml", "grace notes before the first beat: the file starts with their lead-in, 0.17 s before the first beat" },
-        { "24h-GraceNote-Simultaneous.xml", "grace notes before the first beat: the file starts with their lead-in, 0.08 s before the first beat" },
+        { "24a-GraceNotes.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24b-ChordAsGraceNote.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24c-GraceNote-MeasureEnd.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24d-AfterGrace.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24e-GraceNote-StaffChange.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24f-GraceNote-Slur.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24g-GraceNote-Dynamics.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
+        { "24h-GraceNote-Simultaneous.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
         { "31d-Directions-Compounds.xml", "a metronome mark of a beat unit the tables lack (long) plays its number in quarters" },
-        { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
+        { "32a-Notations.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time; its arpeggiated chord rolls a 32nd a note" },
+        { "32d-Arpeggio.xml", "an arpeggiated chord rolls a 32nd a note from its lowest (or highest) note; the file writes all its notes at the chord's start" },
+        { "32e-Arpeggios-Cross.xml", "an arpeggiated chord rolls a 32nd a note from its lowest (or highest) note; the file writes all its notes at the chord's start" },
+        { "33f-Trill-EndingOnGraceNote.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
         { "33i-Ties-NotEnded.xml", "a tie whose stop is missing ends on the next note of its pitch, as a player reads it: that note is held, not struck" },
+        { "34b-Colors.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
         { "41h-TooManyParts.xml", "more parts than a score holds tracks: the file is refused" },
         { "45h-Repeats-Partial.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
         { "46c-Midmeasure-Clef.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
         { "46d-PickupMeasure-ImplicitMeasures.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
         { "46f-IncompleteMeasures.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
         { "46j-EmptyMeasure.xml", "a measure shorter than its meter (implicit, incomplete or empty) is filled with rests and plays its meter's length" },
-        { "61f-Lyrics-GracedNotes.xml", "grace notes sound before the beat, taking their time from the note before; the file's take none" },
+        { "61f-Lyrics-GracedNotes.xml", "grace notes sound on their main note's beat and the main note after them; the file's take no time" },
         { "71e-TabStaves.xml", "a part written only as tablature becomes a tablature track, and those do not sound" },
         { "72c-TransposingInstruments-Change.xml", "a track has one transposition: a change within the part is not heard" },
     };
@@ -350,9 +355,9 @@ TEST_F (MusicXmlMidiTimingTest, TemposAndTranspositionsSoundAsWritten)
     }
 }
 
-// Grace notes before the first beat of a score sound before it, in their
-// order: the file starts early enough for them, and the beats keep their
-// spacing.
+// Grace notes before the first beat of a score sound on it, in their order,
+// the first note after them: the two unslashed eighths take a quarter, half
+// the first quarter, and the beats after it keep their spacing.
 TEST_F (MusicXmlMidiTimingTest, GraceNotesBeforeTheFirstBeatAreWritten)
 {
     const juce::String grace = "<note><grace/><pitch><step>G</step><octave>5</octave></pitch><voice>1</voice><type>eighth</type></note>"
@@ -367,11 +372,11 @@ TEST_F (MusicXmlMidiTimingTest, GraceNotesBeforeTheFirstBeatAreWritten)
     for (const TNoteOn& note : ExportedNoteOns())
         starts.emplace (note.pitch, note.seconds);
     ASSERT_EQ (starts.size(), 6u) << "both grace notes and the four quarters";
-    EXPECT_GE (starts[79], 0.0);
-    EXPECT_LT (starts[79], starts[81]) << "in the file's order";
-    EXPECT_LT (starts[81], starts[72]);
+    EXPECT_NEAR (starts[79], 0.0, 0.001);
+    EXPECT_NEAR (starts[81], 0.125, 0.001) << "in the file's order";
+    EXPECT_NEAR (starts[72], 0.25, 0.001);
     for (const int pitch : { 74, 76, 77 })
-        EXPECT_NEAR (starts[pitch] - starts[72], (pitch == 74 ? 0.5 : (pitch == 76 ? 1.0 : 1.5)), 0.001);
+        EXPECT_NEAR (starts[pitch], (pitch == 74 ? 0.5 : (pitch == 76 ? 1.0 : 1.5)), 0.001);
 }
 
 TEST_F (MusicXmlMidiTimingTest, NotesOfTheSuiteStartWhereTheirFilesSay)
