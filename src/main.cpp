@@ -4,6 +4,7 @@
 #include "app/CHandOver.h"
 #include "app/StaverlyApp.h"
 #include "platform/CDisplayProbe.h"
+#include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
 
 #include <cstdio>
@@ -43,6 +44,10 @@ int main (int argc, char* argv[])
                                                         HAND_OVER_WAIT_MS, stdout, stderr);
     if (handed != CHandOver::START_HERE)
         return handed;
+
+    // Before anything draws text: the framework reads the text families'
+    // font files, not every font file of the machine.
+    CInstalledFonts::NarrowFrameworkFontFolders();
 
     juce::JUCEApplicationBase::createInstance = &CreateApplication;
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));

@@ -1,5 +1,6 @@
 #include "app/CAlert.h"
 
+#include "platform/CStartupClock.h"
 #include "ui/controls/CModalFocus.h"
 #include "ui/controls/CYesNoCancel.h"
 #include "ui/controls/CYesNoWithArrow.h"
@@ -77,6 +78,7 @@ bool CAlert::AskOkCancel (const juce::String& title, const juce::String& message
         gRecordedAlerts.add (title + ": " + message);
         return gRecordedAnswer == 1;
     }
+    FinishStartupClock();
     return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message, okText, {}, nullptr, nullptr);
 }
 
@@ -148,6 +150,8 @@ void CAlert::ShowModal (const juce::String& title)
         gRecordedAlerts.add (title);
         return;
     }
+    // The box waits for a person: a start-up still being timed is over.
+    FinishStartupClock();
     const CModalFocus focus;
     juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, title, {});
 }
@@ -166,6 +170,7 @@ void CAlert::ShowInFrontOf (juce::Component* window, const juce::String& title, 
     const bool wasOnTop = owner != nullptr && owner->isAlwaysOnTop();
     if (owner != nullptr)
         owner->setAlwaysOnTop (true);
+    FinishStartupClock();
     const CModalFocus focus;
     juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message);
     if (owner != nullptr)

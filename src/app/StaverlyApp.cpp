@@ -344,8 +344,9 @@ void StaverlyApp::timerCallback()
 
     if (! gFromOtherInstance && gOpenScores.GetOpenScoreCount() == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
     {
-        // The first page drawn ends the start-up clock.
-        BeginStartupStep ("new score dialog until the first page is drawn");
+        // The dialog on the screen ends the start-up clock; the person's
+        // time in it is not start-up.
+        BeginStartupStep ("until the New Score dialog shows");
         NewScore();
         return;
     }

@@ -44,7 +44,7 @@ namespace
                 return juce::AudioProcessorGraph::NodeAndChannel {
                     TGraphFileNodeID ((juce::uint32) connection->getIntAttribute (node, 0)), connection->getIntAttribute (channel, 0) };
             };
-            graph.addConnection ({ end ("srcFilter", "srcChannel"), end ("dstFilter", "dstChannel") });
+            graph.addConnection ({ end ("srcFilter", "srcChannel"), end ("dstFilter", "dstChannel") }, graph.NextChangeKind());
         }
     }
 
@@ -135,6 +135,9 @@ void LoadAudioGraph (const juce::XmlElement& element)
     auto& engine = *gAudioEngine;
     auto& graph = *engine.GetCurrentGraph();
     graph.clear();
+    // The play order is rebuilt once the whole graph is in, not after each
+    // node and wire.
+    const CAudioProcessorGraph::CRebuildHold hold (&graph);
     graph.m_gmPlayerNode[0] = graph.m_gmPlayerNode[1] = 0;
     engine.m_nodeRemap.fill (-1);
     StepGraphProgress (0.0f);

@@ -141,14 +141,11 @@ CAudioEngine::CAudioEngine()
     m_portNames = { GM_PLAYER_PORT_NAMES[0], GM_PLAYER_PORT_NAMES[1] };
     ReadSampleRate();
 
-    BeginStartupStep ("audio engine: plug-in formats and list");
+    // The known plug-ins are read on first need (PluginList), not here.
+    BeginStartupStep ("audio engine: plug-in formats");
     m_formatManager.addFormat (new juce::VSTPluginFormat());
     m_formatManager.addFormat (new juce::VST3PluginFormat());
     m_formatManager.addFormat (new InternalPluginFormat());
-
-    if (auto list = m_settings->getXmlValue ("pluginList"))
-        m_pluginList.recreateFromXml (*list);
-    SortPluginsByMaker (m_pluginList);
 
     m_player.setProcessor (m_idleGraph.get());
     m_deviceManager.addAudioCallback (&m_player);
@@ -166,6 +163,7 @@ CAudioEngine::CAudioEngine()
 
     BeginStartupStep ("audio engine: device definitions");
     LoadDeviceDefinitions();
+    m_building = false;
 
     if (gPrefs.m_localOff)
     {
@@ -558,7 +556,7 @@ void CAudioEngine::ShowMidiSettingsDialog()
 
 // Reloads the definitions; the files refused are told, the start-up or
 // the change of devices goes on without them.
-void CAudioEngine::LoadDeviceDefinitions()
+void CAudioEngine::LoadDeviceDefinitions() const
 {
     if (! gAudioEngineLinks.loadDeviceDefinitions)
         return;
@@ -572,14 +570,14 @@ void CAudioEngine::LoadDeviceDefinitions()
 // The manager shows the list by name; the menus read it by maker.
 void CAudioEngine::ShowPluginManager()
 {
-    m_pluginList.sort (juce::KnownPluginList::sortAlphabetically, true);
+    PluginList().sort (juce::KnownPluginList::sortAlphabetically, true);
 
     if (gAudioEngineLinks.runPluginManager)
         gAudioEngineLinks.runPluginManager();
 
     LoadDeviceDefinitions();
 
-    SortPluginsByMaker (m_pluginList);
+    SortPluginsByMaker (PluginList());
 }
 
 // One controller message to every open output.
@@ -846,7 +844,7 @@ int CAudioEngine::CreateEffectNode (int choice)
         return AddNode (std::make_unique<CEQProcessor>(), 0);
     if (choice < 0)
         return -1;
-    const auto types = m_pluginList.getTypes();
+    const auto types = PluginList().getTypes();
     for (int i = 0, n = choice; i < types.size(); ++i)
         if (! types.getReference (i).isInstrument && n-- == 0)
             return CreatePluginNode (i);
@@ -969,7 +967,7 @@ int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter) { return CP
 // The known build of a 32-bit plug-in; the work is CPluginNodeState's.
 bool CAudioEngine::FindReplacementPlugin (juce::PluginDescription& description) const
 {
-    return CPluginNodeState::FindReplacementPlugin (m_pluginList, description);
+    return CPluginNodeState::FindReplacementPlugin (PluginList(), description);
 }
 
 // The processor of a node of the current graph.
@@ -1258,11 +1256,31 @@ void CAudioEngine::SavePluginPaths (int which, const juce::FileSearchPath& folde
     m_settings->setValue ("pluginPathsV3", m_vst3Folders.toString());
 }
 
+// Reads "pluginList" the first time anything asks for the known plug-ins,
+// sorted by maker as the menus list them.
+// While the engine is built the list stays unread and empty: the sound maps
+// loaded then are those of General MIDI and the ports, and the plug-ins'
+// maps are loaded with the list.
+juce::KnownPluginList& CAudioEngine::PluginList() const
+{
+    if (! m_pluginListRead && ! m_building)
+    {
+        m_pluginListRead = true;
+        if (auto list = m_settings->getXmlValue ("pluginList"))
+            m_pluginList.recreateFromXml (*list);
+        SortPluginsByMaker (m_pluginList);
+
+        if (CountInstrumentPlugins() > 0)
+            LoadDeviceDefinitions();
+    }
+    return m_pluginList;
+}
+
 // The list's XML form, saved at once so that a scan's findings outlive a
 // plug-in that brings the program down.
 void CAudioEngine::SavePluginList()
 {
-    if (const auto xml = m_pluginList.createXml())
+    if (const auto xml = PluginList().createXml())
     {
         m_settings->setValue ("pluginList", xml.get());
         m_settings->saveIfNeeded();
@@ -1273,7 +1291,7 @@ void CAudioEngine::SavePluginList()
 int CAudioEngine::CountInstrumentPlugins() const
 {
     int count = 0;
-    for (const auto& type : m_pluginList.getTypes())
+    for (const auto& type : PluginList().getTypes())
         count += type.isInstrument ? 1 : 0;
     return count;
 }
@@ -1281,13 +1299,13 @@ int CAudioEngine::CountInstrumentPlugins() const
 // Entries not marked as instruments.
 int CAudioEngine::CountEffectPlugins() const
 {
-    return m_pluginList.getNumTypes() - CountInstrumentPlugins();
+    return PluginList().getNumTypes() - CountInstrumentPlugins();
 }
 
 // The k-th instrument's display name and maker.
 juce::String CAudioEngine::GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive) const
 {
-    for (const auto& type : m_pluginList.getTypes())
+    for (const auto& type : PluginList().getTypes())
         if (type.isInstrument && k-- == 0)
         {
             manufacturer = type.manufacturerName;
@@ -1299,7 +1317,7 @@ juce::String CAudioEngine::GetInstrumentPluginName (int k, juce::String& manufac
 // The j-th effect's plain name and maker.
 juce::String CAudioEngine::GetEffectPluginName (int j, juce::String& manufacturer) const
 {
-    for (const auto& type : m_pluginList.getTypes())
+    for (const auto& type : PluginList().getTypes())
         if (! type.isInstrument && j-- == 0)
         {
             manufacturer = type.manufacturerName;
@@ -1338,7 +1356,7 @@ int CAudioEngine::CreatePluginNode (int listIndex)
 {
     if (m_currentGraph == nullptr)
         return -1;
-    const auto types = m_pluginList.getTypes();
+    const auto types = PluginList().getTypes();
     if (! juce::isPositiveAndBelow (listIndex, types.size()))
         return -1;
 

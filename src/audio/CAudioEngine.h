@@ -195,7 +195,11 @@ public:
     juce::AudioDeviceManager& GetDeviceManager() { return m_deviceManager; }
     CAudioProcessorPlayer& GetPlayer() { return m_player; }
     CAudioPlayHead& GetPlayHead() { return m_playHead; }
-    juce::KnownPluginList& GetPluginList() { return m_pluginList; }
+    // The known plug-ins (with the black list), read from "pluginList" on
+    // the first call: the start-up does not wait for them.
+    juce::KnownPluginList& GetPluginList() { return PluginList(); }
+    // Whether anything has asked for the known plug-ins yet.
+    bool IsPluginListRead() const { return m_pluginListRead; }
     juce::AudioPluginFormatManager& GetFormatManager() { return m_formatManager; }
     juce::FileSearchPath& GetVstFolders() { return m_vstFolders; }
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
@@ -285,10 +289,11 @@ private:
 
     void OpenSettings();
     void ReadPluginFolders();
+    juce::KnownPluginList& PluginList() const;
     void OpenAudioDevice();
     void OpenSilentOutputIfNone();
     void ListMidiOutputs();
-    void LoadDeviceDefinitions();
+    void LoadDeviceDefinitions() const;
     void ReadSampleRate();
     // Blocks the render thread while playback runs with too little packed
     // ahead: the current bar and the next, or the end.
@@ -303,7 +308,11 @@ private:
 
     // Opened outputs, by port id + 2; entries 0-3 stay empty.
     std::array<std::unique_ptr<CMidiOutputPort>, NUM_OUTPUT_ENTRIES> m_outputs;
-    juce::KnownPluginList m_pluginList;
+    // Read by PluginList on first need; the flag says it was.
+    mutable juce::KnownPluginList m_pluginList;
+    mutable bool m_pluginListRead = false;
+    // Until the constructor has run: the list is not read while it is set.
+    bool m_building = true;
     std::atomic<float> m_sampleRate { 0.0f };
     // The device's rate before the running export; 0 when none runs.
     float m_savedSampleRate = 0.0f;

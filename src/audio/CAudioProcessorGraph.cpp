@@ -93,6 +93,7 @@ CAudioProcessorGraph::CRebuildHold::~CRebuildHold()
         return;
 
     m_pGraph->m_rebuildDeferred = false;
+    ++m_pGraph->m_immediateRebuilds;
     m_pGraph->removeIllegalConnections (UpdateKind::sync);
 }
 
@@ -100,7 +101,10 @@ CAudioProcessorGraph::CRebuildHold::~CRebuildHold()
 juce::AudioProcessorGraph::UpdateKind CAudioProcessorGraph::NextChangeKind()
 {
     if (m_rebuildHolds == 0)
+    {
+        ++m_immediateRebuilds;
         return UpdateKind::sync;
+    }
 
     m_rebuildDeferred = true;
     return UpdateKind::async;

@@ -59,6 +59,9 @@ public:
     // How a change made now is to be applied: deferred while a hold is kept
     // (the hold then rebuilds when let go), else at once.
     UpdateKind NextChangeKind();
+    // How many times a change through NextChangeKind, or a hold let go,
+    // rebuilt the play order at once since the graph was made.
+    int GetImmediateRebuilds() const { return m_immediateRebuilds; }
 
     std::vector<CInsert> m_trackInserts;
     std::vector<CInsert> m_groupInserts;
@@ -72,4 +75,5 @@ public:
 private:
     int m_rebuildHolds = 0;
     bool m_rebuildDeferred = false;
+    int m_immediateRebuilds = 0;
 };

@@ -201,5 +201,11 @@ void CGMProcessor::changeProgramName (int, const juce::String&)
 // An internal instrument with no inputs and two outputs.
 void CGMProcessor::fillInPluginDescription (juce::PluginDescription& description) const
 {
-    FillInternalDescription (description, getName(), "Internal Processor", true, 0, 2);
+    Describe (description);
+}
+
+// An instrument with no input and a stereo output, under the player's name.
+void CGMProcessor::Describe (juce::PluginDescription& description)
+{
+    FillInternalDescription (description, "GM Player", "Internal Processor", true, 0, 2);
 }

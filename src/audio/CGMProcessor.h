@@ -49,6 +49,8 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
 
     void fillInPluginDescription (juce::PluginDescription& description) const override;
+    // The same description without a player (making one loads its sound bank).
+    static void Describe (juce::PluginDescription& description);
 
     int GetInstanceNumber() const { return m_instanceNumber; }
     CGMCore& GetCore() const { return *m_pCore; }

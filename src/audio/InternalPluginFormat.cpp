@@ -48,12 +48,18 @@ namespace
     };
 }
 
-// Each description asked of a temporary processor of its kind.
+// Each description asked of a temporary processor of its kind; the GM
+// Player's from its class.
 InternalPluginFormat::InternalPluginFormat()
 {
     for (int i = 0; i < kNumDescriptions; ++i)
-        if (const auto make = InternalFactory (i))
+    {
+        // A player would load its whole sound bank only to be described.
+        if (i == kGMPlayer)
+            CGMProcessor::Describe (m_descriptions[static_cast<size_t> (i)]);
+        else if (const auto make = InternalFactory (i))
             make()->fillInPluginDescription (m_descriptions[static_cast<size_t> (i)]);
+    }
 }
 
 // The descriptions go with the format.

@@ -9,7 +9,8 @@
 // with the engine's format manager beside VST and VST3 so that a saved graph
 // re-creates built-in nodes from their saved descriptions as it re-creates
 // outside plug-ins. It offers nothing to scan. It keeps nine descriptions,
-// filled once by asking a temporary processor of each kind:
+// filled once by asking a temporary processor of each kind (the GM Player's
+// from its class: a player would load its sound bank):
 //   0-2  the graph's audio input, audio output and MIDI input processors
 //   3    "Output Processor"   4  "Send Processor"   5  none (empty)
 //   6    "Reverb"             7  "Equalizer"        8  "GM Player"

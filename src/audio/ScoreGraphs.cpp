@@ -40,6 +40,8 @@ void AttachImportedScore (CScore& score)
         || gAudioEngine->GetScoreGraph (score.GetMainScore()->m_graphIndex) != gAudioEngine->GetCurrentGraph())
         return;
 
+    // Rebuilt once for all the tracks' buses, not after each wire of each.
+    const CAudioProcessorGraph::CRebuildHold hold (gAudioEngine->GetCurrentGraph());
     for (int t = 0; t < score.GetNumTracks(); ++t)
     {
         CTrack* track = score.GetTrack (t);

@@ -4,7 +4,9 @@
 #include "platform/CScaledTypeface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -45,6 +47,10 @@ namespace
         juce::String problem { "The music font has not been looked for." };
         juce::StringArray families;
         bool familiesRead = false;
+        // The folders the framework has been given to read its fonts from,
+        // and the families known to be among its fonts.
+        juce::StringArray readFolders;
+        std::set<juce::String> drawableFamilies;
         // The text typefaces with the music font behind them, by name and style.
         std::map<juce::String, juce::Typeface::Ptr> withFallback;
     };
@@ -84,16 +90,90 @@ namespace
         return state;
     }
 
-    // Reads the installed family names once; the list does not change while
-    // the program runs.
+    // Whether the framework reads a file of this name as a font (it passes
+    // over every other, collections included).
+    bool IsFrameworkFontFile (const juce::String& path)
+    {
+        return juce::File::createFileWithoutCheckingPath (path).hasFileExtension ("ttf;pfb;pcf;otf");
+    }
+
+    // The scalable faces fontconfig knows, of one family or of all: each
+    // face's first family name and its file, as its cache holds them (no
+    // font file is opened).
+    std::vector<std::pair<juce::String, juce::String>> ListScalableFaces (const juce::String& family)
+    {
+        std::vector<std::pair<juce::String, juce::String>> faces;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool (pattern, FC_SCALABLE, FcTrue);
+        if (family.isNotEmpty())
+            FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
+        FcObjectSet* objects = FcObjectSetBuild (FC_FAMILY, FC_FILE, nullptr);
+        FcFontSet* found = FcFontList (nullptr, pattern, objects);
+        FcObjectSetDestroy (objects);
+        FcPatternDestroy (pattern);
+        if (found == nullptr)
+            return faces;
+
+        for (int i = 0; i < found->nfont; ++i)
+        {
+            FcChar8* name = nullptr;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString (found->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch
+                || FcPatternGetString (found->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            const auto path = juce::String::fromUTF8 (reinterpret_cast<const char*> (file));
+            if (IsFrameworkFontFile (path))
+                faces.emplace_back (juce::String::fromUTF8 (reinterpret_cast<const char*> (name)), path);
+        }
+        FcFontSetDestroy (found);
+        return faces;
+    }
+
+    // The folders that hold a family's files, in the order fontconfig gives them.
+    juce::StringArray FamilyFolders (const juce::String& family)
+    {
+        juce::StringArray folders;
+        for (const auto& face : ListScalableFaces (family))
+            if (face.first.equalsIgnoreCase (family))
+                folders.addIfNotAlreadyThere (juce::File (face.second).getParentDirectory().getFullPathName());
+        return folders;
+    }
+
+    // Reads the installed family names once, from fontconfig's cache: the
+    // first family of each scalable face in a file the framework reads, the
+    // names the framework itself would find by opening every font file.
+    // The list does not change while the program runs.
     const juce::StringArray& Families (TFontState& state)
     {
         if (! state.familiesRead)
         {
-            state.families = juce::Font::findAllTypefaceNames();
+            std::set<juce::String> names;
+            for (const auto& face : ListScalableFaces ({}))
+                names.insert (face.first);
+            state.families.clear();
+            for (const auto& name : names)
+                state.families.add (name);
             state.familiesRead = true;
         }
         return state.families;
+    }
+
+    // Has the framework read a family's folders that it has not read yet,
+    // once per family: the framework finds a typeface by name only among
+    // the files it has read.
+    void MakeFamilyDrawable (TFontState& state, const juce::String& family)
+    {
+        if (family.isEmpty() || family.startsWithChar ('<') || state.drawableFamilies.count (family) > 0)
+            return;
+
+        for (const auto& folder : FamilyFolders (family))
+        {
+            if (state.readFolders.contains (folder))
+                continue;
+            state.readFolders.add (folder);
+            juce::Typeface::scanFolderForFonts (juce::File (folder));
+        }
+        state.drawableFamilies.insert (family);
     }
 }
 
@@ -214,6 +294,11 @@ juce::Typeface::Ptr CInstalledFonts::FindTypeface (const juce::Font& font)
 
     juce::Font mapped (font);
     mapped.setTypefaceName (MapTypefaceName (name));
+    {
+        auto& state = State();
+        const juce::ScopedLock sl (state.lock);
+        MakeFamilyDrawable (state, mapped.getTypefaceName());
+    }
     juce::Typeface::Ptr typeface = juce::Font::getDefaultTypefaceForFont (mapped);
     if (typeface == nullptr || name.startsWithChar ('<'))
         return typeface;
@@ -351,7 +436,42 @@ juce::StringArray CInstalledFonts::GetTypefaceNames()
     return names;
 }
 
-// Drops the loaded music font and the cached family list.
+// The framework reads the folders of its font path when it first needs a
+// font; without one it reads every font folder of the machine's font
+// configuration, opening each file. With the path set to the text families'
+// folders it opens a few; the others are read family by family as they are
+// first drawn. A path the person set is kept.
+void CInstalledFonts::NarrowFrameworkFontFolders()
+{
+    if (std::getenv ("JUCE_FONT_PATH") != nullptr)
+        return;
+
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    juce::StringArray folders;
+    for (const auto& alias : kTextFontAliases)
+        folders.addArray (FamilyFolders (alias.family));
+    folders.removeDuplicates (false);
+
+    // Without the text families the framework's own search stays.
+    if (folders.isEmpty())
+        return;
+
+    setenv ("JUCE_FONT_PATH", folders.joinIntoString (";").toRawUTF8(), 1);
+    for (const auto& folder : folders)
+        state.readFolders.addIfNotAlreadyThere (folder);
+}
+
+// Lists the folders handed to the framework.
+juce::StringArray CInstalledFonts::GetReadFontFolders()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    return state.readFolders;
+}
+
+// Drops the loaded music font and the cached family list. The framework
+// keeps the fonts it has read, so the folders stay read.
 void CInstalledFonts::Reset()
 {
     auto& state = State();

@@ -15,6 +15,10 @@
 // WenQuanYi Zen Hei, a serif name the machine lacks (the generic "serif",
 // "Palatino Linotype") by Liberation Serif, and any other unknown name by a
 // default sans font.
+//
+// The installed families are listed from fontconfig's cache, without
+// opening a font file; the framework reads a family's files only once the
+// family is first drawn.
 class CInstalledFonts
 {
 public:
@@ -62,6 +66,17 @@ public:
     // Every typeface name the program may choose from: the installed families,
     // the two text-font names and, when loaded, the music-font names; sorted.
     static juce::StringArray GetTypefaceNames();
+
+    // Has the framework, at its first font, read only the folders of the
+    // two text families (Liberation Sans and Serif) instead of every font
+    // folder of the machine; any other family's folders are read when it is
+    // first drawn. Called before anything draws text; a font path set in
+    // the environment (JUCE_FONT_PATH) is kept.
+    static void NarrowFrameworkFontFolders();
+
+    // The font folders the framework has been given to read, the narrowed
+    // start's and those read for a family since, in order.
+    static juce::StringArray GetReadFontFolders();
 
     // Forgets the loaded music font (tests, and the end of the run).
     static void Reset();

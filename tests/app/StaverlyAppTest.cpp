@@ -246,13 +246,13 @@ TEST_F (StaverlyAppTest, StartupClockTimesEveryStepToAUsableWindow)
 
     const TCase cases[] = {
         { "a file", true, true, { "files of the command line", "until the window is usable" } },
-        { "a new score", false, true, { "until the window is usable", "new score dialog until the first page is drawn" } },
+        { "a new score", false, true, { "until the window is usable", "until the New Score dialog shows" } },
         { "no score", false, false, { "floating windows", "until the window is usable" } },
     };
 
     const juce::StringArray firstSteps { "links, preferences and splash", "fonts", "cursors, drag frames and other fonts",
                                          "resources and preferences", "audio engine", "audio engine: settings",
-                                         "audio engine: audio device", "audio engine: plug-in formats and list",
+                                         "audio engine: audio device", "audio engine: plug-in formats",
                                          "audio engine: player and metronome", "audio engine: MIDI ports",
                                          "audio engine: device definitions", "main window", "floating windows" };
 

@@ -93,3 +93,18 @@ TEST_F (InternalPluginFormatTest, FrameworkCreationCallGoesThroughTheFormat)
     EXPECT_EQ (made, nullptr);
     EXPECT_FALSE (error.isEmpty());
 }
+
+// the GM Player's description, kept without making a player, is the one a
+// player gives of itself, and makes a player by its name
+TEST_F (InternalPluginFormatTest, GMPlayerDescriptionIsThePlayersOwn)
+{
+    InternalPluginFormat format;
+    const juce::PluginDescription& kept = format.GetDescription (InternalPluginFormat::kGMPlayer);
+    auto player = format.CreateInstance (MisleadingDescription (kept.name));
+    ASSERT_NE (player, nullptr);
+
+    juce::PluginDescription own;
+    player->fillInPluginDescription (own);
+    EXPECT_EQ (kept.name, "GM Player");
+    EXPECT_EQ (kept.createXml()->toString(), own.createXml()->toString());
+}

@@ -122,3 +122,22 @@ TEST_F (ScoreGraphsTest, AnImportedScoreGetsItsGraphAndTrackBuses)
     score.reset();
     EXPECT_EQ (gAudioEngine->GetScoreGraph (0), nullptr);
 }
+
+// The tracks' buses of an imported score are wired with the play order
+// rebuilt a fixed number of times, however many tracks there are: rebuilt
+// after each wire, a score of many parts took seconds to open.
+TEST_F (ScoreGraphsTest, AnImportedScoresBusesRebuildThePlayOrderOnce)
+{
+    std::vector<int> rebuilds;
+    for (const int tracks : { 2, 12 })
+    {
+        auto score = std::make_unique<CScore>();
+        ScoreFixture::Build (*score, tracks, 1, 1, 1);
+        AttachImportedScore (*score);
+        auto* graph = gAudioEngine->GetCurrentGraph();
+        ASSERT_NE (graph, nullptr);
+        ASSERT_EQ (graph->m_trackInserts.size(), (size_t) tracks);
+        rebuilds.push_back (graph->GetImmediateRebuilds());
+    }
+    EXPECT_EQ (rebuilds[0], rebuilds[1]) << "2 tracks: " << rebuilds[0] << " rebuilds, 12 tracks: " << rebuilds[1];
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -174,4 +176,47 @@ TEST_F (InstalledFontsTest, SerifNamesTheMachineLacksMapToTheSerifFace)
         const auto installed = [&c] (const juce::String& family) { return std::find (c.installed.begin(), c.installed.end(), family) != c.installed.end(); };
         EXPECT_EQ (CInstalledFonts::MapTypefaceName (c.asked, installed), c.drawnWith);
     }
+}
+
+// Drawing a family has the framework read only the folders that hold that
+// family (as fontconfig lists them), never every font folder of the machine:
+// the text names, their stand-ins and an unknown name read the Liberation
+// folders at most, and those folders are then read.
+TEST_F (InstalledFontsTest, DrawingAFamilyReadsOnlyItsFolders)
+{
+    juce::StringArray liberationFolders;
+    for (const char* family : { "Liberation Sans", "Liberation Serif" })
+    {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family));
+        FcObjectSet* objects = FcObjectSetBuild (FC_FILE, nullptr);
+        FcFontSet* found = FcFontList (nullptr, pattern, objects);
+        for (int i = 0; found != nullptr && i < found->nfont; ++i)
+        {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString (found->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                liberationFolders.addIfNotAlreadyThere (
+                    juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (file))).getParentDirectory().getFullPathName());
+        }
+        if (found != nullptr)
+            FcFontSetDestroy (found);
+        FcObjectSetDestroy (objects);
+        FcPatternDestroy (pattern);
+    }
+    ASSERT_FALSE (liberationFolders.isEmpty()) << "the machine has the Liberation fonts";
+
+    const auto before = CInstalledFonts::GetReadFontFolders();
+    for (const char* name : { "Arial", "Times New Roman", "Liberation Sans", "No Such Typeface 123" })
+        EXPECT_TRUE (TypefaceOf (name).startsWith ("Liberation")) << name;
+
+    const auto after = CInstalledFonts::GetReadFontFolders();
+    for (const auto& folder : after)
+    {
+        if (! before.contains (folder))
+        {
+            EXPECT_TRUE (liberationFolders.contains (folder)) << folder << " was read for a Liberation family";
+        }
+    }
+    for (const auto& folder : liberationFolders)
+        EXPECT_TRUE (after.contains (folder)) << folder;
 }

@@ -206,8 +206,8 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
     m_pApp = std::make_unique<CProgramApp>();
     m_pApp->initialise (commandLine);
     // The first tick's New Score question is the preference's; the tests
-    // open their scores themselves.
-    gPrefs.m_newDialog = false;
+    // open their scores themselves unless they ask for it.
+    gPrefs.m_newDialog = m_newScoreAtStart;
 
     ASSERT_NE (gMainWindow, nullptr) << "the program did not start";
     ASSERT_NE (gMainView, nullptr);
@@ -218,7 +218,7 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 }
 
 // The quit writes the preferences into the user folder the next start reads.
-void ProgramFixture::RestartKeepingTheUserFolder()
+void ProgramFixture::RestartKeepingTheUserFolder (const juce::String& commandLine)
 {
     m_pApp->systemRequestedQuit();
     m_pApp->shutdown();
@@ -227,7 +227,7 @@ void ProgramFixture::RestartKeepingTheUserFolder()
     m_pAnswerer = nullptr;
     m_pAudioSystem = nullptr;
     m_bKeepRoot = true;
-    StartProgram();
+    StartProgram (commandLine);
 }
 
 // Only what the framework itself does when the process goes: nothing of

@@ -23,7 +23,7 @@
 //
 // Start-up's own New Score question is off ("NewDialog" cleared after the
 // preferences are read), so that each test opens what it needs; a test that
-// wants the first-tick question sets gPrefs.m_newDialog before RunLoop.
+// wants the first-tick question sets m_newScoreAtStart before the start.
 // The silent device renders nothing until a test starts its clock
 // (StartAudioClock), so that tests that do not play run no audio thread.
 
@@ -100,14 +100,18 @@ protected:
     void StartProgram (const juce::String& commandLine = {});
 
     // Quits the program as the user does (the preferences are written),
-    // shuts it down and starts it again on the same user and data folders.
-    void RestartKeepingTheUserFolder();
+    // shuts it down and starts it again on the same user and data folders,
+    // with the command line.
+    void RestartKeepingTheUserFolder (const juce::String& commandLine = {});
     // Ends the run as a crash or a kill would leave it: the application is
     // torn down without its quit (no scores closed, no preferences
     // written, nothing of the run removed from the user folder), then the
     // program starts again on the same folders with the command line.
     void RestartAfterAbnormalEnd (const juce::String& commandLine = {});
 
+    // Set before a start, the start-up's own New Score question stays on
+    // (a test queues its answer first).
+    bool m_newScoreAtStart = false;
     // Set before SetUp, the program starts on a machine without a sound
     // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
     // opens there.

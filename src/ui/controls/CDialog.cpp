@@ -1,5 +1,6 @@
 #include "ui/controls/CDialog.h"
 
+#include "platform/CStartupClock.h"
 #include "prefs/TPrefs.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/controls/ControlFonts.h"
@@ -153,6 +154,10 @@ void CDialog::CDlgFrame::mouseDrag (const juce::MouseEvent& event)
 // Drawn into a picture 5 smaller, then through the drop shadow.
 void CDialog::CDlgFrame::paint (juce::Graphics& g)
 {
+    // A dialog on the screen waits for a person: a start-up still being
+    // timed (the New Score dialog of an empty start) is over here.
+    FinishStartupClock();
+
     const int w = getWidth(), h = getHeight();
     if (w <= 5 || h <= 5)
         return;

@@ -8,7 +8,10 @@ namespace
     int gOpenProgressWindows = 0;
 
     constexpr int OPEN_LOOP_MS = 100;
-    constexpr int STEP_LOOP_MS = 20;
+    // A step handles what waits (a repaint, a click on "Cancel") and goes
+    // on: a loop of a fixed length at every step of an import made a score
+    // of many parts wait a fifth of a second per ten parts.
+    constexpr int STEP_LOOP_MS = 1;
 
     // The framework's dispatch loop for at least a while by the monotonic
     // millisecond counter (the framework's own end time is on the wall

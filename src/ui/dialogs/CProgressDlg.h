@@ -5,9 +5,9 @@
 // The window a long file import shows while it runs on the message thread:
 // its title, a one-line message, a progress bar and "Cancel". The import
 // opens it, feeds it messages and fractions between its steps and stops
-// once Update says the user cancelled. Every Open, Update and SetProgress
-// lets the message loop run a while, so that the window paints and the
-// click on "Cancel" is seen; from Open until it is destroyed the window
+// once Update says the user cancelled. Open lets the message loop run a
+// while, so that the window paints; Update and SetProgress let it handle
+// what waits (a repaint, the click on "Cancel"), without waiting longer; from Open until it is destroyed the window
 // counts as open (IsProgressWindowOpen), and the program refuses commands,
 // score keys and quitting meanwhile.
 class CProgressDlg : public juce::AlertWindow
@@ -22,11 +22,13 @@ public:
     // keyboard focus, kept when dismissed.
     void Open();
 
-    // The fraction and the message, then 20 ms of message loop; false once
+    // The fraction and the message, then what waits in the message loop
+    // (a millisecond's round); false once
     // "Cancel" or Escape has ended the modal state.
     bool Update (const juce::String& message, double fraction);
 
-    // The fraction, then 20 ms of message loop; never tells of a cancel.
+    // The fraction, then what waits in the message loop; never tells of a
+    // cancel.
     void SetProgress (double fraction);
 
     // Whether the window is still the running modal one (not cancelled).

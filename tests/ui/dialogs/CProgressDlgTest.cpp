@@ -53,8 +53,8 @@ namespace
 
 // Translated title, no message, "Cancel" and a bar bound to the fraction in
 // the theme's dialog colour (opaque); Open runs the loop for at least 100 ms
-// and leaves the window modal, shown and open; Update and SetProgress run it
-// for at least 20 ms and the bar takes the fraction, even outside 0-1.
+// and leaves the window modal, shown and open; Update and SetProgress handle
+// what waits in the loop and the bar takes the fraction, even outside 0-1.
 TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
 {
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: test\n\"Converting\" = \"Umwandeln\"\n", false));
@@ -78,13 +78,16 @@ TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
     EXPECT_TRUE (IsProgressWindowOpen());
     EXPECT_TRUE (IsScoreFileBusy());
 
-    started = juce::Time::getMillisecondCounter();
+    // A step handles what waits in the loop.
+    const auto ranInUpdate = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ranInUpdate] { *ranInUpdate = true; });
     EXPECT_TRUE (window.Update ("Reading Part 1", 0.25));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 20u);
+    EXPECT_TRUE (*ranInUpdate);
     EXPECT_DOUBLE_EQ (window.m_progress, 0.25);
-    started = juce::Time::getMillisecondCounter();
+    const auto ranInSetProgress = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ranInSetProgress] { *ranInSetProgress = true; });
     window.SetProgress (1.5);
-    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 20u);
+    EXPECT_TRUE (*ranInSetProgress);
     EXPECT_DOUBLE_EQ (window.m_progress, 1.5);
 }
 

@@ -1,0 +1,154 @@
+// The program's start-up as a person meets it: what it reads before the
+// window is usable, what it leaves until something needs it, and where its
+// own start-up clock stops.
+
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CTrackViewContainer.h"
+#include "app/CommandIds.h"
+#include "audio/CAudioEngine.h"
+#include "audio/PluginMenus.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "model/items/CTrack.h"
+#include "platform/CSettingsFile.h"
+#include "platform/CStartupClock.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CNewScoreDlg.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListCell.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace TestEnvironment
+{
+    extern const char* const gTestSynthVst3;
+}
+
+namespace
+{
+    // The start-up clock asked for through the environment, as a person
+    // asks for it, for the life of the object; the variable as it was after.
+    class CTimedStarts
+    {
+    public:
+        CTimedStarts()
+        {
+            if (const char* before = std::getenv ("STAVERLY_STARTUP_TIMES"))
+                m_before = juce::String (before);
+            setenv ("STAVERLY_STARTUP_TIMES", "1", 1);
+        }
+
+        ~CTimedStarts()
+        {
+            if (m_before.has_value())
+                setenv ("STAVERLY_STARTUP_TIMES", m_before->toRawUTF8(), 1);
+            else
+                unsetenv ("STAVERLY_STARTUP_TIMES");
+        }
+
+        CTimedStarts (const CTimedStarts&) = delete;
+        CTimedStarts& operator= (const CTimedStarts&) = delete;
+
+    private:
+        std::optional<juce::String> m_before;
+    };
+
+    class StartupScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The names of the clock's finished steps, in order.
+        static juce::StringArray ClockSteps()
+        {
+            juce::StringArray names;
+            for (const auto& step : gStartupClock.GetSteps())
+                names.add (step.name);
+            return names;
+        }
+    };
+}
+
+// An empty start with the New Score question on: the clock stops once the
+// dialog is on the screen, its last step the wait for the dialog; the
+// person's time in the dialog (here a template chosen and Done) adds no
+// step and changes none.
+TEST_F (StartupScenariosTest, TheNewScoreDialogOnTheScreenEndsTheStartupClock)
+{
+    const CTimedStarts timed;
+    m_newScoreAtStart = true;
+    juce::StringArray stepsWhileShown;
+    bool shownWhenStopped = false;
+    AnswerDialog<CNewScoreDlg> ("New Score", [&] (CNewScoreDlg& dialog) {
+        EXPECT_TRUE (RunLoopUntil ([] { return gStartupClock.IsFinished(); })) << "the clock runs on under the dialog";
+        shownWhenStopped = dialog.isShowing();
+        stepsWhileShown = ClockSteps();
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "startup-new-score-dialog.png");
+        dialog.ShowPage (0);
+        dialog.SelectTemplate (0);
+        dialog.PressDone();
+    });
+    RestartKeepingTheUserFolder();
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));
+    m_newScoreAtStart = false;
+
+    EXPECT_TRUE (shownWhenStopped);
+    ASSERT_FALSE (stepsWhileShown.isEmpty());
+    EXPECT_EQ (stepsWhileShown[stepsWhileShown.size() - 1], "until the New Score dialog shows");
+    EXPECT_EQ (stepsWhileShown[stepsWhileShown.size() - 2], "until the window is usable");
+    EXPECT_EQ (ClockSteps(), stepsWhileShown) << "the time in the dialog is the person's, not the start-up's";
+}
+
+// The known plug-ins wait for their first need: a start whose settings list
+// the test synthesizer shows its window without reading the list; the
+// track's device menu then offers the synthesizer and the track plays on it.
+TEST_F (StartupScenariosTest, TheKnownPluginsAreReadWhenFirstNeeded)
+{
+    juce::VST3PluginFormat vst3;
+    juce::OwnedArray<juce::PluginDescription> found;
+    vst3.findAllTypesForFile (found, TestEnvironment::gTestSynthVst3);
+    ASSERT_EQ (found.size(), 1);
+    const juce::String synth = found[0]->name;
+    juce::KnownPluginList known;
+    known.addType (*found[0]);
+    gAudioEngine->GetSettings().setValue ("pluginList", known.createXml().get());
+    gAudioEngine->GetSettings().saveIfNeeded();
+
+    RestartKeepingTheUserFolder();
+    ASSERT_NE (gAudioEngine, nullptr);
+    EXPECT_TRUE (gMainWindow->isShowing());
+    EXPECT_FALSE (gAudioEngine->IsPluginListRead()) << "the start-up read the plug-in list";
+
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.GetCell (0).isShowing(); }));
+
+    // The synthesizer's entry of the device menu (the instrument plug-ins
+    // come after the ports, from 2001 on).
+    int menus = 0;
+    int chosen = 0;
+    gPluginMenuLinks.showMenu = [&] (const juce::PopupMenu& menu, juce::Component*) {
+        ++menus;
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID > 2000 && it.getItem().text.contains (synth))
+                chosen = it.getItem().itemID;
+        return chosen;
+    };
+    bool clicked = false;
+    ScenarioClicks::ClickWithPointer (view.m_list.GetCell (0).m_device, [&] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }));
+    gPluginMenuLinks.showMenu = nullptr;
+    ASSERT_NE (chosen, 0) << "the device menu offers " << synth;
+    EXPECT_TRUE (gAudioEngine->IsPluginListRead());
+
+    CTrack& track = *Score()->GetTrack (0);
+    juce::String name;
+    ASSERT_TRUE (RunLoopUntil ([&] { return track.GetSoundName (name, false).contains (synth); }))
+        << "the track plays on " << name;
+}
