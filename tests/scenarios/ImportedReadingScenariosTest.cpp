@@ -4,12 +4,16 @@
 // systems; the measures numbered from the first after a pickup.
 
 #include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
 #include "render/PageViewGlobals.h"
+#include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/PdfTools.h"
@@ -17,6 +21,9 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
 
 namespace
 {
@@ -98,4 +105,49 @@ TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
         if (word.text.isNotEmpty() && word.text.containsOnly ("0123456789"))
             numbers.add (word.text);
     EXPECT_EQ (numbers.joinIntoString (" "), "3");
+}
+
+// A horn's "fmf" written as letters and an mf beside it, imported through
+// File > Import: painted at 400 % as the window paints them, the letters
+// stand as tall as the mark (within 2 %), where they stood a fifteenth
+// taller. The printed page is kept beside the program as
+// import-fmf-size.png.
+TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/other-dynamics-fmf.musicxml"),
+                         "Horn.musicxml"));
+    KeepPrintedPage ("Horn.pdf", "import-fmf-size.png");
+    CScore& score = *Score();
+    const std::int16_t zoom = score.m_zoom;
+    score.m_zoom = 400;
+    CPage& page = *score.GetPage (0);
+    page.Relayout();
+    {
+        CRecordingArtist artist;
+        const CArtistSwap recording (artist);
+        page.Draw();
+    }
+    CLine& line = *score.GetLine (0);
+    line.LinkChain();
+    const CStaff& staff = *line.GetStaff (0);
+    CItemInk painter ({ 0, staff.GetTop (0), score.GetPageWidth() * 4, static_cast<int> (30.0f * staff.GetSpaceSize (0)) });
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    std::map<int, int> heights;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == TEXT_OBJ || item->m_type == DYNAMIC_OBJ)
+        {
+            int top = INT_MAX, bottom = INT_MIN;
+            for (const auto pixel : painter.Paint (trkBar, *item))
+            {
+                top = std::min (top, pixel.y);
+                bottom = std::max (bottom, pixel.y);
+            }
+            heights[static_cast<int> (item->m_type)] = bottom - top + 1;
+        }
+    score.m_zoom = zoom;
+    page.Relayout();
+    ASSERT_EQ (heights.size(), 2u);
+    const int letters = heights[static_cast<int> (TEXT_OBJ)];
+    const int mark = heights[static_cast<int> (DYNAMIC_OBJ)];
+    EXPECT_LE (std::abs (letters - mark), std::max (1.0, 0.02 * mark)) << "fmf " << letters << " pixels tall, mf " << mark;
 }
