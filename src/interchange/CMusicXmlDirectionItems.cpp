@@ -105,9 +105,11 @@ namespace
         return static_cast<int> (text.getNumBytesAsUTF8());
     }
 
-    // The size of a dynamic's letters set in a text, points (the marks'
-    // size on a staff of the usual size).
-    constexpr int DYNAMIC_LETTER_SIZE = 20;
+    // The size of a dynamic's letters set in a text, points: the marks'
+    // glyphs are three font units of a staff of the usual size, 3 x 6.25 =
+    // 18.75 at 100 %, and a text's size is whole points. (20 set the
+    // letters a fifteenth larger than the marks beside them.)
+    constexpr int DYNAMIC_LETTER_SIZE = 19;
 
     constexpr int PEDAL_DOWN_GLYPH = 0xE650;
     constexpr int PEDAL_UP_GLYPH = 0xE655;

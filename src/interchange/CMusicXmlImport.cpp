@@ -20,6 +20,7 @@
 #include "interchange/CMusicXmlTies.h"
 #include "interchange/MusicXmlChordKinds.h"
 #include "interchange/MusicXmlReading.h"
+#include "items/CTieType.h"
 
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -550,6 +551,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     m_clockFraction = m_lastClockFraction = 0.0;
     m_voiceRuns = {};
     m_unplacedRests.clear();
+    m_fileStems.clear();
+    m_placedSides.clear();
 
     TXmlPart& part = Part();
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
@@ -800,6 +803,8 @@ void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
 // The stem pass of a shared staff drops the tie marks whose tie it does not
 // find; a tie over the bar line is made only when its stop note is read in
 // a later measure, so the marks the file gave are put back after the pass.
+// The pass turns the slurs and ties to their voice's side; those the file
+// placed go back to the file's side.
 void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
 {
     std::vector<std::vector<bool>> tieOut;
@@ -810,7 +815,14 @@ void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
         for (int h = 0; h < note.m_numParts; ++h)
             heads.push_back (note.GetPart (h) != nullptr && (note.GetPart (h)->m_links & THeadPart::TIE_OUT) != 0);
     }
-    CTrkBarVoices (trkBar).SetStemDirections (staff, false);
+    const auto fileStem = [this] (const CBarItem& note) {
+        const bool grace = static_cast<const CRawNote&> (note).IsGrace();
+        for (const TFileStem& stem : m_fileStems)
+            if (stem.staff == note.GetStaff() && stem.voice == note.GetVoice() && stem.clock == note.GetClock() && stem.grace == grace)
+                return static_cast<int> (stem.mode);
+        return CTrkBarVoices::STEM_AUTO;
+    };
+    CTrkBarVoices (trkBar).SetStemDirections (staff, VoiceOrderStems (trkBar, staff), fileStem);
     trkBar.LinkChain();
     std::size_t n = 0;
     for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, { staff, -1 }) && n < tieOut.size(); ++n)
@@ -821,6 +833,32 @@ void CMusicXmlImport::SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff)
                 if (THeadPart* head = note.GetPart (h))
                     head->SetLinkBits (THeadPart::TIE_OUT, true);
     }
+    for (const TItemType type : { SLUR_OBJ, TIE_OBJ })
+        for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, type, { staff, -1 });)
+        {
+            auto& spanner = static_cast<CTieType&> (*cursor);
+            for (const TPlacedSide& placed : m_placedSides)
+                if (placed.type == type && placed.measure == m_measureIndex && placed.staff == staff && placed.voice == cursor->GetVoice()
+                    && placed.clock == cursor->GetClock() && placed.above != spanner.IsAbove())
+                {
+                    cursor->Flip (false);
+                    break;
+                }
+        }
+}
+
+// Voices in the order of their numbers, those that hold items on the staff
+// counted: even places up, odd places down.
+CTrkBarVoices::TVoiceStems CMusicXmlImport::VoiceOrderStems (CTrkBar& trkBar, int staff)
+{
+    TVoiceRanges ranges;
+    CTrkBarVoices (trkBar).GetVoiceRanges (staff, ranges, false);
+    CTrkBarVoices::TVoiceStems stems {};
+    int place = 0;
+    for (int v = 0; v < CTrkBarVoices::NUM_VOICES; ++v)
+        if (ranges.voices[static_cast<std::size_t> (v)].count > 0)
+            stems[static_cast<std::size_t> (v)] = place++ % 2 == 0 ? CTrkBarVoices::STEM_UP : CTrkBarVoices::STEM_DOWN;
+    return stems;
 }
 
 // The reader's first guess (above the middle for the first voice, below it
@@ -840,7 +878,7 @@ void CMusicXmlImport::PlaceUnplacedRests (CTrkBar& trkBar)
             return r.staff == cursor->GetStaff() && r.voice == cursor->GetVoice() && r.clock == cursor->GetClock();
         });
         if (unplaced != m_unplacedRests.end())
-            CTrkBarVoices (trkBar).PositionRest (*cursor);
+            CTrkBarVoices (trkBar).PositionRest (*cursor, VoiceOrderStems (trkBar, cursor->GetStaff()));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "interchange/CMusicXmlSpanEnds.h"
+#include "model/items/ItemTypes.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -246,6 +248,7 @@ struct TXmlSlur
     std::int32_t alter = 0;
     std::int32_t endVoice = 0;
     std::int32_t side = 1;              // 1 above, -1 below
+    bool placed = false;                // the file gave the side (placement or orientation)
     std::int32_t endStep = 0;
     std::int32_t endOctave = 0;
     std::int32_t endAlter = 0;
@@ -672,6 +675,32 @@ public:
     };
     std::vector<TUnplacedRest> m_unplacedRests;
 
+    // A note of the measure being read whose stem the file gives, by staff,
+    // voice, clock and grace (the note item holds no record of it): the
+    // stem pass of a staff of several voices keeps it.
+    struct TFileStem
+    {
+        std::int32_t staff = 0;
+        std::int32_t voice = 0;
+        std::int32_t clock = 0;
+        bool grace = false;
+        std::int32_t mode = 0;            // 1 up, 2 down
+    };
+    std::vector<TFileStem> m_fileStems;
+    // A slur or tie whose side the file gave, by type, measure, staff,
+    // voice and clock of its start: the stem pass of its measure, which
+    // turns such items to their voice's side, leaves it on the file's.
+    struct TPlacedSide
+    {
+        TItemType type = TItemType::SLUR_OBJ;
+        std::int32_t measure = 0;
+        std::int32_t staff = 0;
+        std::int32_t voice = 0;
+        std::int32_t clock = 0;
+        bool above = true;
+    };
+    std::vector<TPlacedSide> m_placedSides;
+
     // Each voice's run in the measure being read: the staff it began on, the
     // clock its notes there reach, the other staves it began runs of its own on.
     struct TVoiceRun
@@ -739,8 +768,14 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
-    // The stem pass of a staff shared by voices, the file's tie marks kept.
+    // The stem pass of a staff shared by voices: each note's stem as the
+    // file gives it, else by its voice (the staff's first voice up, the
+    // second down, and on so); the file's tie marks and the sides of the
+    // slurs and ties it placed kept.
     void SetStemsKeepingOpenTies (CTrkBar& trkBar, int staff);
+    // The stem settings of a staff's voices by their order on it: the
+    // first voice up, the second down, a third up, a fourth down.
+    static CTrkBarVoices::TVoiceStems VoiceOrderStems (CTrkBar& trkBar, int staff);
     // The measure's rests read without a display step, placed among the
     // voices of their staff as entered rests are; the list emptied.
     void PlaceUnplacedRests (CTrkBar& trkBar);

@@ -643,6 +643,8 @@ CBarItem* CMusicXmlNotes::AddNoteHead (TXmlNote& note, int clef)
         created.SetNoteFlag (CRawNote::HIDE_SLASH, note.grace && ! note.graceSlash);
         created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
         created.SetStemDir (note.stem, false);
+        if (note.stem != 0)
+            m_import.m_fileStems.push_back ({ note.staff, note.voice, static_cast<std::int32_t> (note.clock), note.grace, note.stem });
         created.SetNoteFlag (CRawNote::RECORDED, true);
         if (note.hidden)
             created.SetHidden (true);

@@ -32,6 +32,7 @@ void CMusicXmlSlurs::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
         if (const int side = SideOf (element); side != 0)
         {
             slur.side = side;
+            slur.placed = true;
             m_import.m_autoSlurPlacement = false;
         }
         const juce::String line = element.getStringAttribute ("line-type");
@@ -172,6 +173,8 @@ bool CMusicXmlSlurs::AddSlur (const TXmlSlur& request)
     slur.m_ctrlX1 = 768;
     slur.SetAbove (request.side == 1);
     slur.m_ctrlY0 = slur.m_ctrlY1 = static_cast<std::int16_t> (request.side == 1 ? -100 : 100);
+    if (request.placed)
+        m_import.m_placedSides.push_back ({ SLUR_OBJ, request.startMeasure, request.staff, request.voice, request.startClock, request.side == 1 });
     return true;
 }
 

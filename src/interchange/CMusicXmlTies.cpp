@@ -162,7 +162,10 @@ bool CMusicXmlTies::AddTie (const TXmlTie& request)
     if (! tie.leaving)
         MarkTieEnd (tie, endSlot, pitch);
     if (tie.side != 0)
+    {
+        m_import.m_placedSides.push_back ({ TIE_OBJ, tie.startMeasure, tie.staff, tie.voice, tie.startClock, above });
         return true;
+    }
     // The note that owns the tie places its ties when the side is automatic;
     // it is looked for in the start track-bar, then in the one before it.
     CTrkBar* ownerBar = trkBar;

@@ -140,17 +140,17 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
         return;
     m_trkBar.LinkChain();
     const TItemSV filter { staff, -1 };
-    int dir[NUM_VOICES] = {};
+    TVoiceStems dir {};
     CBarItem* cursor = nullptr;
     if (fromTrack)
     {
         const CTrack* track = m_trkBar.GetTrack();
         for (int v = 0; v < NUM_VOICES; ++v)
-            dir[v] = track != nullptr ? track->GetStemDir (v) : STEM_AUTO;
+            dir[static_cast<std::size_t> (v)] = track != nullptr ? track->GetStemDir (v) : STEM_AUTO;
         bool allSet = true;
         while (allSet && m_trkBar.GetNextNote (cursor, filter))
         {
-            const int d = dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)];
+            const int d = dir[static_cast<std::size_t> (std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1))];
             const bool up = static_cast<CRawNote&> (*cursor).StemIsUp();
             if ((d == STEM_UP && ! up) || (d == STEM_DOWN && up) || d == STEM_AUTO)
                 allSet = false;
@@ -172,9 +172,28 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
         for (int v = n - 2; v >= 0; --v)
             if (ranges.voices[v].middle < ranges.voices[lowest].middle)
                 lowest = v;
-        dir[highest] = STEM_UP;
-        dir[lowest] = STEM_DOWN;
+        dir[static_cast<std::size_t> (highest)] = STEM_UP;
+        dir[static_cast<std::size_t> (lowest)] = STEM_DOWN;
     }
+    TurnStems (staff, dir, {}, false);
+}
+
+// Stem directions of a staff from the caller's settings.
+void CTrkBarVoices::SetStemDirections (int staff, const TVoiceStems& voices, const TNoteStem& noteStem)
+{
+    if (m_trkBar.GetItems() == nullptr)
+        return;
+    m_trkBar.LinkChain();
+    TurnStems (staff, voices, noteStem, true);
+}
+
+// Each note by its own fixed setting or its voice's; the slurs over turned
+// notes, their beams and tuplets refitted, the rests placed again, the
+// tie-type items turned to their voice's side and the ties realigned.
+void CTrkBarVoices::TurnStems (int staff, const TVoiceStems& dir, const TNoteStem& noteStem, bool restsBySettings)
+{
+    const TItemSV filter { staff, -1 };
+    const auto voiceDir = [&dir] (const CBarItem& item) { return dir[static_cast<std::size_t> (std::clamp (item.GetVoice(), 0, NUM_VOICES - 1))]; };
 
     // Notes whose stem turned, or that carry the marked bit, have the slurs
     // over them, their beam and their tuplet redone.
@@ -182,12 +201,13 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
     std::vector<CBarItem*> refit;
     std::vector<TSlurOver> slurs;
     CTrkBarLinks links (m_trkBar);
-    cursor = nullptr;
+    CBarItem* cursor = nullptr;
     while (m_trkBar.GetNextNote (cursor, filter))
     {
         auto& note = static_cast<CRawNote&> (*cursor);
         const bool wasUp = note.StemIsUp();
-        note.SetStemDir (dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)], true);
+        const int fixed = noteStem ? noteStem (*cursor) : STEM_AUTO;
+        note.SetStemDir (fixed != STEM_AUTO ? fixed : voiceDir (*cursor), true);
         const bool turned = note.StemIsUp() != wasUp;
         if (turned)
         {
@@ -210,7 +230,9 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
     {
         cursor = nullptr;
         while (m_trkBar.GetNextHead (cursor, filter))
-            if (cursor->m_type == REST_OBJ)
+            if (cursor->m_type == REST_OBJ && restsBySettings)
+                PositionRest (*cursor, dir);
+            else if (cursor->m_type == REST_OBJ)
                 PositionRest (*cursor);
     }
     for (CBarItem* item : refit)
@@ -222,7 +244,7 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
     {
         if (! cursor->IsTieType())
             continue;
-        const int d = dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)];
+        const int d = voiceDir (*cursor);
         const bool above = IsAbove (*cursor);
         if ((d == STEM_UP && ! above) || (d == STEM_DOWN && above))
             cursor->Flip (false);
@@ -268,8 +290,36 @@ void CTrkBarVoices::PositionRest (CBarItem& rest)
         return;
     }
     const int upper = ranges.voices[1].middle > ranges.voices[0].middle ? 1 : 0;
+    PlaceRest (rest, ranges, upper, 1 - upper);
+}
+
+// A rest placed as the voices' settings say: a rest of a voice set up
+// above the first voice set down, one of a voice set down below the first
+// voice set up.
+void CTrkBarVoices::PositionRest (CBarItem& rest, const TVoiceStems& stems)
+{
+    TVoiceRanges ranges;
+    const int n = GetVoiceRanges (rest.GetStaff(), ranges, true);
+    const int own = std::clamp (rest.GetVoice(), 0, NUM_VOICES - 1);
+    const bool up = stems[static_cast<std::size_t> (own)] == STEM_UP;
+    int other = -1;
+    for (int v = 0; v < NUM_VOICES && other < 0; ++v)
+        if (ranges.voices[static_cast<std::size_t> (v)].count > 0 && stems[static_cast<std::size_t> (v)] == (up ? STEM_DOWN : STEM_UP))
+            other = v;
+    if (n < 2 || other < 0 || stems[static_cast<std::size_t> (own)] == STEM_AUTO)
+    {
+        PositionRest (rest);
+        return;
+    }
+    PlaceRest (rest, ranges, up ? own : other, up ? other : own);
+}
+
+// The rest above the lower voice when it is of the upper voice, else below
+// the upper voice; then clear of every head at its slot.
+void CTrkBarVoices::PlaceRest (CBarItem& rest, const TVoiceRanges& ranges, int upper, int lower)
+{
     const TVoiceRanges::TVoice& u = ranges.voices[upper];
-    const TVoiceRanges::TVoice& l = ranges.voices[1 - upper];
+    const TVoiceRanges::TVoice& l = ranges.voices[lower];
     const int value = static_cast<const CRawHead&> (rest).GetValueIndex();
     // Quarter, thirty-second and sixty-fourth rests stand three steps tall.
     const int h = (value == QUARTER_NOTE_INDEX || value == THIRTY_SECOND_NOTE_INDEX || value == SIXTY_FOURTH_NOTE_INDEX) ? 3 : 2;

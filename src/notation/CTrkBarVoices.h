@@ -11,7 +11,9 @@
 
 #include "model/items/TItemSV.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 struct CBarItem;
 struct CTrkBar;
@@ -56,8 +58,21 @@ public:
     // carry the marked bit are redone, ties turned to their voice's side, and
     // the ties starting on the notes placed again.
     void SetStemDirections (int staff, bool fromTrack);
+    // A stem setting per voice, chosen by the caller.
+    using TVoiceStems = std::array<int, NUM_VOICES>;
+    // The stem setting a caller fixed for one note; STEM_AUTO leaves the
+    // note to its voice's setting.
+    using TNoteStem = std::function<int (const CBarItem& note)>;
+    // Sets the stems of a staff's notes as above, from the caller's setting
+    // per voice, each note that noteStem fixes taking its own; the same
+    // refits and ties follow, the rests placed by the settings.
+    void SetStemDirections (int staff, const TVoiceStems& voices, const TNoteStem& noteStem);
     // Places a rest vertically clear of the other voice.
     void PositionRest (CBarItem& rest);
+    // Places a rest by the caller's voice settings: above the other voice
+    // when its voice is set up, below it when set down; by PositionRest
+    // (rest) when its voice has no setting or no voice is set the other way.
+    void PositionRest (CBarItem& rest, const TVoiceStems& stems);
     // Hides rests of voices 1-7 that stand where voice 0 already has a
     // head, and re-centres voice 0's rests that no other voice shares.
     void HideDuplicateRests (int staff);
@@ -75,5 +90,12 @@ public:
     void AutoBeamFrom (TItemSV sv, int clock);
 
 private:
+    // The rest placed against the upper and the lower voice of the staff.
+    void PlaceRest (CBarItem& rest, const TVoiceRanges& ranges, int upper, int lower);
+    // The stems set from the settings, and what hangs on turned stems
+    // redone; the rests placed by the settings (restsBySettings) or by the
+    // voices' places.
+    void TurnStems (int staff, const TVoiceStems& dir, const TNoteStem& noteStem, bool restsBySettings);
+
     CTrkBar& m_trkBar;
 };

@@ -337,8 +337,8 @@ void CPrArtist::DrawMirroredText (const juce::String& text, float x, float y, bo
 // ---------------------------------------------------------------------------
 // Curves and lines
 
-// A crescent of two cubics, a dashed slur of parallel one-unit strokes, or
-// the base's dots.
+// A crescent of two cubics over the curve stroked a third of the thickness
+// wide, a dashed slur of parallel one-unit strokes, or the base's dots.
 void CPrArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int kind)
 {
     if (kind == 2)
@@ -364,6 +364,11 @@ void CPrArtist::DrawCurve (TCurve& curve, float thickness, float dashLength, int
         crescent.cubicTo (p2 + down, p1 + down, p0);
         crescent.closeSubPath();
         DeviceFill (crescent, m_deviceColour);
+        // The curve itself a third of the thickness wide, as the screen
+        // strokes it: the crescent alone thins out to nothing at its tips,
+        // which left a printed tie (a broken tie's short second half most)
+        // narrower than the screen's.
+        DeviceStroke (Bezier (p0, p1, p2, p3), SolidPen (c / 3.0f, TDevicePen::TCap::flat));
         return;
     }
 

@@ -23,6 +23,7 @@
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -168,4 +169,50 @@ TEST_F (MusicXmlChordRowTest, DynamicLettersStandOnTheDynamicsRow)
     ASSERT_FALSE (runs.empty());
     const int mf = static_cast<CDynamic&> (*dynamics.front()).GetMarkPosition().y;
     EXPECT_NEAR (runs.front().baseline, mf, 1) << "fmf's baseline at " << runs.front().baseline << ", mf's at " << mf;
+}
+
+// "fmf" and the mf beside it painted alone at 100 % and at 400 %: the
+// letters' ink is as tall as the mark's (both reach from the top of an f
+// to the end of its tail), within a pixel, or 2 % of the height.
+TEST_F (MusicXmlChordRowTest, DynamicLettersAreAsLargeAsTheMarks)
+{
+    ASSERT_EQ (Import (ChordRowCase ("other-dynamics-fmf.musicxml")), 0);
+    CScore& score = *m_score;
+    for (const int zoom : { 100, 400 })
+    {
+        SCOPED_TRACE ("zoom " + juce::String (zoom));
+        gScore = &score;
+        score.m_zoom = static_cast<std::int16_t> (zoom);
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        {
+            CRecordingArtist artist;
+            const CArtistSwap recording (artist);
+            page.Draw();
+        }
+        CLine& line = *score.GetLine (0);
+        line.LinkChain();
+        const CStaff& staff = *line.GetStaff (0);
+        const int y0 = staff.GetTop (0);
+        CItemInk painter ({ 0, y0, score.GetPageWidth() * 4, static_cast<int> (30.0f * staff.GetSpaceSize (0)) });
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        const auto height = [&] (CBarItem& item) {
+            int top = INT_MAX, bottom = INT_MIN;
+            for (const auto pixel : painter.Paint (trkBar, item))
+            {
+                top = std::min (top, pixel.y);
+                bottom = std::max (bottom, pixel.y);
+            }
+            return bottom >= top ? bottom - top + 1 : 0;
+        };
+        const auto texts = MusicXmlFixture::Items (trkBar, TEXT_OBJ);
+        const auto dynamics = MusicXmlFixture::Items (trkBar, DYNAMIC_OBJ);
+        ASSERT_EQ (texts.size(), 1u);
+        ASSERT_EQ (dynamics.size(), 1u);
+        const int letters = height (*texts.front());
+        const int mark = height (*dynamics.front());
+        ASSERT_GT (mark, 0);
+        EXPECT_LE (std::abs (letters - mark), std::max (1.0, 0.02 * mark)) << "fmf " << letters << " pixels tall, mf " << mark;
+        gScore = nullptr;
+    }
 }

@@ -220,14 +220,20 @@ TEST_F (CPrArtistTest, OperationsFollowThePrinterRules)
               EXPECT_EQ (strokes[0].pen.dashes, (std::vector<double> { 12.0, 12.0 }));
               EXPECT_GT (strokes[7].bounds.getY(), strokes[0].bounds.getY());
           } },
-        { "DrawCurve solid: one filled crescent",
+        { "DrawCurve solid: one filled crescent over the curve stroked a third as wide",
           [] {
               TCurve curve { 0, 0, 10, -10, 30, -10, 40, 0 };
               gPrintArtist.DrawCurve (curve, 2.0f, 0.0f, 0);
           },
           [] (const CRecordingPrintDevice& d) {
               EXPECT_EQ (d.Named ("Fill").size(), 1u);
-              EXPECT_TRUE (d.Named ("Stroke").empty());
+              // c = ScaleY (2) = 4; flat ends reach the tips and no further.
+              const auto strokes = d.Named ("Stroke");
+              ASSERT_EQ (strokes.size(), 1u);
+              EXPECT_NEAR (strokes[0].pen.width, 4.0 / 3.0, 1e-6);
+              EXPECT_EQ (strokes[0].pen.cap, TDevicePen::TCap::flat);
+              EXPECT_TRUE (strokes[0].pen.dashes.empty());
+              EXPECT_EQ (strokes[0].bounds.getX(), d.Named ("Fill")[0].bounds.getX());
           } },
         { "StrokePath dotted: dots of 2t every 5t",
           [] {

@@ -4,19 +4,27 @@
 // systems; the measures numbered from the first after a pickup.
 
 #include "app/CommandIds.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
 #include "render/PageViewGlobals.h"
+#include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
 
 namespace
 {
@@ -98,4 +106,128 @@ TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
         if (word.text.isNotEmpty() && word.text.containsOnly ("0123456789"))
             numbers.add (word.text);
     EXPECT_EQ (numbers.joinIntoString (" "), "3");
+}
+
+// A horn's "fmf" written as letters and an mf beside it, imported through
+// File > Import: painted at 400 % as the window paints them, the letters
+// stand as tall as the mark (within 2 %), where they stood a fifteenth
+// taller. The printed page is kept beside the program as
+// import-fmf-size.png.
+TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/other-dynamics-fmf.musicxml"),
+                         "Horn.musicxml"));
+    KeepPrintedPage ("Horn.pdf", "import-fmf-size.png");
+    CScore& score = *Score();
+    const std::int16_t zoom = score.m_zoom;
+    score.m_zoom = 400;
+    CPage& page = *score.GetPage (0);
+    page.Relayout();
+    {
+        CRecordingArtist artist;
+        const CArtistSwap recording (artist);
+        page.Draw();
+    }
+    CLine& line = *score.GetLine (0);
+    line.LinkChain();
+    const CStaff& staff = *line.GetStaff (0);
+    CItemInk painter ({ 0, staff.GetTop (0), score.GetPageWidth() * 4, static_cast<int> (30.0f * staff.GetSpaceSize (0)) });
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    std::map<int, int> heights;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == TEXT_OBJ || item->m_type == DYNAMIC_OBJ)
+        {
+            int top = INT_MAX, bottom = INT_MIN;
+            for (const auto pixel : painter.Paint (trkBar, *item))
+            {
+                top = std::min (top, pixel.y);
+                bottom = std::max (bottom, pixel.y);
+            }
+            heights[static_cast<int> (item->m_type)] = bottom - top + 1;
+        }
+    score.m_zoom = zoom;
+    page.Relayout();
+    ASSERT_EQ (heights.size(), 2u);
+    const int letters = heights[static_cast<int> (TEXT_OBJ)];
+    const int mark = heights[static_cast<int> (DYNAMIC_OBJ)];
+    EXPECT_LE (std::abs (letters - mark), std::max (1.0, 0.02 * mark)) << "fmf " << letters << " pixels tall, mf " << mark;
+}
+
+// A cello's F2 tied over a system break, imported through File > Import and
+// printed through File > Print: on the printed page (300 dots an inch) the
+// tie's second half, under the second system's bottom line, is as long in
+// staff spaces as the screen draws it (within 0.06 of a space), where its
+// tips had thinned out to nothing on paper and left a sliver an eighth of
+// a space shorter.
+// The page is kept beside the program as import-tie-across-a-break.png.
+TEST_F (ImportedReadingScenariosTest, PrintedTieHalfIsAsLongAsOnScreen)
+{
+    const auto file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/tie-across-a-system-break.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_TRUE (Import (file, "Cello.musicxml"));
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumLines(), 2);
+
+    // The screen: the second arc drawn, through the real notehead widths.
+    double screenSpaces = 0.0;
+    {
+        const std::int16_t zoom = score.m_zoom;
+        const juce::ScopedValueSetter<CScore*> current (gScore, &score);
+        score.m_zoom = 100;
+        score.GetPage (0)->Relayout();
+        CLine& second = *score.GetLine (1);
+        second.LinkChain();
+        const float space = second.GetStaff (0)->GetSpaceSize (0);
+        CRecordingArtist artist;
+        DrawnGlyphBoxes::UseRealWidths (artist, second.GetStaff (0)->GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
+        artist.RecordPage (score, 0, false);
+        const auto arcs = artist.Named ("DrawArcCurve");
+        ASSERT_EQ (arcs.size(), 2u) << artist.Dump();
+        // x0 y0 xc yc x3 y3 ...
+        screenSpaces = (arcs[1].m_args[4] - arcs[1].m_args[0]) / space;
+        score.m_zoom = zoom;
+        score.GetPage (0)->Relayout();
+    }
+
+    const auto pdf = m_root.getChildFile ("Cello.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const juce::Image page = PdfTools::PagePicture (pdf, 1, 300);
+    ASSERT_TRUE (page.isValid());
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 100), "import-tie-across-a-break.png"));
+    const auto dark = [&page] (int x, int y) { return page.getPixelAt (x, y).getBrightness() < 0.5f; };
+
+    // The staff lines: rows dark over a third of the sheet, one row a line.
+    std::vector<int> lines;
+    for (int y = 0; y < page.getHeight(); ++y)
+    {
+        int count = 0;
+        for (int x = 0; x < page.getWidth(); ++x)
+            count += dark (x, y) ? 1 : 0;
+        if (count > page.getWidth() / 3 && (lines.empty() || y > lines.back() + 1))
+            lines.push_back (y);
+        else if (count > page.getWidth() / 3)
+            lines.back() = y;
+    }
+    ASSERT_EQ (lines.size(), 10u);
+    const int bottom = lines[9];
+    const double space = (lines[9] - lines[5]) / 4.0;
+
+    // The ink in the band under the second system's bottom line, below the
+    // F2's head: the tie's half alone, from its first column on.
+    int left = -1, right = -1;
+    for (int x = 0; x < page.getWidth(); ++x)
+    {
+        bool inked = false;
+        for (int y = bottom + static_cast<int> (1.1 * space); y < bottom + static_cast<int> (3.0 * space) && ! inked; ++y)
+            inked = dark (x, y);
+        if (inked && left < 0)
+            left = x;
+        if (inked)
+            right = x;
+        else if (left >= 0)
+            break;
+    }
+    ASSERT_GE (left, 0);
+    const double printedSpaces = (right - left + 1) / space;
+    EXPECT_NEAR (printedSpaces, screenSpaces, 0.06) << "printed " << printedSpaces << " spaces, drawn " << screenSpaces;
 }

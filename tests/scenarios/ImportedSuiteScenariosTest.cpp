@@ -18,6 +18,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/CRawNote.h"
 #include "platform/CInstalledFonts.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
@@ -262,4 +263,29 @@ TEST_F (ImportedSuiteScenariosTest, ChainedNestedAndCrossVoiceSlurs)
     const auto slot = [] (int measure, int clock) { return Score()->GetTrkBar (0, measure)->ClockToSlot (clock); };
     EXPECT_EQ (slurs, (std::vector<std::array<int, 4>> { { 0, 0, 0, slot (0, 480) }, { 0, 480, 0, slot (0, 960) }, { 0, 960, 0, slot (0, 1440) },
                                                          { 1, 0, 0, slot (1, 1440) }, { 1, 480, 0, slot (1, 960) }, { 2, 0, 0, slot (2, 960) } }));
+}
+
+// The same file's third measure as the window shows it: the lower voice,
+// written second and reaching higher than the upper, has its stems down and
+// the upper voice its stems up, and the slur the file places below is
+// drawn bowing down under the lower voice's first note.
+TEST_F (ImportedSuiteScenariosTest, TwoVoicesStemApartAndTheSlurBelowIsDrawnBelow)
+{
+    ASSERT_TRUE (ImportSuiteFile ("33c-Spanners-Slurs.xml"));
+    EXPECT_EQ (KeepPrintedPages ("33c-voices"), 1);
+    const auto notes = ItemsByMeasure (NOTE_OBJ);
+    ASSERT_EQ (notes.size(), 3u);
+    std::vector<std::pair<int, bool>> stems;
+    for (CBarItem* note : notes[2])
+        stems.push_back ({ note->GetVoice(), static_cast<CRawNote&> (*note).StemIsUp() });
+    std::sort (stems.begin(), stems.end());
+    EXPECT_EQ (stems, (std::vector<std::pair<int, bool>> { { 0, true }, { 0, true }, { 1, false }, { 1, false } }));
+    CRecordingArtist artist;
+    artist.RecordPage (*Score(), 0);
+    const auto curves = artist.Named ("DrawCurve");
+    ASSERT_EQ (curves.size(), 6u);
+    // x0 y0 x1 y1 x2 y2 x3 y3: the last slur's middle lies lower than its ends.
+    const auto& slur = curves.back().m_args;
+    EXPECT_GT (slur[3], slur[1]);
+    EXPECT_GT (slur[5], slur[7]);
 }
