@@ -5,6 +5,7 @@
 // off for the very next click, and undoing a grace note leaves the mode as
 // the box shows it.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "commands/EditKeys.h"
 #include "model/items/CItemArray.h"
