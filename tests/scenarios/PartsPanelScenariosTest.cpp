@@ -5,6 +5,8 @@
 // line and names the part after both tracks, as one step that Edit > Undo
 // takes back; a click on "Master Score" shows the full score again.
 // "Print Part" on the cello's row prints the part's pages to a PDF file.
+// A part's page edits are undo steps of their own, so that undoing an
+// older part step neither loses them nor leaves them standing alone.
 
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
@@ -22,6 +24,8 @@
 #include "ui/panels/CPartsTable.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -53,6 +57,14 @@ namespace
             juce::Component* rowComponent = list.getComponentForRowNumber (row);
             ASSERT_NE (rowComponent, nullptr) << "row " << row << " is not on the screen";
             Click (*rowComponent);
+        }
+
+        // What the "Page" and "Layout" tabs write into a part's record.
+        static auto PageAndLayout (const TPart& part)
+        {
+            return std::make_tuple (part.width, part.height, part.topMargin, part.leftMargin, part.rightMargin,
+                                    part.bottomMargin, static_cast<int> (part.landScape), part.marginType,
+                                    part.size, part.scoreSize);
         }
     };
 }
@@ -145,3 +157,72 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
     EXPECT_TRUE (PdfTools::PageText (pdf, 1).contains (cello)) << PdfTools::PageText (pdf, 1);
     EXPECT_FALSE (PdfTools::PageText (pdf, 1).contains ("Viola")) << "only the part's staff";
 }
+
+// A layout step on the second part, then its top margin, its paper size
+// and its orientation from the "Page" tab: each page edit is one step, and
+// Undo and Redo walk the four back and forth through exact states of the
+// record and of the part shown.
+TEST_F (PartsPanelScenariosTest, PartPageEditsAreUndoSteps)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    CPartsPanel& panel = *gPartsPanel;
+    ClickRow (2);
+    ASSERT_EQ (score.m_curPart, 1);
+    const auto record = [&score] { return PageAndLayout (*score.GetPart (1)); };
+    std::vector<decltype (record())> states { record() };
+    std::vector<juce::String> names;
+
+    panel.m_tabs->setCurrentTabIndex (1);
+    RunLoop (100);
+    TypeInto (panel.m_layout.pointSize, "18");
+    states.push_back (record());
+    names.push_back ("Change Layout");
+
+    panel.m_tabs->setCurrentTabIndex (0);
+    RunLoop (100);
+    ASSERT_TRUE (panel.m_page.margins[0].isShowing());
+    TypeInto (panel.m_page.margins[0], "1.5");
+    states.push_back (record());
+    names.push_back (UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false));
+    Click (panel.m_page.landscape);
+    states.push_back (record());
+    names.push_back (UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false));
+    for (std::size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE (states[i], states[i - 1]) << "edit " << i << " changed the part's record";
+    EXPECT_EQ (score.GetPart (1)->topMargin, 1800);
+    EXPECT_EQ (score.GetPart (1)->landScape, 1);
+    EXPECT_EQ (score.GetNumUndoTasks(), 3) << "one step per edit";
+    EXPECT_EQ (names.back(), names[1]) << "the page edits share one name";
+    EXPECT_NE (names[1], "Change Layout");
+
+    // The part shown follows its record: its paper is the record's.
+    const auto shownPaper = [&score] {
+        const CScore* part = score.GetPart (1)->partScore;
+        return part == nullptr ? std::make_tuple (-1, -1) : std::make_tuple (part->m_paper.topMargin, static_cast<int> (part->m_settings.landScape));
+    };
+    const auto expectShown = [&] (std::size_t state) {
+        EXPECT_EQ (record(), states[state]) << "state " << state;
+        EXPECT_EQ (shownPaper(), std::make_tuple (std::get<2> (states[state]), std::get<6> (states[state])))
+            << "the part shown from the record of state " << state;
+        EXPECT_EQ (gScore, score.GetPart (1)->partScore) << "the part stays shown";
+    };
+    expectShown (3);
+    for (std::size_t state = 3; state-- > 0;)
+    {
+        ASSERT_EQ (UndoState().undoText, "Undo " + (state == 0 ? juce::String ("Change Layout") : names[state]));
+        ASSERT_TRUE (Perform (CMD_UNDO));
+        RunLoop (100);
+        expectShown (state);
+    }
+    for (std::size_t state = 1; state <= 3; ++state)
+    {
+        ASSERT_TRUE (Perform (CMD_REDO));
+        RunLoop (100);
+        expectShown (state);
+    }
+}
+
