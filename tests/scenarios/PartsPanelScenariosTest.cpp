@@ -5,10 +5,15 @@
 // line and names the part after both tracks, as one step that Edit > Undo
 // takes back; a click on "Master Score" shows the full score again.
 // "Print Part" on the cello's row prints the part's pages to a PDF file.
+// An instrument chosen from the inspector while the second part is shown
+// changes the second track of the main score and no other, the part shown
+// with it, through Undo and Redo.
 // A part's page edits are undo steps of their own, so that undoing an
 // older part step neither loses them nor leaves them standing alone.
 
 #include "app/CommandIds.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
 #include "platform/CPrintDestinations.h"
@@ -17,8 +22,10 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/palettes/ToolMenus.h"
+#include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CPartsTable.h"
@@ -226,3 +233,81 @@ TEST_F (PartsPanelScenariosTest, PartPageEditsAreUndoSteps)
     }
 }
 
+// The second part shown, the inspector's instrument button, "Brass" >
+// "Trumpet" in the picker: the main score's second track becomes the
+// trumpet, the first keeps its instrument and name, and so does every other
+// track; the part shown plays the trumpet too.
+TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    ClickRow (2);
+    ASSERT_EQ (score.m_curPart, 1);
+    ASSERT_NE (gScore, &score);
+    const auto sound = [] (const CTrack& track) {
+        return std::make_tuple (CTrackNames::GetName (track, true), track.m_voices[0].deviceId, track.GetVoicePatch (0));
+    };
+    // A part's track is named after its part; it plays what its twin plays.
+    const auto played = [] (const CTrack& track) { return std::make_tuple (track.m_voices[0].deviceId, track.GetVoicePatch (0)); };
+    std::vector<decltype (sound (*score.GetTrack (0)))> before;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        before.push_back (sound (*score.GetTrack (t)));
+
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (400);
+    ASSERT_NE (gInfoPanel, nullptr);
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    bool picked = false;
+    AnswerDialog<CPickInstrument> ("instrument picker", [&picked] (CPickInstrument& picker) {
+        CBrowsePane& browser = picker.m_browser;
+        const auto rowOf = [&browser] (int column, const juce::String& text) {
+            const auto& rows = browser.m_columns[static_cast<std::size_t> (column)].rows;
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].text == text)
+                    return static_cast<int> (r);
+            return -1;
+        };
+        ASSERT_GE (rowOf (0, "Brass"), 0);
+        browser.m_lists[0].selectRow (rowOf (0, "Brass"));
+        ASSERT_GE (rowOf (1, "Trumpet"), 0);
+        browser.m_lists[1].selectRow (rowOf (1, "Trumpet"));
+        picked = true;
+        picker.PressDone();
+    });
+    page.m_pTabs->setCurrentTabIndex (0);
+    RunLoop (100);
+    ASSERT_TRUE (page.m_deviceButton.isShowing()) << "the \"Playback\" tab's instrument button";
+    Click (page.m_deviceButton);
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    ASSERT_TRUE (picked);
+
+    EXPECT_EQ (UndoState().undoText, "Undo Change Track's Instrument");
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        if (t == 1)
+            continue;
+        EXPECT_EQ (sound (*score.GetTrack (t)), before[static_cast<std::size_t> (t)]) << "track " << t << " kept";
+    }
+    EXPECT_NE (sound (*score.GetTrack (1)), before[1]) << "the second track took the chosen instrument";
+    EXPECT_EQ (std::get<0> (sound (*score.GetTrack (1))), "Trumpet");
+    ASSERT_NE (score.GetPart (1)->partScore, nullptr);
+    EXPECT_EQ (played (*score.GetPart (1)->partScore->GetTrack (0)), played (*score.GetTrack (1))) << "the part shown follows";
+    EXPECT_EQ (gScore, score.GetPart (1)->partScore) << "the part stays shown";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-instrument.png");
+    const auto after = sound (*score.GetTrack (1));
+
+    for (const int command : { CMD_UNDO, CMD_REDO })
+    {
+        ASSERT_TRUE (Perform (command));
+        RunLoop (100);
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            EXPECT_EQ (sound (*score.GetTrack (t)), t == 1 && command == CMD_REDO ? after : before[static_cast<std::size_t> (t)])
+                << "track " << t << " after " << (command == CMD_UNDO ? "Undo" : "Redo");
+        ASSERT_NE (score.GetPart (1)->partScore, nullptr);
+        EXPECT_EQ (played (*score.GetPart (1)->partScore->GetTrack (0)), played (*score.GetTrack (1)))
+            << "the part shown follows " << (command == CMD_UNDO ? "Undo" : "Redo");
+    }
+}
