@@ -8,10 +8,14 @@
 // An instrument chosen from the inspector while the second part is shown
 // changes the second track of the main score and no other, the part shown
 // with it, through Undo and Redo.
+// A part's chord track, which the score file has no field for, reopens as
+// the "Include chords from" tick with no track, in the record and on the
+// panel alike.
 // A part's page edits are undo steps of their own, so that undoing an
 // older part step neither loses them nor leaves them standing alone.
 
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
@@ -310,4 +314,51 @@ TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
         EXPECT_EQ (played (*score.GetPart (1)->partScore->GetTrack (0)), played (*score.GetTrack (1)))
             << "the part shown follows " << (command == CMD_UNDO ? "Undo" : "Redo");
     }
+}
+
+// The second part's chords taken from the cello, the score saved, closed
+// and opened again: the file keeps the tick but has no field for the track,
+// so the part reopens ticked with "None" chosen, the record saying the same.
+TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    const auto openPartLayout = [this] {
+        if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
+        {
+            ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+            RunLoop (600);
+        }
+        ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+        ClickRow (2);
+        ASSERT_EQ (gMainScore->m_curPart, 1);
+        gPartsPanel->m_tabs->setCurrentTabIndex (1);
+        RunLoop (100);
+        ASSERT_TRUE (gPartsPanel->m_layout.chordTrack.isShowing());
+    };
+    ASSERT_NO_FATAL_FAILURE (openPartLayout());
+    CPartsPanel::TLayoutGroup& layout = gPartsPanel->m_layout;
+    const int cello = gMainScore->GetTrack (3)->m_uniqueId;
+    ASSERT_GE (layout.chordTrack.indexOfItemId (cello + 1), 0);
+    layout.chordTrack.setSelectedId (cello + 1, juce::sendNotificationSync);
+    ASSERT_EQ (gMainScore->GetPart (1)->trackChords, 1);
+    ASSERT_EQ (gMainScore->GetPart (1)->chordTrackId, cello);
+    EXPECT_TRUE (layout.includeChords.getToggleState());
+
+    ClickRow (0);
+    ASSERT_EQ (gScore, gMainScore) << "the full score is the one saved";
+    const auto file = m_root.getChildFile ("Chords from the cello.stvx");
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
+    ASSERT_TRUE (OpenScore (file));
+
+    ASSERT_NO_FATAL_FAILURE (openPartLayout());
+    const TPart& part = *gMainScore->GetPart (1);
+    EXPECT_EQ (part.trackChords, 1) << "the tick is filed";
+    EXPECT_EQ (part.chordTrackId, -1) << "the track is not";
+    EXPECT_TRUE (layout.includeChords.getToggleState());
+    EXPECT_EQ (layout.chordTrack.getSelectedId(), -1);
+    EXPECT_EQ (layout.chordTrack.getText(), "None");
 }
