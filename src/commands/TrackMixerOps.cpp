@@ -523,7 +523,7 @@ bool RemapTrackSounds (int firstTrack, const juce::XmlElement& patches, bool rep
             target->RewriteForStaffChange (target->m_clef, oldClef, target->GetVoicePitch (0), oldPitch);
         stavesChanged = stavesChanged || StavesOfTrack (*target) != StavesOfTrack (oldType);
         main.ChangeInstrument (track, false, task.get());
-        target->m_groupBus = bus;
+        target->SetGroupBus (bus, true);
         ++filled;
         lastFilled = track;
         if (replaceOne || track >= main.GetNumTracks() - 1)
@@ -712,7 +712,7 @@ void SetTrackBus (int track, int bus)
     }
     else if (gMixerLinks.removeGroupSource)
         gMixerLinks.removeGroupSource (target->m_groupBus, node);
-    target->m_groupBus = bus;
+    target->SetGroupBus (bus, true);
     if (gMixerLinks.showTrackBus)
         gMixerLinks.showTrackBus (twin);
     if (bus == -1)
