@@ -399,7 +399,7 @@ bool ChangeTrackDevice (int track, TInstrumentChoice& choice)
 {
     if (gMainScore == nullptr || ! gTrackTaskLinks.makeChangeTrackDeviceTask || ! gTrackTaskLinks.applyDeviceChoice)
         return false;
-    const int twin = TwinIndex (track);
+    const int twin = TwinIndex (track != -1 ? track : choice.m_track);
     if (twin < 0)
         return false;
     choice.m_track = twin;

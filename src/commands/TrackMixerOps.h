@@ -29,8 +29,9 @@ bool DeleteTrack (int track);
 // Track", never past 128 tracks; each set up on its player and instrument.
 void InsertTrack (TInstrumentChoice& choice);
 // Another instrument or device as "Change Track's Instrument" for gScore's
-// track (-1 its current track), made on the main score's twin of it (the
-// choice's track is set to that); whether it changed anything.
+// track (-1: the choice's track, -1 there too the current one), made on the
+// main score's twin of it (the choice's track is set to that); whether it
+// changed anything.
 bool ChangeTrackDevice (int track, TInstrumentChoice& choice);
 // The chooser "Choose Instrument" for a voice of gScore's track (-1 its
 // current track), showing and changing the main score's twin of it; a choice made
