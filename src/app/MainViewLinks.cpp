@@ -21,6 +21,7 @@
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/TrackOutputLinks.h"
 #include "model/score/CPageDrawing.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
@@ -46,6 +47,8 @@
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CScorePanel.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -127,6 +130,15 @@ namespace
 // See the header.
 void InstallMainViewLinks()
 {
+    gTrackOutputLinks.getTrackPanel = [] (const CTrack& track) -> juce::Component* {
+        if (gMainView == nullptr || gScore == nullptr)
+            return nullptr;
+        const int count = std::min (gScore->GetNumTracks(), CTrackList::NUM_CELLS);
+        for (int t = 0; t < count; ++t)
+            if (gScore->GetTrack (t) == &track)
+                return &gMainView->GetTrackViewContainer().m_list.GetCell (t);
+        return nullptr;
+    };
     gDialogFocusMainView = [] {
         if (gMainView != nullptr && gMainView->isShowing())
             gMainView->grabKeyboardFocus();
@@ -546,6 +558,7 @@ void InstallMainViewLinks()
 // See the header.
 void RemoveMainViewLinks()
 {
+    gTrackOutputLinks.getTrackPanel = nullptr;
     gColorListenerLinks = TColorListenerLinks {};
     gOpenScoreViews = TOpenScoreViews {};
     gCurrentScoreViews.setViewZoom = nullptr;

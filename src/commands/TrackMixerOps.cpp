@@ -407,11 +407,16 @@ void InsertTrack (TInstrumentChoice& choice)
     RepaintMainView();
 }
 
-// Begun on the main score; the task's run takes the choice.
-bool ChangeTrackDevice (int, TInstrumentChoice& choice)
+// Begun on the main score, on the twin of gScore's track: a part's track
+// index names another track of the main score.
+bool ChangeTrackDevice (int track, TInstrumentChoice& choice)
 {
     if (gMainScore == nullptr || ! gTrackTaskLinks.makeChangeTrackDeviceTask || ! gTrackTaskLinks.applyDeviceChoice)
         return false;
+    const int twin = TwinIndex (track != -1 ? track : choice.m_track);
+    if (twin < 0)
+        return false;
+    choice.m_track = twin;
     std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeChangeTrackDeviceTask());
     if (task == nullptr)
         return false;
@@ -436,16 +441,20 @@ int ChooseTrackChannel (CScore& main, int track, int device)
     return std::max (0, main.GetTrackSetFlags (resolved, flags));
 }
 
-// The chooser fills the record; the change is the task's.
+// The chooser fills the record from the main score's twin of the track;
+// the change is the task's.
 bool ChooseTrackInstrument (int track, int voice, std::optional<juce::Point<int>> at)
 {
+    const int twin = TwinIndex (track);
+    if (twin < 0)
+        return true;
     TInstrumentChoice choice;
-    choice.m_track = track;
+    choice.m_track = twin;
     choice.m_voice = voice;
     if (! RunPickInstrumentDlg (choice, false, at) || gMainScore == nullptr)
         return true;
     choice.m_changed = 1;
-    choice.m_channel = ChooseTrackChannel (*gMainScore, CurrentIndex (*gMainScore, track), choice.m_device);
+    choice.m_channel = ChooseTrackChannel (*gMainScore, twin, choice.m_device);
     ChangeTrackDevice (track, choice);
     return true;
 }
@@ -528,7 +537,7 @@ bool RemapTrackSounds (int firstTrack, const juce::XmlElement& patches, bool rep
             target->RewriteForStaffChange (target->m_clef, oldClef, target->GetVoicePitch (0), oldPitch);
         stavesChanged = stavesChanged || StavesOfTrack (*target) != StavesOfTrack (oldType);
         main.ChangeInstrument (track, false, task.get());
-        target->m_groupBus = bus;
+        target->SetGroupBus (bus, true);
         ++filled;
         lastFilled = track;
         if (replaceOne || track >= main.GetNumTracks() - 1)
@@ -717,7 +726,7 @@ void SetTrackBus (int track, int bus)
     }
     else if (gMixerLinks.removeGroupSource)
         gMixerLinks.removeGroupSource (target->m_groupBus, node);
-    target->m_groupBus = bus;
+    target->SetGroupBus (bus, true);
     if (gMixerLinks.showTrackBus)
         gMixerLinks.showTrackBus (twin);
     if (bus == -1)
@@ -878,7 +887,7 @@ bool ShowTrackDeviceMenu (int track, int voice, juce::Point<int> at)
     choice.m_channel = device < 0 ? 0 : ChooseTrackChannel (*gMainScore, twin, device);
     choice.m_libraryIndex = 0;
     choice.m_changeDevice = 1;
-    return ChangeTrackDevice (twin, choice);
+    return ChangeTrackDevice (track, choice);
 }
 
 // Empty without an instance or programs.

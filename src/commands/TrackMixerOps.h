@@ -28,10 +28,13 @@ bool DeleteTrack (int track);
 // less 29999 tracks), at the choice's track on the main score as "Insert
 // Track", never past 128 tracks; each set up on its player and instrument.
 void InsertTrack (TInstrumentChoice& choice);
-// Another instrument or device for the choice's track as "Change Track's
-// Instrument"; whether it changed anything.
+// Another instrument or device as "Change Track's Instrument" for gScore's
+// track (-1: the choice's track, -1 there too the current one), made on the
+// main score's twin of it (the choice's track is set to that); whether it
+// changed anything.
 bool ChangeTrackDevice (int track, TInstrumentChoice& choice);
-// The chooser "Choose Instrument" for a track's voice; a choice made
+// The chooser "Choose Instrument" for a voice of gScore's track (-1 its
+// current track), showing and changing the main score's twin of it; a choice made
 // changes the instrument on a channel the device has free. Always true.
 bool ChooseTrackInstrument (int track, int voice, std::optional<juce::Point<int>> at);
 // Whether a chooser is there for ChooseTrackInstrument to show; the

@@ -5,6 +5,7 @@
 // button and two group buses added with "+"; the score's tracks and the
 // engine's bus records carry what the strips show.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "ui/controls/CSplitter.h"
 #include "app/CommandIds.h"
@@ -18,6 +19,7 @@
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CCallOutBox.h"
+#include "ui/graphic/CTrackList.h"
 #include "ui/mixer/CMixerInfo.h"
 #include "ui/mixer/CMixerView.h"
 #include "ui/mixer/CQuickEditBox.h"
@@ -299,4 +301,29 @@ TEST_F (MixerScenariosTest, ToolPanelVolumeFollowsTheFader)
     const int volume = Score()->GetTrack (0)->m_voices[0].volume;
     ASSERT_GT (volume, CTrack::DEFAULT_SEND_VOLUME);
     EXPECT_EQ (static_cast<int> (gMixerTools->m_volume.getValue()), volume);
+}
+
+// A track put on a group bus reaches its row in the track list: each track
+// of the score finds its own row of the main view's track list, a track of
+// no shown score finds none, and the bus change repaints the row (the row
+// shows nothing of the bus itself).
+TEST_F (MixerScenariosTest, GroupBusChangeReachesTheTrackListRow)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    ShowMixer();
+    if (HasFatalFailure())
+        return;
+    Click (gMixerInfo->m_addGroupButton, { 5, 5 });
+    ASSERT_EQ (gAudioEngine->GetCurrentGraph()->m_groupInserts.size(), 1u);
+    CScore& score = *Score();
+    CTrackList& list = gMainView->GetTrackViewContainer().m_list;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        EXPECT_EQ (score.GetTrack (t)->GetTrackPanel(), &list.GetCell (t)) << "track " << t;
+    const CTrack stray;
+    EXPECT_EQ (stray.GetTrackPanel(), nullptr) << "a track of no shown score has no row";
+
+    SetTrackBus (2, 0);
+    EXPECT_EQ (score.GetTrack (2)->m_groupBus, 0);
+    SetTrackBus (2, -1);
+    EXPECT_EQ (score.GetTrack (2)->m_groupBus, -1);
 }

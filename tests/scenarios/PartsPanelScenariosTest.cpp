@@ -5,8 +5,19 @@
 // line and names the part after both tracks, as one step that Edit > Undo
 // takes back; a click on "Master Score" shows the full score again.
 // "Print Part" on the cello's row prints the part's pages to a PDF file.
+// An instrument chosen from the inspector while the second part is shown
+// changes the second track of the main score and no other, the part shown
+// with it, through Undo and Redo.
+// A part's chord track, which the score file has no field for, reopens as
+// the "Include chords from" tick with no track, in the record and on the
+// panel alike.
+// A part's page edits are undo steps of their own, so that undoing an
+// older part step neither loses them nor leaves them standing alone.
 
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
 #include "platform/CPrintDestinations.h"
@@ -15,13 +26,17 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/palettes/ToolMenus.h"
+#include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CPartsPanel.h"
 #include "ui/panels/CPartsTable.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -53,6 +68,14 @@ namespace
             juce::Component* rowComponent = list.getComponentForRowNumber (row);
             ASSERT_NE (rowComponent, nullptr) << "row " << row << " is not on the screen";
             Click (*rowComponent);
+        }
+
+        // What the "Page" and "Layout" tabs write into a part's record.
+        static auto PageAndLayout (const TPart& part)
+        {
+            return std::make_tuple (part.width, part.height, part.topMargin, part.leftMargin, part.rightMargin,
+                                    part.bottomMargin, static_cast<int> (part.landScape), part.marginType,
+                                    part.size, part.scoreSize);
         }
     };
 }
@@ -144,4 +167,198 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
     EXPECT_EQ (PdfTools::Info (pdf, "Pages").trim(), juce::String (part->GetNumPages()));
     EXPECT_TRUE (PdfTools::PageText (pdf, 1).contains (cello)) << PdfTools::PageText (pdf, 1);
     EXPECT_FALSE (PdfTools::PageText (pdf, 1).contains ("Viola")) << "only the part's staff";
+}
+
+// A layout step on the second part, then its top margin, its paper size
+// and its orientation from the "Page" tab: each page edit is one step, and
+// Undo and Redo walk the four back and forth through exact states of the
+// record and of the part shown.
+TEST_F (PartsPanelScenariosTest, PartPageEditsAreUndoSteps)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    CPartsPanel& panel = *gPartsPanel;
+    ClickRow (2);
+    ASSERT_EQ (score.m_curPart, 1);
+    const auto record = [&score] { return PageAndLayout (*score.GetPart (1)); };
+    std::vector<decltype (record())> states { record() };
+    std::vector<juce::String> names;
+
+    panel.m_tabs->setCurrentTabIndex (1);
+    RunLoop (100);
+    TypeInto (panel.m_layout.pointSize, "18");
+    states.push_back (record());
+    names.push_back ("Change Layout");
+
+    panel.m_tabs->setCurrentTabIndex (0);
+    RunLoop (100);
+    ASSERT_TRUE (panel.m_page.margins[0].isShowing());
+    TypeInto (panel.m_page.margins[0], "1.5");
+    states.push_back (record());
+    names.push_back (UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false));
+    Click (panel.m_page.landscape);
+    states.push_back (record());
+    names.push_back (UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false));
+    for (std::size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE (states[i], states[i - 1]) << "edit " << i << " changed the part's record";
+    EXPECT_EQ (score.GetPart (1)->topMargin, 1800);
+    EXPECT_EQ (score.GetPart (1)->landScape, 1);
+    EXPECT_EQ (score.GetNumUndoTasks(), 3) << "one step per edit";
+    EXPECT_EQ (names.back(), names[1]) << "the page edits share one name";
+    EXPECT_NE (names[1], "Change Layout");
+
+    // The part shown follows its record: its paper is the record's.
+    const auto shownPaper = [&score] {
+        const CScore* part = score.GetPart (1)->partScore;
+        return part == nullptr ? std::make_tuple (-1, -1) : std::make_tuple (part->m_paper.topMargin, static_cast<int> (part->m_settings.landScape));
+    };
+    const auto expectShown = [&] (std::size_t state) {
+        EXPECT_EQ (record(), states[state]) << "state " << state;
+        EXPECT_EQ (shownPaper(), std::make_tuple (std::get<2> (states[state]), std::get<6> (states[state])))
+            << "the part shown from the record of state " << state;
+        EXPECT_EQ (gScore, score.GetPart (1)->partScore) << "the part stays shown";
+    };
+    expectShown (3);
+    for (std::size_t state = 3; state-- > 0;)
+    {
+        ASSERT_EQ (UndoState().undoText, "Undo " + (state == 0 ? juce::String ("Change Layout") : names[state]));
+        ASSERT_TRUE (Perform (CMD_UNDO));
+        RunLoop (100);
+        expectShown (state);
+    }
+    for (std::size_t state = 1; state <= 3; ++state)
+    {
+        ASSERT_TRUE (Perform (CMD_REDO));
+        RunLoop (100);
+        expectShown (state);
+    }
+}
+
+// The second part shown, the inspector's instrument button, "Brass" >
+// "Trumpet" in the picker: the main score's second track becomes the
+// trumpet, the first keeps its instrument and name, and so does every other
+// track; the part shown plays the trumpet too.
+TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+    RunLoop (600);
+    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    ClickRow (2);
+    ASSERT_EQ (score.m_curPart, 1);
+    ASSERT_NE (gScore, &score);
+    const auto sound = [] (const CTrack& track) {
+        return std::make_tuple (CTrackNames::GetName (track, true), track.m_voices[0].deviceId, track.GetVoicePatch (0));
+    };
+    // A part's track is named after its part; it plays what its twin plays.
+    const auto played = [] (const CTrack& track) { return std::make_tuple (track.m_voices[0].deviceId, track.GetVoicePatch (0)); };
+    std::vector<decltype (sound (*score.GetTrack (0)))> before;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        before.push_back (sound (*score.GetTrack (t)));
+
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    RunLoop (400);
+    ASSERT_NE (gInfoPanel, nullptr);
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    bool picked = false;
+    AnswerDialog<CPickInstrument> ("instrument picker", [&picked] (CPickInstrument& picker) {
+        CBrowsePane& browser = picker.m_browser;
+        const auto rowOf = [&browser] (int column, const juce::String& text) {
+            const auto& rows = browser.m_columns[static_cast<std::size_t> (column)].rows;
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].text == text)
+                    return static_cast<int> (r);
+            return -1;
+        };
+        ASSERT_GE (rowOf (0, "Brass"), 0);
+        browser.m_lists[0].selectRow (rowOf (0, "Brass"));
+        ASSERT_GE (rowOf (1, "Trumpet"), 0);
+        browser.m_lists[1].selectRow (rowOf (1, "Trumpet"));
+        picked = true;
+        picker.PressDone();
+    });
+    page.m_pTabs->setCurrentTabIndex (0);
+    RunLoop (100);
+    ASSERT_TRUE (page.m_deviceButton.isShowing()) << "the \"Playback\" tab's instrument button";
+    Click (page.m_deviceButton);
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    ASSERT_TRUE (picked);
+
+    EXPECT_EQ (UndoState().undoText, "Undo Change Track's Instrument");
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        if (t == 1)
+            continue;
+        EXPECT_EQ (sound (*score.GetTrack (t)), before[static_cast<std::size_t> (t)]) << "track " << t << " kept";
+    }
+    EXPECT_NE (sound (*score.GetTrack (1)), before[1]) << "the second track took the chosen instrument";
+    EXPECT_EQ (std::get<0> (sound (*score.GetTrack (1))), "Trumpet");
+    ASSERT_NE (score.GetPart (1)->partScore, nullptr);
+    EXPECT_EQ (played (*score.GetPart (1)->partScore->GetTrack (0)), played (*score.GetTrack (1))) << "the part shown follows";
+    EXPECT_EQ (gScore, score.GetPart (1)->partScore) << "the part stays shown";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-instrument.png");
+    const auto after = sound (*score.GetTrack (1));
+
+    for (const int command : { CMD_UNDO, CMD_REDO })
+    {
+        ASSERT_TRUE (Perform (command));
+        RunLoop (100);
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            EXPECT_EQ (sound (*score.GetTrack (t)), t == 1 && command == CMD_REDO ? after : before[static_cast<std::size_t> (t)])
+                << "track " << t << " after " << (command == CMD_UNDO ? "Undo" : "Redo");
+        ASSERT_NE (score.GetPart (1)->partScore, nullptr);
+        EXPECT_EQ (played (*score.GetPart (1)->partScore->GetTrack (0)), played (*score.GetTrack (1)))
+            << "the part shown follows " << (command == CMD_UNDO ? "Undo" : "Redo");
+    }
+}
+
+// The second part's chords taken from the cello, the score saved, closed
+// and opened again: the file keeps the tick but has no field for the track,
+// so the part reopens ticked with "None" chosen, the record saying the same.
+TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    const auto openPartLayout = [this] {
+        if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
+        {
+            ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+            RunLoop (600);
+        }
+        ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+        ClickRow (2);
+        ASSERT_EQ (gMainScore->m_curPart, 1);
+        gPartsPanel->m_tabs->setCurrentTabIndex (1);
+        RunLoop (100);
+        ASSERT_TRUE (gPartsPanel->m_layout.chordTrack.isShowing());
+    };
+    ASSERT_NO_FATAL_FAILURE (openPartLayout());
+    CPartsPanel::TLayoutGroup& layout = gPartsPanel->m_layout;
+    const int cello = gMainScore->GetTrack (3)->m_uniqueId;
+    ASSERT_GE (layout.chordTrack.indexOfItemId (cello + 1), 0);
+    layout.chordTrack.setSelectedId (cello + 1, juce::sendNotificationSync);
+    ASSERT_EQ (gMainScore->GetPart (1)->trackChords, 1);
+    ASSERT_EQ (gMainScore->GetPart (1)->chordTrackId, cello);
+    EXPECT_TRUE (layout.includeChords.getToggleState());
+
+    ClickRow (0);
+    ASSERT_EQ (gScore, gMainScore) << "the full score is the one saved";
+    const auto file = m_root.getChildFile ("Chords from the cello.stvx");
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
+    ASSERT_TRUE (OpenScore (file));
+
+    ASSERT_NO_FATAL_FAILURE (openPartLayout());
+    const TPart& part = *gMainScore->GetPart (1);
+    EXPECT_EQ (part.trackChords, 1) << "the tick is filed";
+    EXPECT_EQ (part.chordTrackId, -1) << "the track is not";
+    EXPECT_TRUE (layout.includeChords.getToggleState());
+    EXPECT_EQ (layout.chordTrack.getSelectedId(), -1);
+    EXPECT_EQ (layout.chordTrack.getText(), "None");
 }

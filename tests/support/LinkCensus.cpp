@@ -621,6 +621,7 @@ namespace
         LINK (gTrackOutputLinks, getPortName),
         LINK (gTrackOutputLinks, getNoteNames),
         LINK (gTrackOutputLinks, startPluginLoad),
+        LINK (gTrackOutputLinks, getTrackPanel),
         LINK (gTrackOutputLinks, scoreClosing),
         LINK (gTrackOutputLinks, hasMidiHub),
         LINK (gTrackOutputLinks, sendShortMessage),

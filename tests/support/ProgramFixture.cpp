@@ -677,10 +677,11 @@ juce::String ProgramFixture::SavedText()
 // From the score's undo list.
 ProgramFixture::TUndoState ProgramFixture::UndoState()
 {
-    if (gScore == nullptr)
+    if (gMainScore == nullptr)
         return {};
 
-    return { gScore->GetUndoIndex(), gScore->GetNumUndoTasks(), gScore->GetUndoText(), gScore->GetRedoText() };
+    return { gMainScore->GetUndoIndex(), gMainScore->GetNumUndoTasks(), gMainScore->GetUndoText(),
+             gMainScore->GetRedoText() };
 }
 
 // CSelect::Of the current score.

@@ -66,8 +66,9 @@ public:
         void RequestQuit() override { ++m_quits; }
     };
 
-    // The undo list of the current score: done tasks, all tasks, and the
-    // Edit menu's texts for them.
+    // The undo list that Edit > Undo and Redo work on, the main score's
+    // (also while one of its parts is shown): done tasks, all tasks, and
+    // the Edit menu's texts for them.
     struct TUndoState
     {
         int done = 0;

@@ -466,7 +466,9 @@ struct CTrack : CArrayItem
     void SetupPlayer (int id, int libraryIndex, int channel, int voice);
     // The insert takes source channels 2 bus and 2 bus + 1.
     void SetSourceBus (int bus);
-    // The mixer group bus the track feeds (-1 none).
+    // The mixer group bus the track feeds (-1 none); its row in the track
+    // list is repainted when asked (the row shows nothing of the bus
+    // itself, its output button reads the track's device).
     void SetGroupBus (int bus, bool repaint);
     // Voice 0's device below 2000; otherwise 2000 + the insert's first
     // source node, -1 without an insert or source.
@@ -474,8 +476,9 @@ struct CTrack : CArrayItem
     // Switches the insert's source at a position on or off (nothing
     // without an insert).
     void SetInsertSourceEnabled (int position, bool enabled);
-    // The track's row in the track list; there is no track view yet, so null.
-    juce::Component* GetTrackPanel() const { return nullptr; }
+    // The track's row in the track view's track list; null when the list
+    // shows no row of this track.
+    juce::Component* GetTrackPanel() const;
     // Voice 0's device name (flag: the port's user name), or for a plug-in
     // the node's name with the Vienna hosts shortened to "VE PRO" and "VI
     // PRO"; a node without a name loses its connections. Also written to out.

@@ -5,6 +5,8 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/TrackOutputLinks.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,14 +37,14 @@ void CTrack::SetVoiceDevices (int id)
 CInsert* CTrack::AllocateInstance()
 {
     m_engineTrackIndex = -1;
-    m_groupBus = -1;
+    SetGroupBus (-1, false);
     const int index = gTrackOutputLinks.addTrackInsert != nullptr ? gTrackOutputLinks.addTrackInsert() : -1;
 
     if (index < 0)
         return nullptr;
 
     m_engineTrackIndex = index;
-    m_groupBus = -1;
+    SetGroupBus (-1, false);
     return GetInsert();
 }
 
@@ -92,10 +94,19 @@ void CTrack::SetSourceBus (int bus)
     m_sourceBus = bus;
 }
 
-// The track list's row would show it; there is no track view to repaint yet.
-void CTrack::SetGroupBus (int bus, bool)
+// Every writer of the bus comes here, so the track list follows.
+void CTrack::SetGroupBus (int bus, bool repaint)
 {
     m_groupBus = bus;
+    if (repaint)
+        if (juce::Component* panel = GetTrackPanel())
+            panel->repaint();
+}
+
+// The list belongs to the views above the model.
+juce::Component* CTrack::GetTrackPanel() const
+{
+    return gTrackOutputLinks.getTrackPanel != nullptr ? gTrackOutputLinks.getTrackPanel (*this) : nullptr;
 }
 
 // Plug-in voices name the device by the node that feeds the insert.

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 class CInsert;
 class CScore;
 struct CTrack;
@@ -132,6 +137,10 @@ struct TTrackOutputLinks
     juce::String (*getPortName) (int port) = nullptr;
     void (*getNoteNames) (const TVoiceDevice& device, std::vector<TTrackNoteName>& out) = nullptr;
     void (*startPluginLoad) (CTrack& track, const juce::String& patchName, const juce::String& programName) = nullptr;
+    // The track's row in the track view's track list (one of at most 128,
+    // found by the track's index in the score the list shows); null when
+    // none.
+    juce::Component* (*getTrackPanel) (const CTrack& track) = nullptr;
     // A score closes: what waits to act on its tracks lets go of it.
     void (*scoreClosing) (const CScore& score) = nullptr;
 

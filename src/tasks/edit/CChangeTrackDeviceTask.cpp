@@ -104,6 +104,7 @@ void CChangeTrackDeviceTask::FinishChange()
     if (track != nullptr)
         score.m_settings.leftEdge = score.GetNumTracks() > 1 || track->m_trackType == 1 || track->m_trackType == 2;
     score.Paginate (true, false, nullptr);
+    ShowPartAgain();
     if (gScore != nullptr && gTrackEditLinks.refreshCursor)
         gTrackEditLinks.refreshCursor();
     FinishTask();
@@ -119,6 +120,14 @@ void CChangeTrackDeviceTask::SwapUndoState()
             gTrackEditLinks.sendVoiceSetup (*track);
     if (gMainScore != nullptr && gTrackEditLinks.updateTrackDevices)
         gTrackEditLinks.updateTrackDevices();
+    ShowPartAgain();
     if (gTrackEditLinks.refreshTrackPanels)
         gTrackEditLinks.refreshTrackPanels();
+}
+
+// A part score copies its tracks when it is built, so it is built again.
+void CChangeTrackDeviceTask::ShowPartAgain()
+{
+    if (m_pScore != nullptr && m_pScore == gMainScore && m_pScore->m_curPart >= 0 && gScore != m_pScore)
+        m_pScore->ShowPart (m_pScore->m_curPart, false);
 }

@@ -19,10 +19,11 @@ public:
     // score owns it.
     bool ApplyChoice (const TInstrumentChoice& choice);
     // The MIDI-thru target, the systems, measures and instrument defaults,
-    // the left edge, the pages and the cursor after the change.
+    // the left edge, the pages, the part shown and the cursor after the
+    // change.
     void FinishChange();
-    // The base exchange, then the devices, the engine's instrument list and
-    // the track panels follow the restored track.
+    // The base exchange, then the devices, the engine's instrument list,
+    // the part shown and the track panels follow the restored track.
     void SwapUndoState() override;
 
     // The track changed; -1 the score's current track.
@@ -36,6 +37,9 @@ private:
     // The device, library and channel (or the library alone) and the
     // instrument put on the track.
     void SetUpInstrument (CTrack& track, const TInstrumentChoice& choice);
+    // A part of the score that is shown is built again from the changed
+    // track, so that it shows and plays the same instrument.
+    void ShowPartAgain();
 
     int m_track = -1;
 };

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 CPartsPanel* gPartsPanel = nullptr;
@@ -91,6 +93,36 @@ namespace
             return false;
         PartsPanelFileList (name, std::move (before), alternateBefore);
         return true;
+    }
+
+    // A part's page settings: what the "Page" tab writes into its record.
+    auto PartsPanelPageFields (const TPart& part)
+    {
+        return std::make_tuple (part.width, part.height, part.topMargin, part.leftMargin, part.rightMargin,
+                                part.bottomMargin, part.marginType, part.landScape);
+    }
+
+    // A part's page edit made undoable: the list as it stood before the
+    // edit is filed as "Change Page Setup" when the edit changed the page
+    // settings of the part's record (a value typed again files nothing).
+    void PartsPanelFilePageEdit (const std::optional<TPartList>& before, int partIndex)
+    {
+        if (! before.has_value() || gMainScore == nullptr || gMainScore->m_pParts == nullptr)
+            return;
+        const TPartList& live = *gMainScore->m_pParts;
+        const auto at = static_cast<std::size_t> (partIndex);
+        if (partIndex < 0 || at >= live.size() || at >= before->size()
+            || PartsPanelPageFields ((*before)[at]) == PartsPanelPageFields (live[at]))
+            return;
+        PartsPanelFileList (TRANS ("Change Page Setup"), *before, gMainScore->m_settings.useAlternateMeterOnParts);
+    }
+
+    // The parts list kept for a page edit of a part; none in master mode.
+    std::optional<TPartList> PartsPanelListBefore (const TPart* part)
+    {
+        if (part == nullptr || gMainScore == nullptr || gMainScore->m_pParts == nullptr)
+            return std::nullopt;
+        return *gMainScore->m_pParts;
     }
 
     // Radio i of a row on, the others off.
@@ -732,6 +764,7 @@ void CPartsPanel::OnPageValue (juce::Label* label)
                                       part != nullptr ? &part->rightMargin : &paper.rightMargin,
                                       part != nullptr ? &part->bottomMargin : &paper.bottomMargin };
     const int opposite[] = { 3, 2, 1, 0 };
+    const std::optional<TPartList> before = PartsPanelListBefore (part);
 
     if (label == &m_page.width || label == &m_page.height)
     {
@@ -768,6 +801,7 @@ void CPartsPanel::OnPageValue (juce::Label* label)
                 gScore->RelayoutPages();
         }
     }
+    PartsPanelFilePageEdit (before, m_partIndex);
     PartsPanelMarkChanged();
     gMainScore->ShowPart (m_partIndex, false);
     UpdatePageControls();
@@ -798,6 +832,7 @@ void CPartsPanel::OnPageButton (juce::Button* button)
     }
     if (m_selectedRow > 0 && part == nullptr)
         return;
+    const std::optional<TPartList> before = PartsPanelListBefore (part);
     if (button == &m_page.portrait || button == &m_page.landscape)
     {
         const bool landscape = button == &m_page.landscape;
@@ -822,6 +857,7 @@ void CPartsPanel::OnPageButton (juce::Button* button)
     }
     else
         return;
+    PartsPanelFilePageEdit (before, m_partIndex);
     PartsPanelMarkChanged();
     if (part != nullptr)
         gMainScore->ShowPart (m_partIndex, false);
@@ -847,8 +883,10 @@ void CPartsPanel::OnPaperSize()
     const int h = PaperInchesToUnits (papers[static_cast<std::size_t> (index)].height);
     if (part != nullptr)
     {
+        const std::optional<TPartList> before = PartsPanelListBefore (part);
         part->width = w;
         part->height = h;
+        PartsPanelFilePageEdit (before, m_partIndex);
         gMainScore->ShowPart (m_partIndex, false);
     }
     else

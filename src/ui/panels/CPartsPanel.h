@@ -168,7 +168,9 @@ public:
     // A length typed: the paper's width or height, or a margin, into the
     // shown score (laid out again) or the part's record (the part shown
     // again). Paper sides stay within 1-100 inches and margins leave room
-    // for music.
+    // for music. A change of a part's record is filed as "Change Page
+    // Setup", as are the orientation, margin-kind and paper-size changes of
+    // a part below.
     void OnPageValue (juce::Label* label);
     // The unit, orientation and margin-kind radios.
     void OnPageButton (juce::Button* button);
