@@ -431,6 +431,10 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     juce::File copy;
     ASSERT_TRUE (Import (source, copy));
     ASSERT_EQ (Score()->GetNumBars(), 4);
+    // The page drawn once and the import's progress window gone: the first
+    // right-click lands on the laid-out page.
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
     // The chooser answers a mark's index + 1.
     const int marks[] = { 2, 3, 6, 7 };   // pp, p, f, ff

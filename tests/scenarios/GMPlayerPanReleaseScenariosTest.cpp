@@ -93,7 +93,7 @@ namespace
         double onset = -1.0, left = -300.0, right = -300.0, sum = -300.0, release = -1.0;
     };
 
-    THeldNote Measure (const std::vector<float>& left, const std::vector<float>& right)
+    THeldNote MeasureHeldNote (const std::vector<float>& left, const std::vector<float>& right)
     {
         THeldNote note;
         const auto levels = WindowLevels (left, right);
@@ -159,7 +159,7 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
 
     const THeldNote centre = [this] {
         const auto sound = Export (m_root.getChildFile ("Centre.wav"));
-        return Measure (sound.left, sound.right);
+        return MeasureHeldNote (sound.left, sound.right);
     }();
     ASSERT_GE (centre.onset, 0.0) << "the centred note sounds";
     EXPECT_NEAR (centre.left, centre.right, 0.5) << "the bank's piano sits in the middle";
@@ -171,7 +171,7 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-gmplayer-pan-release.png");
 
     const auto sound = Export (m_root.getChildFile ("Right.wav"));
-    const THeldNote right = Measure (sound.left, sound.right);
+    const THeldNote right = MeasureHeldNote (sound.left, sound.right);
     ASSERT_GE (right.onset, 0.0) << "the panned note sounds";
     EXPECT_LT (right.left, right.right - 30.0) << "the far side is silent";
     EXPECT_NEAR (right.sum, centre.sum, 0.5) << "centre " << centre.left << " / " << centre.right << " dB, right "
@@ -187,7 +187,7 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     std::string error;
     const auto yardstick = FluidSynthRender::Render (TGMSoundsFolder::InstalledBank(), MidiFileBytes (0, 480, { track }), error);
     ASSERT_TRUE (error.empty()) << error;
-    const THeldNote theirs = Measure (yardstick.left, yardstick.right);
+    const THeldNote theirs = MeasureHeldNote (yardstick.left, yardstick.right);
     ASSERT_GT (theirs.release, 0.0);
     EXPECT_NEAR (centre.release, theirs.release, 0.1 * theirs.release)
         << "ours " << centre.release << " s, FluidSynth " << theirs.release << " s";
@@ -235,7 +235,7 @@ TEST_F (GMPlayerPanReleaseScenariosTest, TheToolPanelsPanKnobPansTheExport)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-pan.png");
 
     const auto sound = Export (m_root.getChildFile ("Tool Panel Right.wav"));
-    const THeldNote right = Measure (sound.left, sound.right);
+    const THeldNote right = MeasureHeldNote (sound.left, sound.right);
     ASSERT_GE (right.onset, 0.0) << "the note sounds";
     // The player's reverb (its send left as the import set it) still
     // reaches the left side.

@@ -91,7 +91,9 @@ namespace
 
 // A stroke that stays on the component's centre; the next step once the
 // component has had the release (a loaded machine hands the server's
-// events over late), or once it is gone (a click that closed its window).
+// events over late), once it is gone (a click that closed its window), or
+// once the release cannot reach it: a modal window blocks it, or one came
+// or went since the press (a menu the press opened takes the release).
 void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function<void()> next)
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
@@ -100,9 +102,14 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
             return;
         auto watch = std::make_shared<TReleaseWatch>();
         safe->addMouseListener (watch.get(), true);
+        const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
         const auto centre = safe->getScreenBounds().getCentre();
-        PointerStroke ({ centre, centre }, [safe, watch, next] {
-            WhenTrue ([safe, watch] { return safe == nullptr || watch->released; }, [safe, watch, next] {
+        PointerStroke ({ centre, centre }, [safe, watch, next, modalAtPress] {
+            const auto released = [safe, watch, modalAtPress] {
+                return safe == nullptr || watch->released || safe->isCurrentlyBlockedByAnotherModalComponent()
+                       || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent();
+            };
+            WhenTrue (released, [safe, watch, next] {
                 if (safe != nullptr)
                     safe->removeMouseListener (watch.get());
                 next();
