@@ -2,8 +2,10 @@
 
 #include "app/CMainWindow.h"
 #include "app/CProgressBar.h"
+#include "app/CommandRouting.h"
 #include "app/ContentComp.h"
 #include "app/StaverlyApp.h"
+#include "commands/DocumentFiles.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
@@ -172,14 +174,19 @@ juce::String CHandOver::Receive (const juce::String& message)
     return answer.joinIntoString ("\n");
 }
 
-// A dialog, a file being read or written, playing, printing or the quit
-// keeps a handed file waiting; the menu commands that open files are
-// disabled for the same reasons.
+// A dialog, a command that has not returned, a file being read or written,
+// playing, printing or the quit keeps a handed file waiting; the menu
+// commands that open files are disabled for the same reasons. A command's
+// dialog may be gone while the command goes on: the New Score dialog's
+// cancel then closes its preview score, and a score opened in between would
+// go with it.
 bool CHandOver::IsProgramFree()
 {
     if (gMainWindow == nullptr || ! gMainWindow->isShowing())
         return false;
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return false;
+    if (IsCommandRunning() || IsBuildingNewScore())
         return false;
     return ! IsScoreFileBusy() && ! gWritingScore && ! gAutoSaving && ! gPrinting && ! gPlaying && ! gQuitting;
 }

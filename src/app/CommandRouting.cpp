@@ -416,14 +416,31 @@ std::function<void()> FindCommandAction (const juce::ApplicationCommandInfo& inf
     return {};
 }
 
-// Closes the editor, then the command's action.
+namespace
+{
+    // Commands carried out and not yet returned (one runs inside another's
+    // dialog loop).
+    int commandsRunning = 0;
+}
+
+// Closes the editor, then the command's action, counted while it runs.
 void RouteCommand (const juce::ApplicationCommandInfo& info, const juce::StringArray& menuNames)
 {
     if (info.categoryName != "View")
         FollowUp (gRoutes.closeActiveTextEditor);
 
     if (const auto action = FindCommandAction (info, menuNames))
+    {
+        ++commandsRunning;
+        const juce::ScopeGuard returned { [] { --commandsRunning; } };
         action();
+    }
+}
+
+// Any command still on the way.
+bool IsCommandRunning()
+{
+    return commandsRunning > 0;
 }
 
 // The current measure's bit flips; with all, every measure takes it.

@@ -37,6 +37,11 @@ std::function<void()> FindCommandAction (const juce::ApplicationCommandInfo& inf
 // quit, as the close button does. A command without an action does nothing.
 void RouteCommand (const juce::ApplicationCommandInfo& info, const juce::StringArray& menuNames);
 
+// Whether a command carried out by RouteCommand has not returned yet: its
+// dialogs run loops of their own, and what it began (a score half shown, a
+// file chosen but not yet written) is not finished until it returns.
+bool IsCommandRunning();
+
 // Toggles the shown score's beat chart in the current measure; with all,
 // every measure takes the current measure's new state.
 void ToggleBeatChart (bool all);

@@ -94,11 +94,15 @@ void CWindowEvents::CReleaseWatch::mouseDown (const juce::MouseEvent&)
         startTimer (50);
 }
 
-// The looks stop once the framework holds no button; a wake each look while
-// the server's buttons are all up and the framework's are not.
+// The looks stop once the framework's pointer holds no button; a wake each
+// look while the server's buttons are all up and the pointer's are not. The
+// pointer's own state, not the modifier keys': asking for the modifiers as
+// they are now (anything in the press's handling may) sets those from the
+// server, which has had the release, while the release itself still waits
+// unread and the pointer still holds the button.
 void CWindowEvents::CReleaseWatch::timerCallback()
 {
-    if (! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    if (juce::Desktop::getInstance().getNumDraggingMouseSources() == 0)
     {
         stopTimer();
         return;

@@ -10,6 +10,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "platform/CWindowEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/QuarterPieces.h"
 #include "support/TestEnvironment.h"
@@ -79,15 +80,13 @@ namespace
                 }
                 XScreen::MovePointer (safe->getScreenBounds().getCentre());
                 juce::Timer::callAfterDelay (150, [safe, condition, next, triesLeft] {
-                    XScreen::PressLeftButton (true);
-                    juce::Timer::callAfterDelay (60, [safe, condition, next, triesLeft] {
-                        XScreen::PressLeftButton (false);
-                        juce::Timer::callAfterDelay (200, [safe, condition, next, triesLeft] {
-                            if (condition() || safe == nullptr)
-                                next();
-                            else
-                                ClickUntil (*safe, condition, next, triesLeft - 10);
-                        });
+                    XScreen::ClickButton (1);
+                    CWindowEvents::SendWakeMessage();
+                    juce::Timer::callAfterDelay (200, [safe, condition, next, triesLeft] {
+                        if (condition() || safe == nullptr)
+                            next();
+                        else
+                            ClickUntil (*safe, condition, next, triesLeft - 10);
                     });
                 });
             });

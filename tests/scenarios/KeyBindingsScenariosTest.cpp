@@ -69,8 +69,11 @@ TEST_F (KeyBindingsScenariosTest, AKeyChangedInTheDialogIsUsedAndKept)
     EXPECT_TRUE (KeyOpensPreferences());
 
     RestartKeepingTheUserFolder();
-    EXPECT_TRUE (GetUserDataFile ("Preferences.settings").loadFileAsString().contains ("KEYMAPPINGS"));
-    EXPECT_TRUE (gCommandManager->getKeyMappings()->containsMapping (CMD_PREFERENCES, m_key));
+    const auto stored = GetUserDataFile ("Preferences.settings").loadFileAsString();
+    EXPECT_TRUE (stored.contains ("KEYMAPPINGS"));
+    EXPECT_TRUE (gCommandManager->getKeyMappings()->containsMapping (CMD_PREFERENCES, m_key))
+        << "stored: "
+        << stored.fromFirstOccurrenceOf ("<KEYMAPPINGS", true, true).upToFirstOccurrenceOf ("</KEYMAPPINGS>", true, true);
     EXPECT_TRUE (KeyOpensPreferences());
 }
 

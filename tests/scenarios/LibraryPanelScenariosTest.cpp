@@ -123,6 +123,51 @@ TEST_F (LibraryPanelScenariosTest, DoubleClickAndDragInsertTracks)
     EXPECT_EQ (score.GetNumTracks(), tracks + 1);
 }
 
+// A person's quick click stays a click however long the program takes to
+// answer its press: here the panel holds the message thread for 400 ms at
+// every press, longer than the framework's long press, and then asks for the
+// buttons as they are now (as the framework's drag repeat of a text field
+// does), which reads the waiting release off the connection. The search box
+// still opens its editor on one click and a double click on a row still
+// inserts the instrument.
+TEST_F (LibraryPanelScenariosTest, QuickClicksOnABusyProgramStayClicks)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    CScore& score = *Score();
+    const int tracks = score.GetNumTracks();
+    ASSERT_TRUE (Perform (CMD_LIBRARY_PANEL));
+    ASSERT_TRUE (LibraryPanelShown());
+    CLibraryPanel& panel = *gLibraryPanel;
+
+    struct TBusyAtPress : juce::MouseListener
+    {
+        int presses = 0;
+        void mouseDown (const juce::MouseEvent&) override
+        {
+            ++presses;
+            juce::Thread::sleep (400);
+            juce::ModifierKeys::getCurrentModifiersRealtime();
+        }
+    } busy;
+    panel.addMouseListener (&busy, true);
+
+    bool clicked = false;
+    ScenarioClicks::ClickWithPointer (panel.m_searchBox, [&] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&] { return clicked; }));
+    EXPECT_EQ (busy.presses, 1);
+    ASSERT_NE (panel.m_searchBox.getCurrentTextEditor(), nullptr) << "one click opens the search box's editor";
+    for (const char* key : { "f", "l", "u", "t", "e" })
+        PressKey (juce::String (key));
+    PressKey ("Return");
+    ASSERT_TRUE (RunLoopUntil ([] { return SelectedItem() != nullptr; }));
+
+    bool doubled = false;
+    ScenarioClicks::DoubleClickWithPointer (RowPoint (*SelectedItem()), [&] { doubled = true; });
+    EXPECT_TRUE (RunLoopUntil ([&] { return doubled && score.GetNumTracks() == tracks + 1; }))
+        << busy.presses << " presses, " << score.GetNumTracks() - tracks << " tracks inserted";
+    panel.removeMouseListener (&busy);
+}
+
 TEST_F (LibraryPanelScenariosTest, DroppedPresetsAreReadWithTheirBytesChecked)
 {
     const juce::String sound = "<Patches><Patch><Info name=\"Sound\" device=\"Elsewhere\"/></Patch></Patches>";

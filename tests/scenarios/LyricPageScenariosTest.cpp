@@ -174,13 +174,17 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     EXPECT_NE (texts.m_fontSection.GetFont().m_size, 30);
     EXPECT_EQ (texts.m_textType, 0) << "the type is kept";
 
-    // Back to the first one through its menu entry.
+    // Back to the first one through its menu entry, its changes as a save
+    // leaves them: nothing to save, nothing for the automatic save either
+    // (which marks a score it copied changed, and may come due in a long run).
     first->m_bModified = false;
+    first->m_bAutoSaveDirty = false;
     ASSERT_TRUE (Perform (CMD_SCORE_FIRST));
     ASSERT_EQ (Score(), first);
     EXPECT_EQ (lyrics.m_fontSection.GetFont().m_size, 14);
     EXPECT_EQ (texts.m_fontSection.GetFont().m_size, 30);
     EXPECT_FALSE (first->m_bModified) << "showing a score's own fonts changes nothing";
+    EXPECT_FALSE (first->m_bAutoSaveDirty);
     EXPECT_EQ (second->GetActiveFont (TFontSet::LYRIC).m_size, secondLyric.m_size);
 
     // The lyric tool clicked at the syllable's place: the page shows the

@@ -200,6 +200,9 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
         auto* dialog = OwnerDialog (modal);
         ASSERT_NE (dialog, nullptr) << Describe (modal);
         dialog->EndDialog (0);
+        // The dialog's command goes on for a moment after its window went,
+        // as on a slow machine: the hand-over's timer ticks meanwhile.
+        RunLoop (300);
     });
     ASSERT_TRUE (PressKey ("Ctrl+w"));
     ASSERT_TRUE (RunLoopUntil ([&] { return openDuringNew >= 0; }, PROGRAM_START_LIMIT_MS));

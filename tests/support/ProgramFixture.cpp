@@ -379,7 +379,7 @@ bool ProgramFixture::PressKey (const juce::String& keyText)
 // one through a posted message, so the loop runs a little after they go.
 testing::AssertionResult ProgramFixture::OpenMenuByKey (const juce::String& keyText, int menuIndex)
 {
-    constexpr int waitMs = 10000;
+    constexpr int waitMs = WAIT_LIMIT_MS;
     auto& desktop = juce::Desktop::getInstance();
 
     if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, waitMs))

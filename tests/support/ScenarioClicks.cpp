@@ -1,5 +1,6 @@
 #include "support/ScenarioClicks.h"
 
+#include "platform/CWindowEvents.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
 
@@ -89,25 +90,35 @@ namespace
     };
 }
 
-// A stroke that stays on the component's centre; the next step once the
-// component has had the release (a loaded machine hands the server's
-// events over late), once it is gone (a click that closed its window), or
-// once the release cannot reach it: a modal window blocks it, or one came
-// or went since the press (a menu the press opened takes the release).
+// A press and release at the component's centre in one request (see
+// XScreen::ClickButton); the next step once the component has had the
+// release (a loaded machine hands the server's events over late), once it
+// is gone (a click that closed its window), or once the release cannot
+// reach it: a modal window blocks it, or one came or went since the press
+// (a menu the press opened takes the release).
 void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function<void()> next)
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
     WhenShowing (component, [safe, next] {
         if (safe == nullptr)
             return;
-        auto watch = std::make_shared<TReleaseWatch>();
-        safe->addMouseListener (watch.get(), true);
-        const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
-        const auto centre = safe->getScreenBounds().getCentre();
-        PointerStroke ({ centre, centre }, [safe, watch, next, modalAtPress] {
+        XScreen::MovePointer (safe->getScreenBounds().getCentre());
+        juce::Timer::callAfterDelay (150, [safe, next] {
+            if (safe == nullptr)
+                return;
+            auto watch = std::make_shared<TReleaseWatch>();
+            safe->addMouseListener (watch.get(), true);
+            const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
+            XScreen::ClickButton (1);
             const auto released = [safe, watch, modalAtPress] {
-                return safe == nullptr || watch->released || safe->isCurrentlyBlockedByAnotherModalComponent()
-                       || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent();
+                if (safe == nullptr || watch->released || safe->isCurrentlyBlockedByAnotherModalComponent()
+                    || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
+                    return true;
+                // A person's next move hands out what a round trip of the
+                // framework's timers read off the connection meanwhile (the
+                // press and release among it); a scenario sends no moves.
+                CWindowEvents::SendWakeMessage();
+                return false;
             };
             WhenTrue (released, [safe, watch, next] {
                 if (safe != nullptr)
@@ -118,28 +129,16 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
     });
 }
 
-// Presses 30 ms apart. The server stamps each press when it makes it, so a
-// test process slowed by a loaded machine could send the second press after
-// the double-click time: the time is raised while the two clicks are made.
+// Two clicks in one request: the server stamps all four events together,
+// inside the double-click time however slow the test process runs.
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)
 {
-    const int usualTimeout = juce::MouseEvent::getDoubleClickTimeout();
-    juce::MouseEvent::setDoubleClickTimeout (5000);
     XScreen::MovePointer (screenPoint);
-    juce::Timer::callAfterDelay (150, [next, usualTimeout] {
-        XScreen::PressLeftButton (true);
-        juce::Timer::callAfterDelay (30, [next, usualTimeout] {
-            XScreen::PressLeftButton (false);
-            juce::Timer::callAfterDelay (30, [next, usualTimeout] {
-                XScreen::PressLeftButton (true);
-                juce::Timer::callAfterDelay (30, [next, usualTimeout] {
-                    XScreen::PressLeftButton (false);
-                    juce::Timer::callAfterDelay (200, [next, usualTimeout] {
-                        juce::MouseEvent::setDoubleClickTimeout (usualTimeout);
-                        next();
-                    });
-                });
-            });
+    juce::Timer::callAfterDelay (150, [next] {
+        XScreen::ClickButton (1, 2);
+        juce::Timer::callAfterDelay (200, [next] {
+            CWindowEvents::SendWakeMessage();
+            next();
         });
     });
 }

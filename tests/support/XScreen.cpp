@@ -98,6 +98,26 @@ namespace XScreen
         return pressed;
     }
 
+    // Through the XTEST extension, every press and release on one
+    // connection, synchronised once at the end.
+    bool ClickButton (int button, int times)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        bool clicked = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
+        for (int k = 0; clicked && k < times; ++k)
+            for (const Bool down : { True, False })
+                clicked = XTestFakeButtonEvent (display, static_cast<unsigned int> (button), down, CurrentTime) != 0;
+        XSync (display, False);
+        XCloseDisplay (display);
+        return clicked;
+    }
+
     // Through the XTEST extension, on a connection of its own that is
     // synchronised at the end: the server has queued every event by then.
     bool StrikeKeys (const juce::StringArray& keySymbolNames)

@@ -27,6 +27,11 @@ namespace XScreen
     bool PressLeftButton (bool down);
     // The same for a button by its X number (1 left, 2 middle, 3 right).
     bool PressButton (int button, bool down);
+    // Presses and releases a button in one request, as a quick click: the
+    // server stamps both together. Sent apart by a slowed test, a press and
+    // release more than 300 ms apart read to the framework as a long press,
+    // which a label or a double click does not take as a click.
+    bool ClickButton (int button, int times = 1);
 
     // Presses keys of the X server's keyboard in order and releases them in
     // the opposite order, as a person strikes a key with its modifiers
