@@ -96,9 +96,7 @@ namespace
         std::vector<int> ExportedC5Strikes()
         {
             const auto midi = m_root.getChildFile ("Tied.mid");
-            midi.deleteFile();
-            AnswerFileChooser (midi);
-            EXPECT_TRUE (Perform (CMD_EXPORT_MIDI));
+            EXPECT_TRUE (ExportMidi (midi));
             std::vector<int> ticks;
             for (const auto& [tick, pitch] : MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi)))
                 if (pitch == C5)

@@ -489,8 +489,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
 
     // --- Exported as MIDI: the tied C5 struck once. ---
     const auto midi = m_root.getChildFile ("Morning.mid");
-    AnswerFileChooser (midi);
-    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
+    ASSERT_TRUE (ExportMidi (midi));
     std::vector<int> strikes;
     for (const auto& [tick, pitch] : MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi)))
         if (pitch == SESSION_C5)
