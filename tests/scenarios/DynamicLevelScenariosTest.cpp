@@ -390,12 +390,9 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     };
     for (int bar = 0; bar < 4; ++bar)
     {
-        CBar& measure = *Score()->GetBar (bar);
-        const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
         AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
         AnswerModalWith ("the dynamic chooser", marks[bar] + 1);
-        ClickPage (0, { measure.PosToX (measure.ClockToPos (0, true)), staff.PosToY (-10, 0, 0) },
-                   juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; })) << "measure " << bar + 1;
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
