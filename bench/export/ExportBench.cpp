@@ -16,12 +16,11 @@
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CGMCore.h"
-#include "audio/CGMProcessor.h"
 #include "audio/CMidiFileWriter.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
+#include "gmplayer/GMRenderLoops.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -101,53 +100,15 @@ namespace
         return ended ? std::chrono::duration<double> (end - start).count() : -1.0;
     }
 
-    // The file's channel events in one sequence, times in seconds.
-    juce::MidiMessageSequence ReadMidiEvents (const juce::File& path)
-    {
-        juce::MidiFile file;
-        juce::FileInputStream stream (path);
-        if (! stream.openedOk() || ! file.readFrom (stream))
-            return {};
-        file.convertTimestampTicksToSeconds();
-        juce::MidiMessageSequence all;
-        for (int t = 0; t < file.getNumTracks(); ++t)
-            all.addSequence (*file.getTrack (t), 0.0);
-        all.sort();
-        return all;
-    }
-
-    // The events through one GM Player alone at 44100 Hz in blocks of 512,
-    // each event at its sample, for the seconds given; the render time in
+    // The events through one GM Player alone for the seconds given, by the
+    // render loop the GM Player bench times (44100 Hz, blocks of 512, each
+    // event at its sample, the sound kept in memory); the render time in
     // seconds, or -1 when the bank could not be read.
     double RenderAlone (const juce::MidiMessageSequence& events, double seconds)
     {
-        constexpr double rate = 44100.0;
-        constexpr int blockSize = 512;
-        CGMProcessor player (0);
-        if (player.GetCore().GetBankResult() != 0)
-            return -1.0;
-        player.prepareToPlay (rate, blockSize);
-        const auto total = static_cast<juce::int64> (seconds * rate);
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-        int next = 0;
-
-        const auto start = std::chrono::steady_clock::now();
-        for (juce::int64 done = 0; done < total; done += blockSize)
-        {
-            const int n = static_cast<int> (std::min<juce::int64> (blockSize, total - done));
-            const double blockEnd = static_cast<double> (done + n) / rate;
-            for (; next < events.getNumEvents() && events.getEventTime (next) < blockEnd; ++next)
-            {
-                const auto& message = events.getEventPointer (next)->message;
-                const auto at = static_cast<juce::int64> (events.getEventTime (next) * rate) - done;
-                if (! message.isMetaEvent())
-                    player.addMidiEvent (0, message, static_cast<int> (std::clamp<juce::int64> (at, 0, n - 1)));
-            }
-            block.setSize (2, n, false, false, true);
-            player.processBlock (block, midi);
-        }
-        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto total = static_cast<juce::int64> (seconds * gmbench::kRate);
+        juce::AudioBuffer<float> whole (2, static_cast<int> (total));
+        return gmbench::RenderGMPlayer (events, total, whole);
     }
 
     // The length of a sound file in seconds, 0 when it cannot be read.
@@ -216,7 +177,7 @@ int main (int argc, char** argv)
 
     // The same music through the synthesizer alone, as long as the file.
     const auto midiFile = out.withFileExtension ("mid");
-    const auto events = ExportMidiFile (*score, midiFile) ? ReadMidiEvents (midiFile) : juce::MidiMessageSequence();
+    const auto events = ExportMidiFile (*score, midiFile) ? gmbench::ReadEvents (midiFile) : juce::MidiMessageSequence();
     double alone = -1.0;
     for (int run = 0; run < runs && events.getNumEvents() > 0; ++run)
     {

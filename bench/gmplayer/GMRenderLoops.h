@@ -1,11 +1,12 @@
 #pragma once
 
-// The render loops the GM Player timing programs share: a Standard MIDI
-// File's channel events played into a synthesizer block by block, each
-// event at its sample, into one buffer held in memory. The GM Player's loop
-// and, when the bench is built with FluidSynth's library, FluidSynth's, so
-// that the two are timed the same way: the bank is loaded and the file read
-// before the clock starts, nothing is written while it runs.
+// The render loops the timing programs share (the GM Player bench, its
+// render program, and the export bench's synthesizer-alone figure): a
+// Standard MIDI File's channel events played into a synthesizer block by
+// block, each event at its sample, into one buffer held in memory. The GM
+// Player's loop and, when the bench is built with FluidSynth's library,
+// FluidSynth's, so that all are timed the same way: the bank is loaded and
+// the file read before the clock starts, nothing is written while it runs.
 
 #include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"

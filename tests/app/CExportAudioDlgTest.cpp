@@ -16,7 +16,7 @@
 #include "model/score/CScore.h"
 #include "platform/DataFolders.h"
 #include "support/EngineExportFixture.h"
-#include "support/ProgramFixture.h"
+#include "support/ExportScenarioFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,40 +25,6 @@
 
 namespace
 {
-    // Measures of 4/4 at 120 beats a minute (2 s each); part p (from 1)
-    // plays a quarter C4 for piano at the start of measure p and rests
-    // otherwise, so that a file of one part sounds in that measure only.
-    juce::String PartsScore (int parts, int measures)
-    {
-        juce::String list, music;
-        for (int p = 1; p <= parts; ++p)
-        {
-            const juce::String id = "P" + juce::String (p);
-            list << "    <score-part id=\"" << id << "\"><part-name>Piano " << p << "</part-name>"
-                 << "<score-instrument id=\"" << id << "-I1\"><instrument-name>Piano</instrument-name></score-instrument>"
-                 << "<midi-instrument id=\"" << id << "-I1\"><midi-channel>" << p << "</midi-channel>"
-                 << "<midi-program>1</midi-program></midi-instrument></score-part>\n";
-            music << "  <part id=\"" << id << "\">";
-            for (int m = 1; m <= measures; ++m)
-            {
-                music << "<measure number=\"" << m << "\">";
-                if (m == 1)
-                    music << "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
-                          << "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
-                          << "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
-                          << "<per-minute>120</per-minute></metronome></direction-type><sound tempo=\"120\"/></direction>";
-                music << (m == p ? "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
-                                   "<note><rest/><duration>3</duration></note>"
-                                 : "<note><rest measure=\"yes\"/><duration>4</duration></note>")
-                      << "</measure>";
-            }
-            music << "</part>\n";
-        }
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n"
-               "<score-partwise version=\"3.1\">\n  <part-list>\n" + list + "  </part-list>\n" + music + "</score-partwise>\n";
-    }
-
     // The first channel of a sound file and its rate (0 when unreadable).
     std::vector<float> ReadSound (const juce::File& file, double& rate)
     {
@@ -91,7 +57,7 @@ namespace
         return states;
     }
 
-    class CExportAudioDlgTest : public ProgramFixture
+    class CExportAudioDlgTest : public ExportScenarioFixture
     {
     protected:
         // A score of the parts imported through File > Import, with the
@@ -99,13 +65,9 @@ namespace
         bool ImportScore (int parts, int measures, const juce::StringArray& names = {})
         {
             const auto source = m_root.getChildFile ("Parts " + juce::String (parts) + ".xml");
-            if (! source.replaceWithText (PartsScore (parts, measures)))
+            if (! source.replaceWithText (PianoPartsScore (parts, measures)) || ! ImportFile (source))
                 return false;
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            RunLoopUntil ([] { return Score() != nullptr; });
-            if (Score() == nullptr || Score()->GetNumTracks() != parts)
+            if (Score()->GetNumTracks() != parts)
                 return false;
             for (int t = 0; t < names.size() && t < parts; ++t)
                 CTrackNames::SetName (*Score()->GetTrack (t), names[t]);

@@ -14,12 +14,9 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "render/CArtistSwap.h"
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
-#include "support/CRecordingArtist.h"
-#include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -29,20 +26,9 @@
 
 namespace
 {
-    juce::File ChordRowCase (const juce::String& name)
-    {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
-    }
-
     class MusicXmlChordRowTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // One drawn item of the first track: what it is, whether it is a
         // chord symbol, and the page pixels its ink covers.
         struct TInk
@@ -58,15 +44,7 @@ namespace
         std::vector<TInk> InkOverTheStaff (int zoom)
         {
             CScore& score = *m_score;
-            gScore = &score;
-            score.m_zoom = static_cast<std::int16_t> (zoom);
-            CPage& page = *score.GetPage (0);
-            page.Relayout();
-            {
-                CRecordingArtist artist;
-                const CArtistSwap recording (artist);
-                page.Draw();
-            }
+            const CPage& page = MusicXmlFixture::DrawFirstPageOnce (score, zoom);
             std::vector<TInk> inks;
             for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
             {
@@ -135,9 +113,7 @@ namespace
 // of these marks.
 TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
 {
-    const juce::File file = ChordRowCase ("chord-row-road-map.musicxml");
-    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
-    ASSERT_EQ (Import (file), 0);
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("chord-row-road-map.musicxml"));
     for (const int zoom : { 100, 200 })
     {
         SCOPED_TRACE ("zoom " + juce::String (zoom));
@@ -153,7 +129,7 @@ TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
 // measured in the real fonts: the letters' baseline is the mf's.
 TEST_F (MusicXmlChordRowTest, DynamicLettersStandOnTheDynamicsRow)
 {
-    ASSERT_EQ (Import (ChordRowCase ("other-dynamics-fmf.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("other-dynamics-fmf.musicxml")), 0);
     CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
     const auto texts = MusicXmlFixture::Items (trkBar, TEXT_OBJ);
     const auto dynamics = MusicXmlFixture::Items (trkBar, DYNAMIC_OBJ);
@@ -176,20 +152,12 @@ TEST_F (MusicXmlChordRowTest, DynamicLettersStandOnTheDynamicsRow)
 // to the end of its tail), within a pixel, or 2 % of the height.
 TEST_F (MusicXmlChordRowTest, DynamicLettersAreAsLargeAsTheMarks)
 {
-    ASSERT_EQ (Import (ChordRowCase ("other-dynamics-fmf.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("other-dynamics-fmf.musicxml")), 0);
     CScore& score = *m_score;
     for (const int zoom : { 100, 400 })
     {
         SCOPED_TRACE ("zoom " + juce::String (zoom));
-        gScore = &score;
-        score.m_zoom = static_cast<std::int16_t> (zoom);
-        CPage& page = *score.GetPage (0);
-        page.Relayout();
-        {
-            CRecordingArtist artist;
-            const CArtistSwap recording (artist);
-            page.Draw();
-        }
+        MusicXmlFixture::DrawFirstPageOnce (score, zoom);
         CLine& line = *score.GetLine (0);
         line.LinkChain();
         const CStaff& staff = *line.GetStaff (0);

@@ -11,7 +11,6 @@
 #include "model/score/CScore.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <cstring>
 
@@ -21,7 +20,7 @@ namespace
 
     juce::File LeadSheetFile()
     {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/lead-sheet-chord-symbols.musicxml");
+        return MusicXmlFixture::RealFileCase ("lead-sheet-chord-symbols.musicxml");
     }
 
     class MusicXmlChordSymbolsTest : public MusicXmlExportFixture::Test

@@ -38,12 +38,6 @@ namespace
     class MusicXmlDynamicsClearanceTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // A page drawn as the program prints it, through an artist that
         // answers the real advances of the marks and heads; the staff space
         // of its first staff goes to m_space.

@@ -23,7 +23,7 @@ namespace
 
     juce::File FullPageCase()
     {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/copyright-under-a-full-page.musicxml");
+        return MusicXmlFixture::RealFileCase ("copyright-under-a-full-page.musicxml");
     }
 
     // The score's engraver settings are the program's while it is shown, as

@@ -12,11 +12,8 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "render/CArtistSwap.h"
 #include "render/PageViewGlobals.h"
-#include "support/CRecordingArtist.h"
 #include "support/CItemInk.h"
-#include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -33,23 +30,9 @@ namespace
     // The pixel index's row length; wider than any page.
     constexpr int PAGE_ROW = 1 << 15;
 
-    // mf and a crescendo under a stems-down beamed group, the crescendo
-    // ending where an f stands; p and a diminuendo under tenuto marks; pp
-    // and a diminuendo under notes on ledger lines.
-    juce::File CaseFile()
-    {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile ("hairpins-at-dynamics.musicxml");
-    }
-
     class MusicXmlHairpinClearanceTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // One drawn item: what it is and the page pixels its ink covers.
         struct TInk
         {
@@ -65,17 +48,7 @@ namespace
         std::vector<TInk> InkOfFirstPage()
         {
             CScore& score = *m_score;
-            gScore = &score;
-            score.m_zoom = 200;
-            CPage& page = *score.GetPage (0);
-            page.Relayout();
-            // The page drawn once first, as the pane draws it before a
-            // person looks: drawing places the verse lines under the marks.
-            {
-                CRecordingArtist artist;
-                const CArtistSwap recording (artist);
-                page.Draw();
-            }
+            const CPage& page = MusicXmlFixture::DrawFirstPageOnce (score, 200);
             std::vector<TInk> inks;
             for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
             {
@@ -161,14 +134,16 @@ namespace
     };
 }
 
-// The case file, valid against the schema: nothing on its page shares ink
-// with a dynamic or a hairpin; each hairpin begins right of its dynamic,
-// within a space of it, its centre line within the dynamic's height; the
-// crescendo of measure 1 stops left of the f at its end.
+// The case file (mf and a crescendo under a stems-down beamed group, the
+// crescendo ending where an f stands; p and a diminuendo under tenuto
+// marks; pp and a diminuendo under notes on ledger lines), valid against
+// the schema: nothing on its page shares ink with a dynamic or a hairpin;
+// each hairpin begins right of its dynamic, within a space of it, its
+// centre line within the dynamic's height; the crescendo of measure 1
+// stops left of the f at its end.
 TEST_F (MusicXmlHairpinClearanceTest, HairpinsBeginAfterTheirDynamicsAndKeepOffTheNotes)
 {
-    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (CaseFile().loadFileAsString()), "");
-    ASSERT_EQ (Import (CaseFile()), 0);
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("hairpins-at-dynamics.musicxml"));
     const std::vector<TInk> inks = InkOfFirstPage();
     EXPECT_EQ (Marks (inks), 4 + 3);
     const juce::String collisions = Collisions (inks);

@@ -6,9 +6,7 @@
 // controller 7 with no interleaved values, the fall going from the forte
 // to the barline.
 
-#include "audio/CScorePlayer.h"
 #include "items/CHairpin.h"
-#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -78,19 +76,8 @@ TEST_F (MusicXmlHairpinRampsTest, ADynamicAndADiminuendoAfterACrescendoPlayOneRi
             starts.push_back (item->GetClock() + item->GetOffsetClock());
         EXPECT_EQ (starts, (std::vector<int> { 0, 960 })) << c.what;
 
-        gPlayState = 1;
-        CTrack* track = m_score->GetTrack (0);
-        track->m_flags |= CTrack::PLAY;
-        for (auto& voice : track->m_voices)
-            voice.playFlag = 1;
         CCaptureMidi hub;
-        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, false);
-        for (int t = 0; t < 2 * 1920; ++t)
-        {
-            gScorePlayer.Pack (480);
-            gScorePlayer.PlayDueEvents();
-        }
-        gScorePlayer.Reset();
+        PlayFirstTrack (2 * 1920, 0, false);
         std::vector<std::pair<int, int>> volumes;
         for (const auto& s : hub.WithStatus (0xB0, true))
             if (s.bytes[1] == 7)

@@ -19,7 +19,6 @@
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlFixture.h"
-#include "support/TestEnvironment.h"
 
 namespace
 {
@@ -37,7 +36,7 @@ namespace
     // third system (measure 9) opens without a change.
     juce::File ClefsFile()
     {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/midmeasure-clefs.musicxml");
+        return MusicXmlFixture::RealFileCase ("midmeasure-clefs.musicxml");
     }
 
     // The clef each lower-staff note of the file is written for, a measure
@@ -54,12 +53,6 @@ namespace
     class MusicXmlMidMeasureClefTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // The first page drawn through a recording artist that answers the
         // real advances of clefs and heads; then each system's staff rows
         // read left to right (row 0 the upper staff).

@@ -13,7 +13,6 @@
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <algorithm>
 
@@ -23,18 +22,12 @@ namespace
     // major; the second system opens at measure 3.
     juce::File PickupFile()
     {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pickup-numbers.musicxml");
+        return MusicXmlFixture::RealFileCase ("pickup-numbers.musicxml");
     }
 
     class MusicXmlPickupMeasureTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // The numbers the first page draws as texts, left to right and top
         // to bottom as drawn.
         juce::StringArray DrawnNumbers()

@@ -23,11 +23,6 @@ namespace
     using MusicXmlRoadMapTest = MusicXmlFixture::Test;
     using MusicXmlFixture::Items;
 
-    juce::File RealCase (const juce::String& name)
-    {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
-    }
-
     // The live items of a type of a track in every measure, measure by measure.
     std::vector<CBarItem*> RoadMapItems (CScore& score, int track, TItemType type)
     {
@@ -57,7 +52,7 @@ namespace
 // to its last clock, none of them with the "Ped." sign the file does not ask for.
 TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
 {
-    ASSERT_EQ (Import (RealCase ("pedal-lines-every-bar.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("pedal-lines-every-bar.musicxml")), 0);
     const auto pedals = RoadMapItems (*m_score, 0, PEDAL_OBJ);
     ASSERT_EQ (pedals.size(), 5u);
     for (int b = 0; b < 5; ++b)
@@ -82,7 +77,7 @@ TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
 // there; words, dynamics and hairpins share the same reading.
 TEST_F (MusicXmlRoadMapTest, DirectionsAfterABackupStandWhereTheyAreWritten)
 {
-    ASSERT_EQ (Import (RealCase ("pedal-after-second-voice.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("pedal-after-second-voice.musicxml")), 0);
     const auto pedals = RoadMapItems (*m_score, 0, PEDAL_OBJ);
     ASSERT_EQ (pedals.size(), 2u);
     struct TPedalCase
@@ -182,7 +177,7 @@ TEST_F (MusicXmlRoadMapTest, PedalStartsStopsAndSigns)
 // every beat to its number.
 TEST_F (MusicXmlRoadMapTest, WrittenOutRitardandoStandsAndPlaysBeatByBeat)
 {
-    ASSERT_EQ (Import (RealCase ("written-out-ritardando.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("written-out-ritardando.musicxml")), 0);
     const auto tempos = TemposOf (*m_score, 0);
     ASSERT_EQ (tempos.size(), 5u);
     const int numbers[] = { 64, 60, 56, 52, 50 };
@@ -213,7 +208,7 @@ TEST_F (MusicXmlRoadMapTest, WrittenOutRitardandoStandsAndPlaysBeatByBeat)
 // real-road-map.png.
 TEST_F (MusicXmlRoadMapTest, RoadMapKeepsEveryLineAndItsSigns)
 {
-    ASSERT_EQ (Import (RealCase ("road-map-words-and-codas.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("road-map-words-and-codas.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-road-map.png");
     const auto texts = RoadMapItems (*m_score, 0, TEXT_OBJ);
     ASSERT_EQ (texts.size(), 2u);
@@ -269,7 +264,7 @@ TEST_F (MusicXmlRoadMapTest, WordsAndUnnamedDynamicsAsStyledText)
 // font; the page is kept beside the program as real-other-dynamics.png.
 TEST_F (MusicXmlRoadMapTest, UnnamedDynamicPrintsInTheDynamicsLetters)
 {
-    ASSERT_EQ (Import (RealCase ("other-dynamics-fmf.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("other-dynamics-fmf.musicxml")), 0);
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-other-dynamics.png");
     const auto texts = RoadMapItems (*m_score, 0, TEXT_OBJ);
     ASSERT_EQ (texts.size(), 1u);

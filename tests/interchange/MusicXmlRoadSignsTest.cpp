@@ -35,20 +35,9 @@
 
 namespace
 {
-    juce::File RoadSignsCase (const juce::String& name)
-    {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
-    }
-
     class MusicXmlRoadSignsTest : public MusicXmlExportFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlExportFixture::Test::TearDown();
-        }
-
         // The first page laid out at 100 %, the score current.
         void LayOutFirstPage()
         {
@@ -118,7 +107,7 @@ namespace
 // the note of its clock), and no two marks of a measure share ink.
 TEST_F (MusicXmlRoadSignsTest, SignsStandAtTheirBeatsAndApart)
 {
-    const juce::File file = RoadSignsCase ("signs-at-their-beats.musicxml");
+    const juce::File file = MusicXmlFixture::RealFileCase ("signs-at-their-beats.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_EQ (Import (file), 0);
     LayOutFirstPage();
@@ -177,7 +166,7 @@ TEST_F (MusicXmlRoadSignsTest, SignsStandAtTheirBeatsAndApart)
 // pitches; read again it is the same shift over the same notes.
 TEST_F (MusicXmlRoadSignsTest, OctaveShiftsKeepTheirDirection)
 {
-    const juce::File file = RoadSignsCase ("octave-shifts-both-ways.musicxml");
+    const juce::File file = MusicXmlFixture::RealFileCase ("octave-shifts-both-ways.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_TRUE (CInstalledFonts::HasMusicFont());
     const struct
@@ -283,7 +272,7 @@ TEST_F (MusicXmlRoadSignsTest, OctaveShiftsKeepTheirDirection)
 // read again, each line keeps its words, start and stop.
 TEST_F (MusicXmlRoadSignsTest, WordsWithDashesDrawTheirLineToTheStop)
 {
-    const juce::File file = RoadSignsCase ("words-with-dashed-lines.musicxml");
+    const juce::File file = MusicXmlFixture::RealFileCase ("words-with-dashed-lines.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_EQ (Import (file), 0);
     LayOutFirstPage();

@@ -18,7 +18,6 @@
 #include "support/CRecordingArtist.h"
 #include "support/CRecordingPrintDevice.h"
 #include "support/MusicXmlFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <vector>
 
@@ -257,7 +256,7 @@ TEST_F (MusicXmlSlurAcrossSystemsTest, EveryStaffShowsBothHalvesOnScreenAndInPri
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.file) + ", leaving system " + juce::String (c.leftSystem + 1));
-        ASSERT_EQ (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (c.file)), 0);
+        ASSERT_EQ (Import (MusicXmlFixture::RealFileCase (c.file)), 0);
         CScore& score = *m_score;
         ASSERT_EQ (score.GetNumLines(), 3);
         ASSERT_EQ (score.GetNumPages(), 2);

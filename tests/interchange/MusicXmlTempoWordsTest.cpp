@@ -32,20 +32,9 @@ namespace
     // Pixels two inks may share where antialiased edges touch.
     constexpr int SHARED_EDGE_PIXELS = 4;
 
-    juce::File TempoWordsCase (const juce::String& name)
-    {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
-    }
-
     class MusicXmlTempoWordsTest : public MusicXmlExportFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlExportFixture::Test::TearDown();
-        }
-
         // The live rehearsal marks of a measure's list, their texts.
         juce::StringArray RehearsalMarks (int bar) const
         {
@@ -71,22 +60,12 @@ namespace
         // tempo mark and text of the page painted alone.
         std::vector<TMarkInk> ImportAndPaint (const juce::String& name)
         {
-            const juce::File file = TempoWordsCase (name);
-            EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
-            EXPECT_EQ (Import (file), 0);
             std::vector<TMarkInk> marks;
-            if (m_score == nullptr)
+            ImportCase (name);
+            if (HasFatalFailure())
                 return marks;
             CScore& score = *m_score;
-            gScore = &score;
-            score.m_zoom = 100;
-            CPage& page = *score.GetPage (0);
-            page.Relayout();
-            {
-                CRecordingArtist artist;
-                const CArtistSwap recording (artist);
-                page.Draw();
-            }
+            const CPage& page = MusicXmlFixture::DrawFirstPageOnce (score, 100);
             CItemInk painter ({ 0, 0, score.GetPageWidth(), score.GetPageHeight() });
             const auto paint = [&] (int b, CTrkBar& trkBar, CBarItem& item, const juce::String& words) {
                 TMarkInk mark { b, words, {}, painter.Paint (trkBar, item) };
@@ -255,9 +234,7 @@ TEST_F (MusicXmlTempoWordsTest, MedSwingPrintsInEveryForm)
 // diminuendo); the last draws no dashes.
 TEST_F (MusicXmlTempoWordsTest, WordsWithDashesRunToTheirStop)
 {
-    const juce::File file = TempoWordsCase ("cresc-with-dashes.musicxml");
-    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
-    ASSERT_EQ (Import (file), 0);
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("cresc-with-dashes.musicxml"));
     CScore& score = *m_score;
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (score), "real-cresc-dashes.png");
 

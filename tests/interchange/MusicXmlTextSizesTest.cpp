@@ -33,12 +33,6 @@ namespace
     class MusicXmlTextSizesTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScore = nullptr;
-            MusicXmlFixture::Test::TearDown();
-        }
-
         // The first page drawn as printed through a recording artist; the
         // first staff's space goes to m_space.
         void DrawFirstPage()

@@ -6,82 +6,33 @@
 // a triplet) whether the file writes the sound's "tie", the notation's
 // "tied" or both.
 
-#include "audio/CMidiFileWriter.h"
-#include "audio/CScorePlayer.h"
-#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "support/CCaptureMidi.h"
-#include "support/MidiFileNotes.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
-#include "support/TestEnvironment.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace
 {
-    using TTickPitches = std::vector<std::pair<int, int>>;   // tick (480 a quarter), pitch
+    using TTickPitches = MusicXmlFixture::TNoteOns;   // tick (480 a quarter), pitch
 
     class MusicXmlTiedNotesMidiTest : public MusicXmlFixture::Test
     {
     protected:
-        void TearDown() override
-        {
-            gScorePlayer.Reset();
-            gPlayState = 0;
-            MusicXmlFixture::Test::TearDown();
-        }
-
-        // A file of the real-file cases, imported.
-        void ImportCase (const char* name)
-        {
-            const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
-            ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "") << name;
-            ASSERT_EQ (Import (file), 0) << name;
-        }
-
-        // The note-ons of the MIDI file the export writes, in time order.
+        // The note-ons of the MIDI file the export writes, the repeats
+        // written once.
         TTickPitches Exported()
         {
             m_score->m_settings.playRepeats = false;
-            const juce::File target = m_folder.getChildFile ("tied.mid");
-            EXPECT_TRUE (ExportMidiFile (*m_score, target));
-            auto notes = MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (target));
-            std::sort (notes.begin(), notes.end());
-            return notes;
+            return ExportedNoteOns ("tied.mid");
         }
 
-        // The note-ons the player sends over its first steps, each at the
-        // step that sent it (one step a clock), in time order: what a
-        // listener hears of a run started, as Play from Start starts it,
-        // where the first measure's music begins (after a pickup's gap).
-        TTickPitches Played (int steps)
-        {
-            gPlayState = 1;
-            CTrack* track = m_score->GetTrack (0);
-            track->m_flags |= CTrack::PLAY;
-            for (auto& voice : track->m_voices)
-                voice.playFlag = 1;
-            CCaptureMidi hub;
-            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, m_score->GetBar (0)->GetPickupGap(), 0, false, true);
-            TTickPitches ons;
-            for (int step = 0; step < steps; ++step)
-            {
-                const std::size_t before = hub.sent.size();
-                gScorePlayer.Pack (480);
-                gScorePlayer.PlayDueEvents();
-                for (std::size_t i = before; i < hub.sent.size(); ++i)
-                    if ((hub.sent[i].bytes[0] & 0xF0) == 0x90 && hub.sent[i].bytes[2] > 0)
-                        ons.emplace_back (step, hub.sent[i].bytes[1]);
-            }
-            gScorePlayer.Reset();
-            std::sort (ons.begin(), ons.end());
-            return ons;
-        }
+        // What a listener hears of a run started, as Play from Start starts
+        // it, where the first measure's music begins (after a pickup's gap).
+        TTickPitches Played (int steps) { return PlayedNoteOns (steps, m_score->GetBar (0)->GetPickupGap()); }
     };
 
     // A note of voice 1 (or another), with what follows its duration (the
@@ -101,7 +52,7 @@ namespace
 // exported file and from the player alike.
 TEST_F (MusicXmlTiedNotesMidiTest, APickupThatBeginsWithARestKeepsItsTime)
 {
-    ImportCase ("pickup-leading-rest.musicxml");
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("pickup-leading-rest.musicxml"));
     ASSERT_EQ (m_score->GetNumBars(), 2);
     CBar& pickup = *m_score->GetBar (0);
     EXPECT_TRUE (pickup.IsPickup());
@@ -121,7 +72,7 @@ TEST_F (MusicXmlTiedNotesMidiTest, APickupThatBeginsWithARestKeepsItsTime)
 // note held, a tie item drawn for each.
 TEST_F (MusicXmlTiedNotesMidiTest, TiesWrittenOnlyAsTheSoundsTieAreHeld)
 {
-    ImportCase ("tie-without-tied.musicxml");
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("tie-without-tied.musicxml"));
     int ties = 0;
     for (int bar = 0; bar < m_score->GetNumBars(); ++bar)
         ties += static_cast<int> (MusicXmlFixture::Items (*m_score->GetTrkBar (0, bar), TIE_OBJ).size());

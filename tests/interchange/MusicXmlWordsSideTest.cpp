@@ -22,7 +22,7 @@ namespace
 
     juce::File SideCase()
     {
-        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/words-side-by-height.musicxml");
+        return MusicXmlFixture::RealFileCase ("words-side-by-height.musicxml");
     }
 }
 

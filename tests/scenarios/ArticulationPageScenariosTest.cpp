@@ -80,16 +80,6 @@ namespace
             throw std::runtime_error ("no staccato on the note");
         }
 
-        // The pane pixel of a clock of the first measure at a staff
-        // position (half spaces from the middle line, up positive).
-        static juce::Point<int> HeadPoint (int clock, int staffPos)
-        {
-            CScore& score = *Score();
-            CBar& measure = *score.GetBar (0);
-            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // A click at a point of a component (the tab strip's tab, a cell of
         // the grid) once its window shows where it was placed, sent through
         // the window's peer as the window system sends it.
@@ -187,8 +177,8 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     {
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     }
-    ClickPage (0, HeadPoint (0, -1));
-    ClickPage (0, HeadPoint (960, 1), juce::ModifierKeys::ctrlModifier);
+    ClickPage (0, PagePoint (0, 0, -1));
+    ClickPage (0, PagePoint (0, 960, 1), juce::ModifierKeys::ctrlModifier);
     notes = Notes();
     ASSERT_TRUE (notes[0]->IsSelected());
     ASSERT_FALSE (notes[1]->IsSelected());

@@ -83,10 +83,7 @@ namespace
         // line, up positive).
         static juce::Point<int> MeasurePoint (int clock, int staffPos)
         {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            const juce::Point<int> at (measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0));
-            return PagePane (0)->localPointToGlobal (at);
+            return PagePane (0)->localPointToGlobal (PagePoint (0, clock, staffPos));
         }
 
         // The chord symbols of the first track's first measure.

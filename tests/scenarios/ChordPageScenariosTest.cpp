@@ -35,15 +35,6 @@ namespace
     class ChordPageScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of measure 0 at a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The "Chords" tab of the tool panel's strip, clicked; waits until
         // the page shows.
         static void ClickChordsTab()
@@ -91,7 +82,7 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     EXPECT_EQ (gChordPanel->m_rootButton.getButtonText(), "D");
 
     // A click into the chord row above the upper staff opens the chord entry.
-    ClickPage (0, ClockPoint (0, 14));
+    ClickPage (0, PagePoint (0, 0, 14));
     ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && ! gTextInputBox->m_bLyric; }));
     // The box takes the keyboard on its own timer; the keys are typed into it.
     ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && gTextInputBox->hasKeyboardFocus (true); }));

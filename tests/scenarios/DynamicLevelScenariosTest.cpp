@@ -15,14 +15,10 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
-#include "audio/CAudioEngine.h"
-#include "audio/CScorePlayer.h"
-#include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
-#include "platform/DataFolders.h"
-#include "support/EngineExportFixture.h"
+#include "support/ExportScenarioFixture.h"
+#include "support/FluidSynthRender.h"
 #include "support/GMSoundsFolder.h"
-#include "support/ProgramFixture.h"
 #include "support/QuarterPieces.h"
 #include "support/TestEnvironment.h"
 
@@ -241,67 +237,18 @@ namespace
         return aa > 0 && bb > 0 ? ab / std::sqrt (aa * bb) : 0.0;
     }
 
-    class DynamicLevelScenariosTest : public ProgramFixture
+    class DynamicLevelScenariosTest : public ExportScenarioFixture
     {
     protected:
-        // The set-up's bank as the program's "GM Sounds", before a score's
-        // GM Players are made; false when the set-up has none.
-        static bool LinkTheBank()
-        {
-            const auto bank = TGMSoundsFolder::InstalledBank();
-            if (! bank.existsAsFile())
-                return false;
-            const auto resources = GetSharedDataFolder ("Resources");
-            resources.createDirectory();
-            const auto target = resources.getChildFile ("GM Sounds");
-            target.deleteFile();
-            return bank.createSymbolicLink (target, true);
-        }
-
-        // File > Import of a file copied into the user's folder; true when
-        // the imported score is the current one.
-        bool Import (const juce::File& data, juce::File& copy)
-        {
-            copy = m_root.getChildFile (data.getFileName());
-            if (! data.copyFileTo (copy))
-                return false;
-            CScore* before = Score();
-            AnswerFileChooser (copy);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            return RunLoopUntil ([before] { return Score() != nullptr && Score() != before; });
-        }
-
-        // File > Export MIDI File.
-        bool ExportMidi (const juce::File& midi)
-        {
-            midi.deleteFile();
-            AnswerFileChooser (midi);
-            return Perform (CMD_EXPORT_MIDI) && midi.existsAsFile();
-        }
-
-        // The score exported offline to a WAV file as the export dialog
-        // drives it: the export started, Play from Start, the end awaited.
-        bool ExportAudio (const juce::File& wav)
-        {
-            if (gAudioEngine == nullptr || ! gAudioEngine->StartAudioExport (wav) || ! Perform (CMD_PLAY_FROM_START))
-                return false;
-            if (! RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 120000))
-                return false;
-            if (gPlayState != 0)
-                Perform (CMD_STOP);
-            return RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, WAIT_LIMIT_MS);
-        }
-
         // The MIDI file rendered by FluidSynth on the bank; false when
         // FluidSynth is not installed or fails.
         static bool RenderWithFluidSynth (const juce::File& midi, const juce::File& wav)
         {
-            const juce::File fluidsynth ("/usr/bin/fluidsynth");
-            if (! fluidsynth.existsAsFile())
+            const auto fluidsynth = FluidSynthRender::ProgramPath();
+            if (fluidsynth.empty())
                 return false;
             juce::ChildProcess process;
-            const juce::StringArray args { fluidsynth.getFullPathName(), "-ni", "-F", wav.getFullPathName(), "-r", "44100",
+            const juce::StringArray args { juce::String (fluidsynth), "-ni", "-F", wav.getFullPathName(), "-r", "44100",
                                            TGMSoundsFolder::InstalledBank().getFullPathName(), midi.getFullPathName() };
             return process.start (args, 0) && process.waitForProcessToFinish (120000) && process.getExitCode() == 0
                 && wav.existsAsFile();
@@ -316,10 +263,9 @@ namespace
             std::vector<size_t> seconds;   // the second of the score each pair is of
             double correlation = 0.0;
         };
-        static TMeasured Measure (const juce::File& wav, const std::vector<TWrittenPart>& parts, double tempo)
+        static TMeasured Measure (const TStereoFile& sound, const std::vector<TWrittenPart>& parts, double tempo)
         {
             TMeasured measured;
-            const auto sound = EngineExportFixture::ReadWav (wav);
             const double rate = sound.sampleRate;
             if (rate <= 0.0)
                 return measured;
@@ -329,8 +275,8 @@ namespace
                 for (const auto& note : part.notes)
                     firstNote = std::min (firstNote, note.first);
             const double secondsPerQuarter = 60.0 / tempo;
-            const double start = FirstSound (sound.samples, rate) - firstNote * secondsPerQuarter;
-            const auto all = LevelsPerSecond (sound.samples, rate, start, static_cast<int> (sound.Seconds() - start));
+            const double start = FirstSound (sound.left, rate) - firstNote * secondsPerQuarter;
+            const auto all = LevelsPerSecond (sound.left, rate, start, static_cast<int> (sound.Seconds() - start));
             // Seconds more than 60 dB under the loudest are the silence of the tail.
             const double floor = *std::max_element (all.begin(), all.end()) - 60.0;
             for (size_t s = 0; s < all.size(); ++s)
@@ -370,15 +316,14 @@ TEST_F (DynamicLevelScenariosTest, ExportedLevelsFollowTheWrittenDynamics)
                               suite.getChildFile ("quartet-sketch.xml") })
     {
         SCOPED_TRACE (data.getFileName());
-        juce::File copy;
-        ASSERT_TRUE (Import (data, copy));
+        ASSERT_TRUE (ImportCopy (data));
         const auto midi = m_root.getChildFile (data.getFileNameWithoutExtension() + ".mid");
         ASSERT_TRUE (ExportMidi (midi));
-        const auto wav = m_root.getChildFile (data.getFileNameWithoutExtension() + ".wav");
-        ASSERT_TRUE (ExportAudio (wav));
+        const TStereoFile sound = Export (m_root.getChildFile (data.getFileNameWithoutExtension() + ".wav"));
+        ASSERT_GT (sound.sampleRate, 0);
         double tempo = 120.0;
-        const auto parts = ReadWritten (copy, tempo);
-        const TMeasured program = Measure (wav, parts, tempo);
+        const auto parts = ReadWritten (data, tempo);
+        const TMeasured program = Measure (sound, parts, tempo);
         ASSERT_GE (program.levels.size(), 8u);
         std::cout << data.getFileName() << ": the program's export against the written dynamics, r = " << program.correlation << "\n";
         if (data.getFileName() == "quartet-sketch.xml")
@@ -391,7 +336,7 @@ TEST_F (DynamicLevelScenariosTest, ExportedLevelsFollowTheWrittenDynamics)
         const auto reference = m_root.getChildFile (data.getFileNameWithoutExtension() + " FluidSynth.wav");
         if (RenderWithFluidSynth (midi, reference))
         {
-            const TMeasured fluid = Measure (reference, parts, tempo);
+            const TMeasured fluid = Measure (ReadBack (reference), parts, tempo);
             std::cout << data.getFileName() << ": FluidSynth on the program's MIDI file, r = " << fluid.correlation << "\n";
             std::vector<double> ours, theirs;
             for (size_t i = 0; i < program.seconds.size(); ++i)
@@ -428,8 +373,7 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     const std::vector<const char*> steps { "C", "E", "G", "E" };
     const auto source = m_root.getChildFile ("Four Measures.xml");
     ASSERT_TRUE (source.replaceWithText (QuarterPieces::Document ("Flute", { { tempo, steps }, { {}, steps }, { {}, steps }, { {}, steps } })));
-    juce::File copy;
-    ASSERT_TRUE (Import (source, copy));
+    ASSERT_TRUE (ImportFile (source));
     ASSERT_EQ (Score()->GetNumBars(), 4);
     // The page drawn once and the import's progress window gone: the first
     // right-click lands on the laid-out page.
@@ -446,12 +390,9 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     };
     for (int bar = 0; bar < 4; ++bar)
     {
-        CBar& measure = *Score()->GetBar (bar);
-        const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
         AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
         AnswerModalWith ("the dynamic chooser", marks[bar] + 1);
-        ClickPage (0, { measure.PosToX (measure.ClockToPos (0, true)), staff.PosToY (-10, 0, 0) },
-                   juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; })) << "measure " << bar + 1;
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
@@ -459,14 +400,12 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-dynamics-from-the-menu.png");
 
-    const auto wav = m_root.getChildFile ("Four Measures.wav");
-    ASSERT_TRUE (ExportAudio (wav));
-    const auto sound = EngineExportFixture::ReadWav (wav);
+    const TStereoFile sound = Export (m_root.getChildFile ("Four Measures.wav"));
     ASSERT_GT (sound.sampleRate, 0);
-    const double start = FirstSound (sound.samples, sound.sampleRate);
+    const double start = FirstSound (sound.left, sound.sampleRate);
     ASSERT_GE (start, 0.0);
     // Each measure lasts 2 s; its level from 0.1 s in to its end.
-    const auto level = [&] (int bar) { return LevelsPerSecond (sound.samples, sound.sampleRate, start + 2.0 * bar + 0.1, 1)[0]; };
+    const auto level = [&] (int bar) { return LevelsPerSecond (sound.left, sound.sampleRate, start + 2.0 * bar + 0.1, 1)[0]; };
     const double pp = level (0), p = level (1), f = level (2), ff = level (3);
     std::cout << "pp " << pp << " p " << p << " f " << f << " ff " << ff << " dBFS\n";
     EXPECT_GE (ff - pp, 12.0) << "pp " << pp << ", ff " << ff;

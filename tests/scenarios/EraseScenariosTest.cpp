@@ -31,16 +31,6 @@ namespace
     class EraseScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of a measure at a staff position (half
-        // spaces from the middle line, up positive) of the first track.
-        static juce::Point<int> ClockPoint (int bar, int clock, int staffPos)
-        {
-            CScore& score = *Score();
-            CBar& measure = *score.GetBar (bar);
-            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The notes and rests of voice 0 of a measure of the first track in
         // buffer order: "clock:pitch" for a note, "clock:rest/value index"
         // for a rest (1 whole, 2 half, 3 quarter), joined by spaces.
@@ -70,7 +60,7 @@ namespace
         {
             ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             for (int beat = 0; beat < 4; ++beat)
-                ClickPage (0, ClockPoint (0, beat * 480, beat + 1));
+                ClickPage (0, PagePoint (0, beat * 480, beat + 1));
             ASSERT_EQ (Heads (0), FOUR_QUARTERS);
         }
 
@@ -87,8 +77,8 @@ namespace
                 ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
             }
             ASSERT_EQ (gToolState.m_tool, 0);
-            ClickPage (0, ClockPoint (0, 1800, 8));
-            ClickPage (0, ClockPoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+            ClickPage (0, PagePoint (0, 1800, 8));
+            ClickPage (0, PagePoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
             ASSERT_EQ (Selection().m_firstBar, 0);
             ASSERT_EQ (Selection().m_lastBar, 0);
             ASSERT_GE (Selection().m_numSelected, 4);
@@ -152,7 +142,7 @@ TEST_F (EraseScenariosTest, EraserOnTheSecondBeatLeavesARestThere)
     ASSERT_TRUE (ChooseTool (CMD_ERASER_TOOL));
     const auto before = UndoState();
 
-    ClickPage (0, ClockPoint (0, 480, 2));
+    ClickPage (0, PagePoint (0, 480, 2));
     EXPECT_EQ (Heads (0), "0:72 480:rest/3 960:76 1440:77");
     EXPECT_EQ (UndoState().done, before.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Delete Items");

@@ -14,8 +14,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "render/CArtist.h"
-#include "support/EngineExportFixture.h"
-#include "support/ProgramFixture.h"
+#include "support/ExportScenarioFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 
@@ -25,66 +24,26 @@
 
 namespace
 {
-    // Two measures of 4/4 at 120 beats a minute for strings: a quarter C4,
-    // then a C major chord held through the whole last measure, so that the
-    // chord still sounds when the score ends (at 4 s).
-    constexpr const char* TWO_MEASURES = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
-<score-partwise version="3.1">
-  <part-list>
-    <score-part id="P1">
-      <part-name>Strings</part-name>
-      <score-instrument id="P1-I1"><instrument-name>Strings</instrument-name></score-instrument>
-      <midi-instrument id="P1-I1"><midi-channel>1</midi-channel><midi-program>49</midi-program></midi-instrument>
-    </score-part>
-  </part-list>
-  <part id="P1">
-    <measure number="1">
-      <attributes>
-        <divisions>1</divisions>
-        <key><fifths>0</fifths></key>
-        <time><beats>4</beats><beat-type>4</beat-type></time>
-        <clef><sign>G</sign><line>2</line></clef>
-      </attributes>
-      <direction placement="above">
-        <direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>120</per-minute></metronome></direction-type>
-        <sound tempo="120"/>
-      </direction>
-      <note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>
-      <note><rest/><duration>1</duration><type>quarter</type></note>
-      <note><rest/><duration>2</duration><type>half</type></note>
-    </measure>
-    <measure number="2">
-      <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
-      <note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
-      <note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
-      <note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>
-      <barline location="right"><bar-style>light-heavy</bar-style></barline>
-    </measure>
-  </part>
-</score-partwise>
-)";
-
-    class ExportAudioScenariosTest : public ProgramFixture
+    class ExportAudioScenariosTest : public ExportScenarioFixture
     {
     protected:
-        // File > Import with the file chosen in the chooser; true when the
-        // imported score is the current one.
-        bool Import (const juce::File& source)
+        // Two measures for strings: a quarter C4, then a C major chord held
+        // through the whole last measure, so that the chord still sounds
+        // when the score ends (at 4 s); brought in through File > Import.
+        bool ImportTwoMeasures()
         {
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            RunLoopUntil ([] { return Score() != nullptr; });
-            return Score() != nullptr;
-        }
-
-        // The first channel of a sound file and its rate (0 when unreadable).
-        static std::vector<float> ReadSound (const juce::File& file, double& rate)
-        {
-            auto sound = EngineExportFixture::ReadWav (file);
-            rate = sound.sampleRate;
-            return std::move (sound.samples);
+            const auto source = m_root.getChildFile ("Two Measures.xml");
+            const auto whole = [] (const char* step, int octave, bool inChord) {
+                return juce::String ("<note>") + (inChord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>"
+                       + juce::String (octave) + "</octave></pitch><duration>4</duration><type>whole</type></note>";
+            };
+            return source.replaceWithText (OnePartScore (
+                       "Strings", 49,
+                       { "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
+                         "<note><rest/><duration>1</duration><type>quarter</type></note>"
+                         "<note><rest/><duration>2</duration><type>half</type></note>",
+                         whole ("C", 4, false) + whole ("E", 4, true) + whole ("G", 4, true) + whole ("C", 5, true) }))
+                && ImportFile (source);
         }
 
         // The highest magnitude of a stretch (in seconds) in dBFS, -200 for silence.
@@ -107,68 +66,25 @@ namespace
 // scenario-export-audio.png).
 TEST_F (ExportAudioScenariosTest, AnImportedScoreExportsWithTheLastChordsRelease)
 {
-    const auto source = m_root.getChildFile ("Two Measures.xml");
-    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (ImportTwoMeasures());
     ASSERT_EQ (Score()->GetNumBars(), 2);
     ASSERT_NE (gAudioEngine, nullptr);
 
-    const auto file = m_root.getChildFile ("Two Measures.wav");
-    ASSERT_TRUE (gAudioEngine->StartAudioExport (file));
-    ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 60000))
-        << "the export did not play to the score's end: play state " << gPlayState.load() << ", at measure "
-        << gScorePlayer.GetPlayPosition().bar << " clock " << gScorePlayer.GetPlayPosition().tick;
-    // The program may stop at the end itself; otherwise Stop does.
-    if (gPlayState != 0)
-    {
-        EXPECT_TRUE (Perform (CMD_STOP));
-    }
-    EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, WAIT_LIMIT_MS));
-    EXPECT_FALSE (gAudioExporting.load());
+    const TStereoFile sound = Export (m_root.getChildFile ("Two Measures.wav"));
     EXPECT_FALSE (gAudioEngine->isThreadRunning());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-audio.png");
 
-    double rate = 0.0;
-    const auto sound = ReadSound (file, rate);
+    const double rate = sound.sampleRate;
     ASSERT_GT (rate, 0.0);
-    const double seconds = (double) sound.size() / rate;
+    const double seconds = sound.Seconds();
     EXPECT_GT (seconds, 4.1) << "the score lasts 4 s and the chord's release follows";
     EXPECT_LT (seconds, 4.0 + 1.0 + 5.2) << "at most a lead-in and the tail's 5 s more";
-    EXPECT_GT (PeakDecibels (sound, rate, seconds - 2.5, 1.0), -30.0) << "the chord sounds near the end";
-    EXPECT_LT (PeakDecibels (sound, rate, seconds - 0.010, 0.010), -60.0) << "the file ends on the decayed release";
+    EXPECT_GT (PeakDecibels (sound.left, rate, seconds - 2.5, 1.0), -30.0) << "the chord sounds near the end";
+    EXPECT_LT (PeakDecibels (sound.left, rate, seconds - 0.010, 0.010), -60.0) << "the file ends on the decayed release";
 }
 
 namespace
 {
-    // One measure of 4/4 at 120 beats a minute: a quarter C4 for piano in
-    // the first part; with two parts, a second part (another channel) that
-    // rests throughout.
-    juce::String OneNoteScore (int parts)
-    {
-        juce::String list, music;
-        for (int p = 1; p <= parts; ++p)
-        {
-            const juce::String id = "P" + juce::String (p);
-            list << "    <score-part id=\"" << id << "\"><part-name>Piano " << p << "</part-name>"
-                 << "<score-instrument id=\"" << id << "-I1\"><instrument-name>Piano</instrument-name></score-instrument>"
-                 << "<midi-instrument id=\"" << id << "-I1\"><midi-channel>" << p << "</midi-channel>"
-                 << "<midi-program>1</midi-program></midi-instrument></score-part>\n";
-            music << "  <part id=\"" << id << "\"><measure number=\"1\">"
-                  << "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
-                  << "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
-                  << "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
-                  << "<per-minute>120</per-minute></metronome></direction-type><sound tempo=\"120\"/></direction>"
-                  << (p == 1 ? "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>"
-                               "<note><rest/><duration>3</duration></note>"
-                             : "<note><rest measure=\"yes\"/><duration>4</duration></note>")
-                  << "</measure></part>\n";
-        }
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">\n"
-               "<score-partwise version=\"3.1\">\n  <part-list>\n" + list + "  </part-list>\n" + music + "</score-partwise>\n";
-    }
-
     class ExportAudioLevelScenariosTest : public ExportAudioScenariosTest
     {
     protected:
@@ -177,28 +93,18 @@ namespace
         double ImportAndExportLevel (int parts)
         {
             const auto source = m_root.getChildFile ("One Note " + juce::String (parts) + ".xml");
-            EXPECT_TRUE (source.replaceWithText (OneNoteScore (parts)));
-            if (! Import (source) || Score()->GetNumTracks() != parts)
+            EXPECT_TRUE (source.replaceWithText (PianoPartsScore (parts, 1)));
+            if (! ImportFile (source) || Score()->GetNumTracks() != parts)
                 return -200.0;
 
-            const auto file = m_root.getChildFile ("One Note " + juce::String (parts) + ".wav");
-            EXPECT_TRUE (gAudioEngine->StartAudioExport (file));
-            EXPECT_TRUE (Perform (CMD_PLAY_FROM_START));
-            EXPECT_TRUE (RunLoopUntil ([] { return gScorePlayer.ended.load(); }, 60000));
-            if (gPlayState != 0)
-            {
-                EXPECT_TRUE (Perform (CMD_STOP));
-            }
-            EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0 && ! gAudioExporting.load(); }, WAIT_LIMIT_MS));
-
-            double rate = 0.0;
-            const auto sound = ReadSound (file, rate);
+            const TStereoFile sound = Export (m_root.getChildFile ("One Note " + juce::String (parts) + ".wav"));
+            const double rate = sound.sampleRate;
             if (rate <= 0.0)
                 return -200.0;
             // The whole file's energy, as the level of a half second: the
             // same whatever lead-in the file starts with.
             double sum = 0.0;
-            for (const float sample : sound)
+            for (const float sample : sound.left)
                 sum += (double) sample * sample;
             return sum > 0.0 ? 10.0 * std::log10 (sum / (rate / 2)) : -200.0;
         }
@@ -236,9 +142,7 @@ class ExportAudioDialogScenariosTest : public ExportAudioScenariosTest,
 TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
 {
     const bool lastMeasureSelected = GetParam();
-    const auto source = m_root.getChildFile ("Two Measures.xml");
-    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (ImportTwoMeasures());
     const auto folder = m_root.getChildFile ("Exports");
     gAudioExportFolder = folder.getFullPathName();
     if (lastMeasureSelected)
@@ -291,13 +195,12 @@ TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
     else
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-dialog.png");
 
-    double rate = 0.0;
-    const auto sound = ReadSound (folder.getChildFile ("Two Measures.wav"), rate);
-    ASSERT_GT (rate, 0.0);
-    const double seconds = (double) sound.size() / rate;
+    const TStereoFile sound = ReadBack (folder.getChildFile ("Two Measures.wav"));
+    ASSERT_GT (sound.sampleRate, 0);
+    const double seconds = sound.Seconds();
     EXPECT_GT (seconds, 4.0) << "the score lasts 4 s";
     EXPECT_LT (seconds, 4.0 + 5.2) << "at most the tail's 5 s more";
-    EXPECT_GT (PeakDecibels (sound, rate, 0.0, 0.5), -30.0) << "the first note sounds";
+    EXPECT_GT (PeakDecibels (sound.left, sound.sampleRate, 0.0, 0.5), -30.0) << "the first note sounds";
 }
 
 INSTANTIATE_TEST_SUITE_P (Selections, ExportAudioDialogScenariosTest, ::testing::Values (false, true),
@@ -353,9 +256,7 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
     const auto& failure = GetParam();
     if (failure.format == 2 && GetMp3EncoderPath().isEmpty())
         GTEST_SKIP() << "no MP3 encoder on this machine";
-    const auto source = m_root.getChildFile ("Two Measures.xml");
-    ASSERT_TRUE (source.replaceWithText (TWO_MEASURES));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (ImportTwoMeasures());
     const auto folder = failure.prepare (m_root);
     gAudioExportFolder = folder.getFullPathName();
     const auto extension = failure.format == 2 ? juce::String (".mp3") : juce::String (".wav");

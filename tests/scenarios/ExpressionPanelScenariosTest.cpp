@@ -102,10 +102,7 @@ namespace
         // above the first staff.
         static juce::Point<int> MeasurePoint (int clock, int staffPos)
         {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            const juce::Point<int> at (measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0));
-            return PaintedPagePane (0)->localPointToGlobal (at);
+            return PaintedPagePane (0)->localPointToGlobal (PagePoint (0, clock, staffPos));
         }
     };
 }

@@ -31,40 +31,6 @@ namespace GMPlayerPanRelease
 {
 namespace
 {
-    // Two measures of 4/4 at 120 beats a minute for piano: C4 held through
-    // the first measure (2 s), a rest through the second for its release.
-    constexpr const char* HELD_C4 = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
-<score-partwise version="3.1">
-  <part-list>
-    <score-part id="P1">
-      <part-name>Piano</part-name>
-      <score-instrument id="P1-I1"><instrument-name>Piano</instrument-name></score-instrument>
-      <midi-instrument id="P1-I1"><midi-channel>1</midi-channel><midi-program>1</midi-program></midi-instrument>
-    </score-part>
-  </part-list>
-  <part id="P1">
-    <measure number="1">
-      <attributes>
-        <divisions>1</divisions>
-        <key><fifths>0</fifths></key>
-        <time><beats>4</beats><beat-type>4</beat-type></time>
-        <clef><sign>G</sign><line>2</line></clef>
-      </attributes>
-      <direction placement="above">
-        <direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>120</per-minute></metronome></direction-type>
-        <sound tempo="120"/>
-      </direction>
-      <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>
-    </measure>
-    <measure number="2">
-      <note><rest measure="yes"/><duration>4</duration></note>
-      <barline location="right"><bar-style>light-heavy</bar-style></barline>
-    </measure>
-  </part>
-</score-partwise>
-)";
-
     constexpr int kRate = 44100;
 
     // Levels of 10 ms windows of both channels' power, in dB.
@@ -129,6 +95,14 @@ namespace
 
     class GMPlayerPanReleaseScenariosTest : public ExportScenarioFixture
     {
+    protected:
+        // Two measures for piano: C4 held through the first measure (2 s),
+        // a rest through the second for its release.
+        static juce::String HeldC4()
+        {
+            return OnePartScore ("Piano", 1, { "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>",
+                                               "<note><rest measure=\"yes\"/><duration>4</duration></note>" });
+        }
     };
 }
 
@@ -144,8 +118,8 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
 
     const auto source = m_root.getChildFile ("Held C4.xml");
-    ASSERT_TRUE (source.replaceWithText (HELD_C4));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (source.replaceWithText (HeldC4()));
+    ASSERT_TRUE (ImportFile (source));
     ASSERT_NE (gAudioEngine, nullptr);
 
     // The dry note: the track strip's reverb send set to 0 in the mixer
@@ -205,8 +179,8 @@ TEST_F (GMPlayerPanReleaseScenariosTest, TheToolPanelsPanKnobPansTheExport)
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
 
     const auto source = m_root.getChildFile ("Held C4.xml");
-    ASSERT_TRUE (source.replaceWithText (HELD_C4));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (source.replaceWithText (HeldC4()));
+    ASSERT_TRUE (ImportFile (source));
     if (gMixerTools == nullptr || ! gMixerTools->isShowing())
     {
         ASSERT_TRUE (Perform (CMD_TOOL_PANEL));

@@ -7,9 +7,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "platform/CSilentAudioDevice.h"
-#include "platform/DataFolders.h"
-#include "support/GMSoundsFolder.h"
-#include "support/ProgramFixture.h"
+#include "support/ExportScenarioFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,33 +18,9 @@
 
 namespace
 {
-    class GMPlayerScenariosTest : public ProgramFixture
+    class GMPlayerScenariosTest : public ExportScenarioFixture
     {
     protected:
-        // The set-up's bank as the program's "GM Sounds", before a score's
-        // GM Players are made; false when the set-up has none.
-        static bool LinkTheBank()
-        {
-            const auto bank = TGMSoundsFolder::InstalledBank();
-            if (! bank.existsAsFile())
-                return false;
-            const auto resources = GetSharedDataFolder ("Resources");
-            resources.createDirectory();
-            const auto target = resources.getChildFile ("GM Sounds");
-            target.deleteFile();
-            return bank.createSymbolicLink (target, true);
-        }
-
-        // File > Import of the file, answered in the file chooser.
-        bool Import (const juce::File& source)
-        {
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            RunLoopUntil ([] { return Score() != nullptr; });
-            return Score() != nullptr;
-        }
-
         // Renders the device's blocks for the seconds, the message loop run
         // between them as the program runs it while it plays; the left
         // output of every block.
@@ -107,9 +81,8 @@ TEST_F (GMPlayerScenariosTest, ImportedScorePlaysOnTimeAndUnderFullScale)
     if (! LinkTheBank())
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
 
-    const auto source = m_root.getChildFile ("Quarters and Chord.xml");
-    ASSERT_TRUE (TestEnvironment::DataFolder ("audio").getChildFile ("organ-quarters-and-chord.xml").copyFileTo (source));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (ImportCopy (TestEnvironment::DataFolder ("audio").getChildFile ("organ-quarters-and-chord.xml"),
+                             "Quarters and Chord.xml"));
     ASSERT_EQ (Score()->GetNumBars(), 3);
 
     ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));

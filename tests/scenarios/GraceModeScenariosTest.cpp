@@ -31,15 +31,6 @@ namespace
     class GraceModeScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The notes of voice 0 of measure 0 of the first track, in their
         // order: "clock pitch", or "grace pitch" for a grace note (which
         // takes the clock of the note it stands before).
@@ -91,7 +82,7 @@ TEST_F (GraceModeScenariosTest, TheGraceKeyShowsTheModeAndTheLitCellEndsIt)
     EXPECT_NE (notes.m_selected[CNoteTools::GRACE_CELL], 0) << "the grace cell lights";
     EXPECT_EQ (notes.GetStatusText(), "Grace") << "the status row names the mode";
 
-    ClickPage (0, ClockPoint (480, 1));
+    ClickPage (0, PagePoint (0, 480, 1));
     EXPECT_EQ (Notes(), "grace 72") << "the click entered what the cursor showed";
     RunLoop (50);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-grace-mode-on.png");
@@ -100,14 +91,14 @@ TEST_F (GraceModeScenariosTest, TheGraceKeyShowsTheModeAndTheLitCellEndsIt)
     EXPECT_FALSE (gToolState.m_bGrace);
     EXPECT_EQ (notes.m_selected[CNoteTools::GRACE_CELL], 0);
     EXPECT_EQ (notes.GetStatusText(), "");
-    ClickPage (0, ClockPoint (960, 1));
+    ClickPage (0, PagePoint (0, 960, 1));
     EXPECT_EQ (Notes(), "grace 72, 480 72") << "a plain note, right after the grace";
 
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     RunLoop (20);
     EXPECT_EQ (Notes(), "grace 72");
     EXPECT_FALSE (gToolState.m_bGrace) << "undo leaves the mode as the cell shows it";
-    ClickPage (0, ClockPoint (1440, 1));
+    ClickPage (0, PagePoint (0, 1440, 1));
     EXPECT_EQ (Notes(), "grace 72, 1440 72");
 }
 

@@ -329,11 +329,7 @@ TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
             first = static_cast<CRawNote*> (item);
     ASSERT_NE (first, nullptr);
     CSelect::Of (*Score()).DeselectItems();
-    CBar& measure = *Score()->GetBar (0);
-    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-    const juce::Point<int> head (measure.PosToX (measure.ClockToPos (first->GetClock(), true)),
-                                 staff.PosToY (first->GetPart (0)->m_sPos, 0, 0));
-    ClickPage (0, head);
+    ClickPage (0, PagePoint (0, first->GetClock(), first->GetPart (0)->m_sPos));
     EXPECT_TRUE (first->IsSelected()) << "the press chose the note";
     EXPECT_EQ (info.m_dataType, CGraphicInfo::DATA_VELOCITY);
     EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Velocity");

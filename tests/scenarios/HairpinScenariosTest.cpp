@@ -107,9 +107,7 @@ TEST_F (HairpinScenariosTest, ImportedHairpinsAroundADynamicExportOneRiseAndOneF
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-hairpins.png");
 
     const auto midi = m_root.getChildFile ("Hairpins.mid");
-    AnswerFileChooser (midi);
-    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
-    ASSERT_TRUE (midi.existsAsFile());
+    ASSERT_TRUE (ExportMidi (midi));
     juce::MidiFile file;
     juce::FileInputStream in (midi);
     ASSERT_TRUE (file.readFrom (in));
@@ -166,9 +164,7 @@ TEST_F (HairpinScenariosTest, ImportedHairpinsRiseFromTheLevelInForceAndEndAtThe
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-hairpin-levels.png");
 
     const auto midi = m_root.getChildFile ("Coda.mid");
-    AnswerFileChooser (midi);
-    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
-    ASSERT_TRUE (midi.existsAsFile());
+    ASSERT_TRUE (ExportMidi (midi));
     const auto volumes = Volumes (midi);
     juce::String all;
     for (const auto& [tick, value] : volumes)

@@ -9,6 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/MidiFileNotes.h"
+#include "support/MusicXmlFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -27,27 +28,14 @@ namespace
     protected:
         // File > Import of a real-file case copied into the user's folder;
         // true when the imported score is the current one.
-        bool ImportCase (const char* name)
-        {
-            const auto source = m_root.getChildFile (name);
-            if (! TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name).copyFileTo (source))
-                return false;
-            CScore* before = Score();
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            return RunLoopUntil ([before] { return Score() != nullptr && Score() != before; });
-        }
+        bool ImportCase (const char* name) { return ImportCopy (MusicXmlFixture::RealFileCase (name)); }
 
         // File > Export MIDI File to a file of the user's folder, read back:
         // its note-ons in time order.
         TPairs ExportedNoteOns (const char* name)
         {
             const auto midi = m_root.getChildFile (name);
-            midi.deleteFile();
-            AnswerFileChooser (midi);
-            EXPECT_TRUE (Perform (CMD_EXPORT_MIDI));
-            EXPECT_TRUE (midi.existsAsFile());
+            EXPECT_TRUE (ExportMidi (midi));
             auto notes = MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi));
             std::sort (notes.begin(), notes.end());
             return notes;

@@ -11,7 +11,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
-#include "render/CArtistSwap.h"
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
@@ -31,21 +30,6 @@ namespace
     class ImportedReadingScenariosTest : public ProgramFixture
     {
     protected:
-        // A file of the test data copied under a name of its own and
-        // brought in through File > Import; true when it is the current
-        // score.
-        bool Import (const juce::File& data, const juce::String& name)
-        {
-            const auto source = m_root.getChildFile (name);
-            if (! data.copyFileTo (source))
-                return false;
-            const CScore* const previous = Score();
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            return RunLoopUntil ([previous] { return Score() != nullptr && Score() != previous; });
-        }
-
         // The first page printed to a PDF file, its picture written beside
         // the program to be looked at.
         void KeepPrintedPage (const juce::String& pdfName, const juce::String& pictureName)
@@ -74,8 +58,7 @@ namespace
 // is kept beside the program as import-midmeasure-clefs.png.
 TEST_F (ImportedReadingScenariosTest, ClefChangesStandBeforeTheirNotes)
 {
-    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/midmeasure-clefs.musicxml"),
-                         "Clef Changes.musicxml"));
+    ASSERT_TRUE (ImportCopy (MusicXmlFixture::RealFileCase ("midmeasure-clefs.musicxml"), "Clef Changes.musicxml"));
     ASSERT_EQ (Score()->GetNumLines(), 3);
     KeepPrintedPage ("Clef Changes.pdf", "import-midmeasure-clefs.png");
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-midmeasure-clefs-window.png");
@@ -95,8 +78,7 @@ TEST_F (ImportedReadingScenariosTest, ClefChangesStandBeforeTheirNotes)
 // import-pickup-numbers.png.
 TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
 {
-    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pickup-numbers.musicxml"),
-                         "Pickup.musicxml"));
+    ASSERT_TRUE (ImportCopy (MusicXmlFixture::RealFileCase ("pickup-numbers.musicxml"), "Pickup.musicxml"));
     ASSERT_EQ (Score()->GetNumLines(), 2);
     const auto pdf = m_root.getChildFile ("Pickup.pdf");
     ASSERT_TRUE (PrintToPdf (pdf));
@@ -115,19 +97,11 @@ TEST_F (ImportedReadingScenariosTest, PickupStandsUnnumbered)
 // import-fmf-size.png.
 TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
 {
-    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/other-dynamics-fmf.musicxml"),
-                         "Horn.musicxml"));
+    ASSERT_TRUE (ImportCopy (MusicXmlFixture::RealFileCase ("other-dynamics-fmf.musicxml"), "Horn.musicxml"));
     KeepPrintedPage ("Horn.pdf", "import-fmf-size.png");
     CScore& score = *Score();
     const std::int16_t zoom = score.m_zoom;
-    score.m_zoom = 400;
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    {
-        CRecordingArtist artist;
-        const CArtistSwap recording (artist);
-        page.Draw();
-    }
+    CPage& page = MusicXmlFixture::DrawFirstPageOnce (score, 400);
     CLine& line = *score.GetLine (0);
     line.LinkChain();
     const CStaff& staff = *line.GetStaff (0);
@@ -162,9 +136,9 @@ TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
 // The page is kept beside the program as import-tie-across-a-break.png.
 TEST_F (ImportedReadingScenariosTest, PrintedTieHalfIsAsLongAsOnScreen)
 {
-    const auto file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/tie-across-a-system-break.musicxml");
+    const auto file = MusicXmlFixture::RealFileCase ("tie-across-a-system-break.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
-    ASSERT_TRUE (Import (file, "Cello.musicxml"));
+    ASSERT_TRUE (ImportCopy (file, "Cello.musicxml"));
     CScore& score = *Score();
     ASSERT_EQ (score.GetNumLines(), 2);
 

@@ -32,15 +32,6 @@ namespace
     class LayoutScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // piano's upper staff.
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The notes of voice 0 of the first track in a measure: "clock:pitch".
         static juce::String Notes (int measure)
         {
@@ -69,7 +60,7 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("4"));
     for (const int clock : { 0, 480, 960, 1440 })
-        ClickPage (0, ClockPoint (clock, 1));
+        ClickPage (0, PagePoint (0, clock, 1));
     RunLoop (20);
     const juce::String written = Notes (0);
     ASSERT_EQ (written.upToFirstOccurrenceOf (" ", false, false), "0:72") << written;

@@ -40,15 +40,6 @@ namespace
     class LyricPageScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The syllables of the first verse on the notes of measure 0 of the
         // first track, "-" after a dashed one.
         static juce::StringArray Syllables()
@@ -84,7 +75,7 @@ TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int clock : { 0, 480, 960, 1440 })
-        ClickPage (0, ClockPoint (clock, 1));
+        ClickPage (0, PagePoint (0, clock, 1));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
 
     CToolPanel& tools = *gToolPanelPane;
@@ -144,7 +135,7 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     CScore* first = Score();
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int clock : { 0, 480 })
-        ClickPage (0, ClockPoint (clock, 1));
+        ClickPage (0, PagePoint (0, clock, 1));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CLyricPanel& lyrics = gToolPanelPane->m_lyricPage;
     CTextPanel& texts = gToolPanelPane->m_textPage;
@@ -207,7 +198,7 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     syllable->GetBounds (box);
     ASSERT_FALSE (box.isEmpty());
     // Under the syllable at its note's place: over it the tool would select it.
-    ClickPage (0, { ClockPoint (0, 0).x, box.getBottom() + 20 });
+    ClickPage (0, { PagePoint (0, 0, 0).x, box.getBottom() + 20 });
     ASSERT_TRUE (RunLoopUntil ([&lyrics] { return lyrics.m_fontSection.GetFont().m_size == 20; }))
         << "the page shows " << lyrics.m_fontSection.GetFont().m_size << "; clicked " << box.toString() << ", slot "
         << first->m_context.m_hPos << " for " << syllable->m_slot;

@@ -82,10 +82,8 @@ TEST_F (MasterEffectExportScenariosTest, ASuiteScoreExportsWithTheMasterReverbRi
     if (! LinkTheBank())
         GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
 
-    const auto source = m_root.getChildFile ("21d-Chords-SchubertStabatMater.xml");
-    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite")
-                     .getChildFile ("21d-Chords-SchubertStabatMater.xml").copyFileTo (source));
-    ASSERT_TRUE (Import (source));
+    ASSERT_TRUE (ImportCopy (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite")
+                                 .getChildFile ("21d-Chords-SchubertStabatMater.xml")));
     ASSERT_EQ (Score()->GetNumBars(), 2);
 
     const TStereoFile dry = Export (m_root.getChildFile ("Dry.wav"));

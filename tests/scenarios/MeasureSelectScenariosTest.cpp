@@ -23,14 +23,6 @@ namespace
     class MeasureSelectScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of a measure on a position of the upper staff.
-        static juce::Point<int> ClockPoint (int bar, int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (bar);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The pitches of the upper staff's notes of a measure of the first track.
         static juce::String Pitches (int bar)
         {
@@ -54,8 +46,8 @@ TEST_F (MeasureSelectScenariosTest, ShiftClickExtendsAMeasureSelectedByCtrlDoubl
 
     // A note in each of the first two measures, clicked in with the insert tool.
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickPage (0, ClockPoint (0, 0, 0));
-    ClickPage (0, ClockPoint (1, 0, 2));
+    ClickPage (0, PagePoint (0, 0, 0));
+    ClickPage (0, PagePoint (1, 0, 2));
     ASSERT_EQ (Pitches (0), "71");
     ASSERT_EQ (Pitches (1), "74");
     // The pencil's command again goes back to the selection tool.
@@ -64,12 +56,12 @@ TEST_F (MeasureSelectScenariosTest, ShiftClickExtendsAMeasureSelectedByCtrlDoubl
 
     // A plain click in measure 7 first: the Shift click must not extend
     // from there.
-    ClickPage (0, ClockPoint (6, 0, 7));
+    ClickPage (0, PagePoint (6, 0, 7));
 
     // Measure 1 by Ctrl and a double click, measure 2 added by a Shift click.
-    ClickPage (0, ClockPoint (0, 960, 7), juce::ModifierKeys::ctrlModifier, 2);
+    ClickPage (0, PagePoint (0, 960, 7), juce::ModifierKeys::ctrlModifier, 2);
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "Ctrl and a double click selected nothing";
-    ClickPage (0, ClockPoint (1, 960, 7), juce::ModifierKeys::shiftModifier);
+    ClickPage (0, PagePoint (1, 960, 7), juce::ModifierKeys::shiftModifier);
     CTrkBar* trkBar = nullptr;
     ASSERT_NE (Selection().FindFirstSelectedItem (&trkBar), nullptr);
     EXPECT_EQ (Selection().m_firstBar, 0);
@@ -77,7 +69,7 @@ TEST_F (MeasureSelectScenariosTest, ShiftClickExtendsAMeasureSelectedByCtrlDoubl
 
     // Copied and pasted into measure 5: both measures come.
     ASSERT_TRUE (PressKey ("Ctrl+c"));
-    ClickPage (0, ClockPoint (4, 960, 7));
+    ClickPage (0, PagePoint (4, 960, 7));
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected == 0; }));
     ASSERT_TRUE (PressKey ("Ctrl+v"));
     EXPECT_EQ (Pitches (4), "71");

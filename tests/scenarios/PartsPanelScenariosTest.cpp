@@ -14,6 +14,7 @@
 // A part's page edits are undo steps of their own, so that undoing an
 // older part step neither loses them nor leaves them standing alone.
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
@@ -52,6 +53,40 @@ namespace
             RunLoop (800);
         }
 
+        // The layout panel opened from the menu when it is not showing, its
+        // "Active Parts" tab clicked and, when a row is given, that row of
+        // the parts table (0 the master score, 1 the first part ...).
+        void OpenPartsPage (int row = -1)
+        {
+            if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+                ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing() && gSlidingPanel == nullptr; }))
+                    << "the layout panel";
+            }
+            ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+            ASSERT_TRUE (gPartsPanel != nullptr && gPartsPanel->isShowing()) << "the parts page";
+            if (row >= 0)
+            {
+                ClickRow (row);
+                ASSERT_EQ (gMainScore->m_curPart, row - 1) << "row " << row << " shown";
+            }
+        }
+
+        // A tab of the page of the part shown chosen (0 "Page", 1 "Layout" ...).
+        static void ChoosePartTab (int tab)
+        {
+            gPartsPanel->m_tabs->setCurrentTabIndex (tab);
+            RunLoop (100);
+        }
+
+        // Edit > Undo or Redo, the panel given time to follow.
+        void UndoOrRedo (int command)
+        {
+            ASSERT_TRUE (Perform (command));
+            RunLoop (200);
+        }
+
         // A click on a component as the window system sends it, waited for.
         static void Click (juce::Component& component)
         {
@@ -85,11 +120,8 @@ TEST_F (PartsPanelScenariosTest, AddAnInstrumentToAPartAndUndo)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_EQ (score.CountParts(), 4);
-    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
-    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    ASSERT_NO_FATAL_FAILURE (OpenPartsPage());
     CPartsPanel& panel = *gPartsPanel;
-    ASSERT_TRUE (panel.isShowing());
     EXPECT_EQ (panel.m_table.getNumRows(), 5);
     EXPECT_EQ (CPartsTable::CellText (0, CPartsTable::NAME_COLUMN), "Master Score");
     EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Title Page", "Header", "Footer" }));
@@ -125,8 +157,7 @@ TEST_F (PartsPanelScenariosTest, AddAnInstrumentToAPartAndUndo)
     TestEnvironment::WritePictureBesideProgram (panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f),
                                                 "scenario-parts-panel.png");
 
-    ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (200);
+    ASSERT_NO_FATAL_FAILURE (UndoOrRedo (CMD_UNDO));
     EXPECT_EQ (score.GetPart (1)->numTracks, 1);
     EXPECT_EQ (score.GetPart (1)->GetName(), violinII);
     EXPECT_EQ (panel.m_table.getNumRows(), 5);
@@ -141,12 +172,8 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
-    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
-    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    ASSERT_NO_FATAL_FAILURE (OpenPartsPage (4));
     CPartsPanel& panel = *gPartsPanel;
-    ClickRow (4);
-    ASSERT_EQ (score.m_curPart, 3);
     const CScore* part = gScore;
     ASSERT_NE (part, &score);
     const juce::String cello = CPartsTable::CellText (4, CPartsTable::NAME_COLUMN);
@@ -177,24 +204,18 @@ TEST_F (PartsPanelScenariosTest, PartPageEditsAreUndoSteps)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
-    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
-    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
+    ASSERT_NO_FATAL_FAILURE (OpenPartsPage (2));
     CPartsPanel& panel = *gPartsPanel;
-    ClickRow (2);
-    ASSERT_EQ (score.m_curPart, 1);
     const auto record = [&score] { return PageAndLayout (*score.GetPart (1)); };
     std::vector<decltype (record())> states { record() };
     std::vector<juce::String> names;
 
-    panel.m_tabs->setCurrentTabIndex (1);
-    RunLoop (100);
+    ChoosePartTab (1);
     TypeInto (panel.m_layout.pointSize, "18");
     states.push_back (record());
     names.push_back ("Change Layout");
 
-    panel.m_tabs->setCurrentTabIndex (0);
-    RunLoop (100);
+    ChoosePartTab (0);
     ASSERT_TRUE (panel.m_page.margins[0].isShowing());
     TypeInto (panel.m_page.margins[0], "1.5");
     states.push_back (record());
@@ -225,14 +246,12 @@ TEST_F (PartsPanelScenariosTest, PartPageEditsAreUndoSteps)
     for (std::size_t state = 3; state-- > 0;)
     {
         ASSERT_EQ (UndoState().undoText, "Undo " + (state == 0 ? juce::String ("Change Layout") : names[state]));
-        ASSERT_TRUE (Perform (CMD_UNDO));
-        RunLoop (100);
+        ASSERT_NO_FATAL_FAILURE (UndoOrRedo (CMD_UNDO));
         expectShown (state);
     }
     for (std::size_t state = 1; state <= 3; ++state)
     {
-        ASSERT_TRUE (Perform (CMD_REDO));
-        RunLoop (100);
+        ASSERT_NO_FATAL_FAILURE (UndoOrRedo (CMD_REDO));
         expectShown (state);
     }
 }
@@ -245,11 +264,7 @@ TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
-    ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
-    ClickLayoutTab (CLayoutPanel::PARTS_TAB);
-    ClickRow (2);
-    ASSERT_EQ (score.m_curPart, 1);
+    ASSERT_NO_FATAL_FAILURE (OpenPartsPage (2));
     ASSERT_NE (gScore, &score);
     const auto sound = [] (const CTrack& track) {
         return std::make_tuple (CTrackNames::GetName (track, true), track.m_voices[0].deviceId, track.GetVoicePatch (0));
@@ -305,8 +320,7 @@ TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
 
     for (const int command : { CMD_UNDO, CMD_REDO })
     {
-        ASSERT_TRUE (Perform (command));
-        RunLoop (100);
+        ASSERT_NO_FATAL_FAILURE (UndoOrRedo (command));
         for (int t = 0; t < score.GetNumTracks(); ++t)
             EXPECT_EQ (sound (*score.GetTrack (t)), t == 1 && command == CMD_REDO ? after : before[static_cast<std::size_t> (t)])
                 << "track " << t << " after " << (command == CMD_UNDO ? "Undo" : "Redo");
@@ -323,16 +337,8 @@ TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     const auto openPartLayout = [this] {
-        if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
-        {
-            ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-            RunLoop (600);
-        }
-        ClickLayoutTab (CLayoutPanel::PARTS_TAB);
-        ClickRow (2);
-        ASSERT_EQ (gMainScore->m_curPart, 1);
-        gPartsPanel->m_tabs->setCurrentTabIndex (1);
-        RunLoop (100);
+        ASSERT_NO_FATAL_FAILURE (OpenPartsPage (2));
+        ChoosePartTab (1);
         ASSERT_TRUE (gPartsPanel->m_layout.chordTrack.isShowing());
     };
     ASSERT_NO_FATAL_FAILURE (openPartLayout());

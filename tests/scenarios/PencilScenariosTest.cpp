@@ -44,14 +44,6 @@ namespace
             return *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
         }
 
-        // The pane pixel of a clock of measure 0 on a staff position (half
-        // spaces from the middle line, up positive), moved right by dx.
-        static juce::Point<int> ClockPoint (int clock, int staffPos, int dx = 0)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)) + dx, UpperStaff().PosToY (staffPos, 0, 0) };
-        }
-
         // One staff space of the upper staff in pane pixels.
         static int Space() { return UpperStaff().PosToY (0, 0, 0) - UpperStaff().PosToY (2, 0, 0); }
 
@@ -92,7 +84,7 @@ TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int n = 0; n < 4; ++n)
-        ClickPage (0, ClockPoint (n * 480, n + 1));
+        ClickPage (0, PagePoint (0, n * 480, n + 1));
     const juce::String entered = "0:72 480:74 960:76 1440:77";
     ASSERT_EQ (Notes (0), entered);
     ASSERT_GE (Space(), 4) << "a staff space of a few pixels at the page's zoom";
@@ -123,7 +115,7 @@ TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
     {
         SCOPED_TRACE (c.what);
         const auto before = UndoState();
-        ClickPage (0, ClockPoint (480, c.staffPos, c.dx), c.mods);
+        ClickPage (0, PagePoint (0, 480, c.staffPos) + juce::Point<int> (c.dx, 0), c.mods);
         EXPECT_EQ (Notes (0), juce::String (c.voice0));
         EXPECT_EQ (Notes (1), juce::String (c.voice1));
         EXPECT_EQ (UndoState().done, before.done + c.steps);
@@ -142,7 +134,7 @@ TEST_F (PencilScenariosTest, ClickAtTheTimeOfANote)
 
     // Clear of the head, halfway to E5: a note of its own after D5.
     const auto before = UndoState();
-    ClickPage (0, ClockPoint (720, 6));
+    ClickPage (0, PagePoint (0, 720, 6));
     EXPECT_EQ (Notes (0).upToFirstOccurrenceOf (" 960:", false, false), "0:72 480:74") << Notes (0);
     EXPECT_TRUE (Notes (0).contains ("960:81")) << Notes (0);
     EXPECT_EQ (UndoState().done, before.done + 1);
@@ -163,10 +155,10 @@ TEST_F (PencilScenariosTest, NoteCursorLeavesWithThePointer)
     // The tool panel slides in beside a new score and moves the page.
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     ASSERT_TRUE (RunLoopUntil ([pane] { return XScreen::ReadyForClick (*pane); })) << "the page stands where it was placed";
-    XScreen::MovePointer (pane->localPointToGlobal (ClockPoint (960, 1)));
+    XScreen::MovePointer (pane->localPointToGlobal (PagePoint (0, 960, 1)));
     ASSERT_TRUE (RunLoopUntil ([pane] { return pane->m_cursor.isVisible(); }))
         << "the note cursor over the staff: pane " << pane->getScreenBounds().toString() << ", pointer at "
-        << juce::Desktop::getMousePosition().toString() << ", wanted " << pane->localPointToGlobal (ClockPoint (960, 1)).toString()
+        << juce::Desktop::getMousePosition().toString() << ", wanted " << pane->localPointToGlobal (PagePoint (0, 960, 1)).toString()
         << ", over the pane " << pane->isMouseOver();
 
     const auto outside = pane->getScreenBounds().getTopLeft() - juce::Point<int> (0, 20);
@@ -203,8 +195,8 @@ TEST_F (PencilScenariosTest, ASecondSetsOneHeadOnTheOtherSideOfTheStem)
     {
         // The upper pitch clicked a little above its line or space, clear
         // of the lower head's edge, where a click would take that head.
-        ClickPage (0, ClockPoint (c.clock, c.lower));
-        ClickPage (0, ClockPoint (c.clock, c.upper) - juce::Point<int> (0, Space() / 5));
+        ClickPage (0, PagePoint (0, c.clock, c.lower));
+        ClickPage (0, PagePoint (0, c.clock, c.upper) - juce::Point<int> (0, Space() / 5));
         ASSERT_EQ (Notes (0), juce::String (c.notes)) << c.what;
     }
     RunLoop (50);
@@ -257,8 +249,8 @@ TEST_F (PencilScenariosTest, ANewKeysSignStandsLeftOfASecondsDisplacedHead)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickPage (0, ClockPoint (0, 4));
-    ClickPage (0, ClockPoint (0, 5) - juce::Point<int> (0, Space() / 5));
+    ClickPage (0, PagePoint (0, 0, 4));
+    ClickPage (0, PagePoint (0, 0, 5) - juce::Point<int> (0, Space() / 5));
     ASSERT_EQ (Notes (0), "0:77+79");
 
     constexpr int G_MAJOR_CHOICE = 9;   // the chooser's one sharp

@@ -35,16 +35,6 @@ namespace
     class PlaybackTimingScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of a measure at a staff position of the
-        // first track.
-        static juce::Point<int> TimingClockPoint (int bar, int clock, int staffPos)
-        {
-            CScore& score = *Score();
-            CBar& measure = *score.GetBar (bar);
-            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The notes of voice 0 of the first measure, in buffer order.
         static std::vector<CRawNote*> TimingNotes()
         {
@@ -77,8 +67,8 @@ namespace
         // The measure's notes selected: Ctrl and a double click on it.
         void SelectTheMeasure()
         {
-            ClickPage (0, TimingClockPoint (0, 1800, 8));
-            ClickPage (0, TimingClockPoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+            ClickPage (0, PagePoint (0, 1800, 8));
+            ClickPage (0, PagePoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
         }
     };
 }
@@ -88,7 +78,7 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int beat = 0; beat < 4; ++beat)
-        ClickPage (0, TimingClockPoint (0, beat * 480, beat + 1));
+        ClickPage (0, PagePoint (0, beat * 480, beat + 1));
     ASSERT_EQ (TimingNotes().size(), 4u);
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     SelectTheMeasure();

@@ -136,13 +136,7 @@ namespace
 
         // A place on the first page's upper staff in measure 1, between
         // notes, where the page menu opens.
-        static juce::Point<int> EmptyStaffPoint()
-        {
-            CScore& score = *Score();
-            CBar& measure = *score.GetBar (1);
-            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (960, true)), staff.PosToY (0, 0, 0) };
-        }
+        static juce::Point<int> EmptyStaffPoint() { return PagePoint (1, 960, 0); }
 
         // A right-button press and release on a page, as the window system
         // sends them; the press runs the page's menu.

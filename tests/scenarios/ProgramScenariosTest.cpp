@@ -324,9 +324,7 @@ TEST_F (ProgramScenariosTest, MusicXmlImportSaveReopenExport)
     EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (xml.loadFileAsString()), "");
 
     const auto midi = m_root.getChildFile ("Chords.mid");
-    AnswerFileChooser (midi);
-    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
-    ASSERT_TRUE (midi.existsAsFile());
+    ASSERT_TRUE (ExportMidi (midi));
     juce::MidiFile file;
     juce::FileInputStream in (midi);
     ASSERT_TRUE (file.readFrom (in));

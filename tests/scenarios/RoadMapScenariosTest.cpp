@@ -28,17 +28,7 @@ namespace
     protected:
         // File > Import of a real-file case copied beside the test; true
         // when the imported score is the current one.
-        bool ImportCase (const juce::String& name)
-        {
-            const auto source = m_root.getChildFile (name);
-            if (! TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name).copyFileTo (source))
-                return false;
-            AnswerFileChooser (source);
-            if (! Perform (CMD_IMPORT))
-                return false;
-            RunLoopUntil ([] { return Score() != nullptr; });
-            return Score() != nullptr;
-        }
+        bool ImportCase (const juce::String& name) { return ImportCopy (MusicXmlFixture::RealFileCase (name)); }
     };
 }
 

@@ -49,15 +49,6 @@ namespace
             component.mouseUp (MouseEvents::At (component, at, pressed));
         }
 
-        // The pane pixel of a clock of a measure at a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int bar, int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (bar);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The notes of the upper staff of a measure: "clock:pitch".
         static juce::String Notes (int bar)
         {
@@ -162,7 +153,7 @@ TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothi
 {
     ASSERT_TRUE (ElevenMeasuresInEFlatSixEight());
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickPage (0, ClockPoint (MEASURES - 1, 0, -2));
+    ClickPage (0, PagePoint (MEASURES - 1, 0, -2));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (MEASURES - 1).isNotEmpty(); })) << "the click entered no note";
     ASSERT_EQ (Notes (MEASURES - 1), "0:67") << "G4";
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
@@ -197,8 +188,8 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("8"));
     for (const int clock : { 0, 240, 480, 720, 960, 1200 })
-        ClickPage (0, ClockPoint (0, clock, -2));
-    ClickPage (0, ClockPoint (MEASURES - 1, 0, -2));
+        ClickPage (0, PagePoint (0, clock, -2));
+    ClickPage (0, PagePoint (MEASURES - 1, 0, -2));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (MEASURES - 1).isNotEmpty(); })) << "the click entered no note";
     ASSERT_EQ (Notes (0), "0:67 240:67 480:67 720:67 960:67 1200:67");
     ASSERT_TRUE (SetKeyThroughTheDialog (MEASURES - 2, SHORT_SCORE_D_MAJOR_CHOICE));
@@ -212,10 +203,10 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     ASSERT_EQ (Selection().m_numSelected, 1);
     ASSERT_TRUE (Perform (CMD_SELECT_NONE));
     ASSERT_EQ (Selection().m_numSelected, 0);
-    ClickPage (0, ClockPoint (0, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
+    ClickPage (0, PagePoint (0, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "nothing selected";
     ASSERT_TRUE (PressKey ("Ctrl+c"));
-    ClickPage (0, ClockPoint (6, 0, 6));
+    ClickPage (0, PagePoint (6, 0, 6));
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected == 0; }));
     ASSERT_TRUE (PressKey ("Ctrl+v"));
     RunLoop (100);

@@ -29,16 +29,6 @@ namespace
     class SlurScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of a measure at a staff position of the
-        // first track.
-        static juce::Point<int> SlurClockPoint (int bar, int clock, int staffPos)
-        {
-            CScore& score = *Score();
-            CBar& measure = *score.GetBar (bar);
-            const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The live slurs of the first track's first measure.
         static std::vector<CSlur*> Slurs()
         {
@@ -86,16 +76,16 @@ TEST_F (SlurScenariosTest, SlurOverTheSelectedNotesFromTheNotesMenu)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     for (int beat = 0; beat < 4; ++beat)
-        ClickPage (0, SlurClockPoint (0, beat * 480, beat + 1));
+        ClickPage (0, PagePoint (0, beat * 480, beat + 1));
     ASSERT_EQ (Notes().size(), 4u);
 
     // The selection tool; a click on empty paper lets go of the last note,
     // and Notes > Slur waits for a selection.
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     ASSERT_EQ (gToolState.m_tool, 0);
-    ClickPage (0, SlurClockPoint (0, 1800, 8));
+    ClickPage (0, PagePoint (0, 1800, 8));
     EXPECT_FALSE (IsCommandEnabled (CMD_ADD_SLUR));
-    ClickPage (0, SlurClockPoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+    ClickPage (0, PagePoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
     ASSERT_GE (Selection().m_numSelected, 4);
     const juce::Image selected = PagePicture();
 

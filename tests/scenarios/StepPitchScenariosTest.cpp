@@ -117,15 +117,6 @@ namespace
             }
             return heads.joinIntoString (", ");
         }
-
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
     };
 }
 
@@ -219,7 +210,7 @@ TEST_F (StepPitchScenariosTest, PressesThatNameNoPitchLeaveTheTypedLettersNearTh
     {
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (72);
-        ClickPage (0, ClockPoint (0, press.staffPos));
+        ClickPage (0, PagePoint (0, 0, press.staffPos));
         RunLoop (20);
         ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL)) << press.what;
         ASSERT_TRUE (gStepInputOn) << press.what;
@@ -301,7 +292,7 @@ TEST_F (StepPitchScenariosTest, InAFlatKeyAPressOnTheStaffNamesThePitchInTheKey)
     {
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (60);
-        ClickPage (0, ClockPoint (press.clock, press.staffPos));
+        ClickPage (0, PagePoint (0, press.clock, press.staffPos));
         RunLoop (20);
         EXPECT_EQ (gToolState.m_stepPitch, 80) << press.what;
         EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;

@@ -80,9 +80,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
 
     // "Text > Rehearsal..." from the menu of a right click above the first
     // measure's upper staff: the dialog opens on a new mark.
-    CBar& measure = *Score()->GetBar (0);
-    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-    const juce::Point<int> above (measure.PosToX (measure.ClockToPos (480, true)), staff.PosToY (12, 0, 0));
+    const juce::Point<int> above = PagePoint (0, 480, 12);
     const TFontInfo rehearsalFont = Score()->GetActiveFont (TFontSet::MEASURE + CText::REHEARSAL_TEXT);
     bool madeDone = false;
     int madeHeight = 0;

@@ -99,9 +99,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
 
     // A click above the upper staff of the first measure places "Allegro"
     // on the page.
-    CBar& measure = *Score()->GetBar (0);
-    const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-    const juce::Point<int> above (measure.PosToX (measure.ClockToPos (480, true)), staff.PosToY (10, 0, 0));
+    const juce::Point<int> above = PagePoint (0, 480, 10);
     juce::String shown;
     TypeIntoTextDialog ("Allegro", shown);
     const TUndoState empty = UndoState();

@@ -41,15 +41,6 @@ namespace
     class TextPageScenariosTest : public ProgramFixture
     {
     protected:
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // The tool panel's "Text" tab chosen on its strip, once it has come
         // all the way.
         static testing::AssertionResult OpenTextPage()
@@ -141,7 +132,7 @@ TEST_F (TextPageScenariosTest, AnExpressionOfTheListClickedIntoTheScore)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-text-page-expressions.png");
 
     const TUndoState before = UndoState();
-    ClickPage (0, ClockPoint (480, 12));
+    ClickPage (0, PagePoint (0, 480, 12));
     ASSERT_TRUE (RunLoopUntil ([] { return Expressions().size() == 1; }));
     EXPECT_EQ (Expressions()[0], name);
     EXPECT_EQ (UndoState().done, before.done + 1);
@@ -190,7 +181,7 @@ TEST_F (TextPageScenariosTest, ExpressionsDraggedFromThePageOntoTheScore)
         ASSERT_TRUE (RunLoopUntil ([&c] { return XScreen::ReadyForClick (c.source); }));
 
         const juce::Point<int> from = c.source.localPointToGlobal (c.cell().getCentre());
-        const juce::Point<int> to = PaintedPagePane (0)->localPointToGlobal (ClockPoint (480, 12));
+        const juce::Point<int> to = PaintedPagePane (0)->localPointToGlobal (PagePoint (0, 480, 12));
         const juce::String text = c.text();
         const TUndoState before = UndoState();
         const int count = Expressions().size();
@@ -247,7 +238,7 @@ TEST_F (TextPageScenariosTest, AMeasureTextClickedIntoTheScore)
         return task.ApplyToItem (content);
     };
     const TUndoState before = UndoState();
-    ClickPage (0, ClockPoint (480, 10));
+    ClickPage (0, PagePoint (0, 480, 10));
     ASSERT_TRUE (RunLoopUntil ([] { return ! MeasureTexts().empty(); })) << "the dialog showed \"" << shown << "\"";
     EXPECT_EQ (shown, "");
     ASSERT_EQ (MeasureTexts().size(), 1u);

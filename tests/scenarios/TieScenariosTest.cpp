@@ -96,9 +96,7 @@ namespace
         std::vector<int> ExportedC5Strikes()
         {
             const auto midi = m_root.getChildFile ("Tied.mid");
-            midi.deleteFile();
-            AnswerFileChooser (midi);
-            EXPECT_TRUE (Perform (CMD_EXPORT_MIDI));
+            EXPECT_TRUE (ExportMidi (midi));
             std::vector<int> ticks;
             for (const auto& [tick, pitch] : MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi)))
                 if (pitch == C5)
@@ -132,16 +130,6 @@ namespace
                 found.add (marks.joinIntoString (" "));
             }
             return found;
-        }
-
-        // The pane pixel of a clock of a measure at a staff position (half
-        // spaces from the middle line, up positive) of the top staff.
-        static juce::Point<int> HeadPoint (int measure, int clock, int staffPos)
-        {
-            CScore& score = *Score();
-            CBar& bar = *score.GetBar (measure);
-            const CStaff& staff = *score.GetLine (bar.m_lineIndex)->GetStaff (0);
-            return { bar.PosToX (bar.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
         }
     };
 }
@@ -209,7 +197,7 @@ TEST_F (TieScenariosTest, TieKeyOnTheSecondOfTwoEqualNotesJoinsThem)
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         ASSERT_NE (PaintedPagePane (0), nullptr);
         // C5 is the third space, one step above the middle line.
-        ClickPage (0, HeadPoint (1, 0, 1));
+        ClickPage (0, PagePoint (1, 0, 1));
         ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "the click selected nothing";
         ASSERT_TRUE (PressKey (";"));
         RunLoop (20);

@@ -33,21 +33,6 @@ namespace
     class ToolBoxScenariosTest : public ProgramFixture
     {
     protected:
-        // The upper staff of the piano in measure 0.
-        static const CStaff& UpperStaff()
-        {
-            const CBar& measure = *Score()->GetBar (0);
-            return *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-        }
-
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), UpperStaff().PosToY (staffPos, 0, 0) };
-        }
-
         // The notes and rests of voice 0 of measure 0 of the first track, in
         // time order: "clock rest|pitch value dots [accidental] [tie]".
         static juce::String Items (CScore& score)
@@ -137,28 +122,28 @@ TEST_F (ToolBoxScenariosTest, AMeasureWrittenByKeysAndClicks)
     ASSERT_TRUE (PressKey ("."));
     EXPECT_EQ (gToolState.m_noteCell, 3);
     EXPECT_EQ (gToolState.m_dots, 1);
-    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, PagePoint (0, 0, 1));
 
     ASSERT_TRUE (PressKey ("8"));
     EXPECT_EQ (gToolState.m_noteCell, 4);
     EXPECT_EQ (gToolState.m_dots, 0) << "a new value drops the dot";
-    ClickPage (0, ClockPoint (720, 1));
+    ClickPage (0, PagePoint (0, 720, 1));
 
     ASSERT_TRUE (PressKey ("4"));
     ASSERT_TRUE (PressKey ("r"));
     EXPECT_EQ (gToolState.m_noteCell, 12);
-    ClickPage (0, ClockPoint (960, 0));
+    ClickPage (0, PagePoint (0, 960, 0));
 
     ASSERT_TRUE (PressKey ("r"));
     EXPECT_EQ (gToolState.m_noteCell, 3);
-    ClickPage (0, ClockPoint (1440, -1));
+    ClickPage (0, PagePoint (0, 1440, -1));
     ASSERT_EQ (Selection().m_numSelected, 1) << "the note just entered stays selected";
     ASSERT_TRUE (PressKey ("s"));
     RunLoop (20);
 
     // The first note selected, the tie key ties it to the next one.
     PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, PagePoint (0, 0, 1));
     RunLoop (20);
     ASSERT_EQ (Selection().m_numSelected, 1);
     ASSERT_TRUE (PressKey ("Alt+;"));
@@ -193,7 +178,7 @@ TEST_F (ToolBoxScenariosTest, CellsChosenWithTheMouse)
     EXPECT_EQ (gToolState.m_tool, 1) << "a cell picks the insert tool";
     EXPECT_EQ (gToolState.m_kind, 0);
     EXPECT_EQ (gToolState.m_noteCell, 3);
-    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, PagePoint (0, 0, 1));
     EXPECT_EQ (Items (*Score()).upToFirstOccurrenceOf (",", false, false), "0 72 v3 d0");
 
     ClickCell (notes, 18);
@@ -215,8 +200,7 @@ TEST_F (ToolBoxScenariosTest, CellsChosenWithTheMouse)
     EXPECT_EQ (gToolState.m_code, 0);
 
     const int before = CountItems (1, CLEF_OBJ);
-    CBar& second = *Score()->GetBar (1);
-    ClickPage (0, { second.PosToX (second.ClockToPos (480, true)), UpperStaff().PosToY (0, 0, 0) });
+    ClickPage (0, PagePoint (1, 480, 0));
     EXPECT_EQ (CountItems (1, CLEF_OBJ), before + 1);
 }
 
@@ -231,8 +215,8 @@ TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
     ASSERT_NE (gSymbolPanel, nullptr);
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickPage (0, ClockPoint (0, 1));
-    ClickPage (0, ClockPoint (960, 3));
+    ClickPage (0, PagePoint (0, 0, 1));
+    ClickPage (0, PagePoint (0, 960, 3));
     const auto notes = [] {
         std::vector<const CRawHead*> heads;
         for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
@@ -243,7 +227,7 @@ TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
     ASSERT_EQ (notes().size(), 2u);
 
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
-    ClickPage (0, ClockPoint (1800, 8), juce::ModifierKeys::ctrlModifier, 2);
+    ClickPage (0, PagePoint (0, 1800, 8), juce::ModifierKeys::ctrlModifier, 2);
     ASSERT_GE (Selection().m_numSelected, 2);
 
     CTBContainer* guitar = SectionOf (CToolBox::GUITAR_KIND);

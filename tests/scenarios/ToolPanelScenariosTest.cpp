@@ -44,15 +44,6 @@ namespace
             return testing::AssertionSuccess();
         }
 
-        // The pane pixel of a clock of measure 0 on a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (0);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // A press and release in the middle of a tab of the panel's strip.
         static void ClickTab (CToolPanel& panel, int tab)
         {
@@ -74,8 +65,8 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_EQ (gToolState.m_tool, 1);
-    ClickPage (0, ClockPoint (0, 1));
-    ClickPage (0, ClockPoint (480, 2));
+    ClickPage (0, PagePoint (0, 0, 1));
+    ClickPage (0, PagePoint (0, 480, 2));
     ASSERT_TRUE (ReopenToolPanel());
 
     CToolPanel& panel = *gToolPanelPane;
@@ -145,7 +136,7 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickPage (0, ClockPoint (0, 1));
+    ClickPage (0, PagePoint (0, 0, 1));
     ASSERT_TRUE (Perform (CMD_STEP_INPUT));
     ASSERT_TRUE (gStepInputOn);
     gPrefs.m_stepEnterTypedPitch = true;

@@ -126,15 +126,6 @@ namespace
             return count;
         }
 
-        // The pane pixel of a clock of a measure at a staff position of the
-        // upper staff (half spaces from the middle line, up positive).
-        static juce::Point<int> ClockPoint (int bar, int clock, int staffPos)
-        {
-            CBar& measure = *Score()->GetBar (bar);
-            const CStaff& staff = *Score()->GetLine (measure.m_lineIndex)->GetStaff (0);
-            return { measure.PosToX (measure.ClockToPos (clock, true)), staff.PosToY (staffPos, 0, 0) };
-        }
-
         // A press and release with the left button on a panel's component.
         static void Click (juce::Component& component, juce::Point<int> at)
         {
@@ -204,9 +195,9 @@ namespace
             {
                 ASSERT_TRUE (Perform (CMD_SELECT_NONE));
             }
-            ClickPage (0, ClockPoint (first, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
+            ClickPage (0, PagePoint (first, 1380, 6), juce::ModifierKeys::ctrlModifier, 2);
             if (last != first)
-                ClickPage (0, ClockPoint (last, 1380, 6), juce::ModifierKeys::shiftModifier);
+                ClickPage (0, PagePoint (last, 1380, 6), juce::ModifierKeys::shiftModifier);
             ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "nothing selected";
         }
 
@@ -318,14 +309,14 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // command would go back to the selection tool).
     ASSERT_TRUE (ClickThroughWindow (gTransport->m_insertBtn));
     ASSERT_EQ (gToolState.m_tool, 1);
-    ClickPage (0, ClockPoint (5, 0, -4));
+    ClickPage (0, PagePoint (5, 0, -4));
     ASSERT_TRUE (RunLoopUntil ([] { return Notes (5).isNotEmpty(); })) << "the click entered no note";
     EXPECT_TRUE (PressKey ("Shift+3"));
     EXPECT_EQ (Notes (5), "0:63+67") << "E flat with the G above";
     // Measures 9 to 11 clicked in: B flat, D and G.
-    ClickPage (0, ClockPoint (8, 0, 0));
-    ClickPage (0, ClockPoint (9, 0, 2));
-    ClickPage (0, ClockPoint (10, 0, -2));
+    ClickPage (0, PagePoint (8, 0, 0));
+    ClickPage (0, PagePoint (9, 0, 2));
+    ClickPage (0, PagePoint (10, 0, -2));
     EXPECT_EQ (Notes (8), "0:70");
     EXPECT_EQ (Notes (9), "0:74");
     EXPECT_EQ (Notes (10), "0:67");
@@ -334,7 +325,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     SelectMeasures (0, 1);
     ASSERT_TRUE (IsCommandEnabled (COPY));
     EXPECT_TRUE (PressKey ("Ctrl+c"));
-    ClickPage (0, ClockPoint (6, 0, 6));
+    ClickPage (0, PagePoint (6, 0, 6));
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected == 0; }));
     EXPECT_TRUE (PressKey ("Ctrl+v"));
     EXPECT_EQ (Notes (6), Notes (0));
@@ -369,12 +360,12 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // --- Marks: mf and a crescendo from the dynamics box, a slur, accents. ---
     ASSERT_TRUE (Perform (CMD_OPEN_SYMBOL_TOOLS));
     ASSERT_TRUE (ChooseCell (CToolBox::DYNAMICS_KIND, MF_CELL));
-    ClickPage (0, ClockPoint (0, 0, -10));
+    ClickPage (0, PagePoint (0, 0, -10));
     ASSERT_TRUE (RunLoopUntil ([] { return ! ItemsOf (0, DYNAMIC_OBJ).empty(); })) << "no mf";
     ASSERT_TRUE (ChooseCell (CToolBox::DYNAMICS_KIND, CRESCENDO_CELL));
     // Below the dotted quarter: under the triplet its bracket would be
     // pressed (and selected) instead.
-    ClickPage (0, ClockPoint (1, 480, -10));
+    ClickPage (0, PagePoint (1, 480, -10));
     EXPECT_TRUE (RunLoopUntil ([] { return CountOf (HAIRPIN_OBJ) > 0; })) << "no crescendo";
     SelectMeasures (0, 0);
     ASSERT_TRUE (Perform (ADD_SLUR));
@@ -399,7 +390,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
 
     // --- A chord symbol from the chord page. ---
     ASSERT_TRUE (ClickToolTab (CToolPanel::CHORDS_TAB, tools.m_chordPage));
-    ClickPage (0, ClockPoint (0, 0, 14));
+    ClickPage (0, PagePoint (0, 0, 14));
     ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && ! gTextInputBox->m_bLyric && gTextInputBox->hasKeyboardFocus (true); }));
     for (const char key : { 'E', 'b' })
         PressKey (juce::KeyPress (key, 0, static_cast<juce::juce_wchar> (key)));
@@ -417,7 +408,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
         dialog.m_done.triggerClick();
         marked = true;
     });
-    ClickPage (0, ClockPoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ClickPage (0, PagePoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-marks.png");
@@ -489,8 +480,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
 
     // --- Exported as MIDI: the tied C5 struck once. ---
     const auto midi = m_root.getChildFile ("Morning.mid");
-    AnswerFileChooser (midi);
-    ASSERT_TRUE (Perform (CMD_EXPORT_MIDI));
+    ASSERT_TRUE (ExportMidi (midi));
     std::vector<int> strikes;
     for (const auto& [tick, pitch] : MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (midi)))
         if (pitch == SESSION_C5)

@@ -1,14 +1,24 @@
 #include "support/MusicXmlFixture.h"
 
 #include "app/ProgramGlobals.h"
+#include "audio/CMidiFileWriter.h"
+#include "audio/CScorePlayer.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "render/CArtist.h"
+#include "render/CArtistSwap.h"
 #include "render/InstrumentList.h"
+#include "support/CCaptureMidi.h"
+#include "support/CRecordingArtist.h"
+#include "support/MidiFileNotes.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/TestEnvironment.h"
+
+#include <algorithm>
 
 namespace MusicXmlFixture
 {
@@ -31,8 +41,16 @@ namespace MusicXmlFixture
         m_score = std::make_unique<CScore>();
     }
 
+    // A score a test made current (to lay it out or draw it) is let go of
+    // before it is destroyed.
     void Test::TearDown()
     {
+        gScore = nullptr;
+        if (m_played)
+        {
+            gScorePlayer.Reset();
+            gPlayState = 0;
+        }
         m_score.reset();
         m_fonts.reset();
         ResetProgramGlobals();
@@ -80,6 +98,78 @@ namespace MusicXmlFixture
     juce::File Test::SuiteFile (const juce::String& name)
     {
         return TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile (name);
+    }
+
+    // Checked against the schema first, so that a case file edited by hand
+    // stays a file another program could have written.
+    void Test::ImportCase (const juce::String& name)
+    {
+        const juce::File file = RealFileCase (name);
+        ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "") << name;
+        ASSERT_EQ (Import (file), 0) << name;
+    }
+
+    // The track and its voices switched to play; the interpreter reset at
+    // the end.
+    void Test::PlayFirstTrack (int steps, int startClock, bool sendSetup, const std::function<void (int step)>& afterStep)
+    {
+        m_played = true;
+        gPlayState = 1;
+        CTrack* track = m_score->GetTrack (0);
+        track->m_flags |= CTrack::PLAY;
+        for (auto& voice : track->m_voices)
+            voice.playFlag = 1;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, startClock, 0, false, sendSetup);
+        for (int step = 0; step < steps; ++step)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+            if (afterStep)
+                afterStep (step);
+        }
+        gScorePlayer.Reset();
+    }
+
+    // New note-ons looked for in what the hub kept after each step.
+    TNoteOns Test::PlayedNoteOns (int steps, int startClock)
+    {
+        CCaptureMidi hub;
+        TNoteOns ons;
+        std::size_t seen = 0;
+        PlayFirstTrack (steps, startClock, true, [&] (int step) {
+            for (; seen < hub.sent.size(); ++seen)
+                if ((hub.sent[seen].bytes[0] & 0xF0) == 0x90 && hub.sent[seen].bytes[2] > 0)
+                    ons.emplace_back (step, hub.sent[seen].bytes[1]);
+        });
+        std::sort (ons.begin(), ons.end());
+        return ons;
+    }
+
+    // Read back by the program's own reader of MIDI files.
+    TNoteOns Test::ExportedNoteOns (const juce::String& fileName)
+    {
+        const juce::File target = m_folder.getChildFile (fileName);
+        EXPECT_TRUE (ExportMidiFile (*m_score, target));
+        auto notes = MidiFileNotes::AllNoteOns (MidiFileNotes::ReadTracks (target));
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    }
+
+    juce::File RealFileCase (const juce::String& name)
+    {
+        return TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases").getChildFile (name);
+    }
+
+    CPage& DrawFirstPageOnce (CScore& score, int zoom)
+    {
+        gScore = &score;
+        score.m_zoom = static_cast<std::int16_t> (zoom);
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        CRecordingArtist artist;
+        const CArtistSwap recording (artist);
+        page.Draw();
+        return page;
     }
 
     // Each entry at the highest compression, dated now.

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class CPage;
 struct CBarItem;
 struct CTrkBar;
 
@@ -25,6 +27,9 @@ namespace MusicXmlFixture
     extern juce::StringArray gProgressTexts;
     // The stand-in answers "cancelled" when it is shown this text.
     extern juce::String gCancelAt;
+
+    // Note-ons as (tick or step, pitch), in time order.
+    using TNoteOns = std::vector<std::pair<int, int>>;
 
     class Test : public ::testing::Test
     {
@@ -47,6 +52,20 @@ namespace MusicXmlFixture
         static juce::String Document (const juce::String& partList, const juce::String& parts, const juce::String& header = {});
         // A suite file of the conformance suite.
         static juce::File SuiteFile (const juce::String& name);
+        // A file of the real-file cases, valid against the schema, imported
+        // into m_score; a fatal failure names the file when it is not.
+        void ImportCase (const juce::String& name);
+        // The first track of m_score played by the interpreter from a clock
+        // of the first measure, one clock a step, the start-up messages sent
+        // when asked, into the hub the caller put in place (a CCaptureMidi);
+        // afterStep, when given, is called after each step.
+        void PlayFirstTrack (int steps, int startClock, bool sendSetup, const std::function<void (int step)>& afterStep = {});
+        // The note-ons of velocity above 0 that PlayFirstTrack sends (the
+        // start-up messages sent), each at the step that sent it.
+        TNoteOns PlayedNoteOns (int steps, int startClock = 0);
+        // The note-ons of the MIDI file the export writes of m_score into
+        // the temporary folder under the name, at their ticks.
+        TNoteOns ExportedNoteOns (const juce::String& fileName);
         // The score's first page laid out again and painted at 100 % as a
         // page picture is, for a person to look at; the score is the
         // current one only while it paints.
@@ -57,7 +76,18 @@ namespace MusicXmlFixture
 
     private:
         std::unique_ptr<CFontTestSetup> m_fonts;
+        // The interpreter ran on m_score: it is stopped before the score goes.
+        bool m_played = false;
     };
+
+    // A file of the real-file cases (tests/interchange_data/real-file-cases),
+    // each a small document of its own cut from a file another program wrote.
+    juce::File RealFileCase (const juce::String& name);
+    // The score's first page laid out at a zoom (in percent) and drawn once
+    // through a recording artist, as the pane draws it before a person
+    // looks (drawing places the verse lines under the marks); the score is
+    // made the current one for it and left so.
+    CPage& DrawFirstPageOnce (CScore& score, int zoom);
 
     // Writes a zip archive of the named entries (a compressed MusicXML
     // file's container, or anything else in one).

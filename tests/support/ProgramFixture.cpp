@@ -303,6 +303,35 @@ bool ProgramFixture::OpenScore (const juce::File& file)
     return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gScore->GetFilePath() == file;
 }
 
+// Import... with the chooser answered; the import's progress window runs
+// the loop, so the new score is waited for.
+bool ProgramFixture::ImportFile (const juce::File& source)
+{
+    const CScore* const before = Score();
+    AnswerFileChooser (source);
+
+    if (! Perform (CMD_IMPORT))
+        return false;
+
+    return RunLoopUntil ([before] { return Score() != nullptr && Score() != before; });
+}
+
+// The copy made beside the test's other files under m_root.
+bool ProgramFixture::ImportCopy (const juce::File& data, const juce::String& name)
+{
+    const auto copy = m_root.getChildFile (name.isEmpty() ? data.getFileName() : name);
+    return data.copyFileTo (copy) && ImportFile (copy);
+}
+
+// An older file of the name is removed first, so that only this export
+// can leave one there.
+bool ProgramFixture::ExportMidi (const juce::File& midi)
+{
+    midi.deleteFile();
+    AnswerFileChooser (midi);
+    return Perform (CMD_EXPORT_MIDI) && midi.existsAsFile();
+}
+
 // The command's own flags as its target reports them.
 bool ProgramFixture::IsCommandEnabled (int commandId)
 {

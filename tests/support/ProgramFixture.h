@@ -138,6 +138,16 @@ protected:
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
+    // File > Import through the command manager, the file chooser answered;
+    // true once a score other than the one shown before is the current one.
+    bool ImportFile (const juce::File& source);
+    // A file of the test data copied into the user's folder (under its own
+    // name, or under the name given) and brought in by ImportFile, so that
+    // nothing the import writes beside its file lands in the test data.
+    bool ImportCopy (const juce::File& data, const juce::String& name = {});
+    // File > Export MIDI File to the file, answered in the file chooser;
+    // true when the file was written.
+    bool ExportMidi (const juce::File& midi);
     // Measures > Set Key Signature at the start of a measure of the first
     // track: the dialog's key button, the chooser's key at that index, Done,
     // each clicked through the window's peer. True once the dialog ended.
