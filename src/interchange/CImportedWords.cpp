@@ -144,8 +144,8 @@ std::vector<CImportedWords::TMark> CImportedWords::MarksOf (const CLine& line) c
 
 // Measured with its track-bar current, as the page draws it (a jump sign
 // on the staff it is drawn over). A jump mark counts with its drawn ink:
-// measured by the music font's box, two stacked signs stood more than two
-// spaces apart.
+// measured by the music font's box, which reaches far past a sign, two
+// stacked signs stood six or seven spaces apart.
 juce::Rectangle<int> CImportedWords::BoxOf (const TMark& mark)
 {
     mark.trkBar->LinkChain();

@@ -457,8 +457,8 @@ TEST_F (MusicXmlRoadSignsTest, DashedWordsFollowTheStaffSize)
 // start of measure 1, a coda and "To Coda" at the end of measure 2. Painted
 // alone, one mark's ink ends above the other's (no overlap) and the room
 // between their inks is at most a space and a half, as between other
-// stacked marks; measured by their font boxes, the signs stood more than
-// two spaces apart.
+// stacked marks; measured by their font boxes, the signs stood six or
+// seven spaces apart.
 TEST_F (MusicXmlRoadSignsTest, StackedSignsSitByTheirInk)
 {
     const juce::File file = RoadSignsCase ("jump-signs-stacked.musicxml");
