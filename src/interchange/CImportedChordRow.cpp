@@ -11,7 +11,6 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
-#include "render/FontTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,35 +19,6 @@ namespace
 {
     // A quarter of the staff space, page units; at least one unit.
     int QuarterSpace (const CStaff& staff) { return std::max (1, static_cast<int> (staff.GetSpaceSize (0) / 4.0f)); }
-
-    // The ink of a jump mark's signs where it reaches past the box the
-    // mark gives them (the font's ascent and descent): the outline of the
-    // music font's glyph at the size the mark draws it, on its baseline.
-    juce::Rectangle<int> SignInk (const CTextJumper& jump, const juce::Rectangle<int>& box)
-    {
-        const CStaff* staff = gCurStaff;
-        if (staff == nullptr || gArtist == nullptr)
-            return box;
-        juce::Rectangle<int> ink = box;
-        for (const CTextJumper::TPiece& piece : jump.LayOut())
-        {
-            if (piece.glyph == 0)
-                continue;
-            const float size = staff->Scale (static_cast<float> (jump.m_charFont.m_size), jump.GetStaff());
-            gArtist->PushFont();
-            gArtist->SetMusicFont (size, 0);
-            TFontMetrics metrics;
-            gArtist->GetCharMetrics (metrics, piece.glyph);
-            gArtist->PopFont();
-            juce::GlyphArrangement glyphs;
-            glyphs.addLineOfText (MakeArtistFont (gMusicFont.m_id, size, 0), juce::String::charToString (piece.glyph),
-                                  static_cast<float> (piece.box.getX()), static_cast<float> (piece.box.getY()) + metrics.m_ascent);
-            juce::Path outline;
-            glyphs.createPath (outline);
-            ink = ink.getUnion (outline.getBounds().getSmallestIntegerContainer());
-        }
-        return ink;
-    }
 
     // Whether two boxes, the first grown by the clearance, share area.
     bool Touches (const juce::Rectangle<int>& box, const juce::Rectangle<int>& other, int clearance)
@@ -178,7 +148,7 @@ juce::Rectangle<int> CImportedChordRow::Measure (const TMark& mark)
         mark.item->LinkStaff();
     juce::Rectangle<int> box;
     mark.item->GetBounds (box);
-    return mark.jump ? SignInk (static_cast<const CTextJumper&> (*mark.item), box) : box;
+    return mark.jump ? box.getUnion (static_cast<const CTextJumper&> (*mark.item).GetInkBounds()) : box;
 }
 
 // Words go up by lowering their offset (hundredths of a space, down

@@ -2,6 +2,7 @@
 
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextJumper.h"
 #include "model/items/CChainKeeper.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -142,12 +143,17 @@ std::vector<CImportedWords::TMark> CImportedWords::MarksOf (const CLine& line) c
 }
 
 // Measured with its track-bar current, as the page draws it (a jump sign
-// on the staff it is drawn over).
+// on the staff it is drawn over). A jump mark counts with its drawn ink:
+// measured by the music font's box, which reaches far past a sign, two
+// stacked signs stood six or seven spaces apart.
 juce::Rectangle<int> CImportedWords::BoxOf (const TMark& mark)
 {
     mark.trkBar->LinkChain();
     if (mark.item->m_type == TEXTJUMPER_OBJ)
+    {
         mark.item->LinkStaff();
+        return static_cast<const CTextJumper&> (*mark.item).GetInkBounds();
+    }
     juce::Rectangle<int> box;
     mark.item->GetBounds (box);
     return box;

@@ -323,11 +323,12 @@ TFontInfo CExpression::GetTextFont() const
     return font;
 }
 
-// See the header.
+// See the header. Scaled as words are, through the staff's size: on a
+// small staff the words of a line ("rit. - - -") were a normal staff's.
 void CExpression::SelectTextFont() const
 {
     const TFontInfo font = GetTextFont();
-    gArtist->SetFont (font.m_id, ScaleForView (static_cast<float> (font.m_size), gChainView.zoom, gPrinting), font.m_style, 0);
+    gArtist->SetFont (font.m_id, Scale (static_cast<float> (font.m_size)), font.m_style, 0);
 }
 
 // The slot's x and the staff's top, moved by the offsets.

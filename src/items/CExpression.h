@@ -221,7 +221,8 @@ struct CExpression : CBarItem
     };
 
 private:
-    // The text font (GetTextFont) selected in the artist at the view's zoom.
+    // The text font (GetTextFont) selected in the artist at the view's zoom
+    // and the current staff's size, as words are.
     void SelectTextFont() const;
     // Whether the text is drawn in the groove text font.
     bool UsesGrooveFont() const;

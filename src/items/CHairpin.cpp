@@ -65,11 +65,13 @@ namespace
         return static_cast<int> (CScoreItem::ScaleForView (length, gChainView.zoom, gPrinting));
     }
 
-    // Selects a hairpin's text font at the zoom being drawn (size 0 as 12).
-    void SelectTextFont (const TFontInfo& font)
+    // Selects a hairpin's text font (size 0 as 12) at the zoom being drawn
+    // and the size of the hairpin's staff, as words are: "cresc." before
+    // its dashes stands as tall as the staff's other words.
+    void SelectTextFont (const CHairpin& hairpin, const TFontInfo& font)
     {
         const float size = static_cast<float> (font.m_size != 0 ? font.m_size : DEFAULT_FONT_SIZE);
-        gArtist->SetFont (font.m_id, CScoreItem::ScaleForView (size, gChainView.zoom, gPrinting), font.m_style, 0);
+        gArtist->SetFont (font.m_id, hairpin.Scale (size), font.m_style, 0);
     }
 
     // Whether two points lie within t of each other in both directions.
@@ -297,7 +299,7 @@ CHairpin::TGeometry CHairpin::GetGeometry()
     if (IsText() && gArtist != nullptr)
     {
         gArtist->PushFont();
-        SelectTextFont (m_font);
+        SelectTextFont (*this, m_font);
         const int textEnd = g.startX + gArtist->GetStringWidth (GetText());
         gArtist->PopFont();
         g.endX = m_showDashes != 0 ? std::max (g.endX, textEnd) : textEnd;
@@ -501,7 +503,7 @@ void CHairpin::Ops::DrawBody (CHairpin& self, bool)
     if (self.IsText())
     {
         gArtist->PushFont();
-        SelectTextFont (self.m_font);
+        SelectTextFont (self, self.m_font);
         const juce::String text = self.GetText();
         const int textY = flat ? g.centreY + half / 2 : g.centreY;
         gArtist->TextLeft (static_cast<float> (g.startX), static_cast<float> (textY), text);

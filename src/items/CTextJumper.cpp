@@ -141,6 +141,38 @@ std::vector<CTextJumper::TPiece> CTextJumper::LayOut() const
     return pieces;
 }
 
+// A sign's outline is the music font's glyph at the size DrawBody gives it,
+// on the baseline DrawBody draws it on.
+juce::Rectangle<int> CTextJumper::GetInkBounds() const
+{
+    const CStaff* staff = gCurStaff;
+    juce::Rectangle<int> ink;
+    if (staff == nullptr || gArtist == nullptr)
+        return ink;
+    const float size = staff->Scale (static_cast<float> (m_charFont.m_size), GetStaff());
+    for (const TPiece& piece : LayOut())
+    {
+        juce::Rectangle<int> drawn = piece.box;
+        if (piece.glyph != 0)
+        {
+            gArtist->PushFont();
+            gArtist->SetMusicFont (size, 0);
+            TFontMetrics metrics;
+            gArtist->GetCharMetrics (metrics, piece.glyph);
+            gArtist->PopFont();
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (MakeArtistFont (gMusicFont.m_id, size, 0), juce::String::charToString (piece.glyph),
+                                  static_cast<float> (piece.box.getX()), static_cast<float> (piece.box.getY() + static_cast<int> (metrics.m_ascent)));
+            juce::Path outline;
+            glyphs.createPath (outline);
+            drawn = outline.getBounds().getSmallestIntegerContainer();
+        }
+        if (! drawn.isEmpty())
+            ink = ink.isEmpty() ? drawn : ink.getUnion (drawn);
+    }
+    return ink;
+}
+
 // The runs in the text font and the signs in the music font at charFont's size.
 void CTextJumper::Ops::DrawBody (CTextJumper& self, bool)
 {

@@ -59,6 +59,10 @@ struct CTextJumper : CJumper
     juce::Point<int> GetAnchor() const;
     // The pieces of the text as they are drawn (the artist measures them).
     std::vector<TPiece> LayOut() const;
+    // The page box of what the mark draws: its text runs' boxes and its
+    // signs' outlines, whose ink the music font's ascent and descent (a
+    // sign piece's box) overreach by far. Empty when it draws nothing.
+    juce::Rectangle<int> GetInkBounds() const;
 
     struct Ops : CJumper::Ops
     {

@@ -656,17 +656,18 @@ int CPrArtist::GetCharWidth (std::uint16_t code)
     return TruncP (GetCharWidthF (code));
 }
 
-// The device font's metrics in proportion to the current height.
+// The screen's measures of the current font, and the device's widest
+// advance. Layouts place a text by these (its top, then its baseline an
+// ascent below), so a text prints on the rows where the screen draws it;
+// the device's own ascent, a share of the height, is smaller than the
+// screen's, most of all in the music font, and set the dynamics' letters
+// several spaces higher on paper than on the screen.
 void CPrArtist::GetFontMetrics (TFontMetrics& metrics)
 {
-    const float h = m_fontHeight;
+    CArtist::GetFontMetrics (metrics);
     const TDeviceFontMetrics device = m_pDevice != nullptr ? m_pDevice->GetFontMetrics() : TDeviceFontMetrics {};
-    const float share = device.height > 0.0 ? h / static_cast<float> (device.height) : 0.0f;
-    metrics.m_ascent = static_cast<float> (device.ascent) * share;
-    metrics.m_descent = static_cast<float> (device.descent) * share;
+    const float share = device.height > 0.0 ? m_fontHeight / static_cast<float> (device.height) : 0.0f;
     metrics.m_charWidth = static_cast<float> (device.maxCharWidth) * share;
-    metrics.m_lineHeight = 1.3f * h;
-    metrics.m_leading = metrics.m_lineHeight - (metrics.m_ascent + metrics.m_descent);
 }
 
 // The device width of the character in page units.

@@ -30,7 +30,8 @@
 // 1.35 s (FitTextWidth measures at 1.3 s); bars have no minimum thickness
 // and no opacity change; text is rotated where the screen mirrors it;
 // dashed slurs are parallel one-unit strokes; dotted lines use dots of 2t;
-// selection handles are never drawn.
+// selection handles are never drawn. A font's ascent, descent and line
+// height are the screen's (texts are placed by them), widths the device's.
 class CPrArtist : public CArtist
 {
 public:

@@ -9,6 +9,7 @@
 #include "items/CJumper.h"
 #include "items/COttava.h"
 #include "items/CText.h"
+#include "items/CTextJumper.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -69,9 +70,7 @@ namespace
             std::vector<TInk> inks;
             for (CBarItem* item : items)
             {
-                TInk ink { item->m_type == TEXTJUMPER_OBJ ? juce::String (static_cast<CJumper&> (*item).m_kind == CJumper::SEGNO ? "segno" : "coda")
-                                                          : static_cast<CText&> (*item).GetText(),
-                           item, {} };
+                TInk ink { item->m_type == TEXTJUMPER_OBJ ? JumpName (static_cast<CTextJumper&> (*item)) : static_cast<CText&> (*item).GetText(), item, {} };
                 ink.left = std::numeric_limits<int>::max();
                 for (const auto pixel : painter.Paint (trkBar, *item))
                 {
@@ -81,6 +80,16 @@ namespace
                 inks.push_back (std::move (ink));
             }
             return inks;
+        }
+
+        // A jump mark by its kind: "segno", "coda", or its words.
+        static juce::String JumpName (const CTextJumper& jump)
+        {
+            if (jump.m_kind == CJumper::SEGNO)
+                return "segno";
+            if (jump.m_kind == CJumper::CODA)
+                return "coda";
+            return jump.GetText();
         }
 
         // The x of a clock's notes in a measure of the first track.
@@ -359,4 +368,127 @@ TEST_F (MusicXmlRoadSignsTest, WordsWithDashesDrawTheirLineToTheStop)
     gScore = nullptr;
     ASSERT_EQ (Import (WriteFile ("dashed-again.musicxml", text)), 0);
     EXPECT_EQ (linesOf (*m_score), before);
+}
+
+// On a staff the file's scaling makes smaller than the normal one (5.6 mm
+// a staff height: 19 points), a "rit." with dashes and a plain "rit." of
+// the same font and size, painted alone at 400 %: the dashed one's words
+// stand as tall as the plain words (within a pixel, or 2 %), both
+// following the staff's size, where the dashed one kept the normal staff's
+// size and stood a quarter taller. A "cresc." with dashes (a crescendo's
+// text) on that staff and on the 21-point staff of a file without scaling:
+// its heights stand as the staves' sizes (within 3 %), where they were one.
+TEST_F (MusicXmlRoadSignsTest, DashedWordsFollowTheStaffSize)
+{
+    const juce::File file = RoadSignsCase ("dashed-words-on-a-small-staff.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_EQ (Import (file), 0);
+    LayOutFirstPage();
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-dashed-words-small-staff.png");
+
+    // The score's first page laid out at 400 %; the rows an item of it
+    // covers when painted alone.
+    const auto layOutLarge = [this] {
+        gScore = m_score.get();
+        m_score->m_zoom = 400;
+        m_score->GetPage (0)->Relayout();
+    };
+    const auto height = [this] (CTrkBar& trkBar, CBarItem& item) {
+        CItemInk painter ({ 0, 0, m_score->GetPageWidth(), m_score->GetPageHeight() });
+        int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+        for (const auto pixel : painter.Paint (trkBar, item))
+        {
+            top = std::min (top, pixel.y);
+            bottom = std::max (bottom, pixel.y);
+        }
+        return bottom >= top ? bottom - top + 1 : 0;
+    };
+    // The first staff's size and the ink height of the crescendo's text
+    // (its dashes run at the words' middle) of a measure.
+    const auto crescendo = [this, &height] (int bar) {
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, bar);
+        const auto hairpins = MusicXmlFixture::Items (trkBar, HAIRPIN_OBJ);
+        EXPECT_EQ (hairpins.size(), 1u);
+        return std::make_pair (m_score->GetLine (0)->GetStaff (0)->GetPointSize(), hairpins.empty() ? 0 : height (trkBar, *hairpins.front()));
+    };
+
+    layOutLarge();
+    const CStaff& staff = *m_score->GetLine (0)->GetStaff (0);
+    ASSERT_LT (staff.GetPointSize(), CStaff::NORMAL_POINT_SIZE);
+    CTrkBar& first = *m_score->GetTrkBar (0, 0);
+    CTrkBar& third = *m_score->GetTrkBar (0, 2);
+    const auto dashed = MusicXmlFixture::Items (first, EXPRESSION_OBJ);
+    const auto plain = MusicXmlFixture::Items (third, TEXT_OBJ);
+    ASSERT_EQ (dashed.size(), 1u);
+    ASSERT_EQ (plain.size(), 1u);
+    ASSERT_EQ (static_cast<CExpression&> (*dashed.front()).GetLineType(), CExpression::LINE_DASHED);
+    // The dashes run at the words' middle, inside the rows of their letters.
+    const int withDashes = height (first, *dashed.front());
+    const int words = height (third, *plain.front());
+    ASSERT_GT (words, 0);
+    EXPECT_LE (std::abs (withDashes - words), std::max (1.0, 0.02 * words)) << "dashed \"rit.\" " << withDashes << " pixels tall, plain " << words;
+    const auto small = crescendo (3);
+
+    gScore = nullptr;
+    ASSERT_EQ (Import (RoadSignsCase ("cresc-with-dashes.musicxml")), 0);
+    layOutLarge();
+    const auto larger = crescendo (0);
+    ASSERT_GT (small.first, 0);
+    ASSERT_GT (larger.first, small.first);
+    ASSERT_GT (larger.second, 0);
+    const double sizes = static_cast<double> (small.first) / larger.first;
+    const double heights = static_cast<double> (small.second) / larger.second;
+    EXPECT_NEAR (heights, sizes, 0.03) << "\"cresc.\" " << small.second << " pixels tall on the " << small.first << "-point staff, " << larger.second << " on the "
+                                       << larger.first << "-point one";
+}
+
+// Two signs at one point, stacked over the staff: a segno and a coda at the
+// start of measure 1, a coda and "To Coda" at the end of measure 2. Painted
+// alone, one mark's ink ends above the other's (no overlap) and the room
+// between their inks is at most a space and a half, as between other
+// stacked marks; measured by their font boxes, the signs stood six or
+// seven spaces apart.
+TEST_F (MusicXmlRoadSignsTest, StackedSignsSitByTheirInk)
+{
+    const juce::File file = RoadSignsCase ("jump-signs-stacked.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_TRUE (CInstalledFonts::HasMusicFont());
+    ASSERT_EQ (Import (file), 0);
+    LayOutFirstPage();
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-stacked-signs.png");
+    LayOutFirstPage();
+    const double space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+
+    const struct
+    {
+        int bar;
+        const char* one;
+        const char* other;
+    } cases[] = {
+        { 0, "segno", "coda" },
+        { 1, "coda", "To Coda" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.one) + " and " + c.other + " of measure " + juce::String (c.bar + 1));
+        const std::vector<TInk> marks = MarksOf (c.bar);
+        // A mark's first and last inked rows.
+        const auto rows = [&marks] (const juce::String& what) {
+            std::pair<int, int> found { std::numeric_limits<int>::max(), std::numeric_limits<int>::min() };
+            for (const TInk& ink : marks)
+                if (ink.what == what)
+                    for (const auto& pixel : ink.pixels)
+                        found = { std::min (found.first, pixel.second), std::max (found.second, pixel.second) };
+            return found;
+        };
+        const auto one = rows (c.one);
+        const auto other = rows (c.other);
+        ASSERT_LE (one.first, one.second) << "no ink of the " << c.one;
+        ASSERT_LE (other.first, other.second) << "no ink of the " << c.other;
+        const auto& upper = one.first < other.first ? one : other;
+        const auto& lower = one.first < other.first ? other : one;
+        const double gap = (lower.first - upper.second - 1) / space;
+        EXPECT_GT (gap, 0.0) << "the inks share rows " << lower.first << " to " << upper.second;
+        EXPECT_LE (gap, 1.5) << "spaces between the inks";
+    }
 }

@@ -293,7 +293,8 @@ TEST_F (CPrArtistTest, OperationsFollowThePrinterRules)
 }
 
 // Measuring goes through the device and comes back in page units:
-// truncated widths, and metrics in proportion to the font's height.
+// truncated widths; the font's ascent, descent and line height are the
+// screen's, by which texts are placed (the device's own are smaller).
 TEST_F (CPrArtistTest, MeasuresInPageUnits)
 {
     gPrintArtist.SetFont (0, 10.0f, 0, 0);
@@ -302,10 +303,13 @@ TEST_F (CPrArtistTest, MeasuresInPageUnits)
     EXPECT_EQ (gPrintArtist.GetCharWidth ('a'), 6);
     EXPECT_FLOAT_EQ (gPrintArtist.GetCharWidthF ('a'), 6.75f);
 
-    TFontMetrics metrics;
+    TFontMetrics metrics, screen;
     gPrintArtist.GetFontMetrics (metrics);
-    EXPECT_FLOAT_EQ (metrics.m_ascent, 8.0f);
-    EXPECT_FLOAT_EQ (metrics.m_descent, 2.0f);
-    EXPECT_FLOAT_EQ (metrics.m_lineHeight, 13.0f);
-    EXPECT_FLOAT_EQ (metrics.m_leading, 3.0f);
+    CArtist screenArtist;
+    screenArtist.SetFont (0, 10.0f, 0, 0);
+    screenArtist.GetFontMetrics (screen);
+    EXPECT_FLOAT_EQ (metrics.m_ascent, screen.m_ascent);
+    EXPECT_FLOAT_EQ (metrics.m_descent, screen.m_descent);
+    EXPECT_FLOAT_EQ (metrics.m_lineHeight, screen.m_lineHeight);
+    EXPECT_FLOAT_EQ (metrics.m_leading, screen.m_leading);
 }

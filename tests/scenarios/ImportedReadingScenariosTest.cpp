@@ -39,6 +39,77 @@ namespace
             EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 100), pictureName));
         }
 
+        // A page picture read as a player looks at it: the rows of its
+        // first staff's five lines and the marks under that staff (to ten
+        // spaces under its bottom line), each the box of a run of inked
+        // columns, left to right; runs that hang from the bottom line (the
+        // clef's tail, a mark printed into the staff) are left out.
+        struct TMarksUnderTheStaff
+        {
+            std::vector<int> lines;
+            double space = 0.0;
+            std::vector<juce::Rectangle<int>> marks;
+        };
+        static TMarksUnderTheStaff ReadMarksUnderTheStaff (const juce::Image& page)
+        {
+            TMarksUnderTheStaff read;
+            const auto dark = [&page] (int x, int y) { return page.getPixelAt (x, y).getBrightness() < 0.6f; };
+            for (int y = 0; y < page.getHeight() && read.lines.size() < 6; ++y)
+            {
+                int count = 0;
+                for (int x = 0; x < page.getWidth(); ++x)
+                    count += dark (x, y) ? 1 : 0;
+                const bool line = count > page.getWidth() / 3;
+                if (line && (read.lines.empty() || y > read.lines.back() + 1))
+                    read.lines.push_back (y);
+                else if (line)
+                    read.lines.back() = y;
+            }
+            if (read.lines.size() < 5)
+                return read;
+            read.lines.resize (5);
+            read.space = (read.lines[4] - read.lines[0]) / 4.0;
+            const int top = read.lines[4] + 1;
+            const int bottom = std::min (page.getHeight(), read.lines[4] + static_cast<int> (10.0 * read.space));
+            // Letters of one mark stand closer than a space and a half.
+            const int apart = std::max (2, static_cast<int> (1.5 * read.space));
+            std::vector<juce::Rectangle<int>> runs;
+            int lastInked = -apart - 1;
+            for (int x = 0; x < page.getWidth(); ++x)
+                for (int y = top; y < bottom; ++y)
+                    if (dark (x, y))
+                    {
+                        if (runs.empty() || x - lastInked > apart)
+                            runs.emplace_back (x, y, 1, 1);
+                        runs.back() = runs.back().getUnion ({ x, y, 1, 1 });
+                        lastInked = x;
+                    }
+            for (const auto& run : runs)
+                if (run.getY() > top)
+                    read.marks.push_back (run);
+            return read;
+        }
+
+        // The shown score's first page painted at 200 % by the screen's
+        // artist as the window paints it, without the window's selection
+        // and page frame (as a page picture is exported).
+        static juce::Image PaintedFirstPage()
+        {
+            CScore& score = *Score();
+            const std::int16_t zoom = score.m_zoom;
+            score.m_zoom = 200;
+            CPage& page = *score.GetPage (0);
+            page.Relayout();
+            juce::Image picture;
+            {
+                const juce::ScopedValueSetter<bool> exporting (gExportingImage, true);
+                picture = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&page] { page.Draw(); });
+            }
+            score.m_zoom = zoom;
+            page.Relayout();
+            return picture;
+        }
+
         // The shown score's first page drawn as the window draws it, through
         // an artist that answers the real advances of clefs and heads; each
         // system's staff rows of its first track read left to right.
@@ -125,6 +196,55 @@ TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
     const int letters = heights[static_cast<int> (TEXT_OBJ)];
     const int mark = heights[static_cast<int> (DYNAMIC_OBJ)];
     EXPECT_LE (std::abs (letters - mark), std::max (1.0, 0.02 * mark)) << "fmf " << letters << " pixels tall, mf " << mark;
+}
+
+// A horn's "fmf" written as the dynamics' letters under its first note, an
+// mf at beat 3 and italic "dolce" words under the staff in measure 2,
+// imported through File > Import, shown and printed through File > Print:
+// on the printed page (200 dots an inch) as in the window, the three stand
+// under the staff, the fmf's letters on the mf's row (their feet within
+// half a space), and each mark's ink lies as many spaces under the
+// staff's bottom line on paper as on the screen (within a quarter of a
+// space). The fmf printed inside the staff, over its note. The pages are
+// kept beside the program as import-dynamic-letters-printed.png and
+// import-dynamic-letters-window.png.
+TEST_F (ImportedReadingScenariosTest, DynamicLettersPrintWhereTheScreenShowsThem)
+{
+    const auto file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/printed-dynamic-letters.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_TRUE (Import (file, "Horn letters.musicxml"));
+    TestEnvironment::WritePictureBesideProgram (PagePicture (0), "import-dynamic-letters-window.png");
+    const juce::Image window = PaintedFirstPage();
+    ASSERT_TRUE (window.isValid());
+    const auto pdf = m_root.getChildFile ("Horn letters.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const juce::Image printed = PdfTools::PagePicture (pdf, 1, 200);
+    ASSERT_TRUE (printed.isValid());
+    TestEnvironment::WritePictureBesideProgram (printed, "import-dynamic-letters-printed.png");
+
+    const TMarksUnderTheStaff onScreen = ReadMarksUnderTheStaff (window);
+    const TMarksUnderTheStaff onPaper = ReadMarksUnderTheStaff (printed);
+    ASSERT_EQ (onScreen.lines.size(), 5u);
+    ASSERT_EQ (onPaper.lines.size(), 5u);
+    const juce::StringArray names { "fmf", "mf", "dolce" };
+    const auto describe = [] (const TMarksUnderTheStaff& read) {
+        juce::String text = "lines at " + juce::String (read.lines.front()) + " to " + juce::String (read.lines.back()) + ", marks";
+        for (const auto& mark : read.marks)
+            text << " (" << mark.toString() << ")";
+        return text;
+    };
+    ASSERT_EQ (onScreen.marks.size(), 3u) << "on the screen: " << describe (onScreen);
+    ASSERT_EQ (onPaper.marks.size(), 3u) << "on paper, the fmf under the staff, the mf and dolce: " << describe (onPaper);
+    // Spaces under the bottom line.
+    const auto under = [] (const TMarksUnderTheStaff& read, int y) { return (y - read.lines[4]) / read.space; };
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        EXPECT_NEAR (under (onPaper, onPaper.marks[(std::size_t) i].getY()), under (onScreen, onScreen.marks[(std::size_t) i].getY()), 0.25) << "its top";
+        EXPECT_NEAR (under (onPaper, onPaper.marks[(std::size_t) i].getBottom()), under (onScreen, onScreen.marks[(std::size_t) i].getBottom()), 0.25) << "its foot";
+    }
+    EXPECT_NEAR (under (onPaper, onPaper.marks[0].getBottom()), under (onPaper, onPaper.marks[1].getBottom()), 0.5) << "fmf's foot against the mf's, printed; "
+                                                                                                                        << describe (onPaper) << "; on the screen " << describe (onScreen);
 }
 
 // A cello's F2 tied over a system break, imported through File > Import and

@@ -7,11 +7,16 @@
 #include "items/CHairpin.h"
 #include "items/CJumper.h"
 #include "items/CPedal.h"
+#include "items/CTextJumper.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "render/CMeasureGraphics.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlFixture.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
@@ -299,4 +304,59 @@ TEST_F (RoadMapScenariosTest, DashedWordsAndSignsAtTheirBeats)
         }
     ASSERT_FALSE (segno.isEmpty() || coda.isEmpty());
     EXPECT_GE (coda.getX(), segno.getRight()) << "segno " << segno.toString() << ", coda " << coda.toString();
+}
+
+// A cello's "rit." with dashes and a plain "rit." of the same font on a
+// staff the file's scaling makes small, brought in through File > Import
+// and printed: the two words print as tall as each other (their boxes
+// within 3 %), where the dashed one kept the normal staff's size. Then a
+// flute's segno and coda at one point, stacked over the staff: as the
+// window draws them, one sign's ink stands over the other's, at most a
+// space and a half above it and never into it. The printed pages are kept
+// beside the program as import-dashed-words-small-staff.png and
+// import-stacked-signs.png.
+TEST_F (RoadMapScenariosTest, DashedWordsAndStackedSignsKeepTheirSizes)
+{
+    ASSERT_TRUE (ImportCase ("dashed-words-on-a-small-staff.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 4; });
+    ASSERT_EQ (Score()->GetNumBars(), 4);
+    const auto pdf = m_root.getChildFile ("dashed-small.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-dashed-words-small-staff.png");
+    std::vector<double> heights;
+    for (const auto& word : PdfTools::Words (pdf, 1))
+        if (word.text == "rit.")
+            heights.push_back (word.box.getHeight());
+    ASSERT_EQ (heights.size(), 2u) << PdfTools::PageText (pdf, 1);
+    EXPECT_NEAR (heights[0], heights[1], 0.03 * std::max (heights[0], heights[1])) << "the two \"rit.\" printed " << heights[0] << " and " << heights[1] << " points tall";
+
+    ASSERT_TRUE (ImportCase ("jump-signs-stacked.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 3 && Score()->GetTrkBar (0, 0)->GetItems() != nullptr; });
+    ASSERT_EQ (Score()->GetNumBars(), 3);
+    const auto signsPdf = m_root.getChildFile ("stacked-signs.pdf");
+    ASSERT_TRUE (PrintToPdf (signsPdf));
+    const auto signsPicture = PdfTools::PagePicture (signsPdf, 1, 100);
+    if (signsPicture.isValid())
+        TestEnvironment::WritePictureBesideProgram (signsPicture, "import-stacked-signs.png");
+    CRecordingArtist artist;
+    artist.RecordPage (*Score(), 0, false);
+    const auto signs = DrawnGlyphBoxes::Boxes (artist, { CTextJumper::SEGNO_GLYPH, CTextJumper::CODA_GLYPH });
+    ASSERT_GE (signs.size(), 2u);
+    // The first measure's two: the first segno and the coda drawn left of
+    // the second measure.
+    const auto segno = std::find_if (signs.begin(), signs.end(), [] (const auto& s) { return s.code == CTextJumper::SEGNO_GLYPH; });
+    ASSERT_NE (segno, signs.end());
+    const auto coda = std::min_element (signs.begin(), signs.end(), [] (const auto& a, const auto& b) {
+        return (a.code == CTextJumper::CODA_GLYPH ? a.box.getX() : 1e9f) < (b.code == CTextJumper::CODA_GLYPH ? b.box.getX() : 1e9f);
+    });
+    ASSERT_EQ (coda->code, CTextJumper::CODA_GLYPH);
+    CScore& score = *Score();
+    const double space = score.GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    const auto& upper = segno->box.getY() < coda->box.getY() ? segno->box : coda->box;
+    const auto& lower = segno->box.getY() < coda->box.getY() ? coda->box : segno->box;
+    const double gap = (lower.getY() - upper.getBottom()) / space;
+    EXPECT_GT (gap, 0.0) << DrawnGlyphBoxes::Describe (*segno) << " " << DrawnGlyphBoxes::Describe (*coda);
+    EXPECT_LE (gap, 1.5) << DrawnGlyphBoxes::Describe (*segno) << " " << DrawnGlyphBoxes::Describe (*coda);
 }
