@@ -380,7 +380,7 @@ TEST_F (MusicXmlRoadSignsTest, WordsWithDashesDrawTheirLineToTheStop)
 // its heights stand as the staves' sizes (within 3 %), where they were one.
 TEST_F (MusicXmlRoadSignsTest, DashedWordsFollowTheStaffSize)
 {
-    const juce::File file = RoadSignsCase ("dashed-words-on-a-small-staff.musicxml");
+    const juce::File file = MusicXmlFixture::RealFileCase ("dashed-words-on-a-small-staff.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_EQ (Import (file), 0);
     LayOutFirstPage();
@@ -430,7 +430,7 @@ TEST_F (MusicXmlRoadSignsTest, DashedWordsFollowTheStaffSize)
     const auto small = crescendo (3);
 
     gScore = nullptr;
-    ASSERT_EQ (Import (RoadSignsCase ("cresc-with-dashes.musicxml")), 0);
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("cresc-with-dashes.musicxml")), 0);
     layOutLarge();
     const auto larger = crescendo (0);
     ASSERT_GT (small.first, 0);
@@ -450,7 +450,7 @@ TEST_F (MusicXmlRoadSignsTest, DashedWordsFollowTheStaffSize)
 // seven spaces apart.
 TEST_F (MusicXmlRoadSignsTest, StackedSignsSitByTheirInk)
 {
-    const juce::File file = RoadSignsCase ("jump-signs-stacked.musicxml");
+    const juce::File file = MusicXmlFixture::RealFileCase ("jump-signs-stacked.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
     ASSERT_TRUE (CInstalledFonts::HasMusicFont());
     ASSERT_EQ (Import (file), 0);

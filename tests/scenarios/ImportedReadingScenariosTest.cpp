@@ -210,9 +210,9 @@ TEST_F (ImportedReadingScenariosTest, DynamicLettersMatchTheMarks)
 // import-dynamic-letters-window.png.
 TEST_F (ImportedReadingScenariosTest, DynamicLettersPrintWhereTheScreenShowsThem)
 {
-    const auto file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/printed-dynamic-letters.musicxml");
+    const auto file = MusicXmlFixture::RealFileCase ("printed-dynamic-letters.musicxml");
     ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
-    ASSERT_TRUE (Import (file, "Horn letters.musicxml"));
+    ASSERT_TRUE (ImportCopy (file, "Horn letters.musicxml"));
     TestEnvironment::WritePictureBesideProgram (PagePicture (0), "import-dynamic-letters-window.png");
     const juce::Image window = PaintedFirstPage();
     ASSERT_TRUE (window.isValid());
