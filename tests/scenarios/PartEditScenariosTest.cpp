@@ -10,8 +10,13 @@
 // score, and Undo and Redo walk it between the exact states before and
 // after the edit. Nothing is filed on the part's own list, which Edit > Undo
 // never reaches.
+// File > Save As while a part is shown saves the document, the main score:
+// it is no longer marked changed, and closing it asks nothing.
 
+#include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "commands/OpenScores.h"
+#include "files/ScoreFileOpen.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -170,4 +175,35 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         RunLoop (100);
         ASSERT_EQ (Digest (*Score()), before) << "back to the base for the next command";
     }
+}
+
+TEST_F (PartEditScenariosTest, SaveAsWhileAPartIsShownSavesTheDocument)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Flute and Piano"));
+    CScore& main = *Score();
+    ASSERT_TRUE (NoteToolEntry::Enter (main, 0, 0, { 0, 3, 0 }));
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    ASSERT_TRUE (Perform (CMD_FLIP_DIRECTION));
+    ASSERT_TRUE (main.m_bModified) << "the flip changed the document";
+    main.SetCurPosition (1, -1, 0, -1);
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+
+    const auto file = m_root.getChildFile ("Duet.stvx");
+    AnswerFileChooser (file);
+    ASSERT_TRUE (Perform (CMD_SAVE_AS));
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (main.m_bModified) << "the document was saved";
+    EXPECT_EQ (main.GetFilePath(), file);
+    EXPECT_TRUE (PartShown()) << "the part stays shown";
+    EXPECT_TRUE (gMainWindow->getName().contains ("Duet - ")) << gMainWindow->getName();
+    CScore saved;
+    ASSERT_EQ (LoadScoreFile (saved, file), ERROR_NONE);
+    EXPECT_EQ (saved.GetNumTracks(), 2) << "the whole score, not the part";
+
+    // No question is queued: one would be dismissed and fail the test.
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    ASSERT_TRUE (Perform (CMD_CLOSE));
+    EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
 }
