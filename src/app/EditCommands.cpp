@@ -52,8 +52,10 @@ namespace
                     || steps[id - CMD_NUDGE_LEFT]);
         }
 
+        // While a part is shown, its own selection is what is copied.
         if (id == EDIT_COPY)
-            return context.hasScore && context.IsStill() && context.scoreSelectedItems > 0;
+            return context.hasMainScore && context.IsStill()
+                && (context.scoreIsPart ? context.scoreSelectedItems : context.selectedItems) > 0;
 
         switch (id)
         {

@@ -26,6 +26,7 @@
 #include "notation/CRawNote.h"
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
+#include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,13 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         ASSERT_TRUE (PartShown());
         ASSERT_TRUE (Perform (CMD_SELECT_ALL));
         ASSERT_GT (CSelect::Of (*Score()).m_numSelected, 0);
+        if (row.command == CMD_FLIP_DIRECTION)
+        {
+            ASSERT_TRUE (OpenMenuByKey ("Alt+n", 5));
+            RunLoop (200);
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-notes-menu.png");
+            CloseMenus();
+        }
         ASSERT_EQ (IsCommandEnabled (row.command), row.exactOnPart);
         if (! row.exactOnPart)
             continue;
@@ -169,6 +177,8 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         RunLoop (100);
         ASSERT_TRUE (PartShown());
         EXPECT_EQ (Digest (*Score()), after) << "Redo";
+        if (row.command == CMD_SYSTEM_BREAK)
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-system-break.png");
         ASSERT_NO_FATAL_FAILURE (ExpectPartAgrees (after, "after Redo"));
 
         ASSERT_TRUE (Perform (CMD_UNDO));
