@@ -11,10 +11,16 @@ namespace
     // "Match Hairpin Values" acts on selected hairpins only.
     constexpr int MATCH_HAIRPIN_VALUES = 0x2175;
 
-    // Main score, still, no part score: the ground of most Edit commands.
+    // "Copy" takes the shown score's selection and edits nothing.
+    constexpr int EDIT_COPY = 0x2111;
+
+    // Main score shown and still: the ground of the Edit commands that edit.
+    // An edit of a part score's copy of the music would stay in that copy,
+    // which the next showing of the part builds again from the main score,
+    // and would never reach the list Edit > Undo works on.
     bool CanEditMain (const TCommandContext& context)
     {
-        return context.hasMainScore && context.IsStill() && ! context.mainIsPart;
+        return context.hasMainScore && context.IsStill() && ! context.mainIsPart && ! context.scoreIsPart;
     }
 
     // Whether the command may run now.
@@ -36,13 +42,20 @@ namespace
             return full;
 
         // A nudge moves the selected items; with none (or while pitches
-        // are redone) it steps to the neighbouring note, where there is one.
+        // are redone, or on a part, whose notes are the main score's) it
+        // steps to the neighbouring note, where there is one.
         if (id >= CMD_NUDGE_LEFT && id <= CMD_NUDGE_DOWN)
         {
             const bool steps[] = { context.notePrevious, context.noteNext, context.noteAbove, context.noteBelow };
             return context.hasMainScore && context.IsStill()
-                && ((context.scoreSelectedItems > 0 && ! context.redoPitches) || steps[id - CMD_NUDGE_LEFT]);
+                && ((context.scoreSelectedItems > 0 && ! context.redoPitches && ! context.scoreIsPart)
+                    || steps[id - CMD_NUDGE_LEFT]);
         }
+
+        // While a part is shown, its own selection is what is copied.
+        if (id == EDIT_COPY)
+            return context.hasMainScore && context.IsStill()
+                && (context.scoreIsPart ? context.scoreSelectedItems : context.selectedItems) > 0;
 
         switch (id)
         {

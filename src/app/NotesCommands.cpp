@@ -11,6 +11,10 @@ void DescribeNotesCommand (int id, const TCommandContext& context, const juce::S
         return;
 
     const bool selected = context.hasScore && context.IsStill() && context.scoreSelectedItems > 0;
+    // A part score's notes are a copy of the main score's, built again at
+    // each showing: an edit of them would be lost there and could not be
+    // undone from the main score's list, so the Notes edits wait for the
+    // full score.
     const bool noteEdit = selected && ! context.scoreIsPart;
 
     if (id >= CMD_CHANNEL_DEFAULT && id <= CMD_CHANNEL_LAST)
@@ -35,9 +39,6 @@ void DescribeNotesCommand (int id, const TCommandContext& context, const juce::S
     {
         case CMD_COMPOSER_TOOLS:
             info.setActive (noteEdit && context.scoreSelectedNotes >= 2);
-            break;
-        case CMD_FLIP_DIRECTION:
-            info.setActive (selected);
             break;
         case CMD_REDO_PITCHES:
             info.setActive (noteEdit);

@@ -89,9 +89,9 @@ void DescribeTracksCommand (int id, const TCommandContext& context, const juce::
                     || (id == CMD_ALL_TRACKS && context.hasScore && ! context.anyTrackHidden));
 }
 
-// Measure edits need a main score, layout commands take a part too; the
-// break items tick the current measure's break; the Breaks title is never
-// a command.
+// Measure edits need a main score, the break and measure-number commands
+// take a part too; the break items tick the current measure's break; the
+// Breaks title is never a command.
 void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                               juce::ApplicationCommandInfo& info)
 {
@@ -108,19 +108,26 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             // Only the title of the Breaks sub-menu: nothing to perform.
             info.setActive (false);
             break;
-        case CMD_INCREASE_MEASURES:
+        // The breaks and measure numbers of a part are kept in the main
+        // score, their steps filed on its list.
         case CMD_MAKE_SYSTEM:
         case CMD_SYSTEM_BREAK:
         case CMD_PAGE_BREAK:
-        case CMD_LOCK_MEASURES:
-        case CMD_UNLOCK_MEASURES:
         case CMD_MEASURE_NUMBERS:
             info.setActive (layout);
+            break;
+        // Measures moved between systems and locked spacing would stay in
+        // a part's own copy, which its next showing builds again: these
+        // wait for the full score.
+        case CMD_INCREASE_MEASURES:
+        case CMD_LOCK_MEASURES:
+        case CMD_UNLOCK_MEASURES:
+            info.setActive (edit);
             break;
         case CMD_DECREASE_MEASURES:
             // The last system gives its last measure to a new system; a
             // system of one measure has none to give.
-            info.setActive (layout && ! (context.hasSystem && context.systemBars <= 1));
+            info.setActive (edit && ! (context.hasSystem && context.systemBars <= 1));
             break;
         // The linear view shows one system: nothing to split or combine.
         case CMD_COMBINE_SYSTEMS:
@@ -135,7 +142,8 @@ void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce
             info.setActive (edit && context.rebarHasWork);
             break;
         case CMD_HIDE_REDUNDANT_RESTS:
-            info.setActive (context.hasScore && context.IsStill() && (edit || context.selectedTrackCount > 0));
+            info.setActive (context.hasScore && context.IsStill() && ! context.scoreIsPart
+                            && (edit || context.selectedTrackCount > 0));
             break;
         default:
             info.setActive (edit);

@@ -1367,15 +1367,7 @@ int CAudioEngine::CreatePluginNode (int listIndex)
     if (instance == nullptr)
         return -1;
 
-    auto node = std::make_unique<CPluginNode> (std::move (instance));
-    if (type.pluginFormatName == "VST3")
-        for (int controller = 0; controller < 127; ++controller)
-        {
-            int parameter = -1;
-            node->getMidiControllerParameter (0, 0, controller, parameter);
-        }
-
-    return AddNode (std::move (node), 0);
+    return AddNode (CPluginNode::Host (std::move (instance)), 0);
 }
 
 // The description of the node's plug-in made again, as a score file's node

@@ -51,6 +51,23 @@ juce::AudioProcessor::BusesProperties CPluginNode::BusesOf (const juce::AudioPro
     return buses;
 }
 
+// The controllers are asked for one by one, as the framework's VST3 host
+// reads the mapping on its first request.
+std::unique_ptr<CPluginNode> CPluginNode::Host (std::unique_ptr<juce::AudioPluginInstance> plugin)
+{
+    if (plugin == nullptr)
+        return nullptr;
+    const bool vst3 = plugin->getPluginDescription().pluginFormatName == "VST3";
+    auto node = std::make_unique<CPluginNode> (std::move (plugin));
+    if (vst3)
+        for (int controller = 0; controller < 127; ++controller)
+        {
+            int parameter = -1;
+            node->getMidiControllerParameter (0, 0, controller, parameter);
+        }
+    return node;
+}
+
 // Mirrors the instance's buses and rate, and reads its event buses.
 CPluginNode::CPluginNode (std::unique_ptr<juce::AudioPluginInstance> plugin)
     : juce::AudioPluginInstance (BusesOf (*plugin)), m_plugin (std::move (plugin))

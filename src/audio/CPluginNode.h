@@ -22,6 +22,11 @@ public:
     explicit CPluginNode (std::unique_ptr<juce::AudioPluginInstance> plugin);
     ~CPluginNode() override;
 
+    // The node an outside plug-in is hosted in, whether made from the known
+    // list or read back from a score file; a VST3 instance's MIDI mapping
+    // is read once here.
+    static std::unique_ptr<CPluginNode> Host (std::unique_ptr<juce::AudioPluginInstance> plugin);
+
     // The hosted instance.
     juce::AudioPluginInstance& GetPlugin() const { return *m_plugin; }
 

@@ -1,6 +1,7 @@
 #include "audio/CPluginNodeState.h"
 
 #include "audio/CAudioEngine.h"
+#include "audio/CPluginNode.h"
 #include "audio/InternalPluginFormat.h"
 #include "model/items/CXmlAttr.h"
 #include "platform/CSafeXmlReader.h"
@@ -89,8 +90,15 @@ int CPluginNodeState::CreateNodeFromXml (const juce::XmlElement& filter)
             Graph()->m_gmPlayerNode[gmIndex] = savedId;
     }
 
-    auto* processor = instance.get();
-    const int nodeId = m_engine.AddNode (std::move (instance), savedId);
+    // An outside plug-in is hosted in the node that takes the tracks' MIDI,
+    // as it was when the file was written; a built-in processor is its own.
+    std::unique_ptr<juce::AudioProcessor> made;
+    if (description.pluginFormatName == InternalPluginFormat::FORMAT_NAME)
+        made = std::move (instance);
+    else
+        made = CPluginNode::Host (std::move (instance));
+    auto* processor = made.get();
+    const int nodeId = m_engine.AddNode (std::move (made), savedId);
 
     if (nodeId <= 0)
     {

@@ -70,7 +70,13 @@ void RunCommandTask (CCruise* task, int id, int parameter)
         return;
 
     RecordLastCommand (id, parameter);
-    task->GetScore()->DoTask (task);
+    CScore& score = *task->GetScore();
+    CScore& main = *score.GetMainScore();
+    const CScoreTask* lastFiled = main.GetLastTask();
+    score.DoTask (task);
+    // The part score the task ran on goes here: nothing of it is used after.
+    if (&score != &main && main.GetLastTask() != lastFiled && main.m_curPart >= 0)
+        main.ShowPart (main.m_curPart, false);
     RepaintEditViews();
 }
 

@@ -90,7 +90,9 @@ CCruise* BeginCommandTask (const juce::String& className, const juce::String& na
 
 // The common tail: the id recorded as the last command with its received
 // parameter (unless the id is 0x2152), the task run by its score, then the
-// side views repainted. Nothing for a null task.
+// side views repainted. Nothing for a null task. A task run on a part that
+// filed its step on the main score's list shows the part again, built from
+// what the main score now holds, as Undo and Redo of that step do.
 void RunCommandTask (CCruise* task, int id, int parameter);
 
 // A row's whole path for a received id and parameter (need, begin, flags,

@@ -9,6 +9,7 @@
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
+#include "model/score/TPart.h"
 #include "model/score/TPrinterSettings.h"
 #include "notation/PageFurniture.h"
 #include "platform/DataFolders.h"
@@ -264,46 +265,72 @@ void RevertScore()
         gScore->SetZoomValue (zoom);
 }
 
-// In place, or through the chooser; the write's result is the answer.
+namespace
+{
+    // In place, or through the chooser; the write's result is the answer.
+    bool SaveScoreFileAs (CScore& score, bool askName)
+    {
+        juce::File path = WithNativeExtension (score.GetFilePath());
+        const bool asking = askName || path == juce::File();
+
+        if (asking)
+        {
+            juce::File start = path;
+            if (start == juce::File())
+            {
+                const juce::File folder = GetScoresFolder ({});
+                const juce::String name = score.GetDocumentName (-1);
+                start = name.isNotEmpty() ? folder.getChildFile (name) : folder;
+            }
+
+            path = ChooseFile (TRANS ("Save Score As"), juce::String ("*") + NATIVE_EXTENSION, start, true);
+            if (path == juce::File())
+                return false;
+        }
+
+        const juce::File target = path.withFileExtension (NATIVE_EXTENSION);
+
+        // A failed write leaves the score's file, the recent files and its
+        // changed flag as they were, so that nothing goes on as if it were saved.
+        if (! WriteInPageView (score, target))
+            return false;
+
+        PutFirstInRecentFiles (target);
+
+        if (asking)
+        {
+            score.SetFilePath (target);
+            UpdateWindowTitle();
+        }
+        return true;
+    }
+}
+
+// The main score is the document: a part score shown in its place is built
+// from it and is not what Save and the close question are about.
 bool SaveScoreAs (bool askName)
 {
     if (gScore == nullptr)
         return false;
-
-    CScore& score = *gScore;
-    juce::File path = WithNativeExtension (score.GetFilePath());
-    const bool asking = askName || path == juce::File();
-
-    if (asking)
-    {
-        juce::File start = path;
-        if (start == juce::File())
-        {
-            const juce::File folder = GetScoresFolder ({});
-            const juce::String name = score.GetDocumentName (-1);
-            start = name.isNotEmpty() ? folder.getChildFile (name) : folder;
-        }
-
-        path = ChooseFile (TRANS ("Save Score As"), juce::String ("*") + NATIVE_EXTENSION, start, true);
-        if (path == juce::File())
-            return false;
-    }
-
-    const juce::File target = path.withFileExtension (NATIVE_EXTENSION);
-
-    // A failed write leaves the score's file, the recent files and its
-    // changed flag as they were, so that nothing goes on as if it were saved.
-    if (! WriteInPageView (score, target))
+    CScore& main = *gScore->GetMainScore();
+    if (! SaveScoreFileAs (main, askName))
         return false;
-
-    PutFirstInRecentFiles (target);
-
-    if (asking)
-    {
-        score.SetFilePath (target);
-        UpdateWindowTitle();
-    }
+    // A part shown carries the document's name in its own.
+    if (gScore != &main)
+        if (const TPart* part = gScore->FindPart())
+        {
+            gScore->SetDocumentName (main.GetDocumentName (-1) + " - " + part->GetName());
+            UpdateWindowTitle();
+        }
     return true;
+}
+
+// Always asks for the name.
+bool SaveShownScoreAs()
+{
+    if (gScore == nullptr)
+        return false;
+    return SaveScoreFileAs (*gScore, true);
 }
 
 // Directly, or through "Import MIDI or MusicXML File".

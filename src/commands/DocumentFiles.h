@@ -45,11 +45,16 @@ bool LoadScore();
 // list. Nothing when neither exists.
 void RevertScore();
 
-// Save (askName false) and Save As... (true): a score with a file is saved
+// Save (askName false) and Save As... (true) of the document: the main
+// score, also while one of its parts is shown. A score with a file is saved
 // in place without asking; otherwise "Save Score As" asks. The file is
 // always written as ".stvx", in page view. True only when it was written: a
 // failed write keeps the score's file, the recent files and its changed flag.
 bool SaveScoreAs (bool askName);
+// "Save part": the shown score (a part score while one is shown) under a
+// name "Save Score As" asks for, as a score of its own; the document and
+// its changed flag stay as they are.
+bool SaveShownScoreAs();
 
 // Import: the file (or one chosen under "Import MIDI or MusicXML File" in
 // "ImportInputFolder" when the path is empty) opened as a new document.

@@ -114,6 +114,7 @@ namespace
     }
 
     // A held key extends the running nudge task; a first press begins one.
+    // On a part, whose notes are the main score's, the keys only step.
     void Nudge (int id, int parameter)
     {
         if (gScore == nullptr)
@@ -121,7 +122,7 @@ namespace
 
         CScore& score = *gScore;
 
-        if (CSelect::Of (score).m_numSelected == 0 || gRedoPitches)
+        if (CSelect::Of (score).m_numSelected == 0 || gRedoPitches || score.IsPartScore())
         {
             score.HitRawHead (id == EDIT_MENU_NUDGE_RIGHT || id == EDIT_MENU_NUDGE_DOWN, id == EDIT_MENU_NUDGE_UP || id == EDIT_MENU_NUDGE_DOWN,
                               gRedoPitches ? 1 : 0);

@@ -3,6 +3,7 @@
 #include "commands/TExtractContext.h"
 #include "items/CExpression.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CLineBreak.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -478,11 +479,13 @@ bool CopyPartTrackBars (int source, int partTrack)
             {
                 if (item->m_type == LINEBREAK_OBJ)
                 {
-                    const auto* bytes = reinterpret_cast<const std::uint8_t*> (item);
-                    if (item->m_length >= BAR_ITEM_HEADER_SIZE + 2)
+                    // The kind and the made system's measure count, as the
+                    // part's break was stored in the main score.
+                    if (item->m_length >= CLineBreak::RECORD_LENGTH)
                     {
-                        part.GetBar (i)->m_lineBreak = bytes[BAR_ITEM_HEADER_SIZE];
-                        part.GetBar (i)->m_makeSystem = bytes[BAR_ITEM_HEADER_SIZE + 1];
+                        const auto& stored = static_cast<const CLineBreak&> (*item);
+                        part.GetBar (i)->m_lineBreak = static_cast<std::uint8_t> (std::clamp (stored.m_breakType, 0, 255));
+                        part.GetBar (i)->m_makeSystem = static_cast<std::uint8_t> (std::clamp<int> (stored.m_numBars, 0, 255));
                     }
                 }
                 else if (item->GetAlterId() == 0)

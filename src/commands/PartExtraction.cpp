@@ -455,9 +455,11 @@ bool ExtractPart (int index)
                 score.GetLine (l)->SetBracket (PART_BRACKET, 0, score.GetLine (l)->m_numStaves - 1, true);
         }
 
+        // The part's own breaks are forced, as they were when made on the
+        // part: a break after the first measure of a system holds too.
         TBarsPerSystem layout;
         part->GetBarsPerSystem (layout);
-        score.ReflowBars (false, false, 0, &layout);
+        score.ReflowBars (false, true, 0, &layout);
         CopyPartStaffSpacing();
 
         for (int i = 0; i < score.GetNumBars(); ++i)

@@ -132,6 +132,14 @@ void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceReco
             port = FIRST_AUDIO_PORT + track.m_voices[0].pluginIndex;
         for (TTrackVoice& voice : track.m_voices)
             voice.deviceId = port;
+        // A plug-in port names the plug-in, not the track's instance of it:
+        // the instance is the node the track's bus plays, read back with the
+        // graph at its saved id.
+        if (oldPort >= FIRST_PLUGIN_PORT && oldPort < FIRST_AUDIO_PORT)
+        {
+            const int device = track.GetDeviceId();
+            track.SetVoicePluginIndexes (device >= FIRST_PLUGIN_PORT ? device - FIRST_PLUGIN_PORT : -1);
+        }
         for (int v = 0; v < CTrack::NUM_VOICES; ++v)
         {
             int library = track.m_voices[v].libraryIndex;

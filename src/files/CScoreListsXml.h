@@ -38,7 +38,8 @@ public:
     // The records of "Devices", with each port looked up on this machine.
     static std::vector<TDeviceRecord> ReadDevices (const juce::XmlElement& root);
     // Points the tracks' voices at the devices found (unless a preview is
-    // open and only when records were read).
+    // open and only when records were read); a track on a plug-in takes
+    // the node its bus plays as its instance.
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
 
     // "Video", only when a film is loaded: its "path" and "volume".

@@ -177,16 +177,29 @@ TEST (BlockCommandsTest, StatesFollowTheProgram)
               c.scoreSelectedItems = 3;
               c.selectedTrackCount = 1;
           },
-          { CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES, CMD_MAKE_SYSTEM, CMD_SYSTEM_BREAK,
-            CMD_PAGE_BREAK, CMD_LOCK_MEASURES, CMD_UNLOCK_MEASURES, CMD_MEASURE_NUMBERS, CMD_HIDE_REDUNDANT_RESTS,
-            CMD_FLIP_DIRECTION },
+          // The breaks and measure numbers, kept in the main score; what
+          // would edit the part's own copy waits for the full score.
+          { CMD_MAKE_SYSTEM, CMD_SYSTEM_BREAK, CMD_PAGE_BREAK, CMD_MEASURE_NUMBERS },
           [] {
               auto ids = RegisteredIds (0x2300, 0x23FF);
               for (const int id : std::initializer_list<int> { 0x2400, 0x2401, 0x2402, 0x2403, CMD_BREAKS, CMD_COMBINE_SYSTEMS, CMD_SPLIT_SYSTEM, 0x2420,
-                                    0x2425, 0x2430, 0x2431, 0x2433, 0x2500, 0x2520, CMD_CHANNEL_DEFAULT })
+                                    0x2425, 0x2430, 0x2431, 0x2433, 0x2500, 0x2520, CMD_CHANNEL_DEFAULT,
+                                    CMD_INCREASE_MEASURES, CMD_DECREASE_MEASURES, CMD_LOCK_MEASURES, CMD_UNLOCK_MEASURES,
+                                    CMD_HIDE_REDUNDANT_RESTS, CMD_FLIP_DIRECTION })
                   ids.push_back (id);
               return ids;
           }(),
+          {}, {} },
+        { "a part shown with notes selected and the clipboard full: copied from, never edited",
+          [] (TCommandContext& c) {
+              c.scoreIsPart = true;
+              c.scoreSelectedItems = 3;
+              c.selectedItems = 3;
+              c.clipboardHasData = true;
+          },
+          { 0x2111 },
+          { 0x2110, CMD_PASTE, 0x2113, 0x2114, CMD_MERGE, CMD_PASTE_AS_CUE, CMD_PASTE_SPECIAL, CMD_NUDGE_LEFT, 0x2191, 0x2192,
+            CMD_NUDGE_DOWN },
           {}, {} },
         { "a score of one page keeps it", [] (TCommandContext& c) { c.scorePages = 1; },
           { 0x2200, 0x2202 }, { CMD_DELETE_PAGE }, {}, {} },

@@ -1,11 +1,13 @@
 // The score's processor graph in its file: what "AudioEngine" holds and in
-// which order, a save and load that keeps node ids and connections, which
-// plug-ins a file may have made, and files that ask for too much.
+// which order, a save and load that keeps node ids and connections (an
+// outside plug-in read back hosted in the node that takes the tracks' MIDI),
+// which plug-ins a file may have made, and files that ask for too much.
 
 #include "app/ProgramGlobals.h"
 #include "audio/AudioGraphFile.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CPluginNode.h"
 #include "audio/ScoreGraphs.h"
 #include "files/CScoreXml.h"
 #include "model/items/CTrack.h"
@@ -126,6 +128,15 @@ namespace
     class AudioGraphFileTest : public testing::Test
     {
     protected:
+        // The test plug-in a node plays, inside the node that hosts it.
+        static CTextStatePlugin* Hosted (int nodeId)
+        {
+            juce::AudioProcessor* processor = gAudioEngine->GetNodeProcessor (nodeId);
+            if (auto* node = dynamic_cast<CPluginNode*> (processor))
+                processor = &node->GetPlugin();
+            return dynamic_cast<CTextStatePlugin*> (processor);
+        }
+
         void SetUp() override
         {
             ResetProgramGlobals();
@@ -213,7 +224,8 @@ TEST_F (AudioGraphFileTest, ASavedGraphComesBackWithItsNodeIdsAndConnections)
         EXPECT_TRUE (ids.count (id)) << id;
     for (const auto& connection : Connections (Graph()))
         EXPECT_TRUE (kept.count (connection)) << std::get<0> (connection) << " " << std::get<2> (connection);
-    auto* loaded = dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (pluginNode));
+    EXPECT_NE (dynamic_cast<CMidiReceiver*> (Engine().GetNodeProcessor (pluginNode)), nullptr) << "the node takes the tracks' MIDI";
+    auto* loaded = Hosted (pluginNode);
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (loaded->state, "bright");
     EXPECT_EQ (Graph().m_trackInserts[0].m_sources[0], pluginNode);
@@ -343,7 +355,7 @@ TEST_F (AudioGraphFileTest, OnlyKnownPluginsAreMade)
     m_asked.clear();
     EXPECT_EQ (Engine().CreateNodeFromXml (*Filter (44, Description ("Synth x86", "/plugins/Synth x86.so"), "s")), 44);
     EXPECT_EQ (m_asked, (std::vector<juce::String> { "/plugins/Synth x86.so", "/plugins/Synth x64.so" }));
-    auto* made = dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (44));
+    auto* made = Hosted (44);
     ASSERT_NE (made, nullptr);
     EXPECT_EQ (made->getName(), "Synth x64");
     EXPECT_EQ (made->state, "s");
@@ -385,7 +397,7 @@ TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
     juce::XmlElement holder ("AudioEngine");
     holder.createNewChildElement ("NODES")->addChildElement (Filter (1, Description ("Synth", "/plugins/Synth.so"), "one").release());
     LoadAudioGraph (holder);
-    ASSERT_NE (dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (1)), nullptr);
+    ASSERT_NE (Hosted (1), nullptr);
     EXPECT_GT (Graph().m_audioOutputNode, 1);
     auto* io = dynamic_cast<juce::AudioProcessorGraph::AudioGraphIOProcessor*> (Engine().GetNodeProcessor (Graph().m_audioOutputNode));
     ASSERT_NE (io, nullptr);
@@ -418,7 +430,7 @@ TEST_F (AudioGraphFileTest, TheScoreFileCarriesTheGraph)
     EXPECT_EQ (Engine().GetCurrentGraph(), Engine().GetScoreGraph (1));
     EXPECT_EQ (NodeIds (Graph()), ids);
     EXPECT_EQ (Connections (Graph()), connections);
-    EXPECT_NE (dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (pluginNode)), nullptr);
+    EXPECT_NE (Hosted (pluginNode), nullptr);
     ReleaseScoreGraph (read);
 
     root.removeChildElement (root.getChildByName ("AudioEngine"), true);

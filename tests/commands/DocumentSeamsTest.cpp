@@ -141,5 +141,5 @@ TEST_F (DocumentSeamsTest, PartsListAndPartScoresReachTheMenus)
     EXPECT_FALSE (context.mainIsPart);
     EXPECT_EQ (context.scoreSelectedNotes, 1);
     EXPECT_FALSE (Enabled (CMD_FIRST_NOTES)) << "no note edits in a part";
-    EXPECT_TRUE (Enabled (CMD_FLIP_DIRECTION)) << "a part may flip";
+    EXPECT_FALSE (Enabled (CMD_FLIP_DIRECTION)) << "a flip, a note edit too, waits for the full score";
 }

@@ -956,7 +956,7 @@ void CPartsPanel::OnPartListButton (int tool)
     switch (tool)
     {
         case PRINT_PART: PrintCurrentScore(); break;
-        case SAVE_PART: SaveScoreAs (true); break;
+        case SAVE_PART: SaveShownScoreAs(); break;
         case CREATE_PART: CreatePart(); break;
         case DELETE_SELECTED: DeleteSelected(); break;
         case ADD_INSTRUMENT: AddInstrument(); break;
