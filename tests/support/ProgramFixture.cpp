@@ -35,6 +35,8 @@
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
+#include <memory>
+#include <optional>
 #include <typeinfo>
 
 // Looks at the modal state every 20 ms: a modal component that has stood
@@ -414,6 +416,50 @@ void ProgramFixture::CloseMenus()
         << "a menu stays open";
     RunLoop (100);
 }
+// The item found in the menu's window by the title it gives to assistive
+// technology (its text), clicked once the menu's answer comes.
+testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText)
+{
+    auto found = std::make_shared<std::optional<bool>>();
+    auto clicked = std::make_shared<bool> (false);
+    m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, found, clicked] (juce::Component& menu) {
+        std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
+                    return child;
+                if (auto* inner = find (*child))
+                    return inner;
+            }
+            return nullptr;
+        };
+        juce::Component* item = find (menu);
+        *found = item != nullptr;
+        if (item == nullptr)
+        {
+            menu.exitModalState (0);
+            *clicked = true;
+            return;
+        }
+        ScenarioClicks::ClickWithPointer (*item, [clicked] { *clicked = true; });
+    } });
+
+    if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
+        return opened;
+    if (! RunLoopUntil ([found, clicked] { return found->has_value() && *clicked; }))
+        return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
+    if (! **found)
+        return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
+    // What the command asks may stand by now; the menu is gone.
+    if (! RunLoopUntil ([] {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            return modal == nullptr || modal->getAccessibilityHandler() == nullptr
+                   || modal->getAccessibilityHandler()->getRole() != juce::AccessibilityRole::popupMenu;
+        }))
+        return testing::AssertionFailure() << "the menu of " << keyText << " stays open after the click on " << itemText;
+    return testing::AssertionSuccess();
+}
+
 // The measure's own placing of the clock and the staff's of the position.
 juce::Point<int> ProgramFixture::PagePoint (int bar, int clock, int staffPos)
 {
