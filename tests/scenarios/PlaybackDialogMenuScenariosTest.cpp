@@ -74,6 +74,29 @@ namespace
             ASSERT_GE (Selection().m_numSelected, 4);
         }
 
+        // Imported through File > Import: a piano part of four quarters, a
+        // pedal pressed on the first beat and let go on the fourth (two
+        // signs that play controller 64 at 127 and 0).
+        void PedalScore()
+        {
+            const auto source = m_root.getChildFile ("Pedal.xml");
+            const juce::String quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+            const auto pedal = [] (const char* type) {
+                return juce::String ("<direction placement=\"below\"><direction-type><pedal type=\"") + type
+                       + "\"/></direction-type></direction>";
+            };
+            ASSERT_TRUE (source.replaceWithText (
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                "<part-name>Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+                "<divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                + pedal ("start") + quarter + quarter + quarter + pedal ("stop") + quarter + "</measure></part></score-partwise>"));
+            AnswerFileChooser (source);
+            ASSERT_TRUE (Perform (CMD_IMPORT));
+            ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+        }
+
         // The items of a type of the first track's measures, in buffer order.
         static std::vector<CBarItem*> ItemsOf (TItemType type)
         {
@@ -347,24 +370,8 @@ TEST_F (PlaybackDialogMenuScenariosTest, HumanizeFromTheNotesMenu)
 
 TEST_F (PlaybackDialogMenuScenariosTest, ModifyControllerFromTheEditMenu)
 {
-    // A pedal pressed on the first beat and let go on the fourth: its two
-    // signs play controller 64 at 127 and 0.
-    const auto source = m_root.getChildFile ("Pedal.xml");
-    const juce::String quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
-    const auto pedal = [] (const char* type) {
-        return juce::String ("<direction placement=\"below\"><direction-type><pedal type=\"") + type
-               + "\"/></direction-type></direction>";
-    };
-    ASSERT_TRUE (source.replaceWithText (
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
-        "<part-name>Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
-        "<divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
-        "<clef><sign>G</sign><line>2</line></clef></attributes>"
-        + pedal ("start") + quarter + quarter + quarter + pedal ("stop") + quarter + "</measure></part></score-partwise>"));
-    AnswerFileChooser (source);
-    ASSERT_TRUE (Perform (CMD_IMPORT));
-    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-    ASSERT_NE (PaintedPagePane (0), nullptr);
+    PedalScore();
+    ASSERT_FALSE (HasFatalFailure());
     const auto signs = [] {
         juce::StringArray words;
         for (CBarItem* item : ItemsOf (SYMBOL_OBJ))
@@ -399,4 +406,61 @@ TEST_F (PlaybackDialogMenuScenariosTest, ModifyControllerFromTheEditMenu)
 
     EXPECT_EQ (signs(), "66=100 66=0");
     UndoAndRedoThroughTheEditMenu ("Modify Controller", signs, before, signs());
+}
+
+// Each dialog from its menu item over a selection of notes and pedal signs,
+// a number typed, Cancel clicked with the pointer: the score is as it was
+// (its saved bytes) and nothing is filed; the dialogs that write their
+// settings at once keep the typed number for their next opening, Humanize
+// (which stores only on Done) does not.
+TEST_F (PlaybackDialogMenuScenariosTest, CancelLeavesTheScoreAsItWas)
+{
+    PedalScore();
+    ASSERT_FALSE (HasFatalFailure());
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+    const juce::String before = SavedText();
+    const TUndoState undoBefore = UndoState();
+
+    const struct
+    {
+        const char* key;
+        int menu;
+        const char* item;
+        std::function<juce::Label& (CDialog&)> field;
+        const char* typed;
+        std::function<int()> setting;
+        int kept;
+    } cases[] = {
+        { "Alt+e", EDIT_MENU, "Set Playback Time...", [] (CDialog& d) -> juce::Label& { return static_cast<COffsetDlg&> (d).m_offset; },
+          "40", [] { return gOffsetSettings.offset; }, 40 },
+        { "Alt+n", NOTES_MENU, "Quantize...", [] (CDialog& d) -> juce::Label& { return static_cast<CQuantizeDlg&> (d).m_fields[0]; },
+          "30", [] { return gQuantizeSettings.strength; }, 30 },
+        { "Alt+n", NOTES_MENU, "Humanize...", [] (CDialog& d) -> juce::Label& { return static_cast<CHumanizeDlg&> (d).m_fields[0]; },
+          "99", [] { return gHumanizeAmounts.start; }, THumanizeAmounts().start },
+        { "Alt+e", EDIT_MENU, "Modify Controller...",
+          [] (CDialog& d) -> juce::Label& { return static_cast<CModifyCtrlDlg&> (d).m_values[TModifyCtrlSettings::SCALE_VALUE]; },
+          "200", [] { return gModifyCtrlSettings.scalePercent; }, 200 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        bool cancelled = false;
+        AnswerModal (c.item, [this, &c, &cancelled] (juce::Component& modal) {
+            CDialog* dialog = OwnerDialog (modal);
+            if (dialog == nullptr)
+            {
+                ADD_FAILURE() << "no dialog but " << Describe (modal);
+                modal.exitModalState (0);
+                cancelled = true;
+                return;
+            }
+            EXPECT_EQ (dialog->m_frame.getName() + "...", c.item);
+            InTurn ({ Type (c.field (*dialog), c.typed), Click (dialog->m_cancel) }, [&cancelled] { cancelled = true; });
+        });
+        ASSERT_TRUE (PickMenuItem (c.key, c.menu, c.item));
+        ASSERT_TRUE (RunLoopUntil ([&cancelled] { return cancelled && gOpenDialogs.isEmpty(); }));
+        EXPECT_EQ (UndoState(), undoBefore);
+        EXPECT_EQ (SavedText(), before);
+        EXPECT_EQ (c.setting(), c.kept);
+    }
 }
