@@ -16,6 +16,7 @@
 
 #include "app/CommandIds.h"
 #include "items/CSymbol.h"
+#include "items/CTempo.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -408,7 +409,8 @@ TEST_F (PlaybackDialogMenuScenariosTest, ModifyControllerFromTheEditMenu)
     UndoAndRedoThroughTheEditMenu ("Modify Controller", signs, before, signs());
 }
 
-// Each dialog from its menu item over a selection of notes and pedal signs,
+// The four commands are disabled while nothing is selected. Each dialog
+// from its menu item over a selection of notes and pedal signs,
 // a number typed, Cancel clicked with the pointer: the score is as it was
 // (its saved bytes) and nothing is filed; the dialogs that write their
 // settings at once keep the typed number for their next opening, Humanize
@@ -417,6 +419,9 @@ TEST_F (PlaybackDialogMenuScenariosTest, CancelLeavesTheScoreAsItWas)
 {
     PedalScore();
     ASSERT_FALSE (HasFatalFailure());
+    // With nothing selected there is nothing to change: no dialog opens.
+    for (const int command : { 0x2172, 0x2173, 0x2504, 0x2505 })
+        EXPECT_FALSE (IsCommandEnabled (command)) << juce::String::toHexString (command) << " with nothing selected";
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
     const juce::String before = SavedText();
     const TUndoState undoBefore = UndoState();
@@ -463,4 +468,75 @@ TEST_F (PlaybackDialogMenuScenariosTest, CancelLeavesTheScoreAsItWas)
         EXPECT_EQ (SavedText(), before);
         EXPECT_EQ (c.setting(), c.kept);
     }
+}
+
+// Humanize with only "Randomize tempos" ticked (4 typed) over a score whose
+// first measure carries quarter = 120: the mark moves by whole beats per
+// minute within 4 of 120 and the measures last as the new tempo says; Edit >
+// Undo gives back 120 and the measures' times exactly, Redo the drawn tempo.
+TEST_F (PlaybackDialogMenuScenariosTest, HumanizedTempoTimesTheMeasures)
+{
+    const auto source = m_root.getChildFile ("Tempo.xml");
+    juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                        "<part-name>Violin</part-name></score-part></part-list><part id=\"P1\">";
+    for (int m = 1; m <= 3; ++m)
+    {
+        text << "<measure number=\"" << m << "\">";
+        if (m == 1)
+            text << "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats><beat-type>4</beat-type>"
+                    "</time><clef><sign>G</sign><line>2</line></clef></attributes><direction placement=\"above\"><direction-type>"
+                    "<metronome><beat-unit>quarter</beat-unit><per-minute>120</per-minute></metronome></direction-type>"
+                    "<sound tempo=\"120\"/></direction>";
+        text << "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure>";
+    }
+    ASSERT_TRUE (source.replaceWithText (text + "</part></score-partwise>"));
+    AnswerFileChooser (source);
+    ASSERT_TRUE (Perform (CMD_IMPORT));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+
+    // The mark's tempo (hundredths of a beat per minute) and the times of
+    // the measures' starts, milliseconds.
+    const auto tempo = [] {
+        for (CBarItem* item : Score()->GetBar (0)->GetItems()->GetLiveRecords())
+            if (item->m_type == TEMPO_OBJ && ! item->IsMarkedDeleted())
+                return static_cast<int> (static_cast<CTempo*> (item)->m_displayedValue);
+        return -1;
+    };
+    const auto timed = [&tempo] {
+        juce::String words = juce::String (tempo());
+        for (int bar = 0; bar < Score()->GetNumBars(); ++bar)
+            words << " " << Score()->GetBar (bar)->m_smpteTime;
+        return words;
+    };
+    ASSERT_EQ (tempo(), 12000);
+    const int measureMs = Score()->GetBar (1)->m_smpteTime - Score()->GetBar (0)->m_smpteTime;
+    ASSERT_EQ (measureMs, 2000);
+    const juce::String before = SavedText();
+    const juce::String timedBefore = timed();
+    ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+
+    bool done = false;
+    AnswerDialog<CHumanizeDlg> ("Humanize", [this, &done] (CHumanizeDlg& dialog) {
+        InTurn ({ Tick (dialog.m_boxes[0], false), Tick (dialog.m_boxes[1], false), Tick (dialog.m_boxes[2], false),
+                  Tick (dialog.m_boxes[3], true), Type (dialog.m_fields[3], "4") },
+                [&dialog, &done] { ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; }); });
+    });
+    ASSERT_TRUE (PickMenuItem ("Alt+n", NOTES_MENU, "Humanize..."));
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
+    ASSERT_EQ (UndoState().undoText, "Undo Humanize");
+
+    const int varied = tempo();
+    EXPECT_EQ (varied % 100, 0) << varied;
+    EXPECT_GE (varied, 12000 - 400);
+    EXPECT_LT (varied, 12000 + 400);
+    ASSERT_EQ (Score()->GetNumBars(), 3);
+    for (int bar = 0; bar < 2; ++bar)
+        EXPECT_NEAR (Score()->GetBar (bar + 1)->m_smpteTime - Score()->GetBar (bar)->m_smpteTime, 2000.0 * 12000 / varied, 1.0)
+            << "measure " << bar + 1 << " at " << varied;
+    const juce::String timedAfter = timed();
+    UndoAndRedoThroughTheEditMenu ("Humanize", timed, timedBefore, timedAfter);
+    ASSERT_TRUE (PickMenuItem ("Alt+e", EDIT_MENU, "Undo Humanize"));
+    ASSERT_TRUE (RunLoopUntil ([] { return UndoState().redoText == "Redo Humanize"; }));
+    EXPECT_EQ (SavedText(), before);
 }

@@ -417,39 +417,66 @@ void ProgramFixture::CloseMenus()
     RunLoop (100);
 }
 // The item found in the menu's window by the title it gives to assistive
-// technology (its text), clicked once the menu's answer comes.
+// technology (its text), clicked once the menu's answer comes. A menu
+// closes by itself while the program does not hold the window system's
+// keyboard focus (a loaded server hands it back late after a dialog): when
+// the item went before the pointer reached it, the menu is opened again.
 testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText)
 {
-    auto found = std::make_shared<std::optional<bool>>();
-    auto clicked = std::make_shared<bool> (false);
-    m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, found, clicked] (juce::Component& menu) {
-        std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
-            for (auto* child : parent.getChildren())
+    struct TPick
+    {
+        std::optional<bool> found;
+        juce::Component::SafePointer<juce::Component> item;
+        bool reached = false;
+        bool clicked = false;
+    };
+    constexpr int tries = 3;
+    for (int attempt = 1;; ++attempt)
+    {
+        auto pick = std::make_shared<TPick>();
+        m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, pick] (juce::Component& menu) {
+            std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
+                for (auto* child : parent.getChildren())
+                {
+                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
+                        return child;
+                    if (auto* inner = find (*child))
+                        return inner;
+                }
+                return nullptr;
+            };
+            juce::Component* item = find (menu);
+            pick->found = item != nullptr;
+            if (item == nullptr)
             {
-                if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
-                    return child;
-                if (auto* inner = find (*child))
-                    return inner;
+                menu.exitModalState (0);
+                return;
             }
-            return nullptr;
-        };
-        juce::Component* item = find (menu);
-        *found = item != nullptr;
-        if (item == nullptr)
-        {
-            menu.exitModalState (0);
-            *clicked = true;
-            return;
-        }
-        ScenarioClicks::ClickWithPointer (*item, [clicked] { *clicked = true; });
-    } });
+            pick->item = item;
+            ScenarioClicks::WhenShowing (*item, [pick] {
+                if (pick->item == nullptr)
+                    return;
+                pick->reached = true;
+                ScenarioClicks::ClickWithPointer (*pick->item, [pick] { pick->clicked = true; });
+            });
+        } });
 
-    if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
-        return opened;
-    if (! RunLoopUntil ([found, clicked] { return found->has_value() && *clicked; }))
-        return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
-    if (! **found)
-        return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
+        if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
+            return opened;
+        // Clicked, or the item gone (with the click, or before it).
+        if (! RunLoopUntil ([pick] { return pick->found.has_value() && (pick->clicked || pick->item == nullptr); }))
+        {
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "menu-item-never-clicked.png");
+            return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
+        }
+        if (! *pick->found)
+            return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
+        if (pick->reached)
+            break;
+        if (attempt == tries)
+            return testing::AssertionFailure() << "the menu of " << keyText << " closed by itself " << tries << " times before "
+                                               << itemText << " was clicked";
+    }
     // What the command asks may stand by now; the menu is gone.
     if (! RunLoopUntil ([] {
             auto* modal = juce::Component::getCurrentlyModalComponent();
