@@ -419,8 +419,9 @@ void ProgramFixture::CloseMenus()
 // The item found in the menu's window by the title it gives to assistive
 // technology (its text), clicked once the menu's answer comes. A menu
 // closes by itself while the program does not hold the window system's
-// keyboard focus (a loaded server hands it back late after a dialog): when
-// the item went before the pointer reached it, the menu is opened again.
+// keyboard focus, which a window just made or a dialog just gone gets
+// back late on a loaded server: the menu is opened once the program is in
+// front, as a person waits for the window to come up before using it.
 testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText)
 {
     struct TPick
@@ -430,53 +431,47 @@ testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyTe
         bool reached = false;
         bool clicked = false;
     };
-    constexpr int tries = 3;
-    for (int attempt = 1;; ++attempt)
-    {
-        auto pick = std::make_shared<TPick>();
-        m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, pick] (juce::Component& menu) {
-            std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
-                for (auto* child : parent.getChildren())
-                {
-                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
-                        return child;
-                    if (auto* inner = find (*child))
-                        return inner;
-                }
-                return nullptr;
-            };
-            juce::Component* item = find (menu);
-            pick->found = item != nullptr;
-            if (item == nullptr)
+    auto pick = std::make_shared<TPick>();
+    m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, pick] (juce::Component& menu) {
+        std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
+            for (auto* child : parent.getChildren())
             {
-                menu.exitModalState (0);
-                return;
+                if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
+                    return child;
+                if (auto* inner = find (*child))
+                    return inner;
             }
-            pick->item = item;
-            ScenarioClicks::WhenShowing (*item, [pick] {
-                if (pick->item == nullptr)
-                    return;
-                pick->reached = true;
-                ScenarioClicks::ClickWithPointer (*pick->item, [pick] { pick->clicked = true; });
-            });
-        } });
-
-        if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
-            return opened;
-        // Clicked, or the item gone (with the click, or before it).
-        if (! RunLoopUntil ([pick] { return pick->found.has_value() && (pick->clicked || pick->item == nullptr); }))
+            return nullptr;
+        };
+        juce::Component* item = find (menu);
+        pick->found = item != nullptr;
+        if (item == nullptr)
         {
-            TestEnvironment::WritePictureBesideProgram (Screenshot(), "menu-item-never-clicked.png");
-            return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
+            menu.exitModalState (0);
+            return;
         }
-        if (! *pick->found)
-            return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
-        if (pick->reached)
-            break;
-        if (attempt == tries)
-            return testing::AssertionFailure() << "the menu of " << keyText << " closed by itself " << tries << " times before "
-                                               << itemText << " was clicked";
-    }
+        pick->item = item;
+        ScenarioClicks::WhenShowing (*item, [pick] {
+            if (pick->item == nullptr)
+                return;
+            pick->reached = true;
+            ScenarioClicks::ClickWithPointer (*pick->item, [pick] { pick->clicked = true; });
+        });
+    } });
+
+    if (! RunLoopUntil ([] { return juce::Process::isForegroundProcess(); }))
+        return testing::AssertionFailure() << "the program never came to the front for " << keyText;
+    if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
+        return opened;
+    // Clicked, or the item gone (with the click, or before it).
+    if (! RunLoopUntil ([pick] { return pick->found.has_value() && (pick->clicked || pick->item == nullptr); }))
+        return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
+    if (! *pick->found)
+        return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
+    if (! pick->reached)
+        return testing::AssertionFailure() << "the menu of " << keyText << " closed by itself before " << itemText
+                                           << " was clicked (the program " << (juce::Process::isForegroundProcess() ? "is" : "is not")
+                                           << " in front)";
     // What the command asks may stand by now; the menu is gone.
     if (! RunLoopUntil ([] {
             auto* modal = juce::Component::getCurrentlyModalComponent();
