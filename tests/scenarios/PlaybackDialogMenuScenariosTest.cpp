@@ -1,18 +1,19 @@
 // The playback-edit dialogs from their menu items, answered as a person
 // answers them: the item clicked in its menu with the X server's pointer,
 // the dialog's boxes and buttons clicked with the pointer, numbers typed
-// into its fields (with Return, or left for the click on Done). Each edit changes the score as the dialog was set, is
-// one step that Edit > Undo takes back to the exact state before and Edit >
-// Redo gives back exactly (a random edit included: redo repeats the draws
-// it made, it does not draw again). Each dialog is kept as a picture beside
-// the test program.
+// into its fields (with Return, or left for the click on Done). Each edit
+// changes the score as the dialog was set, is one step that Edit > Undo
+// takes back to the exact state before and Edit > Redo gives back exactly
+// (a random edit included: redo repeats the draws it made, it does not
+// draw again). Each dialog is kept as a picture beside the test program.
 //
 // Set Playback Time (Edit): 25 clocks late, played. Quantize (Notes): notes
 // played 10 late, an eighth grid at strength 50 and lengths left alone
 // moves them half-way back. Humanize (Notes): starts within 20 clocks and
 // velocities within 5 of where they were, lengths never reaching the next
-// note. Modify Controller (Edit): pedal signs moved from controller 64 to
-// 66 with 27 taken off their values.
+// note; with only its tempos, the measures take the drawn tempo's times.
+// Modify Controller (Edit): pedal signs moved from controller 64 to 66 with
+// 27 taken off their values. Cancel in any of the four changes nothing.
 
 #include "app/CommandIds.h"
 #include "items/CSymbol.h"
@@ -24,7 +25,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "notation/TToolState.h"
 #include "support/ComponentPicture.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
