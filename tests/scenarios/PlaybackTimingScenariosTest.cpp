@@ -1,7 +1,8 @@
 // Playback time and quantize in the running program: four quarters entered
 // with the insert tool and selected with the selection tool; Edit > Set
-// Playback Time... (answered as its dialog would) plays them 10 clocks
-// late, Ctrl+Shift+Q (Notes > Quantize..., answered as its dialog would)
+// Playback Time... (its dialog: "Offset playback by" 10 typed, "Play"
+// ticked, Done) plays them 10 clocks late, Ctrl+Shift+Q (Notes >
+// Quantize...: "Sixteenth", both changes ticked, strength 100 typed, Done)
 // brings their starts back onto the sixteenth grid and their lengths to
 // whole grid steps less a clock. Each is one undo step; the page keeps
 // the notes where they are written, and undo and redo give each state
@@ -18,11 +19,11 @@
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
-#include "tasks/edit/COffsetTimeTask.h"
-#include "tasks/edit/CQuantizeTask.h"
-#include "tasks/edit/PlaybackEditDialogLinks.h"
+#include "ui/dialogs/COffsetDlg.h"
+#include "ui/dialogs/CQuantizeDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,18 @@ namespace
             return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
         }
 
+        // A box brought to a state with a click of the pointer (none when it
+        // shows that state), then the next step.
+        static void ClickInto (juce::Button& box, bool on, std::function<void()> next)
+        {
+            if (box.getToggleState() == on)
+                return next();
+            ScenarioClicks::ClickWithPointer (box, [target = &box, on, next] {
+                EXPECT_EQ (target->getToggleState(), on) << target->getButtonText() << ": the click was lost";
+                next();
+            });
+        }
+
         // The measure's notes selected: Ctrl and a double click on it.
         void SelectTheMeasure()
         {
@@ -84,27 +97,12 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     SelectTheMeasure();
     ASSERT_GE (Selection().m_numSelected, 4);
 
-    // Both commands have their dialogs from start-up; here the test answers
-    // in their place.
+    // Both commands have their dialogs from start-up, answered below as a
+    // person answers them: boxes and Done clicked with the X server's
+    // pointer, numbers typed (the menus are looked at first, so that their
+    // own answers come before).
     EXPECT_TRUE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
     EXPECT_TRUE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
-    int offsetRuns = 0;
-    gPlaybackEditDialogLinks.runOffsetDlg = [&offsetRuns] (TOffsetSettings& settings) {
-        ++offsetRuns;
-        settings.offsetOn = true;
-        settings.offset = 10;
-        settings.play = true;
-        return true;
-    };
-    int quantizeRuns = 0;
-    gPlaybackEditDialogLinks.runQuantizeDlg = [&quantizeRuns] (TQuantizeSettings& settings) {
-        ++quantizeRuns;
-        settings.resolution = 3;
-        settings.strength = 100;
-        settings.startTimes = true;
-        settings.durations = true;
-        return true;
-    };
     const juce::String entered = Played();
 
     // Edit > Set Playback Time...: every note plays 10 clocks late.
@@ -112,8 +110,17 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     CloseMenus();
     ASSERT_TRUE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
     const auto before = UndoState();
+    bool offsetDone = false;
+    AnswerDialog<COffsetDlg> ("Set Playback Time", [this, &offsetDone] (COffsetDlg& dialog) {
+        ClickInto (dialog.m_offsetOn, true, [this, &dialog, &offsetDone] {
+            ClickInto (dialog.m_play, true, [this, &dialog, &offsetDone] {
+                TypeInto (dialog.m_offset, "10");
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&offsetDone] { offsetDone = true; });
+            });
+        });
+    });
     ASSERT_TRUE (Perform (CMD_EDIT_PLAYBACK_TIME));
-    EXPECT_EQ (offsetRuns, 1);
+    ASSERT_TRUE (RunLoopUntil ([&offsetDone] { return offsetDone && gOpenDialogs.isEmpty(); }));
     EXPECT_EQ (UndoState().done, before.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Edit Playback Time");
     int beat = 0;
@@ -136,8 +143,19 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     EXPECT_TRUE (OpenMenuByKey ("Alt+n", 5));
     CloseMenus();
     ASSERT_TRUE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
+    bool quantizeDone = false;
+    AnswerDialog<CQuantizeDlg> ("Quantize", [this, &quantizeDone] (CQuantizeDlg& dialog) {
+        ScenarioClicks::ClickWithPointer (dialog.m_resolutions[3], [this, &dialog, &quantizeDone] {
+            ClickInto (dialog.m_startTimes, true, [this, &dialog, &quantizeDone] {
+                ClickInto (dialog.m_durations, true, [this, &dialog, &quantizeDone] {
+                    TypeInto (dialog.m_fields[0], "100");
+                    ScenarioClicks::ClickWithPointer (dialog.m_done, [&quantizeDone] { quantizeDone = true; });
+                });
+            });
+        });
+    });
     ASSERT_TRUE (PressKey ("Ctrl+Shift+q"));
-    EXPECT_EQ (quantizeRuns, 1);
+    ASSERT_TRUE (RunLoopUntil ([&quantizeDone] { return quantizeDone && gOpenDialogs.isEmpty(); }));
     EXPECT_EQ (UndoState().done, before.done + 2);
     EXPECT_EQ (UndoState().undoText, "Undo Quantize Notes");
     beat = 0;

@@ -35,6 +35,8 @@
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
+#include <memory>
+#include <optional>
 #include <typeinfo>
 
 // Looks at the modal state every 20 ms: a modal component that has stood
@@ -443,6 +445,72 @@ void ProgramFixture::CloseMenus()
         << "a menu stays open";
     RunLoop (100);
 }
+// The item found in the menu's window by the title it gives to assistive
+// technology (its text), clicked once the menu's answer comes. A menu
+// closes by itself while the program does not hold the window system's
+// keyboard focus, which a window just made or a dialog just gone gets
+// back late on a loaded server: the menu is opened once the program is in
+// front, as a person waits for the window to come up before using it.
+testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText)
+{
+    struct TPick
+    {
+        std::optional<bool> found;
+        juce::Component::SafePointer<juce::Component> item;
+        bool reached = false;
+        bool clicked = false;
+    };
+    auto pick = std::make_shared<TPick>();
+    m_answers.push_front ({ "the menu of " + keyText + " for " + itemText, [itemText, pick] (juce::Component& menu) {
+        std::function<juce::Component* (juce::Component&)> find = [&find, &itemText] (juce::Component& parent) -> juce::Component* {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == itemText)
+                    return child;
+                if (auto* inner = find (*child))
+                    return inner;
+            }
+            return nullptr;
+        };
+        juce::Component* item = find (menu);
+        pick->found = item != nullptr;
+        if (item == nullptr)
+        {
+            menu.exitModalState (0);
+            return;
+        }
+        pick->item = item;
+        ScenarioClicks::WhenShowing (*item, [pick] {
+            if (pick->item == nullptr)
+                return;
+            pick->reached = true;
+            ScenarioClicks::ClickWithPointer (*pick->item, [pick] { pick->clicked = true; });
+        });
+    } });
+
+    if (! RunLoopUntil ([] { return juce::Process::isForegroundProcess(); }))
+        return testing::AssertionFailure() << "the program never came to the front for " << keyText;
+    if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
+        return opened;
+    // Clicked, or the item gone (with the click, or before it).
+    if (! RunLoopUntil ([pick] { return pick->found.has_value() && (pick->clicked || pick->item == nullptr); }))
+        return testing::AssertionFailure() << "the menu of " << keyText << " was never answered";
+    if (! *pick->found)
+        return testing::AssertionFailure() << "the menu of " << keyText << " has no item \"" << itemText << "\"";
+    if (! pick->reached)
+        return testing::AssertionFailure() << "the menu of " << keyText << " closed by itself before " << itemText
+                                           << " was clicked (the program " << (juce::Process::isForegroundProcess() ? "is" : "is not")
+                                           << " in front)";
+    // What the command asks may stand by now; the menu is gone.
+    if (! RunLoopUntil ([] {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+            return modal == nullptr || modal->getAccessibilityHandler() == nullptr
+                   || modal->getAccessibilityHandler()->getRole() != juce::AccessibilityRole::popupMenu;
+        }))
+        return testing::AssertionFailure() << "the menu of " << keyText << " stays open after the click on " << itemText;
+    return testing::AssertionSuccess();
+}
+
 // The measure's own placing of the clock and the staff's of the position.
 juce::Point<int> ProgramFixture::PagePoint (int bar, int clock, int staffPos)
 {

@@ -181,6 +181,14 @@ protected:
     // Closes the open menus and waits until their windows are gone and the
     // menu bar has let go of them.
     void CloseMenus();
+    // Picks an item of a menu of the menu bar as a person does: once the
+    // program is in front, the menu opened by its Alt key (OpenMenuByKey),
+    // the item of that text (as the menu shows it, "Undo Quantize Notes")
+    // clicked with the X server's pointer. Its answer goes before the
+    // answers already queued, so a test queues the answers to what the
+    // item's command asks first. True once the item was clicked and the
+    // menu is gone; the failure says which step failed.
+    testing::AssertionResult PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText);
     // A click (press and release) at a point of a page pane, in the pane's
     // own pixels, with modifiers and a click count.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
