@@ -20,18 +20,18 @@ namespace
     using MusicXmlExportFixture::SchemaErrors;
     using MusicXmlFixture::Items;
 
-    const char* const kAttributes = "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+    const char* const kWordsAttributes = "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
                                     "<clef><sign>G</sign><line>2</line></clef></attributes>";
 
     // The slot of a measure's end.
     constexpr int kLastSlot = 1023;
 
-    juce::String Quarter (const char* step)
+    juce::String WordsQuarter (const char* step)
     {
         return "<note><pitch><step>" + juce::String (step) + "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>";
     }
 
-    juce::String Below (const juce::String& types)
+    juce::String WordsBelow (const juce::String& types)
     {
         return "<direction placement=\"below\">" + types + "</direction>";
     }
@@ -107,35 +107,35 @@ TEST_F (MusicXmlHairpinWordsTest, WordsHairpinsComeBackWithTheirWordsAndDashes)
         const char* written;      // the words, dashes and wedges of the export
         const char* kept;         // a part of the inventory before and after
     };
-    const juce::String cresc = Below (Type ("<words font-style=\"italic\">cresc.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
-    const juce::String dim = Below (Type ("<words>dim.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
-    const juce::String stop = Below (Type ("<dashes type=\"stop\" number=\"1\"/>"));
-    const juce::String forte = Below (Type ("<dynamics><f/></dynamics>"));
+    const juce::String cresc = WordsBelow (Type ("<words font-style=\"italic\">cresc.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
+    const juce::String dim = WordsBelow (Type ("<words>dim.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
+    const juce::String stop = WordsBelow (Type ("<dashes type=\"stop\" number=\"1\"/>"));
+    const juce::String forte = WordsBelow (Type ("<dynamics><f/></dynamics>"));
     const auto measure = [] (int number, const juce::String& content) {
-        return "<measure number=\"" + juce::String (number) + "\">" + (number == 1 ? juce::String (kAttributes) : juce::String()) + content + "</measure>";
+        return "<measure number=\"" + juce::String (number) + "\">" + (number == 1 ? juce::String (kWordsAttributes) : juce::String()) + content + "</measure>";
     };
     const TCase cases[] = {
         { "cresc. to a closing f in the next measure",
-          measure (1, Quarter ("C") + cresc + Quarter ("D") + Quarter ("E") + Quarter ("F"))
-              + measure (2, Quarter ("G") + Quarter ("A") + stop + forte + Quarter ("G") + Quarter ("F")),
+          measure (1, WordsQuarter ("C") + cresc + WordsQuarter ("D") + WordsQuarter ("E") + WordsQuarter ("F"))
+              + measure (2, WordsQuarter ("G") + WordsQuarter ("A") + stop + forte + WordsQuarter ("G") + WordsQuarter ("F")),
           "words:cresc. dashes:start:1 dashes:stop:1",
           "hairpin 1@480 cresc words 'cresc.' dashes italic to 2@960 | dynamic 2@960" },
         { "dim. stopping in its own measure, no closing dynamic",
-          measure (1, dim + Quarter ("G") + Quarter ("F") + stop + Quarter ("E") + Quarter ("D")),
+          measure (1, dim + WordsQuarter ("G") + WordsQuarter ("F") + stop + WordsQuarter ("E") + WordsQuarter ("D")),
           "words:dim. dashes:start:1 dashes:stop:1",
           "hairpin 1@0 dim words 'dim.' dashes to 1@960" },
         { "dim. running to its measure's end, then p",
-          measure (1, dim + Quarter ("G") + Quarter ("F") + Quarter ("E") + Quarter ("D") + stop)
-              + measure (2, Below (Type ("<dynamics><p/></dynamics>")) + Quarter ("C") + Quarter ("C") + Quarter ("C") + Quarter ("C")),
+          measure (1, dim + WordsQuarter ("G") + WordsQuarter ("F") + WordsQuarter ("E") + WordsQuarter ("D") + stop)
+              + measure (2, WordsBelow (Type ("<dynamics><p/></dynamics>")) + WordsQuarter ("C") + WordsQuarter ("C") + WordsQuarter ("C") + WordsQuarter ("C")),
           "words:dim. dashes:start:1 dashes:stop:1",
           "hairpin 1@0 dim words 'dim.' dashes to 1 end" },
         { "cresc. without dashes",
-          measure (1, Below (Type ("<words>cresc.</words>")) + Quarter ("C") + Quarter ("D") + Quarter ("E") + Quarter ("F")),
+          measure (1, WordsBelow (Type ("<words>cresc.</words>")) + WordsQuarter ("C") + WordsQuarter ("D") + WordsQuarter ("E") + WordsQuarter ("F")),
           "words:cresc.",
           "hairpin 1@0 cresc words 'cresc.'" },
         { "plain wedges",
-          measure (1, Below (Type ("<wedge type=\"crescendo\"/>")) + Quarter ("C") + Quarter ("D") + Below (Type ("<wedge type=\"stop\"/>"))
-                          + Below (Type ("<wedge type=\"diminuendo\"/>")) + Quarter ("E") + Quarter ("D") + Below (Type ("<wedge type=\"stop\"/>"))),
+          measure (1, WordsBelow (Type ("<wedge type=\"crescendo\"/>")) + WordsQuarter ("C") + WordsQuarter ("D") + WordsBelow (Type ("<wedge type=\"stop\"/>"))
+                          + WordsBelow (Type ("<wedge type=\"diminuendo\"/>")) + WordsQuarter ("E") + WordsQuarter ("D") + WordsBelow (Type ("<wedge type=\"stop\"/>"))),
           "wedge:crescendo wedge:stop wedge:diminuendo wedge:stop",
           "hairpin 1@0 cresc wedge to 1@960 | hairpin 1@960 dim wedge to 1 end" },
     };
