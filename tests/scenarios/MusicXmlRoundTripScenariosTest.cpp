@@ -284,7 +284,8 @@ TEST_F (MusicXmlRoundTripScenariosTest, DashedWordsAndOctaveShiftsComeBackAsThey
 // through File > Import, File > Export MusicXML and File > Import again:
 // each words hairpin comes back as its words with its dashes to the same
 // stop (the export wrote a wedge and the words were lost), each wedge as a
-// wedge.
+// wedge. The page read back is kept beside the program as
+// scenario-hairpin-words-round-trip.png.
 TEST_F (MusicXmlRoundTripScenariosTest, WordsHairpinsComeBackAsTheirWordsWithDashes)
 {
     const auto hairpins = [] {
@@ -319,4 +320,6 @@ TEST_F (MusicXmlRoundTripScenariosTest, WordsHairpinsComeBackAsTheirWordsWithDas
     EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
     ASSERT_TRUE (Import (exported));
     EXPECT_EQ (hairpins(), first);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    TestEnvironment::WritePictureBesideProgram (PagePicture (0), "scenario-hairpin-words-round-trip.png");
 }
