@@ -138,7 +138,6 @@ int CMusicXmlDirectionWriter::WriteTextDirection (juce::XmlElement& measure, CBa
 // when it reaches the line's end.
 int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, CBarItem& item)
 {
-    constexpr int MAX_DASHES_NUMBER = 6;
     const auto& expression = static_cast<const CExpression&> (item);
     const bool dashed = expression.GetLineType() == CExpression::LINE_DASHED;
     const juce::String text = expression.GetText();
@@ -154,23 +153,30 @@ int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, C
         words->setAttribute ("relative-x", RelativeX (item, expression.m_hOffset));
         words->addTextElement (text);
     }
-    if (! dashed)
-        return 0;
+    if (dashed)
+        OpenDashes (*direction, item, expression.m_endBar, expression.m_endSlot);
+    return 0;
+}
+
+// Dashes started in a direction under the first number no open dashes hold;
+// their stop is kept for CloseDashes at the end bar and slot.
+void CMusicXmlDirectionWriter::OpenDashes (juce::XmlElement& direction, CBarItem& item, int endBar, int endSlot)
+{
+    constexpr int MAX_DASHES_NUMBER = 6;
     TXmlVoicePoint stop;
     stop.item = &item;
     stop.staff = item.GetStaff();
     stop.voice = item.GetVoice();
-    stop.measure = EndMeasure (expression.m_endBar);
-    stop.clock = ClockInMeasure (item, stop.measure, expression.m_endSlot);
+    stop.measure = EndMeasure (endBar);
+    stop.clock = ClockInMeasure (item, stop.measure, endSlot);
     stop.number = 1;
     while (stop.number < MAX_DASHES_NUMBER && std::any_of (m_context.m_openDashes.begin(), m_context.m_openDashes.end(),
                                                            [&stop] (const TXmlVoicePoint& open) { return open.number == stop.number; }))
         ++stop.number;
-    auto* dashes = direction->createNewChildElement ("direction-type")->createNewChildElement ("dashes");
+    auto* dashes = direction.createNewChildElement ("direction-type")->createNewChildElement ("dashes");
     dashes->setAttribute ("type", "start");
     dashes->setAttribute ("number", stop.number);
     m_context.m_openDashes.push_back (stop);
-    return 0;
 }
 
 // A dynamic mark with its sound value, at its own clock.
@@ -338,6 +344,12 @@ int CMusicXmlDirectionWriter::WriteWedge (juce::XmlElement& measure, CBarItem& i
     const int spread = (w * 10 + 49) / 100;
     const int defaultY = (v * 10 + 49) / 100;
     const bool crescendo = hairpin.m_hairpinType == CHairpin::CRESCENDO;
+    if (start && hairpin.IsText() && ! hairpin.IsDouble())
+    {
+        WriteWordsHairpin (measure, static_cast<CHairpin&> (item), DrawnAboveRow (item.GetStaff(), y - StaffTop (item.GetStaff()) + e), defaultY);
+        WriteBackupOrForward (measure, -b);
+        return 0;
+    }
 
     auto* direction = measure.createNewChildElement ("direction");
     auto* wedge = direction->createNewChildElement ("direction-type")->createNewChildElement ("wedge");
@@ -385,6 +397,37 @@ int CMusicXmlDirectionWriter::WriteWedge (juce::XmlElement& measure, CBarItem& i
         break;
     }
     return 0;
+}
+
+// A hairpin shown as its words ("cresc.", "dim.") is written as those words,
+// followed by dashes to its end when its dashes reach past them, so that it
+// reads back as the same words hairpin (a wedge would lose the words).
+void CMusicXmlDirectionWriter::WriteWordsHairpin (juce::XmlElement& measure, CHairpin& hairpin, bool above, int defaultY)
+{
+    auto* direction = measure.createNewChildElement ("direction");
+    direction->setAttribute ("placement", above ? "above" : "below");
+    auto* words = direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
+    words->setAttribute ("default-y", defaultY);
+    WriteFontStyle (*words, hairpin.m_font.m_style);
+    words->addTextElement (hairpin.GetText());
+    if (hairpin.m_showDashes != 0 && DashesPassANote (hairpin))
+        OpenDashes (*direction, hairpin, hairpin.m_endBar, hairpin.m_endSlot);
+    AddTextChild (*direction, "staff", juce::String (hairpin.GetStaff() + 1));
+}
+
+// Whether a words hairpin's end lies in a later measure, at a note or rest of
+// its staff after its start, or at its measure's end; words read without
+// dashes end just after their own clock, before any of these.
+bool CMusicXmlDirectionWriter::DashesPassANote (const CHairpin& hairpin) const
+{
+    constexpr int LAST_SLOT = 1023;
+    if (hairpin.m_endBar > 0 || hairpin.m_endSlot >= LAST_SLOT)
+        return true;
+    CBarItem* cursor = nullptr;
+    while (m_context.m_pTrkBar->GetNextHead (cursor, { hairpin.GetStaff(), -1 }))
+        if (! cursor->IsGrace() && cursor->GetSlot() > hairpin.GetSlot() && cursor->GetSlot() <= hairpin.m_endSlot)
+            return true;
+    return false;
 }
 
 // Closes the first due wedge and every due pedal point of a staff and voice.

@@ -4,13 +4,15 @@
 
 class CMusicXmlExport;
 struct CBarItem;
+struct CHairpin;
 struct CTempo;
 struct CTrkBar;
 
 // The directions of a measure: tempo marks (words, metronome, sound tempo),
 // texts as words or rehearsal marks, expressions, dynamics with their
 // sound, harp pedal diagrams, pedal signs and pedal lines with their
-// changes, octave shifts and hairpins. Places are given in tenths from the
+// changes, octave shifts and hairpins (a words hairpin as its words and
+// dashes). Places are given in tenths from the
 // staff (through its scale) and from the writer's place in the measure.
 // The stops of pedal lines, hairpins and octave shifts are kept in the
 // context and written when the voice writer passes them.
@@ -50,6 +52,9 @@ private:
     int EndMeasure (int endBar) const;
     int ClockInMeasure (const CBarItem& item, int measure, int slot) const;
     void RegisterWedgeStop (CBarItem& hairpin, int endMeasure, int endClock, bool twoWay);
+    void WriteWordsHairpin (juce::XmlElement& measure, CHairpin& hairpin, bool above, int defaultY);
+    bool DashesPassANote (const CHairpin& hairpin) const;
+    void OpenDashes (juce::XmlElement& direction, CBarItem& item, int endBar, int endSlot);
     juce::XmlElement& WriteOctaveStop (juce::XmlElement& measure, int staff);
 
     CMusicXmlExport& m_context;

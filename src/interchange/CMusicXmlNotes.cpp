@@ -720,6 +720,10 @@ void CMusicXmlNotes::AddNoteMarks (CBarItem* note, const TXmlNote& xml)
         }
         TNoteMark mark {};
         CRawHead::SetMark (mark, pending.code, 0);
+        // The wave stands left of the chord as one the program adds does:
+        // with no offsets it was drawn under the heads, hidden by them.
+        if (mark.IsArpeggio())
+            mark.SetArpeggioReach();
         mark.m_flags = static_cast<std::uint8_t> (mark.m_flags | ((pending.kind & 3) << TNoteMark::KIND_SHIFT));
         if (above)
             mark.m_flags |= TNoteMark::DRAW_ABOVE;

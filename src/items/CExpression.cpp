@@ -368,12 +368,16 @@ void CExpression::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
     gExprLineEndX = end.x;
 }
 
-// The text's box from its anchor.
+// The text's box from its anchor, with the line drawn after it: a dashed
+// "rit." of no height of its own still covers what its line runs over (the
+// verse under the staff kept clear of the text alone, and the line ran
+// through the syllables).
 void CExpression::Ops::GetBounds (const CExpression& self, juce::Rectangle<int>& bounds)
 {
     const juce::Point<int> at = self.GetAnchor();
     bounds = { at.x, at.y, 0, 0 };
-    if (gArtist == nullptr || gCurStaff == nullptr)
+    const CStaff* staff = gCurStaff;
+    if (gArtist == nullptr || staff == nullptr)
         return;
     gArtist->PushFont();
     self.SelectTextFont();
@@ -383,6 +387,35 @@ void CExpression::Ops::GetBounds (const CExpression& self, juce::Rectangle<int>&
     gArtist->PopFont();
     const int ascent = static_cast<int> (metrics.m_ascent);
     bounds = { at.x, at.y - ascent, width, ascent + static_cast<int> (metrics.m_descent) };
+    if (self.GetLineType() != LINE_NONE)
+        bounds = bounds.getUnion (self.LineBox (at.x + width));
+}
+
+// The box of the line from the text's end to the line's end, as DrawBody
+// draws it: at least a pixel high, with its end cap.
+juce::Rectangle<int> CExpression::LineBox (int textRight) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return {};
+    const int row = GetStaff();
+    int endBar = m_endBar;
+    if (CScore* score = gChainScore; score != nullptr)
+    {
+        const int here = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : (gCurBar != nullptr ? gCurBar->m_number : -1);
+        if (here >= 0)
+            endBar = std::clamp (endBar, 0, std::max (0, score->GetNumBars() - here - 1));
+    }
+    const int endH = m_endHOffset + (gDraggedItem == this ? gSpanEndDrag : 0);
+    const int f = static_cast<int> (staff->GetFontSize (row));
+    const int textEnd = textRight + f / 2;
+    const int endX = std::max (ChainBarSlotToX (endBar, m_endSlot) + ExprUnits (*staff, row, endH), textEnd);
+    const int y = ExprOffsetToY (*staff, row, m_endVOffset + m_vOffset + m_repelVOffset);
+    const int half = std::max (1, static_cast<int> (staff->PageToViewScaled (gChainView.staffLineUnits, row) / 2.0f + 0.5f));
+    const int cap = static_cast<int> (static_cast<float> (f) * 3.0f * 0.25f);
+    const int top = GetEndCap() == CAP_UP || GetEndCap() == CAP_BOTH ? y - cap : y - half;
+    const int bottom = GetEndCap() == CAP_DOWN || GetEndCap() == CAP_BOTH ? y + cap : y + half;
+    return { textEnd, top, std::max (1, endX - textEnd), bottom - top };
 }
 
 // The text, the handle at the line's end when selected, the line with its

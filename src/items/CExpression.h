@@ -119,6 +119,8 @@ struct CExpression : CBarItem
 
     // The record length a text of n bytes asks for: 84, or 84 + n + 1
     // rounded up to even.
+    // The box of the line after the text (text's right edge in view units).
+    juce::Rectangle<int> LineBox (int textRight) const;
     static int LengthForText (int textBytes);
     // The text (empty without one); never read past the record.
     juce::String GetText() const;

@@ -251,8 +251,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         mark.m_hOffset = 16;
     else if (code == TNoteMark::CODE_ARPEGGIO)
     {
-        mark.m_hOffset = -100;
-        mark.m_arpeggio.endVOffset = 75;
+        mark.SetArpeggioReach();
         return;
     }
     else if (code >= TNoteMark::FIRST_TREMOLO_CODE && code <= TNoteMark::LAST_TREMOLO_CODE)

@@ -837,10 +837,16 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         if (high - low < 3)
             to.m_y -= static_cast<int> (staff->GetSpaceSize (row) / 2.0f);
         gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+        // The wave is drawn upward along its line, so its wiggle (about half
+        // a space deep) lies left of the line; the arrow is centred on the
+        // wiggle, not set right of the line where it ran into the heads.
+        const auto arrowX = [&] (std::uint16_t arrow) {
+            return static_cast<float> (waveX) - staff->GetSpaceSize (row) / 4.0f - gArtist->GetGlyphWidthF (arrow) / 2.0f;
+        };
         if (mark.GetKindValue() == 2)
-            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (to.m_y), GLYPH_ARROW_UP);
+            gArtist->DrawGlyph (arrowX (GLYPH_ARROW_UP), static_cast<float> (to.m_y), GLYPH_ARROW_UP);
         else if (mark.GetKindValue() == 1)
-            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (from.m_y), GLYPH_ARROW_DOWN);
+            gArtist->DrawGlyph (arrowX (GLYPH_ARROW_DOWN), static_cast<float> (from.m_y), GLYPH_ARROW_DOWN);
         return;
     }
 

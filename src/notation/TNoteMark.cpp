@@ -302,3 +302,12 @@ const TMarkMetrics& TNoteMark::GetMetrics() const
     const TMarkMetrics* row = GetSymbolMetrics (m_code);
     return row != nullptr ? *row : blank;
 }
+
+// See the header; offsets in hundredths of a space.
+void TNoteMark::SetArpeggioReach()
+{
+    constexpr int LEFT_OF_HEADS = -100;
+    constexpr int BELOW_LOWEST_HEAD = 75;
+    m_hOffset = LEFT_OF_HEADS;
+    m_arpeggio.endVOffset = BELOW_LOWEST_HEAD;
+}

@@ -119,6 +119,10 @@ struct TNoteMark
     // The code tests.
     bool IsTrill() const { return m_code < 3; }
     bool IsArpeggio() const { return m_code == CODE_ARPEGGIO; }
+    // An arpeggio's wave as a new one stands: a space left of the chord's
+    // heads (the room the measure's spacing keeps for it), its lower end
+    // three quarters of a space under the lowest head's middle.
+    void SetArpeggioReach();
     bool IsJazz() const { return m_code >= 70 && m_code <= 89; }
     bool IsWaveLine() const { return m_code == CODE_WAVE_LINE; }
     bool IsSymbol() const { return (m_code >= 100 && m_code <= 115) || m_code == CODE_FREE_SYMBOL; }

@@ -1,7 +1,8 @@
 // Scores from other programs brought in through File > Import and read as
 // a player reads the page the program shows: each clef before the note it
 // precedes and the notes where the clef in force puts them, across the
-// systems; the measures numbered from the first after a pickup.
+// systems; the measures numbered from the first after a pickup; a rolled
+// chord's wave left of its heads.
 
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
@@ -324,4 +325,58 @@ TEST_F (ImportedReadingScenariosTest, PrintedTieHalfIsAsLongAsOnScreen)
     ASSERT_GE (left, 0);
     const double printedSpaces = (right - left + 1) / space;
     EXPECT_NEAR (printedSpaces, screenSpaces, 0.06) << "printed " << printedSpaces << " spaces, drawn " << screenSpaces;
+}
+
+// A piano's rolled chords (real-file-cases: an arpeggio, one rolled down,
+// one up, and a chord marked not to roll) brought in through File > Import:
+// the page the window shows has a wave just left of each rolled chord,
+// reaching from its lowest head to its highest, with its arrow on the wave,
+// clear of the heads; the chord not rolled has none. The imported waves were
+// drawn under the heads. The page is kept beside the program as
+// import-arpeggio-chords.png.
+TEST_F (ImportedReadingScenariosTest, RolledChordsShowTheirWavesLeftOfTheHeads)
+{
+    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/arpeggio-chords.musicxml"),
+                         "Rolled Chords.musicxml"));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PagePicture (0), "import-arpeggio-chords.png"));
+    constexpr std::uint16_t wave = 0xEAA9, arrowUp = 0xEB78, arrowDown = 0xEB7C;
+    CRecordingArtist artist;
+    const float musicSize = Score()->GetLine (0)->GetStaff (0)->GetMusicFontSize (0);
+    const float space = Score()->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    DrawnGlyphBoxes::UseRealWidths (artist, musicSize, DrawnGlyphBoxes::NoteheadGlyphs());
+    DrawnGlyphBoxes::UseRealWidths (artist, musicSize, { arrowUp, arrowDown });
+    artist.RecordPage (*Score(), 0, false);
+
+    // Each chord's heads by their left edge; each wave by its line's x.
+    std::map<int, std::pair<float, float>> chords;   // left edge: highest and lowest head middles
+    for (const auto& head : DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs()))
+    {
+        const int left = juce::roundToInt (head.box.getX());
+        auto [it, added] = chords.try_emplace (left, head.box.getCentreY(), head.box.getCentreY());
+        it->second = { std::min (it->second.first, head.box.getCentreY()), std::max (it->second.second, head.box.getCentreY()) };
+    }
+    ASSERT_EQ (chords.size(), 4u);
+    juce::StringArray waves;
+    for (const auto& call : artist.Named ("DrawGlyphLine"))
+    {
+        if (static_cast<std::uint16_t> (call.m_args[4]) != wave)
+            continue;
+        // The chord the wave stands before: the first whose heads lie right of it.
+        const auto chord = chords.upper_bound (static_cast<int> (call.m_args[0]));
+        ASSERT_NE (chord, chords.end());
+        const float gap = static_cast<float> (chord->first - call.m_args[0]);
+        const bool spans = std::max (call.m_args[1], call.m_args[3]) >= chord->second.second
+                           && std::min (call.m_args[1], call.m_args[3]) <= chord->second.first + 1.0f;
+        waves.add ("chord " + juce::String (std::distance (chords.begin(), chord) + 1) + (gap > space / 4.0f && gap < 2.5f * space ? " left" : " not left")
+                   + (spans ? " spanning" : " short"));
+    }
+    EXPECT_EQ (waves.joinIntoString (", "), "chord 1 left spanning, chord 2 left spanning, chord 3 left spanning");
+    const auto arrows = DrawnGlyphBoxes::Boxes (artist, { arrowUp, arrowDown });
+    ASSERT_EQ (arrows.size(), 2u);
+    EXPECT_EQ (arrows[0].code, arrowDown);
+    EXPECT_EQ (arrows[1].code, arrowUp);
+    for (const auto& arrow : arrows)
+        for (const auto& head : DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs()))
+            EXPECT_FALSE (DrawnGlyphBoxes::Overlap (arrow, head)) << DrawnGlyphBoxes::Describe (arrow) << " on " << DrawnGlyphBoxes::Describe (head);
 }

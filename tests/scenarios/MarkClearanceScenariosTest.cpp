@@ -7,7 +7,8 @@
 // slur, share ink: the verse line stands below the lowest mark under the
 // staff. The accents over the stems-down group sit on the heads' side, just
 // clear of the staff or of the head above it. The pane is kept beside the
-// program as scenario-mark-clearance.png.
+// program as scenario-mark-clearance.png. A "rit." with dashes over a
+// song of two verses keeps clear of them too.
 
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
@@ -167,28 +168,34 @@ namespace
 
         static bool IsMark (TItemType type)
         {
-            return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ;
+            return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ || type == EXPRESSION_OBJ || type == PEDAL_OBJ
+                || type == TEXT_OBJ;
         }
 
+        // The View menu's zooms: 100 % and 200 %.
+        static constexpr int kActualSize = 6;
+        static constexpr int kTwiceTheSize = 9;
+
         // A document imported through File > Import and drawn at twice the
-        // size, as a careful reader looks; the pane's band around the first
+        // size, as a careful reader looks (or at another zoom); the pane's band around the first
         // system kept beside the program under the picture's name. No mark
         // shares ink with another item; at least that many marks are drawn.
-        void CheckMarksOnPage (const juce::String& document, const juce::String& picture, int leastMarks)
+        void CheckMarksOnPage (const juce::String& document, const juce::String& picture, int leastMarks, int zoom = kTwiceTheSize,
+                               int system = 0)
         {
             const auto source = m_root.getChildFile ("Marks.xml");
             ASSERT_TRUE (source.replaceWithText (document));
             AnswerFileChooser (source);
             ASSERT_TRUE (Perform (CMD_IMPORT));
             ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-            ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + 9));
+            ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + zoom));
             CPagePane* pane = PaintedPagePane (0);
             ASSERT_NE (pane, nullptr);
             const juce::Image page = PagePicture (0);
             CScore& score = *Score();
-            CLine& system = *score.GetLine (0);
-            system.LinkChain();
-            const CStaff& staff = *system.GetStaff (0);
+            CLine& line = *score.GetLine (system);
+            line.LinkChain();
+            const CStaff& staff = *line.GetStaff (0);
             const float space = staff.GetSpaceSize (0);
             m_staffTop = staff.PosToY (4, 0, 0);
             m_space = space;
@@ -275,4 +282,25 @@ TEST_F (MarkClearanceScenariosTest, DynamicsHairpinsAndSyllablesKeepClearOfEachO
 TEST_F (MarkClearanceScenariosTest, MarksUnderBeamsTenutosTiesAndLowNotesKeepClear)
 {
     CheckMarksOnPage (MarksUnderNotes(), "scenario-marks-under-notes.png", 4 + 4);
+}
+
+// A song of two verses under a p, a crescendo to an mf and a "rit." with
+// dashes (real-file-cases), brought in through File > Import: the verses go
+// down below every mark under the staff, and neither the "rit." nor its
+// dashes print through a syllable (at 100 % the verse went down for the
+// dynamics onto the "rit." that stood just under it). The band is kept beside the
+// program as scenario-marks-over-lyrics.png.
+TEST_F (MarkClearanceScenariosTest, MarksUnderTheStaffStandClearOfTheVerses)
+{
+    const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/marks-over-lyrics.musicxml");
+    CheckMarksOnPage (file.loadFileAsString(), "scenario-marks-over-lyrics.png", 2 + 1 + 1 + 2 * 11, kActualSize);
+}
+
+// Suite file 31a through File > Import: on its fifth system (measure 9) the
+// dashes of no words run over the first verse's "dash - es" at the page's
+// actual size; the verse goes down below them.
+TEST_F (MarkClearanceScenariosTest, DashesOfNoWordsStandClearOfTheVerse)
+{
+    const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite/31a-Directions.xml");
+    CheckMarksOnPage (file.loadFileAsString(), "scenario-suite-31a-dashes.png", 10, kActualSize, 4);
 }

@@ -8,6 +8,7 @@
 // below it, the words above it above.
 // A file of the public MusicXML suite goes through the same round trip, and
 // a lead sheet's chord symbols come back with their degrees and beats.
+// Words hairpins ("cresc." with dashes) come back as their words.
 
 #include "app/CommandIds.h"
 #include "commands/OpenScores.h"
@@ -276,4 +277,49 @@ TEST_F (MusicXmlRoundTripScenariosTest, DashedWordsAndOctaveShiftsComeBackAsThey
         ASSERT_TRUE (Import (exported));
         EXPECT_EQ (lines(), first);
     }
+}
+
+// A flute's "cresc." and "dim." with dashes (real-file-cases), one to an f
+// in the next measure, beside plain wedges and a "cresc." of no dashes,
+// through File > Import, File > Export MusicXML and File > Import again:
+// each words hairpin comes back as its words with its dashes to the same
+// stop (the export wrote a wedge and the words were lost), each wedge as a
+// wedge. The page read back is kept beside the program as
+// scenario-hairpin-words-round-trip.png.
+TEST_F (MusicXmlRoundTripScenariosTest, WordsHairpinsComeBackAsTheirWordsWithDashes)
+{
+    const auto hairpins = [] {
+        juce::StringArray found;
+        CScore& score = *Score();
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CItemArray* items = score.GetTrkBar (0, b)->GetItems())
+                for (CBarItem* item : items->GetLiveRecords())
+                {
+                    const juce::String at = juce::String (b + 1) + "@" + juce::String (item->GetClock()) + " ";
+                    if (item->m_type == HAIRPIN_OBJ)
+                    {
+                        const auto& hairpin = static_cast<const CHairpin&> (*item);
+                        found.add (at + (hairpin.IsDecrescendo() ? "dim " : "cresc ")
+                                   + (hairpin.IsText() ? "\"" + hairpin.GetText() + "\"" : juce::String ("wedge")) + " to "
+                                   + juce::String (hairpin.m_endBar) + ":" + juce::String (hairpin.m_endSlot));
+                    }
+                    else if (item->m_type == DYNAMIC_OBJ)
+                        found.add (at + "dynamic " + juce::String (static_cast<const CDynamic&> (*item).m_index));
+                }
+        return found.joinIntoString (" | ");
+    };
+    const auto source = m_root.getChildFile ("Flute.musicxml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/hairpin-words-round-trip.musicxml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    const juce::String first = hairpins();
+    EXPECT_TRUE (first.contains ("1@480 cresc \"cresc.\" to 1:") && first.contains ("3@0 dim \"dim.\" to 1:")
+                 && first.contains ("5@0 cresc wedge") && first.contains ("6@0 cresc \"cresc.\""))
+        << first;
+    const auto exported = m_root.getChildFile ("Flute export.xml");
+    ASSERT_TRUE (Export (exported));
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
+    ASSERT_TRUE (Import (exported));
+    EXPECT_EQ (hairpins(), first);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    TestEnvironment::WritePictureBesideProgram (PagePicture (0), "scenario-hairpin-words-round-trip.png");
 }

@@ -24,8 +24,8 @@ namespace
 }
 
 // Notes, rests and what is drawn on them or between them, and the marks
-// placed under a staff by their own rules; texts, pedal marks and the verse
-// itself are not.
+// placed under a staff: dynamics, hairpins, expressions and their lines,
+// pedal marks and words; the verse itself is not.
 bool CVersePlacement::IsMarkBelow (const CBarItem& item)
 {
     switch (item.m_type)
@@ -43,6 +43,8 @@ bool CVersePlacement::IsMarkBelow (const CBarItem& item)
         case SYMBOL_OBJ:
         case GLISSANDO_OBJ:
         case OTTAVA_OBJ:
+        case PEDAL_OBJ:
+        case TEXT_OBJ:
             return true;
         default:
             return false;
@@ -80,8 +82,11 @@ int CVersePlacement::Place (int index)
                 continue;
             juce::Rectangle<int> box;
             item->GetBounds (box);
-            if (box.isEmpty())
+            // A level line has no height of its own but still covers what
+            // it runs over.
+            if (box.getWidth() <= 0 && box.getHeight() <= 0)
                 continue;
+            box.setSize (std::max (1, box.getWidth()), std::max (1, box.getHeight()));
             const int row = item->GetStaff();
             // Only the ink that reaches under the staff's bottom line counts:
             // a verse above the staff, or the notes within it, are not moved.
@@ -92,24 +97,40 @@ int CVersePlacement::Place (int index)
     }
     l.LinkChain();
     const int clearance = static_cast<int> (s->Scale (static_cast<float> (CLEARANCE), 0) / 16.0f);
-    int need = 0;
-    for (const TRowBox& syllable : syllables)
-    {
-        if (syllable.box.getY() <= s->GetBottomLineY (syllable.row))
-            continue;
-        for (const TRowBox& mark : marks)
-        {
-            const bool beside = mark.box.getX() < syllable.box.getRight() && mark.box.getRight() > syllable.box.getX();
-            // A mark that starts below the syllable stands under the verse.
-            if (mark.row != syllable.row || ! beside || mark.box.getY() >= syllable.box.getBottom())
-                continue;
-            need = std::max (need, mark.box.getBottom() + clearance - syllable.box.getY());
-        }
-    }
     const float fs = s->GetFontSize (0);
-    if (need <= 0 || fs <= 0.0f)
+    if (fs <= 0.0f)
         return 0;
-    const int drop = std::min (MAX_DROP, static_cast<int> (std::ceil (static_cast<float> (need) * 100.0f / fs)));
+    // The verse goes down until no mark beside a syllable reaches into it.
+    // A mark that starts below a syllable stands under the verse, but once
+    // the verse has gone down for another mark it may stand in it (a "rit."
+    // just under the first verse when a dynamic moved the verse onto it), so
+    // the marks are looked at again at each new depth.
+    int lowered = 0;
+    for (std::size_t pass = 0; pass <= marks.size(); ++pass)
+    {
+        int need = 0;
+        for (const TRowBox& syllable : syllables)
+        {
+            if (syllable.box.getY() <= s->GetBottomLineY (syllable.row))
+                continue;
+            const juce::Rectangle<int> at = syllable.box.translated (0, lowered);
+            for (const TRowBox& mark : marks)
+            {
+                const bool beside = mark.box.getX() < at.getRight() && mark.box.getRight() > at.getX();
+                if (mark.row != syllable.row || ! beside || mark.box.getY() >= at.getBottom())
+                    continue;
+                need = std::max (need, mark.box.getBottom() + clearance - at.getY());
+            }
+        }
+        if (need <= 0)
+            break;
+        lowered += need;
+        if (static_cast<float> (lowered) * 100.0f / fs >= static_cast<float> (MAX_DROP))
+            break;
+    }
+    if (lowered <= 0)
+        return 0;
+    const int drop = std::min (MAX_DROP, static_cast<int> (std::ceil (static_cast<float> (lowered) * 100.0f / fs)));
     s->m_verseDrop = static_cast<std::int16_t> (drop);
     return drop;
 }
