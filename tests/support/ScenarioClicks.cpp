@@ -194,8 +194,10 @@ namespace
         return nullptr;
     }
 
-    // The entries from one of the path on, each once it stands on the screen.
-    void HoldThroughMenuFrom (juce::StringArray path, int index, std::function<void()> next)
+    // The entries from one of the path on, each once it stands on the
+    // screen; the last chosen by letting go of the held button, or by a
+    // click.
+    void ThroughMenuFrom (juce::StringArray path, int index, bool held, std::function<void()> next)
     {
         const juce::String text = path[index];
         ScenarioClicks::WhenTrue (
@@ -203,32 +205,50 @@ namespace
                 auto* entry = ShownMenuEntry (text);
                 return entry != nullptr && XScreen::ReadyForClick (*entry);
             },
-            [path, index, next, text] {
+            [path, index, held, next, text] {
                 auto* entry = ShownMenuEntry (text);
                 if (entry == nullptr)
                 {
-                    XScreen::PressLeftButton (false);
+                    if (held)
+                        XScreen::PressLeftButton (false);
                     next();
                     return;
                 }
-                XScreen::MovePointer (entry->getScreenBounds().getCentre());
+                const auto centre = entry->getScreenBounds().getCentre();
+                XScreen::MovePointer (centre);
                 if (index + 1 < path.size())
                 {
-                    HoldThroughMenuFrom (path, index + 1, next);
+                    ThroughMenuFrom (path, index + 1, held, next);
                     return;
                 }
-                // The framework takes a release within 250 ms of a menu's
-                // showing for the end of the press that opened it, not for
-                // a choice: the button stays down at least that long.
-                juce::Timer::callAfterDelay (300, [next, text] {
-                    XScreen::PressLeftButton (false);
-                    ScenarioClicks::WhenTrue ([text] { return ShownMenuEntry (text) == nullptr; }, next);
+                const auto gone = [text] { return ShownMenuEntry (text) == nullptr; };
+                // The menu learns where the pointer is by looking now and
+                // then; it takes the button's coming up for a choice only
+                // once it has seen the pointer on the entry with the button
+                // down, which it shows by lighting the entry. And it takes a
+                // release within 250 ms of its showing for the end of the
+                // press that opened it: the button comes up no sooner.
+                const auto lit = [text] {
+                    auto* entry = ShownMenuEntry (text);
+                    auto* handler = entry != nullptr ? entry->getAccessibilityHandler() : nullptr;
+                    return handler != nullptr && handler->hasFocus (false);
+                };
+                juce::Timer::callAfterDelay (300, [held, next, centre, gone, lit] {
+                    ScenarioClicks::WhenTrue (lit, [held, next, centre, gone] {
+                        if (held)
+                        {
+                            XScreen::PressLeftButton (false);
+                            ScenarioClicks::WhenTrue (gone, next);
+                        }
+                        else
+                            ScenarioClicks::PointerStroke ({ centre, centre }, [gone, next] { ScenarioClicks::WhenTrue (gone, next); });
+                    });
                 });
             });
     }
 }
 
-// From the first entry of the path.
+// From the first entry of the path, the button held.
 void ScenarioClicks::HoldThroughMenu (juce::StringArray path, std::function<void()> next)
 {
     if (path.isEmpty())
@@ -237,7 +257,18 @@ void ScenarioClicks::HoldThroughMenu (juce::StringArray path, std::function<void
         next();
         return;
     }
-    HoldThroughMenuFrom (std::move (path), 0, std::move (next));
+    ThroughMenuFrom (std::move (path), 0, true, std::move (next));
+}
+
+// From the first entry of the path, the button up until the last.
+void ScenarioClicks::ClickThroughMenu (juce::StringArray path, std::function<void()> next)
+{
+    if (path.isEmpty())
+    {
+        next();
+        return;
+    }
+    ThroughMenuFrom (std::move (path), 0, false, std::move (next));
 }
 
 // Move, press and release handed to the peer, the pointer state following the button.

@@ -59,6 +59,11 @@ namespace ScenarioClicks
     // button let go).
     void HoldThroughMenu (juce::StringArray path, std::function<void()> next);
 
+    // The same for a pop-up menu that stands open with the button up (one
+    // a click or a right click opened): the pointer rests on each entry of
+    // the path until the next shows and clicks the last.
+    void ClickThroughMenu (juce::StringArray path, std::function<void()> next);
+
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state
     // holds the button while it is down), then the next step.
