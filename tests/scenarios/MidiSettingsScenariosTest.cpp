@@ -1,19 +1,19 @@
 // The MIDI settings in the running program, on a machine with two MIDI
 // inputs and one output: Audio > MIDI Settings opens the dialog over the
-// main window, the user switches an input off and gives the output an
-// instrument name from the device definitions, Done keeps both in
-// "midiDeviceState", the open score is left as it was, and the next start
-// of the program reads the choices back.
+// main window, the user clicks an input off and drags through the pop-up
+// menu of device definitions to give the output an instrument name, Done
+// keeps both in "midiDeviceState", the open score is left as it was, and
+// the next start of the program reads the choices back.
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "platform/DataFolders.h"
-#include "support/MouseEvents.h"
+#include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CMIDISettingsDlg.h"
-#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +39,44 @@ TEST_F (MidiSettingsScenariosTest, SwitchingAnInputAndNamingAnOutputAreKeptForTh
 
     ASSERT_TRUE (IsCommandEnabled (CMD_MIDI_SETTINGS));
     juce::Image shown;
-    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return 2; };   // Roland > SC-88
-    AnswerDialog<CMIDISettingsDlg> ("MIDI Settings", [&shown] (CMIDISettingsDlg& dialog) {
+    bool done = false;
+    // "Keys 2" switched off by a click on its state, then a press on the
+    // instrument name of "Synth A", which opens the menu of device
+    // definitions.
+    AnswerDialog<CMIDISettingsDlg> ("MIDI Settings", [] (CMIDISettingsDlg& dialog) {
         EXPECT_EQ (dialog.m_frame.getName(), "MIDI Settings");
         EXPECT_EQ (dialog.m_inputList.m_rows, juce::StringArray ({ "Keys 1", "Keys 2" }));
         EXPECT_EQ (dialog.m_outputList.m_rows, juce::StringArray ({ "GM Player 1", "GM Player 2", "Synth A" }));
         auto& inputs = dialog.m_inputList;
-        inputs.listBoxItemClicked (1, MouseEvents::At (inputs, { 20, 5 }));
-        auto& names = dialog.m_nameList;
-        names.listBoxItemClicked (2, MouseEvents::At (names, { 20, 5 }));
-        shown = Screenshot (juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                .getSiblingFile ("MidiSettingsScenario.png"));
-        dialog.PressDone();
+        ScenarioClicks::WhenShowing (inputs, [&dialog, &inputs] {
+            const auto state = inputs.localPointToGlobal (inputs.getRowPosition (1, true).getCentre().withX (20));
+            ScenarioClicks::PointerStroke ({ state, state }, [&dialog] {
+                ScenarioClicks::WhenTrue ([&dialog] { return dialog.m_inputs.size() == 2 && ! dialog.m_inputs[1].enabled; }, [&dialog] {
+                    auto& names = dialog.m_nameList;
+                    ScenarioClicks::PressAndHold (names.localPointToGlobal (names.getRowPosition (2, true).getCentre()));
+                });
+            });
+        });
+    });
+    // The pointer held through Roland to SC-88; the name in its row, then
+    // Done clicked.
+    AnswerModal ("the instrument-name menu", [&shown, &done] (juce::Component&) {
+        ScenarioClicks::HoldThroughMenu ({ "Roland", "SC-88" }, [&shown, &done] {
+            auto* dialog = DialogWork::RunningDialog<CMIDISettingsDlg>();
+            if (dialog == nullptr)
+            {
+                ADD_FAILURE() << "the dialog went with the menu";
+                return;
+            }
+            ScenarioClicks::WhenTrue ([dialog] { return dialog->m_nameList.m_rows[2] == "SC-88"; }, [dialog, &shown, &done] {
+                shown = Screenshot (juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                        .getSiblingFile ("MidiSettingsScenario.png"));
+                ScenarioClicks::ClickWithPointer (dialog->m_done, [&done] { done = true; });
+            });
+        });
     });
     ASSERT_TRUE (Perform (CMD_MIDI_SETTINGS));
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
     EXPECT_TRUE (shown.isValid());
 
     // Keys 2 was closed at once; both choices are stored.

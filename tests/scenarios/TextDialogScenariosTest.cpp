@@ -1,6 +1,6 @@
-// The text dialog in the running program: "Text > Rehearsal..." of the
-// page's menu opens it on a new rehearsal mark, whose typed word goes on the
-// page with Done. A double-click on the mark opens it again on the mark:
+// The text dialog in the running program: "Text > Rehearsal..." clicked in
+// the page's menu opens it on a new rehearsal mark, whose word typed with
+// the keys goes on the page with Done clicked. A double-click on the mark opens it again on the mark:
 // the word typed anew with the keys and its tail set larger and bold shows
 // live on the page behind the dialog; Done keeps the mark in two fonts as
 // one undo step, and Edit > Undo gives the old mark back, byte for byte.
@@ -8,7 +8,6 @@
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
 #include "app/CommandIds.h"
-#include "app/PageContextMenu.h"
 #include "items/CText.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -19,6 +18,8 @@
 #include "render/CArtist.h"
 #include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/edit/CEditTextTask.h"
@@ -45,13 +46,13 @@ namespace
             return marks;
         }
 
-        // Keys typed into the field as the keyboard gives them: Ctrl+A,
-        // then the characters.
+        // Keys typed into the field as the keyboard gives them, through the
+        // dialog's window once the field has the keyboard: Ctrl+A, then
+        // the characters.
         static void TypeOver (CTextEditDlg& dialog, const juce::String& text)
         {
-            dialog.m_text.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-            for (int k = 0; k < text.length(); ++k)
-                dialog.m_text.keyPressed (juce::KeyPress (text[k], {}, text[k]));
+            EXPECT_TRUE (RunLoopUntil ([&dialog] { return dialog.m_text.hasKeyboardFocus (false); })) << "the field takes no keys";
+            EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, text)) << text;
         }
 
         // The dialog's own first-field timer has run and the frame shows.
@@ -84,13 +85,12 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
     const TFontInfo rehearsalFont = Score()->GetActiveFont (TFontSet::MEASURE + CText::REHEARSAL_TEXT);
     bool madeDone = false;
     int madeHeight = 0;
-    AnswerModalWith ("the page's menu", PAGE_MENU_MEASURE_TEXT + CText::REHEARSAL_TEXT);
+    AnswerModal ("the page's menu", [] (juce::Component&) { ScenarioClicks::ClickThroughMenu ({ "Text", "Rehearsal..." }, [] {}); });
     AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&] (CTextEditDlg& dialog) {
         madeHeight = dialog.m_frame.getHeight();
         RunLoopUntil ([&] { return Settled (dialog); });
         TypeOver (dialog, "Aria");
-        dialog.m_done.triggerClick();
-        madeDone = true;
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&madeDone] { madeDone = true; });
     });
     ClickPage (0, above, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
@@ -127,8 +127,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         liveText = Marks (0).empty() ? juce::String ("(hidden)") : Marks (0).front()->GetText();
         liveInk = InkedIn (around);
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "TextDialogRehearsalMark.png");
-        dialog.m_done.triggerClick();
-        editDone = true;
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&editDone] { editDone = true; });
     });
     ClickPage (0, oldBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return editDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));

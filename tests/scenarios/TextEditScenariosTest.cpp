@@ -2,7 +2,7 @@
 // "Text" tab with the type "Page" chosen a click on the page opens the
 // text dialog and Done places the typed text; with the selection tool a double-click on that text opens the
 // dialog on it and Done replaces it, as one undo step that Edit > Undo
-// takes back. The dialog is answered by the test as its controls would be.
+// takes back. The dialog is answered with keys and the pointer.
 
 #include "app/CMainView.h"
 #include "app/CTransport.h"
@@ -19,9 +19,10 @@
 #include "render/CArtist.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
-#include "tasks/edit/CEditTextTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/palettes/CTextPanel.h"
 #include "ui/palettes/CTextSection.h"
 #include "ui/palettes/CToolPanel.h"
@@ -43,17 +44,19 @@ namespace
             return texts;
         }
 
-        // The text dialog as the test answers it: the field's text replaced
-        // by the typed one in the field's font, then Done.
-        static void TypeIntoTextDialog (const juce::String& typed, juce::String& shown)
+        // The text dialog answered as a person answers it: the text it
+        // opened on kept, the field's text typed over with the keys, Done
+        // clicked with the pointer.
+        void TypeIntoTextDialog (const juce::String& typed, juce::String& shown, bool& done)
         {
-            gPageItemDialogLinks.runTextEditDlg = [typed, &shown] (CEditTextTask& task) {
-                shown = task.GetContent().text;
-                TextComposition::TContent content = task.GetContent();
-                content.text = typed;
-                content.runs = { { 0, content.font } };
-                return task.ApplyToItem (content);
-            };
+            done = false;
+            AnswerDialog<CTextEditDlg> ("Page Text", [typed, &shown, &done] (CTextEditDlg& dialog) {
+                EXPECT_EQ (dialog.m_frame.getName(), "Page Text");
+                shown = dialog.m_text.getText();
+                RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_text.hasKeyboardFocus (false); });
+                EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, typed));
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+            });
         }
 
         // A press and release in the middle of a tab of the panel's strip.
@@ -100,10 +103,12 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     // A click above the upper staff of the first measure places "Allegro"
     // on the page.
     const juce::Point<int> above = PagePoint (0, 480, 10);
-    juce::String shown;
-    TypeIntoTextDialog ("Allegro", shown);
+    juce::String shown = "(not opened)";
+    bool done = false;
+    TypeIntoTextDialog ("Allegro", shown, done);
     const TUndoState empty = UndoState();
     ClickPage (0, above);
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
     RunLoop (50);
     ASSERT_EQ (Texts().size(), 1u);
     EXPECT_EQ (Texts().front()->GetText(), "Allegro");
@@ -120,8 +125,9 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     ASSERT_TRUE (PagePane (0)->getLocalBounds().contains (box)) << box.toString();
     const juce::String beforeEdit = SavedText();
     const TUndoState undoBefore = UndoState();
-    TypeIntoTextDialog ("Presto assai", shown);
+    TypeIntoTextDialog ("Presto assai", shown, done);
     ClickPage (0, box.getCentre(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
     RunLoop (100);
     EXPECT_EQ (shown, "Allegro") << "the dialog opened on the clicked text";
     ASSERT_EQ (Texts().size(), 1u);

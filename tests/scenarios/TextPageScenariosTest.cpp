@@ -5,8 +5,8 @@
 // undo step, which Undo of the Edit menu takes back; an entry of the list
 // and a part-extraction word dragged with the X server's mouse and let go
 // over the score; and the type
-// "Measure" chosen, the page clicked and the text dialog answered, which
-// puts a measure text on the staff.
+// "Measure" chosen, the page clicked and the text typed into the text
+// dialog, which puts a measure text on the staff.
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
@@ -22,10 +22,11 @@
 #include "notation/TToolState.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
-#include "tasks/edit/CEditTextTask.h"
-#include "tasks/edit/PageItemDialogLinks.h"
+#include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/palettes/CExprPanel.h"
 #include "ui/palettes/CExtractionPanel.h"
 #include "ui/palettes/CTextPanel.h"
@@ -230,15 +231,21 @@ TEST_F (TextPageScenariosTest, AMeasureTextClickedIntoTheScore)
     EXPECT_EQ (gToolState.m_kind, CTextPanel::TEXT_TOOL_KIND);
 
     juce::String shown = "(not opened)";
-    gPageItemDialogLinks.runTextEditDlg = [&shown] (CEditTextTask& task) {
-        shown = task.GetContent().text;
-        TextComposition::TContent content = task.GetContent();
-        content.text = "dolce";
-        content.runs = { { 0, content.font } };
-        return task.ApplyToItem (content);
-    };
+    bool done = false;
+    AnswerDialog<CTextEditDlg> ("Measure Text", [&shown, &done] (CTextEditDlg& dialog) {
+        EXPECT_EQ (dialog.m_frame.getName(), "Measure Text");
+        shown = dialog.m_text.getText();
+        RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_text.hasKeyboardFocus (false); });
+        EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, "dolce"));
+        // The typed values painted before the screen is read.
+        if (auto* peer = dialog.m_frame.getPeer())
+            peer->performAnyPendingRepaintsNow();
+        TestEnvironment::WritePictureBesideProgram (XScreen::Grab (dialog.m_frame.getScreenBounds()), "scenario-measure-text-dialog.png");
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+    });
     const TUndoState before = UndoState();
     ClickPage (0, PagePoint (0, 480, 10));
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
     ASSERT_TRUE (RunLoopUntil ([] { return ! MeasureTexts().empty(); })) << "the dialog showed \"" << shown << "\"";
     EXPECT_EQ (shown, "");
     ASSERT_EQ (MeasureTexts().size(), 1u);

@@ -68,7 +68,9 @@ private:
             m_seen = modal;
             m_looks = 0;
             m_since = juce::Time::getMillisecondCounter();
-            m_answered = false;
+            // A sub-menu of a pop-up menu being answered (or that menu again
+            // once its sub-menu closed) is part of the same answer.
+            m_answered = modal != nullptr && IsMenuWindow (*modal) && AnsweredMenuShows();
         }
 
         // An answer at work may run loops of its own (a preview being
@@ -88,6 +90,8 @@ private:
         if (! m_answered && ! m_fixture.m_answers.empty())
         {
             m_answered = true;
+            if (IsMenuWindow (*modal))
+                m_answeredMenus.add (modal);
             auto answer = std::move (m_fixture.m_answers.front());
             m_fixture.m_answers.pop_front();
             juce::MessageManager::callAsync ([this, safe = m_seen, answer = std::move (answer)] {
@@ -134,7 +138,26 @@ private:
         CModalAnswerer& m_answerer;
     };
 
+    // The framework's pop-up menu windows (a menu and each of its sub-menus
+    // runs modal in a window of its own).
+    static bool IsMenuWindow (juce::Component& component)
+    {
+        return juce::String (typeid (component).name()).contains ("PopupMenu") && component.getName() == "menu";
+    }
+
+    // Whether a menu window that was given an answer still shows; the gone
+    // ones are forgotten.
+    bool AnsweredMenuShows()
+    {
+        m_answeredMenus.removeIf ([] (const juce::Component::SafePointer<juce::Component>& menu) { return menu == nullptr; });
+        for (const auto& menu : m_answeredMenus)
+            if (menu->isShowing())
+                return true;
+        return false;
+    }
+
     ProgramFixture& m_fixture;
+    juce::Array<juce::Component::SafePointer<juce::Component>> m_answeredMenus;
     int m_answering = 0;
     juce::Component::SafePointer<juce::Component> m_seen;
     juce::uint32 m_since = 0;

@@ -227,7 +227,9 @@ protected:
 
     // --- Modal dialogs and alerts ---
     // The next modal component that appears gets this answer (answers are
-    // used in order). The answer must end the modal state itself.
+    // used in order). The answer must end the modal state itself. A pop-up
+    // menu's sub-menus, each modal in a window of its own, belong to the
+    // answer of the menu they open from.
     void AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer);
     // While set, a modal component that no queued answer is waiting for gets
     // this answer at once instead of standing until UNANSWERED_MODAL_MS (a

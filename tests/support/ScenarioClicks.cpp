@@ -56,6 +56,19 @@ void ScenarioClicks::WhenTrue (std::function<bool()> condition, std::function<vo
     WhenTrueBy (std::move (condition), std::move (next), juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS);
 }
 
+// The first step, handed the rest as its next.
+void ScenarioClicks::InTurn (std::vector<TStep> steps, std::function<void()> last)
+{
+    if (steps.empty())
+    {
+        last();
+        return;
+    }
+    const TStep first = steps.front();
+    steps.erase (steps.begin());
+    first ([steps, last] { InTurn (steps, last); });
+}
+
 // Polls until the window shows where it was placed, for as long as any
 // wait may last.
 void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void()> step)
@@ -141,6 +154,120 @@ void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::
             next();
         });
     });
+}
+
+// The press after a turn at the point, so that the program has seen the
+// pointer arrive before the button goes down.
+void ScenarioClicks::PressAndHold (juce::Point<int> screenPoint)
+{
+    XScreen::MovePointer (screenPoint);
+    juce::Timer::callAfterDelay (150, [] { XScreen::PressLeftButton (true); });
+}
+
+namespace
+{
+    // The menu entry of that text under a component, or null: the
+    // framework's entries tell their text to the accessibility handlers.
+    juce::Component* FindMenuEntry (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* handler = child->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                return child;
+            if (auto* found = FindMenuEntry (*child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The entry of that text in the program's shown windows (a menu's
+    // window stands on the desktop of its own), the front one first.
+    juce::Component* ShownMenuEntry (const juce::String& text)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isShowing())
+                if (auto* entry = FindMenuEntry (*window, text))
+                    return entry;
+        return nullptr;
+    }
+
+    // The entries from one of the path on, each once it stands on the
+    // screen; the last chosen by letting go of the held button, or by a
+    // click.
+    void ThroughMenuFrom (juce::StringArray path, int index, bool held, std::function<void()> next)
+    {
+        const juce::String text = path[index];
+        ScenarioClicks::WhenTrue (
+            [text] {
+                auto* entry = ShownMenuEntry (text);
+                return entry != nullptr && XScreen::ReadyForClick (*entry);
+            },
+            [path, index, held, next, text] {
+                auto* entry = ShownMenuEntry (text);
+                if (entry == nullptr)
+                {
+                    if (held)
+                        XScreen::PressLeftButton (false);
+                    next();
+                    return;
+                }
+                const auto centre = entry->getScreenBounds().getCentre();
+                XScreen::MovePointer (centre);
+                if (index + 1 < path.size())
+                {
+                    ThroughMenuFrom (path, index + 1, held, next);
+                    return;
+                }
+                const auto gone = [text] { return ShownMenuEntry (text) == nullptr; };
+                // The menu learns where the pointer is by looking now and
+                // then; it takes the button's coming up for a choice only
+                // once it has seen the pointer on the entry with the button
+                // down, which it shows by lighting the entry. And it takes a
+                // release within 250 ms of its showing for the end of the
+                // press that opened it: the button comes up no sooner.
+                const auto lit = [text] {
+                    auto* entry = ShownMenuEntry (text);
+                    auto* handler = entry != nullptr ? entry->getAccessibilityHandler() : nullptr;
+                    return handler != nullptr && handler->hasFocus (false);
+                };
+                juce::Timer::callAfterDelay (300, [held, next, centre, gone, lit] {
+                    ScenarioClicks::WhenTrue (lit, [held, next, centre, gone] {
+                        if (held)
+                        {
+                            XScreen::PressLeftButton (false);
+                            ScenarioClicks::WhenTrue (gone, next);
+                        }
+                        else
+                            ScenarioClicks::PointerStroke ({ centre, centre }, [gone, next] { ScenarioClicks::WhenTrue (gone, next); });
+                    });
+                });
+            });
+    }
+}
+
+// From the first entry of the path, the button held.
+void ScenarioClicks::HoldThroughMenu (juce::StringArray path, std::function<void()> next)
+{
+    if (path.isEmpty())
+    {
+        XScreen::PressLeftButton (false);
+        next();
+        return;
+    }
+    ThroughMenuFrom (std::move (path), 0, true, std::move (next));
+}
+
+// From the first entry of the path, the button up until the last.
+void ScenarioClicks::ClickThroughMenu (juce::StringArray path, std::function<void()> next)
+{
+    if (path.isEmpty())
+    {
+        next();
+        return;
+    }
+    ThroughMenuFrom (std::move (path), 0, false, std::move (next));
 }
 
 // Move, press and release handed to the peer, the pointer state following the button.

@@ -24,6 +24,11 @@ namespace ScenarioClicks
     // loaded machine handles the server's events late.
     void WhenTrue (std::function<bool()> condition, std::function<void()> next);
 
+    // A step that calls the next one when it is done (a click, typing).
+    using TStep = std::function<void (std::function<void()> next)>;
+    // The steps in turn, each once the one before is done, then the last.
+    void InTurn (std::vector<TStep> steps, std::function<void()> last);
+
     // The step once the component shows on the screen where it was placed.
     void WhenShowing (juce::Component& component, std::function<void()> step);
 
@@ -39,6 +44,25 @@ namespace ScenarioClicks
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.
     void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
+
+    // The server's pointer moved to a screen point and its left button
+    // pressed there and held: a press that opens a pop-up menu, which
+    // HoldThroughMenu then works with the button still down.
+    void PressAndHold (juce::Point<int> screenPoint);
+
+    // The server's pointer, its left button held since the press that
+    // opened a pop-up menu, moved through the entries of the open menus
+    // that the path names: it rests on each until the next shows (the
+    // sub-menu the entry opens) and lets go on the last, which the menu
+    // then chooses, as a person drags through a menu. The next step once
+    // the last entry is gone with its menu (or once a wait has hung, the
+    // button let go).
+    void HoldThroughMenu (juce::StringArray path, std::function<void()> next);
+
+    // The same for a pop-up menu that stands open with the button up (one
+    // a click or a right click opened): the pointer rests on each entry of
+    // the path until the next shows and clicks the last.
+    void ClickThroughMenu (juce::StringArray path, std::function<void()> next);
 
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state

@@ -212,6 +212,9 @@ void CTablatureTask::CreateTablatureTrack()
     m_bRepaintAll = true;
     score.RecalcBars();
     score.Paginate (true, false, nullptr);
+    // The systems' indent makes room for the new track's name, as the
+    // layout after an undo or redo of this task does.
+    score.UpdateLayout();
 }
 
 // The tablature track first, then its strings, then the walk.

@@ -1,0 +1,57 @@
+#include "support/ScenarioKeys.h"
+
+#include "support/ScenarioClicks.h"
+
+#include <gtest/gtest.h>
+
+// Handed to the window's peer; a turn of the loop delivers what the key posted.
+bool ScenarioKeys::Press (juce::Component& window, const juce::KeyPress& key)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    const bool taken = peer->handleKeyPress (key);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return taken;
+}
+
+// Every character is typed even after one that was refused.
+bool ScenarioKeys::Type (juce::Component& window, const juce::String& text)
+{
+    bool allTaken = true;
+    for (auto c : text)
+        allTaken = Press (window, juce::KeyPress (static_cast<int> (c), {}, c)) && allTaken;
+    return allTaken;
+}
+
+// The field's whole text selected first, as Ctrl+A does in a text editor.
+bool ScenarioKeys::TypeOver (juce::Component& window, const juce::String& text)
+{
+    const bool selected = Press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+    return Type (window, text) && selected;
+}
+
+// The keys go to the window the field is on once its editor has the keyboard.
+void ScenarioKeys::TypeIntoField (juce::Label& field, const juce::String& text, std::function<void()> next)
+{
+    juce::Component::SafePointer<juce::Label> safe (&field);
+    ScenarioClicks::ClickWithPointer (field, [safe, text, next] {
+        const auto editing = [safe] {
+            auto* editor = safe != nullptr ? safe->getCurrentTextEditor() : nullptr;
+            return editor != nullptr && editor->hasKeyboardFocus (false);
+        };
+        ScenarioClicks::WhenTrue (editing, [safe, text, next, editing] {
+            if (! editing())
+            {
+                ADD_FAILURE() << "the field " << (safe != nullptr ? safe->getName() : juce::String ("(gone)"))
+                              << " opened no editor that takes the keyboard";
+                next();
+                return;
+            }
+            auto& window = *safe->getTopLevelComponent();
+            EXPECT_TRUE (TypeOver (window, text)) << text;
+            EXPECT_TRUE (Press (window, juce::KeyPress (juce::KeyPress::returnKey)));
+            next();
+        });
+    });
+}
