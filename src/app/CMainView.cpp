@@ -73,6 +73,9 @@ namespace
     constexpr int RIGHT_PANEL_ROOM = 302;
     constexpr int LAYOUT_PANEL_ROOM = 303;
     constexpr int SPLITTER_HEIGHT = 8;
+    // The height the track view or score keeps above the editor when the
+    // editor is held at the height its controls need.
+    constexpr int UPPER_PANE_KEPT = 120;
     constexpr int SLIDE_TICKS = 5;
     constexpr int RIGHT_SLIDE_STEP = 60;
     constexpr int TICK_MS = 100;
@@ -366,6 +369,14 @@ void CMainView::LayoutMiddle (int, int)
     const int w = m_pMiddle->getWidth() - 4;
     const int h = m_pMiddle->getHeight() - 4;
     const bool linear = gScore != nullptr && gScore->IsLinearView();
+
+    // The editor below is kept tall enough to show its info column's
+    // controls whole, as long as the view above keeps a useful height; the
+    // splitter cannot squeeze it further.
+    double minimum = 0.0, maximum = 0.0, preferred = 0.0;
+    m_layout.getItemLayout (2, minimum, maximum, preferred);
+    const int needed = std::min (m_pGraphic->GetNeededHeight(), h - SPLITTER_HEIGHT - UPPER_PANE_KEPT);
+    m_layout.setItemLayout (2, std::max (1, needed), maximum, preferred);
 
     if (m_pTrackView->isVisible())
     {
