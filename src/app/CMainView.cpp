@@ -936,11 +936,6 @@ void CMainView::TogglePanel (int commandId)
     }
 }
 
-// The bar's buttons; none exist yet.
-void CMainView::buttonClicked (juce::Button*)
-{
-}
-
 // ---------------------------------------------------------------------------
 // The track view, graphic editor and mixer
 
@@ -965,33 +960,13 @@ void CMainView::UpdateTrackView()
     m_pTrackView->UpdateData();
 }
 
-// The value goes into the voice's playback record; the track list and
-// mixer controls come with those views.
-void CMainView::SetTrackController (int track, int voice, int controller, int value)
+// The record holds the value already (the commands layer's
+// SetTrackController stored it); only the row's control follows.
+void CMainView::ShowTrackController (int track, int voice, int controller, int value)
 {
-    if ((controller != 7 && controller != 10) || gScore == nullptr)
+    if ((controller != 7 && controller != 10) || (voice != 0 && voice != -1))
         return;
-
-    CTrack* record = gScore->GetTrack (track);
-
-    if (record == nullptr)
-        return;
-
-    const auto stored = static_cast<std::int8_t> (std::clamp (value, 0, 127));
-
-    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
-    {
-        if (voice != -1 && v != voice)
-            continue;
-
-        if (controller == 7)
-            record->m_voices[v].volume = stored;
-        else
-            record->m_voices[v].pan = stored;
-    }
-
-    m_pTrackView->m_list.SetCellController (track, std::max (voice, 0), controller, stored);
-    m_pTrackView->m_list.repaint();
+    m_pTrackView->m_list.ShowCellController (track, controller, std::clamp (value, 0, 127));
 }
 
 // See the header.
