@@ -230,6 +230,12 @@ void CGraphicViewContainer::resized()
 }
 
 // See the header.
+int CGraphicViewContainer::GetNeededHeight() const
+{
+    return gMixerShown ? 0 : m_info.GetNeededHeight();
+}
+
+// See the header.
 void CGraphicViewContainer::PlaceMixerParts (int scrollY)
 {
     const int height = std::max (getHeight(), CMixerView::MIN_HEIGHT);

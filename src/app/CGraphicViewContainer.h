@@ -36,6 +36,10 @@ public:
     // lower container under its strip only when there is data to show.
     bool HasDataEditor() const { return m_data.HasLanes(); }
 
+    // The height below which the editor's info column cuts its controls
+    // (pixels); 0 while the mixer, which scrolls, is shown.
+    int GetNeededHeight() const;
+
     // The graphic editor scrolled to a measure.
     void ScrollToBar (int measure) { m_viewport.ScrollToBar (measure); }
 

@@ -73,6 +73,9 @@ namespace
     constexpr int RIGHT_PANEL_ROOM = 302;
     constexpr int LAYOUT_PANEL_ROOM = 303;
     constexpr int SPLITTER_HEIGHT = 8;
+    // The height the track view or score keeps above the editor when the
+    // editor is held at the height its controls need.
+    constexpr int UPPER_PANE_KEPT = 120;
     constexpr int SLIDE_TICKS = 5;
     constexpr int RIGHT_SLIDE_STEP = 60;
     constexpr int TICK_MS = 100;
@@ -366,6 +369,14 @@ void CMainView::LayoutMiddle (int, int)
     const int w = m_pMiddle->getWidth() - 4;
     const int h = m_pMiddle->getHeight() - 4;
     const bool linear = gScore != nullptr && gScore->IsLinearView();
+
+    // The editor below is kept tall enough to show its info column's
+    // controls whole, as long as the view above keeps a useful height; the
+    // splitter cannot squeeze it further.
+    double minimum = 0.0, maximum = 0.0, preferred = 0.0;
+    m_layout.getItemLayout (2, minimum, maximum, preferred);
+    const int needed = std::min (m_pGraphic->GetNeededHeight(), h - SPLITTER_HEIGHT - UPPER_PANE_KEPT);
+    m_layout.setItemLayout (2, std::max (1, needed), maximum, preferred);
 
     if (m_pTrackView->isVisible())
     {
@@ -925,11 +936,6 @@ void CMainView::TogglePanel (int commandId)
     }
 }
 
-// The bar's buttons; none exist yet.
-void CMainView::buttonClicked (juce::Button*)
-{
-}
-
 // ---------------------------------------------------------------------------
 // The track view, graphic editor and mixer
 
@@ -954,33 +960,13 @@ void CMainView::UpdateTrackView()
     m_pTrackView->UpdateData();
 }
 
-// The value goes into the voice's playback record; the track list and
-// mixer controls come with those views.
-void CMainView::SetTrackController (int track, int voice, int controller, int value)
+// The record holds the value already (the commands layer's
+// SetTrackController stored it); only the row's control follows.
+void CMainView::ShowTrackController (int track, int voice, int controller, int value)
 {
-    if ((controller != 7 && controller != 10) || gScore == nullptr)
+    if ((controller != 7 && controller != 10) || (voice != 0 && voice != -1))
         return;
-
-    CTrack* record = gScore->GetTrack (track);
-
-    if (record == nullptr)
-        return;
-
-    const auto stored = static_cast<std::int8_t> (std::clamp (value, 0, 127));
-
-    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
-    {
-        if (voice != -1 && v != voice)
-            continue;
-
-        if (controller == 7)
-            record->m_voices[v].volume = stored;
-        else
-            record->m_voices[v].pan = stored;
-    }
-
-    m_pTrackView->m_list.SetCellController (track, std::max (voice, 0), controller, stored);
-    m_pTrackView->m_list.repaint();
+    m_pTrackView->m_list.ShowCellController (track, controller, std::clamp (value, 0, 127));
 }
 
 // See the header.

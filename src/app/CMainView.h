@@ -37,7 +37,6 @@ class CToolPanel;
 // the panels, runs the 100 ms timer (automatic save, the slide) and is the
 // last stop of the keys and the drop target of the window.
 class CMainView : public juce::Component,
-                  public juce::Button::Listener,
                   public juce::Timer,
                   public juce::DragAndDropTarget,
                   public juce::FileDragAndDropTarget
@@ -62,7 +61,6 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     void resized() override;
-    void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
     // The key chain: Tab with "Edit MIDI Data", Shift+F11, the tool panel,
     // the graphic editor, the score. True when taken.
@@ -144,9 +142,9 @@ public:
     // The track list's rows refreshed, the track data sized to the measures
     // and the rows, the view position kept.
     void UpdateTrackView();
-    // Volume (controller 7) or pan (10) of a track's playback voice (-1 all
-    // eight), shown on the track list.
-    void SetTrackController (int track, int voice, int controller, int value);
+    // A volume (controller 7) or pan (10) a track's playback voice (-1 all
+    // eight) took, shown on the track list, whose row shows voice 0.
+    void ShowTrackController (int track, int voice, int controller, int value);
     // The playback line at a measure and clock (measure -1 removes it).
     void SetPlayLine (int measure, int clock);
     // The track-dependent panels and views follow a track.

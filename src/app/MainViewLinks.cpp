@@ -516,6 +516,10 @@ void InstallMainViewLinks()
     // track and mixer changes of the command layer; the cursor's refresh
     // lays the mixer view out too, through the command layer's own entry.
     gCommandLinks.updateMixerTools = RefreshMixerTools;
+    gCommandLinks.showTrackController = [] (int track, int voice, int controller, int value) {
+        if (gMainView != nullptr)
+            gMainView->ShowTrackController (track, voice, controller, value);
+    };
     // A track added, removed or changed: the track list and the blocks laid
     // out again; a renamed track: its name wherever a track is listed.
     gCommandLinks.updateTrackView = [] {
@@ -635,6 +639,7 @@ void RemoveMainViewLinks()
     gToolPanelShellLinks = {};
     gCommandLinks.showQuickSymbols = nullptr;
     gCommandLinks.updateMixerTools = nullptr;
+    gCommandLinks.showTrackController = nullptr;
     gCommandLinks.updateTrackView = nullptr;
     gCommandLinks.repaintTrackNames = nullptr;
     gRemoteMixerLinks.refreshTrackDeviceName = nullptr;

@@ -93,6 +93,9 @@ struct TCommandLinks
     // The mixer strip showing a track takes its solo and silenced states
     // (without notification); nothing for a track without a strip.
     std::function<void (int track, bool solo, bool silenced)> showTrackPlayState;
+    // A volume (7) or pan (10) of a track of the shown score (its index
+    // there) and voice (-1 all) shown on the main view's track list.
+    std::function<void (int track, int voice, int controller, int value)> showTrackController;
     // The track list and graphic view laid out again; the mixer tool box
     // reloaded from the current track.
     std::function<void()> updateTrackView, updateMixerTools;

@@ -675,8 +675,8 @@ void SetTrackShortName (int track, const juce::String& text)
         gCommandLinks.repaintTrackNames();
 }
 
-// On the twin; the mixer strip and the tool panel's mixer box show the
-// value, whichever control moved it.
+// On the twin; the track list's row, the mixer strip and the tool panel's
+// mixer box show the value, whichever of them moved it.
 void SetTrackController (int track, int voice, int controller, int value)
 {
     if (gScore == nullptr || gScore->IsEmpty())
@@ -687,10 +687,14 @@ void SetTrackController (int track, int voice, int controller, int value)
         return;
     SetVoiceController (*target, voice, controller, value);
     gMainScore->SyncChannelSettings (twin, voice);
+    if (gCommandLinks.showTrackController)
+        gCommandLinks.showTrackController (track, voice, controller, value);
     if (gMixerLinks.updateMixerControl)
         gMixerLinks.updateMixerControl (twin, controller, value);
     if (gCommandLinks.updateMixerTools)
         gCommandLinks.updateMixerTools();
+    if (track == gScore->GetContext().m_track && gCommandLinks.repaintTrackInfo)
+        gCommandLinks.repaintTrackInfo();
 }
 
 // The bus is taken off and put back around the bypass change.

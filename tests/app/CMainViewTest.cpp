@@ -25,6 +25,8 @@
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 #include "ui/graphic/CTrackDataHeader.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListCell.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CLibraryPanel.h"
 
@@ -476,29 +478,34 @@ TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
     m_view->GetBarSlider().removeListener (&counter);
 }
 
-// Volume (7) and pan (10) go into a track's playback voices, all eight for
-// voice -1; other controllers change nothing. Without tracks the call-out
-// area is the fixed 100, 100, 100, 100.
+// A volume (7) or pan (10) of voice 0 or of all voices (-1) moves the
+// track list row's control, clamped to 0-127; another voice or controller
+// leaves it; the track's record is not the view's to change. Without
+// tracks the call-out area is the fixed 100, 100, 100, 100.
 TEST_F (CMainViewTest, TrackControllersAndTheCurrentArea)
 {
     EXPECT_EQ (m_view->GetCurrentArea (0, true), juce::Rectangle<int> (100, 100, 100, 100));
     CScore& score = OpenNewScore();
-    CTrack& track = *score.GetTrack (0);
+    const CTrack& track = *score.GetTrack (0);
+    const int storedVolume = track.m_voices[0].volume;
+    CTrackListCell& row = m_view->GetTrackViewContainer().m_list.GetCell (0);
+    row.m_volume.setValue (100, juce::dontSendNotification);
+    row.m_pan.setValue (64, juce::dontSendNotification);
     struct TCase
     {
         int voice, controller, value;
-        int volume0, volume3, pan3;
+        int volume, pan;
     };
-    const TCase cases[] = { { -1, 7, 90, 90, 90, 64 }, { 3, 10, 20, 90, 90, 20 }, { 3, 11, 5, 90, 90, 20 },
-                            { 0, 7, 200, 127, 90, 20 } };
+    const TCase cases[] = { { -1, 7, 90, 90, 64 }, { 3, 10, 20, 90, 64 }, { 0, 10, 200, 90, 127 },
+                            { 0, 11, 5, 90, 127 }, { 0, 7, 30, 30, 127 } };
 
     for (const auto& c : cases)
     {
-        m_view->SetTrackController (0, c.voice, c.controller, c.value);
-        EXPECT_EQ (track.m_voices[0].volume, c.volume0) << c.controller << " " << c.value;
-        EXPECT_EQ (track.m_voices[3].volume, c.volume3) << c.controller << " " << c.value;
-        EXPECT_EQ (track.m_voices[3].pan, c.pan3) << c.controller << " " << c.value;
+        m_view->ShowTrackController (0, c.voice, c.controller, c.value);
+        EXPECT_EQ (juce::roundToInt (row.m_volume.getValue()), c.volume) << c.voice << " " << c.controller << " " << c.value;
+        EXPECT_EQ (juce::roundToInt (row.m_pan.getValue()), c.pan) << c.voice << " " << c.controller << " " << c.value;
     }
+    EXPECT_EQ (track.m_voices[0].volume, storedVolume);
 }
 
 // The data view button twice: the tool panel that was open comes back with

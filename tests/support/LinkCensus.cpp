@@ -339,6 +339,7 @@ namespace
         LINK (gCommandLinks, showTrackPlayState),
         LINK (gCommandLinks, updateTrackView),
         LINK (gCommandLinks, updateMixerTools),
+        LINK (gCommandLinks, showTrackController),
         LINK (gCommandLinks, routeTrackSound),
         LINK (gCommandLinks, layoutMixer),
         LINK (gCommandLinks, rebuildPartsPanel),

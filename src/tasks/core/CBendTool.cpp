@@ -35,6 +35,18 @@ namespace
     }
 }
 
+// The bends' codes count their kinds from 0; the slide's code is no kind
+// of its own (one past the bends would make it the first vibrato) and the
+// vibrato's one past that would make a kind beyond the vibratos.
+int CBendTool::KindOfCode (int code)
+{
+    if (code == SLIDE_CODE)
+        return CTieType::SLIDE_KIND;
+    if (code == VIBRATO_CODE)
+        return CBend::FIRST_VIBRATO;
+    return std::clamp (code - FIRST_BEND_CODE, 0, CBend::TREMOLO_DIP);
+}
+
 // The item is made at the press.
 CBendTool::CBendTool()
 {
@@ -69,7 +81,7 @@ void CBendTool::MakeItem()
     else
     {
         auto& bend = *reinterpret_cast<CBend*> (bytes);
-        bend.InitFromPlacement (m_voice, clock, slot, staff, PressedStaffPos(), std::max (0, code - FIRST_BEND_CODE));
+        bend.InitFromPlacement (m_voice, clock, slot, staff, PressedStaffPos(), KindOfCode (code));
         if (bend.m_kind == CBend::FIRST_VIBRATO)
             bend.m_kind = static_cast<std::uint8_t> (CBend::FIRST_VIBRATO + gVibratoWave);
     }

@@ -42,6 +42,15 @@ namespace
 {
     constexpr int INFO_HEADER_HEIGHT = 40;
     constexpr int INFO_ROW_HEIGHT = 19;
+    // The rows under the note box, from its foot: the two check boxes, the
+    // data-type button, then the controller list or the tempo range.
+    constexpr int INFO_TRANSCRIBE_GAP = 10;
+    constexpr int INFO_DIAMOND_GAP = 30;
+    constexpr int INFO_TYPE_GAP = 54;
+    constexpr int INFO_CONTROLLER_GAP = 74;
+    constexpr int INFO_TEMPO_GAP = 76;
+    constexpr int INFO_BUTTON_HEIGHT = 20;
+    constexpr int INFO_FOOT_MARGIN = 4;
     constexpr int INFO_TOOL_SIZE = 30;
     constexpr int INFO_TOOL_Y = 70;
     constexpr int INFO_NOTES_Y = 104;
@@ -722,16 +731,24 @@ void CGraphicInfo::resized()
         m_toolButtons[i]->setBounds (4 + 29 * static_cast<int> (i), INFO_TOOL_Y, INFO_TOOL_SIZE, INFO_TOOL_SIZE);
     m_notesPane->setTopLeftPosition (m_notesPane->getX(), INFO_NOTES_Y);
     const int a = m_notesPane->getBottom();
-    m_autoTranscribe.setTopLeftPosition (m_autoTranscribe.getX(), a + 10);
-    m_diamondHeads.setTopLeftPosition (m_diamondHeads.getX(), a + 30);
-    m_dataTypeBtn.setBounds (4, a + 54, INFO_LIST_WIDTH, 20);
-    m_controllerList.setBounds (4, a + 74, INFO_LIST_WIDTH, 20);
+    m_autoTranscribe.setTopLeftPosition (m_autoTranscribe.getX(), a + INFO_TRANSCRIBE_GAP);
+    m_diamondHeads.setTopLeftPosition (m_diamondHeads.getX(), a + INFO_DIAMOND_GAP);
+    m_dataTypeBtn.setBounds (4, a + INFO_TYPE_GAP, INFO_LIST_WIDTH, INFO_BUTTON_HEIGHT);
+    m_controllerList.setBounds (4, a + INFO_CONTROLLER_GAP, INFO_LIST_WIDTH, INFO_BUTTON_HEIGHT);
     m_controllerList.setVisible (m_dataType == DATA_CONTROLLER);
-    const int tempoY = a + 76;
+    const int tempoY = a + INFO_TEMPO_GAP;
     m_fromLabel.setTopLeftPosition (m_fromLabel.getX(), tempoY);
     m_tempoMinField.setTopLeftPosition (m_tempoMinField.getX(), tempoY);
     m_toLabel.setTopLeftPosition (m_toLabel.getX(), tempoY);
     m_tempoMaxField.setTopLeftPosition (m_tempoMaxField.getX(), tempoY);
+}
+
+// The lowest of the rows under the note box is the controller list or the
+// tempo range, whichever the data type shows.
+int CGraphicInfo::GetNeededHeight() const
+{
+    const int rows = std::max (INFO_CONTROLLER_GAP + INFO_BUTTON_HEIGHT, INFO_TEMPO_GAP + INFO_ROW_HEIGHT);
+    return m_notesPane->getBottom() + rows + INFO_FOOT_MARGIN;
 }
 
 // The view cells' tooltips.

@@ -130,6 +130,10 @@ public:
     static juce::String DataTypeName (int dataType);
     static juce::String NoteValueName (int index);
 
+    // The height that shows every control whole: the data-type button and
+    // the controller list or tempo range under it, and a margin (pixels).
+    int GetNeededHeight() const;
+
     // --- Component ---
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -136,22 +136,15 @@ void CTrackList::UpdateCells()
 }
 
 // See the header.
-void CTrackList::SetCellController (int track, int voice, int controller, int value)
+void CTrackList::ShowCellController (int track, int controller, int value)
 {
     if (gScore == nullptr || track < 0 || track >= std::min (gScore->GetNumTracks(), static_cast<int> (NUM_CELLS)))
         return;
     CTrackListCell& cell = m_cells[static_cast<std::size_t> (track)];
-    CTrack& record = *gScore->GetTrack (track);
     if (controller == 7)
-    {
         cell.m_volume.setValue (value, juce::dontSendNotification);
-        record.SetVoiceVolume (voice, value, false);
-    }
     else if (controller == 10)
-    {
         cell.m_pan.setValue (value, juce::dontSendNotification);
-        record.SetVoicePan (voice, value, false);
-    }
 }
 
 // See the header.

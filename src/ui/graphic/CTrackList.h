@@ -41,9 +41,9 @@ public:
     // again; while any track of the main score is soloed, every track not
     // soloed shows its mute button pressed.
     void UpdateCells();
-    // A volume (7) or pan (10) changed elsewhere: the cell's control and
-    // the track's voice take it without sending.
-    void SetCellController (int track, int voice, int controller, int value);
+    // A volume (7) or pan (10) changed elsewhere: the track's cell moves
+    // its control without sending (the track holds the value already).
+    void ShowCellController (int track, int controller, int value);
     // Scrolls the view port to the track's row.
     void ScrollToTrack (int index);
     // The area of a track's cell.

@@ -48,6 +48,12 @@ namespace
     constexpr int ENTRY_HEIGHT = 524;
     constexpr int SMALL_ENTRY_HEIGHT = 330;
     constexpr int TAB_STRIP_EXTRA = 24;
+    // The grid's frame around its cells, the gap above the keyboard, the
+    // margin under it and the smallest cell (pixels).
+    constexpr int GRID_FRAME = 4;
+    constexpr int KEYBOARD_GAP = 6;
+    constexpr int FOOT_MARGIN = 2;
+    constexpr int MIN_CELL_PIXELS = 30;
     constexpr juce::uint32 TAB_COLOUR = 0xff808080;
     constexpr float LABEL_FONT = 15.0f;
     // The interface language whose longer words move the Chords tab's
@@ -371,16 +377,37 @@ void CChordPanel::BuildFontSection()
 }
 
 // Group boxes, grid, tab heights, previews, MIDI button and keyboard
-// follow the page's width.
+// follow the page's width; the grid's cells shrink as far as the part of
+// the page its container shows needs to hold the keyboard whole under the
+// grid (a tool panel in a 720-pixel window is that short).
 void CChordPanel::resized()
 {
     const int width = getWidth();
     for (CGroupBox* group : { &m_suffixGroup, &m_parenGroup, &m_displayGroup, &m_fontGroups[0], &m_fontGroups[1] })
         group->setSize (std::max (0, width - 32), group->getHeight());
 
+    int cell = std::max (MIN_CELL_PIXELS, width / 4 - 10);
+    PlaceEntryControls (cell);
+    // The Chords tab's page lies in the tab container only while it is the
+    // tab shown; its top is kept for the other tabs' turns.
+    if (isParentOf (&m_entrySection))
+        m_entryTop = getLocalPoint (&m_entrySection, juce::Point<int>()).y;
+    const int shown = getParentComponent() != nullptr ? std::min (getHeight(), getParentHeight() - getY()) : getHeight();
+    const int overflow = m_entryTop + m_keyboard.getBottom() + FOOT_MARGIN - shown;
+    if (gPrefs.m_chordPanelFrames && overflow > 0)
+    {
+        cell = std::max (MIN_CELL_PIXELS, cell - (overflow + CChordView::GRID_ROWS - 1) / CChordView::GRID_ROWS);
+        PlaceEntryControls (cell);
+    }
+}
+
+// The tabs at the height of their page, the grid with cells of a size, the
+// previews, the MIDI button and the keyboard under the grid.
+void CChordPanel::PlaceEntryControls (int cell)
+{
+    const int width = getWidth();
     CChordView& grid = *m_frameGrid;
-    grid.m_cellPixels = std::max (1, width / 4 - 10);
-    const int cell = grid.m_cellPixels;
+    grid.m_cellPixels = cell;
     const bool frames = gPrefs.m_chordPanelFrames;
     const int entryHeight = frames ? (cell + 64) * 5 : SMALL_ENTRY_HEIGHT;
 
@@ -397,8 +424,8 @@ void CChordPanel::resized()
     const int inner = width - 16;
     if (frames)
     {
-        const int gridWidth = 4 * cell + 4;
-        grid.setBounds ((inner - gridWidth) / 2, grid.getY(), gridWidth, 5 * cell + 4);
+        const int gridWidth = CChordView::GRID_COLUMNS * cell + GRID_FRAME;
+        grid.setBounds ((inner - gridWidth) / 2, grid.getY(), gridWidth, CChordView::GRID_ROWS * cell + GRID_FRAME);
         grid.setVisible (true);
     }
     else
@@ -415,7 +442,7 @@ void CChordPanel::resized()
     m_midiButton.setBounds (row.getRight() + (free - m_midiButton.getWidth()) / 2 - 4, row.getY() + 3,
                             m_midiButton.getWidth(), std::max (0, row.getHeight() - 6));
 
-    m_keyboard.setTopLeftPosition ((inner - m_keyboard.getWidth()) / 2, (frames ? grid.getBottom() : grid.getY()) + 6);
+    m_keyboard.setTopLeftPosition ((inner - m_keyboard.getWidth()) / 2, (frames ? grid.getBottom() : grid.getY()) + KEYBOARD_GAP);
 }
 
 // On activation the insert tool becomes current and inserts chord symbols,

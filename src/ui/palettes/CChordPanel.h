@@ -142,6 +142,10 @@ public:
 private:
     // The three tabs' pages.
     void BuildEntrySection();
+    // The Chords tab's controls laid out with grid cells of a size (pixels).
+    void PlaceEntryControls (int cell);
+    // The top of the Chords tab's page in the panel (pixels).
+    int m_entryTop = CTabbedComponent::TAB_DEPTH;
     void BuildSettingsSection();
     void BuildFontSection();
     // The root or bass menu and what its choice does.

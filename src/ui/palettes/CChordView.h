@@ -29,6 +29,7 @@ public:
     // The cells shown: four columns of five rows.
     static constexpr int NUM_CELLS = 20;
     static constexpr int GRID_COLUMNS = 4;
+    static constexpr int GRID_ROWS = NUM_CELLS / GRID_COLUMNS;
     static constexpr int START_CELL_PIXELS = 50;
     // The pop-up menu's items.
     static constexpr int EDIT_FRAME_ITEM = 1;

@@ -2,6 +2,7 @@
 
 #include "commands/DocumentLinks.h"
 #include "model/score/CScore.h"
+#include "ui/controls/ControlColours.h"
 #include "ui/controls/ControlFonts.h"
 #include "ui/panels/FillPaperBackground.h"
 
@@ -9,6 +10,18 @@
 CDrawBK::CDrawBK (int paperIndex) : m_index (paperIndex)
 {
     setName ("CDrawBK");
+}
+
+// See the header.
+juce::Font CDrawBK::NameFont()
+{
+    return InterfaceFont (10.0f);
+}
+
+// The swatch's width, NAME_HEIGHT at its bottom.
+juce::Rectangle<int> CDrawBK::NameArea() const
+{
+    return getLocalBounds().removeFromBottom (NAME_HEIGHT);
 }
 
 // The name squeezed to 0.7 of its width at most, the sample, the frame.
@@ -19,10 +32,11 @@ void CDrawBK::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
     const juce::Colour darkGrey (0xff555555);
-    g.setFont (InterfaceFont (10.0f));
-    g.setColour (darkGrey);
-    g.drawFittedText (TRANS (GetPaperTexture (m_index).name), 0, h - NAME_HEIGHT, w, NAME_HEIGHT,
-                      juce::Justification::centred, 1, 0.7f);
+    // The name stands on the group box's ground, in its title's colour: the
+    // frame's dark grey does not show on a dark ground.
+    g.setFont (NameFont());
+    g.setColour (ThemeColour (TThemeRole::groupText));
+    g.drawFittedText (TRANS (GetPaperTexture (m_index).name), NameArea(), juce::Justification::centred, 1, 0.7f);
 
     const juce::Rectangle<int> sample (0, 0, w, h - NAME_HEIGHT);
     FillPaperBackground (g, m_index);

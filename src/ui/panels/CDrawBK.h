@@ -14,6 +14,11 @@ public:
 
     explicit CDrawBK (int paperIndex = 0);
 
+    // The font of the paper's name.
+    static juce::Font NameFont();
+    // The strip under the sample that holds the name.
+    juce::Rectangle<int> NameArea() const;
+
     // Name, sample, frame; nothing without a current score.
     void paint (juce::Graphics& g) override;
     // The background chosen; the score view and the swatches repainted.

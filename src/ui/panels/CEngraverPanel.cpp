@@ -13,6 +13,7 @@
 #include "ui/controls/ControlFonts.h"
 
 #include <algorithm>
+#include <cmath>
 
 CEngraverPanel* gEngraverPanel = nullptr;
 
@@ -29,8 +30,10 @@ namespace
 
     // Where a field's label and field go: rows below a label of a fixed
     // width with the field at the shared column, at a fixed x, or 4 pixels
-    // right of a label fitted to its caption.
-    enum EEngraverFieldPlace { ENGRAVER_SHARED_X, ENGRAVER_FIXED_X, ENGRAVER_FITTED };
+    // right of a label fitted to its caption; or in one of two columns of
+    // a group, the left column's fields right of its widest caption, the
+    // right column's at the shared column with its captions before them.
+    enum EEngraverFieldPlace { ENGRAVER_SHARED_X, ENGRAVER_FIXED_X, ENGRAVER_FITTED, ENGRAVER_LEFT_COLUMN, ENGRAVER_RIGHT_COLUMN };
 
     struct TEngraverFieldRow
     {
@@ -68,11 +71,14 @@ namespace
         { "Accidental to note", ENGRAVER_SCORE, &TEngraverSettings::accToNote, 0, 400, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 326, 190 },
         { "Minimum space at end of bar", ENGRAVER_SCORE, &TEngraverSettings::endOfBarSpace, 0, 400, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 346, 190 },
         { "Bracket to track name", ENGRAVER_SCORE, &TEngraverSettings::bracketToName, 0, 400, true, ENGRAVER_LAYOUT_BARS, ENGRAVER_SHARED_X, 366, 190 },
-        { "Bar lines", ENGRAVER_SCORE, &TEngraverSettings::barLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_SHARED_X, 420, 180 },
-        { "Beam lines", ENGRAVER_SCORE, &TEngraverSettings::beamLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_SHARED_X, 440, 180 },
-        { "Staff lines", ENGRAVER_SCORE, &TEngraverSettings::staffLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_SHARED_X, 460, 180 },
-        { "Stem lines", ENGRAVER_SCORE, &TEngraverSettings::stemLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_SHARED_X, 480, 180 },
-        { "Leger lines", ENGRAVER_SCORE, &TEngraverSettings::legerLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_SHARED_X, 500, 180 },
+        // Five rows under each other would reach past the page's foot (and
+        // a panel in a 720-pixel window): the line thicknesses stand in two
+        // columns.
+        { "Bar lines", ENGRAVER_SCORE, &TEngraverSettings::barLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_LEFT_COLUMN, 420, 0 },
+        { "Beam lines", ENGRAVER_SCORE, &TEngraverSettings::beamLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_LEFT_COLUMN, 440, 0 },
+        { "Staff lines", ENGRAVER_SCORE, &TEngraverSettings::staffLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_LEFT_COLUMN, 460, 0 },
+        { "Stem lines", ENGRAVER_SCORE, &TEngraverSettings::stemLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_RIGHT_COLUMN, 420, 0 },
+        { "Leger lines", ENGRAVER_SCORE, &TEngraverSettings::legerLineUnits, 10, 100, true, ENGRAVER_LAYOUT, ENGRAVER_RIGHT_COLUMN, 440, 0 },
         { "Space around grace notes", ENGRAVER_NOTES, nullptr, 0, 100, true, ENGRAVER_GRACE, ENGRAVER_FIXED_X, 352, 220 },
         { "Extra space after last grace note", ENGRAVER_NOTES, nullptr, 0, 100, true, ENGRAVER_GRACE, ENGRAVER_FIXED_X, 372, 220 },
         { "Cue note percentage", ENGRAVER_NOTES, &TEngraverSettings::cueNotePct, 25, 95, false, ENGRAVER_CUE, ENGRAVER_FIXED_X, 426, 220 },
@@ -99,7 +105,7 @@ namespace
     const TEngraverGroupRow engraverGroupRows[CEngraverPanel::NUM_GROUPS] = {
         { "Layout Spacing", ENGRAVER_SCORE, { 8, 10, 268, 150 } },
         { "Element Spacing", ENGRAVER_SCORE, { 8, 166, 268, 228 } },
-        { "Line Thickness", ENGRAVER_SCORE, { 8, 400, 268, 128 } },
+        { "Line Thickness", ENGRAVER_SCORE, { 8, 400, 268, 88 } },
         { "Apply Note Spacing", ENGRAVER_NOTES, { 8, 10, 268, 110 } },
         { "Note Spacing", ENGRAVER_NOTES, { 8, 126, 268, 200 } },
         { "Grace Notes", ENGRAVER_NOTES, { 8, 332, 268, 68 } },
@@ -124,6 +130,9 @@ namespace
     constexpr int ENGRAVER_FIXED_FIELD_X = 234;
     constexpr int ENGRAVER_NOTE_FIELD_X[3] = { 134, 182, 230 };
     constexpr int ENGRAVER_SHARED_X_LIMIT = 226;
+    // A caption's width to the width of its label, as a label fitted to its
+    // caption has it.
+    constexpr int ENGRAVER_LABEL_SLACK = 2;
 
     // The grace fields' values in the note spacing.
     std::int16_t& EngraverGraceValue (TNoteSpacing& spacing, int field)
@@ -167,6 +176,17 @@ CEngraverPanel::CEngraverPanel()
         if (row.place == ENGRAVER_SHARED_X)
             widest = std::max (widest, juce::roundToInt (labelFont.getStringWidthFloat (TRANS (row.caption))));
     const int sharedX = std::min (widest + 26, ENGRAVER_SHARED_X_LIMIT);
+    // The two columns' captions, each as wide as the column's widest.
+    int widestLeft = 0;
+    int widestRight = 0;
+    for (const TEngraverFieldRow& row : engraverFieldRows)
+    {
+        const int width = juce::roundToInt (std::ceil (labelFont.getStringWidthFloat (TRANS (row.caption) + ":"))) + ENGRAVER_LABEL_SLACK;
+        if (row.place == ENGRAVER_LEFT_COLUMN)
+            widestLeft = std::max (widestLeft, width);
+        else if (row.place == ENGRAVER_RIGHT_COLUMN)
+            widestRight = std::max (widestRight, width);
+    }
 
     for (int f = 0; f < NUM_FIELDS; ++f)
     {
@@ -175,12 +195,17 @@ CEngraverPanel::CEngraverPanel()
         CLabel& label = m_labels[static_cast<std::size_t> (f)];
         CNumeric& field = m_fields[static_cast<std::size_t> (f)];
         const bool fitted = row.place == ENGRAVER_FITTED;
-        page.AddLabel (label, { 16, row.y, row.labelWidth, ENGRAVER_LABEL_HEIGHT }, false, TRANS (row.caption) + ":",
-                       juce::Justification::centredLeft, fitted ? &labelFont : nullptr);
+        juce::Rectangle<int> labelArea (16, row.y, row.labelWidth, ENGRAVER_LABEL_HEIGHT);
+        if (row.place == ENGRAVER_LEFT_COLUMN)
+            labelArea.setWidth (widestLeft);
+        else if (row.place == ENGRAVER_RIGHT_COLUMN)
+            labelArea = { sharedX - 4 - widestRight, row.y, widestRight, ENGRAVER_LABEL_HEIGHT };
+        page.AddLabel (label, labelArea, false, TRANS (row.caption) + ":", juce::Justification::centredLeft,
+                       fitted ? &labelFont : nullptr);
         int x = ENGRAVER_FIXED_FIELD_X;
-        if (row.place == ENGRAVER_SHARED_X)
+        if (row.place == ENGRAVER_SHARED_X || row.place == ENGRAVER_RIGHT_COLUMN)
             x = sharedX;
-        else if (fitted)
+        else if (fitted || row.place == ENGRAVER_LEFT_COLUMN)
             x = label.getRight() + 4;
         page.AddNumeric (field, this, { x, row.y, ENGRAVER_FIELD_WIDTH, ENGRAVER_LABEL_HEIGHT }, false, row.hundredths ? 1u : 0u);
         field.SetRange (row.min, row.max, row.member != nullptr ? m_engraver.*row.member : 0);

@@ -270,6 +270,17 @@ TEST_F (InsertToolsTest, BendBetweenNotes)
     EXPECT_EQ (ItemsOf (2, BARRE_OBJ).size(), 1u);
 }
 
+// The guitar palette's codes make their bend kinds: the bends in order,
+// the slide a slide (not the first vibrato), the vibrato the first one.
+TEST (BendToolKinds, EachCodeMakesItsKind)
+{
+    const std::pair<int, int> cases[] = { { 16, CBend::PRE_BEND }, { 17, CBend::BEND_UP }, { 22, CBend::TREMOLO_DIP },
+                                          { CBendTool::SLIDE_CODE, CTieType::SLIDE_KIND },
+                                          { CBendTool::VIBRATO_CODE, CBend::FIRST_VIBRATO } };
+    for (const auto& [code, kind] : cases)
+        EXPECT_EQ (CBendTool::KindOfCode (code), kind) << code;
+}
+
 // Each Graphics palette item makes its shape type in the palette's style;
 // the rounded rectangle has its radius, the curve its control points, and
 // Ctrl at the release keeps the shape from stretching.

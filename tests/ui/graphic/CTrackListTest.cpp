@@ -118,7 +118,7 @@ TEST_F (TrackListTest, SoloShowsTheOtherTracksMuted)
 }
 
 // The slider sends volume to the track; a controller changed elsewhere
-// moves the cell's controls.
+// moves the cell's controls only.
 TEST_F (TrackListTest, VolumeAndPanFollowTheTrack)
 {
     Show (m_score);
@@ -127,10 +127,11 @@ TEST_F (TrackListTest, VolumeAndPanFollowTheTrack)
     m_list.GetCell (2).m_pan.setValue (20, juce::sendNotificationSync);
     EXPECT_EQ (m_score.GetTrack (2)->GetVoicePan (0), 20);
 
-    m_list.SetCellController (0, 0, 10, 100);
+    const int pan = m_score.GetTrack (0)->GetVoicePan (0);
+    m_list.ShowCellController (0, 10, 100);
     EXPECT_EQ (static_cast<int> (m_list.GetCell (0).m_pan.getValue()), 100);
-    EXPECT_EQ (m_score.GetTrack (0)->GetVoicePan (0), 100);
-    m_list.SetCellController (0, 0, 7, 50);
+    EXPECT_EQ (m_score.GetTrack (0)->GetVoicePan (0), pan) << "the track holds what it held";
+    m_list.ShowCellController (0, 7, 50);
     EXPECT_EQ (static_cast<int> (m_list.GetCell (0).m_volume.getValue()), 50);
 }
 
