@@ -594,14 +594,9 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         CMusicXmlPages (*this).ReadPrint (*print);
     else if (m_partIndex == 0 && m_measureIndex >= score.GetNumBars())
     {
-        // The measure joins the current system at the end, empty: the
-        // clefs and keys the reading walks come from that system's staves,
-        // which the clef and key changes keep up to date themselves, so the
-        // measures are not recalculated here. Recalculating them all for
-        // each new measure made the import grow with the square of the
-        // score's length; the import recalculates them once it has read.
         if (score.InsertBarInSystem (m_measureIndex, m_systemIndex) == nullptr)
             return ERROR_OUT_OF_MEMORY;
+        score.RecalcBars();
     }
     while (m_measureIndex >= score.GetNumBars())
         if (score.AppendBar() == nullptr)

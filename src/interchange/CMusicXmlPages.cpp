@@ -276,11 +276,7 @@ int CMusicXmlPages::StartPrintedSystem (bool newPage, bool newSystem)
     }
     if (score.InsertBarInSystem (m_import.m_measureIndex, m_import.m_systemIndex) == nullptr)
         return ERROR_OUT_OF_MEMORY;
-    // A new system's staves take the clefs and keys carried to its first
-    // measure; a measure that only joins its system needs no recalculation
-    // (see CMusicXmlImport::ReadMeasure).
-    if (newPage || newSystem)
-        score.RecalcBars();
+    score.RecalcBars();
     if (newPage || newSystem)
         if (CBar* previous = score.GetBar (m_import.m_measureIndex - 1))
         {
