@@ -141,6 +141,76 @@ namespace
         return text.toString();
     }
 
+    // A four-part string score of 19 measures thick with directions: in
+    // each part a dynamic at every measure's start, words every other
+    // measure, a wedge over every third (about 170 directions in all),
+    // quarters and eighths, and ten grace notes spread over the parts.
+    juce::String MakeDirectionsScore()
+    {
+        constexpr int MEASURES = 19;
+        const char* const names[] = { "Violin I", "Violin II", "Viola", "Violoncello" };
+        const char* const signs[] = { "G", "G", "C", "F" };
+        const int lines[] = { 2, 2, 3, 4 };
+        const int octaves[] = { 5, 4, 4, 3 };
+        const char* const dynamics[] = { "p", "mf", "f", "pp", "sfz", "mp" };
+        const char* const words[] = { "espr.", "dolce", "sul tasto", "pizz.", "arco", "molto cresc." };
+        const char* const steps = "CDEFGAB";
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\">"
+             << "<work><work-title>Generated Directions</work-title></work><part-list>";
+        for (int s = 0; s < 4; ++s)
+            text << "<score-part id=\"P" << (s + 1) << "\"><part-name>" << names[s] << "</part-name></score-part>";
+        text << "</part-list>";
+        int graces = 0;
+        for (int s = 0; s < 4; ++s)
+        {
+            text << "<part id=\"P" << (s + 1) << "\">";
+            for (int m = 0; m < MEASURES; ++m)
+            {
+                text << "<measure number=\"" << (m + 1) << "\">";
+                if (m == 0)
+                    text << "<attributes><divisions>2</divisions><key><fifths>-2</fifths></key><time><beats>4</beats>"
+                            "<beat-type>4</beat-type></time><clef><sign>" << signs[s] << "</sign><line>" << lines[s]
+                         << "</line></clef></attributes>";
+                text << "<direction placement=\"below\"><direction-type><dynamics><" << dynamics[(m + s) % 6]
+                     << "/></dynamics></direction-type></direction>";
+                if ((m + s) % 2 == 0)
+                    text << "<direction placement=\"above\"><direction-type><words font-style=\"italic\">"
+                         << words[(m + 2 * s) % 6] << "</words></direction-type></direction>";
+                // A wedge opens after the second beat of every third measure
+                // and closes after the next measure's first beat, across the barline.
+                const bool opens = (m + s) % 3 == 0 && m + 1 < MEASURES;
+                const bool closes = m > 0 && (m - 1 + s) % 3 == 0;
+                const auto note = [&] (int index, int duration, const char* type) {
+                    text << "<note><pitch><step>" << juce::String::charToString (steps[(m + index + s) % 7]) << "</step><octave>"
+                         << octaves[s] << "</octave></pitch><duration>" << duration << "</duration><voice>1</voice><type>"
+                         << type << "</type></note>";
+                };
+                // A grace note before the first beat in every seventh part-measure.
+                if ((m * 4 + s) % 7 == 3 && graces < 10)
+                {
+                    ++graces;
+                    text << "<note><grace slash=\"yes\"/><pitch><step>" << juce::String::charToString (steps[(m + s + 1) % 7])
+                         << "</step><octave>" << octaves[s] << "</octave></pitch><voice>1</voice><type>eighth</type></note>";
+                }
+                note (0, 2, "quarter");
+                if (closes)
+                    text << "<direction placement=\"below\"><direction-type><wedge type=\"stop\"/></direction-type></direction>";
+                note (1, 1, "eighth");
+                note (2, 1, "eighth");
+                if (opens)
+                    text << "<direction placement=\"below\"><direction-type><wedge type=\"" << (m % 2 == 0 ? "crescendo" : "diminuendo")
+                         << "\"/></direction-type></direction>";
+                note (3, 2, "quarter");
+                note (4, 2, "quarter");
+                text << "</measure>";
+            }
+            text << "</part>";
+        }
+        text << "</score-partwise>";
+        return text.toString();
+    }
+
     // The figures of one score.
     struct TFigures
     {
@@ -352,6 +422,13 @@ namespace
             CMeasureGraphics::Create();
             Print (name, Measure (suite.getChildFile (name), home));
         }
+        {
+            const CFontTestSetup fonts;
+            CMeasureGraphics::Create();
+            const auto generated = home.getChildFile ("directions.xml");
+            generated.replaceWithText (MakeDirectionsScore());
+            Print ("19 x 4 directions generated", Measure (generated, home));
+        }
         for (const auto& [measures, staves] : sizes)
         {
             const CFontTestSetup fonts;
@@ -399,6 +476,8 @@ int main (int argc, char** argv)
             auto files = suite.findChildFiles (juce::File::findFiles, false, "*.xml;*.mxl");
             std::sort (files.begin(), files.end());
             std::vector<juce::File> list (files.begin(), files.end());
+            list.push_back (home.getChildFile ("generated-directions.xml"));
+            list.back().replaceWithText (MakeDirectionsScore());
             for (const auto& [measures, staves] : sizes)
             {
                 const auto generated = home.getChildFile ("generated-" + juce::String (measures) + "x" + juce::String (staves) + ".xml");

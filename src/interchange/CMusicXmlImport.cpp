@@ -180,7 +180,7 @@ int ImportMusicXmlFile (CScore& score, const juce::File& file)
         try
         {
             CMusicXmlImport context;
-            result = context.ReadScorePartwise (score, *root, file.getFileNameWithoutExtension());
+            result = context.ReadDocument (score, std::move (root), file.getFileNameWithoutExtension());
         }
         catch (const TError& error)
         {
@@ -239,6 +239,17 @@ namespace
     private:
         const TEngraverSettings m_before;
     };
+}
+
+// The document kept for the import's length, its parts freed as they are read.
+int CMusicXmlImport::ReadDocument (CScore& score, std::unique_ptr<juce::XmlElement> document, const juce::String& name)
+{
+    if (document == nullptr)
+        return ERROR_INVALID_FILE;
+    m_document = std::move (document);
+    const int result = ReadScorePartwise (score, *m_document, name);
+    m_document = nullptr;
+    return result;
 }
 
 // The steps of the import in order; "Space" is off while it runs.
@@ -388,7 +399,7 @@ int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
 {
     bool partListRead = false;
     CMusicXmlHarmony (*this).UseChordFont();
-    for (const auto* child : root.getChildIterator())
+    for (auto* child : root.getChildIterator())
     {
         const juce::String tag = child->getTagName();
         if (tag == "work")
@@ -416,6 +427,7 @@ int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
                 return ERROR_INVALID_FILE;
             if (const int result = ReadPart (*child); result != ERROR_NONE)
                 return result;
+            ReleaseReadPart (*child);
         }
     }
     // A document without a part list has no score to lay out.
@@ -542,6 +554,16 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
         if (CTrack* track = Track())
             track->m_flags |= CTrack::SHOW_NAME;
     return ERROR_NONE;
+}
+
+// Only a part of the owned document; no record of the import points into
+// its measures once it is read (the part's pending dashes are forgotten).
+void CMusicXmlImport::ReleaseReadPart (juce::XmlElement& part)
+{
+    if (m_document == nullptr || ! m_document->containsChildElement (&part))
+        return;
+    Part().dashesOfWords = nullptr;
+    part.deleteAllChildElements();
 }
 
 // The measure made sure of, "print" first, the children in order, the end repairs.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CScore;
@@ -531,6 +532,11 @@ public:
     // Reads the root into the score: header, part list, parts, layout,
     // title page, systems, beat charts. A result code.
     int ReadScorePartwise (CScore& score, const juce::XmlElement& root, const juce::String& name);
+    // ReadScorePartwise of a document the import owns: each part's
+    // measures are freed once read, so that the allocator reuses their
+    // memory for the parts that follow instead of settling the whole
+    // document's worth of freed records at once after the import.
+    int ReadDocument (CScore& score, std::unique_ptr<juce::XmlElement> document, const juce::String& name);
 
     // Page units of tenths: tenths x millimeters / tenths setting / 25.4 x
     // 1200, in single precision in that order, truncated.
@@ -555,6 +561,9 @@ public:
     // --- Measures
     int ReadPart (const juce::XmlElement& element);
     int ReadMeasure (const juce::XmlElement& element);
+    // A part's children freed once it is read, when the import owns the
+    // document (ReadDocument); the part element itself stays.
+    void ReleaseReadPart (juce::XmlElement& part);
 
     // --- Notes, their ties, slurs, glissandi, slides, tuplets, beams and
     // lyrics: read by helpers that work on this state.
@@ -731,6 +740,9 @@ public:
     std::vector<CTrkBarKeys::TClefRun> m_clefRuns;
 
 private:
+    // The document being read when the import owns it (ReadDocument), else null.
+    std::unique_ptr<juce::XmlElement> m_document;
+
     // The part record being read.
     TXmlPart& Part();
     // Sets the insertion position to a measure (-1: the current one) and

@@ -216,6 +216,7 @@ void CArtist::ResetState()
     m_fontHeight = 0.0f;
     m_fontStyle = 0;
     m_font.reset();
+    m_glyphs.Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -727,11 +728,27 @@ int CArtist::DrawGlyphLine (CPoint& from, CPoint& to, std::uint16_t code)
 // ---------------------------------------------------------------------------
 // Text
 
-// Draws one line of text starting at x, baseline at y.
+// Draws one line of text starting at x, baseline at y; one character goes
+// straight to its glyph, placed as the line's layout would place it.
 void CArtist::TextLeft (float x, float y, const juce::String& text)
 {
-    if (Context() != nullptr)
-        Context()->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::left);
+    juce::Graphics* g = Context();
+    if (g == nullptr)
+        return;
+    const juce::Font& font = g->getCurrentFont();
+    if (text.length() != 1 || font.isUnderlined())
+    {
+        g->drawSingleLineText (text, Trunc (x), Trunc (y), juce::Justification::left);
+        return;
+    }
+    const int startX = Trunc (x);
+    auto& context = g->getInternalContext();
+    if (startX > context.getClipBounds().getRight())
+        return;
+    const CGlyphLookup::TGlyph& glyph = m_glyphs.Find (font, text[0]);
+    if (glyph.glyph >= 0 && ! glyph.whitespace)
+        context.drawGlyph (glyph.glyph, juce::AffineTransform::translation (static_cast<float> (startX) + glyph.xOffset,
+                                                                             static_cast<float> (Trunc (y))));
 }
 
 // Draws one line of text centred on x.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/CGlyphLookup.h"
 #include "render/CPoint.h"
 #include "render/CRect.h"
 #include "render/TFontInfo.h"
@@ -300,6 +301,8 @@ protected:
     // The font last selected (empty until then: no font is made while the
     // statics are built, before the framework runs).
     std::optional<juce::Font> m_font;
+    // The glyphs of the characters TextLeft has drawn, by font.
+    CGlyphLookup m_glyphs;
 };
 
 // Whether a text holds a chord-root name with "b" or "#" that

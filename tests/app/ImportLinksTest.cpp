@@ -40,9 +40,14 @@ namespace
     bool (*gProgramUpdate) (const juce::String&, double) = nullptr;
     juce::String gCancelText;
 
+    // How long the window waits before it shows (0: at the first step).
+    int gShowAfterMs = 0;
+
     // The program's link, then the bar as it stands; cancels at gCancelText.
     bool RecordImportStep (const juce::String& text, double fraction)
     {
+        if (CProgressDlg* shown = GetImportProgressWindow())
+            shown->m_showAfterMs = gShowAfterMs;
         const bool cancelled = gProgramUpdate (text, fraction);
         const CProgressDlg* window = GetImportProgressWindow();
         gImportSteps.push_back ({ fraction, window != nullptr ? window->m_progress : -1.0, window != nullptr && window->isVisible() });
@@ -63,6 +68,7 @@ namespace
             gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
             gImportSteps.clear();
             gCancelText = {};
+            gShowAfterMs = 0;
             gProgramUpdate = gMidiImportLinks.updateProgress;
             gMidiImportLinks.updateProgress = RecordImportStep;
             gMusicXmlLinks.updateProgress = RecordImportStep;
@@ -199,7 +205,12 @@ TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
             largest = entry.getFile();
     ASSERT_TRUE (largest.existsAsFile());
 
-    gMusicXmlLinks.updateProgress = gProgramUpdate;
+    // The program's link, the window shown at the first step.
+    gMusicXmlLinks.updateProgress = [] (const juce::String& text, double fraction) {
+        if (CProgressDlg* window = GetImportProgressWindow())
+            window->m_showAfterMs = 0;
+        return gProgramUpdate (text, fraction);
+    };
     CScore* before = gScore;
     const int openBefore = gOpenScores.GetOpenScoreCount();
     // Clicks "Cancel" as soon as the window runs (its first update).
@@ -238,4 +249,24 @@ TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
     EXPECT_TRUE (OpenScoreFile (gOpenScores, largest, false));
     EXPECT_NE (gScore, before);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), openBefore + 1);
+}
+
+// An import that ends before the window's delay shows no window at any
+// step, and the score opens as with the window.
+TEST_F (ImportLinksTest, ShortImportShowsNoWindow)
+{
+    // An hour: the import ends long before.
+    gShowAfterMs = 3600 * 1000;
+    CScore* before = gScore;
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, TwoTrackMidi(), false));
+    ASSERT_NE (gScore, before);
+    ExpectTracksOnPlayer (2);
+    ASSERT_FALSE (gImportSteps.empty());
+    for (const TProgressStep& step : gImportSteps)
+    {
+        EXPECT_FALSE (step.visible);
+        EXPECT_DOUBLE_EQ (step.fraction, step.passed);
+    }
+    EXPECT_EQ (GetImportProgressWindow(), nullptr);
+    EXPECT_FALSE (IsProgressWindowOpen());
 }

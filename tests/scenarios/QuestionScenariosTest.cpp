@@ -1,7 +1,8 @@
 // The questions and the progress window in the running program. "Delete
 // Track" from the Tracks menu asks in the pointing question box aimed at
 // the current track's staff; Yes deletes the track and Undo brings it
-// back. File > Import of a MusicXML file shows the progress window; while
+// back. File > Import of a MusicXML file shows the progress window once
+// the import has run the window's delay (a short import shows none); while
 // it is open a command and a quit are refused, and its "Cancel" leaves no
 // new score. Pictures of the question on the screen and of the progress
 // window are kept beside the program ("delete-track-question.png",
@@ -12,6 +13,7 @@
 #include "app/ImportLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/OpenScores.h"
+#include "interchange/CMusicXmlImport.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
@@ -81,6 +83,63 @@ TEST_F (QuestionScenariosTest, DeleteTrackAsksAtTheStaff)
     EXPECT_EQ (TrackNames(), before);
 }
 
+namespace
+{
+    // The delay the import's window waits before it shows, set at each of
+    // the import's steps for the length of a test; the program's link back
+    // afterwards.
+    class CImportWindowDelay
+    {
+    public:
+        explicit CImportWindowDelay (int milliseconds) : m_program (gMusicXmlLinks.updateProgress)
+        {
+            s_delay = milliseconds;
+            s_program = m_program;
+            s_shown = false;
+            gMusicXmlLinks.updateProgress = [] (const juce::String& text, double fraction) {
+                if (CProgressDlg* window = GetImportProgressWindow())
+                    window->m_showAfterMs = s_delay;
+                const bool cancelled = s_program (text, fraction);
+                if (const CProgressDlg* window = GetImportProgressWindow(); window != nullptr && window->isVisible())
+                    s_shown = true;
+                return cancelled;
+            };
+        }
+        ~CImportWindowDelay() { gMusicXmlLinks.updateProgress = m_program; }
+
+        // Whether the window was on the screen after any step.
+        static bool WasShown() { return s_shown; }
+
+    private:
+        decltype (gMusicXmlLinks.updateProgress) m_program;
+        static inline int s_delay = 0;
+        static inline decltype (gMusicXmlLinks.updateProgress) s_program = nullptr;
+        static inline bool s_shown = false;
+    };
+}
+
+// File > Import of a file that imports before the window's delay is up
+// (an hour here): the score opens and no progress window came up at any
+// step of the import.
+TEST_F (QuestionScenariosTest, ShortImportShowsNoProgressWindow)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const int open = gOpenScores.GetOpenScoreCount();
+    const juce::File suite = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite");
+    const juce::File source = m_root.getChildFile ("01a-Pitches-Pitches.xml");
+    ASSERT_TRUE (suite.getChildFile ("01a-Pitches-Pitches.xml").copyFileTo (source));
+
+    const CImportWindowDelay delay (3600 * 1000);
+    AnswerFileChooser (source);
+    Perform (CMD_IMPORT);
+    RunLoopUntil ([open] { return gOpenScores.GetOpenScoreCount() == open + 1 && ! IsProgressWindowOpen(); });
+
+    EXPECT_FALSE (CImportWindowDelay::WasShown());
+    EXPECT_EQ (GetImportProgressWindow(), nullptr);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), open + 1);
+    EXPECT_TRUE (Perform (CMD_PENCIL_TOOL));
+}
+
 // File > Import of the largest file of the MusicXML suite: the progress
 // window comes up titled "Converting" and the file's name; while it is
 // open the pencil tool command and a quit do nothing; its "Cancel" stops
@@ -123,6 +182,8 @@ TEST_F (QuestionScenariosTest, ImportProgressWindowCancels)
     } user;
     gToolState.m_tool = 0;
     AnswerFileChooser (source);
+    // The window shows at the import's first step, however fast the import runs.
+    const CImportWindowDelay delay (0);
     CWhenShown whenShown ([this, &user] (CProgressDlg& window) {
         user.title = window.getName();
         user.visible = window.isShowing();

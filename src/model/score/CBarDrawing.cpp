@@ -763,8 +763,9 @@ void CBarDrawing::DrawWarnings()
 }
 
 // Items of this measure that may reach into the repainted area from
-// outside it: symbols, page texts, slurs, texts, barres and pictures whose
-// bounds meet the area widened by six units.
+// outside it: symbols, page texts, slurs, texts, barres, pictures and
+// whatever reaches over later measures (a wedge, a line) whose bounds meet
+// the area widened by six units.
 void CBarDrawing::DrawReachingItems()
 {
     CScore* score = m_bar.GetScore();
@@ -789,7 +790,7 @@ void CBarDrawing::DrawReachingItems()
                 continue;
             const bool reaches = (type == TItemType::SYMBOL_OBJ && ! IsBarTypeSymbol (*item)) || type == TItemType::PAGETEXT_OBJ
                                  || type == TItemType::SLUR_OBJ || type == TItemType::TEXT_OBJ || type == TItemType::BARRE_OBJ
-                                 || type == TItemType::GRAPHICIMAGE_OBJ;
+                                 || type == TItemType::GRAPHICIMAGE_OBJ || item->GetBarSpan() > 0;
             if (! reaches || (item->IsHidden() && ! showHidden && ! item->IsSelected()))
                 continue;
             juce::Rectangle<int> bounds;

@@ -526,7 +526,7 @@ void CPageDrawing::DrawSystems()
                 break;
             gCurBar = bar;
             const bool across = bar->GetLeft() < region.m_x + region.m_width && bar->GetRight() > region.m_x;
-            if (bar->m_maxCrossBar != 0 || (visible && (across || bar->m_underEndingBar != -1)))
+            if (SpanMeetsRegion (*line, *bar, visible, region) || (visible && (across || bar->m_underEndingBar != -1)))
                 bar->Draw();
             else if (score->IsLinearView())
                 bar->DrawEndingSpan();
@@ -537,6 +537,25 @@ void CPageDrawing::DrawSystems()
             line->DrawControllerData();
         previous = line;
     }
+}
+
+// Whether the items of a measure that reach over the following measures
+// (m_maxCrossBar) may draw in the region: their reach leaves the system,
+// or the system is drawn and the measures they cross meet the region
+// horizontally. Such a measure was drawn whole wherever it lay, so a page
+// whose every measure carries a wedge over its barline was drawn whole for
+// the smallest part of it; the items of one whose reach stays outside that
+// can still meet the region are drawn by DrawReachingItems.
+bool CPageDrawing::SpanMeetsRegion (const CLine& line, const CBar& bar, bool visible, const CRect& region)
+{
+    if (bar.m_maxCrossBar == 0)
+        return false;
+    const int reach = bar.m_number + bar.m_maxCrossBar;
+    CScore* score = m_page.GetScore();
+    const CBar* last = score != nullptr ? score->GetBar (std::min (reach, score->GetNumBars() - 1)) : nullptr;
+    if (last == nullptr || reach >= line.m_firstBar + line.m_numBars)
+        return true;
+    return visible && bar.GetLeft() < region.m_x + region.m_width && last->GetRight() > region.m_x;
 }
 
 // Marks the staves of system s that meet the region as drawn; a system

@@ -10,6 +10,7 @@
 
 #include <juce_core/juce_core.h>
 
+struct CBar;
 struct CBarItem;
 struct CLine;
 struct CPage;
@@ -82,6 +83,8 @@ public:
 private:
     // The systems of the page, each with its measures (steps of Draw).
     void DrawSystems();
+    // Whether a measure's items that reach over later measures may draw in the region.
+    bool SpanMeetsRegion (const CLine& line, const CBar& bar, bool visible, const CRect& region);
     // Whether system s meets the region, marking the staves drawn.
     bool MarkVisibleStaves (CLine& line, int s, const CRect& region);
     // The page's system separator mark above a system after the first.

@@ -7,7 +7,6 @@ namespace
     // The progress windows opened and not yet destroyed.
     int gOpenProgressWindows = 0;
 
-    constexpr int OPEN_LOOP_MS = 100;
     // A step handles what waits (a repaint, a click on "Cancel") and goes
     // on: a loop of a fixed length at every step of an import made a score
     // of many parts wait a fifth of a second per ten parts.
@@ -45,7 +44,7 @@ CProgressDlg::~CProgressDlg()
         --gOpenProgressWindows;
 }
 
-// Lets what waits run first, then the modal state.
+// Counted, and timed from now.
 void CProgressDlg::Open()
 {
     if (! m_bOpened)
@@ -53,30 +52,46 @@ void CProgressDlg::Open()
         m_bOpened = true;
         ++gOpenProgressWindows;
     }
-    RunMessageLoopFor (OPEN_LOOP_MS);
+    m_openedAt = juce::Time::getMillisecondCounter();
+    ShowWhenDue();
+}
+
+// The modal state once the import has run long enough; the window paints
+// in the loop the next step runs.
+void CProgressDlg::ShowWhenDue()
+{
+    if (m_bShown || ! m_bOpened)
+        return;
+    if (m_showAfterMs > 0 && juce::Time::getMillisecondCounter() - m_openedAt < static_cast<juce::uint32> (m_showAfterMs))
+        return;
+    m_bShown = true;
     enterModalState (true, nullptr, false);
 }
 
-// Shown, then asked.
+// Shown when due, then asked.
 bool CProgressDlg::Update (const juce::String& message, double fraction)
 {
     m_progress = fraction;
     setMessage (message);
-    RunMessageLoopFor (STEP_LOOP_MS);
+    ShowWhenDue();
+    if (m_bShown)
+        RunMessageLoopFor (STEP_LOOP_MS);
     return IsRunning();
 }
 
-// Shown only.
+// Shown when due, without asking.
 void CProgressDlg::SetProgress (double fraction)
 {
     m_progress = fraction;
-    RunMessageLoopFor (STEP_LOOP_MS);
+    ShowWhenDue();
+    if (m_bShown)
+        RunMessageLoopFor (STEP_LOOP_MS);
 }
 
-// Modal and on top of the modal stack.
+// Not shown yet, or modal and on top of the modal stack.
 bool CProgressDlg::IsRunning() const
 {
-    return isCurrentlyModal (false) && juce::Component::getCurrentlyModalComponent() == this;
+    return ! m_bShown || (isCurrentlyModal (false) && juce::Component::getCurrentlyModalComponent() == this);
 }
 
 // Any counted.

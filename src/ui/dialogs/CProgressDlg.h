@@ -5,11 +5,14 @@
 // The window a long file import shows while it runs on the message thread:
 // its title, a one-line message, a progress bar and "Cancel". The import
 // opens it, feeds it messages and fractions between its steps and stops
-// once Update says the user cancelled. Open lets the message loop run a
-// while, so that the window paints; Update and SetProgress let it handle
-// what waits (a repaint, the click on "Cancel"), without waiting longer; from Open until it is destroyed the window
-// counts as open (IsProgressWindowOpen), and the program refuses commands,
-// score keys and quitting meanwhile.
+// once Update says the user cancelled. From Open until it is destroyed the
+// window counts as open (IsProgressWindowOpen), and the program refuses
+// commands, score keys and quitting meanwhile. It comes up only once the
+// import has run m_showAfterMs since Open: an import that ends sooner shows
+// no window and waits for nothing (the window used to let the message loop
+// run a tenth of a second at Open, which every small import paid). Once
+// shown, Update and SetProgress let it handle what waits (a repaint, the
+// click on "Cancel"), without waiting longer.
 class CProgressDlg : public juce::AlertWindow
 {
 public:
@@ -18,26 +21,37 @@ public:
     explicit CProgressDlg (const juce::String& title);
     ~CProgressDlg() override;
 
-    // 100 ms of message loop, then modal without blocking: shown, with the
-    // keyboard focus, kept when dismissed.
+    // The import after this long (ms since Open) shows the window.
+    static constexpr int SHOW_AFTER_MS = 500;
+
+    // Counted as open from now; shown at once when m_showAfterMs is 0 or
+    // less, else by the first Update or SetProgress that comes late enough.
     void Open();
 
-    // The fraction and the message, then what waits in the message loop
-    // (a millisecond's round); false once
-    // "Cancel" or Escape has ended the modal state.
+    // The fraction and the message; once shown (see Open), what waits in
+    // the message loop (a millisecond's round). False once "Cancel" or
+    // Escape has ended the modal state.
     bool Update (const juce::String& message, double fraction);
 
-    // The fraction, then what waits in the message loop; never tells of a
-    // cancel.
+    // The fraction; once shown, what waits in the message loop. Never tells
+    // of a cancel.
     void SetProgress (double fraction);
 
-    // Whether the window is still the running modal one (not cancelled).
+    // Whether the import goes on: the window not shown yet, or still the
+    // running modal one (not cancelled).
     bool IsRunning() const;
 
     double m_progress = 0.0;   // what the bar shows, normally 0-1 (not clamped)
+    int m_showAfterMs = SHOW_AFTER_MS;   // how long the import runs before the window shows
 
 private:
+    // Modal without blocking: shown, with the keyboard focus, kept when
+    // dismissed; once the import has run m_showAfterMs.
+    void ShowWhenDue();
+
     bool m_bOpened = false;
+    bool m_bShown = false;
+    juce::uint32 m_openedAt = 0;   // the millisecond counter at Open
 };
 
 // Whether a progress window has been opened and not yet destroyed.

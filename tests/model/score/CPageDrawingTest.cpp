@@ -342,3 +342,53 @@ TEST (PageDrawTest, VisibleSystemsAndDeferredItems)
     EXPECT_EQ (gUpdateRect.m_width, 40);
     ResetProgramGlobals();
 }
+
+// A measure whose items reach over the next measure on its system (a wedge
+// over the barline) draws in a repaint only when that reach meets the
+// repainted area: a repaint of the first measure draws what it draws on a
+// page without such items, and one that meets a later measure's reach
+// draws that measure too. One whose reach leaves its system is drawn as
+// before.
+TEST (PageDrawTest, MeasuresReachingOverBarlinesDrawOnlyWhereTheyReach)
+{
+    ResetProgramGlobals();
+    CRecordingArtist artist;
+    gArtist = &artist;
+    CScore score;
+    ScoreFixture::BuildLaidOut (score, 2, 12, 4, 3);
+    CPage& page = *score.GetPage (0);
+    ASSERT_EQ (page.m_numLines, 3);
+    const CLine& first = *score.GetLine (0);
+    const CBar& firstBar = *score.GetBar (0);
+    const CRect area { firstBar.GetLeft(), first.GetTop(), 10, 10 };
+
+    // The calls of a repaint of the area with these reaches.
+    const auto repaint = [&] (const std::vector<int>& reaches, const CRect& where) {
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            score.GetBar (b)->m_maxCrossBar = static_cast<std::int16_t> (reaches[static_cast<std::size_t> (b)]);
+        artist.Clear();
+        gUpdateRect = where;
+        page.Draw();
+        return artist.m_calls.size();
+    };
+    const std::vector<int> none (12, 0);
+    // Every measure but a system's last reaches over the next one.
+    const std::vector<int> overEveryBarline { 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0 };
+    const std::size_t plain = repaint (none, area);
+    EXPECT_EQ (repaint (overEveryBarline, area), plain);
+
+    // A reach into the area draws its measure: the area in the middle of
+    // the third measure, the second reaching over it.
+    const CBar& third = *score.GetBar (2);
+    const CRect middle { (third.GetLeft() + third.GetRight()) / 2 - 5, first.GetTop(), 10, 10 };
+    std::vector<int> secondReaches = none;
+    secondReaches[1] = 1;
+    EXPECT_GT (repaint (secondReaches, middle), repaint (none, middle));
+
+    // A reach out of its system (the last measure of the second system
+    // into the third) still draws its measure wherever the area lies.
+    std::vector<int> leaving = none;
+    leaving[7] = 1;
+    EXPECT_GT (repaint (leaving, area), plain);
+    ResetProgramGlobals();
+}

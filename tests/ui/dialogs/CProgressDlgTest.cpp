@@ -1,6 +1,6 @@
-// The import progress window under the X server: its parts, the message
-// loop it runs, what its "Cancel" and Escape tell Update and SetProgress,
-// and how long it counts as open.
+// The import progress window under the X server: its parts, when it shows
+// and runs the message loop, what its "Cancel" and Escape tell Update and
+// SetProgress, and how long it counts as open.
 
 #include "app/CProgressBar.h"
 #include "app/ProgramGlobals.h"
@@ -14,9 +14,8 @@
 namespace
 {
     // The framework starts its timer thread for the first timer of the
-    // process, through a message the loop must handle first; a loaded
-    // machine can take longer for that than the window's 100 ms loop, so the
-    // thread is started before a test times a loop.
+    // process, through a message the loop must handle first; the thread is
+    // started before a test counts on a round of the loop.
     void StartTimerThread()
     {
         const auto fired = std::make_shared<bool> (false);
@@ -52,9 +51,11 @@ namespace
 }
 
 // Translated title, no message, "Cancel" and a bar bound to the fraction in
-// the theme's dialog colour (opaque); Open runs the loop for at least 100 ms
-// and leaves the window modal, shown and open; Update and SetProgress handle
-// what waits in the loop and the bar takes the fraction, even outside 0-1.
+// the theme's dialog colour (opaque). Open counts the window as open but
+// neither shows it nor runs the message loop; Update and SetProgress leave
+// it hidden, and what waits in the loop waiting, until the import has run
+// the window's delay; the first step after it shows the window modal and
+// handles what waits, and the bar takes the fraction, even outside 0-1.
 TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
 {
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: test\n\"Converting\" = \"Umwandeln\"\n", false));
@@ -65,30 +66,47 @@ TEST_F (CProgressDlgTest, PartsAndTheMessageLoop)
     EXPECT_EQ (window.getLookAndFeel().findColour (juce::ProgressBar::foregroundColourId),
                juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f));
     EXPECT_EQ (juce::Colour (gPrefs.m_theme.dlgBackC).withAlpha (1.0f), juce::Colour (0xff505a6b));
+    EXPECT_EQ (window.m_showAfterMs, CProgressDlg::SHOW_AFTER_MS);
     EXPECT_FALSE (IsProgressWindowOpen());
 
-    const auto ranInOpen = std::make_shared<bool> (false);
-    juce::Timer::callAfterDelay (10, [ranInOpen] { *ranInOpen = true; });
-    auto started = juce::Time::getMillisecondCounter();
+    // An hour: no step of this test comes late enough.
+    window.m_showAfterMs = 3600 * 1000;
+    const auto waited = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([waited] { *waited = true; });
     window.Open();
-    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 100u);
-    EXPECT_TRUE (*ranInOpen);
-    EXPECT_TRUE (window.isVisible());
-    EXPECT_TRUE (window.isCurrentlyModal());
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (window.isCurrentlyModal());
     EXPECT_TRUE (IsProgressWindowOpen());
     EXPECT_TRUE (IsScoreFileBusy());
+    EXPECT_TRUE (window.Update ("Reading Part 1", 0.1));
+    window.SetProgress (0.2);
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (*waited);
+    EXPECT_DOUBLE_EQ (window.m_progress, 0.2);
 
-    // A step handles what waits in the loop.
-    const auto ranInUpdate = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([ranInUpdate] { *ranInUpdate = true; });
+    // Due: the next step shows it and handles what waits in the loop.
+    window.m_showAfterMs = 0;
     EXPECT_TRUE (window.Update ("Reading Part 1", 0.25));
-    EXPECT_TRUE (*ranInUpdate);
+    EXPECT_TRUE (*waited);
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_TRUE (window.isCurrentlyModal());
     EXPECT_DOUBLE_EQ (window.m_progress, 0.25);
     const auto ranInSetProgress = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([ranInSetProgress] { *ranInSetProgress = true; });
     window.SetProgress (1.5);
     EXPECT_TRUE (*ranInSetProgress);
     EXPECT_DOUBLE_EQ (window.m_progress, 1.5);
+}
+
+// A window without delay shows at Open.
+TEST_F (CProgressDlgTest, NoDelayShowsAtOpen)
+{
+    CProgressDlg window ("Converting");
+    window.m_showAfterMs = 0;
+    window.Open();
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_TRUE (window.isCurrentlyModal());
+    EXPECT_TRUE (window.IsRunning());
 }
 
 // "Cancel" (or Escape) during SetProgress is not told by it; the next
@@ -105,6 +123,7 @@ TEST_F (CProgressDlgTest, CancelIsToldByUpdateOnly)
     {
         {
             auto window = std::make_unique<CProgressDlg> ("Converting");
+            window->m_showAfterMs = 0;
             window->Open();
             // Posted, so that the first SetProgress's loop handles it (a
             // timer's turn can come after the three loops on a loaded machine).
