@@ -336,8 +336,7 @@ TEST_F (ImportedReadingScenariosTest, PrintedTieHalfIsAsLongAsOnScreen)
 // import-arpeggio-chords.png.
 TEST_F (ImportedReadingScenariosTest, RolledChordsShowTheirWavesLeftOfTheHeads)
 {
-    ASSERT_TRUE (Import (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/arpeggio-chords.musicxml"),
-                         "Rolled Chords.musicxml"));
+    ASSERT_TRUE (ImportCopy (MusicXmlFixture::RealFileCase ("arpeggio-chords.musicxml"), "Rolled Chords.musicxml"));
     ASSERT_NE (PaintedPagePane (0), nullptr);
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (PagePicture (0), "import-arpeggio-chords.png"));
     constexpr std::uint16_t wave = 0xEAA9, arrowUp = 0xEB78, arrowDown = 0xEB7C;

@@ -84,23 +84,21 @@ namespace XScreen
     // Through the XTEST extension, on a connection of its own.
     bool PressButton (int button, bool down)
     {
-        Display* display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return false;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        const bool pressed = XTestQueryExtension (display, &event, &error, &major, &minor)
-                          && XTestFakeButtonEvent (display, static_cast<unsigned int> (button), down ? True : False, CurrentTime) != 0;
-        XSync (display, False);
-        XCloseDisplay (display);
-        return pressed;
+        return SendButtonEvents (button, { down });
     }
 
-    // Through the XTEST extension, every press and release on one
-    // connection, synchronised once at the end.
+    // One press and release after another, in one request.
     bool ClickButton (int button, int times)
+    {
+        std::vector<bool> downs;
+        for (int k = 0; k < times; ++k)
+            downs.insert (downs.end(), { true, false });
+        return SendButtonEvents (button, downs);
+    }
+
+    // Through the XTEST extension, each event in order on one connection,
+    // synchronised once at the end.
+    bool SendButtonEvents (int button, const std::vector<bool>& downs)
     {
         Display* display = XOpenDisplay (nullptr);
         if (display == nullptr)
@@ -109,13 +107,12 @@ namespace XScreen
         int error = 0;
         int major = 0;
         int minor = 0;
-        bool clicked = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
-        for (int k = 0; clicked && k < times; ++k)
-            for (const Bool down : { True, False })
-                clicked = XTestFakeButtonEvent (display, static_cast<unsigned int> (button), down, CurrentTime) != 0;
+        bool sent = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
+        for (std::size_t k = 0; sent && k < downs.size(); ++k)
+            sent = XTestFakeButtonEvent (display, static_cast<unsigned int> (button), downs[k] ? True : False, CurrentTime) != 0;
         XSync (display, False);
         XCloseDisplay (display);
-        return clicked;
+        return sent;
     }
 
     // Through the XTEST extension, on a connection of its own that is

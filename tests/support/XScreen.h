@@ -9,6 +9,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace XScreen
 {
     // An area of the screen (screen pixels, clipped to the screen) as an RGB
@@ -32,6 +34,8 @@ namespace XScreen
     // release more than 300 ms apart read to the framework as a long press,
     // which a label or a double click does not take as a click.
     bool ClickButton (int button, int times = 1);
+    // Button events (true a press, false a release) in order, in one request.
+    bool SendButtonEvents (int button, const std::vector<bool>& downs);
 
     // Presses keys of the X server's keyboard in order and releases them in
     // the opposite order, as a person strikes a key with its modifiers
