@@ -393,7 +393,9 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
         AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
         AnswerModalWith ("the dynamic chooser", marks[bar] + 1);
         ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-        ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; })) << "measure " << bar + 1;
+        ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; }))
+            << "measure " << bar + 1 << "; marks in the measures: " << dynamicsIn (0) << " " << dynamicsIn (1) << " "
+            << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText();
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }
