@@ -11,6 +11,7 @@
 #include "render/CPrArtist.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
+#include "support/PrintedAndPainted.h"
 #include "support/PdfTools.h"
 #include "support/TestEnvironment.h"
 
@@ -116,33 +117,9 @@ TEST (PrintedTextRowsTest, PrintedTextStandsOnTheScreensRows)
             artist.TextLeft (TEXT_LEFT, TEXT_TOP + metrics.m_ascent, c.text);
         };
         const auto pdf = folder.getChildFile (juce::String (n++) + ".pdf");
-        {
-            CCairoPrintDevice device (pdf, TEXT_SHEET_WIDTH, TEXT_SHEET_HEIGHT, 0, 0, {});
-            ASSERT_TRUE (device.IsOpen());
-            gPrintLinks.getPageSize = [] (int& w, int& h) {
-                w = TEXT_SHEET_WIDTH;
-                h = TEXT_SHEET_HEIGHT;
-            };
-            gPrintArtist.BeginPrinting (device, TEXT_SHEET_WIDTH, TEXT_SHEET_HEIGHT, 0, 0);
-            ASSERT_TRUE (device.StartPage());
-            setText (gPrintArtist);
-            device.EndPage();
-            gPrintArtist.EndPrinting();
-            gPrintLinks.getPageSize = nullptr;
-            ASSERT_TRUE (device.Finish());
-        }
-        const juce::Image printed = PdfTools::PagePicture (pdf, 1, TEXT_DOTS_PER_INCH);
+        const auto [printed, painted] = PrintedAndPainted (pdf, TEXT_SHEET_WIDTH, TEXT_SHEET_HEIGHT, TEXT_DOTS_PER_INCH,
+                                                           TEXT_PIXELS_PER_UNIT, setText);
         ASSERT_TRUE (printed.isValid());
-
-        juce::Image painted (juce::Image::RGB, printed.getWidth(), printed.getHeight(), true);
-        {
-            juce::Graphics graphics (painted);
-            graphics.fillAll (juce::Colours::white);
-            graphics.addTransform (juce::AffineTransform::scale (TEXT_PIXELS_PER_UNIT));
-            CArtist artist;
-            const CArtistScope drawing (artist, graphics);
-            setText (artist);
-        }
         const auto onPaper = TextInkBox (printed);
         const auto onScreen = TextInkBox (painted);
         ASSERT_FALSE (onScreen.isEmpty());

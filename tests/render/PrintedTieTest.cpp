@@ -10,6 +10,7 @@
 #include "render/CArtistScope.h"
 #include "render/CPrArtist.h"
 #include "support/CFontTestSetup.h"
+#include "support/PrintedAndPainted.h"
 #include "support/PdfTools.h"
 #include "support/TestEnvironment.h"
 
@@ -59,35 +60,12 @@ TEST (PrintedTieTest, PrintedTieCoversTheScreensDrawing)
     {
         SCOPED_TRACE (c.what);
         const auto pdf = folder.getChildFile (juce::String (&c - cases) + ".pdf");
-        {
-            CCairoPrintDevice device (pdf, TIE_SHEET_WIDTH, TIE_SHEET_HEIGHT, 0, 0, {});
-            ASSERT_TRUE (device.IsOpen());
-            gPrintLinks.getPageSize = [] (int& w, int& h) {
-                w = TIE_SHEET_WIDTH;
-                h = TIE_SHEET_HEIGHT;
-            };
-            gPrintArtist.BeginPrinting (device, TIE_SHEET_WIDTH, TIE_SHEET_HEIGHT, 0, 0);
-            ASSERT_TRUE (device.StartPage());
-            gPrintArtist.SetColour (juce::Colours::black);
-            gPrintArtist.DrawArcCurve (c.arc, c.thickness, 1.0f, 0);
-            device.EndPage();
-            gPrintArtist.EndPrinting();
-            gPrintLinks.getPageSize = nullptr;
-            ASSERT_TRUE (device.Finish());
-        }
-        const juce::Image printed = PdfTools::PagePicture (pdf, 1, TIE_DOTS_PER_INCH);
+        const auto [printed, painted] = PrintedAndPainted (pdf, TIE_SHEET_WIDTH, TIE_SHEET_HEIGHT, TIE_DOTS_PER_INCH, TIE_PIXELS_PER_UNIT,
+                                                           [&c] (CArtist& artist) {
+                                                               artist.SetColour (juce::Colours::black);
+                                                               artist.DrawArcCurve (c.arc, c.thickness, 1.0f, 0);
+                                                           });
         ASSERT_TRUE (printed.isValid());
-
-        juce::Image painted (juce::Image::RGB, printed.getWidth(), printed.getHeight(), true);
-        {
-            juce::Graphics graphics (painted);
-            graphics.fillAll (juce::Colours::white);
-            graphics.addTransform (juce::AffineTransform::scale (TIE_PIXELS_PER_UNIT));
-            CArtist artist;
-            const CArtistScope drawing (artist, graphics);
-            artist.SetColour (juce::Colours::black);
-            artist.DrawArcCurve (c.arc, c.thickness, 1.0f, 0);
-        }
         const auto onPaper = DarkBox (printed);
         const auto onScreen = DarkBox (painted);
         ASSERT_FALSE (onScreen.isEmpty());
