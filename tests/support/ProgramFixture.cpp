@@ -71,6 +71,7 @@ private:
             // A sub-menu of a pop-up menu being answered (or that menu again
             // once its sub-menu closed) is part of the same answer.
             m_answered = modal != nullptr && IsMenuWindow (*modal) && AnsweredMenuShows();
+            Remember (modal);
         }
 
         // An answer at work may run loops of its own (a preview being
@@ -94,6 +95,7 @@ private:
                 m_answeredMenus.add (modal);
             auto answer = std::move (m_fixture.m_answers.front());
             m_fixture.m_answers.pop_front();
+            m_history.add ("given: " + answer.what);
             juce::MessageManager::callAsync ([this, safe = m_seen, answer = std::move (answer)] {
                 const TAnswering answering (*this);
                 if (safe != nullptr)
@@ -120,10 +122,22 @@ private:
         const int limit = m_answered ? ANSWERED_MODAL_MS : UNANSWERED_MODAL_MS;
         if (juce::Time::getMillisecondCounter() - m_since > static_cast<juce::uint32> (limit))
         {
-            m_fixture.m_unanswered.add (Describe (*modal) + (m_answered ? " (answered, never ended)" : ""));
+            m_fixture.m_unanswered.add (Describe (*modal) + (m_answered ? " (answered, never ended)" : "")
+                                        + " [modal components before it: " + m_history.joinIntoString ("; ") + "]");
             m_since = juce::Time::getMillisecondCounter();
             Dismiss (*modal, 0);
         }
+    }
+
+    // The last modal components in the order they came, with the time and
+    // whether each was taken as answered, for the message of a dismissal.
+    void Remember (juce::Component* modal)
+    {
+        m_history.add (juce::String (juce::Time::getMillisecondCounter() % 100000) + " ms "
+                       + (modal != nullptr ? Describe (*modal) : juce::String ("none")) + (m_answered ? " (answered)" : "")
+                       + " queued " + juce::String (static_cast<int> (m_fixture.m_answers.size())));
+        if (m_history.size() > 10)
+            m_history.remove (0);
     }
 
     // Counts an answer at work for its lifetime.
@@ -160,6 +174,7 @@ private:
     juce::Array<juce::Component::SafePointer<juce::Component>> m_answeredMenus;
     int m_answering = 0;
     juce::Component::SafePointer<juce::Component> m_seen;
+    juce::StringArray m_history;
     juce::uint32 m_since = 0;
     int m_looks = 0;
     bool m_answered = false;
