@@ -50,6 +50,13 @@ int CLyricLine::GetRunCount() const
     return runs;
 }
 
+// The count stands in the record's room behind the fixed fields, which
+// GCC takes for the end of the object (see ReadBody below); GetNumRuns
+// has checked the room.
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 // Copied in, as the count may stand at an odd place.
 void CLyricLine::SetRunCount (int runs)
 {
@@ -59,6 +66,9 @@ void CLyricLine::SetRunCount (int runs)
         std::memcpy (at, &value, sizeof (value));
     }
 }
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Run i, when the record holds it.
 TLyricRun* CLyricLine::GetRun (int index)
