@@ -8,12 +8,23 @@ namespace
     constexpr int SEMITONE_NONE_ID = 32767;
     constexpr int PLUGIN_PORT_BASE = 2000;
 
+    // An entry put straight into the list's menu: the box's own adding
+    // looks through every entry before it for a repeated id in a debug
+    // build, which made filling a list of 128 grow with its square (and
+    // the lists are filled again whenever the shown track changes). Each
+    // list here numbers its entries itself, so no id repeats.
+    void AddEntry (CComboBox& combo, const juce::String& text, int id)
+    {
+        if (text.isNotEmpty() && id != 0)
+            combo.getRootMenu()->addItem (id, text);
+    }
+
     // Cleared silently, with its value table; "None" (1) first.
     void StartDeviceList (CComboBox& combo)
     {
         combo.clear (juce::dontSendNotification);
         combo.m_values.clear();
-        combo.addItem (TRANS ("None"), 1);
+        AddEntry (combo, TRANS ("None"), 1);
     }
 }
 
@@ -22,7 +33,7 @@ void FillChannelCombo (CComboBox& combo)
 {
     StartDeviceList (combo);
     for (int n = 1; n <= 16; ++n)
-        combo.addItem (TRANS ("Channel") + " " + juce::String (n), n + 1);
+        AddEntry (combo, TRANS ("Channel") + " " + juce::String (n), n + 1);
 }
 
 // The banks found, their values beside them.
@@ -37,7 +48,7 @@ void FillBankCombo (CComboBox& combo, int port, int device)
         juce::String name;
         if (GetProgramPatch (port, device, number, value, name))
         {
-            combo.addItem (name, id++);
+            AddEntry (combo, name, id++);
             combo.m_values.push_back (value);
         }
     }
@@ -57,9 +68,9 @@ void FillPatchCombo (CComboBox& combo, int port, int device, int channel, int ba
             const auto found = std::find_if (switches.begin(), switches.end(),
                                              [i] (const TNumberedName& entry) { return entry.number == i; });
             if (found != switches.end())
-                combo.addItem (juce::String (i) + " - " + found->name, i + 2);
+                AddEntry (combo, juce::String (i) + " - " + found->name, i + 2);
             else if (showAll)
-                combo.addItem (juce::String (i), i + 2);
+                AddEntry (combo, juce::String (i), i + 2);
         }
         return;
     }
@@ -75,7 +86,7 @@ void FillPatchCombo (CComboBox& combo, int port, int device, int channel, int ba
             juce::String name, numberText;
             if (! GetPatchName (port, device, channel, bankEntry, i, name, numberText) || name.isEmpty())
                 name = juce::String (i + 1) + ". " + gGMPatchNames[static_cast<size_t> (i)];
-            combo.addItem (name, i + 2);
+            AddEntry (combo, name, i + 2);
         }
         return;
     }
@@ -89,7 +100,7 @@ void FillPatchCombo (CComboBox& combo, int port, int device, int channel, int ba
         juce::String name, numberText;
         if (! GetPatchName (port, device, channel, bankValue, i, name, numberText))
             name = TRANS ("None");
-        combo.addItem (name, i + 2);
+        AddEntry (combo, name, i + 2);
     }
 }
 
@@ -115,11 +126,11 @@ void FillKeySwitchCombo (CComboBox& combo, int port, int device, const TPatchCon
                 }
 
         if (! hasArticulations || showAll || matched)
-            combo.addItem (text, i + 2);
+            AddEntry (combo, text, i + 2);
     }
 
-    combo.addItem (TRANS ("Unison On"), 128);
-    combo.addItem (TRANS ("Unison Off"), 129);
+    AddEntry (combo, TRANS ("Unison On"), 128);
+    AddEntry (combo, TRANS ("Unison Off"), 129);
 }
 
 // Three-digit labels with the device's names (standard names when all are
@@ -133,7 +144,7 @@ void FillControllerCombo (CComboBox& combo, int port, int device, const TPatchCo
     int base = 1;
     if (firstEntry.isNotEmpty())
     {
-        combo.addItem (firstEntry, 1);
+        AddEntry (combo, firstEntry, 1);
         base = 2;
     }
 
@@ -155,7 +166,7 @@ void FillControllerCombo (CComboBox& combo, int port, int device, const TPatchCo
             name = gControllerNames[static_cast<size_t> (k)];
 
         if (showAll || own.isNotEmpty())
-            combo.addItem (juce::String (k).paddedLeft ('0', 3) + " - " + name, k + base);
+            AddEntry (combo, juce::String (k).paddedLeft ('0', 3) + " - " + name, k + base);
     }
 }
 
@@ -164,10 +175,10 @@ void FillSemitoneCombo (CComboBox& combo)
 {
     combo.clear (juce::dontSendNotification);
     combo.m_values.clear();
-    combo.addItem (TRANS ("None"), SEMITONE_NONE_ID);
+    AddEntry (combo, TRANS ("None"), SEMITONE_NONE_ID);
     for (int n = -12; n <= 12; ++n)
         if (n != 0)
-            combo.addItem (juce::String (n), n);
+            AddEntry (combo, juce::String (n), n);
 }
 
 // The entry of value + 1, or none.
