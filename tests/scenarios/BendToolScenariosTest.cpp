@@ -239,3 +239,65 @@ TEST_F (BendToolScenariosTest, BendAndSlideDraggedFromHeadToHead)
         }
     }
 }
+
+// A bend or slide made between the first two of three notes, selected with
+// the selection tool and its end handle dragged to the third note's head:
+// it keeps its start on the first note and ends on the third, a slide's
+// mark moving from the second head to the third.
+TEST_F (BendToolScenariosTest, AnEndDraggedToTheNextNote)
+{
+    for (const auto& [what, cell] : { std::pair { "bend up", BEND_UP_CELL }, std::pair { "slide", CGuitarTools::SLIDE_CELL } })
+    {
+        SCOPED_TRACE (what);
+        ASSERT_NO_FATAL_FAILURE (TwoNotesAndTheGuitarCell (cell, 3));
+        const int firstSlot = ItemsOf (NOTE_OBJ)[0]->m_slot;
+        const int thirdSlot = ItemsOf (NOTE_OBJ)[2]->m_slot;
+        ClickPage (0, PagePoint (0, 240, 2));
+        ASSERT_EQ (ItemsOf (BEND_OBJ).size(), 1u);
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+
+        // The item as a person finds it: the pointer moved over the page
+        // until it lies on the item, a click there, then its end handle.
+        CPagePane& pane = *PaintedPagePane (0);
+        const auto find = [&pane] (int part) {
+            const juce::Rectangle<int> area (HeadAt (0, 1).x, HeadAt (0, 12).y, HeadAt (960, 1).x - HeadAt (0, 1).x,
+                                             HeadAt (0, -2).y - HeadAt (0, 12).y);
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    pane.HoverHitTest ({ x, y });
+                    if (gMouseContext.m_pItem != nullptr && gMouseContext.m_pItem->GetType() == BEND_OBJ
+                        && (part == CDragTask::WHOLE_ITEM || gHitPart == part))
+                        return juce::Point<int> (x, y);
+                }
+            return juce::Point<int>();
+        };
+        const juce::Point<int> onItem = find (CDragTask::WHOLE_ITEM);
+        ASSERT_NE (onItem, juce::Point<int>()) << "not found on the page";
+        ClickPage (0, onItem);
+        ASSERT_TRUE (ItemsOf (BEND_OBJ).front()->IsSelected());
+        const juce::Point<int> end = find (CBend::END_HANDLE);
+        ASSERT_NE (end, juce::Point<int>()) << "no end handle found on the selected item";
+        const TUndoState before = UndoState();
+
+        const juce::Point<int> third = HeadAt (960, 5);
+        Drag ({ end, (end + third) / 2, third });
+
+        const auto bends = ItemsOf (BEND_OBJ);
+        ASSERT_EQ (bends.size(), 1u);
+        const CBend& bend = *static_cast<const CBend*> (bends.front());
+        EXPECT_EQ (bend.m_slot, firstSlot) << "still starts at the first note";
+        EXPECT_EQ (bend.m_endBar, 0);
+        EXPECT_EQ (bend.m_endSlot, thirdSlot) << "ends at the third note";
+        EXPECT_EQ (bend.m_endSPos, 5) << "on its head";
+        EXPECT_EQ (bend.m_endHOffset, CBend::END_NOTE_H_OFFSET) << "short of the head";
+        if (bend.IsSlide())
+        {
+            const auto notes = ItemsOf (NOTE_OBJ);
+            EXPECT_EQ (static_cast<CRawNote*> (notes[1])->GetPart (0)->m_slide & THeadPart::SLIDE_IN, 0) << "the second head let go";
+            EXPECT_NE (static_cast<CRawNote*> (notes[2])->GetPart (0)->m_slide & THeadPart::SLIDE_IN, 0) << "the third head joined";
+        }
+        EXPECT_EQ (UndoState().done, before.done + 1) << "one step";
+        TestEnvironment::WritePictureBesideProgram (PagePicture(), juce::String ("scenario-bend-end-dragged-") + what + ".png");
+    }
+}

@@ -166,14 +166,7 @@ void CBendTool::AttachEnd (CTieType& item, CBarItem& end, int measure, int start
         item.m_endSPos = 0;
 
     if (slide)
-    {
-        item.m_startVOffset = 0;
-        item.m_endVOffset = 0;
-        if (item.m_startSPos > item.m_endSPos)
-            item.m_startVOffset = SLIDE_LIFT;
-        else
-            item.m_endVOffset = SLIDE_LIFT;
-    }
+        CBend::LiftSlide (item);
 }
 
 // The measure and slot under the pointer at the release; past the next

@@ -9,7 +9,7 @@
 // leaves the end on the note after the press. The item is never dropped
 // by its box, which would put its ends off its notes.
 
-#include "items/CTieType.h"
+#include "items/CBend.h"
 #include "model/items/TItemSV.h"
 #include "tasks/core/CEditTool.h"
 
@@ -24,8 +24,8 @@ public:
     // The offsets that clear the start note's head and stop short of the
     // end note's (score units), and the lift of a slide's higher end.
     static constexpr int START_H_OFFSET = 160;
-    static constexpr int END_H_OFFSET = -60;
-    static constexpr int SLIDE_LIFT = 25;
+    static constexpr int END_H_OFFSET = CBend::END_NOTE_H_OFFSET;
+    static constexpr int SLIDE_LIFT = CBend::SLIDE_LIFT;
 
     // Begins on gScore at its current position and makes the bend or barre.
     CBendTool();
