@@ -1,6 +1,7 @@
 #include "items/CBend.h"
 
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
@@ -600,12 +601,37 @@ void CBend::Ops::MoveTo (CBend& self, const TDragInfo& step)
     }
     if (h == END_HANDLE)
     {
-        AddToBendField (self.m_endHOffset, step.unitDelta[0]);
+        // A slide's end leaves its note: the note's mark goes with it (the
+        // drop marks the note the end is let go on).
+        CTrkBar* own = step.pTrkBar != nullptr ? step.pTrkBar : gCurTrkBar;
+        if (step.bFirstStep && self.IsSlide() && own != nullptr && own->GetItems() != nullptr)
+        {
+            int head = 0;
+            if (CBarItem* end = CTrkBarSearch (*own).FindTiedHead (self, head, false))
+                self.SetNoteLinkIn (*end, false, head);
+            own->LinkChain();
+        }
+        // The end stands under the pointer (the measure and slot there and
+        // the pointer's distance from the slot), as it follows it over
+        // measures; without the pointer's measure it moves by the step.
+        const int before = self.m_endBar * 1024 + self.m_endSlot;
+        int slotDelta = step.slotDelta;
+        int bar = 0, slot = 0, offset = 0;
+        if (gItemLinks.barUnderPointer != nullptr && own != nullptr && gItemLinks.barUnderPointer (step, bar, slot, offset)
+            && bar >= own->GetResolvedBarIndex())
+        {
+            self.m_endBar = static_cast<std::int16_t> (bar - own->GetResolvedBarIndex());
+            self.m_endSlot = static_cast<std::int16_t> (slot);
+            self.m_endHOffset = static_cast<std::int16_t> (std::clamp (offset, -32768, 32767));
+            slotDelta = self.m_endBar * 1024 + self.m_endSlot - before;
+        }
+        else
+            AddToBendField (self.m_endHOffset, step.unitDelta[0]);
         AddToBendField (self.m_endVOffset, step.unitDelta[1]);
         if (self.m_kind >= FIRST_VIBRATO && ! self.IsSlide() && self.m_endBar == 0 && self.m_endSlot < self.m_slot + MIN_VIBRATO_SLOTS)
             self.m_endSlot = static_cast<std::int16_t> (self.m_slot + MIN_VIBRATO_SLOTS);
         if ((self.m_kind == PRE_BEND_HOLD || self.m_kind == BEND_HOLD) && n > 0)
-            AddToBendField (self.GetPoint (n - 1).m_slot, step.slotDelta);
+            AddToBendField (self.GetPoint (n - 1).m_slot, slotDelta);
         return;
     }
     if (h < 1 || h > n)
@@ -621,6 +647,67 @@ void CBend::Ops::MoveTo (CBend& self, const TDragInfo& step)
     }
     else if (! (h == 2 && (self.m_kind == PRE_BEND || self.m_kind == PRE_BEND_RELEASE)))
         AddToBendField (point.m_vOffset, step.unitDelta[1]);
+}
+
+// A bend's dragged end is let go on a note (JoinEndToNote), never placed
+// by the bend's box, which would put both its ends off their notes; the
+// other drops, and the family's other kinds, are the bar item's.
+void CBend::Ops::Drop (CBend& self, TDropState& drop)
+{
+    CTrkBar* own = gCurTrkBar;
+    if (self.m_type == BEND_OBJ && gHitPart == END_HANDLE && drop.m_pending && ! InPartScore() && own != nullptr
+        && own->GetItems() != nullptr)
+    {
+        self.JoinEndToNote (*own);
+        drop.m_pItem = &self;
+        return;
+    }
+    CBarItem::Ops::Drop (self, drop);
+}
+
+// See the header.
+bool CBend::JoinEndToNote (CTrkBar& own)
+{
+    const int first = own.GetResolvedBarIndex();
+    const int span = std::clamp (static_cast<int> (m_endBar), 0, 1);
+    const int slot = m_endBar > 1 ? MAX_SLOT : m_endSlot;
+    CTrkBar* reached = own.GetSibling (first + span);
+    own.LinkChain();
+    if (reached == nullptr || reached->GetItems() == nullptr)
+        return false;
+    int measure = first + span;
+    CBarItem* note = CTrkBarSearch (*reached).FindPrevNote ({ GetStaff(), GetVoice() }, slot + 1, &measure);
+    own.LinkChain();
+    if (note == nullptr || measure < first || (measure == first && note->m_slot <= m_slot) || note->m_type != NOTE_OBJ)
+        return false;
+    auto& raw = static_cast<CRawNote&> (*note);
+    if (raw.m_numParts <= 0)
+        return false;
+    int head = 0;
+    for (int i = 1; i < raw.m_numParts; ++i)
+        if (std::abs (raw.GetPart (i)->m_sPos - m_endSPos) < std::abs (raw.GetPart (head)->m_sPos - m_endSPos))
+            head = i;
+    m_endBar = static_cast<std::int16_t> (measure - first);
+    m_endSlot = note->m_slot;
+    m_endHOffset = END_NOTE_H_OFFSET;
+    m_endSPos = raw.GetPart (head)->m_sPos;
+    if (IsSlide())
+    {
+        raw.GetPart (head)->m_slide |= THeadPart::SLIDE_IN;
+        LiftSlide (*this);
+    }
+    return true;
+}
+
+// See the header.
+void CBend::LiftSlide (CTieType& slide)
+{
+    slide.m_startVOffset = 0;
+    slide.m_endVOffset = 0;
+    if (slide.m_startSPos > slide.m_endSPos)
+        slide.m_startVOffset = SLIDE_LIFT;
+    else
+        slide.m_endVOffset = SLIDE_LIFT;
 }
 
 // The marks of both notes cleared, the accidentals redone, the item deleted.

@@ -54,6 +54,10 @@ struct CBend : CTieType
     static constexpr int POINT_MARGIN = 50;
     // A vibrato line reaches at least this many slots.
     static constexpr int MIN_VIBRATO_SLOTS = 32;
+    // An end joined to a note stops this far short of its head (sixteenths),
+    // and a slide lifts its higher end by this much.
+    static constexpr int END_NOTE_H_OFFSET = -60;
+    static constexpr int SLIDE_LIFT = 25;
 
     std::uint8_t m_kind;                            // 40
     std::int8_t m_amount;                           // 41: -12 ... 12
@@ -102,6 +106,17 @@ struct CBend : CTieType
     // caller files the undo step and sets the amount.
     int ChooseAmount (juce::Point<int> screenPoint, int handle) const;
 
+    // An end dragged and let go: joined to the last note of the bend's staff
+    // and voice at or before the end's slot, after the start note and no
+    // later than the next measure (an end further on stands for that
+    // measure's end): the end's slot and measure the note's, its offset
+    // END_NOTE_H_OFFSET, its staff position the head nearest the end's; a
+    // slide marks that head and lifts its higher end. own is the bend's
+    // track-bar, current. False, changing nothing, when no note is reached.
+    bool JoinEndToNote (CTrkBar& own);
+    // A slide's higher end lifted by SLIDE_LIFT, the other at 0.
+    static void LiftSlide (CTieType& slide);
+
     // Given another bend of the family (a linked part's), takes its four
     // part offsets; given none, clears them.
     void CopyChildOffset (const CBend* other);
@@ -131,6 +146,7 @@ struct CBend : CTieType
         static bool HitTestPart (CBend& self, juce::Point<int> point);
         static bool PointInside (CBend& self, juce::Point<int> point);
         static void MoveTo (CBend& self, const TDragInfo& step);
+        static void Drop (CBend& self, TDropState& drop);
         static void Delete (CBend& self);
         static bool IsNoteLinkedIn (const CBend& self, const CBarItem& note, int part);
         static bool IsNoteLinkedOut (const CBend& self, const CBarItem& note, int part);

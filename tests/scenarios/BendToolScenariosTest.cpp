@@ -1,17 +1,25 @@
 // Guitar bends and slides put between two notes with the mouse in the
 // running program: two quarters entered with the pencil, a cell of the
 // symbol page's guitar box clicked (the bend up, then the slide), then a
-// click on the page between the notes. The item starts at the first note
-// and ends at the second, in one "Insert Guitar Bend" step that Edit > Undo
-// takes back; the slide is a slide and marks the heads it joins, and the
-// page shows the item.
+// click on the page between the notes, or a drag from the first note's head
+// to the second's. The item starts at the first note and ends at the
+// second, in one "Insert Guitar Bend" step that Edit > Undo takes back; the
+// slide is a slide and marks the heads it joins, and the page shows the
+// item.
 
 #include "app/CMainView.h"
 #include "app/CPagePane.h"
+#include "app/PageMouseState.h"
 #include "app/CommandIds.h"
 #include "items/CBend.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
+#include "tasks/core/CBendTool.h"
+#include "tasks/core/CDragTask.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HitState.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
@@ -51,9 +59,34 @@ namespace
             component.mouseUp (MouseEvents::At (component, at, pressed));
         }
 
-        // A Piano score with two quarters (C5 and E5) entered with the
-        // pencil, and the guitar box's cell chosen on the symbol page.
-        void TwoNotesAndTheGuitarCell (int cell)
+        // A press, moves and a release of the left button on the first page,
+        // as the pointer makes them.
+        static void Drag (const std::vector<juce::Point<int>>& path)
+        {
+            CPagePane& pane = *PaintedPagePane (0);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            pane.mouseDown (MouseEvents::At (pane, path.front(), pressed));
+            for (std::size_t i = 1; i < path.size(); ++i)
+                pane.mouseDrag (MouseEvents::At (pane, path[i], pressed, 1, path.front()));
+            pane.mouseUp (MouseEvents::At (pane, path.back(), pressed, 1, path.front()));
+            RunLoop (20);
+        }
+
+        // The middle of a note head at a clock and staff position of the
+        // first measure: a head stands right of its slot's x, one staff
+        // space wide.
+        static juce::Point<int> HeadAt (int clock, int staffPos)
+        {
+            const CBar& bar = *Score()->GetBar (0);
+            const CStaff& staff = *Score()->GetLine (bar.m_lineIndex)->GetStaff (0);
+            const int space = staff.PosToY (0, 0, 0) - staff.PosToY (2, 0, 0);
+            return PagePoint (0, clock, staffPos) + juce::Point<int> (space / 2, 0);
+        }
+
+        // A Piano score with two quarters (C5 and E5, with three a G5
+        // after them) entered with the pencil, and the guitar box's cell
+        // chosen on the symbol page.
+        void TwoNotesAndTheGuitarCell (int cell, int notes = 2)
         {
             ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
             ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
@@ -63,7 +96,9 @@ namespace
             ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             ClickPage (0, PagePoint (0, 0, 1));
             ClickPage (0, PagePoint (0, 480, 3));
-            ASSERT_EQ (ItemsOf (NOTE_OBJ).size(), 2u);
+            if (notes == 3)
+                ClickPage (0, PagePoint (0, 960, 5));
+            ASSERT_EQ (ItemsOf (NOTE_OBJ).size(), static_cast<std::size_t> (notes));
 
             CTBContainer* guitar = nullptr;
             for (auto& section : gSymbolPanel->m_sections)
@@ -122,5 +157,147 @@ TEST_F (BendToolScenariosTest, BendAndSlideClickedBetweenTwoNotes)
 
         ASSERT_TRUE (Perform (CMD_UNDO));
         EXPECT_TRUE (ItemsOf (BEND_OBJ).empty());
+    }
+}
+
+// A person drags the bend or slide from the first note's head to the
+// second's, or on past the second note: the item joins the two notes as a
+// click between them does (the start clear of the first head, the end short
+// of the second, the kind's own end height, a slide's higher end lifted),
+// not with ends that the drag moved off both notes.
+TEST_F (BendToolScenariosTest, BendAndSlideDraggedFromHeadToHead)
+{
+    // What places the item on the page.
+    struct TEnds
+    {
+        int slot, endBar, endSlot, startSPos, endSPos, startH, startV, endH, endV;
+
+        static TEnds Of (const CBend& bend)
+        {
+            return { bend.m_slot,        bend.m_endBar,       bend.m_endSlot,    bend.m_startSPos, bend.m_endSPos,
+                     bend.m_startHOffset, bend.m_startVOffset, bend.m_endHOffset, bend.m_endVOffset };
+        }
+        bool operator== (const TEnds&) const = default;
+        juce::String Text() const
+        {
+            return juce::String::formatted ("slot %d, end bar %d, end slot %d, positions %d to %d, offsets (%d, %d) to (%d, %d)",
+                                            slot, endBar, endSlot, startSPos, endSPos, startH, startV, endH, endV);
+        }
+    };
+    struct TCase
+    {
+        const char* what;
+        int cell;
+        bool slide;
+        int releaseClock;
+    };
+    for (const TCase& c : { TCase { "bend up to the second head", BEND_UP_CELL, false, 480 },
+                            TCase { "slide to the second head", CGuitarTools::SLIDE_CELL, true, 480 },
+                            TCase { "slide released past the second note", CGuitarTools::SLIDE_CELL, true, 720 } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NO_FATAL_FAILURE (TwoNotesAndTheGuitarCell (c.cell));
+        const int firstSlot = ItemsOf (NOTE_OBJ)[0]->m_slot;
+        const int secondSlot = ItemsOf (NOTE_OBJ)[1]->m_slot;
+        ClickPage (0, PagePoint (0, 240, 2));
+        ASSERT_EQ (ItemsOf (BEND_OBJ).size(), 1u);
+        const TEnds clicked = TEnds::Of (*static_cast<const CBend*> (ItemsOf (BEND_OBJ).front()));
+        ASSERT_TRUE (Perform (CMD_UNDO));
+        ASSERT_TRUE (ItemsOf (BEND_OBJ).empty());
+        const TUndoState undoBefore = UndoState();
+
+        const juce::Point<int> from = HeadAt (0, 1);
+        const juce::Point<int> to = HeadAt (c.releaseClock, 3);
+        Drag ({ from, (from + to) / 2, to });
+
+        const auto bends = ItemsOf (BEND_OBJ);
+        ASSERT_EQ (bends.size(), 1u);
+        const CBend& bend = *static_cast<const CBend*> (bends.front());
+        EXPECT_EQ (bend.m_slot, firstSlot) << "starts at the first note";
+        EXPECT_EQ (bend.m_endBar, 0);
+        EXPECT_EQ (bend.m_endSlot, secondSlot) << "ends at the second note";
+        const TEnds dragged = TEnds::Of (bend);
+        EXPECT_TRUE (dragged == clicked) << "dragged: " << dragged.Text() << "\nclicked: " << clicked.Text();
+        if (c.slide)
+        {
+            const auto notes = ItemsOf (NOTE_OBJ);
+            EXPECT_NE (static_cast<CRawNote*> (notes[0])->GetPart (0)->m_slide & THeadPart::SLIDE_OUT, 0);
+            EXPECT_NE (static_cast<CRawNote*> (notes[1])->GetPart (0)->m_slide & THeadPart::SLIDE_IN, 0);
+        }
+        EXPECT_EQ (UndoState().done, undoBefore.done + 1);
+        EXPECT_EQ (UndoState().undoText, "Undo Insert Guitar Bend");
+        TestEnvironment::WritePictureBesideProgram (PagePicture(), juce::String ("scenario-bend-tool-dragged-")
+                                                                        + (c.slide ? "slide-" : "bend-") + juce::String (c.releaseClock) + ".png");
+
+        ASSERT_TRUE (Perform (CMD_UNDO));
+        EXPECT_TRUE (ItemsOf (BEND_OBJ).empty());
+        if (c.slide)
+        {
+            for (CBarItem* note : ItemsOf (NOTE_OBJ))
+                EXPECT_EQ (static_cast<CRawNote*> (note)->GetPart (0)->m_slide & (THeadPart::SLIDE_IN | THeadPart::SLIDE_OUT), 0)
+                    << "Undo takes the slide's marks back";
+        }
+    }
+}
+
+// A bend or slide made between the first two of three notes, selected with
+// the selection tool and its end handle dragged to the third note's head:
+// it keeps its start on the first note and ends on the third, a slide's
+// mark moving from the second head to the third.
+TEST_F (BendToolScenariosTest, AnEndDraggedToTheNextNote)
+{
+    for (const auto& [what, cell] : { std::pair { "bend up", BEND_UP_CELL }, std::pair { "slide", CGuitarTools::SLIDE_CELL } })
+    {
+        SCOPED_TRACE (what);
+        ASSERT_NO_FATAL_FAILURE (TwoNotesAndTheGuitarCell (cell, 3));
+        const int firstSlot = ItemsOf (NOTE_OBJ)[0]->m_slot;
+        const int thirdSlot = ItemsOf (NOTE_OBJ)[2]->m_slot;
+        ClickPage (0, PagePoint (0, 240, 2));
+        ASSERT_EQ (ItemsOf (BEND_OBJ).size(), 1u);
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+
+        // The item as a person finds it: the pointer moved over the page
+        // until it lies on the item, a click there, then its end handle.
+        CPagePane& pane = *PaintedPagePane (0);
+        const auto find = [&pane] (int part) {
+            const juce::Rectangle<int> area (HeadAt (0, 1).x, HeadAt (0, 12).y, HeadAt (960, 1).x - HeadAt (0, 1).x,
+                                             HeadAt (0, -2).y - HeadAt (0, 12).y);
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    pane.HoverHitTest ({ x, y });
+                    if (gMouseContext.m_pItem != nullptr && gMouseContext.m_pItem->GetType() == BEND_OBJ
+                        && (part == CDragTask::WHOLE_ITEM || gHitPart == part))
+                        return juce::Point<int> (x, y);
+                }
+            return juce::Point<int>();
+        };
+        const juce::Point<int> onItem = find (CDragTask::WHOLE_ITEM);
+        ASSERT_NE (onItem, juce::Point<int>()) << "not found on the page";
+        ClickPage (0, onItem);
+        ASSERT_TRUE (ItemsOf (BEND_OBJ).front()->IsSelected());
+        const juce::Point<int> end = find (CBend::END_HANDLE);
+        ASSERT_NE (end, juce::Point<int>()) << "no end handle found on the selected item";
+        const TUndoState before = UndoState();
+
+        const juce::Point<int> third = HeadAt (960, 5);
+        Drag ({ end, (end + third) / 2, third });
+
+        const auto bends = ItemsOf (BEND_OBJ);
+        ASSERT_EQ (bends.size(), 1u);
+        const CBend& bend = *static_cast<const CBend*> (bends.front());
+        EXPECT_EQ (bend.m_slot, firstSlot) << "still starts at the first note";
+        EXPECT_EQ (bend.m_endBar, 0);
+        EXPECT_EQ (bend.m_endSlot, thirdSlot) << "ends at the third note";
+        EXPECT_EQ (bend.m_endSPos, 5) << "on its head";
+        EXPECT_EQ (bend.m_endHOffset, CBend::END_NOTE_H_OFFSET) << "short of the head";
+        if (bend.IsSlide())
+        {
+            const auto notes = ItemsOf (NOTE_OBJ);
+            EXPECT_EQ (static_cast<CRawNote*> (notes[1])->GetPart (0)->m_slide & THeadPart::SLIDE_IN, 0) << "the second head let go";
+            EXPECT_NE (static_cast<CRawNote*> (notes[2])->GetPart (0)->m_slide & THeadPart::SLIDE_IN, 0) << "the third head joined";
+        }
+        EXPECT_EQ (UndoState().done, before.done + 1) << "one step";
+        TestEnvironment::WritePictureBesideProgram (PagePicture(), juce::String ("scenario-bend-end-dragged-") + what + ".png");
     }
 }

@@ -34,10 +34,12 @@
 #include "ui/graphic/CDataLane.h"
 #include "ui/palettes/ToolMenus.h"
 #include "items/CData.h"
+#include "items/CPedal.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CPianoViewport.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/palettes/ToolMenus.h"
 
@@ -50,6 +52,8 @@
 namespace
 {
     constexpr int GRAPHIC_SCENARIO_SELECT_ALL = CMD_SELECT_ALL;
+    // The line box's half pedal (a pedal line with one change point).
+    constexpr int HALF_PEDAL_CELL = 11;
 
     class GraphicEditorScenariosTest : public ProgramFixture
     {
@@ -422,4 +426,110 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     gFindLinks.showDataLanes();
     EXPECT_TRUE (RunLoopUntil ([&lane] { return lane.getHeight() > 40; }));
     EXPECT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
+}
+
+// A pedal line with a change point, put on a piano score's first measure
+// with the symbol page's line box and the pointer, shown in the data lane
+// with controller 64 (the pedal's): a handle stands at each of its points,
+// the change point's second one at the top. They are drawn, not grabbed: a
+// press on the change point's lift and a drag up and right with the
+// selection tool starts the lane's rubber band, and the pedal and the undo
+// list stay as they were.
+TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGrabbed)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
+    CTBContainer* lines = nullptr;
+    for (auto& section : gSymbolPanel->m_sections)
+        if (section.m_kind == CToolBox::GROUPS_KIND)
+            lines = &section;
+    ASSERT_NE (lines, nullptr) << "the symbol page has a line section";
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto click = [&pressed] (juce::Component& component, juce::Point<int> at) {
+        component.mouseDown (MouseEvents::At (component, at, pressed));
+        component.mouseUp (MouseEvents::At (component, at, pressed));
+    };
+    if (! lines->m_bOpen)
+        click (*lines, { 30, 10 });
+    ASSERT_TRUE (lines->m_bOpen);
+    CToolBox& box = *lines->GetBox();
+    click (box, box.GetCellRect (HALF_PEDAL_CELL).getCentre());
+    RunLoop (50);
+    ASSERT_EQ (gToolState.m_kind, CToolBox::GROUPS_KIND);
+    ClickPage (0, PagePoint (0, 0, -10));
+
+    // The pedal's record, read afresh each time.
+    const auto pedalRecord = [] {
+        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == PEDAL_OBJ)
+                return std::vector<std::uint8_t> (item->GetBytes(), item->GetBytes() + item->m_length);
+        return std::vector<std::uint8_t>();
+    };
+    const std::vector<std::uint8_t> record = pedalRecord();
+    ASSERT_FALSE (record.empty()) << "the click made a pedal line";
+    const auto& made = *reinterpret_cast<const CPedal*> (record.data());
+    ASSERT_EQ (made.GetPointCount(), 3) << "start, change and end";
+    ASSERT_EQ (made.m_endBar, 0);
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+    CDataLane& lane = graphic.m_data.m_dataLane;
+    ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
+    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + 65; };
+    graphic.m_info.m_dataTypeBtn.triggerClick();
+    RunLoop (50);
+    gToolMenuLinks.showMenu = nullptr;
+    ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
+    ASSERT_EQ (graphic.m_info.m_controller, 64);
+    graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
+    RunLoop (100);
+
+    // The handles as a person finds them: the green squares in the columns
+    // of the points' clocks, a pressed pedal's near the top of the lane and
+    // a lifted one's near the bottom.
+    ASSERT_TRUE (lane.BeginBar (0));
+    const auto picture = lane.createComponentSnapshot (lane.getLocalBounds(), true, 1.0f);
+    const auto handlesIn = [&picture] (int x) {
+        std::vector<int> tops;
+        bool inside = false;
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            const bool green = picture.getPixelAt (x, y) == juce::Colour (0xff008000);
+            if (green && ! inside)
+                tops.push_back (y);
+            inside = green;
+        }
+        return tops;
+    };
+    const int quarter = picture.getHeight() / 4;
+    const auto near = [&handlesIn] (int x, int from, int to) {
+        for (int y : handlesIn (x))
+            if (y >= from && y < to)
+                return y;
+        return -1;
+    };
+    CBar& bar = *Score()->GetBar (0);
+    const int start = bar.PosToClock (made.m_slot);
+    const int change = bar.PosToClock (made.m_slot + made.GetPointSlot (0));
+    const int end = bar.PosToClock (made.m_endSlot);
+    EXPECT_GE (near (lane.ClockToX (start - 10), 0, quarter), 0) << "the pedal goes down at its start";
+    const int lift = near (lane.ClockToX (change - 10), 3 * quarter, 4 * quarter);
+    EXPECT_GE (lift, 0) << "it lifts at the change point";
+    EXPECT_GE (near (lane.ClockToX (change + 10), 0, quarter), 0) << "and goes down again";
+    EXPECT_GE (near (lane.ClockToX (end - 10), 3 * quarter, 4 * quarter), 0) << "it lifts at its end";
+    KeepScreenshot ("graphic-editor-pedal-handles.png");
+    ASSERT_GE (lift, 0);
+
+    const juce::Point<int> press (lane.ClockToX (change - 10), lift + 3);
+    const juce::Point<int> up = press + juce::Point<int> (10, -20);
+    const TUndoState before = UndoState();
+    lane.mouseDown (MouseEvents::At (lane, press, pressed));
+    lane.mouseDrag (Held (lane, up, press));
+    EXPECT_FALSE (lane.m_rubberRect.isEmpty()) << "the press grabbed nothing: a rubber band";
+    lane.mouseUp (Held (lane, up, press));
+    RunLoop (20);
+    EXPECT_EQ (UndoState(), before);
+    EXPECT_TRUE (pedalRecord() == record) << "the pedal is as it was";
 }
