@@ -331,6 +331,12 @@ juce::Result CAudioEngine::StartAudioExport (const juce::File& file)
     if (m_offlineExport)
     {
         m_deviceManager.removeAudioCallback (&m_player);
+        // Rendered off line, the graph waits for its play order to reach the
+        // render thread instead of passing over blocks without playing them
+        // (a loaded machine hands the play order over late, and the render
+        // thread would write the whole score as silence meanwhile).
+        if (m_currentGraph != nullptr)
+            m_currentGraph->setNonRealtime (true);
         if (auto* device = m_deviceManager.getCurrentAudioDevice())
             m_player.audioDeviceAboutToStart (device);
     }
@@ -401,6 +407,10 @@ void CAudioEngine::StopAudioExport (bool keepFile)
     if (m_offlineExport)
     {
         m_offlineExport = false;
+        // Every graph, should the shown score have changed meanwhile.
+        for (auto& graph : m_scoreGraphs)
+            if (graph != nullptr)
+                graph->setNonRealtime (false);
         m_deviceManager.addAudioCallback (&m_player);
         if (auto* device = m_deviceManager.getCurrentAudioDevice())
             m_player.audioDeviceAboutToStart (device);

@@ -42,12 +42,18 @@
 // Looks at the modal state every 20 ms: a modal component that has stood
 // for two looks gets the next queued answer (run as a message of its own,
 // so that an answer that opens another modal loop does not hold the look
-// up), and one that nobody answers is dismissed in the end.
+// up), and one that nobody answers is dismissed in the end. A dialog that
+// was given an answer keeps it while it runs: its fields go modal while
+// they are typed in (and the dialog's frame is modal again after each),
+// and none of that is a new question.
 class ProgramFixture::CModalAnswerer : private juce::Timer
 {
 public:
     explicit CModalAnswerer (ProgramFixture& fixture) : m_fixture (fixture) { startTimer (20); }
     ~CModalAnswerer() override { stopTimer(); }
+
+    // Every look taken so far.
+    int m_lookCount = 0;
 
     // Ends a modal component with a result as its own buttons would.
     static void Dismiss (juce::Component& modal, int result)
@@ -63,14 +69,19 @@ private:
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
 
+        ++m_lookCount;
+
         if (modal != m_seen.getComponent())
         {
             m_seen = modal;
             m_looks = 0;
             m_since = juce::Time::getMillisecondCounter();
             // A sub-menu of a pop-up menu being answered (or that menu again
-            // once its sub-menu closed) is part of the same answer.
-            m_answered = modal != nullptr && IsMenuWindow (*modal) && AnsweredMenuShows();
+            // once its sub-menu closed) is part of the same answer, and so
+            // is a field of an answered dialog being typed in (or the
+            // dialog's frame again once the field closed).
+            m_answered = modal != nullptr
+                         && ((IsMenuWindow (*modal) && AnsweredMenuShows()) || BelongsToAnsweredDialog (*modal));
             Remember (modal);
         }
 
@@ -91,8 +102,7 @@ private:
         if (! m_answered && ! m_fixture.m_answers.empty())
         {
             m_answered = true;
-            if (IsMenuWindow (*modal))
-                m_answeredMenus.add (modal);
+            KeepAnswered (*modal);
             auto answer = std::move (m_fixture.m_answers.front());
             m_fixture.m_answers.pop_front();
             m_history.add ("given: " + answer.what);
@@ -109,6 +119,7 @@ private:
         if (! m_answered && m_fixture.m_everyAnswer)
         {
             m_answered = true;
+            KeepAnswered (*modal);
             juce::MessageManager::callAsync ([this, safe = m_seen, answer = m_fixture.m_everyAnswer] {
                 const TAnswering answering (*this);
                 if (safe != nullptr)
@@ -138,6 +149,29 @@ private:
                        + " queued " + juce::String (static_cast<int> (m_fixture.m_answers.size())));
         if (m_history.size() > 10)
             m_history.remove (0);
+    }
+
+    // The menu window or the dialog that an answer was handed to, kept for
+    // the modal components that belong to the same answer.
+    void KeepAnswered (juce::Component& modal)
+    {
+        if (IsMenuWindow (modal))
+            m_answeredMenus.add (&modal);
+        else if (auto* dialog = OwnerDialog (modal))
+            m_answeredDialogs.add (dialog);
+    }
+
+    // Whether the modal component is part of a dialog that was given an
+    // answer and still runs (its frame, or a field of it being typed in); a
+    // dialog that ended is forgotten, so that running it again is a new
+    // question.
+    bool BelongsToAnsweredDialog (juce::Component& modal)
+    {
+        m_answeredDialogs.removeIf ([] (const juce::Component::SafePointer<CDialog>& dialog) {
+            return dialog == nullptr || ! (dialog->m_frame.isCurrentlyModal (false) || dialog->isCurrentlyModal (false));
+        });
+        auto* owner = OwnerDialog (modal);
+        return owner != nullptr && m_answeredDialogs.contains (owner);
     }
 
     // Counts an answer at work for its lifetime.
@@ -172,6 +206,7 @@ private:
 
     ProgramFixture& m_fixture;
     juce::Array<juce::Component::SafePointer<juce::Component>> m_answeredMenus;
+    juce::Array<juce::Component::SafePointer<CDialog>> m_answeredDialogs;
     int m_answering = 0;
     juce::Component::SafePointer<juce::Component> m_seen;
     juce::StringArray m_history;
@@ -766,15 +801,24 @@ CDialog* ProgramFixture::OwnerDialog (juce::Component& modal)
     return modal.findParentComponentOfClass<CDialog>();
 }
 
-// The dialog's class when there is one, else the component's; its name.
+// The dialog's class when there is one, else the component's; its name. A
+// field of a dialog is named as the dialog's, with its own class.
 juce::String ProgramFixture::Describe (juce::Component& modal)
 {
-    juce::Component* shown = &modal;
+    const juce::String own = juce::String (typeid (modal).name()) + " \"" + modal.getName() + "\"";
+    auto* dialog = OwnerDialog (modal);
 
-    if (auto* dialog = OwnerDialog (modal))
-        shown = dialog;
+    if (dialog == nullptr)
+        return own;
+    if (&modal == dialog || &modal == &dialog->m_frame)
+        return juce::String (typeid (*dialog).name()) + " \"" + modal.getName() + "\"";
+    return juce::String (typeid (*dialog).name()) + " field " + own;
+}
 
-    return juce::String (typeid (*shown).name()) + " \"" + modal.getName() + "\"";
+// The answerer's count.
+int ProgramFixture::ModalLooks() const
+{
+    return m_pAnswerer != nullptr ? m_pAnswerer->m_lookCount : 0;
 }
 
 // gScore.

@@ -229,7 +229,9 @@ protected:
     // The next modal component that appears gets this answer (answers are
     // used in order). The answer must end the modal state itself. A pop-up
     // menu's sub-menus, each modal in a window of its own, belong to the
-    // answer of the menu they open from.
+    // answer of the menu they open from; so do the fields of an answered
+    // dialog, each modal while it is typed in, and the dialog's frame when
+    // it is modal again after them, until the dialog ends.
     void AnswerModal (const juce::String& what, std::function<void (juce::Component& modal)> answer);
     // While set, a modal component that no queued answer is waiting for gets
     // this answer at once instead of standing until UNANSWERED_MODAL_MS (a
@@ -260,10 +262,15 @@ protected:
     // The dialog of the program that a modal frame (or a field of it being
     // typed in) belongs to, or null.
     static CDialog* OwnerDialog (juce::Component& modal);
-    // What a modal component is, for messages: its class and its name.
+    // What a modal component is, for messages: its class and its name (a
+    // dialog's field: the dialog's class, then the field's).
     static juce::String Describe (juce::Component& modal);
     // The modal components that were dismissed for want of an answer.
     juce::StringArray m_unanswered;
+    // How many times the answerer has looked at the modal state (every
+    // 20 ms while the message loop runs): a step waits for a few looks to
+    // be sure the answerer has seen what stands now.
+    int ModalLooks() const;
 
     // --- Reading the program ---
     // The current score (gScore).

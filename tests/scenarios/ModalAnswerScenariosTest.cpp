@@ -1,0 +1,108 @@
+// How the scenarios' answers reach the program's dialogs: a dialog given an
+// answer keeps it while the answer works on the dialog, however long a
+// loaded machine makes that work. A field of a dialog is modal while it is
+// typed in, and the dialog's frame is modal again once the field closes;
+// neither is a new question that would take the next queued answer or be
+// dismissed as unanswered.
+
+#include "app/CommandIds.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/CBarNumber.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "ui/controls/CDialog.h"
+#include "ui/itemdialogs/CBarNumDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    class ModalAnswerScenariosTest : public ProgramFixture
+    {
+    protected:
+        // Looks of the answerer that a step lets pass: more than the two
+        // after which a modal component is taken as a new question.
+        static constexpr int LOOKS_STOOD = 5;
+    };
+}
+
+// "Set Measure Numbers" answered while the answer for its second opening
+// waits in the queue: the start-number field stands open over several looks
+// of the answerer, 5 is typed and confirmed, the frame stands over several
+// more looks, then Done. The first opening ends with Done and sets the
+// start number; the queued answer goes to the second opening, which shows
+// that number (and nothing is dismissed as unanswered, which the fixture's
+// end checks).
+TEST_F (ModalAnswerScenariosTest, TheFieldsOfAnAnsweredDialogTakeNoOtherAnswer)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+
+    struct TFirst
+    {
+        bool fieldStood = false;
+        bool frameStood = false;
+        bool done = false;
+    };
+    auto first = std::make_shared<TFirst>();
+    AnswerDialog<CBarNumDlg> ("Set Measure Numbers, first opening", [this, first] (CBarNumDlg& dialog) {
+        juce::Component::SafePointer<CBarNumDlg> safe (&dialog);
+        ScenarioClicks::WhenShowing (dialog.m_start, [this, first, safe] {
+            if (safe == nullptr)
+                return;
+            safe->m_start.showEditor();
+            const int opened = ModalLooks();
+            ScenarioClicks::WhenTrue ([this, opened] { return ModalLooks() >= opened + LOOKS_STOOD; }, [this, first, safe] {
+                if (safe == nullptr)
+                    return;
+                first->fieldStood = safe->m_start.isCurrentlyModal (false);
+                ASSERT_NE (safe->m_start.getCurrentTextEditor(), nullptr);
+                safe->m_start.getCurrentTextEditor()->selectAll();
+                PressKey (juce::KeyPress ('5', 0, '5'));
+                PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+                const int closed = ModalLooks();
+                ScenarioClicks::WhenTrue ([this, closed] { return ModalLooks() >= closed + LOOKS_STOOD; }, [first, safe] {
+                    if (safe == nullptr)
+                        return;
+                    first->frameStood = juce::Component::getCurrentlyModalComponent() == &safe->m_frame;
+                    first->done = true;
+                    safe->PressDone();
+                });
+            });
+        });
+    });
+    juce::String secondGivenTo;
+    juce::String secondShows;
+    AnswerModal ("Set Measure Numbers, second opening", [&secondGivenTo, &secondShows] (juce::Component& modal) {
+        secondGivenTo = Describe (modal);
+        auto* dialog = dynamic_cast<CBarNumDlg*> (OwnerDialog (modal));
+        if (dialog == nullptr)
+        {
+            modal.exitModalState (0);
+            return;
+        }
+        secondShows = dialog->m_start.getText();
+        dialog->EndDialog (0);
+    });
+
+    ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
+    ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
+    EXPECT_TRUE (first->fieldStood) << "the field was not the modal component after the answerer looked at it";
+    EXPECT_TRUE (first->frameStood) << "the frame was not the modal component after the field closed";
+    EXPECT_TRUE (first->done) << "the first opening ended before its answer clicked Done";
+    EXPECT_EQ (secondGivenTo, "") << "the first opening took the answer queued for the second";
+    EXPECT_EQ (Score()->GetUndoText(), "Undo Set Measure Number");
+    CBar& measure = *Score()->GetBar (0);
+    measure.LinkItems();
+    const auto* number = static_cast<const CBarNumber*> (measure.GetBarNumberItem (true));
+    ASSERT_NE (number, nullptr);
+    EXPECT_EQ (number->GetText (0, measure.m_actualNumber), "5");
+
+    ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
+    ASSERT_TRUE (RunLoopUntil ([&secondGivenTo] { return secondGivenTo.isNotEmpty() && gOpenDialogs.isEmpty(); }));
+    EXPECT_EQ (secondShows, "5") << "given to " << secondGivenTo;
+}
