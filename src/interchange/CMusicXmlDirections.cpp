@@ -629,9 +629,12 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
             pedal.y = -10 * IntAttribute (element, "default-y", 0);
         else
         {
+            // A pedal mark belongs under the staff: a direction that names
+            // no side puts it there, not over the staff as other marks go.
+            const bool above = direction.placed && direction.above;
             const int r = IntAttribute (element, "relative-y", 0);
             pedal.y = r == 0 ? 400 : -10 * r;
-            pedal.y = direction.above ? -pedal.y : pedal.y + 400;
+            pedal.y = above ? -pedal.y : pedal.y + 400;
         }
         // A line is a bracket; it begins with the pedal sign only when the
         // file asks for the sign too (a line's sign is off unless it says;
