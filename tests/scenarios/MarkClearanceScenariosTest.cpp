@@ -329,13 +329,15 @@ TEST_F (MarkClearanceScenariosTest, MarksUnderTheStaffStandClearOfTheVerses)
     CheckMarksOnPage (file.loadFileAsString(), "scenario-marks-over-lyrics.png", 2 + 1 + 1 + 2 * 11, kActualSize);
 }
 
-// Suite file 31a through File > Import: on its fifth system (measure 9) the
+// Suite file 31a through File > Import: on the system of measure 9 the
 // dashes of no words run over the first verse's "dash - es" at the page's
 // actual size; the verse goes down below them.
 TEST_F (MarkClearanceScenariosTest, DashesOfNoWordsStandClearOfTheVerse)
 {
     const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite/31a-Directions.xml");
-    CheckMarksOnPage (file.loadFileAsString(), "scenario-suite-31a-dashes.png", 10, kActualSize, 4);
+    ImportAtZoom (file.loadFileAsString(), kActualSize);
+    ASSERT_FALSE (HasFailure());
+    CheckMarksOfSystem ("scenario-suite-31a-dashes.png", 10, Score()->GetBar (8)->m_lineIndex);
 }
 
 // Octave lines and pedal marks brought in through File > Import: the case
