@@ -156,11 +156,11 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_TRUE (DirectionItems (score, HAIRPIN_OBJ).empty());
               EXPECT_EQ (OnlyItem<CText> (DirectionItems (score, TEXT_OBJ)).GetText(), "dim.");
           } },
-        { "words decresc. make a crescendo-type hairpin with its text in use",
+        { "words decresc. make a decrescendo hairpin with its text in use",
           DirectionMeasure (1, DirectionOf ("<words>decresc.</words>") + DirectionQuarters()),
           [] (CScore& score) {
               auto& hairpin = OnlyItem<CHairpin> (DirectionItems (score, HAIRPIN_OBJ));
-              EXPECT_EQ (hairpin.m_hairpinType, CHairpin::CRESCENDO);
+              EXPECT_EQ (hairpin.m_hairpinType, CHairpin::DECRESCENDO);
               EXPECT_EQ (hairpin.GetText(), "decresc.");
               EXPECT_EQ (hairpin.m_useText, 1);
           } },
