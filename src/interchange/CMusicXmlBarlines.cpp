@@ -10,6 +10,8 @@
 #include "items/CTextJumper.h"
 #include "prefs/TPrefs.h"
 
+#include <algorithm>
+
 // The side's type by the code table; repeats, segno and endings on the way.
 int CMusicXmlBarlines::ReadBarline (const juce::XmlElement& element)
 {
@@ -225,6 +227,12 @@ int CMusicXmlBarlines::AddTextJumper (const juce::XmlElement& element, int kind,
     jumper.Init (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH);
     jumper.InitType (kind);
     jumper.m_textHOffset = Clamp16 (static_cast<std::int64_t> (IntAttribute (element, "relative-x", 0)) * 1000);
+    // A sign written after its measure's start stands inside the measure
+    // from the first layout on (CImportedSigns then moves it to its beat,
+    // whatever it held): a coda there does not start a system with its
+    // measure.
+    if (clock > 0 && (kind == CJumper::SEGNO || kind == CJumper::CODA))
+        jumper.m_textHOffset = static_cast<std::int16_t> (std::max<int> (jumper.m_textHOffset, 1));
     if (text.isNotEmpty())
         jumper.SetText (text);
     if (font != nullptr && font->m_size > 0)

@@ -676,8 +676,12 @@ bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
     pedal.SetStartStaff (request.staff);
     pedal.SetEndStaff (request.staff);
     pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
-    // A bracket with its change notches, after the pedal sign when the file shows one.
+    // A bracket with its change notches, after the pedal sign when the file
+    // shows one; its hooks and notches rise from the line, as a pedal mark
+    // the program makes has them (drawn the other way, under the staff they
+    // hung into the verse below).
     pedal.m_kind = static_cast<std::uint8_t> (request.sign ? CPedal::WITH_SIGN : CPedal::NOTCHED);
+    pedal.SetAbove (true);
     pedal.m_startHOffset = Clamp16 (request.x);
     pedal.m_startSPos = 4;
     pedal.m_startVOffset = Clamp16 (request.y);

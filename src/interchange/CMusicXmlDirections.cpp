@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -183,10 +184,29 @@ bool CMusicXmlDirections::IsHairpinWords (const juce::String& text)
     return text.contains ("cresc") || text.contains ("diminuendo");
 }
 
+namespace
+{
+    // The words that a line of dashes after them turns into a dying away:
+    // a words hairpin of the program whose text is one of them was written
+    // so, and read back as a line of words that plays nothing.
+    bool IsDyingAwayWords (const juce::String& text)
+    {
+        static const char* const WORDS[] = { "morendo", "smorz", "calando", "perdendo", "mancando" };
+        const juce::String lower = text.trim().toLowerCase();
+        return std::any_of (std::begin (WORDS), std::end (WORDS), [&lower] (const char* word) { return lower.startsWith (word); });
+    }
+}
+
 // See the header.
 bool CMusicXmlDirections::IsDashedHairpinWords (const juce::String& text)
 {
-    return IsHairpinWords (text) || text.trim().startsWith ("dim");
+    return IsHairpinWords (text) || text.trim().startsWith ("dim") || IsDyingAwayWords (text);
+}
+
+// See the header.
+bool CMusicXmlDirections::IsDiminuendoWords (const juce::String& text)
+{
+    return text.contains ("dim") || text.contains ("decresc") || IsDyingAwayWords (text);
 }
 
 // See the header.
@@ -284,13 +304,15 @@ int CMusicXmlDirections::ReadWords (const juce::XmlElement& element, const TXmlD
         wedge.y = text.y;
         wedge.text = text.text;
         wedge.textStyle = text.font.m_style;
+        // "decresc." and "diminuendo" get softer with dashes or without: a
+        // decrescendo in words read as a crescendo played the wrong way.
+        wedge.kind = IsDiminuendoWords (text.text) ? 1 : 0;
         if (direction.dashesNumber != 0)
         {
             // Open until its dashes stop; a start of the same number still
             // open ends here.
             TXmlPart& part = m_import.Part();
             wedge.number = direction.dashesNumber - 1;
-            wedge.kind = text.text.contains ("dim") || text.text.contains ("decresc") ? 1 : 0;
             int result = 0;
             if (auto open = TakeFirst (part.dashedWords, [&wedge] (const TXmlWedge& w) { return w.number == wedge.number; }))
             {
@@ -629,9 +651,12 @@ int CMusicXmlDirections::ReadPedal (const juce::XmlElement& element, const TXmlD
             pedal.y = -10 * IntAttribute (element, "default-y", 0);
         else
         {
+            // A pedal mark belongs under the staff: a direction that names
+            // no side puts it there, not over the staff as other marks go.
+            const bool above = direction.placed && direction.above;
             const int r = IntAttribute (element, "relative-y", 0);
             pedal.y = r == 0 ? 400 : -10 * r;
-            pedal.y = direction.above ? -pedal.y : pedal.y + 400;
+            pedal.y = above ? -pedal.y : pedal.y + 400;
         }
         // A line is a bracket; it begins with the pedal sign only when the
         // file asks for the sign too (a line's sign is off unless it says;

@@ -27,8 +27,12 @@ public:
     // Whether words stand for a hairpin ("cresc.", "decresc.", "diminuendo").
     static bool IsHairpinWords (const juce::String& text);
     // Whether words followed by dashes are a crescendo or diminuendo in
-    // words: the hairpin words, and "dim." too.
+    // words: the hairpin words, "dim." and the words of dying away too
+    // ("morendo", "smorz.", "calando", "perdendosi", "mancando").
     static bool IsDashedHairpinWords (const juce::String& text);
+    // Whether hairpin words get softer: "dim.", "decresc.", "diminuendo"
+    // and the words of dying away.
+    static bool IsDiminuendoWords (const juce::String& text);
     // The "dashes" start of a direction; null when it has none.
     static const juce::XmlElement* DashesStart (const juce::XmlElement& direction);
     // The number of the dashes that run on from a direction's words: its

@@ -20,6 +20,7 @@
 #include "interchange/CMusicXmlTies.h"
 #include "interchange/MusicXmlChordKinds.h"
 #include "interchange/MusicXmlReading.h"
+#include "items/CLineClearance.h"
 #include "items/CTieType.h"
 
 #include "model/items/CItemArray.h"
@@ -328,6 +329,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
     score.AlignJumpMarks();
     m_spanEnds.Settle (score);
     // Laid out at last: the marks that fell on notes or on each other move.
+    CLineClearance::PlaceAll (score);
     CImportedDynamics (score).KeepClear();
     CImportedWords (score).PlaceAtTheirBeats (m_offsetWords);
     CImportedSigns (score).PlaceAtTheirBeats (m_offsetSigns);

@@ -253,7 +253,9 @@ void COttava::Ops::DrawBody (COttava& self, bool continuation)
         const int b = a / 2;
         const int c = line.y - u - b;
         const int hook = self.GetOttavaType() == OTTAVA_ALTA || self.m_vOffset < 1 ? c + a : c - a;
-        const auto t = static_cast<float> (line.endX);
+        // A line that ends before its sign does gets its hook just after the
+        // sign: drawn back to its end, it ran through the sign's letters.
+        const auto t = static_cast<float> (std::max (line.endX, lineStart + b));
         juce::Path path;
         path.startNewSubPath (static_cast<float> (lineStart + b), static_cast<float> (c));
         path.lineTo (t, static_cast<float> (c));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -183,6 +184,40 @@ void CPedal::DrawShape (const juce::Point<int>* points, int count)
     const juce::Point<int> anchor = gDragging && gHitPart >= 0 && gHitPart < count ? points[gHitPart] : points[0];
     gTextAnchorX = anchor.x;
     gTextAnchorY = anchor.y;
+}
+
+// The sign or texts stand on the start point, as tall as the handle's box
+// takes them (two music-font sizes).
+juce::Rectangle<int> CPedal::GetInkBounds()
+{
+    std::array<juce::Point<int>, MAX_SHAPE_POINTS> points {};
+    const int count = GetShapePoints (points.data(), MAX_SHAPE_POINTS);
+    const CStaff* staff = gCurStaff;
+    if (count < 2 || staff == nullptr)
+        return {};
+    const int row = GetStaff();
+    const int fs = std::max (static_cast<int> (staff->GetMusicFontSize (row)), 2);
+    const int t = static_cast<int> (std::ceil (1.25f * staff->PageToViewScaled (12, row)));
+    int top = points[0].y, bottom = points[0].y;
+    for (int i = 1; i < count; ++i)
+    {
+        top = std::min (top, points[static_cast<std::size_t> (i)].y);
+        bottom = std::max (bottom, points[static_cast<std::size_t> (i)].y);
+    }
+    if (m_kind == BRACKET)
+    {
+        top -= fs;
+        bottom += fs;
+    }
+    else if (IsAbove())
+        top -= fs;
+    else
+        bottom += fs;
+    if (m_kind == WITH_SIGN)
+        top = std::min (top, points[0].y - 2 * fs);
+    const int left = points[0].x;
+    const int right = points[static_cast<std::size_t> (count - 1)].x + (m_kind == WITH_SIGN && m_subType == UNA_CORDA ? 8 * fs : 0);
+    return juce::Rectangle<int>::leftTopRightBottom (left, top, std::max (left, right), bottom).expanded (t);
 }
 
 // ---------------------------------------------------------------------------

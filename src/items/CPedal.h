@@ -58,6 +58,12 @@ public:
     void DeletePoint (int i);
     // The hooks, line, notches, sign or texts.
     void DrawShape (const juce::Point<int>* points, int count);
+    // The page box DrawShape inks on the current system: the line between
+    // its points with its hooks and notches on their side (a music-font
+    // size over the line for a pedal above, under it for one below; both
+    // ways for a bracket) and the sign or texts over its start, grown by
+    // the line's thickness. Empty without a staff.
+    juce::Rectangle<int> GetInkBounds();
 
     // Start, change points and end: GetPointCount of them.
     int GetPointCount() const { return PointCount() + 2; }

@@ -69,6 +69,16 @@ public:
     // This track-bar and the following ones the item spans.
     std::vector<CTrkBar*> SpannedTrkBars (const CBarItem& item);
 
+    // The page boxes a note or rest inks: its bounds, and its heads' boxes
+    // (with their ledger lines) and its marks' boxes grown by a quarter
+    // space; with the head's track-bar current.
+    struct TInkBoxes
+    {
+        std::vector<juce::Rectangle<int>> boxes;
+        int marks = 0;   // how many of the boxes are marks'
+    };
+    static TInkBoxes InkBoxesOf (CBarItem& head, CTrkBar& trkBar);
+
 private:
     // The item's rectangle with its track-bar current; texts grow by half
     // the staff's font unit above and below.
@@ -93,15 +103,6 @@ private:
     // clearance around them (at most MAX_HEAD_STEPS for the note and as
     // many for each of its marks).
     void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
-    // The page boxes a note or rest inks: its bounds, and its heads' boxes
-    // (with their ledger lines) and its marks' boxes grown by a quarter
-    // space.
-    struct TInkBoxes
-    {
-        std::vector<juce::Rectangle<int>> boxes;
-        int marks = 0;   // how many of the boxes are marks'
-    };
-    static TInkBoxes InkBoxesOf (CBarItem& head, CTrkBar& trkBar);
     // Whether two outlines (convex corner lists) share any point.
     static bool OutlinesMeet (const std::vector<juce::Point<int>>& a, const std::vector<juce::Point<int>>& b);
     // The outline of an item with its own track-bar current.

@@ -57,13 +57,6 @@ void InstallItemLinks()
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
     };
-    gOttavaLinks.segmentVOffset = [] (const CBarItem& item, int segment) {
-        return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).GetSegmentVOffset (segment) : 0;
-    };
-    gOttavaLinks.setSegmentVOffset = [] (CBarItem& item, int segment, int value) {
-        if (item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH)
-            static_cast<COttava&> (item).SetSegmentVOffset (segment, value);
-    };
     gMarkedItemServices.interpolateHairpin = [] (CBarItem& hairpin) {
         if (hairpin.IsHairpin() && hairpin.m_length >= CHairpin::RECORD_LENGTH)
             static_cast<CHairpin&> (hairpin).InterpolateValues();

@@ -340,62 +340,6 @@ int CTrkBarServices::GetOttavaShift (const CBarItem& item)
     return 0;
 }
 
-// One offset per system segment, each clear of the notes under the line there.
-void CTrkBarServices::PlaceOttava (CBarItem& ottava)
-{
-    if (gOttavaLinks.segmentVOffset == nullptr || gOttavaLinks.setSegmentVOffset == nullptr)
-        return;
-    // The kinds with the low bit set (8vb, 15mb) lie below the notes.
-    const bool below = (ottava.GetKind() & 1) != 0;
-    const int here = m_trkBar.GetResolvedBarIndex();
-    const int endBar = here + std::max (0, ottava.GetBarSpan());
-    const int numBars = GetScoreNumBars (m_trkBar.GetScore());
-    const int lastBar = numBars > 0 ? std::min (endBar, numBars - 1) : here;
-    const int endSlot = ottava.GetEndSlot();
-    const TItemSV filter { ottava.GetStaff(), -1 };
-
-    int segment = -1;
-    const CLine* segmentLine = nullptr;
-    int extreme = 0;
-    for (int b = here; b <= lastBar; ++b)
-    {
-        CTrkBar* trkBar = TrkBarAt (b);
-        if (trkBar == nullptr)
-            break;
-        const CLine* line = trkBar->GetLine();
-        if (segment < 0 || line != segmentLine)
-        {
-            ++segment;
-            segmentLine = line;
-            extreme = below ? 32767 : -32767;
-        }
-        CBarItem* note = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextNote (note, filter))
-        {
-            if (b == endBar && note->m_slot > endSlot)
-                continue;
-            const auto& head = static_cast<const CRawHead&> (*note);
-            extreme = below ? std::min (extreme, head.GetBottomScalePos()) : std::max (extreme, head.GetTopScalePos());
-        }
-
-        // Systems past the sixteenth share the last entry.
-        int offset = gOttavaLinks.segmentVOffset (ottava, segment);
-        if (below)
-        {
-            extreme -= 100;
-            if (extreme < -offset)
-                offset = -extreme;
-        }
-        else
-        {
-            extreme += 50;
-            if (extreme > -offset)
-                offset = -extreme;
-        }
-        gOttavaLinks.setSegmentVOffset (ottava, segment, std::clamp (offset, -32768, 32767));
-    }
-}
-
 namespace
 {
     // Lyric fields behind the bar-item header.

@@ -56,15 +56,12 @@ extern TTechniqueLinks gTechniqueLinks;
 // Removes the installed entries.
 void ResetTechniqueLinks();
 
-// What the ottava shift and placement read and write of an ottava line
-// beyond its dispatched kind, bar span and end slot: its pitch offset and
-// the vertical offset of each system segment (0 the first), from the ottava
-// item class (InstallItemLinks). Without them no ottava shifts or is placed.
+// What the ottava shift reads of an ottava line beyond its dispatched kind,
+// bar span and end slot: its pitch offset, from the ottava item class
+// (InstallItemLinks). Without it no ottava shifts.
 struct TOttavaLinks
 {
     int (*pitchOffset) (const CBarItem& ottava) = nullptr;
-    int (*segmentVOffset) (const CBarItem& ottava, int segment) = nullptr;
-    void (*setSegmentVOffset) (CBarItem& ottava, int segment, int value) = nullptr;
 };
 
 extern TOttavaLinks gOttavaLinks;
@@ -105,12 +102,6 @@ public:
     // staff and voice, in this or an earlier measure, whose measures reach
     // this one; 0 when none does.
     int GetOttavaShift (const CBarItem& item);
-
-    // Moves an ottava line of this track-bar clear of the notes of its staff
-    // under it: one vertical offset per system it crosses (vOffset, then
-    // lineVOffsets 1-15; later systems share entry 15). Its span is walked
-    // no further than the score's last measure.
-    void PlaceOttava (CBarItem& ottava);
 
     // A raw note (112) from a recorded note event on a staff of the track
     // (-1: 0): a quarter value, marked and flagged as recorded, spelled for

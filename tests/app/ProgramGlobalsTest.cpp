@@ -421,8 +421,7 @@ namespace
             { "chord frame links", [] { gChordFrameLinks = TChordFrameLinks {}; },
               [] { return gChordFrameLinks.nameWidth != nullptr; } },
             { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
-              [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
-                          && gOttavaLinks.setSegmentVOffset != nullptr; } },
+              [] { return gOttavaLinks.pitchOffset != nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
             { "task links",

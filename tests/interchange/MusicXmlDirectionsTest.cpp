@@ -156,11 +156,11 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_TRUE (DirectionItems (score, HAIRPIN_OBJ).empty());
               EXPECT_EQ (OnlyItem<CText> (DirectionItems (score, TEXT_OBJ)).GetText(), "dim.");
           } },
-        { "words decresc. make a crescendo-type hairpin with its text in use",
+        { "words decresc. make a decrescendo hairpin with its text in use",
           DirectionMeasure (1, DirectionOf ("<words>decresc.</words>") + DirectionQuarters()),
           [] (CScore& score) {
               auto& hairpin = OnlyItem<CHairpin> (DirectionItems (score, HAIRPIN_OBJ));
-              EXPECT_EQ (hairpin.m_hairpinType, CHairpin::CRESCENDO);
+              EXPECT_EQ (hairpin.m_hairpinType, CHairpin::DECRESCENDO);
               EXPECT_EQ (hairpin.GetText(), "decresc.");
               EXPECT_EQ (hairpin.m_useText, 1);
           } },
@@ -311,10 +311,11 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_EQ (up.m_data, 0xE655);
               EXPECT_EQ (up.m_playback.m_ctrlNum[0], 65);
               EXPECT_EQ (up.m_playback.m_ctrlValue[0], 0);
-              // The release at the stop's clock; both above the staff, where a
-              // pedal line of an "above" direction would stand (-400 - 200).
+              // The release at the stop's clock; both under the staff, where a
+              // pedal line of a direction that names no side stands (800 - 200),
+              // or further down, off the notes.
               EXPECT_EQ (up.m_clock, 960);
-              EXPECT_EQ (down.m_vOffset, -600);
+              EXPECT_GE (down.m_vOffset, 600);
               EXPECT_TRUE (DirectionItems (score, PEDAL_OBJ).empty());
           } },
         { "a pedal line runs from its start to its stop with its change points",

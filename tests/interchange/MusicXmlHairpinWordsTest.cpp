@@ -96,8 +96,10 @@ namespace
 }
 
 // Each words hairpin comes back as itself, with its words, its side, its
-// dashes and where they stop; a closing dynamic stays where the dashes end;
-// plain wedges stay wedges.
+// dashes and where they stop, getting softer or louder as before; a closing
+// dynamic stays where the dashes end; plain wedges stay wedges. A "morendo"
+// with dashes came in as a line of words that plays nothing, and "decresc."
+// as a crescendo.
 TEST_F (MusicXmlHairpinWordsTest, WordsHairpinsComeBackWithTheirWordsAndDashes)
 {
     struct TCase
@@ -109,6 +111,7 @@ TEST_F (MusicXmlHairpinWordsTest, WordsHairpinsComeBackWithTheirWordsAndDashes)
     };
     const juce::String cresc = WordsBelow (Type ("<words font-style=\"italic\">cresc.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
     const juce::String dim = WordsBelow (Type ("<words>dim.</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
+    const juce::String morendo = WordsBelow (Type ("<words font-style=\"italic\">morendo</words>") + Type ("<dashes type=\"start\" number=\"1\"/>"));
     const juce::String stop = WordsBelow (Type ("<dashes type=\"stop\" number=\"1\"/>"));
     const juce::String forte = WordsBelow (Type ("<dynamics><f/></dynamics>"));
     const auto measure = [] (int number, const juce::String& content) {
@@ -129,6 +132,15 @@ TEST_F (MusicXmlHairpinWordsTest, WordsHairpinsComeBackWithTheirWordsAndDashes)
               + measure (2, WordsBelow (Type ("<dynamics><p/></dynamics>")) + WordsQuarter ("C") + WordsQuarter ("C") + WordsQuarter ("C") + WordsQuarter ("C")),
           "words:dim. dashes:start:1 dashes:stop:1",
           "hairpin 1@0 dim words 'dim.' dashes to 1 end" },
+        { "morendo dying away into the next measure",
+          measure (1, WordsQuarter ("C") + morendo + WordsQuarter ("D") + WordsQuarter ("E") + WordsQuarter ("F"))
+              + measure (2, WordsQuarter ("G") + WordsQuarter ("A") + stop + WordsQuarter ("G") + WordsQuarter ("F")),
+          "words:morendo dashes:start:1 dashes:stop:1",
+          "hairpin 1@480 dim words 'morendo' dashes italic to 2@960" },
+        { "decresc. without dashes",
+          measure (1, WordsBelow (Type ("<words>decresc.</words>")) + WordsQuarter ("C") + WordsQuarter ("D") + WordsQuarter ("E") + WordsQuarter ("F")),
+          "words:decresc.",
+          "hairpin 1@0 dim words 'decresc.'" },
         { "cresc. without dashes",
           measure (1, WordsBelow (Type ("<words>cresc.</words>")) + WordsQuarter ("C") + WordsQuarter ("D") + WordsQuarter ("E") + WordsQuarter ("F")),
           "words:cresc.",

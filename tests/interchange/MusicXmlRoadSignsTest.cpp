@@ -24,6 +24,7 @@
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
 #include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
@@ -491,4 +492,50 @@ TEST_F (MusicXmlRoadSignsTest, StackedSignsSitByTheirInk)
         EXPECT_GT (gap, 0.0) << "the inks share rows " << lower.first << " to " << upper.second;
         EXPECT_LE (gap, 1.5) << "spaces between the inks";
     }
+}
+
+// A coda sign a file writes inside a measure (at a later beat, or beside a
+// "To Coda" at the measure's end) leaves its measure on the system it
+// shares with the measures before it; a coda at a measure's start begins
+// the coda section on a new system, as the program's own codas do. The
+// systems are read twice: the measures each holds, and the noteheads drawn
+// between its staff's lines and a few spaces beyond them.
+TEST_F (MusicXmlRoadSignsTest, CodasInsideMeasuresKeepTheirSystem)
+{
+    const struct
+    {
+        const char* file;
+        const char* measures;   // each system's first and last measure
+        const char* heads;      // the noteheads drawn on each system
+    } cases[] = {
+        { "jump-signs-stacked.musicxml", "1-3", "3" },
+        { "codas-inside-measures.musicxml", "1-4 | 5-6", "7 | 2" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        ASSERT_NO_FATAL_FAILURE (ImportCase (c.file));
+        LayOutFirstPage();
+        CRecordingArtist artist;
+        DrawnGlyphBoxes::UseRealWidths (artist, m_score->GetLine (0)->GetStaff (0)->GetMusicFontSize (0), DrawnGlyphBoxes::NoteheadGlyphs());
+        artist.RecordPage (*m_score, 0, false);
+        const auto heads = DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs());
+        juce::StringArray measures, drawn;
+        for (int l = 0; l < m_score->GetNumLines(); ++l)
+        {
+            CLine& line = *m_score->GetLine (l);
+            measures.add (juce::String (line.m_firstBar + 1) + "-" + juce::String (line.m_firstBar + line.m_numBars));
+            line.LinkChain();
+            const CStaff& staff = *line.GetStaff (0);
+            const float reach = 4.0f * staff.GetSpaceSize (0);
+            const auto on = std::count_if (heads.begin(), heads.end(), [&] (const DrawnGlyphBoxes::TBox& head) {
+                const float y = head.box.getCentreY();
+                return y > static_cast<float> (staff.GetTopLineY (0)) - reach && y < static_cast<float> (staff.GetBottomLineY (0)) + reach;
+            });
+            drawn.add (juce::String (static_cast<int> (on)));
+        }
+        EXPECT_EQ (measures.joinIntoString (" | "), c.measures);
+        EXPECT_EQ (drawn.joinIntoString (" | "), c.heads);
+    }
+    gScore = nullptr;
 }

@@ -106,6 +106,24 @@ TEST_F (OttavaTest, LineHookAndContinuation)
     EXPECT_NE (std::find (codes.begin(), codes.end(), 0xE095), codes.end());
 }
 
+// A line that ends before its sign does (an 8vb over one note) gets its
+// hook just after the sign: no line or hook is drawn back over the sign's
+// letters, where the line once ran from the sign's end back to its own.
+TEST_F (OttavaTest, ShortLineHooksAfterItsSign)
+{
+    auto items = Fill (TrkBar (0, 0), { Ottava (1, COttava::DASHED | COttava::SHOW_VA | COttava::SHOW_BRACKETS, 500, 0, 110) });
+    LinkBar (0);
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    const auto glyphs = TopNamed ("DrawGlyph");
+    ASSERT_EQ (glyphs.size(), 1u);
+    const double signRight = glyphs[0].m_args[0] + m_artist.GetGlyphWidth (static_cast<std::uint16_t> (glyphs[0].m_args[2]));
+    const auto paths = TopNamed ("StrokePath");
+    ASSERT_FALSE (paths.empty());
+    for (const auto& path : paths)
+        EXPECT_GE (path.m_args[0], signRight) << m_artist.Dump();
+}
+
 // The end never moves before the ottava's bar and stays 150 slots after
 // its start in its own bar; handles drag their own offsets.
 TEST_F (OttavaTest, Drag)

@@ -198,12 +198,6 @@ namespace
         ottava.m_pitchOffset = static_cast<std::int16_t> (pitchOffset);
         return bytes;
     }
-
-    // The vertical offset of an ottava's segment (0 the first system).
-    int SegmentOffset (const CBarItem& ottava, int segment)
-    {
-        return static_cast<const COttava&> (ottava).GetSegmentVOffset (segment);
-    }
 }
 
 // The clock of a page x: a head's own clock on its slot (on any staff of
@@ -261,34 +255,6 @@ TEST_F (TrkBarServicesTest, OttavaShift)
     };
     for (const auto& c : cases)
         EXPECT_EQ (CTrkBarServices (TrkBar (0, c.bar)).GetOttavaShift (RawItems::Item (*c.item)), c.shift) << c.bar;
-}
-
-// An 8vb line over two systems: each system gets its own offset, the
-// second in lineVOffsets entry 1, each clear of the lowest head under it
-// there; in the end measure only heads up to the end slot count. An 8va
-// line is placed above the highest heads.
-TEST_F (TrkBarServicesTest, PlaceOttavaPerSystem)
-{
-    Build (1, 3, 1);
-    auto note = [] (int slot, int sPos) { return Note (slot * 2, slot, 3, 0, { { sPos, 60 } }); };
-    auto items = Fill (TrkBar (0, 0), { Ottava (0, 1, 1, 500, -12), note (100, -3), note (600, 2) });
-    Fill (TrkBar (0, 1), { note (100, -6), note (700, -12) });
-    CBarItem& below = *items[0];
-    CTrkBarServices (TrkBar (0, 0)).PlaceOttava (below);
-    EXPECT_EQ (SegmentOffset (below, 0), 103);
-    EXPECT_EQ (SegmentOffset (below, 1), 106);
-    EXPECT_EQ (SegmentOffset (below, 2), 0);
-
-    items = Fill (TrkBar (0, 0), { Ottava (0, 0, 0, 1023, 12), note (100, 3), note (600, 7) });
-    CTrkBarServices (TrkBar (0, 0)).PlaceOttava (*items[0]);
-    EXPECT_EQ (SegmentOffset (*items[0], 0), -57);
-
-    // A span past the last measure stops at the last measure.
-    items = Fill (TrkBar (0, 1), { Ottava (0, 1, 40, 500, -12), note (100, -6) });
-    Fill (TrkBar (0, 2), { note (900, -1) });
-    CTrkBarServices (TrkBar (0, 1)).PlaceOttava (*items[0]);
-    EXPECT_EQ (SegmentOffset (*items[0], 0), 106);
-    EXPECT_EQ (SegmentOffset (*items[0], 1), 101);
 }
 
 // A recorded note becomes a marked, recorded raw quarter on its staff,

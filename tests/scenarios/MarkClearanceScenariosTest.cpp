@@ -130,6 +130,8 @@ namespace
             juce::String what;
             TItemType type;
             std::vector<int> pixels;   // y * width + x, ascending
+            bool over = false;         // an octave line of a kind over the staff
+            int bar = 0;
         };
 
         // Each live item of the first track's measures, painted alone by the
@@ -148,7 +150,7 @@ namespace
                 {
                     TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (m + 1) + " at slot "
                                    + juce::String (item->m_slot),
-                               static_cast<TItemType> (item->m_type), {} };
+                               static_cast<TItemType> (item->m_type), {}, item->IsOttava() && (item->GetKind() & 1) == 0, m };
                     for (const auto pixel : painter.Paint (*trkBar, *item))
                         ink.pixels.push_back (pixel.y * PAGE_ROW + pixel.x);
                     if (! ink.pixels.empty())
@@ -169,7 +171,7 @@ namespace
         static bool IsMark (TItemType type)
         {
             return type == DYNAMIC_OBJ || type == HAIRPIN_OBJ || type == LYRIC_OBJ || type == EXPRESSION_OBJ || type == PEDAL_OBJ
-                || type == TEXT_OBJ;
+                || type == TEXT_OBJ || type == OTTAVA_OBJ;
         }
 
         // The View menu's zooms: 100 % and 200 %.
@@ -183,12 +185,32 @@ namespace
         void CheckMarksOnPage (const juce::String& document, const juce::String& picture, int leastMarks, int zoom = kTwiceTheSize,
                                int system = 0)
         {
+            ImportAtZoom (document, zoom);
+            if (! HasFailure())
+                CheckMarksOfSystem (picture, leastMarks, system);
+        }
+
+        // A document brought in through File > Import and shown at a zoom
+        // of the View menu.
+        void ImportAtZoom (const juce::String& document, int zoom)
+        {
             const auto source = m_root.getChildFile ("Marks.xml");
             ASSERT_TRUE (source.replaceWithText (document));
+            const CScore* const previous = Score();
             AnswerFileChooser (source);
             ASSERT_TRUE (Perform (CMD_IMPORT));
-            ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
+            ASSERT_TRUE (RunLoopUntil ([previous] { return Score() != nullptr && Score() != previous; }));
             ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + zoom));
+        }
+
+        // The imported score's system on the first page as the pane paints
+        // it: its band kept beside the program under the picture's name; no
+        // mark shares ink with another item; at least that many marks are
+        // drawn. Each octave line and pedal mark's ink stays beyond the
+        // staff's outer line on its side: an 8va's over the top line,
+        // an 8vb's and a pedal mark's under the bottom line.
+        void CheckMarksOfSystem (const juce::String& picture, int leastMarks, int system)
+        {
             CPagePane* pane = PaintedPagePane (0);
             ASSERT_NE (pane, nullptr);
             const juce::Image page = PagePicture (0);
@@ -204,6 +226,17 @@ namespace
             TestEnvironment::WritePictureBesideProgram (page.getClippedImage (band.getIntersection (page.getBounds())), picture);
 
             const std::vector<TInk> inks = InkOfItems (band.getIntersection (pane->getLocalBounds()));
+            line.LinkChain();
+            for (const TInk& ink : inks)
+            {
+                if ((ink.type != OTTAVA_OBJ && ink.type != PEDAL_OBJ) || ink.pixels.empty() || ink.bar < line.m_firstBar
+                    || ink.bar >= line.m_firstBar + line.m_numBars)
+                    continue;
+                if (ink.over)
+                    EXPECT_LT (ink.pixels.back() / PAGE_ROW, staff.GetTopLineY (0)) << ink.what << " reaches onto the staff";
+                else
+                    EXPECT_GT (ink.pixels.front() / PAGE_ROW, staff.GetBottomLineY (0)) << ink.what << " reaches onto the staff";
+            }
             int marks = 0;
             for (std::size_t i = 0; i < inks.size(); ++i)
             {
@@ -296,11 +329,35 @@ TEST_F (MarkClearanceScenariosTest, MarksUnderTheStaffStandClearOfTheVerses)
     CheckMarksOnPage (file.loadFileAsString(), "scenario-marks-over-lyrics.png", 2 + 1 + 1 + 2 * 11, kActualSize);
 }
 
-// Suite file 31a through File > Import: on its fifth system (measure 9) the
+// Suite file 31a through File > Import: on the system of measure 9 the
 // dashes of no words run over the first verse's "dash - es" at the page's
 // actual size; the verse goes down below them.
 TEST_F (MarkClearanceScenariosTest, DashesOfNoWordsStandClearOfTheVerse)
 {
     const juce::File file = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite/31a-Directions.xml");
-    CheckMarksOnPage (file.loadFileAsString(), "scenario-suite-31a-dashes.png", 10, kActualSize, 4);
+    ImportAtZoom (file.loadFileAsString(), kActualSize);
+    ASSERT_FALSE (HasFailure());
+    CheckMarksOfSystem ("scenario-suite-31a-dashes.png", 10, Score()->GetBar (8)->m_lineIndex);
+}
+
+// Octave lines and pedal marks brought in through File > Import: the case
+// file's 8vb over notes on ledger lines under the staff, 8va under notes
+// on ledger lines over it, a pedal line that names no side under low
+// notes and one placed below under stems-down half notes; then the suite's
+// directions file, whose 8vb (measure 10) and pedal line (measure 11) name
+// no side, over C4s with a verse under them. Each line stands on its side
+// of the staff clear of every note and syllable (the 8vb's sign stood on
+// the note heads and the pedal's bracket over the staff). The bands are
+// kept beside the program as scenario-octave-lines-and-pedals.png and
+// scenario-suite-31a-octave-and-pedal.png.
+TEST_F (MarkClearanceScenariosTest, OctaveLinesAndPedalsStandClearOfTheNotes)
+{
+    const juce::File cases = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/octave-lines-and-pedals-by-the-notes.musicxml");
+    CheckMarksOnPage (cases.loadFileAsString(), "scenario-octave-lines-and-pedals.png", 2 + 2, kActualSize);
+    const juce::File suite = TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite/31a-Directions.xml");
+    ImportAtZoom (suite.loadFileAsString(), kActualSize);
+    ASSERT_FALSE (HasFailure());
+    const int system = Score()->GetBar (9)->m_lineIndex;
+    ASSERT_EQ (Score()->GetBar (10)->m_lineIndex, system) << "measures 10 and 11 on one system";
+    CheckMarksOfSystem ("scenario-suite-31a-octave-and-pedal.png", 2, system);
 }

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
     class MusicXmlRoundTripScenariosTest : public ProgramFixture
@@ -281,11 +283,14 @@ TEST_F (MusicXmlRoundTripScenariosTest, DashedWordsAndOctaveShiftsComeBackAsThey
 
 // A flute's "cresc." and "dim." with dashes (real-file-cases), one to an f
 // in the next measure, beside plain wedges and a "cresc." of no dashes,
-// through File > Import, File > Export MusicXML and File > Import again:
-// each words hairpin comes back as its words with its dashes to the same
-// stop (the export wrote a wedge and the words were lost), each wedge as a
-// wedge. The page read back is kept beside the program as
-// scenario-hairpin-words-round-trip.png.
+// and a cello's "morendo" and "smorz." with dashes and a "decresc." of
+// none, through File > Import, File > Export MusicXML and File > Import
+// again: each words hairpin comes back as its words with its dashes to the
+// same stop, getting louder or softer as it did (the export wrote a wedge
+// and the words were lost; "morendo" and "smorz." came in as lines of
+// words that play nothing, "decresc." as a crescendo), each wedge as a
+// wedge. The pages read back are kept beside the program as
+// scenario-hairpin-words-round-trip.png and scenario-dying-away-words.png.
 TEST_F (MusicXmlRoundTripScenariosTest, WordsHairpinsComeBackAsTheirWordsWithDashes)
 {
     const auto hairpins = [] {
@@ -308,18 +313,31 @@ TEST_F (MusicXmlRoundTripScenariosTest, WordsHairpinsComeBackAsTheirWordsWithDas
                 }
         return found.joinIntoString (" | ");
     };
-    const auto source = m_root.getChildFile ("Flute.musicxml");
-    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/hairpin-words-round-trip.musicxml").copyFileTo (source));
-    ASSERT_TRUE (Import (source));
-    const juce::String first = hairpins();
-    EXPECT_TRUE (first.contains ("1@480 cresc \"cresc.\" to 1:") && first.contains ("3@0 dim \"dim.\" to 1:")
-                 && first.contains ("5@0 cresc wedge") && first.contains ("6@0 cresc \"cresc.\""))
-        << first;
-    const auto exported = m_root.getChildFile ("Flute export.xml");
-    ASSERT_TRUE (Export (exported));
-    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
-    ASSERT_TRUE (Import (exported));
-    EXPECT_EQ (hairpins(), first);
-    ASSERT_NE (PaintedPagePane (0), nullptr);
-    TestEnvironment::WritePictureBesideProgram (PagePicture (0), "scenario-hairpin-words-round-trip.png");
+    const struct
+    {
+        const char* file;
+        const char* picture;
+        std::vector<const char*> read;
+    } cases[] = {
+        { "hairpin-words-round-trip", "scenario-hairpin-words-round-trip.png",
+          { "1@480 cresc \"cresc.\" to 1:", "3@0 dim \"dim.\" to 1:", "5@0 cresc wedge", "6@0 cresc \"cresc.\"" } },
+        { "dying-away-words", "scenario-dying-away-words.png", { "1@480 dim \"morendo\" to 1:", "3@0 dim \"smorz.\" to 1:", "5@0 dim \"decresc.\"" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto source = m_root.getChildFile (juce::String (c.file) + ".musicxml");
+        ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/" + juce::String (c.file) + ".musicxml").copyFileTo (source));
+        ASSERT_TRUE (Import (source));
+        const juce::String first = hairpins();
+        for (const char* read : c.read)
+            EXPECT_TRUE (first.contains (read)) << read << " in " << first;
+        const auto exported = m_root.getChildFile (juce::String (c.file) + " export.xml");
+        ASSERT_TRUE (Export (exported));
+        EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
+        ASSERT_TRUE (Import (exported));
+        EXPECT_EQ (hairpins(), first);
+        ASSERT_NE (PaintedPagePane (0), nullptr);
+        TestEnvironment::WritePictureBesideProgram (PagePicture (0), c.picture);
+    }
 }

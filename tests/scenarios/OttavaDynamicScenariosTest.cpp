@@ -125,8 +125,12 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     RunLoop (50);
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-ottava-8va.png");
-    // The sign and the dashed line are drawn in the ottava's box above the staff.
-    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (bounds.expanded (2));
+    // The sign and the dashed line are drawn in the ottava's box above the
+    // staff, taken a font size higher as the hit test takes it: the box
+    // runs down from the sign's baseline, the sign and the line stand over
+    // it (the box alone held ink only while it reached the top line).
+    const int unit = static_cast<int> (Score()->GetLine (0)->GetStaff (0)->GetFontSize (0));
+    const juce::Rectangle<int> onScreen = PagePane (0)->localAreaToGlobal (bounds.withTop (bounds.getY() - unit).expanded (2));
     int inked = 0;
     for (int y = onScreen.getY(); y < onScreen.getBottom(); ++y)
         for (int x = onScreen.getX(); x < onScreen.getRight(); ++x)

@@ -360,3 +360,35 @@ TEST_F (RoadMapScenariosTest, DashedWordsAndStackedSignsKeepTheirSizes)
     EXPECT_GT (gap, 0.0) << DrawnGlyphBoxes::Describe (*segno) << " " << DrawnGlyphBoxes::Describe (*coda);
     EXPECT_LE (gap, 1.5) << DrawnGlyphBoxes::Describe (*segno) << " " << DrawnGlyphBoxes::Describe (*coda);
 }
+
+// A trumpet's road map with no layout of its own, brought in through
+// File > Import and printed: the coda sign at a beat of measure 2 and the
+// one beside "To Coda" at the end of measure 3 leave their measures on the
+// first system, and the coda section, whose sign opens measure 5, begins
+// the second (every measure that held a coda began a system: measure 1 and
+// measure 2 each stood alone). Then the stacked signs' three measures share
+// one system. The printed page is kept beside the program as
+// import-codas-inside-measures.png.
+TEST_F (RoadMapScenariosTest, CodasInsideMeasuresKeepTheirSystem)
+{
+    const auto systems = [] {
+        juce::StringArray found;
+        for (int l = 0; l < Score()->GetNumLines(); ++l)
+            found.add (juce::String (Score()->GetLine (l)->m_firstBar + 1) + "-"
+                       + juce::String (Score()->GetLine (l)->m_firstBar + Score()->GetLine (l)->m_numBars));
+        return found.joinIntoString (" | ");
+    };
+    ASSERT_TRUE (ImportCase ("codas-inside-measures.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 6; });
+    ASSERT_EQ (Score()->GetNumBars(), 6);
+    const auto pdf = m_root.getChildFile ("codas.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    const auto picture = PdfTools::PagePicture (pdf, 1, 100);
+    if (picture.isValid())
+        TestEnvironment::WritePictureBesideProgram (picture, "import-codas-inside-measures.png");
+    EXPECT_EQ (systems(), "1-4 | 5-6");
+
+    ASSERT_TRUE (ImportCase ("jump-signs-stacked.musicxml"));
+    RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 3; });
+    EXPECT_EQ (systems(), "1-3");
+}

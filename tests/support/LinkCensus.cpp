@@ -730,8 +730,6 @@ namespace
         LINK (gTechniqueLinks, sendSwitches),
 
         LINK (gOttavaLinks, pitchOffset),
-        LINK (gOttavaLinks, segmentVOffset),
-        LINK (gOttavaLinks, setSegmentVOffset),
 
         LINK (gEditActionLinks, doCommand),
         LINK (gEditActionLinks, editMarks),

@@ -1,5 +1,6 @@
 #include "model/score/CScoreReflow.h"
 
+#include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 
 #include <algorithm>
@@ -30,11 +31,16 @@ static bool HoldsOnlyRests (CScore& score, int bar)
 }
 
 // Whether a bar-level item of the measure reports kind 1 (a system break).
+// A coda begins its measure's system only where it stands, at the
+// measure's start: one moved right into the measure (a file's coda at a
+// later beat, or beside a "To Coda" at the measure's end) marks a place
+// inside the measure, and the coda section does not begin with its first
+// notes.
 static bool HasKindOneItem (CBar& bar)
 {
     CBarItem* cursor = nullptr;
     while (bar.FindItemAt (cursor, ANY_ITEM_TYPE))
-        if (cursor->GetKind() == 1)
+        if (cursor->GetKind() == 1 && ! (cursor->m_type == TEXTJUMPER_OBJ && cursor->GetHOffset() > 0))
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "tasks/core/COttavaTool.h"
 
+#include "items/CLineClearance.h"
 #include "items/COttava.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -9,7 +10,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
-#include "notation/CTrkBarServices.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -91,7 +91,8 @@ void COttavaTool::OnMouseUp (TDragInfo& drag)
     if (m_pCurItem != nullptr && m_pTrkBar != nullptr)
     {
         m_pTrkBar->LinkChain();
-        CTrkBarServices (*m_pTrkBar).PlaceOttava (*static_cast<CBarItem*> (m_pCurItem));
+        if (auto* item = static_cast<CBarItem*> (m_pCurItem); item->IsOttava() && item->m_length >= COttava::RECORD_LENGTH)
+            CLineClearance (*m_pTrkBar).PlaceOttava (static_cast<COttava&> (*item));
     }
     CEditTool::OnMouseUp (drag);
 }

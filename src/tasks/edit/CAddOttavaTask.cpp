@@ -1,5 +1,6 @@
 #include "tasks/edit/CAddOttavaTask.h"
 
+#include "items/CLineClearance.h"
 #include "items/COttava.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -7,7 +8,6 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "notation/CTrkBarServices.h"
 #include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CLiveItemCopy.h"
@@ -162,7 +162,8 @@ void CAddOttavaTask::AddOttava()
     CTrkBar* trkBar = score.GetTrkBar (track, startBar);
     if (item == nullptr || trkBar == nullptr)
         return;
-    CTrkBarServices (*trkBar).PlaceOttava (*item);
+    if (item->IsOttava() && item->m_length >= COttava::RECORD_LENGTH)
+        CLineClearance (*trkBar).PlaceOttava (static_cast<COttava&> (*item));
     // The measure knows how far its items reach, for drawing across systems.
     if (CBar* start = score.GetBar (startBar))
         start->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (start->m_maxCrossBar, endBar - startBar));

@@ -121,8 +121,11 @@ TEST_F (InsertToolsTest, OttavaAboveTheHighestNote)
 }
 
 // An up-ottava whose line was brought down onto the notes is lifted clear
-// of the highest head again when it is let go; the lift is part of the
-// undo step.
+// of the highest head again when it is let go, its sign's baseline and the
+// hook that hangs half a space under it over the head's top, and no more
+// than two and a half spaces over it; the lift is part of the undo step.
+// (The lift once counted staff positions as hundredths of a space and left
+// the line a space under the top line.)
 TEST_F (InsertToolsTest, OttavaFittedAtRelease)
 {
     const juce::Point<int> press = PressAt (1, 0, 6);
@@ -136,10 +139,15 @@ TEST_F (InsertToolsTest, OttavaFittedAtRelease)
     });
     const auto ottavas = ItemsOf (1, OTTAVA_OBJ);
     ASSERT_EQ (ottavas.size(), 1u);
+    const CStaff& staff = Staff (1);
+    const float space = staff.GetSpaceSize (0);
     int highest = -32767;
     for (CBarItem* item : ItemsOf (1, NOTE_OBJ))
         highest = std::max (highest, reinterpret_cast<const CRawHead&> (*item).GetTopScalePos());
-    EXPECT_EQ (static_cast<const COttava&> (*ottavas[0]).m_vOffset, -(highest + 50));
+    const float headTop = static_cast<float> (staff.PosToY (highest, 0, 0)) - space / 2.0f;
+    const float baseline = static_cast<float> (staff.GetTop (0) + static_cast<const COttava&> (*ottavas[0]).m_vOffset * static_cast<int> (staff.GetFontSize (0)) / 100);
+    EXPECT_LE (baseline + space / 2.0f, headTop) << "the hook reaches the highest head";
+    EXPECT_GE (baseline, headTop - 2.5f * space) << "the line floats over the highest head";
 }
 
 // A pedal reaches 700 slots on: into the next measure, except in the score's
