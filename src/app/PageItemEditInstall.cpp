@@ -43,11 +43,12 @@ namespace
         return true;
     }
 
-    // The text task on the request's text or a new one, filed on Done.
+    // The text task on the request's text or a new one, filed on Done. Not
+    // on a part: its texts are copies its next showing builds again.
     bool EditText (const TPageEditRequest& request)
     {
         CScore* score = gScore;
-        if (score == nullptr)
+        if (score == nullptr || score->IsPartScore())
             return false;
         auto task = std::make_unique<CEditTextTask>();
         task->BeginTask (score, request.name);
@@ -57,12 +58,12 @@ namespace
     }
 
     // The title-block and header tasks run as the page view runs them:
-    // prepared, done and finished, then filed.
+    // prepared, done and finished, then filed; not on a part, as texts.
     template <class TTask>
     bool EditBlock (const TPageEditRequest& request)
     {
         CScore* score = gScore;
-        if (score == nullptr)
+        if (score == nullptr || score->IsPartScore())
             return false;
         auto task = std::make_unique<TTask>();
         task->CommandTask (score, request.name, 0, request.block);
