@@ -169,11 +169,11 @@ bool PageEditing::DoubleClickEdit (CPagePane& pane, juce::Point<int> point, CSco
 
     // A part's copy of the music is built again from the main score at each
     // showing, and its own undo list is out of Edit > Undo's reach: on a
-    // part only the track's inspector opens and the measure numbers, which
-    // the main score keeps for the part, are edited. Any other double click
-    // there is taken and starts nothing.
+    // part only the track's inspector opens, and the measure numbers and
+    // the title blocks, which the main score keeps for the part, are
+    // edited. Any other double click there is taken and starts nothing.
     if (score->IsPartScore() && pane.m_hitKind != CScoreHitTest::HIT_TRACK_NAME && pane.m_hitKind != CScoreHitTest::HIT_CLEF
-        && ! (item != nullptr && item->GetType() == BARNUMBER_OBJ))
+        && pane.m_hitKind != CScoreHitTest::HIT_TITLE_BLOCK && ! (item != nullptr && item->GetType() == BARNUMBER_OBJ))
         return true;
 
     switch (pane.m_hitKind)

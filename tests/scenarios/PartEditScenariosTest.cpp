@@ -13,11 +13,13 @@
 // File > Save As while a part is shown saves the document, the main score:
 // it is no longer marked changed, and closing it asks nothing.
 // On an imported duet with a forte, words and a title, the item editors
-// and the palette on the piano's part (a double click on the forte, the
-// words or the title, a palette cell applied to the selected notes, an
-// entry chosen from the forte's menu or the page's menu) leave the part as
-// the main score makes it and file nothing: the part's copy of the music
-// is built again at each showing and its own list is out of Undo's reach.
+// and the palette on the piano's part (a double click on the forte or the
+// words, a palette cell applied to the selected notes, an entry chosen from
+// the forte's menu or the page's menu) leave the part as the main score
+// makes it and file nothing: the part's copy of the music is built again at
+// each showing and its own list is out of Undo's reach. The title's dialog
+// on the part keeps "All pages" in the part's record: one step on the main
+// score's list, exact under Undo and Redo.
 // A drag of the forte, the words or the title on the part files one step
 // on the main score's list, which Edit > Undo and Redo walk exactly, also
 // after the full score is shown again; a note of the part does not move.
@@ -42,8 +44,10 @@
 #include "support/NativeFileText.h"
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CToolBox.h"
@@ -449,7 +453,6 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
     const TRoad roads[] = {
         { "a double click on the forte", [&] { ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), {}, 2); } },
         { "a double click on the words", [&] { ClickPage (0, ItemMiddle (0, WordsType()), {}, 2); } },
-        { "a double click on the title", [&] { ClickPage (0, TitleMiddle(), {}, 2); } },
         { "Ctrl and the Ring Finger cell on the selected notes",
           [&] {
               ASSERT_TRUE (Perform (CMD_SELECT_ALL));
@@ -482,7 +485,7 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         road.walk();
         ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
         RunLoop (100);
-        if (road.name == roads[3].name)
+        if (road.name == roads[2].name)
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-ring-finger.png");
         ASSERT_TRUE (PartShown());
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
@@ -574,4 +577,49 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         EXPECT_EQ (Shown(), before) << "the part after Undo on the full score";
         EXPECT_TRUE (UndoState().done == undoBefore.done);
     }
+}
+
+TEST_F (PartEditScenariosTest, TheTitleDialogOnAShownPartIsOneStepOfTheMainScore)
+{
+    ASSERT_NO_FATAL_FAILURE (ShowThePianoPartOfTheDuet());
+    const auto allPages = [] {
+        TTextBlock title;
+        Score()->GetTitleText (0, title);
+        return title.m_allPages;
+    };
+    ASSERT_EQ (allPages(), 0);
+    const juce::String before = Shown();
+    const juce::String mainBefore = MainText();
+    const TUndoState undoBefore = UndoState();
+
+    const CScore* const partBefore = Score();
+    bool done = false;
+    AnswerDialog<CTitleItemDlg> ("Edit Title", [&done] (CTitleItemDlg& dialog) {
+        ScenarioClicks::ClickWithPointer (dialog.m_boxes[CTitleItemDlg::ALL_PAGES], [&dialog, &done] {
+            EXPECT_TRUE (dialog.m_boxes[CTitleItemDlg::ALL_PAGES].getToggleState()) << "the click on All pages was lost";
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+        });
+    });
+    ClickPage (0, TitleMiddle(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
+    ASSERT_TRUE (RunLoopUntil ([partBefore] { return PartShown() && Score() != partBefore; })) << "the part shown again";
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    EXPECT_EQ (allPages(), 1) << "the part shown again from its record";
+    EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+    ASSERT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Title");
+    const juce::String mainAfter = MainText();
+    EXPECT_NE (mainAfter, mainBefore) << "the main score's parts list keeps it";
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+    EXPECT_EQ (allPages(), 1) << "the part built again";
+
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo Edit Title"));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (allPages(), 0);
+    EXPECT_EQ (Shown(), before);
+    EXPECT_EQ (MainText(), mainBefore);
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo Edit Title"));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (allPages(), 1);
+    EXPECT_EQ (MainText(), mainAfter);
 }
