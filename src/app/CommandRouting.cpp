@@ -344,10 +344,15 @@ namespace
 
     // The palette keys go to the key dialog, the cells' ids need the tool
     // panel's handler and its tool boxes too, and with a selection the
-    // command layer's task; either way Shift and Ctrl are let go first.
+    // command layer's task; either way Shift and Ctrl are let go first. The
+    // palette keys insert into the shown music: not on a part, whose copy
+    // of it is built again at each showing.
     std::function<void()> FindPaletteAction (int id)
     {
         const bool key = id == CMD_EXPRESSIONS_KEY || id == CMD_ARTICULATIONS_KEY;
+
+        if (key && gScore != nullptr && gScore->IsPartScore())
+            return {};
 
         if (! gRoutes.doPaletteCommand || (! key && (! gRoutes.toolPanelCommand || ! PaletteCommandAnswered (id))))
             return {};

@@ -364,15 +364,18 @@ const TContextMenuEntry* FindMenuEntry (const TContextMenu& menu, int id)
 void BuildEditMenu (TContextMenu& menu)
 {
     const bool selection = gScore != nullptr && CSelect::Of (*gScore).HasSelection();
-    menu.push_back (Item (MENU_CMD_CUT, "Cut", selection));
+    // On a part only Copy: the others would edit the part's copy of the
+    // music, which its next showing builds again from the main score.
+    const bool main = gScore != nullptr && IsMainShown (*gScore);
+    menu.push_back (Item (MENU_CMD_CUT, "Cut", selection && main));
     menu.push_back (Item (MENU_CMD_COPY, "Copy", selection));
-    menu.push_back (Item (MENU_CMD_CLEAR, "Clear", selection));
-    menu.push_back (Item (MENU_CMD_PASTE, "Paste", ! selection && ! gClipboard.IsEmpty()));
+    menu.push_back (Item (MENU_CMD_CLEAR, "Clear", selection && main));
+    menu.push_back (Item (MENU_CMD_PASTE, "Paste", ! selection && ! gClipboard.IsEmpty() && main));
     menu.push_back (Separator());
-    menu.push_back (Item (MENU_CMD_SYMBOL_VISIBLE, "Make Symbol Visible", selection));
-    menu.push_back (Item (MENU_CMD_SYMBOL_INVISIBLE, "Make Symbol Invisible", selection));
-    menu.push_back (Item (MENU_CMD_SYMBOL_COLOR, "Set Symbol Color...", selection));
-    menu.push_back (Item (MENU_CMD_SYMBOL_TIME, "Set Symbol Playback Time...", selection));
+    menu.push_back (Item (MENU_CMD_SYMBOL_VISIBLE, "Make Symbol Visible", selection && main));
+    menu.push_back (Item (MENU_CMD_SYMBOL_INVISIBLE, "Make Symbol Invisible", selection && main));
+    menu.push_back (Item (MENU_CMD_SYMBOL_COLOR, "Set Symbol Color...", selection && main));
+    menu.push_back (Item (MENU_CMD_SYMBOL_TIME, "Set Symbol Playback Time...", selection && main));
 }
 
 // Solo, mute and the other track items; the staff items only for tracks
@@ -446,6 +449,7 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
     TContextMenu edit;
     BuildEditMenu (edit);
     menu.push_back (SubMenu ("Edit", std::move (edit)));
+    const std::size_t firstEdit = menu.size();
 
     const CStaff* staff = context.GetStaff (score);
     menu.push_back (SubMenu ("Measure", {
@@ -491,6 +495,16 @@ TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<i
         menu.push_back (std::move (first));
         menu.push_back (std::move (second));
     }
+
+    // The measure, text, dynamic, expression, chord-row and controller
+    // items edit the shown music: on a part, a copy that its next showing
+    // builds again from the main score, out of Edit > Undo's reach.
+    if (! IsMainShown (score))
+        for (std::size_t i = firstEdit; i < menu.size(); ++i)
+        {
+            menu[i].enabled = false;
+            DisableContextEntries (menu[i].submenu);
+        }
 
     BuildTrackMenu (menu, context.m_track, voice);
     return menu;

@@ -117,12 +117,14 @@ constexpr int GROUP_ZONE_UNITS = 20;
 void ShowPageContextMenu (CPagePane& pane, juce::Point<int> point);
 // The staff-group menu (main score only).
 void ShowGroupNameMenu (CPagePane& pane, juce::Point<int> point, TScoreContext& context);
-// The Edit sub-menu: Cut, Copy, Clear, Paste and the symbol commands.
+// The Edit sub-menu: Cut, Copy, Clear, Paste and the symbol commands; on a
+// part only Copy is enabled.
 void BuildEditMenu (TContextMenu& menu);
 // The track items appended, for a track and voice (-1 the whole track).
 void BuildTrackMenu (TContextMenu& menu, int track, int voice);
 // The whole page menu for the score's context (empty while playing when
-// the click lies off the staff lines).
+// the click lies off the staff lines). On a part the items that edit the
+// music are disabled; Copy and the track items stay.
 TContextMenu BuildPageMenu (CScore& score, TScoreContext& context, juce::Point<int> point);
 // Carries out an id of the page menu.
 void ActOnPageMenu (CPagePane& pane, juce::Point<int> point, int id);

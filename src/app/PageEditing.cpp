@@ -167,6 +167,15 @@ bool PageEditing::DoubleClickEdit (CPagePane& pane, juce::Point<int> point, CSco
         return false;
     TScoreContext& context = score->m_context;
 
+    // A part's copy of the music is built again from the main score at each
+    // showing, and its own undo list is out of Edit > Undo's reach: on a
+    // part only the track's inspector opens, and the measure numbers and
+    // the title blocks, which the main score keeps for the part, are
+    // edited. Any other double click there is taken and starts nothing.
+    if (score->IsPartScore() && pane.m_hitKind != CScoreHitTest::HIT_TRACK_NAME && pane.m_hitKind != CScoreHitTest::HIT_CLEF
+        && pane.m_hitKind != CScoreHitTest::HIT_TITLE_BLOCK && ! (item != nullptr && item->GetType() == BARNUMBER_OBJ))
+        return true;
+
     switch (pane.m_hitKind)
     {
         case CScoreHitTest::HIT_TRACK_NAME:

@@ -20,10 +20,12 @@
 #include "tasks/edit/CEditTitleItemTask.h"
 #include "tasks/edit/CEndingTask.h"
 #include "tasks/edit/CHarpTask.h"
+#include "tasks/edit/CPartTask.h"
 #include "tasks/edit/EditChordFrame.h"
 #include "tasks/edit/EditHitPoint.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -43,11 +45,12 @@ namespace
         return true;
     }
 
-    // The text task on the request's text or a new one, filed on Done.
+    // The text task on the request's text or a new one, filed on Done. Not
+    // on a part: its texts are copies its next showing builds again.
     bool EditText (const TPageEditRequest& request)
     {
         CScore* score = gScore;
-        if (score == nullptr)
+        if (score == nullptr || score->IsPartScore())
             return false;
         auto task = std::make_unique<CEditTextTask>();
         task->BeginTask (score, request.name);
@@ -56,14 +59,53 @@ namespace
         return File (*score, std::move (task), done);
     }
 
+    // A title block's dialog on a part keeps the block's fonts, offsets and
+    // "all pages" in the part's entry of the main score's parts list: the
+    // step filed on the main score's list is a copy of that list taken
+    // before the dialog, the task itself (bound to the part score) is not
+    // filed, and the part is shown again from the main score once the
+    // mouse handler that opened the dialog is done with the part score.
+    bool EditPartTitleBlock (CScore& part, const TPageEditRequest& request)
+    {
+        CScore& main = *part.GetMainScore();
+        if (gMainScore != &main || part.FindPart() == nullptr)
+            return false;
+        auto step = std::make_unique<CPartTask>();
+        step->Begin (request.name);
+        auto task = std::make_unique<CEditTitleItemTask>();
+        task->CommandTask (&part, request.name, 0, request.block);
+        task->m_target = ScreenBox (request);
+        if (! task->PrepareTask())
+            return false;
+        task->DoIt();
+        task->FinishTask();
+        task.reset();
+        main.AddUndoTask (step.release());
+        juce::MessageManager::callAsync ([] {
+            CScore* shown = gScore;
+            if (shown != nullptr && shown->IsPartScore() && gMainScore == shown->GetMainScore() && gMainScore->m_curPart >= 0)
+                gMainScore->ShowPart (gMainScore->m_curPart, false);
+        });
+        return true;
+    }
+
     // The title-block and header tasks run as the page view runs them:
-    // prepared, done and finished, then filed.
+    // prepared, done and finished, then filed. On a part a title block goes
+    // to the part's entry (EditPartTitleBlock); a header, whose text is the
+    // part's copy, is not edited there.
     template <class TTask>
     bool EditBlock (const TPageEditRequest& request)
     {
         CScore* score = gScore;
         if (score == nullptr)
             return false;
+        if (score->IsPartScore())
+        {
+            if constexpr (std::is_same_v<TTask, CEditTitleItemTask>)
+                return EditPartTitleBlock (*score, request);
+            else
+                return false;
+        }
         auto task = std::make_unique<TTask>();
         task->CommandTask (score, request.name, 0, request.block);
         task->m_target = ScreenBox (request);

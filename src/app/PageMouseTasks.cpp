@@ -700,12 +700,14 @@ namespace
 
 namespace PageMouseTasks
 {
-// Deletions at once by what was hit; the rectangle over empty space.
+// Deletions at once by what was hit; the rectangle over empty space. None
+// on a part, as no insertion either: its copy of the music is built again
+// from the main score at each showing, out of Edit > Undo's reach.
 CDragTask* CreateEraseTask (CPagePane& pane, const juce::MouseEvent& event, CScoreItem* item)
 {
     CScore* score = gScore;
 
-    if (score == nullptr)
+    if (score == nullptr || score->IsPartScore())
         return nullptr;
 
     if (pane.m_hitKind == CScoreHitTest::HIT_GROUP_NAME)

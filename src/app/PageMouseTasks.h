@@ -51,7 +51,7 @@ namespace PageMouseTasks
     // The barline and bracket palette (group 11) by type.
     CDragTask* CreateBarlineTool (CPagePane& pane);
     // The eraser: deletions at once, a staff taken from a track, a barline
-    // broken, or the "Erase" rectangle.
+    // broken, or the "Erase" rectangle; nothing on a part.
     CDragTask* CreateEraseTask (CPagePane& pane, const juce::MouseEvent& event, CScoreItem* item);
     // After a note entered with the mouse: a slot past the measure's end
     // moves the entry to the next measure (or stays at its end in the last

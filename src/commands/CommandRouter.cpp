@@ -103,6 +103,23 @@ namespace
         { 0x5200, 0x5400, "CAddMarkTask", "Add Mark", ROW_RECEIVED, RowFixed (0) },
     };
 
+    // The measure-number edit, which keeps a part's numbers in the main score.
+    constexpr int ROUTER_MEASURE_NUMBER = 0x3300;
+
+    // The ids that edit the items of the shown score's music: the items'
+    // editors, the tool panel's cells and marks, the accidental and note
+    // keys, the insertions. A part's copy of that music is built again from
+    // the main score at each showing, and its own undo list is out of
+    // Edit > Undo's reach: while a part is shown these wait for the full
+    // score. The measure number is kept for the part in the main score,
+    // its step filed there.
+    bool EditsShownMusic (int id)
+    {
+        return IsNotesId (id) || (IsMeasuresItemEdit (id) && id != ROUTER_MEASURE_NUMBER) || id == ROUTER_EDIT_GUITAR_FRAME
+               || id == ROUTER_GUITAR_CELL || (id >= ROUTER_INSERT_DYNAMIC_FIRST && id <= ROUTER_INSERT_DYNAMIC_LAST)
+               || FindTaskRow (kRouterRows, id) != nullptr;
+    }
+
     // The guitar and jazz cells: a bend for the guitar box's codes from 16
     // on, else a mark.
     const TTaskRow kBendRow { ROUTER_GUITAR_CELL, ROUTER_GUITAR_CELL, "CAddBendTask", "Add Bend", ROW_RECEIVED,
@@ -253,7 +270,13 @@ namespace
 // Menu blocks, then the ids passed on, then the task rows; the rest nothing.
 void DoCommand (TOpenScoreList& list, int id, int parameter)
 {
-    if (RouteMenuBlock (list, id, parameter) || RouteWithoutTask (list, id, parameter))
+    if (RouteMenuBlock (list, id, parameter))
+        return;
+
+    if (gScore != nullptr && gScore->IsPartScore() && EditsShownMusic (id))
+        return;
+
+    if (RouteWithoutTask (list, id, parameter))
         return;
 
     if (id >= ROUTER_INSERT_DYNAMIC_FIRST && id <= ROUTER_INSERT_DYNAMIC_LAST)
@@ -272,9 +295,13 @@ void DoCommand (TOpenScoreList& list, int id, int parameter)
         RunTaskRow (*row, id, parameter);
 }
 
-// The guitar cell is answered while either of its two tasks is built.
+// The guitar cell is answered while either of its two tasks is built; no
+// edit of the shown music is answered while a part is shown.
 bool HasCommandTask (int id)
 {
+    if (gScore != nullptr && gScore->IsPartScore() && EditsShownMusic (id))
+        return false;
+
     if (id == ROUTER_GUITAR_CELL)
         return FindTaskMaker (kBendRow.className) != nullptr || FindTaskMaker (kMarkCellRow.className) != nullptr;
 

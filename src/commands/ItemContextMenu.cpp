@@ -478,13 +478,28 @@ TContextMenu BuildItemContextMenu (TScoreContext& context)
 
     AddDuplicationEntries (menu, score, context.m_track);
     AddDrumMenu (menu, score, context, item);
+    // Each entry edits the clicked item, and on a part that item is a copy
+    // of the main score's that the next showing builds again, out of
+    // Edit > Undo's reach: the menu still shows what the item offers.
+    if (score.IsPartScore())
+        DisableContextEntries (menu);
     return menu;
 }
 
-// By the id's range.
+// Each entry and the entries of its submenus.
+void DisableContextEntries (TContextMenu& menu)
+{
+    for (TContextMenuEntry& entry : menu)
+    {
+        entry.enabled = false;
+        DisableContextEntries (entry.submenu);
+    }
+}
+
+// By the id's range; nothing on a part (the menu offers nothing there).
 void ActOnItemContextMenu (TScoreContext& context, int id)
 {
-    if (gScore == nullptr || context.m_pItem == nullptr)
+    if (gScore == nullptr || context.m_pItem == nullptr || gScore->IsPartScore())
         return;
 
     auto& item = *static_cast<CBarItem*> (context.m_pItem);

@@ -54,10 +54,15 @@ constexpr int ENCLOSURE_PICTURE_WIDTH = 60;
 constexpr int ENCLOSURE_PICTURE_HEIGHT = 40;
 
 // The menu for the current position of gScore (empty without a score or a
-// clicked item). A drum note that was not selected is selected first.
+// clicked item). A drum note that was not selected is selected first. On a
+// part every entry is disabled: each would edit the part's copy of the item.
 TContextMenu BuildItemContextMenu (TScoreContext& context);
 
-// Carries out a chosen id; ids the menu does not offer do nothing.
+// Greys every entry of a menu, in its submenus too.
+void DisableContextEntries (TContextMenu& menu);
+
+// Carries out a chosen id; ids the menu does not offer do nothing, and
+// nothing is done on a part.
 void ActOnItemContextMenu (TScoreContext& context, int id);
 
 // The framework's pop-up menu of the entries (pictures as image items).

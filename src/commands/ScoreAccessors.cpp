@@ -131,10 +131,12 @@ void ResetScoreAccessors()
 // ---------------------------------------------------------------------------
 // Undo steps.
 
-// Begun and filed at once.
+// Begun and filed at once; none on a part, whose copy of the music is built
+// again from the main score at each showing and whose own list Edit > Undo
+// never reaches: the caller then leaves the score as it is.
 CScoreTask* CreateNamedUndoTask (const juce::String& name)
 {
-    if (gScore == nullptr)
+    if (gScore == nullptr || gScore->IsPartScore())
         return nullptr;
     auto* task = new CScoreTask();
     task->BeginTask (gScore, name);
@@ -142,10 +144,11 @@ CScoreTask* CreateNamedUndoTask (const juce::String& name)
     return task;
 }
 
-// Begun, saved, then filed; a save that runs out of memory files nothing.
+// Begun, saved, then filed; a save that runs out of memory files nothing,
+// and a part files nothing either (as CreateNamedUndoTask).
 CScoreTask* CreateUndoTask (const juce::String& name, int firstTrack, int firstBar, int lastTrack, int lastBar)
 {
-    if (gScore == nullptr)
+    if (gScore == nullptr || gScore->IsPartScore())
         return nullptr;
     CScore& score = *gScore;
     auto task = std::make_unique<CScoreTask>();

@@ -49,14 +49,16 @@ void ResetScoreAccessors();
 
 // A plain task begun on the current score under the name and filed at once,
 // saving nothing (the caller saves what it changes through it); null
-// without a current score.
+// without a current score and while a part is shown (an edit of the part's
+// copy of the music would be lost at its next showing, out of Undo's reach).
 CScoreTask* CreateNamedUndoTask (const juce::String& name);
 
 // As CreateNamedUndoTask, saving first: with firstBar -1 the whole score
 // (every skeleton, track-bar and measure), else the box of track-bars
 // (tracks clamped to the score, measures put in order and clamped). Null,
-// nothing filed, without a current score or when the save runs out of
-// memory ("Memory Error!" is shown): the caller then makes no change.
+// nothing filed, without a current score, while a part is shown, or when
+// the save runs out of memory ("Memory Error!" is shown): the caller then
+// makes no change.
 CScoreTask* CreateUndoTask (const juce::String& name, int firstTrack, int firstBar, int lastTrack, int lastBar);
 
 // --- Chord-symbol settings of the current score ---

@@ -5,6 +5,7 @@
 // real main view with the answers its start-up installs.
 
 #include "app/CPagePane.h"
+#include "app/CommandIds.h"
 #include "app/PageContextMenu.h"
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -181,31 +182,78 @@ TEST_F (PageContextMenuTest, ItemMenuSelectsTheClickedItemFirst)
 }
 
 // Paste needs an empty selection and a filled clipboard; the selection
-// commands need a selection.
+// commands need a selection. On a part only Copy is offered: the others
+// would edit the part's copy of the music.
 TEST_F (PageContextMenuTest, EditSubMenuStates)
 {
     const std::uint8_t block[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     ASSERT_TRUE (StoreClipboardBlock (block, sizeof (block)));
+    CScore part;
+    TaskFixture::Build (part, 1, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 } });
+    gScore = gMainScore = &m_score;   // the built part is shown only where a case says so
 
-    struct { bool select; bool cut; bool paste; } const cases[] = { { false, false, true }, { true, true, false } };
+    struct { bool onPart; bool select; bool cut; bool copy; bool paste; } const cases[] = {
+        { false, false, false, false, true },
+        { false, true, true, true, false },
+        { true, false, false, false, false },
+        { true, true, false, true, false },
+    };
     for (const auto& c : cases)
     {
-        DeselectAll();
+        SCOPED_TRACE (juce::String (c.onPart ? "part" : "main") + (c.select ? ", selected" : ""));
+        std::optional<TaskFixture::TShownPart> shown;
+        if (c.onPart)
+            shown.emplace (m_score, part);
+        CScore& score = c.onPart ? part : m_score;
+        CSelect::Of (score).DeselectItems();
         if (c.select)
-            TaskFixture::Select (m_score, 0, 0, 0);
+            TaskFixture::Select (score, 0, 0, 0);
         TContextMenu edit;
         BuildEditMenu (edit);
         ASSERT_EQ (edit.size(), 9u);
         EXPECT_EQ (FindMenuEntry (edit, 0x2110)->enabled, c.cut);
+        EXPECT_EQ (FindMenuEntry (edit, 0x2111)->enabled, c.copy);
         EXPECT_EQ (FindMenuEntry (edit, 0x2172)->enabled, c.cut);
         EXPECT_EQ (FindMenuEntry (edit, 0x2112)->text, "Paste");
-        EXPECT_EQ (FindMenuEntry (edit, 0x2112)->enabled, c.paste) << "selected " << c.select;
+        EXPECT_EQ (FindMenuEntry (edit, 0x2112)->enabled, c.paste);
+        CSelect::Of (score).DeselectItems();
     }
     FreeClipboard();
     DeselectAll();
     TContextMenu edit;
     BuildEditMenu (edit);
     EXPECT_FALSE (FindMenuEntry (edit, 0x2112)->enabled) << "nothing to paste";
+}
+
+// On a part the page menu keeps its items in their places, and those that
+// edit the music (the measure, text, dynamic and expression items) are
+// disabled, in their sub-menus too; the track items stay.
+TEST_F (PageContextMenuTest, OnAPartOnlyTheTrackItemsAct)
+{
+    CScore part;
+    TaskFixture::Build (part, 1, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 } });
+    const TaskFixture::TShownPart shown (m_score, part);
+    const juce::Point<int> at = ToolPress::PressAt (part, 1, 600, 0, 0);
+    part.m_context.m_pItem = nullptr;
+    const TContextMenu menu = BuildPageMenu (part, part.m_context, at);
+
+    for (const int id : { static_cast<int> (CMD_KEY_SIGNATURE), static_cast<int> (PAGE_MENU_LOCK_STAFF),
+                          static_cast<int> (PAGE_MENU_MEASURE_TEXT), static_cast<int> (PAGE_MENU_DYNAMIC),
+                          static_cast<int> (PAGE_MENU_EXPRESSION) })
+    {
+        const TContextMenuEntry* entry = FindMenuEntry (menu, id);
+        ASSERT_NE (entry, nullptr) << id;
+        EXPECT_FALSE (entry->enabled) << entry->text;
+    }
+    for (const TContextMenuEntry& entry : menu)
+    {
+        if (entry.text == "Measure" || entry.text == "Text")
+        {
+            EXPECT_FALSE (entry.enabled) << entry.text;
+        }
+    }
+    ASSERT_NE (FindMenuEntry (menu, PAGE_MENU_SOLO), nullptr);
+    EXPECT_TRUE (FindMenuEntry (menu, PAGE_MENU_SOLO)->enabled);
 }
 
 // While the score plays a click between the staff lines offers only the

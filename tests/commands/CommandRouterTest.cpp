@@ -208,6 +208,41 @@ TEST_F (CommandRouterTest, NothingIsBuiltWithoutAShownScore)
     EXPECT_EQ (gLastCommand, -1);
 }
 
+// While a part is shown the ids that would edit its copy of the music (the
+// items' editors, the palette cells and marks, the accidentals, the erasers,
+// the insertions) build nothing, file nothing and are not answered; the
+// measure number, which the main score keeps for the part, and the ids
+// that edit nothing go on.
+TEST_F (CommandRouterTest, OnAPartTheEditsOfItsMusicWaitForTheFullScore)
+{
+    juce::StringArray calls;
+    gCommandLinks.refreshTrackViews = [&] { calls.add ("track views"); };
+    CScore part;
+    TaskFixture::Build (part, 1, 2, { { 0, 0, 0, ROUTER_Q, 72 } });
+    const TaskFixture::TShownPart shown (score, part);
+    TaskFixture::Select (part, 0, 0, 0);
+
+    for (const int id : { 0x3301, 0x3303, 0x3305, 0x3308, 0x330B, 0x330F, 0x3401, 0x3406, 0x3420, 0x350E, 0x352D, 0x352F,
+                          0x3533, 0x5200, 0x5603 })
+    {
+        SCOPED_TRACE (juce::String::toHexString (id).toStdString());
+        gLastCommand = 0x1234;
+        Send (id, -1);
+        EXPECT_TRUE (gRecordedTasks.empty());
+        EXPECT_FALSE (HasCommandTask (id));
+        EXPECT_EQ (gLastCommand, 0x1234);
+    }
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0);
+
+    Send (0x3300, 5);
+    EXPECT_EQ (gRecordedTasks,
+               std::vector<TRecordedTask> { Recorded ("CBarNumberTask", "Set Measure Number", 0x3300, 5, "all") });
+    EXPECT_TRUE (HasCommandTask (0x3300));
+    Send (0x3538, -1);
+    EXPECT_EQ (calls, juce::StringArray ("track views"));
+}
+
 // Menu ids reach their dispatcher with the parameter as sent; the item-edit
 // ids of measures and notes go to their dispatchers; the transport, play
 // state and quick symbols through their entries.

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     constexpr int MENU_Q = QUARTER_NOTE_INDEX;
@@ -233,6 +235,42 @@ TEST_F (ItemContextMenuTest, EnclosureChangesReachSelectedAndClickedTexts)
     score.Undo();
     score.Undo();
     EXPECT_EQ (thickness (1, 1), std::vector<int> { 16 });
+}
+
+// On a part score the item's menu still shows what the item offers, every
+// entry disabled, in the submenus too; a chosen id edits nothing of the
+// part's copy and files nothing.
+TEST_F (ItemContextMenuTest, OnAPartEveryEntryIsDisabled)
+{
+    TaskFixture::Build (score, 2, 1, {});
+    CText& text = AddText (1, 0, 0);
+    CScore main;
+    score.m_pParent = &main;
+
+    const TContextMenu menu = BuildItemContextMenu (Click (text, 1, 0));
+    ASSERT_TRUE (HasSubmenu (menu, "Set enclosure thickness"));
+    int entries = 0;
+    const std::function<void (const TContextMenu&)> expectDisabled = [&] (const TContextMenu& entriesOf) {
+        for (const TContextMenuEntry& entry : entriesOf)
+        {
+            if (entry.IsSeparator())
+                continue;
+            ++entries;
+            EXPECT_FALSE (entry.enabled) << entry.text;
+            expectDisabled (entry.submenu);
+        }
+    };
+    expectDisabled (menu);
+    EXPECT_GT (entries, 20);
+
+    const std::size_t above = score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size();
+    for (const int id : { 2004, 102, 1000, static_cast<int> (CONTEXT_DUPLICATE_ABOVE) })
+        ActOnItemContextMenu (Click (text, 1, 0), id);
+    EXPECT_EQ (text.m_enclosure.enclThickness, 16);
+    EXPECT_EQ (text.m_showEnclosure, 0);
+    EXPECT_EQ (score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size(), above) << "nothing duplicated above";
+    EXPECT_EQ (score.GetNumUndoTasks() + main.GetNumUndoTasks(), 0);
+    score.m_pParent = nullptr;
 }
 
 // Ids past the drum map are not taken for enclosures: 3129 changes nothing;

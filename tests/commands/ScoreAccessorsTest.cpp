@@ -55,6 +55,23 @@ TEST_F (ScoreAccessorsTest, WithoutAScore)
     EXPECT_TRUE (GetChordFlag (EChordFlag::SHOW_FRAMES));
 }
 
+// While a part is shown neither helper makes a step, on the part's list or
+// the main score's: the callers then leave the part's copy of the music as
+// its main score makes it.
+TEST_F (ScoreAccessorsTest, NothingOnAShownPart)
+{
+    BuildScore();
+    CScore part;
+    TaskFixture::Build (part, 1, 3, { { 0, 0, 0, Q, 72 } });
+    const TaskFixture::TShownPart shown (m_score, part);
+    EXPECT_EQ (CreateNamedUndoTask ("Lock Measure(s)"), nullptr);
+    EXPECT_EQ (CreateUndoTask ("Insert Note", 0, 0, 0, 0), nullptr);
+    EXPECT_EQ (CreateUndoTask ("Hide Staff", 0, -1, 0, -1), nullptr);
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
 // A named step saves nothing and is filed at once under its name.
 TEST_F (ScoreAccessorsTest, NamedUndoTaskIsFiledAtOnce)
 {

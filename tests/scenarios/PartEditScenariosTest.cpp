@@ -12,32 +12,60 @@
 // never reaches.
 // File > Save As while a part is shown saves the document, the main score:
 // it is no longer marked changed, and closing it asks nothing.
+// On an imported duet with a forte, words and a title, the item editors
+// and the palette on the piano's part (a double click on the forte or the
+// words, a palette cell applied to the selected notes, an entry chosen from
+// the forte's menu or the page's menu) leave the part as the main score
+// makes it and file nothing: the part's copy of the music is built again at
+// each showing and its own list is out of Undo's reach. The title's dialog
+// on the part keeps "All pages" in the part's record: one step on the main
+// score's list, exact under Undo and Redo.
+// A drag of the forte, the words or the title on the part files one step
+// on the main score's list, which Edit > Undo and Redo walk exactly, also
+// after the full score is shown again; a note of the part does not move.
 
 #include "app/CMainWindow.h"
+#include "app/CPagePane.h"
 #include "app/CommandIds.h"
+#include "app/PageContextMenu.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
+#include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "support/MouseEvents.h"
+#include "support/NativeFileText.h"
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
+#include "ui/itemdialogs/CTitleItemDlg.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
+#include "ui/palettes/CToolBox.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
+    // "Make Symbol Invisible" of the Edit menu, as an item's menu sends it.
+    constexpr int MAKE_SYMBOL_INVISIBLE = 0x2161;
+
     class PartEditScenariosTest : public ProgramFixture
     {
     protected:
         // The music and layout of a score as text: per track and measure
-        // the live notes and rests (kind, voice, stem, heads' staff
+        // the live notes and rests (kind, voice, stem, marks, heads' staff
         // positions) and other items by kind, per measure its break, and
         // the measures of each system. Selection marks are left out.
         static juce::String Digest (CScore& score)
@@ -57,7 +85,7 @@ namespace
                         if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
                         {
                             const auto& note = reinterpret_cast<const CRawNote&> (*item);
-                            text << (note.StemIsUp() ? "u" : "d");
+                            text << (note.StemIsUp() ? "u" : "d") << "m" << note.GetNumMarks();
                             for (int p = 0; p < note.m_numParts; ++p)
                                 if (const THeadPart* head = note.GetPart (p))
                                     text << "," << static_cast<int> (head->m_sPos);
@@ -94,6 +122,174 @@ namespace
         {
             ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
             EXPECT_EQ (Digest (*Score()), shown) << "the part built again from the main score " << when;
+        }
+
+        // --- The imported duet ---
+
+        // Flute and piano, two measures of quarters each; the piano's first
+        // measure has a forte below and "dolce" above; the title "Duet".
+        static juce::String DuetDocument()
+        {
+            const auto quarters = [] (const char* a, const char* b, const char* c, const char* d) {
+                juce::String notes;
+                for (const char* step : { a, b, c, d })
+                    notes << "<note><pitch><step>" << step << "</step><octave>5</octave></pitch><duration>1</duration>"
+                          << "<voice>1</voice><type>quarter</type></note>";
+                return notes;
+            };
+            const juce::String attributes = "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                            "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                            "<clef><sign>G</sign><line>2</line></clef></attributes>";
+            const juce::String directions = "<direction placement=\"below\"><direction-type><dynamics><f/></dynamics></direction-type></direction>"
+                                            "<direction placement=\"above\"><direction-type><words>dolce</words></direction-type></direction>";
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><movement-title>Duet</movement-title>"
+                   "<part-list><score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                   "<score-part id=\"P2\"><part-name>Piano</part-name></score-part></part-list>"
+                   "<part id=\"P1\"><measure number=\"1\">" + attributes + quarters ("C", "E", "G", "E")
+                   + "</measure><measure number=\"2\">" + quarters ("D", "F", "A", "F") + "</measure></part>"
+                   "<part id=\"P2\"><measure number=\"1\">" + attributes + directions + quarters ("E", "G", "C", "G")
+                   + "</measure><measure number=\"2\">" + quarters ("F", "A", "D", "A") + "</measure></part></score-partwise>";
+        }
+
+        // The duet imported, the piano's part shown and drawn.
+        void ShowThePianoPartOfTheDuet()
+        {
+            const auto source = m_root.getChildFile ("Duet.xml");
+            ASSERT_TRUE (source.replaceWithText (DuetDocument()));
+            ASSERT_TRUE (ImportFile (source));
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+            ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+            CScore& main = *Score();
+            ASSERT_EQ (main.GetNumTracks(), 2);
+            main.SetCurPosition (1, -1, 0, -1);
+            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+            ASSERT_EQ (main.m_curPart, 1) << "the piano's part";
+            // The inspector's Tuning page gives the tracks it shows their
+            // default tuning the first time it is filled: once the full
+            // score and the part were shown again, the main score's text
+            // changes only with an edit.
+            ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+        }
+
+        // The first live item of a type in a measure of the part's one track.
+        static CBarItem* PartItem (int bar, TItemType type)
+        {
+            CTrkBar* trkBar = Score()->GetTrkBar (0, bar);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                return nullptr;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    return item;
+            return nullptr;
+        }
+
+        // "dolce" as the import made it: a text or an expression.
+        static TItemType WordsType()
+        {
+            return PartItem (0, TEXT_OBJ) != nullptr ? TEXT_OBJ : EXPRESSION_OBJ;
+        }
+
+        // The middle of an item of the part's track as the page shows it;
+        // the origin when there is no such item.
+        static juce::Point<int> ItemMiddle (int bar, TItemType type)
+        {
+            CBarItem* item = PartItem (bar, type);
+            if (item == nullptr)
+                return {};
+            Score()->GetTrkBar (0, bar)->LinkChain();
+            juce::Rectangle<int> box;
+            item->GetBounds (box);
+            return box.getCentre();
+        }
+
+        // The middle of the title as the first page drew it.
+        static juce::Point<int> TitleMiddle()
+        {
+            const CRect& title = Score()->GetPage (0)->m_titleRects[0];
+            return { title.m_x + title.m_width / 2, title.m_y + title.m_height / 2 };
+        }
+
+        // Where the shown score places what a drag moves: per measure of
+        // each track the items other than notes, rests and beams by kind,
+        // clock, offsets (a dynamic's part offset too) and whether hidden,
+        // and the title's offsets.
+        static juce::String Placements (CScore& score)
+        {
+            juce::String text;
+            for (int t = 0; t < score.GetNumTracks(); ++t)
+                for (int b = 0; b < score.GetNumBars(); ++b)
+                {
+                    CTrkBar* trkBar = score.GetTrkBar (t, b);
+                    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                        continue;
+                    trkBar->LinkChain();
+                    for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    {
+                        const TItemType type = item->m_type;
+                        if (type == NOTE_OBJ || type == RAWNOTE_OBJ || type == REST_OBJ || type == BEAM_OBJ)
+                            continue;
+                        text << "t" << t << "b" << b << " " << static_cast<int> (type) << "@" << item->GetClock() << " "
+                             << item->GetHOffset() << "," << item->GetVOffset() << (item->IsHidden() ? " hidden" : "");
+                        if (type == DYNAMIC_OBJ)
+                        {
+                            const auto& dynamic = static_cast<const CDynamic&> (*item);
+                            text << " part " << dynamic.m_childOffset[0] << "," << dynamic.m_childOffset[1];
+                        }
+                        text << "\n";
+                    }
+                }
+            TTextBlock title;
+            score.GetTitleText (0, title);
+            text << "title " << title.m_xOffset << "," << title.m_yOffset;
+            return text;
+        }
+
+        // The music and the placements of the shown score.
+        static juce::String Shown()
+        {
+            return Digest (*Score()) + "\n" + Placements (*Score());
+        }
+
+        // The main score's native file text, written aside (its changed
+        // flag kept), selection marks included: nothing of a part's road
+        // selects in the main score.
+        juce::String MainText()
+        {
+            const auto file = m_root.getChildFile ("scratch").getChildFile ("main.stvx");
+            file.getParentDirectory().createDirectory();
+            const bool modified = gMainScore->m_bModified;
+            EXPECT_EQ (WriteScoreFile (*gMainScore, file), ERROR_NONE);
+            gMainScore->m_bModified = modified;
+            return NativeFileText::Inflated (file);
+        }
+
+        // Edit > Select None when there is a selection to clear.
+        void SelectNothing()
+        {
+            if (IsCommandEnabled (CMD_SELECT_NONE))
+            {
+                ASSERT_TRUE (Perform (CMD_SELECT_NONE));
+            }
+        }
+
+        // Nothing modal is left once a road is done.
+        static bool NoModal()
+        {
+            return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+        }
+
+        // A press, a drag in a few steps and the release on the first page.
+        static void DragOnPage (juce::Point<int> from, juce::Point<int> by)
+        {
+            CPagePane& pane = *PaintedPagePane (0);
+            const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            pane.mouseDown (MouseEvents::At (pane, from, button));
+            for (int step = 1; step <= 4; ++step)
+                pane.mouseDrag (MouseEvents::At (pane, from + by * step / 4, button, 1, from));
+            pane.mouseUp (MouseEvents::At (pane, from + by, button, 1, from));
+            RunLoop (20);
         }
     };
 }
@@ -216,4 +412,214 @@ TEST_F (PartEditScenariosTest, SaveAsWhileAPartIsShownSavesTheDocument)
     ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
     ASSERT_TRUE (Perform (CMD_CLOSE));
     EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
+}
+
+TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainScoreMakesIt)
+{
+    ASSERT_NO_FATAL_FAILURE (ShowThePianoPartOfTheDuet());
+    ASSERT_NE (PartItem (0, DYNAMIC_OBJ), nullptr) << "the part's forte";
+    ASSERT_NE (PartItem (0, WordsType()), nullptr) << "the part's words";
+    ASSERT_GT (Score()->GetPage (0)->m_titleRects[0].m_width, 0) << "the part's title";
+    ASSERT_NE (gSymbolPanel, nullptr);
+
+    // The Guitar box's "Ring Finger" cell with Ctrl, as on the full score
+    // it puts the finger on the selected notes.
+    const auto ringFinger = [] {
+        CTBContainer* guitar = nullptr;
+        for (auto& section : gSymbolPanel->m_sections)
+            if (section.m_kind == CToolBox::GUITAR_KIND)
+                guitar = &section;
+        ASSERT_NE (guitar, nullptr);
+        const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        if (! guitar->m_bOpen)
+        {
+            guitar->mouseDown (MouseEvents::At (*guitar, { 30, 10 }, pressed));
+            guitar->mouseUp (MouseEvents::At (*guitar, { 30, 10 }, pressed));
+        }
+        ASSERT_TRUE (guitar->m_bOpen);
+        CToolBox& box = *guitar->GetBox();
+        const auto ctrl = pressed.withFlags (juce::ModifierKeys::ctrlModifier);
+        const juce::Point<int> at = box.GetCellRect (3).getCentre();
+        box.mouseDown (MouseEvents::At (box, at, ctrl));
+        box.mouseUp (MouseEvents::At (box, at, ctrl));
+    };
+
+    struct TRoad
+    {
+        const char* name;
+        std::function<void()> walk;
+    };
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    const TRoad roads[] = {
+        { "a double click on the forte", [&] { ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), {}, 2); } },
+        { "a double click on the words", [&] { ClickPage (0, ItemMiddle (0, WordsType()), {}, 2); } },
+        { "Ctrl and the Ring Finger cell on the selected notes",
+          [&] {
+              ASSERT_TRUE (Perform (CMD_SELECT_ALL));
+              ASSERT_GT (Selection().m_numSelected, 0);
+              ringFinger();
+          } },
+        // The menus are answered with the entry whatever its state: what a
+        // disabled entry would do is refused too.
+        { "Make Symbol Invisible from the forte's menu",
+          [&] {
+              AnswerModalWith ("the forte's menu", MAKE_SYMBOL_INVISIBLE);
+              ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), rightButton);
+          } },
+        { "Dynamic... from the page's menu, ff chosen",
+          [&] {
+              AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
+              AnswerModalWith ("the dynamic chooser", 8);
+              ClickPage (0, PagePoint (1, 0, -10), rightButton);
+          } },
+    };
+    for (const TRoad& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        ASSERT_TRUE (PartShown());
+        ASSERT_NE (PaintedPagePane (0), nullptr);
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        const juce::String before = Shown();
+        const juce::String mainBefore = MainText();
+        const TUndoState undoBefore = UndoState();
+        road.walk();
+        ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
+        RunLoop (100);
+        if (road.name == roads[2].name)
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-ring-finger.png");
+        ASSERT_TRUE (PartShown());
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        EXPECT_EQ (Shown(), before) << "the part as the main score makes it";
+        EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+        EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
+        EXPECT_EQ (MainText(), mainBefore) << "the main score untouched";
+        ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+        EXPECT_EQ (Shown(), before) << "the part built again from the main score";
+    }
+}
+
+TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore)
+{
+    ASSERT_NO_FATAL_FAILURE (ShowThePianoPartOfTheDuet());
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+
+    struct TDrag
+    {
+        const char* name;
+        std::function<juce::Point<int>()> press;
+        bool moves;   // false: the part's notes stay as the main score has them
+    };
+    const TDrag drags[] = {
+        { "the forte", [] { return ItemMiddle (0, DYNAMIC_OBJ); }, true },
+        { "the words", [] { return ItemMiddle (0, WordsType()); }, true },
+        { "the title", [] { return TitleMiddle(); }, true },
+        { "a note", [] { return ItemMiddle (1, NOTE_OBJ); }, false },
+    };
+    const juce::Point<int> by { 36, 24 };
+    for (const TDrag& drag : drags)
+    {
+        SCOPED_TRACE (drag.name);
+        ASSERT_TRUE (PartShown());
+        ASSERT_NE (PaintedPagePane (0), nullptr);
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        const juce::Point<int> from = drag.press();
+        ASSERT_NE (from, juce::Point<int>());
+        const juce::String before = Shown();
+        const juce::String mainBefore = MainText();
+        const TUndoState undoBefore = UndoState();
+
+        DragOnPage (from, by);
+        ASSERT_TRUE (RunLoopUntil (NoModal));
+        ASSERT_TRUE (PartShown());
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        const juce::String after = Shown();
+        EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+        if (! drag.moves)
+        {
+            EXPECT_EQ (after, before);
+            EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
+            EXPECT_EQ (MainText(), mainBefore);
+            continue;
+        }
+        EXPECT_NE (after, before) << "the drag moved it";
+        ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
+        const juce::String mainAfter = MainText();
+        EXPECT_NE (mainAfter, mainBefore) << "the main score keeps the part's placement";
+        const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
+        if (drag.name == drags[0].name)
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-forte-dragged.png");
+        ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+        EXPECT_EQ (Shown(), after) << "the part built again keeps the drag";
+
+        ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo " + step));
+        ASSERT_TRUE (PartShown());
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        EXPECT_EQ (Shown(), before) << "Undo";
+        EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+        ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+        EXPECT_EQ (Shown(), before) << "the part built again after Undo";
+
+        ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo " + step));
+        ASSERT_TRUE (PartShown());
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        EXPECT_EQ (Shown(), after) << "Redo";
+        EXPECT_EQ (MainText(), mainAfter) << "Redo";
+
+        // The full score shown, the step undone there, the part again.
+        ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+        ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+        ASSERT_TRUE (Perform (CMD_UNDO));
+        RunLoop (50);
+        EXPECT_EQ (MainText(), mainBefore) << "Undo on the full score";
+        ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+        ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        EXPECT_EQ (Shown(), before) << "the part after Undo on the full score";
+        EXPECT_TRUE (UndoState().done == undoBefore.done);
+    }
+}
+
+TEST_F (PartEditScenariosTest, TheTitleDialogOnAShownPartIsOneStepOfTheMainScore)
+{
+    ASSERT_NO_FATAL_FAILURE (ShowThePianoPartOfTheDuet());
+    const auto allPages = [] {
+        TTextBlock title;
+        Score()->GetTitleText (0, title);
+        return title.m_allPages;
+    };
+    ASSERT_EQ (allPages(), 0);
+    const juce::String before = Shown();
+    const juce::String mainBefore = MainText();
+    const TUndoState undoBefore = UndoState();
+
+    const CScore* const partBefore = Score();
+    bool done = false;
+    AnswerDialog<CTitleItemDlg> ("Edit Title", [&done] (CTitleItemDlg& dialog) {
+        ScenarioClicks::ClickWithPointer (dialog.m_boxes[CTitleItemDlg::ALL_PAGES], [&dialog, &done] {
+            EXPECT_TRUE (dialog.m_boxes[CTitleItemDlg::ALL_PAGES].getToggleState()) << "the click on All pages was lost";
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+        });
+    });
+    ClickPage (0, TitleMiddle(), {}, 2);
+    ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
+    ASSERT_TRUE (RunLoopUntil ([partBefore] { return PartShown() && Score() != partBefore; })) << "the part shown again";
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    EXPECT_EQ (allPages(), 1) << "the part shown again from its record";
+    EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+    ASSERT_EQ (UndoState().done, undoBefore.done + 1);
+    EXPECT_EQ (UndoState().undoText, "Undo Edit Title");
+    const juce::String mainAfter = MainText();
+    EXPECT_NE (mainAfter, mainBefore) << "the main score's parts list keeps it";
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+    EXPECT_EQ (allPages(), 1) << "the part built again";
+
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo Edit Title"));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (allPages(), 0);
+    EXPECT_EQ (Shown(), before);
+    EXPECT_EQ (MainText(), mainBefore);
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo Edit Title"));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (allPages(), 1);
+    EXPECT_EQ (MainText(), mainAfter);
 }

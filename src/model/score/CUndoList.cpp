@@ -10,6 +10,23 @@
 #include <exception>
 #include <new>
 
+namespace
+{
+    // A part score's copy of the music is built again from its main score
+    // each time the part is shown, and Edit > Undo works on the main score's
+    // list: a step on the part's own list would never be undone and its
+    // edit would be lost at the next showing. The edit is put back at once
+    // and the task goes. The roads to such edits are refused before they
+    // run, so this is the guard behind them.
+    void RefuseOnPart (std::unique_ptr<CScoreTask>& owned)
+    {
+        juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" on a part score put back: its step would not be undone");
+        owned->SwapUndoState();
+        owned->FinishTask();
+        owned.reset();
+    }
+}
+
 // An empty list that marks the score changed when it files a task.
 CUndoList::CUndoList (CScore& score) : m_score (score)
 {
@@ -38,7 +55,8 @@ void CUndoList::RemoveTask (std::size_t index)
 }
 
 // Runs a task and files it when both its file flag and its undo-valid flag
-// are set. A task that throws is undone through its snapshots (a task whose
+// are set; on a part score such a task is put back instead (RefuseOnPart).
+// A task that throws is undone through its snapshots (a task whose
 // snapshots are not valid swaps nothing), destroyed, the score view is
 // repainted and the failure is told to the user: "Memory Error!" when
 // memory ran out. The list is left as it was.
@@ -60,7 +78,12 @@ void CUndoList::DoTask (CScoreTask* task)
         owned->DoIt();
         owned->FinishTask();
         if (owned->IsAddToUndo() && owned->IsUndoValid())
-            FileTask (owned);
+        {
+            if (m_score.IsPartScore())
+                RefuseOnPart (owned);
+            else
+                FileTask (owned);
+        }
         return;
     }
     catch (const TError& error)
@@ -87,11 +110,13 @@ void CUndoList::DoTask (CScoreTask* task)
 }
 
 // Drops the redo tail, makes room at the 1000-task bound, appends the task
-// and marks the score changed.
+// and marks the score changed. Nothing reaches a part score's own list (see
+// RefuseOnPart): a road that files there directly is a fault of that road.
 void CUndoList::AddUndoTask (CScoreTask* task)
 {
     if (task == nullptr)
         return;
+    jassert (! m_score.IsPartScore());
     std::unique_ptr<CScoreTask> owned (task);
     FileTask (owned);
 }

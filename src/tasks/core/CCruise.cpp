@@ -156,9 +156,13 @@ void CCruise::CruiseSelection()
     else if (m_bAutoDeselect)
         DeselectSnapshots();
 
-    if (score.m_pParent != nullptr)
+    // On a part the step goes to the main score's list through the shadow
+    // task, which keeps what the main score holds for the part. A walk
+    // without one edited only the part's copy: its step stays asked for, and
+    // the score's list puts such an edit back rather than file it.
+    if (score.m_pParent != nullptr && m_pShadowTask != nullptr)
     {
-        if (m_bAddToUndo && m_pShadowTask != nullptr && m_pShadowScore != nullptr)
+        if (m_bAddToUndo && m_pShadowScore != nullptr)
             m_pShadowScore->AddUndoTask (m_pShadowTask.release());
         m_pShadowTask.reset();
         m_bAddToUndo = false;

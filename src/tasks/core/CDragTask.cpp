@@ -543,7 +543,13 @@ bool CDragTask::FileReleasedTask (CDragTask* task)
         return false;
     std::unique_ptr<CDragTask> owned (task);
     CScore* main = gMainScore != nullptr ? gMainScore : owned->GetScore();
-    if (owned->IsAddToUndo() && owned->IsUndoValid() && main != nullptr)
+    // A drag on a part files its step on the main score's list through its
+    // shadow when it releases. The drag itself, bound to the part score that
+    // the next showing destroys, is never filed: an Undo would reach into
+    // that score. What it still asks to file changed only the part's copy,
+    // and goes back.
+    const bool onPart = owned->GetScore() != nullptr && owned->GetScore()->IsPartScore();
+    if (owned->IsAddToUndo() && owned->IsUndoValid() && main != nullptr && ! onPart)
     {
         main->AddUndoTask (owned.release());
         return true;
@@ -555,6 +561,12 @@ bool CDragTask::FileReleasedTask (CDragTask* task)
         // What the snapshot did save is given back before the task goes.
         owned->SwapUndoState();
         ShowAlert ("Memory Error!");
+    }
+    else if (onPart && owned->IsAddToUndo())
+    {
+        juce::Logger::writeToLog ("Drag \"" + owned->GetName() + "\" on a part score put back: its step would not be undone");
+        owned->SwapUndoState();
+        owned->FinishTask();
     }
     owned.reset();
     if (command != 0 && gEditActionLinks.doCommand)

@@ -86,7 +86,9 @@ public:
     // it changed something and its snapshot is whole, else deletes it (a
     // failed snapshot reports "Memory Error!") and runs its click command
     // through the command router: 13319 always, any other only while the
-    // main score's selection is not empty. Answers whether it was filed.
+    // main score's selection is not empty. A task of a part score is never
+    // filed (its shadow carried the step to the main score's list); one
+    // that still asks to be is put back. Answers whether it was filed.
     static bool FileReleasedTask (CDragTask* task);
 
     // The items' reading of the pointer of a drag on the shown score: the

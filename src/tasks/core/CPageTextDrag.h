@@ -5,8 +5,10 @@
 // not items, so each task keeps a copy of the one record it moves and
 // exchanges it with the score for undo and redo. The move is the pointer's
 // movement in score units (sixteenths of a unit scaled by the page). A
-// text moved on a part score is filed like one on the main score, and the
-// part's offsets from the main score's text are kept in its part record.
+// text moved on a part score keeps the part's offset from the main score's
+// text in its part record; its step, filed on the main score's list, is a
+// copy of the parts list from before the drag (CPartTask), and the drag
+// itself, bound to the part score, is not filed.
 
 #include "tasks/core/CDragTask.h"
 
@@ -31,8 +33,8 @@ void ResetPageTextDragLinks();
 class CPageTextDrag : public CDragTask
 {
 public:
-    // The base release, then filed whenever the pointer moved, on a part
-    // score too (the text has no shadow in the main score).
+    // The base release, then filed whenever the pointer moved; on a part
+    // score the base filed the parts-list step instead.
     void MouseUp (juce::Point<int> point) override;
 
 protected:

@@ -75,7 +75,8 @@ bool InsertPaletteKey (int command, const juce::KeyPress& key)
     const bool inFirst = slot >= 0;
     if (! inFirst)
         slot = FindKeySlot (second, key);
-    if (slot < 0 || gScore == nullptr)
+    // Nothing is inserted into a part's copy of the music (see DoCommand).
+    if (slot < 0 || gScore == nullptr || gScore->IsPartScore())
         return slot >= 0;
 
     CScore& score = *gScore;

@@ -27,5 +27,6 @@ void HandlePaletteKey (int command);
 // position): the first map of the command's kind is searched first, then
 // the second. A dynamic, articulation or ornament runs its palette command;
 // a library expression is inserted as one undo task. The current position
-// is the same afterwards. Answers whether a slot matched.
+// is the same afterwards; nothing is inserted on a part. Answers whether a
+// slot matched.
 bool InsertPaletteKey (int command, const juce::KeyPress& key);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -401,35 +402,45 @@ TEST_F (ScoreTest, DropAndClear)
 }
 
 // DoTask files a task whose file flag and undo-valid flag are both set and
-// destroys the others; a refused task never runs.
+// destroys the others; a refused task never runs. On a part score, whose
+// own list Edit > Undo never reaches, a task that would be filed is put
+// back (swapped and finished again) and destroyed, and nothing is filed.
 TEST_F (ScoreTest, DoTaskFilesOrDestroys)
 {
-    TTaskLog logs[4];
-    CScore score;
-
-    struct { bool prepare; bool saves; bool changes; bool filed; int finishes; } cases[] = {
-        { true, true, true, true, 1 },
-        { true, false, true, false, 1 },
-        { true, true, false, false, 1 },
-        { false, true, true, false, 0 },
+    struct { bool onPart; bool prepare; bool saves; bool changes; bool filed; int finishes; int swaps; } const cases[] = {
+        { false, true, true, true, true, 1, 0 },
+        { false, true, false, true, false, 1, 0 },
+        { false, true, true, false, false, 1, 0 },
+        { false, false, true, true, false, 0, 0 },
+        { true, true, true, true, false, 2, 1 },
+        { true, true, true, false, false, 1, 0 },
     };
-    int filed = 0;
-    for (int i = 0; i < 4; ++i)
+    // The logs outlive the scores, which destroy the tasks they filed.
+    TTaskLog logs[std::size (cases)];
+    CScore main;
+    CScore part;
+    part.m_pParent = &main;
+    for (std::size_t i = 0; i < std::size (cases); ++i)
     {
         const auto& c = cases[i];
+        SCOPED_TRACE (juce::String (c.onPart ? "part " : "main ") + (c.changes ? "changes" : "unchanged"));
+        CScore& score = c.onPart ? part : main;
+        const int filedBefore = score.GetNumUndoTasks();
         TTaskLog& one = logs[i];
         auto* task = new CTestTask (&score, "Task", one);
         task->m_bPrepare = c.prepare;
         task->m_bSaves = c.saves;
         task->m_bChanges = c.changes;
         score.DoTask (task);
-        filed += c.filed ? 1 : 0;
-        EXPECT_EQ (score.GetNumUndoTasks(), filed);
+        EXPECT_EQ (score.GetNumUndoTasks(), filedBefore + (c.filed ? 1 : 0));
         EXPECT_EQ (one.destroyed, c.filed ? 0 : 1);
         EXPECT_EQ (one.finishes, c.finishes);
-        EXPECT_EQ (one.swaps, 0);
+        EXPECT_EQ (one.swaps, c.swaps);
     }
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    EXPECT_EQ (main.GetNumUndoTasks(), 1);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+    part.m_pParent = nullptr;
 }
 
 // A task that runs out of memory is undone through its snapshot and

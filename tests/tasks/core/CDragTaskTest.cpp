@@ -1,8 +1,8 @@
 // The mouse-drag protocol on a laid-out score, driven with synthetic points
 // the way the page view drives it: the dead zone, the Shift axis lock, the
 // slot movement across measures, the filing rule after the release with its
-// click command, the clef's save to the end of the score and the refused
-// snapshot.
+// click command, the clef's save to the end of the score, the refused
+// snapshot and a drag on a part score.
 
 #include "app/CAlert.h"
 #include "items/COttava.h"
@@ -39,6 +39,24 @@ namespace
     public:
         void OnMouseDrag (TDragInfo& drag) override { steps.push_back (drag); }
         std::vector<TDragInfo> steps;
+    };
+
+    // A drag that moves the first note of its measure a few slots at each
+    // step and asks to be filed whatever the base decided, as drags that
+    // add to an item at the release do.
+    class CForcedFiling : public CDragTask
+    {
+    public:
+        void OnMouseDrag (TDragInfo&) override
+        {
+            if (CBarItem* note = TaskFixture::HeadAt (*m_pScore, 0, m_bar, 0))
+                note->m_slot = static_cast<std::int16_t> (note->m_slot + 10);
+        }
+        void MouseUp (juce::Point<int> point) override
+        {
+            CDragTask::MouseUp (point);
+            m_bAddToUndo = true;
+        }
     };
 
     class DragTaskTest : public TaskFixture::TTaskTest
@@ -201,6 +219,28 @@ TEST_F (DragTaskTest, ClefDragSavesToTheLastMeasure)
         task->MouseUp (InBar (0) + juce::Point<int> (0, 10));
         EXPECT_TRUE (CDragTask::FileReleasedTask (task));
     });
+}
+
+// A drag on a part score is never filed, on either list: Undo from the
+// main score's list would reach into the part score, which the next showing
+// of the part destroys. What it still asked to file is put back.
+TEST_F (DragTaskTest, OnAPartTheReleasedDragIsPutBackNotFiled)
+{
+    CScore main;
+    TaskFixture::Build (main, 1, 4, {});
+    const TaskFixture::TShownPart shown (main, m_score);
+    m_score.SetCurPosition (0, 0, 1, 0);   // where the press puts it
+    const TaskFixture::TState before = TaskFixture::Capture (m_score);
+    const juce::Point<int> point = InBar (1);
+
+    CDragTask* task = Press<CForcedFiling> (nullptr, 1, point);
+    task->MouseDrag (point + juce::Point<int> (0, 8));
+    task->MouseUp (point + juce::Point<int> (0, 8));
+    ASSERT_TRUE (task->IsAddToUndo());
+    EXPECT_FALSE (CDragTask::FileReleasedTask (task));
+    EXPECT_EQ (main.GetNumUndoTasks(), 0);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "") << "the note is back";
 }
 
 // A refused allocation while the drag saved its snapshot leaves no undo

@@ -107,8 +107,11 @@ TEST_F (PageTextDragsTest, TextsMoveAndComeBack)
 }
 
 // On a part score a pressed title line below the first moves alone; the
-// block's offsets stay, the edit is filed in the main score's list, and
-// the part record keeps the part's offsets from the main score's block.
+// block's offsets stay, and the part record keeps the part's offsets from
+// the main score's block. The step filed in the main score's list holds
+// the parts list from before the drag, never the part score (which the
+// program destroys at its next showing): nothing is filed on the part, and
+// Undo and Redo exchange the part records.
 TEST_F (PageTextDragsTest, PartScoreLineMovesAlone)
 {
     CScore part;
@@ -118,18 +121,27 @@ TEST_F (PageTextDragsTest, PartScoreLineMovesAlone)
     part.GetTitleText (0, block);
     block.m_xOffset = 100;
     part.SetTitleText (0, block);
+    const TPart recordBefore = m_score.m_pParts->at (0);
 
-    EXPECT_TRUE (Drag (new CDragTitleTask (0, 2), { 0, 24 }));
+    EXPECT_FALSE (Drag (new CDragTitleTask (0, 2), { 0, 24 })) << "the drag itself is not filed";
     TTextBlock after;
     part.GetTitleText (0, after);
     EXPECT_EQ (after.m_xOffset, 100);
     EXPECT_EQ (after.m_yOffset, block.m_yOffset);
     EXPECT_NE (after.m_lineOffsets[2], block.m_lineOffsets[2]);
     EXPECT_EQ (after.m_lineOffsets[1], block.m_lineOffsets[1]);
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), 1);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Title Item");
-    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].x, 100 - m_score.m_titles[0].m_xOffset);
+    const int movedX = 100 - m_score.m_titles[0].m_xOffset;
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].x, movedX);
+    EXPECT_NE (recordBefore.titleItems[0].x, movedX);
 
+    // The program closes the part score when the lists are exchanged; the
+    // test's own part score is let go of first.
+    m_score.m_pParts->at (0).partScore = nullptr;
     m_score.Undo();
-    part.GetTitleText (0, after);
-    EXPECT_EQ (after.m_lineOffsets[2], block.m_lineOffsets[2]);
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].x, recordBefore.titleItems[0].x);
+    m_score.Redo();
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].x, movedX);
 }

@@ -975,9 +975,10 @@ TEST_F (PasteRepairTest, AdvanceAfterPaste)
     }
 }
 
-// A paste on a part score works there and is filed in the part's own undo
-// list; the main score files nothing.
-TEST_F (PasteRepairTest, PartScoreFilesThePasteInItsOwnList)
+// A paste on a part score would stay in the part's copy of the music, out
+// of the reach of the main score's list that Edit > Undo works on: it is
+// put back, and neither list files a step.
+TEST_F (PasteRepairTest, PartScorePutsThePasteBack)
 {
     CScore main;
     CScore part;
@@ -990,11 +991,10 @@ TEST_F (PasteRepairTest, PartScoreFilesThePasteInItsOwnList)
 
     RunPaste (part);
 
-    EXPECT_EQ (part.GetNumUndoTasks(), 1);
-    EXPECT_EQ (part.GetUndoText(), "Undo Paste");
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
     EXPECT_EQ (main.GetNumUndoTasks(), 0);
     ASSERT_EQ (RepairNotes (part, 0, 1).size(), 1u);
-    EXPECT_EQ (RepairNotes (part, 0, 1)[0]->m_firstPart.m_pitch, 72);
+    EXPECT_EQ (RepairNotes (part, 0, 1)[0]->m_firstPart.m_pitch, 60) << "the part's own note is back";
     gScore = gMainScore = nullptr;
 }
 

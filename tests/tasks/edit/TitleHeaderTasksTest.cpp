@@ -214,7 +214,10 @@ TEST_F (TitleHeaderTasksTest, OffsetsAreSixteenthsAndLongLinesAreCutOnWholeChara
 }
 
 // In a part score Done keeps the block's all-pages flag, fonts and offsets
-// in the part's own title entry; Cancel leaves the entry alone.
+// in the part's own title entry, one step on the main score's list that
+// holds the parts list from before (nothing on the part's own list), so
+// that Undo and Redo exchange the entry; Cancel leaves it alone and files
+// nothing.
 TEST_F (TitleHeaderTasksTest, PartScoreDoneKeepsTheBlockInThePartsEntry)
 {
     CScore part;
@@ -231,6 +234,7 @@ TEST_F (TitleHeaderTasksTest, PartScoreDoneKeepsTheBlockInThePartsEntry)
     const TPartTitleItem& entry = m_score.m_pParts->at (0).titleItems[1];
     EXPECT_EQ (entry.allPages, 0);
     EXPECT_EQ (entry.fonts[2].m_size, 0);
+    EXPECT_EQ (m_score.GetNumUndoTasks() + part.GetNumUndoTasks(), 0);
 
     gPageItemDialogLinks.runTitleItemDlg = [next = gPageItemDialogLinks.runTitleItemDlg] (CEditTitleItemTask& task) {
         next (task);
@@ -243,6 +247,18 @@ TEST_F (TitleHeaderTasksTest, PartScoreDoneKeepsTheBlockInThePartsEntry)
     EXPECT_EQ (entry.x, -64);
     EXPECT_EQ (entry.y, 112);
     EXPECT_EQ (m_score.m_pParts->at (0).titleItems[0].fonts[2].m_size, 0);
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Edit Instructions");
+
+    // The program closes the part score when the lists are exchanged; the
+    // test's own part score is let go of first.
+    m_score.m_pParts->at (0).partScore = nullptr;
+    m_score.Undo();
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[1].allPages, 0);
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[1].fonts[2].m_size, 0);
+    m_score.Redo();
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[1].allPages, 1);
+    EXPECT_EQ (m_score.m_pParts->at (0).titleItems[1].x, -64);
 }
 
 // Without their dialogs the edits are cancelled and nothing is filed.
