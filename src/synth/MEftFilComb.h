@@ -36,6 +36,12 @@ public:
     }
 
 private:
+    // ProcessSummed for Groups groups of Count combs: every comb's line,
+    // position, state and settings held in locals for the block, which is
+    // cut where any line wraps, so the samples between need no wrap test.
+    template <int Count, int Groups>
+    static void StepTogether (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n);
+
     // One sample through the comb.
     float Step (float in)
     {
