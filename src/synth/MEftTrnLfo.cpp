@@ -109,9 +109,23 @@ void MEftTrnLfo::Run (std::int16_t* buffer, int n)
 
         if (m_state == kDelay)
         {
-            const int value = NextValue();
-            buffer[i] = Add ? ToSignal (static_cast<std::int64_t> (buffer[i]) + value) : ToSignal (value);
-            ++i;
+            // The delay holds one value, NextValue's, until the sample at
+            // which the counter reaches the delay; a counter already past
+            // it never does.
+            const int value = ToSignal (m_accumulator >> m_shift);
+            const bool ends = m_counter <= m_delay && m_delay - m_counter < n - i;
+            const int k = ends ? m_delay - m_counter + 1 : n - i;
+
+            for (int j = i; j < i + k; ++j)
+                buffer[j] = Add ? ToSignal (static_cast<std::int64_t> (buffer[j]) + value) : static_cast<std::int16_t> (value);
+
+            m_output = value;
+            m_counter += k;
+            i += k;
+
+            if (ends)
+                BeginPeriod();
+
             continue;
         }
 
