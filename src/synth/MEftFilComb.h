@@ -36,11 +36,11 @@ public:
     }
 
 private:
-    // ProcessSummed for Groups groups of Count combs: every comb's line,
-    // position, state and settings held in locals for the block, which is
-    // cut where any line wraps, so the samples between need no wrap test.
-    template <int Count, int Groups>
-    static void StepTogether (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n);
+    // ProcessSummed for two groups of three combs (the reverberator's two
+    // sides): the six combs in the lanes of vector registers for the
+    // block, which is cut where any line wraps, so the samples between
+    // need no wrap test.
+    static void StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n);
 
     // One sample through the comb.
     float Step (float in)
