@@ -4,7 +4,9 @@
 # not move, to read beside the timed tables of a shared machine. The bench
 # (built as run_tables.sh builds it) renders one side at a time (--side); the
 # loop's count is the part callgrind writes at its end.
-# BUILD (default build/bench) the build folder; BANK (default TimGM6mb).
+# BUILD (default build/bench) the build folder; BANK (default TimGM6mb);
+# SIDES=gmplayer counts the GM Player's alone (FluidSynth's do not change
+# with a change of the GM Player).
 #
 # Usage: bench/gmplayer/count_instructions.sh [FILE.mid]...
 # Without files: the bench's dense and sparse files and the four-part score.
@@ -46,7 +48,8 @@ echo "| file | GM Player loop instructions | FluidSynth loop instructions | rati
 echo "| --- | --- | --- | --- |"
 for file in "${files[@]}"; do
     ours=$(count gmplayer "$file" "GM Player loop")
-    theirs=$(count fluidsynth "$file" "FluidSynth loop")
+    theirs=-
+    [ "${SIDES:-}" = gmplayer ] || theirs=$(count fluidsynth "$file" "FluidSynth loop")
     ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN { if (a ~ /^[0-9]+$/ && b ~ /^[0-9]+$/ && b > 0) printf "%.2f", a / b; else print "-" }')
     printf '| %s | %s | %s | %s |\n' "$(basename "$file")" \
         "$(awk -v v="$ours" 'BEGIN { if (v ~ /^[0-9]+$/) printf "%.1f M", v / 1e6; else print "-" }')" \
