@@ -21,7 +21,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation2 fonts-wqy-zenhei
     xvfb xauth
-    timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev
+    timgm6mb-soundfont fluid-soundfont-gm fluidsynth libfluidsynth-dev valgrind
     lame
     dragonfly-reverb-vst zynaddsubfx-vst lsp-plugins-vst
 )

@@ -10,6 +10,7 @@
 // each timed over ten seconds of sound.
 //
 // Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE]... [--out FILE.wav] [--reference OLD.wav] [--quick]
+//        [--side gmplayer|fluidsynth]
 // Without --midi it plays a dense file of its own (sixteen channels, about
 // three minutes), a sparse one (two short notes in a minute) and the
 // four-part score exported by the program beside this source. Every
@@ -19,7 +20,10 @@
 // an earlier one (the sound before a change of the synthesizer), in 16-bit
 // steps and, through the raw float samples written beside each WAV
 // (FILE.f32), to the bit. --quick renders the GM Player once per file,
-// without FluidSynth and the cost per voice.
+// without FluidSynth and the cost per voice. --side renders one side's
+// in-process loop once per file and nothing else (no processes, no cost
+// per voice): for counting its instructions under callgrind
+// (count_instructions.sh beside this source).
 
 #include "GMRenderLoops.h"
 
@@ -270,7 +274,8 @@ namespace
     // Runs the four renders of a file in turn, kRuns times, keeping the
     // least time of each; the GM Player's last in-process rendering is
     // written to the WAV (and its float samples beside it) after the clock.
-    TFileTimes TimeFile (const juce::File& midiFile, const juce::File& bank, const juce::File& wav, bool quick)
+    TFileTimes TimeFile (const juce::File& midiFile, const juce::File& bank, const juce::File& wav, bool quick,
+                         const juce::String& side)
     {
         TFileTimes times;
         const auto events = ReadEvents (midiFile);
@@ -292,18 +297,24 @@ namespace
         for (int run = 0; run < (quick ? 1 : kRuns); ++run)
         {
             times.loads += (run > 0 ? "/" : "") + LoadAverage();
-            const auto root = LinkBank (bank);
-            if (const double t = RenderGMPlayer (events, total, whole); t >= 0.0)
-                times.ours = std::min (times.ours, t);
-            root.deleteRecursively();
-            CSystemFolders::Reset();
-            if (quick)
-                break;
+            if (side != "fluidsynth")
+            {
+                const auto root = LinkBank (bank);
+                if (const double t = RenderGMPlayer (events, total, whole); t >= 0.0)
+                    times.ours = std::min (times.ours, t);
+                root.deleteRecursively();
+                CSystemFolders::Reset();
+            }
 #if STAVERLY_BENCH_FLUIDSYNTH
-            juce::AudioBuffer<float> theirs (2, static_cast<int> (total));
-            if (const double t = RenderFluidSynth (events, bank, total, theirs); t >= 0.0)
-                times.fluid = std::min (times.fluid, t);
+            if (side == "fluidsynth" || (side.isEmpty() && ! quick))
+            {
+                juce::AudioBuffer<float> theirs (2, static_cast<int> (total));
+                if (const double t = RenderFluidSynth (events, bank, total, theirs); t >= 0.0)
+                    times.fluid = std::min (times.fluid, t);
+            }
 #endif
+            if (quick || side.isNotEmpty())
+                break;
             if (renderer.existsAsFile())
                 if (const double t = TimeProcess ({ renderer.getFullPathName(), bank.getFullPathName(),
                                                     midiFile.getFullPathName(), processWav.getFullPathName() });
@@ -353,6 +364,7 @@ int main (int argc, char* argv[])
     juce::Array<juce::File> midiFiles;
 
     bool quick = false;
+    juce::String side;   // "gmplayer" or "fluidsynth": that in-process loop alone
 
     for (int i = 1; i < argc; ++i)
     {
@@ -370,11 +382,13 @@ int main (int argc, char* argv[])
         else if (option == "--midi") midiFiles.add (value);
         else if (option == "--reference") reference = value;
         else if (option == "--out") wav = value;
+        else if (option == "--side") side = argv[i];
     }
 
     if (! bank.existsAsFile())
     {
-        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE]... [--out FILE.wav] [--reference OLD.wav] [--quick]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE]... [--out FILE.wav] [--reference OLD.wav] [--quick] "
+                              "[--side gmplayer|fluidsynth]\n", argv[0]);
         return 2;
     }
 
@@ -414,8 +428,8 @@ int main (int argc, char* argv[])
     for (int f = 0; f < midiFiles.size(); ++f)
     {
         const auto out = f == 0 ? wav : wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-" + juce::String (f) + ".wav");
-        const TFileTimes t = TimeFile (midiFiles[f], bank, out, quick);
-        if (t.ours >= kNone)
+        const TFileTimes t = TimeFile (midiFiles[f], bank, out, quick, side);
+        if (t.ours >= kNone && t.fluid >= kNone)
             return 1;
         const double oursRate = t.oursProcess < kNone ? t.oursWav / t.oursProcess : 0.0;
         const double fluidRate = t.fluidProcess < kNone ? t.fluidWav / t.fluidProcess : 0.0;
@@ -451,7 +465,7 @@ int main (int argc, char* argv[])
     }
     std::printf ("\n");
 
-    if (quick)
+    if (quick || side.isNotEmpty())
         return 0;
 
     const auto costRoot = LinkBank (bank);

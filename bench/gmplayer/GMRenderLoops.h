@@ -20,6 +20,15 @@
 #include <fluidsynth.h>
 #endif
 
+// Callgrind's marks around the loops (no-ops outside valgrind; without
+// valgrind's headers, none at all).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label) (void) (label)
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -64,11 +73,16 @@ namespace gmbench
 
     // Calls play (event, offset in block) for the block's events and
     // render (offset, count) for the spans between them, block after block
-    // over total samples; answers the time of the loop in seconds.
+    // over total samples; answers the time of the loop in seconds. Run
+    // under callgrind, the loop's instructions are written as a part of
+    // their own, under the label (the counts start again at the loop's
+    // start): the work, which the machine's load does not move.
     template <typename Play, typename RenderSpan>
-    double TimeBlocks (const juce::MidiMessageSequence& events, juce::int64 total, Play play, RenderSpan render)
+    double TimeBlocks (const juce::MidiMessageSequence& events, juce::int64 total, Play play, RenderSpan render,
+                       const char* label)
     {
         int next = 0;
+        CALLGRIND_ZERO_STATS;
         const auto start = std::chrono::steady_clock::now();
         for (juce::int64 done = 0; done < total; done += kBlock)
         {
@@ -87,7 +101,9 @@ namespace gmbench
             }
             render (done, rendered, n);
         }
-        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        CALLGRIND_DUMP_STATS_AT (label);
+        return seconds;
     }
 
     // The GM Player (the bank already linked) over total samples into the
@@ -118,7 +134,8 @@ namespace gmbench
                 player.processBlock (block, midi);
                 for (int c = 0; c < 2; ++c)
                     whole.copyFrom (c, static_cast<int> (done), block, c, 0, n);
-            });
+            },
+            "GM Player loop");
     }
 
 #if STAVERLY_BENCH_FLUIDSYNTH
@@ -162,7 +179,7 @@ namespace gmbench
                         fluid_synth_key_pressure (synth, channel, m.getNoteNumber(), m.getAfterTouchValue());
                     return std::max (rendered, at);
                 },
-                [&] (juce::int64 done, int rendered, int n) { renderTo (done, rendered, n); });
+                [&] (juce::int64 done, int rendered, int n) { renderTo (done, rendered, n); }, "FluidSynth loop");
         }
 
         if (synth != nullptr)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 // Prepared for 44100 Hz until the host says otherwise.
 CPeakLimiter::CPeakLimiter()
@@ -61,6 +62,38 @@ void CPeakLimiter::FollowNeeded (float needed)
     }
 }
 
+// Four running maxima in the lanes of a vector register, the largest of
+// them at the end: the same largest magnitude as one sample after another
+// (a maximum does not round, so its order does not matter), without each
+// comparison waiting on the last. A NaN sample is passed over, as
+// std::max (peak, NaN) passes over it.
+float CPeakLimiter::BlockPeak (const float* const* channels, int numChannels, int n)
+{
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    __m128 peaks = _mm_setzero_ps();
+    float peak = 0.0f;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* samples = channels[c];
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+            peaks = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (samples + i), magnitude), peaks);
+
+        for (; i < n; ++i)
+            peak = std::max (peak, std::abs (samples[i]));
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, peaks);
+
+    for (const float lane : lanes)
+        peak = std::max (peak, lane);
+
+    return peak;
+}
+
 // A block that stays under the ceiling while the gain is at unity is left
 // as it is; otherwise every sample is scaled by the gain its loudest
 // channel needs.
@@ -69,16 +102,8 @@ void CPeakLimiter::Process (float* const* channels, int numChannels, int n)
     if (numChannels <= 0 || n <= 0)
         return;
 
-    if (m_gain == 1.0f)
-    {
-        float peak = 0.0f;
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < n; ++i)
-                peak = std::max (peak, std::abs (channels[c][i]));
-
-        if (peak <= kCeiling)
-            return;
-    }
+    if (m_gain == 1.0f && BlockPeak (channels, numChannels, n) <= kCeiling)
+        return;
 
     for (int i = 0; i < n; ++i)
     {

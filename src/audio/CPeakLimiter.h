@@ -33,6 +33,9 @@ public:
     float GetGain() const { return m_gain; }
 
 private:
+    // The largest magnitude of n samples of every channel (0 for none).
+    static float BlockPeak (const float* const* channels, int numChannels, int n);
+
     // The gain for the next sample, given the gain that would keep it under
     // the ceiling.
     void FollowNeeded (float needed);

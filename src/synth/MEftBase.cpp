@@ -1,6 +1,5 @@
 #include "synth/MEftBase.h"
 
-#include <cstdint>
 #include <cstring>
 
 // Runs the preparation, applies rate and size, and completes.
@@ -52,12 +51,4 @@ void MEftBase::ProcessInPlaceAdd (float* const*, int)
 // Nothing to do in the base.
 void MEftBase::ProcessInPlace (float* const*, int)
 {
-}
-
-// Zero and denormal values both have all exponent bits clear.
-float MEftBase::FlushDenormal (float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof bits);
-    return (bits & 0x7f800000u) == 0 ? 0.0f : value;
 }

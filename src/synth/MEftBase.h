@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 // The interface of every synthesizer signal block: a sample rate, a block
 // size and four ways of processing a block of 32-bit float samples. Process
 // overwrites the outputs, ProcessAdd adds to them; the in-place modes take
@@ -30,8 +33,15 @@ public:
     float GetSampleRate() const { return m_sampleRate; }
     int GetBlockSize() const { return m_blockSize; }
 
-    // 0 for a denormal value, which would slow the arithmetic of a decaying tail.
-    static float FlushDenormal (float value);
+    // 0 for a denormal value, which would slow the arithmetic of a decaying
+    // tail. Zero and denormal values both have all exponent bits clear.
+    // Inline: the reverb's combs call it twice per sample each.
+    static float FlushDenormal (float value)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        return (bits & 0x7f800000u) == 0 ? 0.0f : value;
+    }
 
 protected:
     float m_sampleRate = 44100.0f;  // Hz

@@ -1,6 +1,7 @@
 #include "synth/MEftBuf.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 // A fresh, silent line with the current delay.
@@ -46,7 +47,14 @@ void MEftBuf::ProcessAdd (const float* const* inputs, float* const* outputs, int
         out[i] += Exchange (in[i]);
 }
 
-// Writes the delayed input to the output.
+// Writes the delayed input to the output. Sample by sample, each sample
+// reads the line's place and leaves its input there; so the first length
+// samples out are what the line holds, from the position on, the rest are
+// the input length samples earlier, and the line keeps the last inputs
+// (at most length), ending just before the new position. Copied so, a
+// line of one sample (the reverb's pre-delay at 0 ms) costs a copy of the
+// block rather than a turn of the loop per sample. Input and output that
+// overlap go sample by sample.
 void MEftBuf::Process (const float* const* inputs, float* const* outputs, int n)
 {
     const float* in = inputs[0];
@@ -58,8 +66,41 @@ void MEftBuf::Process (const float* const* inputs, float* const* outputs, int n)
         return;
     }
 
-    for (int i = 0; i < n; ++i)
-        out[i] = Exchange (in[i]);
+    if (n <= 0)
+        return;
+
+    const auto address = [] (const float* p) { return reinterpret_cast<std::uintptr_t> (p); };
+
+    if (address (in) < address (out + n) && address (out) < address (in + n))
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = Exchange (in[i]);
+
+        return;
+    }
+
+    float* line = m_pBuffer.get();
+    const int held = std::min (n, m_length);
+
+    for (int i = 0, at = m_position; i < held; ++i)
+    {
+        out[i] = line[at];
+
+        if (++at >= m_length)
+            at = 0;
+    }
+
+    std::copy (in, in + (n - held), out + held);
+
+    for (int i = n - held, at = static_cast<int> ((m_position + static_cast<std::int64_t> (n - held)) % m_length); i < n; ++i)
+    {
+        line[at] = in[i];
+
+        if (++at >= m_length)
+            at = 0;
+    }
+
+    m_position = static_cast<int> ((m_position + static_cast<std::int64_t> (n)) % m_length);
 }
 
 // A shorter delay starts again at the buffer's start, as the old position

@@ -36,6 +36,12 @@ public:
     }
 
 private:
+    // ProcessSummed for two groups of three combs (the reverberator's two
+    // sides): the six combs in the lanes of vector registers for the
+    // block, which is cut where any line wraps, so the samples between
+    // need no wrap test.
+    static void StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n);
+
     // One sample through the comb.
     float Step (float in)
     {

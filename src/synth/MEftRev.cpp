@@ -224,11 +224,11 @@ bool MEftRev::IsClear() const
 {
     const auto clear = [] (const auto& stage) { return stage == nullptr || stage->IsClear(); };
 
-    for (const auto& pair : m_combs)
+    for (const auto& pair : m_allpasses)
         if (! std::all_of (pair.begin(), pair.end(), clear))
             return false;
 
-    for (const auto& pair : m_allpasses)
+    for (const auto& pair : m_combs)
         if (! std::all_of (pair.begin(), pair.end(), clear))
             return false;
 

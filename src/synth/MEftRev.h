@@ -45,8 +45,12 @@ public:
 
     // True when every stage holds only zeros: with a silent send it then
     // adds nothing, and as its stages only delay and feed back, leaving it
-    // unprocessed changes none of the samples it gives later. The combs
-    // are asked first, as they ring longest.
+    // unprocessed changes none of the samples it gives later. The
+    // allpasses are asked first: at a tail's end the combs have flushed
+    // their lines to zero while the allpasses still halve theirs down
+    // through the denormal range for a second or more, so a reverb still
+    // ringing answers at its first stage instead of after a scan of every
+    // comb's whole line on each quiet piece.
     bool IsClear() const;
 
     void SetPreDelay (int channel, float ms);

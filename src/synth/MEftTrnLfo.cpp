@@ -1,6 +1,7 @@
 #include "synth/MEftTrnLfo.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 // The accumulator moves with the offset.
 void MEftTrnLfo::SetOffset (int offset)
@@ -89,9 +90,33 @@ void MEftTrnLfo::EndPhase()
     }
 }
 
-// The values sample by sample in the delay, and a quarter's or half's
-// samples up to its end as one ramp with the accumulator in a local: the
-// values NextValue gives, without its tests on every sample.
+// Writes (or adds) one 16-bit value k times; the sums saturate as
+// ToSignal clamps a sum of two 16-bit values, eight samples at a time.
+template <bool Add>
+void MEftTrnLfo::HoldValue (std::int16_t* buffer, int k, std::int16_t value)
+{
+    if (! Add)
+    {
+        std::fill (buffer, buffer + k, value);
+        return;
+    }
+
+    int j = 0;
+    const __m128i values = _mm_set1_epi16 (value);
+
+    for (; j + 8 <= k; j += 8)
+    {
+        auto* target = reinterpret_cast<__m128i*> (buffer + j);
+        _mm_storeu_si128 (target, _mm_adds_epi16 (_mm_loadu_si128 (target), values));
+    }
+
+    for (; j < k; ++j)
+        buffer[j] = ToSignal (static_cast<std::int64_t> (buffer[j]) + value);
+}
+
+// The delay's samples as one run of its held value, and a quarter's or
+// half's samples up to its end as one ramp with the accumulator in a
+// local: the values NextValue gives, without its tests on every sample.
 template <bool Add>
 void MEftTrnLfo::Run (std::int16_t* buffer, int n)
 {
@@ -109,9 +134,22 @@ void MEftTrnLfo::Run (std::int16_t* buffer, int n)
 
         if (m_state == kDelay)
         {
-            const int value = NextValue();
-            buffer[i] = Add ? ToSignal (static_cast<std::int64_t> (buffer[i]) + value) : ToSignal (value);
-            ++i;
+            // The delay holds one value, NextValue's, until the sample at
+            // which the counter reaches the delay; a counter already past
+            // it never does.
+            const int value = ToSignal (m_accumulator >> m_shift);
+            const bool ends = m_counter <= m_delay && m_delay - m_counter < n - i;
+            const int k = ends ? m_delay - m_counter + 1 : n - i;
+
+            HoldValue<Add> (buffer + i, k, static_cast<std::int16_t> (value));
+
+            m_output = value;
+            m_counter += k;
+            i += k;
+
+            if (ends)
+                BeginPeriod();
+
             continue;
         }
 

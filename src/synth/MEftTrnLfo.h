@@ -51,6 +51,9 @@ private:
     // Writes (or adds) n values.
     template <bool Add>
     void Run (std::int16_t* buffer, int n);
+    // Writes (or adds) one value k times, the delay's held value.
+    template <bool Add>
+    static void HoldValue (std::int16_t* buffer, int k, std::int16_t value);
 
     int m_state = kOff;
     int m_counter = 0;

@@ -441,25 +441,42 @@ void MSynVoices::DrainRing (size_t bus, float* target, int n)
     std::fill (target + count, target + n, 0.0f);
 }
 
-// Renders a list's voices; a voice that went idle is freed.
-void MSynVoices::RenderList (MSynVoiceList& list, int n)
+// Renders the voices of both lists, the active and then the released, as
+// one sequence: a group may take voices of both, so a few sounding notes
+// and a few fading ones share the low-passes' lanes instead of each
+// filling a register of their own. Each voice is mixed in the order the
+// lists give, as one list after the other. Voices that went idle are freed.
+void MSynVoices::RenderLists (int n)
 {
     const int groupSize = std::clamp (GetGroupSize(), 1, MEftFilSvLpGs::kSideBySide);
     std::array<MSynVoice*, MEftFilSvLpGs::kSideBySide> group {};
     std::array<MEftFilSvLpGs*, MEftFilSvLpGs::kSideBySide> filters {};
     std::array<float*, MEftFilSvLpGs::kSideBySide> signals {};
+    const std::array<MSynVoiceList*, 2> lists { &m_active, &m_released };
+    size_t list = 0;
+    int p = 0;
 
-    for (int p = 0; p < list.count;)
+    while (list < lists.size())
     {
         int count = 0;
 
-        for (; p < list.count && count < groupSize; ++p)
+        while (list < lists.size() && count < groupSize)
         {
-            MSynVoice& voice = *m_voices[static_cast<size_t> (list.At (p))];
+            if (p >= lists[list]->count)
+            {
+                ++list;
+                p = 0;
+                continue;
+            }
+
+            MSynVoice& voice = *m_voices[static_cast<size_t> (lists[list]->At (p++))];
 
             if (voice.IsAudible())
                 group[static_cast<size_t> (count++)] = &voice;
         }
+
+        if (count == 0)
+            continue;
 
         Count (m_renderCounts.voiceRenders, count);
 
@@ -480,18 +497,21 @@ void MSynVoices::RenderList (MSynVoiceList& list, int n)
         }
     }
 
-    for (int p = 0; p < list.count;)
+    for (MSynVoiceList* idleFrom : lists)
     {
-        MSynVoice& voice = *m_voices[static_cast<size_t> (list.At (p))];
+        for (int q = 0; q < idleFrom->count;)
+        {
+            MSynVoice& voice = *m_voices[static_cast<size_t> (idleFrom->At (q))];
 
-        if (voice.GetState() == MSynVoice::kIdle)
-        {
-            m_free.Append (list.At (p));
-            list.RemoveAt (p);
-        }
-        else
-        {
-            ++p;
+            if (voice.GetState() == MSynVoice::kIdle)
+            {
+                m_free.Append (idleFrom->At (q));
+                idleFrom->RemoveAt (q);
+            }
+            else
+            {
+                ++q;
+            }
         }
     }
 }
@@ -520,8 +540,7 @@ void MSynVoices::RenderPiece (float* const* outputs, int n)
         }
     }
 
-    RenderList (m_active, n);
-    RenderList (m_released, n);
+    RenderLists (n);
     RunEffects (outputs, n);
     Count (m_renderCounts.pieces);
 }

@@ -94,11 +94,12 @@ public:
 protected:
     // Makes the voice objects; the wavetable manager makes its own.
     virtual int CreateVoices();
-    // Renders the voices of a list into the buses, freeing finished ones.
-    // The audible voices go in groups, in list order: each voice's
-    // oscillator and filter controls, the group's low-passes side by side,
-    // then each voice's mix into the buses, in the same order as one by one.
-    void RenderList (MSynVoiceList& list, int n);
+    // Renders the voices of the active and then the released list into the
+    // buses, freeing finished ones. The audible voices go in groups, in
+    // list order across both lists: each voice's oscillator and filter
+    // controls, the group's low-passes side by side, then each voice's mix
+    // into the buses, in the same order as one by one.
+    void RenderLists (int n);
     // How many voices may be rendered in a group: each needs work buffers
     // of its own (one unless the manager gives more).
     virtual int GetGroupSize() const { return 1; }

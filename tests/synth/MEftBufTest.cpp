@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -109,6 +110,75 @@ TEST (MEftBufTest, StagesAnswerAnImpulse)
     float* const channels[] { samples.data() };
     inPlace.ProcessInPlace (channels, 26);
     EXPECT_EQ (samples, out);
+}
+
+// The block-wise ways (the line's Process, the allpass's ProcessInPlace)
+// give to the bit what the same stage gives sample by sample (the line's
+// ProcessAdd onto silence, the allpass's Process, which flushes
+// denormals, but none arise here), over blocks shorter than the line,
+// as long, longer by one and several times longer, one after another,
+// so every wrap of the line and what it keeps between blocks is compared.
+TEST (MEftBufTest, BlockWaysMatchSampleBySample)
+{
+    struct TLine
+    {
+        const char* what;
+        float ms;   // at 1000 Hz: samples
+    };
+    const TLine lines[] { { "one sample", 0.0f }, { "seven samples", 7.0f }, { "forty samples", 40.0f } };
+
+    for (const auto& l : lines)
+    {
+        SCOPED_TRACE (l.what);
+        MEftBuf blockLine, sampleLine;
+        MEftFilAllpass blockAllpass, sampleAllpass;
+        PrepareStage (blockLine, 64, l.ms);
+        PrepareStage (sampleLine, 64, l.ms);
+        PrepareStage (blockAllpass, 64, l.ms);
+        PrepareStage (sampleAllpass, 64, l.ms);
+        blockAllpass.SetGain (0.5f);
+        sampleAllpass.SetGain (0.5f);
+        const int length = blockLine.GetLength();
+
+        std::mt19937 random (128u);
+        std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
+        for (const int n : { 1, length - 1, length, length + 1, 3 * length + 5, 2, 512 })
+        {
+            if (n <= 0)
+                continue;
+            std::vector<float> in;
+            for (int i = 0; i < n; ++i)
+                in.push_back (sample (random));
+            const float* const ins[] { in.data() };
+
+            std::vector<float> blockOut (in.size(), 0.0f), sampleOut (in.size(), 0.0f);
+            float* const blockOuts[] { blockOut.data() };
+            float* const sampleOuts[] { sampleOut.data() };
+            blockLine.Process (ins, blockOuts, n);
+            sampleLine.ProcessAdd (ins, sampleOuts, n);
+            EXPECT_EQ (blockOut, sampleOut) << "line, block of " << n;
+            EXPECT_EQ (blockLine.GetPosition(), sampleLine.GetPosition()) << "line, block of " << n;
+
+            std::vector<float> inPlace = in;
+            float* const channels[] { inPlace.data() };
+            blockAllpass.ProcessInPlace (channels, n);
+            sampleAllpass.Process (ins, sampleOuts, n);
+            EXPECT_EQ (inPlace, sampleOut) << "allpass, block of " << n;
+            EXPECT_EQ (blockAllpass.GetPosition(), sampleAllpass.GetPosition()) << "allpass, block of " << n;
+        }
+
+        // A line processed in place (input and output one buffer) delays as well.
+        std::vector<float> in (10), shared (10), expected (10, 0.0f);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = shared[i] = static_cast<float> (i + 1);
+        const float* const ins[] { in.data() };
+        const float* const sharedIn[] { shared.data() };
+        float* const sharedOut[] { shared.data() };
+        float* const expectedOut[] { expected.data() };
+        sampleLine.ProcessAdd (ins, expectedOut, 10);
+        blockLine.Process (sharedIn, sharedOut, 10);
+        EXPECT_EQ (shared, expected) << "in place";
+    }
 }
 
 // The chorus at 44.1 kHz: its fixed delay, right tap and feedback; it adds
