@@ -586,7 +586,9 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
 // graphic-editor-imported-pedal-handles.png.
 TEST_F (GraphicEditorScenariosTest, ImportedPedalLinesShowTheirHandlesInTheDataLane)
 {
-    ASSERT_TRUE (ImportCopy (TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pedal-lines-in-the-data-lane.musicxml")));
+    const auto source = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pedal-lines-in-the-data-lane.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (source.loadFileAsString()), "") << "a file another program could have written";
+    ASSERT_TRUE (ImportCopy (source));
     // Each measure's pedal lines: kind, clock, points, controller and value.
     const auto lines = [] {
         juce::StringArray found;
