@@ -690,6 +690,9 @@ bool CMusicXmlDirectionItems::AddPedal (const TXmlPedal& request)
         pedal.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
     pedal.m_endSPos = 4;
     pedal.m_endVOffset = Clamp16 (static_cast<std::int64_t> (request.y) - 100);
+    // The file's pedal is the sustain pedal: the line names it as one drawn
+    // from the palette does, so the data lane shows its points.
+    pedal.NameSustain();
     return true;
 }
 

@@ -64,14 +64,20 @@ void CPedal::InitFromPlacement (int voice, int clock, int slot, int staff, int k
     m_endVOffset = -300;
     SetAbove (true);
     SetEndStaffBits (staff);
-    m_playback.m_ctrlNum[0] = SUSTAIN_CONTROLLER + 1;
-    m_playback.m_ctrlValue[0] = MAX_CONTROLLER_VALUE;
+    NameSustain();
     if (kind != NOTCHED)
         return;
     AddLength (POINT_LENGTH);
     m_numPoints = 1;
     GetPoint (0) = CBendPoint { 0, 0, 128, 0, 0, 0 };
     m_startVOffset = m_endVOffset = 0;
+}
+
+// Stored as the controller's number + 1.
+void CPedal::NameSustain()
+{
+    m_playback.m_ctrlNum[0] = SUSTAIN_CONTROLLER + 1;
+    m_playback.m_ctrlValue[0] = MAX_CONTROLLER_VALUE;
 }
 
 // Adjacent exchanges until ordered; then the end at least MIN_SLOTS on.

@@ -50,6 +50,10 @@ public:
     // Fills a new pedal of a kind at an insertion position; the record
     // must have room for one point.
     void InitFromPlacement (int voice, int clock, int slot, int staff, int kind);
+    // Names the sustain controller pressed fully (the playback record's
+    // controller 0), as every new pedal line plays and the data lane finds
+    // it. A stored record naming none plays the same.
+    void NameSustain();
     // Orders the change points by slot; a pedal ending in its own bar then
     // reaches at least MIN_SLOTS on.
     void SortPoints();

@@ -623,38 +623,57 @@ namespace
 
     TEST_F (CScorePlayerNoteTest, APedalSendsItsPointsTenTicksEarlyAndPressesAgain)
     {
-        // Points at 0, 960 (a change) and 1920 (the end, the next bar's start).
-        RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
-        auto& made = reinterpret_cast<CPedal&> (bytes[0]);
-        made.InitFromPlacement (0, 0, 0, 0, 1);
-        bytes.resize (static_cast<std::size_t> (made.m_length));
-        auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
-        pedal.GetPoint (0).m_slot = 512;
-        pedal.SetEnd (1, 0);
-        // Its record also switches the program from its start to its end.
-        pedal.m_playback.m_prgSwitch[0] = 5;
-        pedal.m_playback.m_prgSwitch[1] = 3;
-        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
-        m_score->GetTrack (0)->SetNumVoices (2);
-        CCaptureMidi hub;
-        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-        for (int t = 0; t < 1930; ++t)
+        // A new pedal names the sustain controller at 127; one a file stored
+        // naming no controller (number 0) and no value plays it the same.
+        struct TCase
         {
-            gScorePlayer.Pack (480);
-            gScorePlayer.PlayDueEvents();
+            const char* what;
+            int storedController;
+            int storedValue;
+        };
+        const TCase cases[] = {
+            { "named sustain", CPedal::SUSTAIN_CONTROLLER + 1, CPedal::MAX_CONTROLLER_VALUE },
+            { "no controller stored", 0, 0 },
+        };
+        for (const TCase& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            MakeScore (3);
+            // Points at 0, 960 (a change) and 1920 (the end, the next bar's start).
+            RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
+            auto& made = reinterpret_cast<CPedal&> (bytes[0]);
+            made.InitFromPlacement (0, 0, 0, 0, 1);
+            bytes.resize (static_cast<std::size_t> (made.m_length));
+            auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
+            pedal.GetPoint (0).m_slot = 512;
+            pedal.SetEnd (1, 0);
+            pedal.m_playback.m_ctrlNum[0] = static_cast<std::int8_t> (c.storedController);
+            pedal.m_playback.m_ctrlValue[0] = static_cast<std::uint8_t> (c.storedValue);
+            // Its record also switches the program from its start to its end.
+            pedal.m_playback.m_prgSwitch[0] = 5;
+            pedal.m_playback.m_prgSwitch[1] = 3;
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            m_score->GetTrack (0)->SetNumVoices (2);
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+            for (int t = 0; t < 1930; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<std::vector<int>> got;
+            for (const auto& s : hub.WithStatus (0xB0))
+                if (s.bytes[1] == 64)
+                    got.push_back ({ s.tick, s.bytes[2] });
+            const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
+            EXPECT_EQ (got, expected);
+            std::vector<std::vector<int>> programs;
+            for (const auto& s : hub.WithStatus (0xC0))
+                programs.push_back ({ s.tick, s.bytes[1] });
+            // Once for each of the two voices.
+            const std::vector<std::vector<int>> switched = { { 0, 4 }, { 0, 4 }, { 1920, 2 }, { 1920, 2 } };
+            EXPECT_EQ (programs, switched);
         }
-        std::vector<std::vector<int>> got;
-        for (const auto& s : hub.WithStatus (0xB0))
-            if (s.bytes[1] == 64)
-                got.push_back ({ s.tick, s.bytes[2] });
-        const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
-        EXPECT_EQ (got, expected);
-        std::vector<std::vector<int>> programs;
-        for (const auto& s : hub.WithStatus (0xC0))
-            programs.push_back ({ s.tick, s.bytes[1] });
-        // Once for each of the two voices.
-        const std::vector<std::vector<int>> switched = { { 0, 4 }, { 0, 4 }, { 1920, 2 }, { 1920, 2 } };
-        EXPECT_EQ (programs, switched);
     }
 
     TEST_F (CScorePlayerNoteTest, AnOttavaMovesTheNotesOfItsSpanAndDropsThoseLeftOutOfRange)

@@ -123,7 +123,8 @@ TEST_F (MusicXmlRoadMapTest, DirectionsAfterABackupStandWhereTheyAreWritten)
 }
 
 // How starts, stops and changes pair up when the file writes them at one
-// place, and which lines show the sign.
+// place, and which lines show the sign; every line names the sustain
+// controller.
 TEST_F (MusicXmlRoadMapTest, PedalStartsStopsAndSigns)
 {
     const auto measure = [] (const juce::String& content) {
@@ -163,6 +164,9 @@ TEST_F (MusicXmlRoadMapTest, PedalStartsStopsAndSigns)
             EXPECT_EQ (line.GetClock(), c.lines[i][0]) << i;
             EXPECT_EQ (line.m_endSlot, std::min (CPedal::LAST_SLOT, trkBar.ClockToSlot (c.lines[i][1]))) << i << " " << line.m_endBar << " " << line.m_slot;
             EXPECT_EQ (line.m_kind, c.lines[i][2]) << i;
+            // The sustain pedal, named as a line drawn from the palette names it.
+            EXPECT_EQ (line.m_playback.m_ctrlNum[0], CPedal::SUSTAIN_CONTROLLER + 1) << i;
+            EXPECT_EQ (line.m_playback.m_ctrlValue[0], CPedal::MAX_CONTROLLER_VALUE) << i;
         }
         if (c.lines.empty())
         {

@@ -155,13 +155,26 @@ TEST_F (PedalTest, DragsTheStartThenTheWhole)
     EXPECT_EQ (pedal.GetPoint (0).m_slot, 200);
 }
 
-// The element is the bend's: written, read and written again the same.
+// The element is the bend's: written, read and written again the same. A
+// pedal stored naming no controller is read back naming none (it plays the
+// sustain pedal all the same), not given one.
 TEST_F (PedalTest, XmlRoundTrip)
 {
-    auto bytes = NewPedal (1);
-    auto scratch = SpannerFixture::RereadXml (AsPedal (bytes), 1024, "Pedal");
-    EXPECT_EQ (AsPedal (scratch).PointCount(), 1);
-    EXPECT_EQ (AsPedal (scratch).m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
+    for (const int controller : { CPedal::SUSTAIN_CONTROLLER, -1 })
+    {
+        SCOPED_TRACE (controller);
+        auto bytes = NewPedal (1);
+        if (controller < 0)
+        {
+            AsPedal (bytes).m_playback.m_ctrlNum[0] = 0;
+            AsPedal (bytes).m_playback.m_ctrlValue[0] = 0;
+        }
+        auto scratch = SpannerFixture::RereadXml (AsPedal (bytes), 1024, "Pedal");
+        EXPECT_EQ (AsPedal (scratch).PointCount(), 1);
+        EXPECT_EQ (AsPedal (scratch).m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
+        EXPECT_EQ (AsPedal (scratch).GetPlayController (0), controller);
+        EXPECT_EQ (AsPedal (scratch).GetPlayControllerValue (0), controller < 0 ? 0 : CPedal::MAX_CONTROLLER_VALUE);
+    }
 }
 
 // The points' times: the start with the controller's value (127 without

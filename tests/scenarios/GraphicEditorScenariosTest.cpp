@@ -3,7 +3,9 @@
 // the editor under the track view, and the arrow key that moves the note's
 // played start by one pixel's worth of clocks, undone with Ctrl+Z; the
 // editor under the linear score, whose data lane turns to velocities when
-// a note is pressed on the page.
+// a note is pressed on the page; the handles of pedal lines, drawn from the
+// palette or imported from MusicXML, in the data lane on the sustain
+// controller.
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
@@ -25,6 +27,7 @@
 #include "prefs/TPrefs.h"
 #include "app/CMainWindow.h"
 #include "support/MouseEvents.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
@@ -123,6 +126,84 @@ namespace
         {
             RunLoop (300);
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), name);
+        }
+
+        // The data view opened (unless it shows), its lane on a controller chosen from the
+        // info bar's data-type menu, with the selection tool.
+        void ShowControllerLane (int controller)
+        {
+            CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+            if (! graphic.m_data.isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            }
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+            CDataLane& lane = graphic.m_data.m_dataLane;
+            ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
+            gToolMenuLinks.showMenu = [controller] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + controller + 1; };
+            graphic.m_info.m_dataTypeBtn.triggerClick();
+            RunLoop (50);
+            gToolMenuLinks.showMenu = nullptr;
+            ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
+            ASSERT_EQ (graphic.m_info.m_controller, controller);
+            graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
+            RunLoop (100);
+        }
+
+        // The tops of a pedal line's handles in the data lane (-1 where none
+        // is found): down at its start, lifted and down again at its first
+        // change point, lifted at its end.
+        struct TPedalHandles
+        {
+            int start = -1;
+            int lift = -1;
+            int press = -1;
+            int end = -1;
+        };
+
+        // The handles as a person finds them in a picture of the lane: the
+        // green squares in the columns of the points' clocks (each 10 before
+        // its point, the press again 10 after it), a pressed pedal's near
+        // the top of the lane and a lifted one's near the bottom. The pedal
+        // starts and ends in its bar and has a change point.
+        static TPedalHandles FindPedalHandles (CDataLane& lane, int barIndex, const CPedal& pedal)
+        {
+            TPedalHandles found;
+            if (! lane.BeginBar (barIndex) || pedal.m_endBar != 0 || pedal.PointCount() < 1)
+                return found;
+            const auto picture = lane.createComponentSnapshot (lane.getLocalBounds(), true, 1.0f);
+            const int quarter = picture.getHeight() / 4;
+            const auto near = [&picture] (int x, int from, int to) {
+                bool inside = false;
+                for (int y = 0; y < picture.getHeight(); ++y)
+                {
+                    const bool green = picture.getPixelAt (x, y) == juce::Colour (0xff008000);
+                    if (green && ! inside && y >= from && y < to)
+                        return y;
+                    inside = green;
+                }
+                return -1;
+            };
+            CBar& bar = *Score()->GetBar (barIndex);
+            const int start = bar.PosToClock (pedal.m_slot);
+            const int change = bar.PosToClock (pedal.m_slot + pedal.GetPointSlot (0));
+            const int end = bar.PosToClock (pedal.m_endSlot);
+            found.start = near (lane.ClockToX (start - 10), 0, quarter);
+            found.lift = near (lane.ClockToX (change - 10), 3 * quarter, 4 * quarter);
+            found.press = near (lane.ClockToX (change + 10), 0, quarter);
+            found.end = near (lane.ClockToX (end - 10), 3 * quarter, 4 * quarter);
+            return found;
+        }
+
+        // The records of the pedal lines of a measure of the first track,
+        // copied.
+        static std::vector<std::vector<std::uint8_t>> PedalRecords (int barIndex)
+        {
+            std::vector<std::vector<std::uint8_t>> records;
+            for (CBarItem* item : Score()->GetTrkBar (0, barIndex)->GetItems()->GetLiveRecords())
+                if (item->m_type == PEDAL_OBJ)
+                    records.emplace_back (item->GetBytes(), item->GetBytes() + item->m_length);
+            return records;
         }
     };
 }
@@ -460,10 +541,8 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
 
     // The pedal's record, read afresh each time.
     const auto pedalRecord = [] {
-        for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-            if (item->m_type == PEDAL_OBJ)
-                return std::vector<std::uint8_t> (item->GetBytes(), item->GetBytes() + item->m_length);
-        return std::vector<std::uint8_t>();
+        const auto records = PedalRecords (0);
+        return records.empty() ? std::vector<std::uint8_t>() : records.front();
     };
     const std::vector<std::uint8_t> record = pedalRecord();
     ASSERT_FALSE (record.empty()) << "the click made a pedal line";
@@ -472,57 +551,19 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
     ASSERT_EQ (made.m_endBar, 0);
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
 
-    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
-    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
-    ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
-    CDataLane& lane = graphic.m_data.m_dataLane;
-    ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
-    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + 65; };
-    graphic.m_info.m_dataTypeBtn.triggerClick();
-    RunLoop (50);
-    gToolMenuLinks.showMenu = nullptr;
-    ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
-    ASSERT_EQ (graphic.m_info.m_controller, 64);
-    graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
-    RunLoop (100);
-
-    // The handles as a person finds them: the green squares in the columns
-    // of the points' clocks, a pressed pedal's near the top of the lane and
-    // a lifted one's near the bottom.
-    ASSERT_TRUE (lane.BeginBar (0));
-    const auto picture = lane.createComponentSnapshot (lane.getLocalBounds(), true, 1.0f);
-    const auto handlesIn = [&picture] (int x) {
-        std::vector<int> tops;
-        bool inside = false;
-        for (int y = 0; y < picture.getHeight(); ++y)
-        {
-            const bool green = picture.getPixelAt (x, y) == juce::Colour (0xff008000);
-            if (green && ! inside)
-                tops.push_back (y);
-            inside = green;
-        }
-        return tops;
-    };
-    const int quarter = picture.getHeight() / 4;
-    const auto near = [&handlesIn] (int x, int from, int to) {
-        for (int y : handlesIn (x))
-            if (y >= from && y < to)
-                return y;
-        return -1;
-    };
-    CBar& bar = *Score()->GetBar (0);
-    const int start = bar.PosToClock (made.m_slot);
-    const int change = bar.PosToClock (made.m_slot + made.GetPointSlot (0));
-    const int end = bar.PosToClock (made.m_endSlot);
-    EXPECT_GE (near (lane.ClockToX (start - 10), 0, quarter), 0) << "the pedal goes down at its start";
-    const int lift = near (lane.ClockToX (change - 10), 3 * quarter, 4 * quarter);
-    EXPECT_GE (lift, 0) << "it lifts at the change point";
-    EXPECT_GE (near (lane.ClockToX (change + 10), 0, quarter), 0) << "and goes down again";
-    EXPECT_GE (near (lane.ClockToX (end - 10), 3 * quarter, 4 * quarter), 0) << "it lifts at its end";
+    ASSERT_NO_FATAL_FAILURE (ShowControllerLane (CPedal::SUSTAIN_CONTROLLER));
+    CDataLane& lane = gMainView->GetGraphicContainer().m_data.m_dataLane;
+    const TPedalHandles handles = FindPedalHandles (lane, 0, made);
+    EXPECT_GE (handles.start, 0) << "the pedal goes down at its start";
+    EXPECT_GE (handles.lift, 0) << "it lifts at the change point";
+    EXPECT_GE (handles.press, 0) << "and goes down again";
+    EXPECT_GE (handles.end, 0) << "it lifts at its end";
     KeepScreenshot ("graphic-editor-pedal-handles.png");
-    ASSERT_GE (lift, 0);
+    ASSERT_GE (handles.lift, 0);
 
-    const juce::Point<int> press (lane.ClockToX (change - 10), lift + 3);
+    ASSERT_TRUE (lane.BeginBar (0));
+    const int change = Score()->GetBar (0)->PosToClock (made.m_slot + made.GetPointSlot (0));
+    const juce::Point<int> press (lane.ClockToX (change - 10), handles.lift + 3);
     const juce::Point<int> up = press + juce::Point<int> (10, -20);
     const TUndoState before = UndoState();
     lane.mouseDown (MouseEvents::At (lane, press, pressed));
@@ -532,4 +573,61 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
     RunLoop (20);
     EXPECT_EQ (UndoState(), before);
     EXPECT_TRUE (pedalRecord() == record) << "the pedal is as it was";
+}
+
+// A piano's pedal lines brought in with File > Import of a MusicXML file
+// (real-file-cases), a bracket in the first measure and one that begins
+// with the pedal sign in the second, each changed on beat 3: they name the
+// sustain controller as a pedal line drawn from the palette does, so the
+// data lane on controller 64 shows each one's handles at its start, its
+// change and its end. Written with File > Export MusicXML and imported
+// again, the lines come back of the same kinds and points, naming the same
+// controller. The window is kept beside the program as
+// graphic-editor-imported-pedal-handles.png.
+TEST_F (GraphicEditorScenariosTest, ImportedPedalLinesShowTheirHandlesInTheDataLane)
+{
+    const auto source = TestEnvironment::DataFolder ("interchange").getChildFile ("real-file-cases/pedal-lines-in-the-data-lane.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (source.loadFileAsString()), "") << "a file another program could have written";
+    ASSERT_TRUE (ImportCopy (source));
+    // Each measure's pedal lines: kind, clock, points, controller and value.
+    const auto lines = [] {
+        juce::StringArray found;
+        for (int b = 0; b < Score()->GetNumBars(); ++b)
+            for (const auto& record : PedalRecords (b))
+            {
+                const auto& pedal = *reinterpret_cast<const CPedal*> (record.data());
+                found.add (juce::String (b + 1) + "@" + juce::String (pedal.m_clock) + " kind " + juce::String (pedal.m_kind) + " points "
+                           + juce::String (pedal.PointCount()) + " controller " + juce::String (pedal.m_playback.m_ctrlNum[0] - 1)
+                           + " at " + juce::String (pedal.m_playback.m_ctrlValue[0]));
+            }
+        return found.joinIntoString (" | ");
+    };
+    const juce::String imported = lines();
+    EXPECT_EQ (imported, "1@0 kind " + juce::String (CPedal::NOTCHED) + " points 1 controller 64 at 127 | 2@0 kind "
+                             + juce::String (CPedal::WITH_SIGN) + " points 1 controller 64 at 127");
+
+    ASSERT_NO_FATAL_FAILURE (ShowControllerLane (CPedal::SUSTAIN_CONTROLLER));
+    CDataLane& lane = gMainView->GetGraphicContainer().m_data.m_dataLane;
+    for (int b = 0; b < 2; ++b)
+    {
+        SCOPED_TRACE ("measure " + juce::String (b + 1).toStdString());
+        const auto records = PedalRecords (b);
+        ASSERT_EQ (records.size(), 1u);
+        const auto& pedal = *reinterpret_cast<const CPedal*> (records.front().data());
+        ASSERT_TRUE (lane.BeginBar (b));
+        ASSERT_LT (lane.ClockToX (Score()->GetBar (b)->PosToClock (pedal.m_endSlot)), lane.getWidth()) << "the measure shows";
+        const TPedalHandles handles = FindPedalHandles (lane, b, pedal);
+        EXPECT_GE (handles.start, 0) << "the pedal goes down at its start";
+        EXPECT_GE (handles.lift, 0) << "it lifts at the change point";
+        EXPECT_GE (handles.press, 0) << "and goes down again";
+        EXPECT_GE (handles.end, 0) << "it lifts at its end";
+    }
+    KeepScreenshot ("graphic-editor-imported-pedal-handles.png");
+
+    const auto exported = m_root.getChildFile ("Pedals export.xml");
+    AnswerFileChooser (exported);
+    ASSERT_TRUE (Perform (CMD_EXPORT_MUSICXML) && exported.existsAsFile());
+    EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (exported.loadFileAsString()), "");
+    ASSERT_TRUE (ImportFile (exported));
+    EXPECT_EQ (lines(), imported);
 }
