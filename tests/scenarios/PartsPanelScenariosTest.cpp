@@ -354,12 +354,7 @@ TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
     ClickRow (0);
     ASSERT_EQ (gScore, gMainScore) << "the full score is the one saved";
     const auto file = m_root.getChildFile ("Chords from the cello.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
 
     ASSERT_NO_FATAL_FAILURE (openPartLayout());
     const TPart& part = *gMainScore->GetPart (1);

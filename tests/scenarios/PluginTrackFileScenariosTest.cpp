@@ -50,12 +50,7 @@ TEST_F (PluginTrackFileScenariosTest, ATrackOnAVst3InstrumentReopensOnItWithItsS
     const float turned = parameter->getValue();
 
     const auto file = m_root.getChildFile ("On the synth.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
 
     CTrack& track = *Score()->GetTrack (0);
     juce::String name;

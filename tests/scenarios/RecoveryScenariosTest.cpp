@@ -189,10 +189,7 @@ TEST_F (RecoveryScenariosTest, RecentFilesSurviveAnAbnormalEnd)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const juce::File file = m_root.getChildFile ("Sonata.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
 
     const juce::File settings = GetUserDataFile ("Preferences.settings");
     const auto listed = [&settings, &file] {

@@ -23,6 +23,8 @@
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "ui/graphic/CTrackList.h"
 #include "ui/graphic/CTrackListCell.h"
 #include "ui/panels/CInfoPanel.h"
@@ -300,6 +302,7 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
                 return;
             }
             offered = ScenarioClicks::ShownMenuEntries();
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-track-device-menu.png");
             juce::String other;
             for (const auto& entry : offered)
                 if (other.isEmpty() && portOf (entry) >= 0 && portOf (entry) != device)

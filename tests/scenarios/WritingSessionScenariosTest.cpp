@@ -442,12 +442,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // --- Saved, closed, opened again. ---
     const juce::String written = AllNotes();
     const auto saved = m_root.getChildFile ("Morning.stvx");
-    AnswerFileChooser (saved);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (saved.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
-    ASSERT_TRUE (OpenScore (saved));
+    ASSERT_TRUE (SaveAsCloseAndOpen (saved));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
     RunLoop (200);
 

@@ -655,6 +655,20 @@ bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
     return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); });
 }
 
+// The closed score waited for: its close may run on after the command.
+testing::AssertionResult ProgramFixture::SaveAsCloseAndOpen (const juce::File& file)
+{
+    AnswerFileChooser (file);
+    if (! Perform (CMD_SAVE_AS) || ! file.existsAsFile())
+        return testing::AssertionFailure() << "Save As did not write " << file.getFileName();
+    const int open = gOpenScores.GetOpenScoreCount();
+    if (! Perform (CMD_CLOSE) || ! RunLoopUntil ([open] { return gOpenScores.GetOpenScoreCount() == open - 1; }))
+        return testing::AssertionFailure() << "Close left " << gOpenScores.GetOpenScoreCount() << " of " << open << " scores open";
+    if (! OpenScore (file))
+        return testing::AssertionFailure() << "Open did not bring " << file.getFileName() << " back";
+    return testing::AssertionSuccess();
+}
+
 // The menu answered by the pointer through the maker to the plug-in.
 testing::AssertionResult ProgramFixture::PlayTrackOnPlugin (int track, const juce::PluginDescription& plugin)
 {

@@ -143,6 +143,11 @@ protected:
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
+    // File > Save As to the file (answered in the file chooser), File >
+    // Close, then File > Open of the file: the failure says which step
+    // failed (the file not written, the score not closed, the file not
+    // opened).
+    testing::AssertionResult SaveAsCloseAndOpen (const juce::File& file);
     // File > Import through the command manager, the file chooser answered;
     // true once a score other than the one shown before is the current one.
     bool ImportFile (const juce::File& source);
