@@ -412,11 +412,16 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
                 modal.exitModalState (0);
                 return;
             }
-            const auto cell = CChooseDynamic::CellBounds (mark, chooser->getWidth()).getCentre();
-            ScenarioClicks::ClickPointWithPointer (*chooser, chooser->localPointToGlobal (cell), 1, [] {});
+            ScenarioClicks::ClickPointWithPointer (*chooser, CChooseDynamic::CellBounds (mark, chooser->getWidth()).getCentre(), 1, [] {});
         });
         ASSERT_TRUE (InFront());
+        // How long the right-click took (the menu and the chooser run
+        // inside it) and whether the program stayed in front, for a
+        // failure's message.
+        const double pressed = juce::Time::getMillisecondCounterHiRes();
         ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        *menuWork << "; the right-click returned after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - pressed)
+                  << " ms, the program " << (juce::Process::isForegroundProcess() ? "in front" : "not in front");
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; }))
             << "measure " << bar + 1 << "; marks in the measures: " << dynamicsIn (0) << " " << dynamicsIn (1) << " "
             << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText() << "; " << *menuWork;

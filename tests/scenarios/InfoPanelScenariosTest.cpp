@@ -29,8 +29,9 @@ namespace
     class InfoPanelScenariosTest : public ProgramFixture
     {
     protected:
-        // A screen point where a click lands on the component itself (none
-        // of its controls covers it) and which the screen shows, or none.
+        // A point of the component (in its own pixels) where a click lands
+        // on the component itself (none of its controls covers it) and
+        // which the screen shows, or none.
         static std::optional<juce::Point<int>> BarePoint (juce::Component& component)
         {
             auto* top = component.getTopLevelComponent();
@@ -40,7 +41,7 @@ namespace
                 {
                     const auto point = component.localPointToGlobal (juce::Point<int> (x, y));
                     if (screen.contains (point) && top->getComponentAt (top->getLocalPoint (nullptr, point)) == &component)
-                        return point;
+                        return juce::Point<int> (x, y);
                 }
             return std::nullopt;
         }
@@ -82,6 +83,9 @@ TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     // The page's own menu from a right click on the page itself, "Next
     // Track" clicked in it, moves the cursor on; on the first track it
     // offers no way back.
+    // The inspector has come all the way in: a point found on it while it
+    // slides is elsewhere when the click comes.
+    ASSERT_TRUE (RunLoopUntil ([] { return gSlidingPanel == nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     const auto bare = BarePoint (page);
     ASSERT_TRUE (bare.has_value()) << "no place of the page shows on the screen";
     juce::StringArray offered;
@@ -92,7 +96,9 @@ TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     });
     ASSERT_TRUE (InFront());
     ScenarioClicks::ClickPointWithPointer (page, *bare, 3, [] {});
-    ASSERT_TRUE (RunLoopUntil ([&chosen, &score] { return chosen && score.GetContext().m_track == 1; })) << offered.joinIntoString (", ");
+    ASSERT_TRUE (RunLoopUntil ([&chosen, &score] { return chosen && score.GetContext().m_track == 1; }))
+        << "offered: " << offered.joinIntoString (", ") << "; the page at " << page.localPointToGlobal (*bare).toString()
+        << " now, the pointer at " << juce::Desktop::getMousePosition().toString();
     EXPECT_EQ (offered, juce::StringArray ({ "Hide Panel", "Next Track" }));
     EXPECT_EQ (score.GetContext().m_track, 1);
     EXPECT_EQ (page.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (1), false));

@@ -105,7 +105,7 @@ TEST_F (MasterEffectExportScenariosTest, ASuiteScoreExportsWithTheMasterReverbRi
     });
     ASSERT_TRUE (InFront());
     CEffectsPane& slots = master.m_effectsPane;
-    ScenarioClicks::ClickPointWithPointer (slots, slots.localPointToGlobal (juce::Point<int> (20, 5)), 1, [] {});
+    ScenarioClicks::ClickPointWithPointer (slots, { 20, 5 }, 1, [] {});
     auto& bus = gAudioEngine->GetCurrentGraph()->m_masterInsert;
     const bool placed = RunLoopUntil ([&] { return menus == 1 && bus.m_effects[0] != -1; });
     ASSERT_TRUE (placed) << menus << " menus, offering " << offered.joinIntoString (", ");

@@ -63,6 +63,10 @@ public:
             modal.exitModalState (result);
     }
 
+    // The last modal components as Remember keeps them, for a failure's
+    // message.
+    juce::String Seen() const { return m_history.joinIntoString ("; "); }
+
 private:
     void timerCallback() override
     {
@@ -212,6 +216,7 @@ void ProgramFixture::TearDown()
     }
 
     RunLoop (60);
+    const juce::String seen = m_pAnswerer->Seen();
     m_pAnswerer = nullptr;
     ResetProgramGlobals();
     CInstalledFonts::Reset();
@@ -221,7 +226,8 @@ void ProgramFixture::TearDown()
     juce::StringArray unused;
     for (const auto& answer : m_answers)
         unused.add (answer.what);
-    EXPECT_TRUE (unused.isEmpty()) << "answers never asked for: " << unused.joinIntoString (", ");
+    EXPECT_TRUE (unused.isEmpty()) << "answers never asked for: " << unused.joinIntoString (", ") << " [modal components seen: "
+                                   << seen << "]";
     m_answers.clear();
 }
 

@@ -144,11 +144,14 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
 
 // The pointer there a turn before the press, so that the program has seen
 // it arrive.
-void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Point<int> screenPoint, int button,
+void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button,
                                             std::function<void()> next)
 {
-    WhenShowing (component, [screenPoint, button, next] {
-        XScreen::MovePointer (screenPoint);
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    WhenShowing (component, [safe, localPoint, button, next] {
+        if (safe == nullptr)
+            return;
+        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
         juce::Timer::callAfterDelay (150, [button, next] {
             XScreen::ClickButton (button);
             next();

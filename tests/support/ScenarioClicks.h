@@ -42,11 +42,13 @@ namespace ScenarioClicks
     void ClickWithPointer (juce::Component& component, std::function<void()> next);
 
     // A click of a button of the server's pointer (its X number: 1 left,
-    // 3 right) at a screen point of the component once the component
-    // shows, its press and release in one request as ClickWithPointer's;
-    // then the next step, while what the click opens (a pop-up menu, a
-    // chooser) may still stand.
-    void ClickPointWithPointer (juce::Component& component, juce::Point<int> screenPoint, int button, std::function<void()> next);
+    // 3 right) at a point of the component (in its own pixels) once the
+    // component shows where it was placed (the point is put on the screen
+    // then: a box that opens moves into its place after it shows), its
+    // press and release in one request as ClickWithPointer's; then the
+    // next step, while what the click opens (a pop-up menu, a chooser) may
+    // still stand.
+    void ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button, std::function<void()> next);
 
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.
