@@ -99,10 +99,7 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-chord-page.png");
 
     const juce::File file = m_root.getChildFile ("Chords.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     const auto symbols = ChordSymbols (*Score());
     ASSERT_EQ (symbols.size(), 1u);
     EXPECT_EQ (symbols[0]->m_root, 7);

@@ -8,7 +8,6 @@
 // the program's own MIDI file on the same bank.
 
 #include "app/CommandIds.h"
-#include "app/PageContextMenu.h"
 #include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -20,7 +19,9 @@
 #include "support/FluidSynthRender.h"
 #include "support/GMSoundsFolder.h"
 #include "support/QuarterPieces.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/CChooseDynamic.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -380,7 +382,7 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
-    // The chooser answers a mark's index + 1.
+    // The chooser's cells of the marks.
     const int marks[] = { 2, 3, 6, 7 };   // pp, p, f, ff
     const auto dynamicsIn = [] (int bar) {
         int count = 0;
@@ -390,12 +392,39 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
     };
     for (int bar = 0; bar < 4; ++bar)
     {
-        AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
-        AnswerModalWith ("the dynamic chooser", marks[bar] + 1);
+        // "Dynamic..." clicked in the page's menu, then the mark's cell in
+        // the chooser it opens, both with the pointer.
+        // What became of the menu, for a failure's message (shared: a
+        // failed wait leaves the steps running).
+        auto menuWork = std::make_shared<juce::String> ("no menu showed");
+        AnswerModal ("the page's menu", [menuWork] (juce::Component&) {
+            *menuWork = "the menu showed, offering " + ScenarioClicks::ShownMenuEntries().joinIntoString (", ");
+            ScenarioClicks::ClickThroughMenu ({ "Dynamic..." }, [menuWork] (bool chosen) {
+                *menuWork << (chosen ? "; \"Dynamic...\" chosen" : "; \"Dynamic...\" never chosen, the program ")
+                          << (chosen ? "" : juce::Process::isForegroundProcess() ? "in front" : "not in front");
+            });
+        });
+        AnswerModal ("the dynamic chooser", [mark = marks[bar]] (juce::Component& modal) {
+            auto* chooser = FindChild<CChooseDynamic> (modal);
+            if (chooser == nullptr)
+            {
+                ADD_FAILURE() << "the dynamic chooser is " << Describe (modal);
+                modal.exitModalState (0);
+                return;
+            }
+            ScenarioClicks::ClickPointWithPointer (*chooser, CChooseDynamic::CellBounds (mark, chooser->getWidth()).getCentre(), 1, [] {});
+        });
+        ASSERT_TRUE (InFront());
+        // How long the right-click took (the menu and the chooser run
+        // inside it) and whether the program stayed in front, for a
+        // failure's message.
+        const double pressed = juce::Time::getMillisecondCounterHiRes();
         ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        *menuWork << "; the right-click returned after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - pressed)
+                  << " ms, the program " << (juce::Process::isForegroundProcess() ? "in front" : "not in front");
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; }))
             << "measure " << bar + 1 << "; marks in the measures: " << dynamicsIn (0) << " " << dynamicsIn (1) << " "
-            << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText();
+            << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText() << "; " << *menuWork;
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }

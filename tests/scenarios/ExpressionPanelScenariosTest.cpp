@@ -24,9 +24,9 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
-#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CDragExprFrame.h"
 #include "ui/panels/CExpressionPanel.h"
 #include "ui/panels/CInfoPanel.h"
@@ -124,12 +124,25 @@ TEST_F (ExpressionPanelScenariosTest, ACustomSlotFilledRemovedAndRestored)
     const int index = FindExpressionByName ("sul ponticello");
     ASSERT_GE (index, 0);
 
-    int answer = CExpressionPanel::MENU_FIRST_ENTRY + index;
+    // The slot's menu, worked with the pointer: the entry clicked by its
+    // text. The menus answered are counted: a right-click that shows no
+    // menu is answered by none, one that shows an unexpected menu by the
+    // fixture's failure for want of an answer.
     int menus = 0;
-    gToolMenuLinks.showMenu = [&answer, &menus] (const juce::PopupMenu&) { ++menus; return answer; };
+    juce::StringArray offered;
+    const auto answerSlotMenu = [this, &menus, &offered] (const juce::String& entryText) {
+        AnswerModal ("the slot's menu for " + entryText, [&menus, &offered, entryText] (juce::Component&) {
+            ++menus;
+            offered = ScenarioClicks::ShownMenuEntries();
+            ScenarioClicks::ClickThroughMenu ({ entryText }, [] {});
+        });
+    };
+    answerSlotMenu ("sul ponticello");
+    ASSERT_TRUE (InFront());
     ASSERT_TRUE (PeerClick (Button (7), Centre (Button (7)), juce::ModifierKeys::rightButtonModifier));
-    ASSERT_TRUE (RunLoopUntil ([] { return Button (7).getButtonText() == "sul ponticello"; }));
+    ASSERT_TRUE (RunLoopUntil ([] { return Button (7).getButtonText() == "sul ponticello"; })) << offered.joinIntoString (", ");
     EXPECT_EQ (menus, 1);
+    EXPECT_TRUE (offered.contains ("Remove"));
     EXPECT_EQ (CTrackNames::GetTechniqueName (violin, 7), "sul ponticello");
     EXPECT_EQ (Page().GetCurrentSlot(), 7);
     EXPECT_TRUE (Page().m_durationBox.getToggleState());
@@ -138,15 +151,17 @@ TEST_F (ExpressionPanelScenariosTest, ACustomSlotFilledRemovedAndRestored)
 
     // A right-click on a built-in technique only chooses it.
     ASSERT_TRUE (PeerClick (Button (2), Centre (Button (2)), juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (Page().GetCurrentSlot(), 2);
 
-    answer = CExpressionPanel::MENU_REMOVE;
+    answerSlotMenu ("Remove");
+    ASSERT_TRUE (InFront());
     ASSERT_TRUE (PeerClick (Button (7), Centre (Button (7)), juce::ModifierKeys::rightButtonModifier));
     ASSERT_TRUE (RunLoopUntil ([] { return Button (7).getButtonText() == "custom 2"; }));
+    EXPECT_EQ (menus, 2);
     EXPECT_EQ (CTrackNames::GetTechniqueName (violin, 7), "custom 2");
     EXPECT_FALSE (Page().m_durationBox.getToggleState());
-    gToolMenuLinks.showMenu = nullptr;
 
     ASSERT_TRUE (Perform (CMD_UNDO));
     ASSERT_TRUE (RunLoopUntil ([] { return Button (7).getButtonText() == "sul ponticello"; }))

@@ -29,13 +29,13 @@
 #include "support/MouseEvents.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
 #include "ui/graphic/CDataLane.h"
-#include "ui/palettes/ToolMenus.h"
 #include "items/CData.h"
 #include "items/CPedal.h"
 #include "ui/graphic/CPianoLane.h"
@@ -44,7 +44,6 @@
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CToolPanel.h"
-#include "ui/palettes/ToolMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -392,19 +391,13 @@ TEST_F (GraphicEditorScenariosTest, ANotePressedOnThePageShowsItsVelocities)
 
     CGraphicInfo& info = graphic.m_info;
     juce::StringArray offered;
-    gToolMenuLinks.showMenu = [&offered] (const juce::PopupMenu& menu) {
-        int chosen = 0;
-        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
-        {
-            offered.add (items.getItem().text);
-            if (items.getItem().text == "Pitch Bend")
-                chosen = items.getItem().itemID;
-        }
-        return chosen;
-    };
-    info.m_dataTypeBtn.triggerClick();
+    AnswerModal ("the data-type menu", [&offered] (juce::Component&) {
+        offered = ScenarioClicks::ShownMenuEntries();
+        ScenarioClicks::ClickThroughMenu ({ "Pitch Bend" }, [] {});
+    });
+    ASSERT_TRUE (InFront());
+    ScenarioClicks::ClickWithPointer (info.m_dataTypeBtn, [] {});
     ASSERT_TRUE (RunLoopUntil ([&info] { return info.m_dataType == CGraphicInfo::DATA_PITCH_BEND; })) << offered.joinIntoString (", ");
-    gToolMenuLinks.showMenu = nullptr;
     EXPECT_EQ (info.m_dataTypeBtn.getButtonText(), "Pitch Bend");
 
     ASSERT_EQ (gToolState.m_tool, 0) << "the selection tool";
@@ -436,10 +429,15 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     EXPECT_EQ (lane.getBounds(), graphic.m_data.GetDataLaneBounds());
 
     // Controller 7 from the data-type menu.
-    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + 8; };
-    graphic.m_info.m_dataTypeBtn.triggerClick();
-    RunLoop (50);
-    gToolMenuLinks.showMenu = nullptr;
+    CGraphicInfo& info = graphic.m_info;
+    const juce::String controller7 = info.m_controllerList.getItemText (info.m_controllerList.indexOfItemId (8));
+    ASSERT_TRUE (controller7.isNotEmpty());
+    AnswerModal ("the data-type menu", [controller7] (juce::Component&) {
+        ScenarioClicks::ClickThroughMenu ({ CGraphicInfo::DataTypeName (CGraphicInfo::DATA_CONTROLLER), controller7 }, [] {});
+    });
+    ASSERT_TRUE (InFront());
+    ScenarioClicks::ClickWithPointer (info.m_dataTypeBtn, [] {});
+    ASSERT_TRUE (RunLoopUntil ([&info] { return info.m_dataType == CGraphicInfo::DATA_CONTROLLER; }));
     ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
     ASSERT_EQ (graphic.m_info.m_controller, 7);
 

@@ -12,21 +12,39 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "render/FontTable.h"
 #include "ui/controls/CDialog.h"
 #include "ui/itemdialogs/CFontDlg.h"
-#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CInfoPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
     class InfoPanelScenariosTest : public ProgramFixture
     {
+    protected:
+        // A point of the component (in its own pixels) where a click lands
+        // on the component itself (none of its controls covers it) and
+        // which the screen shows, or none.
+        static std::optional<juce::Point<int>> BarePoint (juce::Component& component)
+        {
+            auto* top = component.getTopLevelComponent();
+            const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+            for (int y = component.getHeight() - 4; y > 0; y -= 6)
+                for (int x = 4; x < component.getWidth(); x += 6)
+                {
+                    const auto point = component.localPointToGlobal (juce::Point<int> (x, y));
+                    if (screen.contains (point) && top->getComponentAt (top->getLocalPoint (nullptr, point)) == &component)
+                        return juce::Point<int> (x, y);
+                }
+            return std::nullopt;
+        }
     };
 }
 
@@ -62,11 +80,26 @@ TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     EXPECT_EQ (page.m_nameEdit.getText(), first);
     EXPECT_TRUE (SamePicture (before, PagePicture())) << "the page drawn as before";
 
-    // The page's own menu, answered "Next Track", moves the cursor on.
-    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return int (CTrackInfoPanel::MENU_NEXT_TRACK); };
-    page.mouseDown (MouseEvents::At (page, { 150, 630 }, juce::ModifierKeys::rightButtonModifier));
-    gToolMenuLinks.showMenu = nullptr;
-    RunLoop (100);
+    // The page's own menu from a right click on the page itself, "Next
+    // Track" clicked in it, moves the cursor on; on the first track it
+    // offers no way back.
+    // The inspector has come all the way in: a point found on it while it
+    // slides is elsewhere when the click comes.
+    ASSERT_TRUE (RunLoopUntil ([] { return gSlidingPanel == nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+    const auto bare = BarePoint (page);
+    ASSERT_TRUE (bare.has_value()) << "no place of the page shows on the screen";
+    juce::StringArray offered;
+    bool chosen = false;
+    AnswerModal ("the track page's menu", [&offered, &chosen] (juce::Component&) {
+        offered = ScenarioClicks::ShownMenuEntries();
+        ScenarioClicks::ClickThroughMenu ({ "Next Track" }, [&chosen] (bool clicked) { chosen = clicked; });
+    });
+    ASSERT_TRUE (InFront());
+    ScenarioClicks::ClickPointWithPointer (page, *bare, 3, [] {});
+    ASSERT_TRUE (RunLoopUntil ([&chosen, &score] { return chosen && score.GetContext().m_track == 1; }))
+        << "offered: " << offered.joinIntoString (", ") << "; the page at " << page.localPointToGlobal (*bare).toString()
+        << " now, the pointer at " << juce::Desktop::getMousePosition().toString();
+    EXPECT_EQ (offered, juce::StringArray ({ "Hide Panel", "Next Track" }));
     EXPECT_EQ (score.GetContext().m_track, 1);
     EXPECT_EQ (page.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (1), false));
 }

@@ -233,12 +233,7 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "key-change-window.png");
 
     const auto saved = m_root.getChildFile ("Morning Song.stvx");
-    AnswerFileChooser (saved);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (saved.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
-    ASSERT_TRUE (OpenScore (saved));
+    ASSERT_TRUE (SaveAsCloseAndOpen (saved));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
     RunLoop (200);
     EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });

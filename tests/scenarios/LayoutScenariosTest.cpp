@@ -116,11 +116,7 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
 
     const juce::String systems = Systems();
     const juce::File file = m_root.getChildFile ("Rebar.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     EXPECT_EQ (Notes (0), "0:72 480:72 960:72");
     EXPECT_EQ (Notes (1), "0:72");
     EXPECT_EQ (Systems(), systems);

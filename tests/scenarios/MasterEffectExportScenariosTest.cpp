@@ -9,12 +9,13 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "audio/CReverbProcessor.h"
-#include "audio/PluginMenus.h"
 #include "model/score/CScore.h"
+#include "platform/DataFolders.h"
 #include "support/ExportScenarioFixture.h"
-#include "support/MouseEvents.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/mixer/CBusComponent.h"
+#include "ui/mixer/CEffectsPane.h"
 #include "ui/mixer/CMixerInfo.h"
 #include "ui/mixer/CMixerView.h"
 
@@ -89,26 +90,25 @@ TEST_F (MasterEffectExportScenariosTest, ASuiteScoreExportsWithTheMasterReverbRi
     const TStereoFile dry = Export (m_root.getChildFile ("Dry.wav"));
     ASSERT_GT (dry.sampleRate, 0);
 
-    // The master strip's first effect slot clicked in the mixer; its menu
-    // answered with the program's own reverb.
+    // The master strip's first effect slot clicked in the mixer with the
+    // pointer; in its menu, the program's own reverb under the maker.
     ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
     ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing() && gMixerInfo != nullptr; }));
     CBusComponent& master = gMixerInfo->m_masterStrip;
     ASSERT_TRUE (master.m_effectsPane.isShowing());
     int menus = 0;
-    juce::String offered;
-    gPluginMenuLinks.showMenu = [&] (const juce::PopupMenu& menu, juce::Component*) {
+    juce::StringArray offered;
+    AnswerModal ("the effect slot's menu", [&menus, &offered] (juce::Component&) {
         ++menus;
-        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-            if (it.getItem().text == "Reverb")
-                return it.getItem().itemID;
-        return 0;
-    };
-    master.m_effectsPane.mouseUp (MouseEvents::At (master.m_effectsPane, { 20, 5 }));
+        offered = ScenarioClicks::ShownMenuEntries();
+        ScenarioClicks::ClickThroughMenu ({ gMakerName, "Reverb" }, [] {});
+    });
+    ASSERT_TRUE (InFront());
+    CEffectsPane& slots = master.m_effectsPane;
+    ScenarioClicks::ClickPointWithPointer (slots, { 20, 5 }, 1, [] {});
     auto& bus = gAudioEngine->GetCurrentGraph()->m_masterInsert;
     const bool placed = RunLoopUntil ([&] { return menus == 1 && bus.m_effects[0] != -1; });
-    gPluginMenuLinks.showMenu = nullptr;
-    ASSERT_TRUE (placed) << menus << " menus";
+    ASSERT_TRUE (placed) << menus << " menus, offering " << offered.joinIntoString (", ");
     ASSERT_NE (dynamic_cast<CReverbProcessor*> (gAudioEngine->GetNodeProcessor (bus.m_effects[0])), nullptr);
     EXPECT_FALSE (bus.m_effectBypass[0]);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-master-reverb.png");

@@ -50,10 +50,7 @@ TEST_F (MeasureLayoutScenariosTest, InsertedMeasuresAreSavedWithTheScore)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const juce::File file = m_root.getChildFile ("Measures.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     const int before = Score()->GetNumBars();
     ASSERT_GE (before, 2);
 

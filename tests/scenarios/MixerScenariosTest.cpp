@@ -218,13 +218,7 @@ TEST_F (MixerScenariosTest, GroupBusesAndTheirNamesSurviveSaveAndReopen)
 
     const juce::File file = m_root.getChildFile ("Mixer").getChildFile ("Groups.stvx");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
-
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     ShowMixer();
     if (HasFatalFailure())
         return;

@@ -29,7 +29,6 @@
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPickInstrument.h"
 #include "ui/dialogs/CPrintDialog.h"
-#include "ui/palettes/ToolMenus.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CLayoutPanel.h"
 #include "ui/panels/CPartsPanel.h"
@@ -136,13 +135,15 @@ TEST_F (PartsPanelScenariosTest, AddAnInstrumentToAPartAndUndo)
     ASSERT_TRUE (RunLoopUntil ([&add] { return add.isEnabled(); })) << "the tool bar's timer enables it";
     const juce::String violinII = CPartsTable::CellText (2, CPartsTable::NAME_COLUMN);
     const juce::String viola = CPartsTable::CellText (3, CPartsTable::NAME_COLUMN);
+    // The tool's menu of the score's tracks, the third one clicked in it.
     juce::StringArray offered;
-    gToolMenuLinks.showMenu = [&offered] (const juce::PopupMenu& menu) {
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            offered.add (it.getItem().text);
-        return 3;   // the third track
-    };
+    AnswerModal ("the menu of tracks", [&offered, &score] (juce::Component&) {
+        offered = ScenarioClicks::ShownMenuEntries();
+        ScenarioClicks::ClickThroughMenu ({ CTrackNames::GetName (*score.GetTrack (2), true) }, [] {});
+    });
+    ASSERT_TRUE (InFront());
     Click (add);
+    ASSERT_TRUE (RunLoopUntil ([&score] { return score.GetPart (1)->numTracks == 2; })) << offered.joinIntoString (", ");
     EXPECT_EQ (offered.size(), 4) << "every track of the score";
     const TPart& part = *score.GetPart (1);
     ASSERT_EQ (part.numTracks, 2);
@@ -353,12 +354,7 @@ TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
     ClickRow (0);
     ASSERT_EQ (gScore, gMainScore) << "the full score is the one saved";
     const auto file = m_root.getChildFile ("Chords from the cello.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 0; }));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
 
     ASSERT_NO_FATAL_FAILURE (openPartLayout());
     const TPart& part = *gMainScore->GetPart (1);

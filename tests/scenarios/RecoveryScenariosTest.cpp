@@ -23,6 +23,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CYesNoCancel.h"
 
@@ -149,7 +150,10 @@ TEST_F (RecoveryScenariosTest, PlainStartOffersTheNewerAutomaticCopy)
     ExpectTheEditRecovered();
 
     // A clean quit afterwards leaves nothing to offer at the next start.
-    AnswerModalWith ("Save your changes to Etude", -1);
+    AnswerDialog<CYesNoCancel> ("Save your changes to Etude", [] (CYesNoCancel& box) {
+        EXPECT_TRUE (box.m_lines.joinIntoString (" ").contains ("Save your changes to Etude")) << box.m_lines.joinIntoString (" / ");
+        ScenarioClicks::ClickWithPointer (box.m_no, [] {});
+    });
     RestartKeepingTheUserFolder();
     RunLoop (300);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
@@ -185,10 +189,7 @@ TEST_F (RecoveryScenariosTest, RecentFilesSurviveAnAbnormalEnd)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const juce::File file = m_root.getChildFile ("Sonata.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
 
     const juce::File settings = GetUserDataFile ("Preferences.settings");
     const auto listed = [&settings, &file] {

@@ -2,34 +2,23 @@
 // window is usable, what it leaves until something needs it, and where its
 // own start-up clock stops.
 
-#include "app/CMainView.h"
 #include "app/CMainWindow.h"
-#include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
-#include "audio/PluginMenus.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
-#include "model/items/CTrack.h"
 #include "platform/CSettingsFile.h"
 #include "platform/CStartupClock.h"
 #include "support/ProgramFixture.h"
-#include "support/ScenarioClicks.h"
+#include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
-#include "ui/graphic/CTrackList.h"
-#include "ui/graphic/CTrackListCell.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdlib>
 #include <optional>
-
-namespace TestEnvironment
-{
-    extern const char* const gTestSynthVst3;
-}
 
 namespace
 {
@@ -109,13 +98,10 @@ TEST_F (StartupScenariosTest, TheNewScoreDialogOnTheScreenEndsTheStartupClock)
 // track's device menu then offers the synthesizer and the track plays on it.
 TEST_F (StartupScenariosTest, TheKnownPluginsAreReadWhenFirstNeeded)
 {
-    juce::VST3PluginFormat vst3;
-    juce::OwnedArray<juce::PluginDescription> found;
-    vst3.findAllTypesForFile (found, TestEnvironment::gTestSynthVst3);
-    ASSERT_EQ (found.size(), 1);
-    const juce::String synth = found[0]->name;
+    juce::PluginDescription synth;
+    ASSERT_TRUE (TestAudioEngine::ReadTestSynth (synth));
     juce::KnownPluginList known;
-    known.addType (*found[0]);
+    known.addType (synth);
     gAudioEngine->GetSettings().setValue ("pluginList", known.createXml().get());
     gAudioEngine->GetSettings().saveIfNeeded();
 
@@ -125,30 +111,7 @@ TEST_F (StartupScenariosTest, TheKnownPluginsAreReadWhenFirstNeeded)
     EXPECT_FALSE (gAudioEngine->IsPluginListRead()) << "the start-up read the plug-in list";
 
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
-    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
-    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
-    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.GetCell (0).isShowing(); }));
-
-    // The synthesizer's entry of the device menu (the instrument plug-ins
-    // come after the ports, from 2001 on).
-    int menus = 0;
-    int chosen = 0;
-    gPluginMenuLinks.showMenu = [&] (const juce::PopupMenu& menu, juce::Component*) {
-        ++menus;
-        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-            if (it.getItem().itemID > 2000 && it.getItem().text.contains (synth))
-                chosen = it.getItem().itemID;
-        return chosen;
-    };
-    bool clicked = false;
-    ScenarioClicks::ClickWithPointer (view.m_list.GetCell (0).m_device, [&] { clicked = true; });
-    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }));
-    gPluginMenuLinks.showMenu = nullptr;
-    ASSERT_NE (chosen, 0) << "the device menu offers " << synth;
+    ASSERT_TRUE (PlayTrackOnPlugin (0, synth));
     EXPECT_TRUE (gAudioEngine->IsPluginListRead());
-
-    CTrack& track = *Score()->GetTrack (0);
-    juce::String name;
-    ASSERT_TRUE (RunLoopUntil ([&] { return track.GetSoundName (name, false).contains (synth); }))
-        << "the track plays on " << name;
 }
+

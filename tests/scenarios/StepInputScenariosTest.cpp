@@ -144,9 +144,6 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
     EXPECT_EQ (Notes (*Score(), 0), written);
 
     const juce::File file = m_root.getChildFile ("Steps.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     EXPECT_EQ (Notes (*Score(), 0), written);
 }

@@ -92,6 +92,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         TypeOver (dialog, "Aria");
         ScenarioClicks::ClickWithPointer (dialog.m_done, [&madeDone] { madeDone = true; });
     });
+    ASSERT_TRUE (InFront());
     ClickPage (0, above, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);

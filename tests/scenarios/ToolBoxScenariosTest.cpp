@@ -153,11 +153,7 @@ TEST_F (ToolBoxScenariosTest, AMeasureWrittenByKeysAndClicks)
     EXPECT_EQ (written, "0 72 tie v3 d1, 720 72 v4 d0, 960 rest v3 d0, 1440 70 acc1 v3 d0") << written;
 
     const juce::File file = m_root.getChildFile ("Keys.stvx");
-    AnswerFileChooser (file);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (file.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_TRUE (OpenScore (file));
+    ASSERT_TRUE (SaveAsCloseAndOpen (file));
     EXPECT_EQ (Items (*Score()), written);
 }
 

@@ -11,15 +11,19 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "audio/CInsert.h"
-#include "audio/PluginMenus.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestAudioEngine.h"
 #include "ui/dialogs/CPickInstrument.h"
 #include "ui/panels/CInfoPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -28,45 +32,56 @@ namespace
     protected:
         TrackSoundScenariosTest() { m_midiOutputNames = { "Synth A" }; }
 
-        void TearDown() override
-        {
-            gPluginMenuLinks.showMenu = nullptr;
-            ProgramFixture::TearDown();
-        }
-
-        // The id of the first item (submenus included) whose text begins
-        // with the text; 0 when none does.
-        static int ItemStartingWith (const juce::PopupMenu& menu, const juce::String& text)
-        {
-            for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-                if (it.getItem().subMenu == nullptr && it.getItem().text.startsWith (text))
-                    return it.getItem().itemID;
-            return 0;
-        }
-
         // The inspector's device button, the picker, its output button of
-        // the kind and the menu item of that name, "Change output device"
-        // ticked, Done. True when the menu offered the name.
-        bool ChooseOutput (int kind, const juce::String& name)
+        // the kind and, in the menu it opens, the entry at the end of the
+        // path, each clicked with the pointer; "Change output device"
+        // ticked, Done. An entry of the menu itself is found by the start
+        // of its text (a port's entry adds the name a person gave its
+        // device). True when the menu offered the entry.
+        bool ChooseOutput (int kind, const juce::StringArray& path)
         {
-            bool asked = false, offered = false, answered = false;
-            gPluginMenuLinks.showMenu = [&asked, &offered, name] (const juce::PopupMenu& menu, juce::Component*) {
-                const int id = ItemStartingWith (menu, name);
-                asked = true;
-                offered = id != 0;
-                return id;
+            struct TChoice
+            {
+                bool offered = false;
+                bool done = false;
             };
-            AnswerDialog<CPickInstrument> ("instrument picker", [kind, &asked, &answered] (CPickInstrument& picker) {
-                answered = true;
-                picker.m_outputButtons[kind].triggerClick();
-                RunLoopUntil ([&asked] { return asked; });
-                picker.m_changeOutput.setToggleState (true, juce::sendNotification);
-                picker.PressDone();
+            auto choice = std::make_shared<TChoice>();
+            AnswerDialog<CPickInstrument> ("instrument picker", [kind] (CPickInstrument& picker) {
+                ScenarioClicks::ClickWithPointer (picker.m_outputButtons[kind], [] {});
             });
-            gInfoPanel->m_trackPage.m_deviceButton.triggerClick();
-            RunLoopUntil ([&answered] { return answered && gOpenDialogs.isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; });
-            gPluginMenuLinks.showMenu = nullptr;
-            return offered;
+            AnswerModal ("the output menu", [path, choice] (juce::Component&) {
+                juce::StringArray shownPath (path);
+                for (const auto& entry : ScenarioClicks::ShownMenuEntries())
+                    if (entry.startsWith (path[0]))
+                    {
+                        shownPath.set (0, entry);
+                        break;
+                    }
+                ScenarioClicks::ClickThroughMenu (shownPath, [choice] (bool chosen) {
+                    choice->offered = chosen;
+                    if (! chosen)
+                        juce::PopupMenu::dismissAllActiveMenus();
+                    auto* picker = DialogWork::RunningDialog<CPickInstrument>();
+                    if (picker == nullptr)
+                    {
+                        ADD_FAILURE() << "the picker went with the menu";
+                        return;
+                    }
+                    const auto tick = [picker] (std::function<void()> next) {
+                        if (picker->m_changeOutput.getToggleState())
+                            next();
+                        else
+                            ScenarioClicks::ClickWithPointer (picker->m_changeOutput, next);
+                    };
+                    const auto done = [picker] (std::function<void()> next) { ScenarioClicks::ClickWithPointer (picker->m_done, next); };
+                    ScenarioClicks::InTurn ({ tick, done }, [choice] { choice->done = true; });
+                });
+            });
+            if (! InFront())
+                return false;
+            ScenarioClicks::ClickWithPointer (gInfoPanel->m_trackPage.m_deviceButton, [] {});
+            RunLoopUntil ([choice] { return choice->done && gOpenDialogs.isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; });
+            return choice->offered;
         }
 
         static CAudioProcessorGraph& Graph() { return *gAudioEngine->GetCurrentGraph(); }
@@ -103,7 +118,7 @@ TEST_F (TrackSoundScenariosTest, BusFollowsTheTrackFromPluginToMidiPortAndBackAn
     ASSERT_NE (track().GetInsert(), nullptr);
 
     // On the synth: the bus plays its node.
-    ASSERT_TRUE (ChooseOutput (CPickInstrument::KIND_SOFTWARE, synthName));
+    ASSERT_TRUE (ChooseOutput (CPickInstrument::KIND_SOFTWARE, { maker, synthName }));
     const int synth = track().m_voices[0].pluginIndex;
     ASSERT_GT (synth, 0) << "the track is on a new instance of the synth";
     const CInsert* bus = track().GetInsert();
@@ -112,7 +127,7 @@ TEST_F (TrackSoundScenariosTest, BusFollowsTheTrackFromPluginToMidiPortAndBackAn
     EXPECT_TRUE (Feeds (synth, *bus));
 
     // On the MIDI output: marked MIDI-only, the synth no longer wired to it.
-    ASSERT_TRUE (ChooseOutput (CPickInstrument::KIND_MIDI, "Synth A"));
+    ASSERT_TRUE (ChooseOutput (CPickInstrument::KIND_MIDI, { "Synth A" }));
     bus = track().GetInsert();
     EXPECT_EQ (track().m_voices[0].deviceId, 2);
     EXPECT_EQ (track().m_voices[0].pluginIndex, -1);

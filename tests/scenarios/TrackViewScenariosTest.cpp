@@ -13,7 +13,7 @@
 #include "app/CMainWindow.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
-#include "audio/PluginMenus.h"
+#include "audio/CAudioEngine.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/BarEditLinks.h"
 #include "render/CArtist.h"
@@ -23,6 +23,8 @@
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "ui/graphic/CTrackList.h"
 #include "ui/graphic/CTrackListCell.h"
 #include "ui/panels/CInfoPanel.h"
@@ -278,27 +280,47 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
     const int device = score.GetTrack (1)->m_voices[0].deviceId;
     const juce::String shownBefore = cell.m_device.getButtonText();
 
-    // The menu's ids are the device + 1; the answer is the first other port.
-    int menus = 0;
-    int chosen = 0;
-    gPluginMenuLinks.showMenu = [&] (const juce::PopupMenu& menu, juce::Component*) {
-        ++menus;
-        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        {
-            const int id = it.getItem().itemID;
-            if (chosen == 0 && id >= 1 && id < 2000 && id - 1 != device && it.getItem().isEnabled)
-                chosen = id;
-        }
-        return chosen;
+    // The ports stand in the menu's "MIDI Devices" sub-menu, by name (and
+    // the name a person gave the device); the first one that is not the
+    // track's is clicked.
+    const juce::StringArray ports = gAudioEngine->GetPortNames();
+    const auto portOf = [&ports] (const juce::String& entry) {
+        for (int i = 0; i < ports.size(); ++i)
+            if (entry == ports[i] || entry.startsWith (ports[i] + " - "))
+                return i;
+        return -1;
     };
-    bool clicked = false;
-    ScenarioClicks::ClickWithPointer (cell.m_device, [&] { clicked = true; });
-    // The click itself may wait some five seconds for the window to show
-    // where it was placed before its stroke starts.
-    ASSERT_TRUE (RunLoopUntil ([&] { return clicked && menus == 1; }, WAIT_LIMIT_MS));
-    gPluginMenuLinks.showMenu = nullptr;
-    ASSERT_NE (chosen, 0) << "the menu offers another port";
-    ASSERT_TRUE (RunLoopUntil ([&] { return score.GetTrack (1)->m_voices[0].deviceId == chosen - 1; }));
+    int menus = 0;
+    int chosen = -1;
+    juce::StringArray offered;
+    AnswerModal ("the instrument menu", [&] (juce::Component&) {
+        ++menus;
+        ScenarioClicks::OpenSubMenus ({ "MIDI Devices" }, [&] (bool shown) {
+            if (! shown)
+            {
+                juce::PopupMenu::dismissAllActiveMenus();
+                return;
+            }
+            offered = ScenarioClicks::ShownMenuEntries();
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-track-device-menu.png");
+            juce::String other;
+            for (const auto& entry : offered)
+                if (other.isEmpty() && portOf (entry) >= 0 && portOf (entry) != device)
+                    other = entry;
+            if (other.isEmpty())
+            {
+                juce::PopupMenu::dismissAllActiveMenus();
+                return;
+            }
+            chosen = portOf (other);
+            ScenarioClicks::ClickThroughMenu ({ other }, [] {});
+        });
+    });
+    ASSERT_TRUE (InFront());
+    ScenarioClicks::ClickWithPointer (cell.m_device, [] {});
+    ASSERT_TRUE (RunLoopUntil ([&] { return menus == 1 && juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    ASSERT_NE (chosen, -1) << "the menu offers another port: " << offered.joinIntoString (", ");
+    ASSERT_TRUE (RunLoopUntil ([&] { return score.GetTrack (1)->m_voices[0].deviceId == chosen; }));
     EXPECT_EQ (score.GetUndoText(), "Undo Change Track's Instrument");
     juce::String name;
     EXPECT_EQ (cell.m_device.getButtonText(), score.GetTrack (1)->GetSoundName (name, false));

@@ -9,11 +9,13 @@
 #include "commands/CurrentScore.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "ui/dialogs/CMeterDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
 
 namespace
@@ -150,14 +152,40 @@ TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
     EXPECT_EQ (UndoState().done, before.done) << "Ctrl+Z undid the meter";
     const auto undone = UndoState();
 
-    AnswerModalWith ("Set Meter", 0);
+    bool cancelled = false;
+    AnswerDialog<CMeterDlg> ("Set Meter", [&cancelled] (CMeterDlg& dialog) {
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [&cancelled] { cancelled = true; });
+    });
     ASSERT_TRUE (Perform (0x2421));
+    ASSERT_TRUE (RunLoopUntil ([&cancelled] { return cancelled && gOpenDialogs.isEmpty(); }));
     RunLoop (50);
     EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Cancel";
     EXPECT_EQ (UndoState(), undone) << "Cancel filed nothing";
 
-    AnswerModalWith ("Open", 0);
+    // The chooser's own Cancel button, as a person closes it.
+    bool closed = false;
+    AnswerModal ("Open", [&closed] (juce::Component& modal) {
+        juce::TextButton* cancel = nullptr;
+        std::function<void (juce::Component&)> find = [&find, &cancel] (juce::Component& parent) {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Cancel")
+                    cancel = button;
+                find (*child);
+            }
+        };
+        if (dynamic_cast<juce::FileChooserDialogBox*> (&modal) != nullptr)
+            find (modal);
+        if (cancel == nullptr)
+        {
+            ADD_FAILURE() << "the Open chooser has no Cancel button: " << Describe (modal);
+            modal.exitModalState (0);
+            return;
+        }
+        ScenarioClicks::ClickWithPointer (*cancel, [&closed] { closed = true; });
+    });
     ASSERT_TRUE (Perform (CMD_OPEN));
+    ASSERT_TRUE (RunLoopUntil ([&closed] { return closed && juce::Component::getCurrentlyModalComponent() == nullptr; }));
     RunLoop (50);
     EXPECT_TRUE (KeysGoToTheScore()) << "after the Open file chooser was closed";
 }

@@ -20,7 +20,6 @@
 #include "app/CPagePane.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
-#include "app/PageContextMenu.h"
 #include "audio/CScorePlayer.h"
 #include "commands/MeterFields.h"
 #include "commands/OpenScores.h"
@@ -400,7 +399,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // --- A rehearsal mark from the page's menu. ---
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
     bool marked = false;
-    AnswerModalWith ("the page's menu", PAGE_MENU_MEASURE_TEXT + CText::REHEARSAL_TEXT);
+    AnswerModal ("the page's menu", [] (juce::Component&) { ScenarioClicks::ClickThroughMenu ({ "Text", "Rehearsal..." }, [] {}); });
     AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&marked] (CTextEditDlg& dialog) {
         RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_frame.isShowing(); });
         dialog.m_text.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
@@ -408,6 +407,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
         dialog.m_done.triggerClick();
         marked = true;
     });
+    ASSERT_TRUE (InFront());
     ClickPage (0, PagePoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
@@ -442,12 +442,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // --- Saved, closed, opened again. ---
     const juce::String written = AllNotes();
     const auto saved = m_root.getChildFile ("Morning.stvx");
-    AnswerFileChooser (saved);
-    ASSERT_TRUE (Perform (CMD_SAVE_AS));
-    ASSERT_TRUE (saved.existsAsFile());
-    ASSERT_TRUE (Perform (CMD_CLOSE));
-    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 0);
-    ASSERT_TRUE (OpenScore (saved));
+    ASSERT_TRUE (SaveAsCloseAndOpen (saved));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
     RunLoop (200);
 

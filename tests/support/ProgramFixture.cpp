@@ -4,15 +4,18 @@
 #include "app/CMainWindow.h"
 #include "app/CScoreView.h"
 #include "app/CSplashScreen.h"
+#include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/ProgramGlobals.h"
 #include "app/ViewCommands.h"
+#include "audio/CAudioEngine.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
 #include "commands/PlayFollower.h"
 #include "files/ScoreXmlFile.h"
+#include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -32,6 +35,8 @@
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CProgressDlg.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/graphic/CTrackListCell.h"
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
@@ -63,6 +68,10 @@ public:
         else
             modal.exitModalState (result);
     }
+
+    // The last modal components as Remember keeps them, for a failure's
+    // message.
+    juce::String Seen() const { return m_history.joinIntoString ("; "); }
 
 private:
     void timerCallback() override
@@ -242,6 +251,7 @@ void ProgramFixture::TearDown()
     }
 
     RunLoop (60);
+    const juce::String seen = m_pAnswerer->Seen();
     m_pAnswerer = nullptr;
     ResetProgramGlobals();
     CInstalledFonts::Reset();
@@ -251,7 +261,8 @@ void ProgramFixture::TearDown()
     juce::StringArray unused;
     for (const auto& answer : m_answers)
         unused.add (answer.what);
-    EXPECT_TRUE (unused.isEmpty()) << "answers never asked for: " << unused.joinIntoString (", ");
+    EXPECT_TRUE (unused.isEmpty()) << "answers never asked for: " << unused.joinIntoString (", ") << " [modal components seen: "
+                                   << seen << "]";
     m_answers.clear();
 }
 
@@ -518,6 +529,14 @@ void ProgramFixture::CloseMenus()
         << "a menu stays open";
     RunLoop (100);
 }
+// The loop until the process is the foreground one.
+testing::AssertionResult ProgramFixture::InFront()
+{
+    if (! RunLoopUntil ([] { return juce::Process::isForegroundProcess(); }))
+        return testing::AssertionFailure() << "the program never came to the front";
+    return testing::AssertionSuccess();
+}
+
 // The item found in the menu's window by the title it gives to assistive
 // technology (its text), clicked once the menu's answer comes. A menu
 // closes by itself while the program does not hold the window system's
@@ -561,8 +580,8 @@ testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyTe
         });
     } });
 
-    if (! RunLoopUntil ([] { return juce::Process::isForegroundProcess(); }))
-        return testing::AssertionFailure() << "the program never came to the front for " << keyText;
+    if (auto inFront = InFront(); ! inFront)
+        return inFront << " for " << keyText;
     if (auto opened = OpenMenuByKey (keyText, menuIndex); ! opened)
         return opened;
     // Clicked, or the item gone (with the click, or before it).
@@ -677,6 +696,58 @@ bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
     return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); });
 }
 
+// The closed score waited for: its close may run on after the command.
+testing::AssertionResult ProgramFixture::SaveAsCloseAndOpen (const juce::File& file)
+{
+    AnswerFileChooser (file);
+    if (! Perform (CMD_SAVE_AS) || ! file.existsAsFile())
+        return testing::AssertionFailure() << "Save As did not write " << file.getFileName();
+    const int open = gOpenScores.GetOpenScoreCount();
+    if (! Perform (CMD_CLOSE) || ! RunLoopUntil ([open] { return gOpenScores.GetOpenScoreCount() == open - 1; }))
+        return testing::AssertionFailure() << "Close left " << gOpenScores.GetOpenScoreCount() << " of " << open << " scores open";
+    if (! OpenScore (file))
+        return testing::AssertionFailure() << "Open did not bring " << file.getFileName() << " back";
+    return testing::AssertionSuccess();
+}
+
+// The menu answered by the pointer through the maker to the plug-in.
+testing::AssertionResult ProgramFixture::PlayTrackOnPlugin (int track, const juce::PluginDescription& plugin)
+{
+    if (! Perform (CMD_DATA_VIEW))
+        return testing::AssertionFailure() << "the data view was refused";
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    if (! RunLoopUntil ([&view, track] { return view.m_list.GetCell (track).isShowing(); }))
+        return testing::AssertionFailure() << "the track list shows no row " << track;
+
+    struct TMenu
+    {
+        juce::StringArray offered;
+        bool answered = false;
+        bool chosen = false;
+    };
+    auto menu = std::make_shared<TMenu>();
+    const juce::StringArray path { plugin.manufacturerName, GetPluginDisplayName (plugin) };
+    AnswerModal ("the instrument menu", [menu, path] (juce::Component&) {
+        menu->offered = ScenarioClicks::ShownMenuEntries();
+        ScenarioClicks::ClickThroughMenu (path, [menu] (bool chosen) {
+            menu->chosen = chosen;
+            menu->answered = true;
+        });
+    });
+    if (auto inFront = InFront(); ! inFront)
+        return inFront;
+    ScenarioClicks::ClickWithPointer (view.m_list.GetCell (track).m_device, [] {});
+    if (! RunLoopUntil ([menu] { return menu->answered; }))
+        return testing::AssertionFailure() << "the device button showed no instrument menu";
+    if (! menu->chosen)
+        return testing::AssertionFailure() << "the instrument menu has no " << path.joinIntoString (" > ") << " (it offers "
+                                           << menu->offered.joinIntoString (", ") << ")";
+    juce::String name;
+    if (! RunLoopUntil ([track, &plugin, &name] { return Score()->GetTrack (track)->GetSoundName (name, false).contains (plugin.name); }))
+        return testing::AssertionFailure() << "the track plays on " << name << ", not " << plugin.name;
+    return testing::AssertionSuccess();
+}
+
 // The dialog answered with the file destination, the path typed and Done.
 bool ProgramFixture::PrintToPdf (const juce::File& pdf)
 {
@@ -743,12 +814,6 @@ void ProgramFixture::AnswerModal (const juce::String& what, std::function<void (
 void ProgramFixture::AnswerEveryModal (std::function<void (juce::Component& modal)> answer)
 {
     m_everyAnswer = std::move (answer);
-}
-
-// A dismissal with the result.
-void ProgramFixture::AnswerModalWith (const juce::String& what, int result)
-{
-    AnswerModal (what, [result] (juce::Component& modal) { CModalAnswerer::Dismiss (modal, result); });
 }
 
 // The framework's own chooser box: its browser pointed at the folder with

@@ -37,6 +37,11 @@
 #include <functional>
 #include <memory>
 
+namespace juce
+{
+    class PluginDescription;
+}
+
 class CDialog;
 class CNewScoreDlg;
 class CPagePane;
@@ -138,6 +143,11 @@ protected:
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
+    // File > Save As to the file (answered in the file chooser), File >
+    // Close, then File > Open of the file: the failure says which step
+    // failed (the file not written, the score not closed, the file not
+    // opened).
+    testing::AssertionResult SaveAsCloseAndOpen (const juce::File& file);
     // File > Import through the command manager, the file chooser answered;
     // true once a score other than the one shown before is the current one.
     bool ImportFile (const juce::File& source);
@@ -152,6 +162,12 @@ protected:
     // track: the dialog's key button, the chooser's key at that index, Done,
     // each clicked through the window's peer. True once the dialog ended.
     bool SetKeyThroughTheDialog (int bar, int choice);
+    // The data view opened on the shown score, the device button of a
+    // track's row in its track list clicked with the pointer and, in the
+    // instrument menu that opens, the plug-in's entry clicked in its
+    // maker's sub-menu. True once the track plays on the plug-in; the
+    // failure says what the menu offered.
+    testing::AssertionResult PlayTrackOnPlugin (int track, const juce::PluginDescription& plugin);
     // File > Print (Ctrl+P) to a PDF file on the paper the dialog offers
     // first for a file (the score's own page); true when the file was written.
     bool PrintToPdf (const juce::File& pdf);
@@ -181,6 +197,12 @@ protected:
     // Closes the open menus and waits until their windows are gone and the
     // menu bar has let go of them.
     void CloseMenus();
+    // Waits until the program holds the window system's keyboard focus, as
+    // a person waits for its window to come up before opening a menu in
+    // it: a pop-up menu of a process without the focus closes by itself,
+    // and a window just made or a dialog just gone gets the focus back
+    // late on a loaded server.
+    static testing::AssertionResult InFront();
     // Picks an item of a menu of the menu bar as a person does: once the
     // program is in front, the menu opened by its Alt key (OpenMenuByKey),
     // the item of that text (as the menu shows it, "Undo Quantize Notes")
@@ -238,9 +260,6 @@ protected:
     // walk over many commands answers whatever each one shows); empty
     // turns it off.
     void AnswerEveryModal (std::function<void (juce::Component& modal)> answer);
-    // The next modal component is dismissed with a result: a dialog of the
-    // program through EndDialog, anything else through exitModalState.
-    void AnswerModalWith (const juce::String& what, int result);
     // The next modal component must be a dialog of the program of type T;
     // the answer gets it and ends it (through its buttons or EndDialog).
     template <typename T>
@@ -262,6 +281,18 @@ protected:
     // The dialog of the program that a modal frame (or a field of it being
     // typed in) belongs to, or null.
     static CDialog* OwnerDialog (juce::Component& modal);
+    // The component itself or the first of its descendants that is a T, or
+    // null: the pane of a modal box, a button of the framework's chooser.
+    template <typename T>
+    static T* FindChild (juce::Component& parent)
+    {
+        if (auto* found = dynamic_cast<T*> (&parent))
+            return found;
+        for (auto* child : parent.getChildren())
+            if (auto* found = FindChild<T> (*child))
+                return found;
+        return nullptr;
+    }
     // What a modal component is, for messages: its class and its name (a
     // dialog's field: the dialog's class, then the field's).
     static juce::String Describe (juce::Component& modal);

@@ -142,6 +142,23 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
     });
 }
 
+// The pointer there a turn before the press, so that the program has seen
+// it arrive.
+void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button,
+                                            std::function<void()> next)
+{
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    WhenShowing (component, [safe, localPoint, button, next] {
+        if (safe == nullptr)
+            return;
+        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
+        juce::Timer::callAfterDelay (150, [button, next] {
+            XScreen::ClickButton (button);
+            next();
+        });
+    });
+}
+
 // Two clicks in one request: the server stamps all four events together,
 // inside the double-click time however slow the test process runs.
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)
@@ -181,8 +198,34 @@ namespace
         return nullptr;
     }
 
-    // The entry of that text in the program's shown windows (a menu's
-    // window stands on the desktop of its own), the front one first.
+    // Whether the component stands for an entry of a pop-up menu that a
+    // person can choose (or open a sub-menu from).
+    bool IsMenuEntry (juce::Component& component)
+    {
+        auto* handler = component.getAccessibilityHandler();
+        return handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem;
+    }
+
+    // The program's front shown window that holds menu entries (a menu's
+    // window stands on the desktop of its own, a sub-menu's in front of
+    // the menu it opens from), or null.
+    juce::Component* FrontMenuWindow()
+    {
+        std::function<bool (juce::Component&)> holdsEntries = [&holdsEntries] (juce::Component& parent) {
+            for (auto* child : parent.getChildren())
+                if (IsMenuEntry (*child) || holdsEntries (*child))
+                    return true;
+            return false;
+        };
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isShowing() && holdsEntries (*window))
+                return window;
+        return nullptr;
+    }
+
+    // The entry of that text in the program's shown windows, the front one
+    // first.
     juce::Component* ShownMenuEntry (const juce::String& text)
     {
         auto& desktop = juce::Desktop::getInstance();
@@ -193,10 +236,30 @@ namespace
         return nullptr;
     }
 
+    // What to do on the last entry of a path: let go of the held button,
+    // click it, or rest on it until its sub-menu shows.
+    enum class TOnLast
+    {
+        release,
+        click,
+        openSubMenu
+    };
+
+    // Whether the entry's sub-menu stands open on the screen in front of it.
+    bool SubMenuShowsFor (const juce::String& text)
+    {
+        auto* entry = ShownMenuEntry (text);
+        auto* handler = entry != nullptr ? entry->getAccessibilityHandler() : nullptr;
+        auto* front = FrontMenuWindow();
+        return handler != nullptr && handler->getCurrentState().isExpanded() && front != nullptr
+               && front != entry->getTopLevelComponent() && XScreen::ReadyForClick (*front);
+    }
+
     // The entries from one of the path on, each once it stands on the
-    // screen; the last chosen by letting go of the held button, or by a
-    // click.
-    void ThroughMenuFrom (juce::StringArray path, int index, bool held, std::function<void()> next)
+    // screen; the last chosen by letting go of the held button or by a
+    // click, or rested on until its sub-menu shows. The next step is told
+    // whether the last entry did what was asked of it.
+    void ThroughMenuFrom (juce::StringArray path, int index, TOnLast onLast, std::function<void (bool)> next)
     {
         const juce::String text = path[index];
         ScenarioClicks::WhenTrue (
@@ -204,23 +267,30 @@ namespace
                 auto* entry = ShownMenuEntry (text);
                 return entry != nullptr && XScreen::ReadyForClick (*entry);
             },
-            [path, index, held, next, text] {
+            [path, index, onLast, next, text] {
                 auto* entry = ShownMenuEntry (text);
                 if (entry == nullptr)
                 {
-                    if (held)
+                    if (onLast == TOnLast::release)
                         XScreen::PressLeftButton (false);
-                    next();
+                    next (false);
                     return;
                 }
                 const auto centre = entry->getScreenBounds().getCentre();
                 XScreen::MovePointer (centre);
                 if (index + 1 < path.size())
                 {
-                    ThroughMenuFrom (path, index + 1, held, next);
+                    ThroughMenuFrom (path, index + 1, onLast, next);
+                    return;
+                }
+                if (onLast == TOnLast::openSubMenu)
+                {
+                    ScenarioClicks::WhenTrue ([text] { return SubMenuShowsFor (text); },
+                                              [text, next] { next (SubMenuShowsFor (text)); });
                     return;
                 }
                 const auto gone = [text] { return ShownMenuEntry (text) == nullptr; };
+                const auto goneThen = [gone, next] { next (gone()); };
                 // The menu learns where the pointer is by looking now and
                 // then; it takes the button's coming up for a choice only
                 // once it has seen the pointer on the entry with the button
@@ -232,15 +302,15 @@ namespace
                     auto* handler = entry != nullptr ? entry->getAccessibilityHandler() : nullptr;
                     return handler != nullptr && handler->hasFocus (false);
                 };
-                juce::Timer::callAfterDelay (300, [held, next, centre, gone, lit] {
-                    ScenarioClicks::WhenTrue (lit, [held, next, centre, gone] {
-                        if (held)
+                juce::Timer::callAfterDelay (300, [onLast, centre, gone, goneThen, lit] {
+                    ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen] {
+                        if (onLast == TOnLast::release)
                         {
                             XScreen::PressLeftButton (false);
-                            ScenarioClicks::WhenTrue (gone, next);
+                            ScenarioClicks::WhenTrue (gone, goneThen);
                         }
                         else
-                            ScenarioClicks::PointerStroke ({ centre, centre }, [gone, next] { ScenarioClicks::WhenTrue (gone, next); });
+                            ScenarioClicks::PointerStroke ({ centre, centre }, [gone, goneThen] { ScenarioClicks::WhenTrue (gone, goneThen); });
                     });
                 });
             });
@@ -256,18 +326,52 @@ void ScenarioClicks::HoldThroughMenu (juce::StringArray path, std::function<void
         next();
         return;
     }
-    ThroughMenuFrom (std::move (path), 0, true, std::move (next));
+    ThroughMenuFrom (std::move (path), 0, TOnLast::release, [next] (bool) { next(); });
 }
 
 // From the first entry of the path, the button up until the last.
 void ScenarioClicks::ClickThroughMenu (juce::StringArray path, std::function<void()> next)
 {
+    ClickThroughMenu (std::move (path), [next] (bool) { next(); });
+}
+
+// The same, telling whether the last entry was chosen.
+void ScenarioClicks::ClickThroughMenu (juce::StringArray path, std::function<void (bool chosen)> next)
+{
     if (path.isEmpty())
     {
-        next();
+        next (false);
         return;
     }
-    ThroughMenuFrom (std::move (path), 0, false, std::move (next));
+    ThroughMenuFrom (std::move (path), 0, TOnLast::click, std::move (next));
+}
+
+// From the first entry of the path, the button up, resting on the last.
+void ScenarioClicks::OpenSubMenus (juce::StringArray path, std::function<void (bool shown)> next)
+{
+    if (path.isEmpty())
+    {
+        next (false);
+        return;
+    }
+    ThroughMenuFrom (std::move (path), 0, TOnLast::openSubMenu, std::move (next));
+}
+
+// The titles of the front menu's choosable entries, in child order.
+juce::StringArray ScenarioClicks::ShownMenuEntries()
+{
+    juce::StringArray texts;
+    std::function<void (juce::Component&)> collect = [&collect, &texts] (juce::Component& parent) {
+        for (auto* child : parent.getChildren())
+        {
+            if (IsMenuEntry (*child))
+                texts.add (child->getAccessibilityHandler()->getTitle());
+            collect (*child);
+        }
+    };
+    if (auto* front = FrontMenuWindow())
+        collect (*front);
+    return texts;
 }
 
 // Move, press and release handed to the peer, the pointer state following the button.

@@ -41,6 +41,15 @@ namespace ScenarioClicks
     // shows, then the next step once the component has had the release.
     void ClickWithPointer (juce::Component& component, std::function<void()> next);
 
+    // A click of a button of the server's pointer (its X number: 1 left,
+    // 3 right) at a point of the component (in its own pixels) once the
+    // component shows where it was placed (the point is put on the screen
+    // then: a box that opens moves into its place after it shows), its
+    // press and release in one request as ClickWithPointer's; then the
+    // next step, while what the click opens (a pop-up menu, a chooser) may
+    // still stand.
+    void ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button, std::function<void()> next);
+
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.
     void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
@@ -63,6 +72,22 @@ namespace ScenarioClicks
     // a click or a right click opened): the pointer rests on each entry of
     // the path until the next shows and clicks the last.
     void ClickThroughMenu (juce::StringArray path, std::function<void()> next);
+    // The same, the next step told whether the last entry was chosen (it
+    // showed, was clicked and went with its menu); false when an entry of
+    // the path never showed (the menu offered no such entry).
+    void ClickThroughMenu (juce::StringArray path, std::function<void (bool chosen)> next);
+
+    // The pointer rested on the entries of the path in turn, each until the
+    // next shows, and on the last until the sub-menu it opens stands on the
+    // screen; then the next step, told whether it does (the sub-menu's
+    // entries can then be read with ShownMenuEntries).
+    void OpenSubMenus (juce::StringArray path, std::function<void (bool shown)> next);
+
+    // The texts of the entries a person can choose in the front pop-up menu
+    // of the program (its sub-menu while one stands open), in the menu's
+    // order, as the menu tells them to assistive technology; empty while
+    // no menu shows.
+    juce::StringArray ShownMenuEntries();
 
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state

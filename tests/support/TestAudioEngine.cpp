@@ -49,4 +49,17 @@ namespace TestAudioEngine
         }
         return list.getTypes()[0].name == "Staverly Test Player" ? 0 : 1;
     }
+
+    // The framework's VST 3 format on the bundle.
+    bool ReadTestSynth (juce::PluginDescription& description)
+    {
+        juce::VST3PluginFormat vst3;
+        juce::OwnedArray<juce::PluginDescription> found;
+        vst3.findAllTypesForFile (found, TestEnvironment::gTestSynthVst3);
+        EXPECT_EQ (found.size(), 1) << TestEnvironment::gTestSynthVst3;
+        if (found.size() != 1)
+            return false;
+        description = *found[0];
+        return true;
+    }
 }

@@ -10,6 +10,11 @@
 
 #include <juce_core/juce_core.h>
 
+namespace juce
+{
+    class PluginDescription;
+}
+
 namespace TestAudioEngine
 {
     // Answers the temporary folder; the engine is gAudioEngine.
@@ -21,4 +26,9 @@ namespace TestAudioEngine
     // plug-in port plus that index), or -1 (with a test failure) when a
     // file does not hold exactly one plug-in.
     int ListTestInstruments();
+
+    // The VST 3 test synth's description, read from its bundle as a scan
+    // reads it (no engine needed); false, with a test failure, when the
+    // bundle does not hold exactly one plug-in.
+    bool ReadTestSynth (juce::PluginDescription& description);
 }
