@@ -69,7 +69,10 @@ namespace
 }
 
 // Two parts of 16 and of 64 measures, in one system and broken into
-// systems: four times the measures is at most four times the notes timed.
+// systems: four times the measures is about four times the notes timed
+// (at most 4.4 times: each whole recalculation leaves out a measure or so,
+// a constant share). Recalculating the whole score for each measure added
+// timed about ten times as many.
 TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongTheFile)
 {
     struct TCase
@@ -96,6 +99,6 @@ TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongT
             timed[i] = gHeadsTimed;
         }
         EXPECT_GT (timed[0], 0) << c.what;
-        EXPECT_LE (timed[1], 4 * timed[0]) << c.what << ": " << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
+        EXPECT_LE (10 * timed[1], 44 * timed[0]) << c.what << ": " << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
     }
 }
