@@ -5,12 +5,13 @@
 // figure is the least of several runs. The files: the MusicXML suite's
 // largest and generated scores of measures x staves (one part a staff).
 //
-// Usage: staverly_render_bench <source folder> [--save FOLDER] [MEASURESxSTAVES ...]
+// Usage: staverly_render_bench <source folder> [--save FOLDER | --import] [MEASURESxSTAVES ...]
 //
 // With --save it times nothing: it imports every file of the MusicXML suite
 // and the generated scores and writes each imported score's native text
 // (uncompressed) into the folder, to compare the import's results of two
-// builds byte for byte.
+// builds byte for byte. With --import it times only the import and the
+// re-flow of the generated scores, each row with the machine's load.
 
 #include "app/CPagePane.h"
 #include "app/ProgramGlobals.h"
@@ -441,23 +442,74 @@ namespace
         CMeasureGraphics::Release();
         ResetProgramGlobals();
     }
+
+    // The machine's load over the last minute, as /proc/loadavg gives it.
+    juce::String LoadAverage()
+    {
+        return juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
+    }
+
+    // The import and the re-flow of the generated scores alone, each the
+    // least of RUNS runs, with the load beside each row: the growth of the
+    // import with the measures, quickly.
+    void PrintImportTable (const std::vector<std::pair<int, int>>& sizes, const juce::File& home)
+    {
+        std::printf ("| score | measures | load | import ms | re-flow ms |\n| --- | --- | --- | --- | --- |\n");
+        for (const auto& [measures, staves] : sizes)
+        {
+            const CFontTestSetup fonts;
+            CMeasureGraphics::Create();
+            gMusicXmlLinks.openProgress = nullptr;
+            gMusicXmlLinks.updateProgress = nullptr;
+            gMusicXmlLinks.closeProgress = nullptr;
+            const auto generated = home.getChildFile ("generated.xml");
+            generated.replaceWithText (MakeScore (measures, staves));
+            TFigures figures;
+            for (int run = 0; run < RUNS; ++run)
+            {
+                CopyInstrumentTable();
+                auto score = std::make_unique<CScore>();
+                figures.import = std::min (figures.import, TimeMs ([&] { figures.result = ImportMusicXmlFile (*score, generated); }));
+                gScore = score.get();
+                score->SetZoomValue (100);
+                figures.layout = std::min (figures.layout, TimeMs ([&] {
+                                               score->RecalcBars();
+                                               score->ReflowBars (false, false, 0, nullptr);
+                                               score->UpdateLayout();
+                                           }));
+                figures.bars = score->GetNumBars();
+                gScore = nullptr;
+                score = nullptr;
+            }
+            std::printf ("| %d x %d generated | %d | %s | %.1f | %.1f |\n", measures, staves, figures.bars,
+                         LoadAverage().toRawUTF8(), figures.import, figures.layout);
+            if (figures.result != 0)
+                std::printf ("(import result %d)\n", figures.result);
+            std::fflush (stdout);
+        }
+        CMeasureGraphics::Release();
+        ResetProgramGlobals();
+    }
 }
 
 int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: %s <source folder> [--save FOLDER] [MEASURESxSTAVES ...]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <source folder> [--save FOLDER | --import] [MEASURESxSTAVES ...]\n", argv[0]);
         return 1;
     }
     const juce::File source (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     std::vector<std::pair<int, int>> sizes;
     juce::File saveFolder;
+    bool importOnly = false;
     for (int i = 2; i < argc; ++i)
     {
         int measures = 0, staves = 0;
         if (std::strcmp (argv[i], "--save") == 0 && i + 1 < argc)
             saveFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (std::strcmp (argv[i], "--import") == 0)
+            importOnly = true;
         else if (std::sscanf (argv[i], "%dx%d", &measures, &staves) == 2 && measures > 0 && staves > 0)
             sizes.emplace_back (measures, staves);
     }
@@ -488,6 +540,8 @@ int main (int argc, char** argv)
             CMeasureGraphics::Release();
             ResetProgramGlobals();
         }
+        else if (importOnly)
+            PrintImportTable (sizes, home);
         else
             PrintTables (suite, sizes, home);
     }

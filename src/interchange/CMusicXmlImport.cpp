@@ -542,6 +542,9 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.endingStart = 0;
     part.endingHeight = 30;
 
+    m_partMeasureCount = 0;
+    for ([[maybe_unused]] const auto* measure : element.getChildWithTagNameIterator ("measure"))
+        ++m_partMeasureCount;
     for (const auto* measure : element.getChildWithTagNameIterator ("measure"))
     {
         if (ReadMeasure (*measure) == ERROR_OUT_OF_MEMORY)
@@ -566,6 +569,19 @@ void CMusicXmlImport::ReleaseReadPart (juce::XmlElement& part)
         return;
     Part().dashesOfWords = nullptr;
     part.deleteAllChildElements();
+}
+
+// The last measures alone while the part goes on; everything at its last measure.
+void CMusicXmlImport::RecalcAddedMeasure()
+{
+    CScore& score = *m_pScore;
+    if (m_measureIndex + 1 < m_partMeasureCount && m_measureIndex == score.GetNumBars() - 1)
+    {
+        score.RecalcAppendedBar();
+        return;
+    }
+    score.RelinkAll (false);
+    score.RecalcBars();
 }
 
 // The measure made sure of, "print" first, the children in order, the end repairs.
@@ -598,7 +614,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     {
         if (score.InsertBarInSystem (m_measureIndex, m_systemIndex) == nullptr)
             return ERROR_OUT_OF_MEMORY;
-        score.RecalcBars();
+        RecalcAddedMeasure();
     }
     while (m_measureIndex >= score.GetNumBars())
         if (score.AppendBar() == nullptr)

@@ -564,6 +564,11 @@ public:
     // A part's children freed once it is read, when the import owns the
     // document (ReadDocument); the part element itself stays.
     void ReleaseReadPart (juce::XmlElement& part);
+    // The measures recalculated for the one the first part has just added
+    // at the end: the last few alone, each time but the last measure of the
+    // part, which recalculates and relinks the whole score, so that the
+    // parts after it read the measures as they were recalculated whole.
+    void RecalcAddedMeasure();
 
     // --- Notes, their ties, slurs, glissandi, slides, tuplets, beams and
     // lyrics: read by helpers that work on this state.
@@ -608,6 +613,7 @@ public:
     std::int32_t m_partIndex = 0;
     std::int32_t m_systemIndex = 0;
     std::int32_t m_measureIndex = 0;
+    std::int32_t m_partMeasureCount = 0;  // the measure elements of the part being read
     std::int32_t m_partCount = 0;
     std::int32_t m_groupCount = 0;
     std::int32_t m_clock = 0;

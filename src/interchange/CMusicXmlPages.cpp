@@ -276,7 +276,7 @@ int CMusicXmlPages::StartPrintedSystem (bool newPage, bool newSystem)
     }
     if (score.InsertBarInSystem (m_import.m_measureIndex, m_import.m_systemIndex) == nullptr)
         return ERROR_OUT_OF_MEMORY;
-    score.RecalcBars();
+    m_import.RecalcAddedMeasure();
     if (newPage || newSystem)
         if (CBar* previous = score.GetBar (m_import.m_measureIndex - 1))
         {

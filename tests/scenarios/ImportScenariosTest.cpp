@@ -7,6 +7,7 @@
 
 #include "app/CommandIds.h"
 #include "model/items/CTrack.h"
+#include "model/items/NoteCodeLinks.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -741,4 +743,90 @@ TEST_F (ImportScenariosTest, SlursContinueOnTheNextSystemAndPageInPrint)
         const TStaffRows over { 0, staff.top - juce::roundToInt (2.25 * staff.space), staff.space };
         EXPECT_GT (InkUnder (image, over, left, right, 0.0, 1.25), 0) << "no slur over the cello's first measure";
     }
+}
+
+namespace
+{
+    // The notes and rests the timing asked about while a counter lives.
+    int gTimedHeads = 0;
+    std::vector<int> (*gProgramHeadPauses) (const CBarItem&) = nullptr;
+
+    // Counts the question, then answers it as the program does.
+    std::vector<int> CountTimedHead (const CBarItem& head)
+    {
+        ++gTimedHeads;
+        return gProgramHeadPauses != nullptr ? gProgramHeadPauses (head) : std::vector<int> {};
+    }
+
+    // The program's own answer, counted while this lives and put back after.
+    class CTimedHeadCounter
+    {
+    public:
+        CTimedHeadCounter()
+        {
+            gTimedHeads = 0;
+            gProgramHeadPauses = gNoteCodeLinks.headPauses;
+            gNoteCodeLinks.headPauses = &CountTimedHead;
+        }
+        ~CTimedHeadCounter()
+        {
+            gNoteCodeLinks.headPauses = gProgramHeadPauses;
+            gProgramHeadPauses = nullptr;
+        }
+        CTimedHeadCounter (const CTimedHeadCounter&) = delete;
+        CTimedHeadCounter& operator= (const CTimedHeadCounter&) = delete;
+    };
+
+    // A two-part file of count measures of quarters, written on one system
+    // as a file without a layout of its own is.
+    juce::String TwoPartFile (int count)
+    {
+        juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\"><part-list>"
+                            "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                            "<score-part id=\"P2\"><part-name>Cello</part-name></score-part></part-list>";
+        for (const char* id : { "P1", "P2" })
+        {
+            text << "<part id=\"" << id << "\">";
+            for (int m = 0; m < count; ++m)
+            {
+                text << "<measure number=\"" << (m + 1) << "\">";
+                if (m == 0)
+                    text << "<attributes><divisions>1</divisions><key><fifths>2</fifths></key><time><beats>4</beats>"
+                            "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+                for (const char* step : { "D", "F", "A", "C" })
+                    text << "<note><pitch><step>" << step << "</step><octave>5</octave></pitch><duration>1</duration>"
+                            "<voice>1</voice><type>quarter</type></note>";
+                text << "</measure>";
+            }
+            text << "</part>";
+        }
+        return text + "</score-partwise>";
+    }
+}
+
+// Two files written without a layout, of 16 and of 64 measures, brought in
+// through File > Import: the longer one, four times the measures, has its
+// notes timed about four times as often (at most 4.4 times) while the
+// program reads and shows it (a score recalculated whole for each measure
+// read had them timed about ten times as often). Each shows its measures; the
+// window with the longer one is kept beside the program as
+// import-long-unbroken-window.png.
+TEST_F (ImportScenariosTest, ALongerFileCostsEachMeasureNoMore)
+{
+    int timed[2] = {};
+    const int sizes[2] = { 16, 64 };
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto source = m_root.getChildFile ("Unbroken " + juce::String (sizes[i]) + ".xml");
+        ASSERT_TRUE (source.replaceWithText (TwoPartFile (sizes[i])));
+        const CTimedHeadCounter counter;
+        ASSERT_TRUE (Import (source));
+        ASSERT_TRUE (RunLoopUntil ([&] { return Score() != nullptr && Score()->GetNumBars() == sizes[i]; }));
+        timed[i] = gTimedHeads;
+    }
+    RunLoop (300);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-long-unbroken-window.png");
+    EXPECT_EQ (Score()->GetNumTracks(), 2);
+    EXPECT_GT (timed[0], 0);
+    EXPECT_LE (10 * timed[1], 44 * timed[0]) << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
 }

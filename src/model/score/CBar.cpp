@@ -703,10 +703,21 @@ CBar::CCourtesyWidthScope::CCourtesyWidthScope (const CScore& score)
     s_active = this;
 }
 
-// The scope it hid is active again.
+// The scope becomes the active one, with the kept widths.
+CBar::CCourtesyWidthScope::CCourtesyWidthScope (const CScore& score, std::vector<int>& kept)
+    : m_score (score), m_outer (s_active), m_kept (&kept)
+{
+    m_widths.swap (kept);
+    m_widths.resize (static_cast<std::size_t> (std::max (0, score.GetNumBars())), -1);
+    s_active = this;
+}
+
+// The scope it hid is active again; kept widths go back.
 CBar::CCourtesyWidthScope::~CCourtesyWidthScope()
 {
     s_active = m_outer;
+    if (m_kept != nullptr)
+        m_kept->swap (m_widths);
 }
 
 // The key signatures that warn of the next key in every shown track, and

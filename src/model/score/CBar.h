@@ -267,6 +267,11 @@ struct CBar : CArrayItem
     {
     public:
         explicit CCourtesyWidthScope (const CScore& score);
+        // A scope that starts from widths kept from an earlier one (-1
+        // where not reckoned), sized to the score's measures, and leaves
+        // its widths there when it ends: for a caller that knows which
+        // measures changed since and set theirs back to -1.
+        CCourtesyWidthScope (const CScore& score, std::vector<int>& kept);
         ~CCourtesyWidthScope();
 
         CCourtesyWidthScope (const CCourtesyWidthScope&) = delete;
@@ -277,6 +282,7 @@ struct CBar : CArrayItem
         const CScore& m_score;
         std::vector<int> m_widths;              // per measure, -1 until reckoned
         CCourtesyWidthScope* m_outer = nullptr;  // the scope this one hides
+        std::vector<int>* m_kept = nullptr;      // where the widths go back, when kept
         static inline CCourtesyWidthScope* s_active = nullptr;
     };
     // GetCourtesyWidth reckoned from the tracks.

@@ -572,6 +572,9 @@ void CScore::RecalcBars()
     NumberRehearsalMarks();
 }
 
+// The last measures alone; the work is CScoreTiming's.
+void CScore::RecalcAppendedBar() { CScoreTiming (*this).RecalcAppendedBar(); }
+
 // The rehearsal marks numbered in order; the work is CScoreLists's.
 void CScore::NumberRehearsalMarks() { CScoreLists (*this).NumberRehearsalMarks(); }
 // The tempo map, pauses and measure times; the work is CScoreTiming's.

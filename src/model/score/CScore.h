@@ -16,6 +16,7 @@
 #include "model/score/TPaper.h"
 #include "model/score/TTextBlock.h"
 #include "model/score/TTitleText.h"
+#include "model/score/TBarCarry.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TTimeCodeSettings.h"
 #include "model/score/TScoreContext.h"
@@ -484,6 +485,13 @@ public:
     // key they replace and how wide they are, courtesy signatures mark their
     // measure), then the timing.
     void RecalcBars();
+    // RecalcBars for a measure just appended at the end, as a reading that
+    // adds the measures one by one calls it: only the last three measures
+    // and their systems' widths, from the state the last recalculation kept
+    // (CScoreTiming::RecalcAppendedBar), so that each measure costs the same
+    // however many come before it. The timing and the rehearsal numbers
+    // wait for the next RecalcBars.
+    void RecalcAppendedBar();
     // Numbers the rehearsal marks of the measures' bar-level lists in order
     // (each measure's text being edited first): a mark without a sequence
     // (-1) is skipped, one that restarts at n takes n - 1.
@@ -553,8 +561,11 @@ public:
     // One measure at the end, placed as AddBars does.
     CBar* AppendBar();
     // One measure at the index counted into a system (a first system is
-    // made when there is none, the measure then going to 0); relinked.
-    // Null when the system does not exist or cannot be made.
+    // made when there is none, the measure then going to 0); relinked: one
+    // added behind the last measure of the last system only from the
+    // measure before it, its jumps left to the next RelinkAll
+    // (CScoreTiming::RelinkAppendedBar). Null when the system does not
+    // exist or cannot be made.
     CBar* InsertBarInSystem (int index, int system);
     // Every page holds no systems.
     void ClearPageLineCounts();
@@ -1003,6 +1014,7 @@ public:
     // exchanges with its own on every undo and redo.
     std::int32_t m_keptCounts[4] = {};
     TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
+    TBarCarry m_appendCarry;              // kept by RecalcBars for RecalcAppendedBar
     std::vector<TPauseEntry> m_pauses;    // same
     std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure
 

@@ -1,6 +1,7 @@
 #include "model/score/CScoreStructure.h"
 
 #include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
 
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/KeySigFields.h"
@@ -125,7 +126,11 @@ CBar* CScoreStructure::InsertBarInSystem (int index, int system)
     CLine& line = (*m_score.m_pLines)[system];
     ++line.m_numBars;
     ++line.m_numPhysicalBars;
-    m_score.RelinkAll (false);
+    // A measure added behind the last one of its system is linked from the
+    // one before it: relinking every measure for each one added made a
+    // reading that adds them one by one grow with the square of its length.
+    if (index != m_score.GetNumBars() - 1 || ! CScoreTiming (m_score).RelinkAppendedBar())
+        m_score.RelinkAll (false);
     return m_score.GetBar (index);
 }
 

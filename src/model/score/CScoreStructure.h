@@ -29,8 +29,11 @@ public:
     // measures are inserted throws TError 2 (from InsertBar).
     CBar* AddBars (int index, int count);
     // One measure at the index counted into a system (a first system is
-    // made when there is none, the measure then going to 0); relinked.
-    // Null when the system does not exist or cannot be made.
+    // made when there is none, the measure then going to 0); relinked: one
+    // added behind the last measure of the last system only from the
+    // measure before it, its jumps left to the next RelinkAll
+    // (CScoreTiming::RelinkAppendedBar). Null when the system does not
+    // exist or cannot be made.
     CBar* InsertBarInSystem (int index, int system);
     // Every page holds no systems.
     void ClearPageLineCounts();

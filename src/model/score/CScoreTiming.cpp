@@ -96,14 +96,6 @@ namespace
     constexpr int TRACK_SHOWS_KEY_SIGS = 8;       // hideKeySigs off
 }
 
-// The carried state of one track through the measures.
-struct CScoreTiming::TTrackState
-{
-    int clefs[8] = {};
-    int key = 0;
-    bool atonal = false;
-};
-
 // Numbers and links every element; the measures run their clocks and counts.
 void CScoreTiming::RelinkAll (bool extend)
 {
@@ -197,6 +189,120 @@ void CScoreTiming::RelinkAll (bool extend)
     }
 
     LinkJumps();
+}
+
+// The new last measure from the one before it, as RelinkAll's walk reaches it.
+bool CScoreTiming::RelinkAppendedBar()
+{
+    const int numBars = m_score.GetNumBars();
+    const int numLines = m_score.m_pLines != nullptr ? m_score.m_pLines->GetCount() : 0;
+    const int numPages = m_score.m_pPages != nullptr ? m_score.m_pPages->GetCount() : 0;
+    const int b = numBars - 1;
+    if (b < 1 || numLines == 0 || numPages == 0)
+        return false;
+    const int lineIndex = numLines - 1;
+    const int pageIndex = numPages - 1;
+    CLine& system = (*m_score.m_pLines)[lineIndex];
+    CPage& page = (*m_score.m_pPages)[pageIndex];
+    CBar& previous = (*m_score.m_pBars)[b - 1];
+    // The measure before was linked, and no multi-measure rest runs on from it.
+    if (previous.m_number != b - 1 || previous.IsHidden() || previous.m_multiBarAmount > 0)
+        return false;
+    // The new measure joins the last system behind the one before, or opens
+    // a new last system after the one before's system ends: on the last
+    // page, or alone on a new last page after the page before ends.
+    const bool opensSystem = previous.m_lineIndex == lineIndex - 1;
+    bool opensPage = false;
+    if (opensSystem)
+    {
+        const CLine& before = (*m_score.m_pLines)[lineIndex - 1];
+        if (system.m_numBars != 1 || before.m_firstBar + before.m_numBars != b)
+            return false;
+        opensPage = before.m_pageNumber == pageIndex - 1;
+        const bool pageLinked = opensPage ? (*m_score.m_pPages)[pageIndex - 1].m_topLine + (*m_score.m_pPages)[pageIndex - 1].m_numLines == lineIndex
+                                                && page.m_numLines == 1
+                                          : before.m_pageNumber == pageIndex && page.m_topLine + page.m_numLines == numLines;
+        if (! pageLinked)
+            return false;
+    }
+    else if (previous.m_lineIndex != lineIndex || system.m_firstBar >= b || system.m_firstBar + system.m_numBars != numBars
+             || system.m_pageNumber != pageIndex || page.m_topLine + page.m_numLines != numLines)
+        return false;
+    for (int t = 0; t < m_score.GetNumTracks(); ++t)
+        if ((*m_score.m_pTracks)[t].GetNumTrkBars() != numBars)
+            return false;
+
+    for (int t = 0; t < m_score.GetNumTracks(); ++t)
+    {
+        CTrack& track = (*m_score.m_pTracks)[t];
+        for (int i = b - 1; i <= b; ++i)
+        {
+            CTrkBar& trkBar = track.m_trkBars[i];
+            trkBar.m_number = static_cast<std::int16_t> (i);
+            trkBar.m_track = t;
+            trkBar.m_pScore = &m_score;
+            trkBar.SetLastElement (i == b);
+        }
+    }
+
+    if (opensPage)
+    {
+        page.m_number = static_cast<std::int16_t> (pageIndex);
+        page.m_topLine = static_cast<std::int16_t> (lineIndex);
+        page.m_pScore = &m_score;
+        page.SetLastElement (true);
+        (*m_score.m_pPages)[pageIndex - 1].SetLastElement (false);
+        if (page.m_barsPerLine == 0)
+        {
+            page.m_barsPerLine = m_score.m_engraver.barsPerLine;
+            page.m_linesPerPage = m_score.m_engraver.linesPerPage;
+        }
+    }
+    if (opensSystem)
+    {
+        CLine& before = (*m_score.m_pLines)[lineIndex - 1];
+        before.SetLastElement (false);
+        if (! opensPage)
+            before.m_lastOnPage = 0;
+        system.m_number = static_cast<std::int16_t> (lineIndex);
+        system.m_pageNumber = pageIndex;
+        system.m_firstBar = b;
+        system.m_firstOnPage = lineIndex == page.m_topLine ? 1 : 0;
+        system.m_lastOnPage = 1;
+        system.SetLastElement (true);
+        system.m_pScore = &m_score;
+        system.m_numPhysicalBars = 1;
+    }
+
+    CBar& measure = (*m_score.m_pBars)[b];
+    measure.m_number = static_cast<std::int16_t> (b);
+    measure.m_lineIndex = lineIndex;
+    measure.m_pScore = &m_score;
+    measure.m_scoreTime = static_cast<std::int32_t> (static_cast<std::int64_t> (previous.m_scoreTime) + previous.GetLength());
+    const bool previousCounts = ! previous.IsPickup() || IsRepeatEnd (previous.GetRightType());
+    measure.m_actualNumber = static_cast<std::int16_t> (previous.m_actualNumber + (previousCounts ? 1 : 0));
+    measure.m_underEndingBar = -1;
+    previous.SetLastElement (false);
+    measure.SetLastElement (true);
+    measure.LinkItems();
+    measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~CBar::HIDDEN);
+
+    // The latest ending the walk has met: the one before's own, else the one it lies under.
+    int endingBar = -1;
+    const CBarItem* ending = previous.FindEnding();
+    if (ending != nullptr)
+        endingBar = b - 1;
+    else if (previous.m_underEndingBar >= 0 && previous.m_underEndingBar < b - 1)
+    {
+        endingBar = previous.m_underEndingBar;
+        ending = (*m_score.m_pBars)[endingBar].FindEnding();
+    }
+    if (ending != nullptr && b <= endingBar + ending->GetRecordInt16 (JUMP_BAR_FIELD) - 1)
+        measure.m_underEndingBar = static_cast<std::int16_t> (endingBar);
+
+    if (measure.GetBarNumberItem (true) == nullptr)
+        measure.m_barNumberBar = static_cast<std::int16_t> (previous.GetBarNumberItem (true) != nullptr ? b - 1 : previous.m_barNumberBar);
+    return true;
 }
 
 // Every track and its track-bars numbered and bound to the score.
@@ -416,54 +522,17 @@ void CScoreTiming::SetSystemStaves (CLine& system, const std::vector<TTrackState
 void CScoreTiming::RecalcBars()
 {
     const int numBars = m_score.GetNumBars();
-    const int numTracks = m_score.GetNumTracks();
     if (numBars == 0)
         return;
 
     std::vector<TTrackState> states = GetStartStates();
+    m_score.m_appendCarry.courtesyWidths.clear();
 
     const TMeter* compared = nullptr;
     for (int b = 0; b < numBars; ++b)
     {
-        CBar& measure = (*m_score.m_pBars)[b];
-        measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~(CBar::HAS_WARNING | CBar::SHOW_METER));
-        measure.m_warningWidth = 0;
-        measure.m_keySigWidth = 0;
-        measure.m_maxCrossBar = 0;
-        CLine* system = measure.GetLine();
-        const bool startsSystem = system == nullptr || system->m_firstBar == b;
-        if (startsSystem && system != nullptr)
-            SetSystemStaves (*system, states);
-        if (CBarItem* ending = measure.FindEnding(); ending != nullptr && ! ending->IsHidden())
-            measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar,
-                                                                              ending->GetRecordInt16 (JUMP_BAR_FIELD)));
-
-        for (int t = 0; t < numTracks; ++t)
-        {
-            TTrackState& state = states[static_cast<std::size_t> (t)];
-            CTrkBar* trkBar = m_score.GetTrkBar (t, b);
-            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-                continue;
-            trkBar->m_keyAtStart = state.key;
-            trkBar->m_noKey = state.atonal ? 1 : 0;
-            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-            {
-                measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar, item->GetBarSpan()));
-                if (item->m_type == CLEF_OBJ)
-                {
-                    state.clefs[item->GetStaff() & 7] = ValidClefIndex (item->GetValue());
-                    continue;
-                }
-                if (item->m_type != KEYSIG_OBJ)
-                    continue;
-                CarryKeySig (*item, state, b, t, system, startsSystem);
-            }
-        }
-
-        ShowMeter (b, system, startsSystem, compared);
-        // Barlines, key and meter give the measure its opening and closing room.
-        measure.CalcAttributes();
-        compared = &measure.m_meter;
+        KeepCarry (b, states);
+        RecalcBar (b, states, compared);
     }
 
     // The systems' measures share their widths again, now that the key
@@ -473,6 +542,141 @@ void CScoreTiming::RecalcBars()
             line.JustifyBars();
 
     RecalcTimes (true);
+}
+
+// The measure's flags from its items and the states, which it carries on.
+void CScoreTiming::RecalcBar (int b, std::vector<TTrackState>& states, const TMeter*& compared)
+{
+    const int numTracks = m_score.GetNumTracks();
+    CBar& measure = (*m_score.m_pBars)[b];
+    measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~(CBar::HAS_WARNING | CBar::SHOW_METER));
+    measure.m_warningWidth = 0;
+    measure.m_keySigWidth = 0;
+    measure.m_maxCrossBar = 0;
+    CLine* system = measure.GetLine();
+    const bool startsSystem = system == nullptr || system->m_firstBar == b;
+    if (startsSystem && system != nullptr)
+        SetSystemStaves (*system, states);
+    if (CBarItem* ending = measure.FindEnding(); ending != nullptr && ! ending->IsHidden())
+        measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar,
+                                                                          ending->GetRecordInt16 (JUMP_BAR_FIELD)));
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        TTrackState& state = states[static_cast<std::size_t> (t)];
+        CTrkBar* trkBar = m_score.GetTrkBar (t, b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->m_keyAtStart = state.key;
+        trkBar->m_noKey = state.atonal ? 1 : 0;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar, item->GetBarSpan()));
+            if (item->m_type == CLEF_OBJ)
+            {
+                state.clefs[item->GetStaff() & 7] = ValidClefIndex (item->GetValue());
+                continue;
+            }
+            if (item->m_type != KEYSIG_OBJ)
+                continue;
+            CarryKeySig (*item, state, b, t, system, startsSystem);
+        }
+    }
+
+    ShowMeter (b, system, startsSystem, compared);
+    // Barlines, key and meter give the measure its opening and closing room.
+    measure.CalcAttributes();
+    compared = &measure.m_meter;
+}
+
+// The state leading into the measure two before the last is the one the
+// next measure appended starts its recalculation from.
+void CScoreTiming::KeepCarry (int b, const std::vector<TTrackState>& states)
+{
+    if (b != m_score.GetNumBars() - 2)
+        return;
+    m_score.m_appendCarry.bar = b;
+    m_score.m_appendCarry.tracks = states;
+}
+
+// The new measure and the two before it, from the kept state (see the header).
+void CScoreTiming::RecalcAppendedBar()
+{
+    const int numBars = m_score.GetNumBars();
+    const int first = std::max (0, numBars - 3);
+    const TBarCarry& carry = m_score.m_appendCarry;
+    if (first > 0 && (carry.bar != first || static_cast<int> (carry.tracks.size()) != m_score.GetNumTracks()))
+    {
+        RecalcBars();
+        return;
+    }
+    if (numBars == 0)
+        return;
+
+    // The first measure's state comes from its system's staves, as in RecalcBars.
+    std::vector<TTrackState> states = first == 0 ? GetStartStates() : carry.tracks;
+    const TMeter* compared = first > 0 ? &(*m_score.m_pBars)[first - 1].m_meter : nullptr;
+    for (int b = first; b < numBars; ++b)
+    {
+        KeepCarry (b, states);
+        RecalcBar (b, states, compared);
+    }
+
+    // Each system of the three shares its width out again, once, in order.
+    // The courtesy room of the measures before the three is as the last
+    // recalculation reckoned it: their items, meters and systems' staves
+    // have not changed since (reckoning it again for every measure of a
+    // long system walked its items for each measure added).
+    if (! m_score.m_bLinearView)
+    {
+        std::vector<int>& courtesy = m_score.m_appendCarry.courtesyWidths;
+        for (std::size_t m = static_cast<std::size_t> (std::max (0, first - 1)); m < courtesy.size(); ++m)
+            courtesy[m] = -1;
+        const CBar::CCourtesyWidthScope kept (m_score, courtesy);
+        int justified = -1;
+        for (int b = first; b < numBars; ++b)
+        {
+            const int line = (*m_score.m_pBars)[b].m_lineIndex;
+            if (line == justified || line < 0 || line >= m_score.m_pLines->GetCount())
+                continue;
+            (*m_score.m_pLines)[line].JustifyBars();
+            justified = line;
+        }
+    }
+    CarryTempo (numBars - 1);
+}
+
+// The tempo in force where the measure before ends starts the measure, as
+// the timing gives it; a tempo mark at the measure's start stands instead.
+void CScoreTiming::CarryTempo (int b)
+{
+    if (b <= 0)
+        return;
+    CBar& before = (*m_score.m_pBars)[b - 1];
+    int tempo = before.m_tempo;
+    int noteValue = before.m_tempoNoteHead;
+    int dotted = before.m_tempoNoteDot;
+    CBarItem* cursor = nullptr;
+    while (before.FindItemAt (cursor, TEMPO_OBJ))
+    {
+        const int flags = cursor->GetRecordByte (TempoField::FLAGS);
+        tempo = static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE));
+        noteValue = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
+        dotted = (flags & 0x04) != 0 ? 1 : 0;
+    }
+    CBar& measure = (*m_score.m_pBars)[b];
+    measure.m_tempo = static_cast<std::uint16_t> (tempo);
+    measure.m_tempoNoteHead = noteValue;
+    measure.m_tempoNoteDot = dotted;
+    cursor = nullptr;
+    while (measure.FindItemAt (cursor, TEMPO_OBJ))
+        if (cursor->GetClock() == 0)
+        {
+            const int flags = cursor->GetRecordByte (TempoField::FLAGS);
+            measure.m_tempo = static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE));
+            measure.m_tempoNoteHead = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
+            measure.m_tempoNoteDot = (flags & 0x04) != 0 ? 1 : 0;
+        }
 }
 
 // Each track's clefs, key and atonal state where the score starts: from its

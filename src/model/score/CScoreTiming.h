@@ -4,8 +4,13 @@
 // and links of every track, track-bar, page, system and measure (RelinkAll),
 // the targets of jumps and endings (LinkJumps), clef and key carried through
 // the track-bars with the staves and meters they show (RecalcBars), and the
-// tempo map, pauses and measure times (RecalcTiming, RecalcScoreTimes).
-// It keeps nothing of its own: the results live in the score.
+// tempo map, pauses and measure times (RecalcTiming, RecalcScoreTimes); for
+// a measure added at the end, the same for the last measures alone
+// (RelinkAppendedBar, RecalcAppendedBar). It keeps nothing of its own: the
+// results live in the score, with the state carried into one measure that
+// RecalcAppendedBar starts from (CScore::m_appendCarry).
+
+#include "model/score/TBarCarry.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,8 +54,28 @@ public:
     void LinkJumps();
     // Carries clef and key through the track-bars (key signatures learn the
     // key they replace and how wide they are, courtesy signatures mark their
-    // measure), then the timing.
+    // measure), then the timing; keeps the state carried into the measure
+    // two before the last for RecalcAppendedBar.
     void RecalcBars();
+    // RecalcBars for a measure just appended at the end: the last three
+    // measures only (the one before the new one has just been read, and its
+    // key signatures and meter may mark the one before it), from the state
+    // the last recalculation kept for the first of them, then the widths of
+    // their systems and the tempo carried into the new measure. The measures
+    // before those must be as that recalculation left them; the timing of
+    // the score (tempo map, pauses, milliseconds) and the rehearsal marks'
+    // numbers wait for the next RecalcBars. Without a kept state it is
+    // RecalcBars.
+    void RecalcAppendedBar();
+    // RelinkAll for a measure just appended at the end, behind the measure
+    // before it in the last system or opening a new last system (on the last
+    // page or a new one): the new measure, its system and page and the
+    // track-bars around it are numbered and linked from the measure before,
+    // as RelinkAll would link them; the jumps wait for the next RelinkAll.
+    // False (nothing done) when the measure cannot be told from the one
+    // before: a first measure, systems or pages not linked yet in that order,
+    // a multi-measure rest running into it.
+    bool RelinkAppendedBar();
     // The tempo map, the pauses, each measure's start in milliseconds and the
     // score's total time.
     void RecalcTiming();
@@ -78,7 +103,16 @@ private:
     // last page.
     void AddSystemsForBars (int leftOver);
     // The clef, key and atonal state one track carries through the measures.
-    struct TTrackState;
+    using TTrackState = TBarCarry::TTrack;
+    // One measure of RecalcBars: its flags and widths from its track-bars'
+    // items, carrying the states on (compared: the meter of the measure
+    // before, null for the first; then this measure's).
+    void RecalcBar (int b, std::vector<TTrackState>& states, const TMeter*& compared);
+    // Keeps the states leading into the measure for RecalcAppendedBar.
+    void KeepCarry (int b, const std::vector<TTrackState>& states);
+    // The tempo, beat and dot in force where the measure before b ends, as
+    // the measure's own (a tempo mark at b's start stands instead).
+    void CarryTempo (int b);
     // The staves of a system take the carried state and their tracks' display switches.
     void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or

@@ -4,7 +4,10 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "items/ItemLinks.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/CKeySig.h"
 #include "notation/CRest.h"
 #include "notation/NoteFixture.h"
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -476,4 +480,170 @@ TEST_F (ScoreRelinkTest, TempoRampOverHundredsOfMeasures)
     EXPECT_TRUE (map.AddTempoRamp (0, 100, 219, 6000, 9000, 3, false));
     ASSERT_TRUE (map.InsertTempoChange (0, 0, 5000, 5000));
     EXPECT_EQ (map.m_entries.front().quarterTempo, 5000);
+}
+
+namespace
+{
+    // What the relinking and the recalculation give a measure and its
+    // track-bars, its system and the system's staves, in one line to compare.
+    juce::String MeasureFacts (CScore& score, int b, bool withEnding)
+    {
+        juce::String facts;
+        const auto add = [&facts] (const char* name, auto value) {
+            facts << name << " " << juce::String (static_cast<juce::int64> (value)) << ", ";
+        };
+        const CBar& bar = *score.GetBar (b);
+        add ("number", bar.m_number);
+        add ("system", bar.m_lineIndex);
+        add ("clock", bar.m_scoreTime);
+        add ("counted", bar.m_actualNumber);
+        add ("numbered by", bar.m_barNumberBar);
+        add ("flags", bar.m_flags);
+        add ("last", bar.IsLastElement());
+        add ("notes at", bar.m_notesOffset);
+        add ("right gap", bar.m_rightGap);
+        add ("key room", bar.m_keySigWidth);
+        add ("warning", bar.m_warningWidth);
+        add ("reach", bar.m_maxCrossBar);
+        add ("x", bar.m_xPos);
+        add ("width", bar.m_width);
+        add ("tempo", bar.m_tempo);
+        add ("beat", bar.m_tempoNoteHead);
+        add ("dotted", bar.m_tempoNoteDot);
+        if (withEnding)
+            add ("under ending", bar.m_underEndingBar);
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+        {
+            const CTrkBar& trkBar = *score.GetTrkBar (t, b);
+            facts << "track " << t << ": ";
+            add ("number", trkBar.m_number);
+            add ("key", trkBar.m_keyAtStart);
+            add ("atonal", trkBar.m_noKey);
+            add ("last", trkBar.IsLastElement());
+        }
+        CLine& line = *score.GetLine (bar.m_lineIndex);
+        facts << "its system: ";
+        add ("number", line.m_number);
+        add ("measures", line.m_numBars);
+        add ("shown", line.m_numPhysicalBars);
+        add ("from", line.m_firstBar);
+        add ("page", line.m_pageNumber);
+        add ("first on page", line.m_firstOnPage);
+        add ("last on page", line.m_lastOnPage);
+        add ("last", line.IsLastElement());
+        add ("opening", line.m_startOffset);
+        for (int t = 0; t < line.m_numStaves; ++t)
+        {
+            const CStaff& staff = *line.GetStaff (t);
+            facts << "staff " << t << ": ";
+            add ("clef", staff.m_clefs[0]);
+            add ("key", staff.GetKey());
+            add ("flags", staff.m_flagsA);
+            add ("more flags", staff.m_flagsB);
+        }
+        return facts;
+    }
+}
+
+// A reading adds measures one by one at the end and fills each after it is
+// added, opening a new system and a new page on the way. Two scores take the
+// same steps: one relinks and recalculates only the measure added (and the
+// two before it), the other the whole score each time. After every measure
+// added, every measure, its system and its staves read the same in both
+// (where the last one stands under an ending, for the last), and so do the
+// pages.
+TEST_F (ScoreRelinkTest, MeasuresAddedOneByOneReadAsAfterAWholeRecalculation)
+{
+    // What the reading puts into the measure just added.
+    const std::function<void (CScore&)> fill[] = {
+        [] (CScore& s) {   // a pickup
+            s.GetBar (0)->m_flags |= CBar::PICKUP;
+            s.GetBar (0)->m_actualLength = 960;
+        },
+        [] (CScore&) {},
+        [] (CScore& s) {   // three sharps in the first track
+            auto sig = NoteFixture::Storage (KEYSIG_OBJ, CKeySig::RECORD_LENGTH);
+            reinterpret_cast<CKeySig*> (sig.data())->m_key = 10;
+            s.GetTrkBar (0, 2)->InsertItem (*reinterpret_cast<CBarItem*> (sig.data()), false);
+        },
+        [] (CScore& s) { s.GetBar (3)->m_barTypes = 0x30; },   // an end repeat
+        [] (CScore& s) { s.GetTrkBar (1, 4)->CreateItem (CLEF_OBJ, 480)->SetValue (4); },
+        [] (CScore& s) { AddJump (*s.GetBar (4), 9, ENDING_OBJ, 2); },   // an ending over 4 and 5, at its end
+        [] (CScore& s) { AddTempoMark (*s.GetBar (6), 960, 6000, 3); },
+        [] (CScore& s) {   // 3/4, shown
+            s.GetBar (7)->m_meter.m_topNum = 3;
+            s.GetBar (7)->m_meter.SetShowMain (true);
+        },
+        [] (CScore& s) {   // a courtesy key before the next system
+            auto sig = NoteFixture::Storage (KEYSIG_OBJ, CKeySig::RECORD_LENGTH);
+            auto* courtesy = reinterpret_cast<CKeySig*> (sig.data());
+            courtesy->m_key = 8;
+            courtesy->SetFlag (CKeySig::COURTESY, true);
+            s.GetTrkBar (0, 8)->InsertItem (*reinterpret_cast<CBarItem*> (sig.data()), false);
+        },
+        [] (CScore& s) {   // one sharp, opening the second system
+            auto sig = NoteFixture::Storage (KEYSIG_OBJ, CKeySig::RECORD_LENGTH);
+            reinterpret_cast<CKeySig*> (sig.data())->m_key = 8;
+            reinterpret_cast<CKeySig*> (sig.data())->SetCancelType (1);
+            s.GetTrkBar (0, 9)->InsertItem (*reinterpret_cast<CBarItem*> (sig.data()), false);
+        },
+        [] (CScore& s) { AddJump (*s.GetBar (10), 9, ENDING_OBJ, 2); },   // an ending over the measure to come
+        [] (CScore&) {},
+        [] (CScore&) {},
+        [] (CScore& s) { s.GetBar (13)->m_flags |= CBar::PICKUP; },
+        [] (CScore&) {},
+    };
+    // A new system opens at 9 on the same page, a new page at 12, as the
+    // reading's system and page breaks open them.
+    const auto breakBefore = [] (CScore& score, int measure) {
+        const bool newPage = measure == 12;
+        if (newPage)
+        {
+            CPage* page = score.InsertPage (score.GetNumPages());
+            ASSERT_NE (page, nullptr);
+            page->m_numLines = 0;
+            page->m_topLine = static_cast<std::int16_t> (score.GetNumLines() - 1);
+        }
+        CLine* line = score.InsertSystemAt (score.GetNumLines(), score.GetNumPages() - 1);
+        ASSERT_NE (line, nullptr);
+        line->m_numBars = 0;
+        line->m_firstBar = measure;
+    };
+    const int count = static_cast<int> (std::size (fill));
+
+    CScore alone, whole;
+    for (CScore* score : { &alone, &whole })
+    {
+        ScoreFixture::BuildLaidOut (*score, 2, 1, 100, 4);
+        SetTempo (*score, 12000);
+        fill[0] (*score);
+        score->RecalcBars();
+    }
+    for (int m = 1; m < count; ++m)
+    {
+        for (CScore* score : { &alone, &whole })
+        {
+            if (m == 9 || m == 12)
+                breakBefore (*score, m);
+            ASSERT_NE (score->InsertBarInSystem (m, score->GetNumLines() - 1), nullptr);
+        }
+        alone.RecalcAppendedBar();
+        whole.RelinkAll (false);
+        whole.RecalcBars();
+        for (int b = 0; b <= m; ++b)
+            ASSERT_EQ (MeasureFacts (alone, b, b == m), MeasureFacts (whole, b, b == m)) << "measure " << b << " after adding " << m;
+        ASSERT_EQ (alone.GetNumPages(), whole.GetNumPages());
+        for (int p = 0; p < alone.GetNumPages(); ++p)
+        {
+            const CPage& a = *alone.GetPage (p);
+            const CPage& w = *whole.GetPage (p);
+            EXPECT_EQ (a.m_number, w.m_number) << "page " << p << " after adding " << m;
+            EXPECT_EQ (a.m_topLine, w.m_topLine) << "page " << p << " after adding " << m;
+            EXPECT_EQ (a.m_numLines, w.m_numLines) << "page " << p << " after adding " << m;
+            EXPECT_EQ (a.IsLastElement(), w.IsLastElement()) << "page " << p << " after adding " << m;
+            EXPECT_EQ (a.m_barsPerLine, w.m_barsPerLine) << "page " << p << " after adding " << m;
+        }
+        for (CScore* score : { &alone, &whole })
+            fill[m] (*score);
+    }
 }

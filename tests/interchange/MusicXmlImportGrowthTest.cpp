@@ -1,0 +1,104 @@
+// The import adds a file's measures one by one: each measure added must cost
+// the same however many came before it. The work is counted, not timed:
+// every recalculation of the whole score times every note, so the notes
+// the timing visits over an import tell how often the score was
+// recalculated whole. Recalculating it for each measure added made them
+// grow with the square of the measures.
+
+#include "model/items/NoteCodeLinks.h"
+#include "support/MusicXmlFixture.h"
+
+#include <vector>
+
+namespace
+{
+    using MusicXmlImportGrowthTest = MusicXmlFixture::Test;
+
+    // The notes and rests the timing asked about since the count began.
+    int gHeadsTimed = 0;
+    std::vector<int> (*gRealHeadPauses) (const CBarItem&) = nullptr;
+
+    // Counts the question, then answers it as the program does.
+    std::vector<int> CountedHeadPauses (const CBarItem& head)
+    {
+        ++gHeadsTimed;
+        return gRealHeadPauses != nullptr ? gRealHeadPauses (head) : std::vector<int> {};
+    }
+
+    // The program's answer counted while it lives, put back when it goes.
+    class CCountHeadsTimed
+    {
+    public:
+        CCountHeadsTimed()
+        {
+            gHeadsTimed = 0;
+            gRealHeadPauses = gNoteCodeLinks.headPauses;
+            gNoteCodeLinks.headPauses = &CountedHeadPauses;
+        }
+        ~CCountHeadsTimed()
+        {
+            gNoteCodeLinks.headPauses = gRealHeadPauses;
+            gRealHeadPauses = nullptr;
+        }
+        CCountHeadsTimed (const CCountHeadsTimed&) = delete;
+        CCountHeadsTimed& operator= (const CCountHeadsTimed&) = delete;
+    };
+
+    // A part of count measures of four quarters, with a system break every
+    // breakEvery measures (0: none), its key changing at the middle.
+    juce::String Part (const juce::String& id, int count, int breakEvery)
+    {
+        juce::String text = "<part id=\"" + id + "\">";
+        for (int m = 0; m < count; ++m)
+        {
+            text << "<measure number=\"" << (m + 1) << "\">";
+            if (breakEvery > 0 && m > 0 && m % breakEvery == 0)
+                text << "<print new-system=\"yes\"/>";
+            if (m == 0)
+                text << "<attributes><divisions>1</divisions><key><fifths>1</fifths></key><time><beats>4</beats>"
+                        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+            else if (m == count / 2)
+                text << "<attributes><key><fifths>-2</fifths></key></attributes>";
+            for (const char* step : { "C", "E", "G", "B" })
+                text << "<note><pitch><step>" << step << "</step><octave>4</octave></pitch><duration>1</duration>"
+                        "<voice>1</voice><type>quarter</type></note>";
+            text << "</measure>";
+        }
+        return text + "</part>";
+    }
+}
+
+// Two parts of 16 and of 64 measures, in one system and broken into
+// systems: four times the measures is about four times the notes timed
+// (at most 4.4 times: each whole recalculation leaves out a measure or so,
+// a constant share). Recalculating the whole score for each measure added
+// timed about ten times as many.
+TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongTheFile)
+{
+    struct TCase
+    {
+        const char* what;
+        int breakEvery;
+    };
+    const TCase cases[] = {
+        { "one system", 0 },
+        { "a system every four measures", 4 },
+    };
+    for (const TCase& c : cases)
+    {
+        int timed[2] = {};
+        const int sizes[2] = { 16, 64 };
+        for (int i = 0; i < 2; ++i)
+        {
+            const CCountHeadsTimed count;
+            ASSERT_EQ (ImportParts ("<score-part id=\"P1\"/><score-part id=\"P2\"/>",
+                                    Part ("P1", sizes[i], c.breakEvery) + Part ("P2", sizes[i], c.breakEvery)),
+                       0)
+                << c.what;
+            ASSERT_EQ (m_score->GetNumBars(), sizes[i]) << c.what;
+            timed[i] = gHeadsTimed;
+        }
+        EXPECT_GT (timed[0], 0) << c.what;
+        EXPECT_LE (10 * timed[1], 44 * timed[0]) << c.what << ": " << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
+    }
+}
