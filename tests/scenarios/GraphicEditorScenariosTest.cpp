@@ -139,10 +139,21 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
             CDataLane& lane = graphic.m_data.m_dataLane;
             ASSERT_TRUE (RunLoopUntil ([&lane] { return lane.isShowing() && lane.getHeight() > 40; })) << "the data lane shows";
-            gToolMenuLinks.showMenu = [controller] (const juce::PopupMenu&) { return CGraphicInfo::MENU_CONTROLLER_BASE + controller + 1; };
-            graphic.m_info.m_dataTypeBtn.triggerClick();
-            RunLoop (50);
-            gToolMenuLinks.showMenu = nullptr;
+            // The controller's entry under "Controller" in the data-type menu,
+            // chosen with the pointer (the menu lists the controllers of the
+            // track's sound as the list holds them once the menu shows).
+            CGraphicInfo& info = graphic.m_info;
+            AnswerModal ("the data-type menu", [&info, controller] (juce::Component&) {
+                const juce::String entry = info.m_controllerList.getItemText (info.m_controllerList.indexOfItemId (controller + 1));
+                EXPECT_TRUE (entry.isNotEmpty()) << "controller " << controller << " in the menu";
+                ScenarioClicks::ClickThroughMenu ({ CGraphicInfo::DataTypeName (CGraphicInfo::DATA_CONTROLLER), entry }, [] {});
+            });
+            ASSERT_TRUE (InFront());
+            ScenarioClicks::ClickWithPointer (info.m_dataTypeBtn, [] {});
+            ASSERT_TRUE (RunLoopUntil ([&info, controller] {
+                return info.m_dataType == CGraphicInfo::DATA_CONTROLLER && info.m_controller == controller;
+            }));
+            ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
             ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
             ASSERT_EQ (graphic.m_info.m_controller, controller);
             graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);

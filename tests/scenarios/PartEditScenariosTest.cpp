@@ -46,6 +46,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
@@ -459,18 +460,32 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
               ASSERT_GT (Selection().m_numSelected, 0);
               ringFinger();
           } },
-        // The menus are answered with the entry whatever its state: what a
-        // disabled entry would do is refused too.
-        { "Make Symbol Invisible from the forte's menu",
+        // The menus shown on the part offer none of their edits: read as a
+        // person sees them (a disabled entry cannot be chosen) and closed
+        // with Escape.
+        { "the forte's menu",
           [&] {
-              AnswerModalWith ("the forte's menu", MAKE_SYMBOL_INVISIBLE);
+              auto offered = std::make_shared<juce::StringArray>();
+              AnswerModal ("the forte's menu", [offered] (juce::Component&) {
+                  *offered = ScenarioClicks::ShownMenuEntries();
+                  EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
+              });
+              ASSERT_TRUE (InFront());
               ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), rightButton);
+              ASSERT_TRUE (RunLoopUntil (NoModal));
+              EXPECT_FALSE (offered->contains ("Make Symbol Invisible")) << offered->joinIntoString (", ");
           } },
-        { "Dynamic... from the page's menu, ff chosen",
+        { "the page's menu",
           [&] {
-              AnswerModalWith ("the page's menu", PAGE_MENU_DYNAMIC);
-              AnswerModalWith ("the dynamic chooser", 8);
+              auto offered = std::make_shared<juce::StringArray>();
+              AnswerModal ("the page's menu", [offered] (juce::Component&) {
+                  *offered = ScenarioClicks::ShownMenuEntries();
+                  EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
+              });
+              ASSERT_TRUE (InFront());
               ClickPage (0, PagePoint (1, 0, -10), rightButton);
+              ASSERT_TRUE (RunLoopUntil (NoModal));
+              EXPECT_FALSE (offered->contains ("Dynamic...")) << offered->joinIntoString (", ");
           } },
     };
     for (const TRoad& road : roads)

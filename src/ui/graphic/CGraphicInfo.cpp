@@ -842,7 +842,13 @@ void CGraphicInfo::buttonClicked (juce::Button* button)
             m_pData->RepaintAll();
     }
     else if (button == &m_dataTypeBtn)
+    {
+        // The controllers of the track's sound as it is now: the list is
+        // otherwise filled only when a data type was chosen, and a view
+        // opened on another type offered an empty "Controller" entry.
+        FillControllerList();
         ChooseDataTypeItem (RunToolMenu (MakeDataTypeMenu()));
+    }
 }
 
 // The controller list and the track list.
