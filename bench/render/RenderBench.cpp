@@ -313,6 +313,25 @@ namespace
         figures.glyphs = counter.m_glyphs;
     }
 
+    // One timed import of the file into a new score, made the shown score,
+    // and its timed recalculation, re-flow and layout at 100 %; the least
+    // times kept in the figures.
+    std::unique_ptr<CScore> ImportAndLayOut (const juce::File& file, TFigures& figures)
+    {
+        CopyInstrumentTable();
+        auto score = std::make_unique<CScore>();
+        figures.import = std::min (figures.import, TimeMs ([&] { figures.result = ImportMusicXmlFile (*score, file); }));
+        gScore = score.get();
+        score->SetZoomValue (100);
+        figures.layout = std::min (figures.layout, TimeMs ([&] {
+                                       score->RecalcBars();
+                                       score->ReflowBars (false, false, 0, nullptr);
+                                       score->UpdateLayout();
+                                   }));
+        figures.bars = score->GetNumBars();
+        return score;
+    }
+
     // All figures of one file, each the least of RUNS runs. The import
     // shows no progress window: only its work is timed.
     TFigures Measure (const juce::File& file, const juce::File& home)
@@ -323,17 +342,7 @@ namespace
         TFigures figures;
         for (int run = 0; run < RUNS; ++run)
         {
-            CopyInstrumentTable();
-            auto score = std::make_unique<CScore>();
-            figures.import = std::min (figures.import, TimeMs ([&] { figures.result = ImportMusicXmlFile (*score, file); }));
-            gScore = score.get();
-            score->SetZoomValue (100);
-            figures.layout = std::min (figures.layout, TimeMs ([&] {
-                                           score->RecalcBars();
-                                           score->ReflowBars (false, false, 0, nullptr);
-                                           score->UpdateLayout();
-                                       }));
-            figures.bars = score->GetNumBars();
+            auto score = ImportAndLayOut (file, figures);
             figures.pages = score->GetNumPages();
 
             double draw = 0.0, write = 0.0;
@@ -467,17 +476,7 @@ namespace
             TFigures figures;
             for (int run = 0; run < RUNS; ++run)
             {
-                CopyInstrumentTable();
-                auto score = std::make_unique<CScore>();
-                figures.import = std::min (figures.import, TimeMs ([&] { figures.result = ImportMusicXmlFile (*score, generated); }));
-                gScore = score.get();
-                score->SetZoomValue (100);
-                figures.layout = std::min (figures.layout, TimeMs ([&] {
-                                               score->RecalcBars();
-                                               score->ReflowBars (false, false, 0, nullptr);
-                                               score->UpdateLayout();
-                                           }));
-                figures.bars = score->GetNumBars();
+                auto score = ImportAndLayOut (generated, figures);
                 gScore = nullptr;
                 score = nullptr;
             }

@@ -46,7 +46,7 @@ namespace
 
     // A part of count measures of four quarters, with a system break every
     // breakEvery measures (0: none), its key changing at the middle.
-    juce::String Part (const juce::String& id, int count, int breakEvery)
+    juce::String PartOfMeasures (const juce::String& id, int count, int breakEvery)
     {
         juce::String text = "<part id=\"" + id + "\">";
         for (int m = 0; m < count; ++m)
@@ -92,7 +92,7 @@ TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongT
         {
             const CCountHeadsTimed count;
             ASSERT_EQ (ImportParts ("<score-part id=\"P1\"/><score-part id=\"P2\"/>",
-                                    Part ("P1", sizes[i], c.breakEvery) + Part ("P2", sizes[i], c.breakEvery)),
+                                    PartOfMeasures ("P1", sizes[i], c.breakEvery) + PartOfMeasures ("P2", sizes[i], c.breakEvery)),
                        0)
                 << c.what;
             ASSERT_EQ (m_score->GetNumBars(), sizes[i]) << c.what;

@@ -451,6 +451,20 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         std::function<void()> walk;
     };
     const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    // A menu shown on the part offers none of its edits: the right-click's
+    // menu read as a person sees it (a disabled entry cannot be chosen),
+    // then closed with Escape.
+    const auto menuOffersNot = [&] (const juce::String& what, juce::Point<int> at, const juce::String& entry) {
+        auto offered = std::make_shared<juce::StringArray>();
+        AnswerModal (what, [offered] (juce::Component&) {
+            *offered = ScenarioClicks::ShownMenuEntries();
+            EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
+        });
+        ASSERT_TRUE (InFront());
+        ClickPage (0, at, rightButton);
+        ASSERT_TRUE (RunLoopUntil (NoModal));
+        EXPECT_FALSE (offered->contains (entry)) << what << " offers " << offered->joinIntoString (", ");
+    };
     const TRoad roads[] = {
         { "a double click on the forte", [&] { ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), {}, 2); } },
         { "a double click on the words", [&] { ClickPage (0, ItemMiddle (0, WordsType()), {}, 2); } },
@@ -460,33 +474,8 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
               ASSERT_GT (Selection().m_numSelected, 0);
               ringFinger();
           } },
-        // The menus shown on the part offer none of their edits: read as a
-        // person sees them (a disabled entry cannot be chosen) and closed
-        // with Escape.
-        { "the forte's menu",
-          [&] {
-              auto offered = std::make_shared<juce::StringArray>();
-              AnswerModal ("the forte's menu", [offered] (juce::Component&) {
-                  *offered = ScenarioClicks::ShownMenuEntries();
-                  EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
-              });
-              ASSERT_TRUE (InFront());
-              ClickPage (0, ItemMiddle (0, DYNAMIC_OBJ), rightButton);
-              ASSERT_TRUE (RunLoopUntil (NoModal));
-              EXPECT_FALSE (offered->contains ("Make Symbol Invisible")) << offered->joinIntoString (", ");
-          } },
-        { "the page's menu",
-          [&] {
-              auto offered = std::make_shared<juce::StringArray>();
-              AnswerModal ("the page's menu", [offered] (juce::Component&) {
-                  *offered = ScenarioClicks::ShownMenuEntries();
-                  EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
-              });
-              ASSERT_TRUE (InFront());
-              ClickPage (0, PagePoint (1, 0, -10), rightButton);
-              ASSERT_TRUE (RunLoopUntil (NoModal));
-              EXPECT_FALSE (offered->contains ("Dynamic...")) << offered->joinIntoString (", ");
-          } },
+        { "the forte's menu", [&] { menuOffersNot ("the forte's menu", ItemMiddle (0, DYNAMIC_OBJ), "Make Symbol Invisible"); } },
+        { "the page's menu", [&] { menuOffersNot ("the page's menu", PagePoint (1, 0, -10), "Dynamic..."); } },
     };
     for (const TRoad& road : roads)
     {
