@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "commands/TOpenScoreList.h"
 #include "model/score/CScore.h"
+#include "platform/CWindowEvents.h"
 #include "support/CCaptureMidi.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
@@ -47,11 +48,18 @@ namespace
         static void ClickTab (int tab)
         {
             const int w = gBrowserView->getWidth() / CBrowserView::NUM_BROWSER_TABS;
-            const auto at = gBrowserView->localPointToGlobal (juce::Point<int> (w * tab + w / 2, 9));
-            bool done = false;
-            ScenarioClicks::PointerStroke ({ at }, [&done] { done = true; });
-            RunLoopUntil ([&done] { return done; });
-            RunLoopUntil ([tab] { return gBrowserView->m_tab == tab; }, WAIT_LIMIT_MS);
+            bool sent = false;
+            ScenarioClicks::ClickPointWithPointer (*gBrowserView, { w * tab + w / 2, 9 }, 1, [&sent] { sent = true; });
+            RunLoopUntil ([&sent] { return sent; });
+            // A timer's round trip may have read the press off the connection,
+            // where only the next event hands it out: the loop is woken until
+            // the tab has it.
+            RunLoopUntil ([tab] {
+                if (gBrowserView->m_tab == tab)
+                    return true;
+                CWindowEvents::SendWakeMessage();
+                return false;
+            }, WAIT_LIMIT_MS);
         }
     };
 }

@@ -52,17 +52,17 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     ASSERT_TRUE (IsCommandEnabled (CMD_EXTRACT_PARTS));
 
     const juce::File folder = m_root.getChildFile ("Extracted Parts");
-    AnswerDialog<CExtractDlg> ("extract parts, folder", [] (CExtractDlg& dialog) {
+    // One answer for the dialog: the pattern typed, the folder button
+    // clicked (the chooser, answered next, opens once this answer is done),
+    // then Done once the chosen folder has reached the button: the dialog
+    // in front again after its chooser is the same question, not a new
+    // one. The chooser's own loop may still be ending when the dialog is in
+    // front again, so Done waits in turns of the loop (a wait inside this
+    // answer would hold the chooser's loop under it).
+    AnswerDialog<CExtractDlg> ("extract parts", [folder] (CExtractDlg& dialog) {
         EXPECT_EQ (dialog.m_table.m_numRows, 2);
         dialog.m_patternBox.setText ("%i %p", juce::sendNotificationSync);
-        dialog.m_folderButton.triggerClick();   // the chooser opens once this answer is done
-    });
-    AnswerFileChooser (folder);
-    // The chooser's own loop may still be ending when the dialog is in
-    // front again; the folder reaches the button once it has, so Done waits
-    // for it in turns of the loop (a wait inside this answer would hold the
-    // chooser's loop under it).
-    AnswerDialog<CExtractDlg> ("extract parts, done", [folder] (CExtractDlg& dialog) {
+        dialog.m_folderButton.triggerClick();
         juce::Component::SafePointer<CExtractDlg> safe (&dialog);
         const juce::String path = folder.getFullPathName();
         ScenarioClicks::WhenTrue ([safe, path] { return safe == nullptr || safe->m_folderButton.getButtonText() == path; },
@@ -73,6 +73,7 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
                                       safe->PressDone();
                                   });
     });
+    AnswerFileChooser (folder);
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
 

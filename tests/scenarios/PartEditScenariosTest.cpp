@@ -46,7 +46,6 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
-#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/itemdialogs/CTitleItemDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
@@ -453,12 +452,13 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
     const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
     // A menu shown on the part offers none of its edits: the right-click's
     // menu read as a person sees it (a disabled entry cannot be chosen),
-    // then closed with Escape.
+    // then closed by a click beside it, at the window's lower left corner
+    // (a click outside a menu only closes it).
     const auto menuOffersNot = [&] (const juce::String& what, juce::Point<int> at, const juce::String& entry) {
         auto offered = std::make_shared<juce::StringArray>();
         AnswerModal (what, [offered] (juce::Component&) {
             *offered = ScenarioClicks::ShownMenuEntries();
-            EXPECT_TRUE (XScreen::StrikeKeys ({ "Escape" }));
+            ScenarioClicks::ClickPointWithPointer (*gMainWindow, { 4, gMainWindow->getHeight() - 4 }, 1, [] {});
         });
         ASSERT_TRUE (InFront());
         ClickPage (0, at, rightButton);

@@ -80,14 +80,25 @@ void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void
 // Press at the first point, one move per turn, release after the last.
 void ScenarioClicks::PointerStroke (std::vector<juce::Point<int>> points, std::function<void()> next)
 {
+    // Each event followed by a wake of the loop: a timer's round trip may
+    // read an event off the connection, where only the next one hands it
+    // out (a person's hand always sends a next one; a scenario may not).
     XScreen::MovePointer (points.front());
     juce::Timer::callAfterDelay (150, [points, next] {
         XScreen::PressLeftButton (true);
+        CWindowEvents::SendWakeMessage();
         for (std::size_t k = 1; k < points.size(); ++k)
-            juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] { XScreen::MovePointer (p); });
+            juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] {
+                XScreen::MovePointer (p);
+                CWindowEvents::SendWakeMessage();
+            });
         juce::Timer::callAfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
             XScreen::PressLeftButton (false);
-            juce::Timer::callAfterDelay (200, next);
+            CWindowEvents::SendWakeMessage();
+            juce::Timer::callAfterDelay (200, [next] {
+                CWindowEvents::SendWakeMessage();
+                next();
+            });
         });
     });
 }
