@@ -419,7 +419,11 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
         // inside it) and whether the program stayed in front, for a
         // failure's message.
         const double pressed = juce::Time::getMillisecondCounterHiRes();
-        ClickPage (0, PagePoint (bar, 0, -10), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        // The right button of the server's pointer on the page: the menu
+        // opens where the pointer stands, as a person's does.
+        bool sent = false;
+        ScenarioClicks::ClickPointWithPointer (*PaintedPagePane (0), PagePoint (bar, 0, -10), 3, [&sent] { sent = true; });
+        ASSERT_TRUE (RunLoopUntil ([&sent] { return sent; }));
         *menuWork << "; the right-click returned after " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - pressed)
                   << " ms, the program " << (juce::Process::isForegroundProcess() ? "in front" : "not in front");
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; }))
