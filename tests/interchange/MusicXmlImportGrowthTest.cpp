@@ -86,7 +86,7 @@ TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongT
     };
     for (const TCase& c : cases)
     {
-        int timed[2] = {};
+        int recalculated[2] = {};
         const int sizes[2] = { 16, 64 };
         for (int i = 0; i < 2; ++i)
         {
@@ -96,9 +96,9 @@ TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongT
                        0)
                 << c.what;
             ASSERT_EQ (m_score->GetNumBars(), sizes[i]) << c.what;
-            timed[i] = gHeadsTimed;
+            recalculated[i] = gHeadsTimed;
         }
-        EXPECT_GT (timed[0], 0) << c.what;
-        EXPECT_LE (10 * timed[1], 44 * timed[0]) << c.what << ": " << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
+        EXPECT_GT (recalculated[0], 0) << c.what;
+        EXPECT_LE (10 * recalculated[1], 44 * recalculated[0]) << c.what << ": " << recalculated[0] << " notes recalculated (a count of work, not a time) for 16 measures, " << recalculated[1] << " for 64";
     }
 }

@@ -813,7 +813,7 @@ namespace
 // import-long-unbroken-window.png.
 TEST_F (ImportScenariosTest, ALongerFileCostsEachMeasureNoMore)
 {
-    int timed[2] = {};
+    int recalculated[2] = {};
     const int sizes[2] = { 16, 64 };
     for (int i = 0; i < 2; ++i)
     {
@@ -822,11 +822,11 @@ TEST_F (ImportScenariosTest, ALongerFileCostsEachMeasureNoMore)
         const CTimedHeadCounter counter;
         ASSERT_TRUE (Import (source));
         ASSERT_TRUE (RunLoopUntil ([&] { return Score() != nullptr && Score()->GetNumBars() == sizes[i]; }));
-        timed[i] = gTimedHeads;
+        recalculated[i] = gTimedHeads;
     }
     RunLoop (300);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-long-unbroken-window.png");
     EXPECT_EQ (Score()->GetNumTracks(), 2);
-    EXPECT_GT (timed[0], 0);
-    EXPECT_LE (10 * timed[1], 44 * timed[0]) << timed[0] << " notes timed for 16 measures, " << timed[1] << " for 64";
+    EXPECT_GT (recalculated[0], 0);
+    EXPECT_LE (10 * recalculated[1], 44 * recalculated[0]) << recalculated[0] << " notes recalculated (a count of work, not a time) for 16 measures, " << recalculated[1] << " for 64";
 }
