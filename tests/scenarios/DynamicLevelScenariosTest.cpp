@@ -21,6 +21,7 @@
 #include "support/QuarterPieces.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XFocusTrace.h"
 #include "ui/controls/CChooseDynamic.h"
 
 #include <gtest/gtest.h>
@@ -428,7 +429,8 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
                   << " ms, the program " << (juce::Process::isForegroundProcess() ? "in front" : "not in front");
         ASSERT_TRUE (RunLoopUntil ([&] { return dynamicsIn (bar) == 1; }))
             << "measure " << bar + 1 << "; marks in the measures: " << dynamicsIn (0) << " " << dynamicsIn (1) << " "
-            << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText() << "; " << *menuWork;
+            << dynamicsIn (2) << " " << dynamicsIn (3) << "; undo: " << Score()->GetUndoText() << "; " << *menuWork << "; "
+            << XFocusTrace::Recent (65000);
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }

@@ -17,6 +17,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestAudioEngine.h"
+#include "support/XFocusTrace.h"
 #include "ui/dialogs/CPickInstrument.h"
 #include "ui/panels/CInfoPanel.h"
 
@@ -80,7 +81,10 @@ namespace
             if (! InFront())
                 return false;
             ScenarioClicks::ClickWithPointer (gInfoPanel->m_trackPage.m_deviceButton, [] {});
-            RunLoopUntil ([choice] { return choice->done && gOpenDialogs.isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; });
+            if (! RunLoopUntil ([choice] { return choice->done && gOpenDialogs.isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; }))
+                ADD_FAILURE() << "the choice of " << path.joinIntoString (" > ") << " never ended ("
+                              << (choice->done ? "done" : "not done") << "); the front menu offers: "
+                              << ScenarioClicks::ShownMenuEntries().joinIntoString (", ") << "; " << XFocusTrace::Recent (65000);
             return choice->offered;
         }
 

@@ -30,6 +30,7 @@
 #include "support/NativeFileText.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XFocusTrace.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -230,6 +231,7 @@ ProgramFixture::~ProgramFixture() = default;
 // The program started with an empty command line.
 void ProgramFixture::SetUp()
 {
+    XFocusTrace::Start();
     StartProgram();
 }
 
@@ -529,11 +531,21 @@ void ProgramFixture::CloseMenus()
         << "a menu stays open";
     RunLoop (100);
 }
-// The loop until the process is the foreground one.
+// The loop until the process is the foreground one, its front window (the
+// modal dialog's, else the main window) holding the server's focus as a
+// window manager leaves it with the window in front.
 testing::AssertionResult ProgramFixture::InFront()
 {
-    if (! RunLoopUntil ([] { return juce::Process::isForegroundProcess(); }))
-        return testing::AssertionFailure() << "the program never came to the front";
+    const auto front = [] () -> juce::Component* {
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            return modal->getTopLevelComponent();
+        return gMainWindow != nullptr ? gMainWindow->getTopLevelComponent() : nullptr;
+    };
+    if (! RunLoopUntil ([&front] {
+            auto* window = front();
+            return juce::Process::isForegroundProcess() && (window == nullptr || ScenarioClicks::FocusWindowOf (*window));
+        }))
+        return testing::AssertionFailure() << "the program never came to the front; " << XFocusTrace::Recent();
     return testing::AssertionSuccess();
 }
 

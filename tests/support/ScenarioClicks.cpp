@@ -1,9 +1,13 @@
 #include "support/ScenarioClicks.h"
 
 #include "platform/CWindowEvents.h"
+#include "support/XFocusTrace.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
 
+#include <gtest/gtest.h>
+
+#include <iostream>
 #include <memory>
 
 namespace
@@ -114,6 +118,27 @@ namespace
     };
 }
 
+namespace
+{
+    // The component's window given the focus before a press (see
+    // FocusWindowOf); false, with the test failed, when the server never
+    // gives it within a wait's limit (a hang).
+    bool FocusedForPress (const juce::Component::SafePointer<juce::Component>& safe)
+    {
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS;
+        while (safe != nullptr && ! ScenarioClicks::FocusWindowOf (*safe))
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+            {
+                ADD_FAILURE() << "the server never gave the focus to the window clicked; " << XFocusTrace::Recent();
+                return false;
+            }
+            juce::Thread::sleep (5);
+        }
+        return safe != nullptr;
+    }
+}
+
 // A press and release at the component's centre in one request (see
 // XScreen::ClickButton); the next step once the component has had the
 // release (a loaded machine hands the server's events over late), once it
@@ -124,7 +149,7 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
     WhenShowing (component, [safe, next] {
-        if (safe == nullptr)
+        if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->getScreenBounds().getCentre());
         juce::Timer::callAfterDelay (150, [safe, next] {
@@ -153,6 +178,22 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
     });
 }
 
+// The window's peer asked for the focus, then asked whether the server has
+// it: a round trip on the framework's own connection, which sends the
+// request and answers after the server has carried it out.
+bool ScenarioClicks::FocusWindowOf (juce::Component& component)
+{
+    auto* window = component.getTopLevelComponent();
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr || window->isCurrentlyBlockedByAnotherModalComponent()
+        || (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+        return true;
+    if (peer->isFocused())
+        return true;
+    peer->grabFocus();
+    return peer->isFocused();
+}
+
 // The pointer there a turn before the press, so that the program has seen
 // it arrive.
 void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button,
@@ -160,7 +201,7 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
     WhenShowing (component, [safe, localPoint, button, next] {
-        if (safe == nullptr)
+        if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->localPointToGlobal (localPoint));
         juce::Timer::callAfterDelay (150, [button, next] {
@@ -247,6 +288,21 @@ namespace
         return nullptr;
     }
 
+    // A menu that closed by itself under the pointer's path is told on the
+    // error stream with where the server's focus went: the framework closes
+    // a menu when no window of the program holds the focus.
+    void TellMenuClosed (const juce::String& when)
+    {
+        std::cerr << "the menu closed by itself " << when << "; " << XFocusTrace::Recent() << std::endl;
+    }
+
+    // A menu step that waited its whole limit, told with what the menu shows.
+    void TellMenuHung (const juce::String& what)
+    {
+        std::cerr << "a menu step hung: " << what << "; the front menu offers: "
+                  << ScenarioClicks::ShownMenuEntries().joinIntoString (", ") << "; " << XFocusTrace::Recent() << std::endl;
+    }
+
     // What to do on the last entry of a path: let go of the held button,
     // click it, or rest on it until its sub-menu shows.
     enum class TOnLast
@@ -276,12 +332,14 @@ namespace
         ScenarioClicks::WhenTrue (
             [text] {
                 auto* entry = ShownMenuEntry (text);
-                return entry != nullptr && XScreen::ReadyForClick (*entry);
+                return (entry != nullptr && XScreen::ReadyForClick (*entry)) || FrontMenuWindow() == nullptr;
             },
             [path, index, onLast, next, text] {
                 auto* entry = ShownMenuEntry (text);
                 if (entry == nullptr)
                 {
+                    if (FrontMenuWindow() == nullptr)
+                        TellMenuClosed ("before \"" + text + "\" was reached");
                     if (onLast == TOnLast::release)
                         XScreen::PressLeftButton (false);
                     next (false);
@@ -296,12 +354,20 @@ namespace
                 }
                 if (onLast == TOnLast::openSubMenu)
                 {
-                    ScenarioClicks::WhenTrue ([text] { return SubMenuShowsFor (text); },
-                                              [text, next] { next (SubMenuShowsFor (text)); });
+                    ScenarioClicks::WhenTrue ([text] { return SubMenuShowsFor (text) || FrontMenuWindow() == nullptr; },
+                                              [text, next] {
+                                                  if (FrontMenuWindow() == nullptr)
+                                                      TellMenuClosed ("while the pointer rested on \"" + text + "\"");
+                                                  next (SubMenuShowsFor (text));
+                                              });
                     return;
                 }
                 const auto gone = [text] { return ShownMenuEntry (text) == nullptr; };
-                const auto goneThen = [gone, next] { next (gone()); };
+                const auto goneThen = [gone, next, text] {
+                    if (! gone())
+                        TellMenuHung ("\"" + text + "\" still shows after its click");
+                    next (gone());
+                };
                 // The menu learns where the pointer is by looking now and
                 // then; it takes the button's coming up for a choice only
                 // once it has seen the pointer on the entry with the button
@@ -311,10 +377,17 @@ namespace
                 const auto lit = [text] {
                     auto* entry = ShownMenuEntry (text);
                     auto* handler = entry != nullptr ? entry->getAccessibilityHandler() : nullptr;
+                    if (entry == nullptr && FrontMenuWindow() == nullptr)
+                    {
+                        TellMenuClosed ("before \"" + text + "\" was lit");
+                        return true;
+                    }
                     return handler != nullptr && handler->hasFocus (false);
                 };
-                juce::Timer::callAfterDelay (300, [onLast, centre, gone, goneThen, lit] {
-                    ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen] {
+                juce::Timer::callAfterDelay (300, [onLast, centre, gone, goneThen, lit, text] {
+                    ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen, lit, text] {
+                        if (! lit())
+                            TellMenuHung ("\"" + text + "\" was never lit");
                         if (onLast == TOnLast::release)
                         {
                             XScreen::PressLeftButton (false);

@@ -89,6 +89,20 @@ namespace ScenarioClicks
     // no menu shows.
     juce::StringArray ShownMenuEntries();
 
+    // Gives the component's window the X server's input focus, as a
+    // person's window manager gives it to the window clicked (before the
+    // press reaches the program) or to the window left in front when the
+    // focused one goes. The tests' server has none: the focus falls back
+    // to the root, and the framework's own move of the focus on a press
+    // then comes while what the press opens (a pop-up menu) is already up,
+    // a moment in which no window of the program holds the focus and the
+    // menu may close itself. Nothing is done for a window blocked by a
+    // modal one, a pop-up window (a menu, a tooltip) or one that holds the
+    // focus already. True once the server has the focus where it is to be
+    // (the framework reads its focus events before any later pointer or
+    // key event); false while it has not.
+    bool FocusWindowOf (juce::Component& component);
+
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state
     // holds the button while it is down), then the next step.
