@@ -7,6 +7,7 @@
 #include "items/CDynamic.h"
 #include "items/CText.h"
 #include "items/CTextLayout.h"
+#include "items/ChordTextLayout.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -17,9 +18,11 @@
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
+#include "support/CRecordingArtist.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <vector>
@@ -36,6 +39,8 @@ namespace
             juce::String what;
             bool chord;
             std::set<std::pair<int, int>> pixels;   // (x, y)
+            int bar = 0;
+            int clock = 0;
         };
 
         // The first page at a zoom; the chord symbols, words and jump signs
@@ -71,7 +76,7 @@ namespace
                     for (CBarItem* item : items)
                     {
                         TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (b + 1) + " at slot " + juce::String (item->m_slot),
-                                   item->m_type == GUITARFRAME_OBJ, {} };
+                                   item->m_type == GUITARFRAME_OBJ, {}, b, item->GetClock() };
                         for (const auto pixel : painter.Paint (*trkBar, *item))
                             ink.pixels.insert ({ pixel.x, pixel.y });
                         if (! ink.pixels.empty())
@@ -123,6 +128,61 @@ TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
         EXPECT_EQ (Touching (inks), juce::String());
     }
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-chord-row.png");
+}
+
+// The lead sheet's chord symbols, two in a measure where one is moved to
+// beat 3 by an offset (over a whole note, and over a chord symbol at the
+// first beat): painted alone, the later symbol of each measure begins right
+// of the earlier one's ink, a space clear of it at least.
+TEST_F (MusicXmlChordRowTest, ChordSymbolsOfAMeasureStandApartInTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("lead-sheet-chord-symbols.musicxml"));
+    std::vector<TInk> chords;
+    for (TInk& ink : InkOverTheStaff (100))
+        if (ink.chord)
+            chords.push_back (std::move (ink));
+    const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    ASSERT_EQ (chords.size(), 10u);
+    std::sort (chords.begin(), chords.end(), [] (const TInk& a, const TInk& b) { return std::make_pair (a.bar, a.clock) < std::make_pair (b.bar, b.clock); });
+    const auto left = [] (const TInk& ink) { return ink.pixels.begin()->first; };
+    const auto right = [] (const TInk& ink) { return std::max_element (ink.pixels.begin(), ink.pixels.end())->first; };
+    int pairs = 0;
+    for (std::size_t i = 1; i < chords.size(); ++i)
+    {
+        if (chords[i].bar != chords[i - 1].bar)
+            continue;
+        ++pairs;
+        SCOPED_TRACE (chords[i - 1].what + " and " + chords[i].what);
+        EXPECT_GE (static_cast<float> (left (chords[i]) - right (chords[i - 1])), space);
+    }
+    EXPECT_EQ (pairs, 5);
+
+    // The roots, basses and altered degrees drawn with the flat and sharp
+    // signs the file spells: E♭, B♭, D♭/A♭, E♭, ♭9, ♯11 ♭13, ♭13, B♭ ♭5, A♭.
+    // Signs in a staff's band are the key signature's, left out.
+    CRecordingArtist artist;
+    artist.RecordPage (*m_score, 0, false);
+    const CPage& page = *m_score->GetPage (0);
+    const auto inAStaff = [&] (double y) {
+        for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
+        {
+            const CStaff& staff = *m_score->GetLine (l)->GetStaff (0);
+            if (y > staff.GetTopLineY (0) - space && y < staff.GetBottomLineY (0) + space)
+                return true;
+        }
+        return false;
+    };
+    int flats = 0;
+    int sharps = 0;
+    for (const auto& call : artist.Named ("DrawGlyph"))
+    {
+        if (inAStaff (call.m_args[1]))
+            continue;
+        flats += static_cast<std::uint16_t> (call.m_args[2]) == CHORD_FLAT_GLYPH ? 1 : 0;
+        sharps += static_cast<std::uint16_t> (call.m_args[2]) == CHORD_SHARP_GLYPH ? 1 : 0;
+    }
+    EXPECT_EQ (flats, 11);
+    EXPECT_EQ (sharps, 1);
 }
 
 // "fmf" under a horn's first note and an mf at beat 3, below the staff,
