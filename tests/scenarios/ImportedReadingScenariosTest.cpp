@@ -12,7 +12,6 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "platform/CInstalledFonts.h"
 #include "render/CArtist.h"
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
@@ -401,7 +400,8 @@ TEST_F (ImportedReadingScenariosTest, PartNamesShowAndPrintTheirFlat)
     TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 200), "import-flat-names-printed.png");
 
     const juce::String flat = juce::String::charToString (0x266D);
-    const auto musicFamily = CInstalledFonts::MusicFontNames()[0];
+    // The family of the music font file the program carries.
+    const juce::String musicFamily = "Bravura";
     juce::StringArray runs;
     int flats = 0;
     for (const auto& run : PdfTools::FontRuns (pdf, 1))
