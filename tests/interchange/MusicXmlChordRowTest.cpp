@@ -7,6 +7,7 @@
 #include "items/CDynamic.h"
 #include "items/CText.h"
 #include "items/CTextLayout.h"
+#include "items/ChordTextLayout.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -17,9 +18,11 @@
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "support/CItemInk.h"
+#include "support/CRecordingArtist.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <vector>
@@ -36,6 +39,8 @@ namespace
             juce::String what;
             bool chord;
             std::set<std::pair<int, int>> pixels;   // (x, y)
+            int bar = 0;
+            int clock = 0;
         };
 
         // The first page at a zoom; the chord symbols, words and jump signs
@@ -71,7 +76,7 @@ namespace
                     for (CBarItem* item : items)
                     {
                         TInk ink { juce::String (item->GetTypeName()) + " of measure " + juce::String (b + 1) + " at slot " + juce::String (item->m_slot),
-                                   item->m_type == GUITARFRAME_OBJ, {} };
+                                   item->m_type == GUITARFRAME_OBJ, {}, b, item->GetClock() };
                         for (const auto pixel : painter.Paint (*trkBar, *item))
                             ink.pixels.insert ({ pixel.x, pixel.y });
                         if (! ink.pixels.empty())
@@ -123,6 +128,67 @@ TEST_F (MusicXmlChordRowTest, JumpSignsAndWordsKeepClearOfTheChordRow)
         EXPECT_EQ (Touching (inks), juce::String());
     }
     TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-chord-row.png");
+}
+
+// The lead sheet's chord symbols drawn with the flat and sharp signs the
+// file spells its roots, basses and altered degrees with: E♭, B♭, D♭/A♭,
+// E♭, ♭9, ♯11 ♭13, ♭13, B♭ ♭5, A♭ (signs in a staff's band are the key
+// signature's, left out).
+TEST_F (MusicXmlChordRowTest, ChordSymbolsDrawTheSignsTheyAreSpeltWith)
+{
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("lead-sheet-chord-symbols.musicxml"));
+    CRecordingArtist artist;
+    artist.RecordPage (*m_score, 0);
+    const CPage& page = *m_score->GetPage (0);
+    const auto inAStaff = [&] (double y) {
+        for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
+        {
+            const CStaff& staff = *m_score->GetLine (l)->GetStaff (0);
+            const float space = staff.GetSpaceSize (0);
+            if (y > staff.GetTopLineY (0) - space && y < staff.GetBottomLineY (0) + space)
+                return true;
+        }
+        return false;
+    };
+    int flats = 0;
+    int sharps = 0;
+    for (const auto& call : artist.Named ("DrawGlyph"))
+    {
+        if (inAStaff (call.m_args[1]))
+            continue;
+        flats += static_cast<std::uint16_t> (call.m_args[2]) == CHORD_FLAT_GLYPH ? 1 : 0;
+        sharps += static_cast<std::uint16_t> (call.m_args[2]) == CHORD_SHARP_GLYPH ? 1 : 0;
+    }
+    EXPECT_EQ (flats, 11);
+    EXPECT_EQ (sharps, 1);
+}
+
+// The lead sheet's chord symbols painted alone, in the order of their beats
+// along the system: each begins a space right of the one before's ink,
+// within a measure (B♭7 moved by an offset to beat 3 of a whole note,
+// B♭m7♭5 to beat 3 and D7 at beat 4) and across a bar line.
+// Disabled: the measures make no room for their chord symbols. The B♭7 at
+// beat 3 of measure 1's whole note is drawn over the D♭maj7/A♭ of measure
+// 2, the B♭m7♭5 over the D7 and the D7 over the A♭add9 after the bar line
+// (real-lead-sheet-chords.png shows it).
+TEST_F (MusicXmlChordRowTest, DISABLED_ChordSymbolsStandApartInTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE (ImportCase ("lead-sheet-chord-symbols.musicxml"));
+    std::vector<TInk> chords;
+    for (TInk& ink : InkOverTheStaff (100))
+        if (ink.chord)
+            chords.push_back (std::move (ink));
+    ASSERT_EQ (m_score->GetNumLines(), 1);
+    ASSERT_EQ (chords.size(), 10u);
+    const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    std::sort (chords.begin(), chords.end(), [] (const TInk& a, const TInk& b) { return std::make_pair (a.bar, a.clock) < std::make_pair (b.bar, b.clock); });
+    const auto left = [] (const TInk& ink) { return ink.pixels.begin()->first; };
+    const auto right = [] (const TInk& ink) { return std::max_element (ink.pixels.begin(), ink.pixels.end())->first; };
+    for (std::size_t i = 1; i < chords.size(); ++i)
+    {
+        SCOPED_TRACE (chords[i - 1].what + " and " + chords[i].what);
+        EXPECT_GE (static_cast<float> (left (chords[i]) - right (chords[i - 1])), space);
+    }
 }
 
 // "fmf" under a horn's first note and an mf at beat 3, below the staff,

@@ -14,7 +14,15 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/CLine.h"
+#include "model/score/TChainView.h"
+#include "render/PageViewGlobals.h"
+#include "support/CItemInk.h"
+#include "support/CRecordingArtist.h"
+#include "support/DrawnGlyphBoxes.h"
 #include "support/MusicXmlFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -44,6 +52,32 @@ namespace
         std::sort (tempos.begin(), tempos.end(), [] (const CTempo* a, const CTempo* b) { return a->GetClock() < b->GetClock(); });
         return tempos;
     }
+
+    // The first page laid out at 100 %, the score the current one.
+    void LayOutFirstPage (CScore& score)
+    {
+        gScore = &score;
+        score.m_zoom = 100;
+        score.GetPage (0)->Relayout();
+    }
+
+    // The box of the page pixels an item of a measure paints alone.
+    juce::Rectangle<int> InkBox (CScore& score, int bar, CBarItem& item)
+    {
+        CItemInk painter ({ 0, 0, score.GetPageWidth() * 2, score.GetPageHeight() * 2 });
+        juce::Rectangle<int> box;
+        for (const auto pixel : painter.Paint (*score.GetTrkBar (0, bar), item))
+            box = box.isEmpty() ? juce::Rectangle<int> (pixel.x, pixel.y, 1, 1) : box.getUnion ({ pixel.x, pixel.y, 1, 1 });
+        return box;
+    }
+
+    // The x of a clock's notes in a measure of the first track.
+    int NotesX (CScore& score, int bar, int clock)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        return ChainSlotToX (trkBar.ClockToSlot (clock));
+    }
 }
 
 // Five bars of a piano's left hand (staff 2, voice 5), each with a pedal
@@ -68,6 +102,40 @@ TEST_F (MusicXmlRoadMapTest, EveryPedalLineIsABracketToItsStop)
         ASSERT_EQ (pedal.m_numPoints, 1);
         EXPECT_EQ (pedal.GetPointSlot (0), trkBar.ClockToSlot (960) - pedal.m_slot);
     }
+}
+
+// The same five pedal lines on the drawn page: each bracket's ink begins
+// at its bar's first note and reaches past the last one, under the lower
+// staff, apart from the next bracket; no "Ped." sign is drawn.
+TEST_F (MusicXmlRoadMapTest, EveryPedalBracketIsDrawnUnderItsBar)
+{
+    ASSERT_EQ (Import (MusicXmlFixture::RealFileCase ("pedal-lines-every-bar.musicxml")), 0);
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-pedal-brackets.png");
+    LayOutFirstPage (*m_score);
+    const auto pedals = RoadMapItems (*m_score, 0, PEDAL_OBJ);
+    ASSERT_EQ (pedals.size(), 5u);
+    juce::Rectangle<int> before;
+    for (int b = 0; b < 5; ++b)
+    {
+        SCOPED_TRACE (b);
+        const CStaff& staff = *m_score->GetBar (b)->GetLine()->GetStaff (0);
+        const float space = staff.GetSpaceSize (1);
+        const auto box = InkBox (*m_score, b, *pedals[static_cast<std::size_t> (b)]);
+        ASSERT_FALSE (box.isEmpty()) << "no ink";
+        EXPECT_NEAR (box.getX(), NotesX (*m_score, b, 0), 1.5 * space) << "begins at the first note";
+        EXPECT_GT (box.getRight(), NotesX (*m_score, b, 1440) + space) << "reaches past the last note";
+        EXPECT_GE (box.getWidth(), 6.0f * space) << "a bracket, not a stub";
+        EXPECT_GT (box.getY(), staff.GetBottomLineY (1)) << "under the lower staff";
+        if (! before.isEmpty())
+        {
+            EXPECT_GT (box.getX(), before.getRight()) << "apart from the bracket before";
+        }
+        before = box;
+    }
+    CRecordingArtist artist;
+    artist.RecordPage (*m_score, 0, false);
+    EXPECT_TRUE (DrawnGlyphBoxes::Boxes (artist, { CPedal::PEDAL_GLYPH }).empty()) << "a Ped. sign the file does not ask for";
+    gScore = nullptr;
 }
 
 // A one-staff piano part whose directions come after a backup and some of
@@ -203,6 +271,26 @@ TEST_F (MusicXmlRoadMapTest, WrittenOutRitardandoStandsAndPlaysBeatByBeat)
             changes.emplace_back (entry.clock, entry.quarterTempo);
     const std::vector<std::pair<int, int>> expected { { 0, 6400 }, { 480, 6000 }, { 960, 5600 }, { 1440, 5200 }, { 1920, 5000 } };
     EXPECT_EQ (changes, expected);
+
+    // On the drawn page each mark begins over its own beat's note, its ink
+    // clear of the next mark's.
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-written-out-ritardando.png");
+    LayOutFirstPage (*m_score);
+    const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+    juce::Rectangle<int> before;
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto box = InkBox (*m_score, 0, *tempos[static_cast<std::size_t> (i)]);
+        ASSERT_FALSE (box.isEmpty()) << "no ink";
+        EXPECT_NEAR (box.getX(), NotesX (*m_score, 0, 480 * i), 1.5 * space) << "over its beat";
+        if (! before.isEmpty())
+        {
+            EXPECT_GT (box.getX(), before.getRight()) << "overprints the mark before, which ends at " << before.getRight();
+        }
+        before = box;
+    }
+    gScore = nullptr;
 }
 
 // The road map's words: both lines of "Solo over form" / "After solos, D.C

@@ -5,11 +5,12 @@
 // again as a score of that part's staff, and the full score is on screen
 // afterwards with its parts as they were. A quartet brought in from
 // MusicXML through File > Import has a part for each of its players: the
-// File menu offers Extract Parts, the score and parts switch is there, and
-// the dialog writes the four parts.
+// File menu offers Extract Parts, Windows > Parts View shows a player's
+// part and the full score again, and the dialog writes the four parts.
 
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "files/ScoreFileOpen.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
@@ -119,6 +120,18 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsOfAnImportedScore)
     ASSERT_TRUE (IsCommandEnabled (CMD_EXTRACT_PARTS));
     EXPECT_TRUE (IsCommandEnabled (CMD_PARTS_VIEW));
     ASSERT_EQ (main->CountParts(), 4);
+
+    // Windows > Parts View shows the first player's part, its staff alone,
+    // and again the full score.
+    ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Parts View"));
+    ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr && Score()->IsPartScore(); }));
+    EXPECT_EQ (main->m_curPart, 0);
+    EXPECT_EQ (Score()->GetNumTracks(), 1);
+    EXPECT_EQ (juce::String (Score()->GetTrack (0)->m_name), "Violin I");
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-imported-part-view.png");
+    ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Parts View"));
+    ASSERT_TRUE (RunLoopUntil ([main] { return Score() == main; }));
 
     const juce::File folder = m_root.getChildFile ("Quartet Parts");
     ASSERT_TRUE (folder.createDirectory());

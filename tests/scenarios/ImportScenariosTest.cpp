@@ -6,6 +6,7 @@
 // under its own staff.
 
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "model/items/CTrack.h"
 #include "model/items/NoteCodeLinks.h"
 #include "model/items/CTrkBar.h"
@@ -633,9 +634,11 @@ TEST_F (ImportScenariosTest, GraceNotesOfARunStandApartOnTheImportedPage)
 
 // A lead sheet of forty measures that its file lays out on one page,
 // brought in through File > Import: one page on screen and one printed;
-// switched to the linear view and back through its command, the same one
-// page, and printed again on one page. The printed page is kept beside the
-// program as import-lead-sheet-page1.png.
+// switched to the linear view and back through Windows > Linear View, the
+// same one page, and printed again on one page. The printed pages are kept
+// beside the program as import-lead-sheet-page1.png and
+// import-lead-sheet-again-page1.png, the window in the linear view as
+// import-lead-sheet-linear.png.
 TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
 {
     const auto source = m_root.getChildFile ("Evening Walk.musicxml");
@@ -649,9 +652,11 @@ TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
     EXPECT_EQ (PdfTools::Info (before, "Pages"), juce::String ("1"));
     RenderPage (before, 1, "import-lead-sheet-page1.png");
 
-    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Linear View"));
     ASSERT_TRUE (RunLoopUntil ([&score] { return score.IsLinearView(); }));
-    ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
+    RunLoop (200);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-lead-sheet-linear.png");
+    ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Linear View"));
     ASSERT_TRUE (RunLoopUntil ([&score] { return ! score.IsLinearView(); }));
     EXPECT_EQ (score.GetNumPages(), 1);
     EXPECT_EQ (score.GetPage (0)->m_numLines, 10);

@@ -2,7 +2,8 @@
 // a player reads the page the program shows: each clef before the note it
 // precedes and the notes where the clef in force puts them, across the
 // systems; the measures numbered from the first after a pickup; a rolled
-// chord's wave left of its heads.
+// chord's wave left of its heads; a flat in the instrument's names on the
+// screen and on paper.
 
 #include "app/CommandIds.h"
 #include "model/items/CItemArray.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 
@@ -378,4 +380,45 @@ TEST_F (ImportedReadingScenariosTest, RolledChordsShowTheirWavesLeftOfTheHeads)
     for (const auto& arrow : arrows)
         for (const auto& head : DrawnGlyphBoxes::Boxes (artist, DrawnGlyphBoxes::NoteheadGlyphs()))
             EXPECT_FALSE (DrawnGlyphBoxes::Overlap (arrow, head)) << DrawnGlyphBoxes::Describe (arrow) << " on " << DrawnGlyphBoxes::Describe (head);
+}
+
+// A trumpet part named "B♭ Trumpet", "B♭ Tpt." over its second system,
+// brought in through File > Import and printed through File > Print: in
+// the PDF each name's flat is set in the music font and its letters in
+// the names' text font, which has no flat (its empty box for a missing
+// character was printed). The window's page and the printed page are kept
+// beside the program as import-flat-names-window.png and
+// import-flat-names-printed.png.
+TEST_F (ImportedReadingScenariosTest, PartNamesShowAndPrintTheirFlat)
+{
+    const auto file = MusicXmlFixture::RealFileCase ("flat-in-part-names.musicxml");
+    ASSERT_EQ (MusicXmlExportFixture::SchemaErrors (file.loadFileAsString()), "");
+    ASSERT_TRUE (ImportCopy (file, "Trumpet names.musicxml"));
+    TestEnvironment::WritePictureBesideProgram (PaintedFirstPage(), "import-flat-names-window.png");
+    const auto pdf = m_root.getChildFile ("Trumpet names.pdf");
+    ASSERT_TRUE (PrintToPdf (pdf));
+    TestEnvironment::WritePictureBesideProgram (PdfTools::PagePicture (pdf, 1, 200), "import-flat-names-printed.png");
+
+    const juce::String flat = juce::String::charToString (0x266D);
+    // The family of the music font file the program carries.
+    const juce::String musicFamily = "Bravura";
+    juce::StringArray runs;
+    int flats = 0;
+    for (const auto& run : PdfTools::FontRuns (pdf, 1))
+    {
+        runs.add (run.text + " in " + run.family);
+        if (! run.text.contains (flat))
+            continue;
+        ++flats;
+        EXPECT_EQ (run.text.trim(), flat) << "the flat set in the letters' font";
+        EXPECT_TRUE (run.family.containsIgnoreCase (musicFamily)) << run.family;
+    }
+    EXPECT_EQ (flats, 2) << runs.joinIntoString ("\n");
+    for (const char* letters : { "Trumpet", "Tpt." })
+    {
+        const bool found = std::any_of (runs.begin(), runs.end(), [&] (const juce::String& run) {
+            return run.contains (letters) && ! run.containsIgnoreCase (musicFamily);
+        });
+        EXPECT_TRUE (found) << letters << " in a text font:\n" << runs.joinIntoString ("\n");
+    }
 }

@@ -1,5 +1,7 @@
 #include "support/PdfTools.h"
 
+#include <map>
+
 // The tool's output when it exits with 0.
 juce::String PdfTools::Run (const juce::StringArray& arguments)
 {
@@ -73,6 +75,26 @@ std::vector<PdfTools::TWord> PdfTools::Words (const juce::File& pdf, int page)
                            juce::Rectangle<double>::leftTopRightBottom (value ("xMin"), value ("yMin"), value ("xMax"), value ("yMax")) });
     }
     return words;
+}
+
+// pdftohtml's XML of the page: the font specs by id, then each text
+// element's characters (its markup taken away) with its font's family.
+std::vector<PdfTools::TFontRun> PdfTools::FontRuns (const juce::File& pdf, int page)
+{
+    const auto number = juce::String (page);
+    const auto xml = juce::XmlDocument::parse (Run ({ "pdftohtml", "-xml", "-i", "-q", "-stdout", "-f", number, "-l", number, pdf.getFullPathName() }));
+    std::vector<TFontRun> runs;
+    if (xml == nullptr)
+        return runs;
+    std::map<juce::String, juce::String> families;
+    for (const auto* sheet : xml->getChildWithTagNameIterator ("page"))
+    {
+        for (const auto* spec : sheet->getChildWithTagNameIterator ("fontspec"))
+            families[spec->getStringAttribute ("id")] = spec->getStringAttribute ("family");
+        for (const auto* text : sheet->getChildWithTagNameIterator ("text"))
+            runs.push_back ({ text->getAllSubText(), families[text->getStringAttribute ("font")] });
+    }
+    return runs;
 }
 
 // pdfimages -list without its header.

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Reading PDF files in tests through poppler's command-line tools, which the
-// set-up installs (pdfinfo, pdftotext, pdfimages).
+// set-up installs (pdfinfo, pdftotext, pdftohtml, pdfimages, pdftoppm).
 namespace PdfTools
 {
     // The standard output of a tool run with the arguments; empty when it
@@ -37,6 +37,17 @@ namespace PdfTools
     };
     // Every word of a page, in pdftotext's reading order.
     std::vector<TWord> Words (const juce::File& pdf, int page);
+
+    // A piece of a page's text set in one font, as pdftohtml reads it: its
+    // characters and the font's family name ("ABCDEF+Bravura", the subset's
+    // tag before the name).
+    struct TFontRun
+    {
+        juce::String text;
+        juce::String family;
+    };
+    // The page's text in pieces of one font each, in pdftohtml's order.
+    std::vector<TFontRun> FontRuns (const juce::File& pdf, int page);
 
     // The pictures pdfimages lists: one line each, after its two header lines.
     juce::StringArray Images (const juce::File& pdf);
