@@ -98,10 +98,14 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
     juce::String textShown;
     AnswerDialog<CEndingDlg> ("Set Ending", [&clicked, &textShown] (CEndingDlg& dialog) {
         EXPECT_EQ (dialog.TickedPasses(), 0b1) << "the dialog shows the ending's passes";
+        // The text field shows the passes once the click's messages are
+        // handled (the field's own typing ends behind the click).
         ScenarioClicks::ClickWithPointer (dialog.m_passes[2], [&dialog, &clicked, &textShown] {
-            textShown = dialog.m_text.getText();
-            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-set-ending.png");
-            ScenarioClicks::ClickWithPointer (dialog.m_done, [&clicked] { clicked = true; });
+            ScenarioClicks::WhenTrue ([&dialog] { return dialog.m_text.getText() == "1,3."; }, [&dialog, &clicked, &textShown] {
+                textShown = dialog.m_text.getText();
+                TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-set-ending.png");
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [&clicked] { clicked = true; });
+            });
         });
     });
     ClickPage (0, OnBracket (*first, 1), {}, 2);
