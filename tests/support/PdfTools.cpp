@@ -77,7 +77,7 @@ std::vector<PdfTools::TWord> PdfTools::Words (const juce::File& pdf, int page)
     return words;
 }
 
-// pdftohtml's XML of the page: the font specs by id, then each text
+// pdftohtml's XML of the page: the font entries by id, then each text
 // element's characters (its markup taken away) with its font's family.
 std::vector<PdfTools::TFontRun> PdfTools::FontRuns (const juce::File& pdf, int page)
 {
@@ -89,8 +89,10 @@ std::vector<PdfTools::TFontRun> PdfTools::FontRuns (const juce::File& pdf, int p
     std::map<juce::String, juce::String> families;
     for (const auto* sheet : xml->getChildWithTagNameIterator ("page"))
     {
-        for (const auto* spec : sheet->getChildWithTagNameIterator ("fontspec"))
-            families[spec->getStringAttribute ("id")] = spec->getStringAttribute ("family");
+        // The page's font entries: an id and the family it names.
+        for (const auto* entry : sheet->getChildIterator())
+            if (entry->hasAttribute ("id") && entry->hasAttribute ("family"))
+                families[entry->getStringAttribute ("id")] = entry->getStringAttribute ("family");
         for (const auto* text : sheet->getChildWithTagNameIterator ("text"))
             runs.push_back ({ text->getAllSubText(), families[text->getStringAttribute ("font")] });
     }
