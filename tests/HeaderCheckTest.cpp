@@ -6,6 +6,7 @@
 // failed a header whose module comes through a header of ours, checks nothing.
 
 #include "support/TestEnvironment.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ namespace
         EXPECT_TRUE (unit.replaceWithText ("#include \"" + header.getFullPathName() + "\"\n"));
         const auto script = TestEnvironment::SourceFolder().getChildFile ("cmake/StaverlyCheckHeader.cmake");
 
-        juce::ChildProcess step;
         const juce::StringArray command { TestEnvironment::gCMakeCommand,
                                           juce::String ("-DSETTINGS=") + TestEnvironment::gHeaderCheckSettings,
                                           "-DHEADER=" + header.getFullPathName(),
@@ -41,15 +41,14 @@ namespace
                                           "-DSTAMP=" + stamp.getFullPathName(),
                                           "-P", script.getFullPathName() };
         TCheckRun run;
-        if (! step.start (command))
+        const auto step = ToolRun::Run (command);
+        if (! step.started)
         {
             ADD_FAILURE() << "cmake did not start";
             return run;
         }
-        auto output = step.readAllProcessOutput();
-        // Its exit code is known once it has ended, after its output.
-        step.waitForProcessToFinish (-1);
-        run.passed = step.getExitCode() == 0;
+        auto output = step.output;
+        run.passed = step.exitCode == 0;
         run.stamped = stamp.existsAsFile();
         output = output.replaceCharacters ("\r\n\t", "   ");
         while (output.contains ("  "))

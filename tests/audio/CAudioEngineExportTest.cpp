@@ -22,6 +22,7 @@
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 #include "support/SoundAnalysis.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,8 @@ namespace
             if (file.hasFileExtension ("mp3"))
             {
                 const auto decoded = file.withFileExtension ("decoded.wav");
-                juce::ChildProcess lame;
-                if (! lame.start (juce::StringArray { GetMp3EncoderPath(), "--quiet", "--decode",
-                                                      file.getFullPathName(), decoded.getFullPathName() })
-                    || ! lame.waitForProcessToFinish (60000))
+                if (! ToolRun::Run ({ GetMp3EncoderPath(), "--quiet", "--decode", file.getFullPathName(),
+                                      decoded.getFullPathName() }, true, 60000).ended)
                     return {};
                 return Read (decoded);
             }

@@ -9,6 +9,7 @@
 #include "audio/InternalPluginFormat.h"
 #include "platform/DataFolders.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -296,10 +297,10 @@ TEST_F (COutputProcessorTest, AnMp3RecordingDecodesToTheMix)
     ASSERT_TRUE (target.existsAsFile());
 
     const auto decoded = folder.getChildFile ("decoded.wav");
-    juce::ChildProcess lame;
-    ASSERT_TRUE (lame.start (juce::StringArray { GetMp3EncoderPath(), "--quiet", "--decode",
-                                                 target.getFullPathName(), decoded.getFullPathName() }));
-    ASSERT_TRUE (lame.waitForProcessToFinish (20000));
+    const auto lame = ToolRun::Run ({ GetMp3EncoderPath(), "--quiet", "--decode", target.getFullPathName(),
+                                      decoded.getFullPathName() }, true, 20000);
+    ASSERT_TRUE (lame.started);
+    ASSERT_TRUE (lame.ended) << lame.output;
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (decoded.createInputStream().release(), true));
     ASSERT_NE (reader, nullptr);

@@ -23,6 +23,7 @@
 #include "support/TestEnvironment.h"
 #include "support/XFocusTrace.h"
 #include "ui/controls/CChooseDynamic.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -250,11 +251,9 @@ namespace
             const auto fluidsynth = FluidSynthRender::ProgramPath();
             if (fluidsynth.empty())
                 return false;
-            juce::ChildProcess process;
             const juce::StringArray args { juce::String (fluidsynth), "-ni", "-F", wav.getFullPathName(), "-r", "44100",
                                            TGMSoundsFolder::InstalledBank().getFullPathName(), midi.getFullPathName() };
-            return process.start (args, 0) && process.waitForProcessToFinish (120000) && process.getExitCode() == 0
-                && wav.existsAsFile();
+            return ToolRun::Run (args, true, 120000).Succeeded() && wav.existsAsFile();
         }
 
         // What a file's render gives, second by second: its level against

@@ -1,6 +1,7 @@
 #include "support/FluidSynthRender.h"
 
 #include "support/TestEnvironment.h"
+#include "support/ToolRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -27,16 +28,14 @@ namespace FluidSynthRender
         juce::StringArray args { ProgramPath(), "-ni", "-q", "-R", "0", "-C", "0", "-g", "1", "-r", "44100",
                                  "-T", "wav", "-O", "float", "-F", wav.getFullPathName(),
                                  bank.getFullPathName(), midi.getFullPathName() };
-        juce::ChildProcess process;
-
-        if (! process.start (args, juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut))
+        const auto run = ToolRun::Run (args);
+        if (! run.started)
         {
             error = "fluidsynth did not start";
             return sound;
         }
 
-        const juce::String output = process.readAllProcessOutput();   // returns when the program has closed its output
-        process.waitForProcessToFinish (-1);
+        const juce::String& output = run.output;
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
         std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));

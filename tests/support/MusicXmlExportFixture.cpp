@@ -1,6 +1,7 @@
 #include "support/MusicXmlExportFixture.h"
 
 #include "support/TestEnvironment.h"
+#include "support/ToolRun.h"
 
 namespace MusicXmlExportFixture
 {
@@ -28,14 +29,14 @@ namespace MusicXmlExportFixture
         const juce::TemporaryFile document (".xml");
         if (! document.getFile().replaceWithText (text))
             return "the document could not be written";
-        juce::ChildProcess lint;
         const juce::StringArray command { "xmllint", "--noout", "--nonet", "--schema", schema.getFullPathName(),
                                           document.getFile().getFullPathName() };
-        if (! lint.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        const auto lint = ToolRun::Run (command, true, 60000);
+        if (! lint.started)
             return "xmllint could not be started";
-        const juce::String output = lint.readAllProcessOutput();
-        lint.waitForProcessToFinish (60000);
-        return lint.getExitCode() == 0 ? juce::String() : output;
+        if (! lint.ended)
+            return "xmllint did not end within a minute";
+        return lint.exitCode == 0 ? juce::String() : lint.output;
     }
 
     juce::XmlElement* PartMeasure (juce::XmlElement& root, const juce::String& part, int number)

@@ -1,18 +1,13 @@
 #include "support/PdfTools.h"
+#include "support/ToolRun.h"
 
 #include <map>
 
 // The tool's output when it exits with 0.
 juce::String PdfTools::Run (const juce::StringArray& arguments)
 {
-    juce::ChildProcess process;
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto out = process.readAllProcessOutput();
-    // The output ends before the process does; its exit code is known only
-    // once it has ended (before, the framework reports 0).
-    process.waitForProcessToFinish (-1);
-    return process.getExitCode() == 0 ? out : juce::String();
+    const auto run = ToolRun::Run (arguments, false);
+    return run.Succeeded() ? run.output : juce::String();
 }
 
 // The first line that starts with the name and a colon.
