@@ -14,9 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <atomic>
 #include <filesystem>
-#include <pthread.h>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -88,27 +86,6 @@ public:
     bool m_failed = false;
 };
 
-// Forks of this process so far (counted before each fork).
-static std::atomic<int> gForks { 0 };
-
-// Starts the framework's desktop as the tests will use it, its theme and its
-// displays, and says whether the framework forked a child for them: a child
-// forked by a process of many threads under the address checker can hang
-// for ever (see support/XSettingsOwner.h), so the framework must find the
-// desktop's settings on the server.
-static bool DesktopStartedWithoutForking()
-{
-    const int before = gForks.load();
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.isDarkModeActive();
-    desktop.getDisplays();
-    const int forks = gForks.load() - before;
-    if (forks == 0)
-        return true;
-    std::fprintf (stderr, "[  FAILED  ] the framework forked %d children while it started its desktop\n", forks);
-    return false;
-}
-
 // Runs the tests named on the command line.
 int main (int argc, char** argv)
 {
@@ -131,18 +108,20 @@ int main (int argc, char** argv)
     // the application object's own tests may then make one.
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
 
-    pthread_atfork ([] { ++gForks; }, nullptr, nullptr);
+    // The framework reads the desktop's theme and scale from the server
+    // (see support/XSettingsOwner.h). Its desktop is not made here: a test
+    // that forks to open a file in a child would then share its connection
+    // to the server with the child, which can show a window of its own.
     XSettingsOwner::TakeIfUnowned();
 
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;
-        const bool desktopWithoutForks = DesktopStartedWithoutForking();
         CMeasureGraphics::Create();
         auto* artistCheck = new CArtistLeftBehind;
         testing::UnitTest::GetInstance()->listeners().Append (artistCheck);
         result = RUN_ALL_TESTS();
-        if ((artistCheck->m_failed || ! desktopWithoutForks) && result == 0)
+        if (artistCheck->m_failed && result == 0)
             result = 1;
         CMeasureGraphics::Release();
     }
