@@ -2,6 +2,7 @@
 
 #include "interchange/CMusicXmlSpanEnds.h"
 #include "model/items/ItemTypes.h"
+#include "music/TMeter.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "render/TFontInfo.h"
@@ -351,6 +352,9 @@ struct TXmlMeasure
     std::int32_t beats = 0;
     std::int32_t beatType = 0;
     std::int32_t width = 0;      // "width" in tenths; 0 when absent
+    // The first half of a measure split by a barline: its content's clocks,
+    // which its bar's hidden meter was fitted to (0 in other measures).
+    std::int32_t fittedClocks = 0;
 };
 
 // A lyric line of a part: the "number" and "name" that name it, the how
@@ -661,6 +665,9 @@ public:
     // The clock at which the measure's content starts: a pickup's content
     // ends at the barline, after the beats it lacks (0 in other measures).
     std::int32_t m_measureStart = 0;
+    // The file's meter while the first half of a split measure has a meter
+    // of its own; the implicit measure after it takes it back.
+    TMeter m_heldMeter {};
     juce::String m_lastDirectionKind;
     CScore* m_pScore = nullptr;
     juce::String m_workTitle, m_workNumber, m_composer, m_lyricist, m_rights, m_movementNumber, m_movementTitle;
@@ -786,6 +793,11 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The first half of a measure split by a barline: a hidden meter as
+    // long as its content, the file's meter held for the measure after it.
+    bool FitSplitMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The measure after a split measure's first half: the held meter back.
+    bool TakeBackHeldMeter();
     // The stem pass of a staff shared by voices: each note's stem as the
     // file gives it, else by its voice (the staff's first voice up, the
     // second down, and on so); the file's tie marks and the sides of the
