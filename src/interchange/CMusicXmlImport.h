@@ -158,6 +158,20 @@ struct TXmlDashedWords
     std::int32_t endClock = 0;
 };
 
+// A bracket of a direction from its start to its stop: the start's place,
+// its number, the hooks of both ends (CExpression's CAP_UP, CAP_DOWN,
+// CAP_BOTH; 0 none) and its line (CExpression's LINE_SOLID ...).
+struct TXmlBracket
+{
+    TXmlText start;
+    std::int32_t number = 0;
+    std::int32_t startHook = 0;
+    std::int32_t endHook = 0;
+    std::int32_t lineType = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+};
+
 // A dynamic mark request. Its x is the file's default-x x 10 (the clock
 // places the item), its y the file's offset (the row places the item).
 struct TXmlDynamic : TXmlPlace
@@ -400,6 +414,7 @@ struct TXmlPart
     std::vector<TXmlWedge> wedges;
     std::vector<TXmlWedge> dashedWords;            // "cresc." and its dashes, open until the dashes stop
     std::vector<TXmlDashedWords> dashedLines;      // other words (or none) and their dashes, open until the dashes stop
+    std::vector<TXmlBracket> brackets;             // open until their stop
     const juce::XmlElement* dashesOfWords = nullptr;   // a dashes start that the words of the direction before took
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
