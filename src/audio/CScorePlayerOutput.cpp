@@ -47,7 +47,7 @@ void CScorePlayerOutput::PlayDueEvents()
 // Each due event by its kind; notes stay in the list until they end.
 bool CScorePlayerOutput::PlayEventsOfTick()
 {
-    const int tickNow = m_player.now.load();
+    int tickNow = m_player.now.load();
     m_player.RewindEvents();
     while (TPlayEvent* event = m_player.CurrentEvent())
     {
@@ -156,6 +156,9 @@ bool CScorePlayerOutput::PlayEventsOfTick()
                     m_player.tickInBar = pickup;
                     m_player.barLength = CScorePlayer::PlayedBarLength (*bar);
                     m_player.now = m_player.now.load() + pickup;
+                    // The pickup's first note is due now, not a tick after
+                    // the beats the pickup lacks.
+                    tickNow = m_player.now.load();
                     SetMetronome (nominal, bar->m_meter.m_beatClocks, pickup);
                 }
                 break;

@@ -84,6 +84,15 @@ namespace
         return item.m_type == ENDING_OBJ && ! item.IsMarkedDeleted();
     }
 
+    // A tempo mark, text or expression counts its vertical offset down from
+    // its staff's top line (negative over the staff), where endings and
+    // jump marks count a height up from it: the part's heights are not
+    // theirs, and lifting such an item clear of the notes lowers its offset.
+    bool OffsetRunsDown (const CBarItem& item)
+    {
+        return item.m_type == TEMPO_OBJ || item.m_type == TEXT_OBJ || item.m_type == EXPRESSION_OBJ;
+    }
+
     // Items of a track-bar that bar-level items keep clear of.
     bool IsObstacle (const CBarItem& item)
     {
@@ -535,15 +544,16 @@ void CopyPartStaffSpacing()
     }
 }
 
-// Endings stand at 300, texts of kinds 0-7 at 100; the rehearsal marks'
-// earlier -700 is replaced too.
+// Endings stand 300 and jump marks of kinds 0-7 100 over the staff. Tempo
+// marks, texts and expressions keep their places from the staff's top (the
+// rehearsal marks' -700): a height of 100 put them on the bottom line.
 void ResetBarItemHeights()
 {
     CScore& part = *gExtract.partScore;
     for (int i = 0; i < part.GetNumBars(); ++i)
         for (CBarItem* item : LiveItemsOf (part.GetBar (i)->GetItems()))
         {
-            if (! IsBarLevelCandidate (*item))
+            if (! IsBarLevelCandidate (*item) || OffsetRunsDown (*item))
                 continue;
             const int kind = item->GetKind();
             if (kind == FIRST_ENDING_KIND || kind == FINAL_ENDING_KIND)
@@ -554,7 +564,8 @@ void ResetBarItemHeights()
 }
 
 // Bar-level items other than endings are lifted clear of the notes of the
-// first shown staff.
+// first shown staff; a tempo mark, text or expression only when it stands
+// over the staff.
 void RaiseBarItemsAboveNotes()
 {
     CScore& part = *gExtract.partScore;
@@ -569,8 +580,12 @@ void RaiseBarItemsAboveNotes()
                 continue;
             if (! startsSystem && item->GetKind() == 1)
                 item->SetHOffset (0);
+            // An item under the staff (or on it) stays where the score has it.
+            const bool down = OffsetRunsDown (*item);
+            if (down && item->GetVOffset() >= 0)
+                continue;
             if (const int overlap = OverlapWithNotes (part, *item, i, i); overlap > 0)
-                item->SetVOffset (item->GetVOffset() + overlap);
+                item->SetVOffset (item->GetVOffset() + (down ? -overlap : overlap));
         }
     }
 }
@@ -597,7 +612,8 @@ void RaiseEndingsAboveNotes()
 }
 
 // An ending and the one right after its span stand level on one system;
-// texts before a later ending rise to it.
+// jump marks before a later ending rise to it (items that count their
+// offset down from the staff are left where they are).
 void AlignEndingHeights()
 {
     CScore& part = *gExtract.partScore;
@@ -652,7 +668,7 @@ void AlignEndingHeights()
         }
         else if (CItemArray* nextItems = part.GetBar (i + 1)->GetItems())
             for (CBarItem* other : nextItems->GetLiveRecords())
-                if (IsBarLevelCandidate (*other) && other->GetKind() == 1)
+                if (IsBarLevelCandidate (*other) && ! OffsetRunsDown (*other) && other->GetKind() == 1)
                 {
                     target = other->GetVOffset();
                     found = true;
@@ -663,7 +679,8 @@ void AlignEndingHeights()
         for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             const int kind = item->GetKind();
-            if (IsBarLevelCandidate (*item) && ! IsEnding (*item) && kind >= 2 && kind <= 6 && target > item->GetVOffset())
+            if (IsBarLevelCandidate (*item) && ! IsEnding (*item) && ! OffsetRunsDown (*item) && kind >= 2 && kind <= 6
+                && target > item->GetVOffset())
                 item->SetVOffset (target);
         }
     }

@@ -485,6 +485,41 @@ bool CMusicXmlDirectionItems::AddDashedWords (const TXmlDashedWords& request)
     return true;
 }
 
+// Kept off the staff as dashed words are, on the line's own height: above,
+// at least DASHED_WORDS_ABOVE over the top line, below at least
+// DASHED_WORDS_BELOW under it. Hooks alike at both ends make the cap of
+// both; ends of different hooks keep the stop's (the record has one cap).
+bool CMusicXmlDirectionItems::AddBracket (const TXmlBracket& request)
+{
+    const TXmlText& start = request.start;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! m_import.PlaceAt (start.measure, start.clock, start.staff, bar, trkBar))
+        return false;
+    m_import.m_insert.voice = 0;
+    CBarItem* item = NewItem (*trkBar, EXPRESSION_OBJ, 0, start.clock, start.staff);
+    if (item == nullptr)
+        return false;
+    auto& line = static_cast<CExpression&> (*item);
+    const int height = TenthsTimesTen (start.y);
+    line.m_vOffset = Clamp16 (start.above ? -std::max (height, DASHED_WORDS_ABOVE) : std::max (height, DASHED_WORDS_BELOW));
+    line.m_endVOffset = 0;
+    line.SetExprKind (CExpression::NO_PLAYBACK);
+    line.SetFlag2 (CExpression::PRINT_TEXT, true);
+    line.SetLineType (request.lineType);
+    const bool bothEnds = request.endHook != 0 && request.startHook == request.endHook;
+    line.SetEndCap (request.endHook | (bothEnds ? CExpression::CAP_AT_START : 0));
+    line.m_font = start.font;
+    line.m_enclosure = TEnclosure {};
+    line.m_enclosure.enclThickness = TEXT_FRAME_THICKNESS;
+    line.m_endBar = Clamp16 (request.endMeasure - start.measure);
+    if (CBar* endBar = m_import.m_pScore->GetBar (request.endMeasure))
+        line.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    m_import.m_spanEnds.Add (EXPRESSION_OBJ, m_import.m_partIndex, start.measure, line.GetClock(), start.staff, request.endMeasure,
+                             std::max (0, request.endClock));
+    return true;
+}
+
 // A hairpin from its start to its end, after a dynamic at its start.
 bool CMusicXmlDirectionItems::AddHairpin (const TXmlWedge& request)
 {

@@ -26,6 +26,9 @@ public:
     // Words and their dashes to the dashes' stop ("rit. - - -"), or dashes
     // of no words: an expression with a dashed line that plays nothing.
     bool AddDashedWords (const TXmlDashedWords& request);
+    // A bracket: an expression of no text whose line runs from the start's
+    // place to the stop's, with its hooks.
+    bool AddBracket (const TXmlBracket& request);
     bool AddDynamic (const TXmlDynamic& request);
     // A dynamic whose name no mark has ("other-dynamics" words such as
     // "sempre p"): its words as an italic text at the mark's place.

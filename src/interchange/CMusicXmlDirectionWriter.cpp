@@ -133,9 +133,39 @@ int CMusicXmlDirectionWriter::WriteTextDirection (juce::XmlElement& measure, CBa
     return 0;
 }
 
+namespace
+{
+    // An expression of no text whose line has a hook: a bracket.
+    bool IsBracket (const CExpression& expression)
+    {
+        return expression.GetText().isEmpty() && expression.GetLineType() != CExpression::LINE_NONE && expression.GetEndHook() != 0;
+    }
+
+    // A hook as a bracket's "line-end".
+    const char* BracketLineEnd (int hook)
+    {
+        switch (hook)
+        {
+            case CExpression::CAP_UP: return "up";
+            case CExpression::CAP_DOWN: return "down";
+            case CExpression::CAP_BOTH: return "both";
+            default: return "none";
+        }
+    }
+
+    // A line type as a bracket's "line-type".
+    const char* BracketLineType (int lineType)
+    {
+        if (lineType == CExpression::LINE_DASHED)
+            return "dashed";
+        return lineType == CExpression::LINE_DOTTED ? "dotted" : "solid";
+    }
+}
+
 // An expression's text as words; a dashed line as dashes after them (the
 // words left out when it has none), whose stop the voice writer writes
-// when it reaches the line's end.
+// when it reaches the line's end; a line of no text with a hook as a
+// bracket, stopped alike.
 int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, CBarItem& item)
 {
     const auto& expression = static_cast<const CExpression&> (item);
@@ -144,6 +174,11 @@ int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, C
     const int f = VerticalToTenths (-expression.m_vOffset - 2 * LineDistance());
     auto* direction = measure.createNewChildElement ("direction");
     direction->setAttribute ("placement", f > 0 ? "above" : "below");
+    if (IsBracket (expression))
+    {
+        OpenDashes (*direction, item, expression.m_endBar, expression.m_endSlot);
+        return 0;
+    }
     if (text.isNotEmpty() || ! dashed)
     {
         auto* words = direction->createNewChildElement ("direction-type")->createNewChildElement ("words");
@@ -158,8 +193,8 @@ int CMusicXmlDirectionWriter::WriteExpressionWords (juce::XmlElement& measure, C
     return 0;
 }
 
-// Dashes started in a direction under the first number no open dashes hold;
-// their stop is kept for CloseDashes at the end bar and slot.
+// Dashes (or a bracket) started in a direction under the first number no
+// open dashes hold; their stop is kept for CloseDashes at the end bar and slot.
 void CMusicXmlDirectionWriter::OpenDashes (juce::XmlElement& direction, CBarItem& item, int endBar, int endSlot)
 {
     constexpr int MAX_DASHES_NUMBER = 6;
@@ -173,9 +208,16 @@ void CMusicXmlDirectionWriter::OpenDashes (juce::XmlElement& direction, CBarItem
     while (stop.number < MAX_DASHES_NUMBER && std::any_of (m_context.m_openDashes.begin(), m_context.m_openDashes.end(),
                                                            [&stop] (const TXmlVoicePoint& open) { return open.number == stop.number; }))
         ++stop.number;
-    auto* dashes = direction.createNewChildElement ("direction-type")->createNewChildElement ("dashes");
+    const bool bracket = item.GetType() == EXPRESSION_OBJ && IsBracket (static_cast<const CExpression&> (item));
+    auto* dashes = direction.createNewChildElement ("direction-type")->createNewChildElement (bracket ? "bracket" : "dashes");
     dashes->setAttribute ("type", "start");
     dashes->setAttribute ("number", stop.number);
+    if (bracket)
+    {
+        const auto& expression = static_cast<const CExpression&> (item);
+        dashes->setAttribute ("line-end", expression.HasStartHook() ? BracketLineEnd (expression.GetEndHook()) : "none");
+        dashes->setAttribute ("line-type", BracketLineType (expression.GetLineType()));
+    }
     m_context.m_openDashes.push_back (stop);
 }
 
@@ -478,9 +520,17 @@ void CMusicXmlDirectionWriter::CloseDashes (juce::XmlElement& measure, int staff
             continue;
         }
         m_context.m_openDashes.erase (m_context.m_openDashes.begin() + static_cast<std::ptrdiff_t> (i));
-        auto* dashes = measure.createNewChildElement ("direction")->createNewChildElement ("direction-type")->createNewChildElement ("dashes");
+        const auto* expression = stop.item != nullptr && stop.item->GetType() == EXPRESSION_OBJ
+                                     ? static_cast<const CExpression*> (stop.item) : nullptr;
+        const bool bracket = expression != nullptr && IsBracket (*expression);
+        auto* direction = measure.createNewChildElement ("direction");
+        if (bracket)
+            direction->setAttribute ("placement", expression->m_vOffset < 0 ? "above" : "below");
+        auto* dashes = direction->createNewChildElement ("direction-type")->createNewChildElement (bracket ? "bracket" : "dashes");
         dashes->setAttribute ("type", "stop");
         dashes->setAttribute ("number", stop.number);
+        if (bracket)
+            dashes->setAttribute ("line-end", BracketLineEnd (expression->GetEndHook()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "items/CBend.h"
+#include "items/CExpression.h"
 #include "items/CPedal.h"
 #include "items/CTempo.h"
 #include "prefs/TPrefs.h"
@@ -132,6 +133,8 @@ int CMusicXmlDirections::ReadDirection (const juce::XmlElement& element)
             ReadPedal (*first, direction);
         else if (name == "dashes")
             ReadDashes (*first, direction);
+        else if (name == "bracket")
+            ReadBracket (*first, direction);
         else if (name == "rehearsal")
             ReadRehearsal (*first, direction);
         else if (name == "coda")
@@ -417,6 +420,62 @@ int CMusicXmlDirections::ReadDashes (const juce::XmlElement& element, const TXml
     return CMusicXmlDirectionItems (m_import).AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
 }
 
+namespace
+{
+    // The hook a "line-end" names, as an expression's end cap; "none",
+    // "arrow" and a missing one draw none.
+    int BracketHookOf (const juce::String& lineEnd)
+    {
+        if (lineEnd == "up")
+            return CExpression::CAP_UP;
+        if (lineEnd == "down")
+            return CExpression::CAP_DOWN;
+        return lineEnd == "both" ? CExpression::CAP_BOTH : 0;
+    }
+
+    // The line a "line-type" names; a wavy line is drawn solid.
+    int BracketLineOf (const juce::String& lineType)
+    {
+        if (lineType == "dashed")
+            return CExpression::LINE_DASHED;
+        return lineType == "dotted" ? CExpression::LINE_DOTTED : CExpression::LINE_SOLID;
+    }
+}
+
+// A start of a number still open ends that bracket where the new one
+// starts; a stop that no start opened, and a "continue", draw nothing.
+int CMusicXmlDirections::ReadBracket (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = m_import.Part();
+    const juce::String type = element.getStringAttribute ("type");
+    const int number = std::max (1, IntAttribute (element, "number", 1));
+    if (type != "start" && type != "stop")
+        return 0;
+    int result = 0;
+    if (auto open = TakeFirst (part.brackets, [number] (const TXmlBracket& b) { return b.number == number; }))
+    {
+        open->endMeasure = m_import.m_measureIndex;
+        open->endClock = DirectionClock (direction);
+        if (type == "stop")
+            open->endHook = BracketHookOf (element.getStringAttribute ("line-end"));
+        result = CMusicXmlDirectionItems (m_import).AddBracket (*open) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type == "stop")
+        return result;
+    TXmlBracket bracket;
+    bracket.start.above = direction.above;
+    bracket.start.measure = m_import.m_measureIndex;
+    bracket.start.clock = DirectionClock (direction);
+    bracket.start.staff = direction.staff;
+    bracket.start.font = m_import.m_wordFont;
+    bracket.start.y = std::abs (IntAttribute (element, "default-y", 0));
+    bracket.number = number;
+    bracket.startHook = BracketHookOf (element.getStringAttribute ("line-end"));
+    bracket.lineType = BracketLineOf (element.getStringAttribute ("line-type"));
+    part.brackets.push_back (bracket);
+    return result;
+}
+
 // Each as its words of one clock, as words without dashes are; dashes of
 // no words that never stopped draw nothing.
 bool CMusicXmlDirections::FinishDashedWords()
@@ -433,6 +492,8 @@ bool CMusicXmlDirections::FinishDashedWords()
         if (line.words.text.isNotEmpty())
             made = CMusicXmlDirectionItems (m_import).AddText (line.words) && made;
     m_import.Part().dashedLines.clear();
+    // A bracket that never stopped has no end to draw to.
+    m_import.Part().brackets.clear();
     return made;
 }
 

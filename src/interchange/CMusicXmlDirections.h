@@ -46,6 +46,9 @@ public:
     // A dashes start of no words opens a dashed line; a stop ends the words
     // hairpin or dashed line its start opened.
     int ReadDashes (const juce::XmlElement& element, const TXmlDirection& direction);
+    // A bracket's start opens it, its stop draws it from the start's place
+    // with the hooks of both ends; a result code.
+    int ReadBracket (const juce::XmlElement& element, const TXmlDirection& direction);
     // The words hairpins and dashed words whose dashes never stopped, as
     // their words alone; false when one could not be made.
     bool FinishDashedWords();

@@ -240,6 +240,30 @@ namespace
     private:
         const TEngraverSettings m_before;
     };
+
+    // A hidden meter exactly as long as the clocks, in the longest note
+    // value from firstBottom down that counts them (at most 64ths), with the
+    // beat chart that goes with it. False when the chart cannot be stored.
+    bool FitBarMeterToContent (CBar& bar, int clocks, int firstBottom)
+    {
+        TMeter& meter = bar.m_meter;
+        int bottom = std::clamp (firstBottom, 1, 64);
+        while (bottom < 64 && clocks % (CLOCKS_PER_WHOLE / bottom) != 0)
+            bottom *= 2;
+        const int unit = CLOCKS_PER_WHOLE / bottom;
+        meter.m_topNum = static_cast<std::uint8_t> (std::clamp ((clocks + unit - 1) / unit, 1, 255));
+        meter.m_botNum = static_cast<std::uint8_t> (bottom);
+        meter.SetCutTime (false);
+        meter.SetCommonTime (false);
+        meter.m_numPulses = 0;
+        meter.CalcWidth();
+        meter.SetDefaultGrouping();
+        ApplyCompositeNumbers (meter, {});
+        meter.CalcWidth();
+        meter.SetShowMain (false);
+        meter.SetShowComp (false);
+        return bar.NewBeatChart (std::max (1, static_cast<int> (meter.m_topNum)), true);
+    }
 }
 
 // The document kept for the import's length, its parts freed as they are read.
@@ -620,8 +644,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         if (score.AppendBar() == nullptr)
             return ERROR_OUT_OF_MEMORY;
 
+    if (! TakeBackHeldMeter())
+        return ERROR_OUT_OF_MEMORY;
     PlacePickup (element, info);
-    if (! FitUnmeteredMeasure (element, info))
+    if (! FitUnmeteredMeasure (element, info) || ! FitSplitMeasure (element, info))
         return ERROR_OUT_OF_MEMORY;
     m_clock = m_previousClock = m_measureStart;
     m_insert.measure = m_measureIndex;
@@ -752,8 +778,11 @@ void CMusicXmlImport::PlacePickup (const juce::XmlElement& measure, TXmlMeasure&
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)
         return;
-    int meter = m_partIndex == 0 && m_measureIndex > 0 ? m_pScore->GetBar (m_measureIndex - 1)->m_meter.m_barClocks
-                                                        : bar->m_meter.m_barClocks;
+    // The bar after the first half of a split measure has the file's meter
+    // back already; the half's own was fitted to it.
+    const bool afterSplit = m_measureIndex > 0 && Part().measures[static_cast<std::size_t> (m_measureIndex - 1)].fittedClocks > 0;
+    int meter = m_partIndex == 0 && m_measureIndex > 0 && ! afterSplit ? m_pScore->GetBar (m_measureIndex - 1)->m_meter.m_barClocks
+                                                                       : bar->m_meter.m_barClocks;
     if (m_partIndex == 0)
         for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
             if (const auto* time = FindChildNamed (*attributes, "time"))
@@ -796,26 +825,58 @@ bool CMusicXmlImport::FitUnmeteredMeasure (const juce::XmlElement& measure, TXml
         return true;
     bar->m_flags = static_cast<std::uint8_t> (bar->m_flags & ~CBar::PICKUP);
     TMeter& meter = bar->m_meter;
-    if (const int length = MeasureContentClocks (measure); length > 0)
-    {
-        int bottom = 4;
-        while (bottom < 64 && length % (CLOCKS_PER_WHOLE / bottom) != 0)
-            bottom *= 2;
-        const int unit = CLOCKS_PER_WHOLE / bottom;
-        meter.m_topNum = static_cast<std::uint8_t> (std::clamp ((length + unit - 1) / unit, 1, 255));
-        meter.m_botNum = static_cast<std::uint8_t> (bottom);
-        meter.SetCutTime (false);
-        meter.SetCommonTime (false);
-        meter.m_numPulses = 0;
-        meter.CalcWidth();
-        meter.SetDefaultGrouping();
-        ApplyCompositeNumbers (meter, {});
-        meter.CalcWidth();
-        if (! bar->NewBeatChart (std::max (1, static_cast<int> (meter.m_topNum)), true))
-            return false;
-    }
+    if (const int length = MeasureContentClocks (measure); length > 0 && ! FitBarMeterToContent (*bar, length, 4))
+        return false;
     meter.SetShowMain (false);
     meter.SetShowComp (false);
+    bar->Recalc();
+    return true;
+}
+
+// A measure split by a barline in the middle comes as two: a short measure
+// and an implicit one after it that completes it. The first half keeps its
+// length: its bar gets a hidden meter as long as its content (counted, its
+// notes from the barline on, no rest filling it out), and the file's meter
+// is held for the implicit measure, a pickup that takes it back. A first
+// half that changes the meter itself is left full, as are the first part's
+// measures of an unmetered stretch. False when the beat chart cannot be made.
+bool CMusicXmlImport::FitSplitMeasure (const juce::XmlElement& measure, TXmlMeasure& info)
+{
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (m_partIndex != 0 || info.implicit || Part().unmetered || bar == nullptr)
+        return true;
+    const auto* next = measure.getNextElementWithTagName ("measure");
+    if (next == nullptr || next->getStringAttribute ("implicit") != "yes")
+        return true;
+    for (const auto* attributes : measure.getChildWithTagNameIterator ("attributes"))
+        if (FindChildNamed (*attributes, "time") != nullptr)
+            return true;
+    const int length = MeasureContentClocks (measure);
+    if (length <= 0 || length >= bar->m_meter.m_barClocks)
+        return true;
+    m_heldMeter = bar->m_meter;
+    info.fittedClocks = length;
+    if (! FitBarMeterToContent (*bar, length, m_heldMeter.m_botNum))
+        return false;
+    bar->Recalc();
+    return true;
+}
+
+// The measure after the first half of a split measure takes back the
+// meter held for it, hidden: the reader saw no change. False when the beat
+// chart cannot be made.
+bool CMusicXmlImport::TakeBackHeldMeter()
+{
+    if (m_partIndex != 0 || m_measureIndex == 0 || Part().measures[static_cast<std::size_t> (m_measureIndex - 1)].fittedClocks == 0)
+        return true;
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (bar == nullptr)
+        return true;
+    bar->m_meter = m_heldMeter;
+    bar->m_meter.SetShowMain (false);
+    bar->m_meter.SetShowComp (false);
+    if (! bar->NewBeatChart (std::max (1, static_cast<int> (bar->m_meter.m_topNum)), true))
+        return false;
     bar->Recalc();
     return true;
 }

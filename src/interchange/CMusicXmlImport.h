@@ -2,6 +2,7 @@
 
 #include "interchange/CMusicXmlSpanEnds.h"
 #include "model/items/ItemTypes.h"
+#include "music/TMeter.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "render/TFontInfo.h"
@@ -153,6 +154,20 @@ struct TXmlDashedWords
 {
     TXmlText words;
     std::int32_t number = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+};
+
+// A bracket of a direction from its start to its stop: the start's place,
+// its number, the hooks of both ends (CExpression's CAP_UP, CAP_DOWN,
+// CAP_BOTH; 0 none) and its line (CExpression's LINE_SOLID ...).
+struct TXmlBracket
+{
+    TXmlText start;
+    std::int32_t number = 0;
+    std::int32_t startHook = 0;
+    std::int32_t endHook = 0;
+    std::int32_t lineType = 0;
     std::int32_t endMeasure = 0;
     std::int32_t endClock = 0;
 };
@@ -351,6 +366,9 @@ struct TXmlMeasure
     std::int32_t beats = 0;
     std::int32_t beatType = 0;
     std::int32_t width = 0;      // "width" in tenths; 0 when absent
+    // The first half of a measure split by a barline: its content's clocks,
+    // which its bar's hidden meter was fitted to (0 in other measures).
+    std::int32_t fittedClocks = 0;
 };
 
 // A lyric line of a part: the "number" and "name" that name it, the how
@@ -396,6 +414,7 @@ struct TXmlPart
     std::vector<TXmlWedge> wedges;
     std::vector<TXmlWedge> dashedWords;            // "cresc." and its dashes, open until the dashes stop
     std::vector<TXmlDashedWords> dashedLines;      // other words (or none) and their dashes, open until the dashes stop
+    std::vector<TXmlBracket> brackets;             // open until their stop
     const juce::XmlElement* dashesOfWords = nullptr;   // a dashes start that the words of the direction before took
     std::vector<TXmlOctave> octaves;
     TXmlPedal pedal {};
@@ -661,6 +680,9 @@ public:
     // The clock at which the measure's content starts: a pickup's content
     // ends at the barline, after the beats it lacks (0 in other measures).
     std::int32_t m_measureStart = 0;
+    // The file's meter while the first half of a split measure has a meter
+    // of its own; the implicit measure after it takes it back.
+    TMeter m_heldMeter {};
     juce::String m_lastDirectionKind;
     CScore* m_pScore = nullptr;
     juce::String m_workTitle, m_workNumber, m_composer, m_lyricist, m_rights, m_movementNumber, m_movementTitle;
@@ -786,6 +808,11 @@ private:
     void PlacePickup (const juce::XmlElement& measure, TXmlMeasure& info);
     // An unmetered measure's bar: a hidden meter as long as its content.
     bool FitUnmeteredMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The first half of a measure split by a barline: a hidden meter as
+    // long as its content, the file's meter held for the measure after it.
+    bool FitSplitMeasure (const juce::XmlElement& measure, TXmlMeasure& info);
+    // The measure after a split measure's first half: the held meter back.
+    bool TakeBackHeldMeter();
     // The stem pass of a staff shared by voices: each note's stem as the
     // file gives it, else by its voice (the staff's first voice up, the
     // second down, and on so); the file's tie marks and the sides of the

@@ -231,7 +231,12 @@ int CMusicXmlMeasureWriter::WriteAttributes (juce::XmlElement& measure)
     const TMeter& meter = m_context.m_pBar->m_meter;
     if (first || MetersDiffer (meter, m_context.m_lastMeter))
     {
-        WriteTimeNumbers (*need().createNewChildElement ("time"), meter);
+        auto* time = need().createNewChildElement ("time");
+        WriteTimeNumbers (*time, meter);
+        // A meter the page does not show (a measure fitted to its content)
+        // is read back as one.
+        if (! meter.IsShowMain() && ! meter.IsShowComp())
+            time->setAttribute ("print-object", "no");
     }
     m_context.m_lastMeter = meter;
 

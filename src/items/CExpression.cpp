@@ -408,18 +408,18 @@ juce::Rectangle<int> CExpression::LineBox (int textRight) const
     }
     const int endH = m_endHOffset + (gDraggedItem == this ? gSpanEndDrag : 0);
     const int f = static_cast<int> (staff->GetFontSize (row));
-    const int textEnd = textRight + f / 2;
+    const int textEnd = HasStartHook() ? textRight : textRight + f / 2;
     const int endX = std::max (ChainBarSlotToX (endBar, m_endSlot) + ExprUnits (*staff, row, endH), textEnd);
     const int y = ExprOffsetToY (*staff, row, m_endVOffset + m_vOffset + m_repelVOffset);
     const int half = std::max (1, static_cast<int> (staff->PageToViewScaled (gChainView.staffLineUnits, row) / 2.0f + 0.5f));
     const int cap = static_cast<int> (static_cast<float> (f) * 3.0f * 0.25f);
-    const int top = GetEndCap() == CAP_UP || GetEndCap() == CAP_BOTH ? y - cap : y - half;
-    const int bottom = GetEndCap() == CAP_DOWN || GetEndCap() == CAP_BOTH ? y + cap : y + half;
+    const int top = GetEndHook() == CAP_UP || GetEndHook() == CAP_BOTH ? y - cap : y - half;
+    const int bottom = GetEndHook() == CAP_DOWN || GetEndHook() == CAP_BOTH ? y + cap : y + half;
     return { textEnd, top, std::max (1, endX - textEnd), bottom - top };
 }
 
 // The text, the handle at the line's end when selected, the line with its
-// end cap, the enclosure, and in a part score the connector to the main
+// end cap (a bracket's at its start too), the enclosure, and in a part score the connector to the main
 // score's place.
 void CExpression::Ops::DrawBody (CExpression& self, bool)
 {
@@ -466,7 +466,8 @@ void CExpression::Ops::DrawBody (CExpression& self, bool)
     if (! printed && ! selected)
         gArtist->SetColour (juce::Colour (NON_PRINTING_COLOUR));
     const int f = static_cast<int> (staff->GetFontSize (row));
-    const int textEnd = start.x + textWidth + f / 2;
+    // A bracket's line starts where the item stands, with its hook.
+    const int textEnd = self.HasStartHook() ? start.x + textWidth : start.x + textWidth + f / 2;
     gArtist->TextLeft (static_cast<float> (start.x), static_cast<float> (start.y), text);
     if (selected && ! gPrinting && ! gPlaying && ! gExportingImage)
         gArtist->DrawHandle (end.x, end.y, ExprZoomLength (3.0f), false);
@@ -479,14 +480,18 @@ void CExpression::Ops::DrawBody (CExpression& self, bool)
         const auto y = static_cast<float> (end.y);
         gArtist->DrawStyledLine (static_cast<float> (textEnd), y, static_cast<float> (endX), y, lineType - 1, thickness);
         const auto c = static_cast<float> (static_cast<int> (static_cast<float> (f) * 3.0f * 0.25f));
-        const auto x = static_cast<float> (endX);
-        switch (self.GetEndCap())
-        {
-            case CAP_UP: gArtist->DrawStyledLine (x, y, x, y - c, 0, thickness); break;
-            case CAP_DOWN: gArtist->DrawStyledLine (x, y, x, y + c, 0, thickness); break;
-            case CAP_BOTH: gArtist->DrawStyledLine (x, y - c, x, y + c, 0, thickness); break;
-            default: break;
-        }
+        const auto hookAt = [&] (float x) {
+            switch (self.GetEndHook())
+            {
+                case CAP_UP: gArtist->DrawStyledLine (x, y, x, y - c, 0, thickness); break;
+                case CAP_DOWN: gArtist->DrawStyledLine (x, y, x, y + c, 0, thickness); break;
+                case CAP_BOTH: gArtist->DrawStyledLine (x, y - c, x, y + c, 0, thickness); break;
+                default: break;
+            }
+        };
+        hookAt (static_cast<float> (endX));
+        if (self.HasStartHook())
+            hookAt (static_cast<float> (textEnd));
         if (! gDragging)
             gTextAnchorX = endX;
     }

@@ -74,6 +74,9 @@ struct CExpression : CBarItem
     static constexpr int CAP_UP = 1;
     static constexpr int CAP_DOWN = 2;
     static constexpr int CAP_BOTH = 3;
+    // Added to an end cap: the line's start takes the same cap, and the
+    // line starts at the item's place (a bracket; no text before it).
+    static constexpr int CAP_AT_START = 4;
     // The line's end handle.
     static constexpr int END_HANDLE = 100;
     // The command of the expression dialog ("Edit Expression").
@@ -116,6 +119,10 @@ struct CExpression : CBarItem
     void SetLineType (int type);
     int GetEndCap() const { return (m_flags2 >> CAP_SHIFT) & 7; }
     void SetEndCap (int cap);
+    // The cap at the line's end (CAP_UP ... CAP_BOTH, 0 none), and whether
+    // the line's start has it too.
+    int GetEndHook() const { return GetEndCap() & CAP_BOTH; }
+    bool HasStartHook() const { return (GetEndCap() & CAP_AT_START) != 0; }
 
     // The record length a text of n bytes asks for: 84, or 84 + n + 1
     // rounded up to even.

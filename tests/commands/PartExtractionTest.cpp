@@ -18,8 +18,12 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreParts.h"
 #include "notation/CRawNote.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
 #include "support/CFontTestSetup.h"
+#include "support/MusicXmlFixture.h"
 #include "support/RawItems.h"
+#include "support/TestEnvironment.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -477,6 +481,71 @@ TEST_F (PartExtractionTest, EndingsTakeThePartHeight)
         {
             EXPECT_EQ (item->GetVOffset(), CEnding::NEW_V_OFFSET);
         }
+}
+
+namespace
+{
+    using PartExtractionImportTest = MusicXmlFixture::Test;
+
+    // How far the bottom of each tempo mark and text of the measure's own
+    // list stands over its system's top staff line (negative: inside or
+    // under the staff), in list order.
+    std::vector<int> HeightsOverTheStaff (CScore& score, int measure)
+    {
+        gScore = &score;
+        std::vector<int> heights;
+        CBar& bar = *score.GetBar (measure);
+        const CStaff& staff = *score.GetLine (bar.m_lineIndex)->GetStaff (0);
+        for (CBarItem* item : bar.GetItems()->GetLiveRecords())
+            if (item->m_type == TEMPO_OBJ || item->m_type == TEXT_OBJ)
+            {
+                score.GetTrkBar (0, measure)->LinkChain();
+                juce::Rectangle<int> box;
+                item->GetBounds (box);
+                heights.push_back (staff.GetTop (0) - box.getBottom());
+            }
+        return heights;
+    }
+}
+
+// A quartet's tempo mark and a duet's rehearsal mark and tempo words stand
+// over the staff in each player's part as they do in the full score: the
+// part keeps their places from its own staff's top and lifts them no lower.
+TEST_F (PartExtractionImportTest, MarksOverTheScoreStayOverThePartsStaff)
+{
+    const juce::String duet = MusicXmlFixture::Test::Document (
+        "<score-part id=\"P1\"><part-name>Flute</part-name></score-part><score-part id=\"P2\"><part-name>Oboe</part-name></score-part>",
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+        "<clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<direction placement=\"above\"><direction-type><rehearsal>A</rehearsal></direction-type></direction>"
+        "<direction placement=\"above\"><direction-type><words>Lento</words></direction-type><sound tempo=\"60\"/></direction>"
+        "<note><pitch><step>A</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
+        "<part id=\"P2\"><measure number=\"1\"><attributes><divisions>1</divisions><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>");
+    const std::pair<juce::File, int> cases[] = {
+        { TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-sketch.xml"), 1 },
+        { WriteFile ("duet.xml", duet), 2 },
+    };
+    for (const auto& [file, marks] : cases)
+    {
+        ASSERT_EQ (Import (file), 0) << file.getFileName();
+        CScore& main = *m_score;
+        main.RebuildParts();
+        gScore = gMainScore = &main;
+        const std::vector<int> inScore = HeightsOverTheStaff (main, 0);
+        ASSERT_EQ (static_cast<int> (inScore.size()), marks) << file.getFileName();
+        for (const int height : inScore)
+            EXPECT_GE (height, 0) << file.getFileName() << ": the full score's mark";
+
+        ASSERT_TRUE (ExtractPart (0)) << file.getFileName();
+        CScore& part = *main.m_pParts->at (0).partScore;
+        const std::vector<int> inPart = HeightsOverTheStaff (part, 0);
+        ASSERT_EQ (inPart.size(), inScore.size()) << file.getFileName();
+        for (std::size_t i = 0; i < inPart.size(); ++i)
+            EXPECT_GE (inPart[i], 0) << file.getFileName() << ": mark " << i << " stands inside the part's staff";
+        main.ClosePartViews();
+        gScore = gMainScore = nullptr;
+    }
 }
 
 // The first page of a two-track part as it prints (its picture is written

@@ -1,9 +1,10 @@
 // The MusicXML import's directions and the items they become: texts and
 // pizzicato expressions, tempo marks, hairpins from wedges and from words,
-// dynamics, pedal lines and signs, octave shifts; and what it does with
+// dynamics, pedal lines and signs, octave shifts, brackets; and what it does with
 // stops that nothing started and values past their fields.
 
 #include "interchange/CMusicXmlDirectionItems.h"
+#include "interchange/CMusicXmlExport.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CHairpin.h"
@@ -14,11 +15,17 @@
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
+#include "render/CArtistSwap.h"
+#include "support/CRecordingArtist.h"
+#include "support/MusicXmlExportFixture.h"
 #include "support/MusicXmlFixture.h"
 
 #include <functional>
@@ -499,4 +506,126 @@ TEST_F (MusicXmlDirectionsTest, TextPlacedByDefaultXTakesClockZero)
     EXPECT_EQ (text->m_hOffset, 0);
     ASSERT_NE (text->GetSingleFont(), nullptr);
     EXPECT_EQ (text->GetSingleFont()->m_id, gFallbackFont.m_id);
+}
+
+namespace
+{
+    // What a bracket draws: its line's style (0 solid, 1 dashed), the side
+    // of the staff it stands on, and the hooks at its start and end (-1 up,
+    // 1 down, 0 none).
+    struct TDrawnBracket
+    {
+        int style = -1;
+        bool above = false;
+        int startHook = 0;
+        int endHook = 0;
+        bool operator== (const TDrawnBracket&) const = default;
+    };
+
+    std::ostream& operator<< (std::ostream& out, const TDrawnBracket& b)
+    {
+        return out << "style " << b.style << (b.above ? " above" : " below") << ", hooks " << b.startHook << " / " << b.endHook;
+    }
+
+    // Each expression of track 0 with a hook, drawn on the laid-out first
+    // page: its horizontal line, where it stands and the upright strokes
+    // at the line's two ends.
+    std::vector<TDrawnBracket> DrawnBrackets (CScore& score)
+    {
+        MusicXmlFixture::DrawFirstPageOnce (score, 100);
+        std::vector<TDrawnBracket> found;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            for (CBarItem* item : Items (*score.GetTrkBar (0, b), EXPRESSION_OBJ))
+            {
+                auto& line = static_cast<CExpression&> (*item);
+                if (line.GetEndCap() == 0)
+                    continue;
+                CRecordingArtist artist;
+                const CArtistSwap recording (artist);
+                score.GetTrkBar (0, b)->LinkChain();
+                const CStaff* staff = gCurStaff;
+                line.Draw();
+                TDrawnBracket drawn;
+                std::vector<CRecordingArtist::TCall> strokes;
+                for (const auto& call : artist.TopLevel())
+                    if (call.m_name == "DrawStyledLine")
+                        strokes.push_back (call);
+                if (strokes.empty() || staff == nullptr)
+                {
+                    found.push_back (drawn);
+                    continue;
+                }
+                const auto& level = strokes.front().m_args;
+                drawn.style = static_cast<int> (level[4]);
+                drawn.above = level[1] < staff->GetTop (0);
+                EXPECT_EQ (level[1], level[3]) << "the line is level";
+                EXPECT_GT (level[2], level[0]) << "the line runs to the right";
+                for (std::size_t i = 1; i < strokes.size(); ++i)
+                {
+                    const auto& a = strokes[i].m_args;
+                    EXPECT_EQ (a[0], a[2]) << "a hook stands upright";
+                    const int side = a[3] < a[1] ? -1 : 1;
+                    if (a[0] == level[0])
+                        drawn.startHook = side;
+                    else if (a[0] == level[2])
+                        drawn.endHook = side;
+                }
+                found.push_back (drawn);
+            }
+        return found;
+    }
+}
+
+// A bracket direction draws its line from its start to its stop, solid or
+// dashed, on the side of the staff its placement names, with the hooks its
+// line ends give: the suite's bracket under measure 10 hooked up at both
+// ends, a dashed one above across a barline hooked down, one hooked at its
+// stop alone; and each again after the export wrote it out.
+TEST_F (MusicXmlDirectionsTest, BracketsDrawTheirLineAndHooks)
+{
+    const auto bracket = [] (const char* type, const char* lineEnd, const char* more = "") {
+        return juce::String ("<bracket type=\"") + type + "\" line-end=\"" + lineEnd + "\"" + more + "/>";
+    };
+    struct TCase
+    {
+        juce::File file;
+        TDrawnBracket meant;
+    };
+    const TCase cases[] = {
+        { SuiteFile ("31a-Directions.xml"), { 0, false, -1, -1 } },
+        { WriteFile ("dashed.xml",
+                     Document ("<score-part id=\"P1\"/>",
+                               "<part id=\"P1\">"
+                                   + DirectionMeasure (1, DirectionQuarter() + DirectionQuarter ("D")
+                                                              + DirectionOf (bracket ("start", "down", " line-type=\"dashed\""), " placement=\"above\"")
+                                                              + DirectionQuarter ("E") + DirectionQuarter ("F"))
+                                   + DirectionMeasure (2, DirectionQuarter ("G") + DirectionOf (bracket ("stop", "down"), " placement=\"above\"")
+                                                              + DirectionQuarter ("A") + DirectionQuarter ("B") + DirectionQuarter ("C"))
+                                   + "</part>")),
+          { 1, true, 1, 1 } },
+        { WriteFile ("stop-hook.xml",
+                     Document ("<score-part id=\"P1\"/>",
+                               "<part id=\"P1\">"
+                                   + DirectionMeasure (1, DirectionOf (bracket ("start", "none"), " placement=\"below\"") + DirectionQuarter()
+                                                              + DirectionQuarter ("D") + DirectionQuarter ("E")
+                                                              + DirectionOf (bracket ("stop", "up"), " placement=\"below\"") + DirectionQuarter ("F"))
+                                   + "</part>")),
+          { 0, false, 0, -1 } },
+    };
+    for (const auto& [file, meant] : cases)
+    {
+        ASSERT_EQ (Import (file), 0) << file.getFileName();
+        std::vector<TDrawnBracket> drawn = DrawnBrackets (*m_score);
+        ASSERT_EQ (drawn.size(), 1u) << file.getFileName();
+        EXPECT_EQ (drawn[0], meant) << file.getFileName();
+
+        // Written out as a bracket and read back, it draws the same.
+        CMusicXmlExport context;
+        const juce::String written = MakeScorePartwiseText (context, *m_score);
+        EXPECT_EQ (MusicXmlExportFixture::SchemaErrors (written), "") << file.getFileName();
+        ASSERT_EQ (Import (WriteFile ("again.xml", written)), 0) << file.getFileName();
+        drawn = DrawnBrackets (*m_score);
+        ASSERT_EQ (drawn.size(), 1u) << file.getFileName() << " written again";
+        EXPECT_EQ (drawn[0], meant) << file.getFileName() << " written again";
+    }
 }

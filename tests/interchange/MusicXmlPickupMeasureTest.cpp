@@ -1,7 +1,8 @@
 // An imported score that opens with a pickup, drawn: the pickup shows no
 // measure number and the measures after it count from 1, on the suite's
-// file of implicit measures too; in the linear view the key signature's
-// flats keep clear of the meter after them.
+// file of implicit measures too, whose measure split by a barline keeps
+// both halves short; in the linear view the key signature's flats keep
+// clear of the meter after them.
 
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -58,6 +59,43 @@ TEST_F (MusicXmlPickupMeasureTest, PickupShowsNoNumber)
     ASSERT_EQ (Import (SuiteFile ("46d-PickupMeasure-ImplicitMeasures.xml")), 0);
     ASSERT_TRUE (m_score->GetBar (0)->IsPickup());
     EXPECT_EQ (DrawnNumbers().joinIntoString (" "), "");
+}
+
+// The suite's measure 1 holds two quarters and ends at an invisible
+// barline; the implicit measure after it holds the other two. Each half
+// stays its own short measure, no rest fills it out, no meter shows over
+// either, the implicit one is not counted (the measure after it is 2, as
+// the file numbers it), and the music plays on without a silent gap: one
+// quarter after another from the pickup's eighth on, the implicit
+// measure's first note on its beat too, in the player and the MIDI file.
+TEST_F (MusicXmlPickupMeasureTest, MeasureSplitByABarlineKeepsBothHalvesShort)
+{
+    ASSERT_EQ (Import (SuiteFile ("46d-PickupMeasure-ImplicitMeasures.xml")), 0);
+    ASSERT_EQ (m_score->GetNumBars(), 4);
+    for (const int b : { 1, 2 })
+    {
+        const auto heads = MusicXmlFixture::Heads (*m_score->GetTrkBar (0, b));
+        EXPECT_EQ (heads.size(), 2u) << "measure " << b;
+        EXPECT_TRUE (std::none_of (heads.begin(), heads.end(), [] (const CBarItem* head) { return head->IsRest(); }))
+            << "a rest fills out measure " << b;
+    }
+    EXPECT_FALSE (m_score->GetBar (1)->IsPickup());
+    EXPECT_TRUE (m_score->GetBar (2)->IsPickup());
+    EXPECT_EQ (m_score->GetBar (1)->m_actualNumber + 1, 1);
+    EXPECT_EQ (m_score->GetBar (3)->m_actualNumber + 1, 2);
+
+    // The opening's common-time sign is the only meter drawn.
+    CRecordingArtist artist;
+    artist.RecordPage (*m_score, 0);
+    std::vector<std::uint16_t> meterSigns;
+    for (std::uint16_t code = 0xE080; code <= 0xE08B; ++code)
+        meterSigns.push_back (code);
+    EXPECT_EQ (DrawnGlyphBoxes::Boxes (artist, meterSigns).size(), 1u) << artist.Dump();
+
+    const MusicXmlFixture::TNoteOns meant { { 0, 64 },    { 480, 64 },  { 720, 65 },  { 1200, 67 },
+                                            { 1680, 69 }, { 2160, 71 }, { 2640, 72 }, { 3120, 74 } };
+    EXPECT_EQ (ExportedNoteOns ("split.mid"), meant);
+    EXPECT_EQ (PlayedNoteOns (4000, m_score->GetBar (0)->GetPickupGap()), meant);
 }
 
 // The linear view's opening, drawn at its left edge: the E flat key's

@@ -11,7 +11,10 @@
 // pedal signs, two verses of lyrics with hyphens and an extender, and first
 // and second endings around a repeat; musicxml-31a.png the directions
 // file's texts, rehearsal marks left out, dynamics, wedges, pedals, octave
-// shifts and tempo marks.
+// shifts and tempo marks; musicxml-46d.png a pickup, then F G A B in two
+// short measures split by an invisible barline, no rest between them;
+// musicxml-45h.png a repeat that ends after three beats of measure 2 and
+// starts again on its fourth, each half of the measure without a rest.
 
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
@@ -59,6 +62,8 @@ TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
         { "32a-Notations.xml", "musicxml-32a.png" },
         { "../imported-notations.xml", "musicxml-notations.png" },
         { "31a-Directions.xml", "musicxml-31a.png" },
+        { "46d-PickupMeasure-ImplicitMeasures.xml", "musicxml-46d.png" },
+        { "45h-Repeats-Partial.xml", "musicxml-45h.png" },
     };
     for (const auto& [file, picture] : files)
     {

@@ -87,7 +87,8 @@ void CEditExprDlg::BuildControls()
     for (const char* cap : { "None", "Up", "Down", "Up and Down" })
         m_endCap.addItem (TRANS (cap), id++);
     m_lineType.setSelectedItemIndex (m_expr.m_lineType, juce::sendNotificationAsync);
-    m_endCap.setSelectedItemIndex (m_expr.m_endCap, juce::sendNotificationAsync);
+    // A bracket's start hook follows the end cap chosen here.
+    m_endCap.setSelectedItemIndex (m_expr.m_endCap & CExpression::CAP_BOTH, juce::sendNotificationAsync);
 
     // Multiple Parts Usage.
     AddGroupBox (m_partsGroup, { 308, 86, 314, 186 }, 1, TRANS ("Multiple Parts Usage"));
@@ -352,7 +353,8 @@ void CEditExprDlg::comboBoxChanged (juce::ComboBox* box)
     else if (box == &m_lineType)
         m_expr.m_lineType = static_cast<std::uint8_t> (std::max (0, m_lineType.getSelectedItemIndex()));
     else if (box == &m_endCap)
-        m_expr.m_endCap = static_cast<std::uint8_t> (std::max (0, m_endCap.getSelectedItemIndex()));
+        m_expr.m_endCap = static_cast<std::uint8_t> (std::max (0, m_endCap.getSelectedItemIndex())
+                                                      | (m_expr.m_endCap & CExpression::CAP_AT_START));
     else
     {
         m_expr.m_type = CExpression::PLAYBACK_EVENT;
