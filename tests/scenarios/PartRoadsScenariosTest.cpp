@@ -153,11 +153,14 @@ namespace
             RunLoop (100);
         }
 
-        // The layout panel opened from the menu, its "Active Parts" tab
+        // The layout panel opened from the menu (unless it shows), its "Active Parts" tab
         // pressed and the row of the parts table clicked (1 the first part).
         void ShowPartFromThePartsPage (int row)
         {
-            ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+            if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+            }
             ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing() && gSlidingPanel == nullptr; }))
                 << "the layout panel";
             CLayoutPanel& panel = *gLayoutPanel;
