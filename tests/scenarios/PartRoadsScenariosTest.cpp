@@ -3,10 +3,12 @@
 // track; from the layout panel's parts page the second part is shown and
 // the Viola added to it (one step of the main score), so that the part
 // holds two tracks; the data view and the graphic editor's piano roll are
-// open on it. Each road of a table is walked as a person walks it: a note
+// opened on it, and closed for the roads met on the page. Each road of a
+// table is walked as a person walks it: a note
 // of the piano roll dragged up, a pencil note put in the piano roll, the
 // track list's first row dragged below the second, a MIDI file dropped on
-// the page, File > Load Image, Notes > Set Guitar Frame Capo. Each would
+// the page, File > Load Image, Notes > Set Guitar Frame Capo, the eraser
+// drawn over the piano roll, the text page's "Replace in score". Each would
 // change only the part's copy of the music, which the next showing builds
 // again and Edit > Undo never reaches, so each is refused where a person
 // meets it (the drag or drop is not taken, the command is greyed): the part shown,
@@ -44,6 +46,8 @@
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CDrumPanel.h"
 #include "ui/panels/CInfoPanel.h"
 #include "ui/panels/CLayoutPanel.h"
@@ -199,6 +203,26 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
         }
 
+        // The tool panel opened from the menu (unless it shows), its "Text"
+        // tab pressed on its strip and the page come all the way.
+        void OpenTheTextPage()
+        {
+            if (gToolPanelPane == nullptr || ! gToolPanelPane->isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_TOOL_PANEL));
+            }
+            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                << "the tool panel";
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            auto& animator = juce::Desktop::getInstance().getAnimator();
+            ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); })) << "the Text tab";
+        }
+
         // A drag step or release of a press made a moment earlier, as the
         // framework reports a mouse held down.
         static juce::MouseEvent Held (juce::Component& component, juce::Point<int> at, juce::Point<int> pressed)
@@ -320,6 +344,9 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
     ASSERT_NO_FATAL_FAILURE (ShowPartFromThePartsPage (2));
     ASSERT_NO_FATAL_FAILURE (AddTrackToTheShownPart (2));
     ASSERT_EQ (main.GetPart (1)->numTracks, 2);
+    // The full score's cursor on the part's first track, so that going to
+    // the full score and back shows this part again.
+    main.SetCurPosition (1, -1, 0, -1);
     ASSERT_NO_FATAL_FAILURE (OpenThePianoRoll());
     CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
     CPianoLane& lane = graphic.m_data.m_pianoLane;
@@ -330,17 +357,16 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
     struct TRoad
     {
         const char* name;
+        bool dataView;      // walked in the data view, else on the page
         std::function<void()> walk;
     };
-    const auto choosePencil = [&graphic] (bool pencil) {
-        juce::Button* button = pencil ? gPencilToolBtn : gSelectToolBtn;
+    const auto chooseTool = [&graphic] (juce::Button* button, int tool) {
         ASSERT_NE (button, nullptr);
         button->triggerClick();
-        const int tool = pencil ? CGraphicInfo::TOOL_PENCIL : CGraphicInfo::TOOL_SELECT;
         ASSERT_TRUE (RunLoopUntil ([&graphic, tool] { return graphic.m_info.m_tool == tool; }));
     };
     const TRoad roads[] = {
-        { "a note dragged up in the piano roll",
+        { "a note dragged up in the piano roll", true,
           [&] {
               ASSERT_TRUE (lane.BeginBar (0));
               const int pitch = FirstPitch();
@@ -349,15 +375,25 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
                                            static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
               DragOnLane (lane, body, body.translated (0, -4 * lane.RowHeight()));
           } },
-        { "a pencil note in the piano roll",
+        { "a pencil note in the piano roll", true,
           [&] {
-              ASSERT_NO_FATAL_FAILURE (choosePencil (true));
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gPencilToolBtn, CGraphicInfo::TOOL_PENCIL));
               ASSERT_TRUE (lane.BeginBar (0));
               const juce::Point<int> at (lane.ClockToX (120) + 1, static_cast<int> (lane.RowY (86)) + lane.RowHeight() / 2);
               DragOnLane (lane, at, at.translated (lane.DurationToWidth (120), 0));
-              ASSERT_NO_FATAL_FAILURE (choosePencil (false));
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
           } },
-        { "the track list's first row dragged below the second",
+        { "the eraser drawn over the piano roll's first two beats", true,
+          [&] {
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gEraserToolBtn, CGraphicInfo::TOOL_ERASER));
+              ASSERT_TRUE (lane.BeginBar (0));
+              const int pitch = FirstPitch();
+              ASSERT_GT (pitch, 0);
+              const juce::Point<int> from (lane.ClockToX (0) + 1, static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
+              DragOnLane (lane, from, { lane.ClockToX (960) - 1, from.y });
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
+          } },
+        { "the track list's first row dragged below the second", true,
           [&] {
               CTrackList& list = view.m_list;
               const int height = Score()->GetTrack (0)->m_trackListHeight;
@@ -371,7 +407,7 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
               ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
               RunLoop (100);
           } },
-        { "a MIDI file dropped on the page",
+        { "a MIDI file dropped on the page", false,
           [&] {
               CPagePane& pane = *PaintedPagePane (0);
               const juce::StringArray files { midi.getFullPathName() };
@@ -380,15 +416,34 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
               const juce::Point<int> at = PagePoint (0, 480, 0);
               pane.filesDropped (files, at.x, at.y);
           } },
-        { "File > Load Image", [&] { EXPECT_FALSE (IsCommandEnabled (CMD_LOAD_IMAGE)) << "the command waits for the full score"; } },
-        { "Notes > Set Guitar Frame Capo",
+        { "File > Load Image", false, [&] { EXPECT_FALSE (IsCommandEnabled (CMD_LOAD_IMAGE)) << "the command waits for the full score"; } },
+        { "Notes > Set Guitar Frame Capo", false,
           [&] { EXPECT_FALSE (IsCommandEnabled (SET_CAPO)) << "the capo's step would reach into the part's copy"; } },
+        { "the text page's \"Replace in score\" clicked", false,
+          [&] {
+              ASSERT_NO_FATAL_FAILURE (OpenTheTextPage());
+              CButton& replace = gToolPanelPane->m_textPage.m_fontSection.m_replaceButton;
+              EXPECT_TRUE (RunLoopUntil ([&replace] { return ! replace.isEnabled(); })) << "the button waits for the full score";
+              ASSERT_NO_FATAL_FAILURE (Click (replace));
+          } },
     };
     for (const TRoad& road : roads)
     {
         SCOPED_TRACE (road.name);
         ASSERT_TRUE (PartShown());
-        ASSERT_NE (PaintedPagePane (0), nullptr);
+        if (gMainView->IsDataViewShown() != road.dataView)
+        {
+            ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([&road] { return gMainView->IsDataViewShown() == road.dataView; }));
+        }
+        if (road.dataView)
+        {
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+        }
+        else
+        {
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+        }
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
         const juce::String before = Digest (*Score());
         const juce::String mainBefore = MainText();
@@ -406,6 +461,12 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
         ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
         EXPECT_EQ (Digest (*Score()), before) << "the part built again from the main score";
     }
+
+    // The full score shown: its texts take a font again.
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    CButton& replace = gToolPanelPane->m_textPage.m_fontSection.m_replaceButton;
+    EXPECT_TRUE (RunLoopUntil ([&replace] { return replace.isEnabled(); })) << "the full score's \"Replace in score\"";
 }
 
 TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
@@ -441,9 +502,17 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     juce::Rectangle<int> box;
     note->GetBounds (box);
     ASSERT_NE (PaintedPagePane (0), nullptr);
-    ClickPage (0, box.getCentre());
-    RunLoop (100);
+    // The head clicked, at whichever end of the stem it sits. A press on a
+    // part's note puts its drag back, so the note is read before.
     const int pitch = static_cast<CRawNote*> (note)->GetPart (0)->m_pitch;
+    const auto picked = [&page] { return Score()->GetTrack (0)->m_drumMap[page.m_curDrumPart].pitch; };
+    for (const int y : { box.getY() + 4, box.getBottom() - 4 })
+    {
+        ClickPage (0, { box.getCentreX(), y });
+        RunLoop (100);
+        if (picked() == pitch)
+            break;
+    }
     ASSERT_EQ (Score()->GetTrack (0)->m_drumMap[page.m_curDrumPart].pitch, pitch) << "the clicked note's sound is picked";
     ASSERT_NO_FATAL_FAILURE (SelectNothing());
 
