@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -228,8 +229,9 @@ namespace
         for (const TMenuLine& line : lines)
             EXPECT_EQ (line.enabled, line.text == "Insert Symbols") << line.text;
         ASSERT_NE (lines[3].subMenu, nullptr);
-        for (const TMenuLine& line : MenuLines (*lines[3].subMenu))
-            EXPECT_FALSE (line.enabled) << line.text;
+        const auto controllers = MenuLines (*lines[3].subMenu);
+        EXPECT_EQ (std::count_if (controllers.begin(), controllers.end(), [] (const TMenuLine& line) { return line.enabled; }), 0)
+            << "of " << controllers.size() << " controllers";
 
         const auto full = MenuLines (CTransportMenus::BuildInsertMenu());
         for (const TMenuLine& line : full)
