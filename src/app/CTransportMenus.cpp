@@ -96,16 +96,20 @@ juce::PopupMenu CTransportMenus::BuildToolMenu()
 juce::PopupMenu CTransportMenus::BuildInsertMenu()
 {
     const int controller = gToolState.m_cursorState;
+    // Data drawn on a part would go into its copy of the music, which its
+    // next showing builds again from the main score: the data entries wait
+    // for the full score.
+    const bool data = gScore == nullptr || ! gScore->IsPartScore();
     juce::PopupMenu menu;
     menu.addItem (MENU_INSERT_SYMBOLS, "Insert Symbols", true, controller == -1);
-    menu.addItem (MENU_INSERT_VOLUME, "Insert Volume", true, controller == MENU_VOLUME_CONTROLLER);
-    menu.addItem (MENU_INSERT_EXPRESSION, "Insert Expression", true, controller == MENU_EXPRESSION_CONTROLLER);
+    menu.addItem (MENU_INSERT_VOLUME, "Insert Volume", data, controller == MENU_VOLUME_CONTROLLER);
+    menu.addItem (MENU_INSERT_EXPRESSION, "Insert Expression", data, controller == MENU_EXPRESSION_CONTROLLER);
 
     juce::PopupMenu controllers;
     for (int n = 0; n < 128; ++n)
         controllers.addItem (MENU_CONTROLLER_BASE + n, juce::String (n) + ": " + gControllerNames[static_cast<std::size_t> (n)],
-                             true, controller == n);
-    menu.addSubMenu ("Insert Controller", controllers);
+                             data, controller == n);
+    menu.addSubMenu ("Insert Controller", controllers, data);
     return menu;
 }
 

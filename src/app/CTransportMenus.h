@@ -24,7 +24,8 @@ class CTransportMenus
 public:
     // The mouse tools (results 1-4), the current one ticked.
     static juce::PopupMenu BuildToolMenu();
-    // Symbols, volume, expression and the 128 controllers (results 128 + n).
+    // Symbols, volume, expression and the 128 controllers (results 128 + n);
+    // all but the symbols greyed while a part is shown.
     static juce::PopupMenu BuildInsertMenu();
     // "All Voices" and the eight voices; empty without a current score.
     static juce::PopupMenu BuildVoiceMenu();

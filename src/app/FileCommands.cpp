@@ -76,5 +76,8 @@ void DescribeFileCommand (int id, const TCommandContext& context, const juce::St
         }
     }
 
-    info.setActive (IsFileCommandEnabled (id, FileStateOf (context)) && HasSomethingToOpen (id, context));
+    // A picture goes into the shown score's pages: not a part's, which the
+    // next showing builds again from the main score.
+    const bool partRefuses = id == CMD_LOAD_IMAGE && context.scoreIsPart;
+    info.setActive (IsFileCommandEnabled (id, FileStateOf (context)) && HasSomethingToOpen (id, context) && ! partRefuses);
 }

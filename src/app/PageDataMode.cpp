@@ -36,10 +36,13 @@ namespace
     CDragTask* gDataDragTask = nullptr;
     juce::Point<int> gDataPress;
 
+    // The shown score when it has music; none on a part, whose copy of the
+    // music is built again from the main score at each showing, out of
+    // Edit > Undo's reach: the data mode neither drags nor draws there.
     CScore* DataScore()
     {
         CScore* score = gScore;
-        return score != nullptr && score->GetNumTracks() > 0 && score->GetNumBars() > 0 ? score : nullptr;
+        return score != nullptr && ! score->IsPartScore() && score->GetNumTracks() > 0 && score->GetNumBars() > 0 ? score : nullptr;
     }
 
     int Controller()

@@ -234,11 +234,13 @@ void ResetPageDropLinks()
     gPageDropLinks.draggedExpression = DraggedExpression;
 }
 
-// The first file's extension, without regard to case.
+// The first file's extension, without regard to case. A MIDI file is not
+// taken on a part: its notes would go into the part's copy of the music.
 bool PageDrops::IsInterestedInFiles (const juce::StringArray& files)
 {
     const juce::String first = files.isEmpty() ? juce::String() : files[0];
-    return HasExtension (first, "mid") || HasExtension (first, "stvx");
+    const bool part = gScore != nullptr && gScore->IsPartScore();
+    return (HasExtension (first, "mid") && ! part) || HasExtension (first, "stvx");
 }
 
 // The first file, imported or opened.

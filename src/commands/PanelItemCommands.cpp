@@ -133,7 +133,7 @@ int EditLibraryExpression (juce::Component* parent, int index)
 // when something changed.
 void ChangeTextFont (int kind, const TFontInfo& font)
 {
-    if (gScore == nullptr)
+    if (gScore == nullptr || gScore->IsPartScore())
         return;
     CScore& score = *gScore;
     auto task = std::make_unique<CScoreTask>();

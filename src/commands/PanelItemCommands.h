@@ -41,7 +41,8 @@ int EditLibraryExpression (juce::Component* parent, int index);
 // Gives the selected items of a kind (every item of it when nothing is
 // selected) the font, as "Change Lyric Font" or "Change Text Font"; the
 // font becomes the score's default for the kind either way. No undo step
-// when no item changed.
+// when no item changed. Nothing on a part, whose texts are copies its next
+// showing builds again from the main score.
 void ChangeTextFont (int kind, const TFontInfo& font);
 
 // Replaces the chord of the one selected guitar frame of the cursor's

@@ -499,7 +499,7 @@ bool InsertGraphic (const juce::Image& picture, bool onPage)
 {
     CScore* score = gScore;
 
-    if (score == nullptr || ! picture.isValid())
+    if (score == nullptr || score->IsPartScore() || ! picture.isValid())
         return false;
 
     TScoreContext& context = score->m_context;
@@ -546,10 +546,11 @@ bool InsertGraphic (const juce::Image& picture, bool onPage)
     return true;
 }
 
-// Chosen, decoded, placed.
+// Chosen, decoded, placed; no chooser on a part, whose pages are built
+// again from the main score at each showing.
 void LoadImage (bool onPage)
 {
-    if (! gCommandLinks.choosePictureFile)
+    if (! gCommandLinks.choosePictureFile || (gScore != nullptr && gScore->IsPartScore()))
         return;
 
     juce::File folder = gCommandLinks.pictureFolder ? gCommandLinks.pictureFolder() : juce::File();

@@ -86,14 +86,14 @@ void ClearToAdjacentNote (TScoreContext& position, bool deleteKey);
 // step. With the page flag, or when the current page is blank, it is a page
 // item at the last hit point of the current page; otherwise it goes into
 // the cursor's track-bar at its start (a new picture keeps no placement).
-// False without a score, a valid picture or (off
+// False without a score, on a part score, without a valid picture or (off
 // the page) a track-bar at the cursor.
 bool InsertGraphic (const juce::Image& picture, bool onPage);
 
 // "Load Image": a picture file chosen ("*.png;*.jpeg;*.gif", starting at
 // the preferred picture folder) and, when it decodes, placed at the cursor
 // through the picture item's placement (gCommandLinks.insertGraphic);
-// nothing otherwise.
+// nothing otherwise, and nothing while a part is shown.
 void LoadImage (bool onPage);
 
 // The page panes' pending rectangles forgotten.

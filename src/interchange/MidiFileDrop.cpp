@@ -114,8 +114,12 @@ int ImportMidiDrop (CScore& score, juce::Point<int> point, const juce::File& fil
 }
 
 // First pass with the dialog, then one "Import Midi" task over the notes.
+// Nothing on a part: its copy of the music is built again from the main
+// score at each showing, out of Edit > Undo's reach.
 int ImportMidiAt (CScore& score, const TScoreContext& place, const juce::File& file)
 {
+    if (score.IsPartScore())
+        return ERROR_CANCELLED;
     CMidiFileReader reader;
     reader.InitMidiReader (&score);
     if (! reader.LoadMidiFileData (file))

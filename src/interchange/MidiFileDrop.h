@@ -15,6 +15,6 @@ int ImportMidiDrop (CScore& score, juce::Point<int> point, const juce::File& fil
 
 // The notes from the place's measure on, in its track, staff and voice. A
 // result code: 0 (also when the file has no notes), 1 cancelled in the
-// dialog, 2 out of memory, 3 not a MIDI file, 8 not found; nothing changes
-// unless it is 0.
+// dialog or refused on a part score, 2 out of memory, 3 not a MIDI file,
+// 8 not found; nothing changes unless it is 0.
 int ImportMidiAt (CScore& score, const TScoreContext& place, const juce::File& file);

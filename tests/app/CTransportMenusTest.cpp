@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -208,6 +209,33 @@ namespace
             EXPECT_EQ (gToolState.m_cursorState, c.controller);
             EXPECT_EQ (Bar().m_insertBtn.m_onColour, c.onColour);
         }
+    }
+
+    // While a part is shown the menu offers the symbols alone: volume,
+    // expression or a controller drawn there would go into the part's copy
+    // of the music, which its next showing builds again.
+    TEST_F (CTransportMenusTest, InsertMenuOffersNoDataOnAPart)
+    {
+        CScore* main = gScore;
+        CScore part;
+        part.m_pParent = main;
+        gScore = &part;
+        const juce::PopupMenu menu = CTransportMenus::BuildInsertMenu();
+        gScore = main;
+        part.m_pParent = nullptr;
+
+        const auto lines = MenuLines (menu);
+        ASSERT_EQ (lines.size(), 4u);
+        for (const TMenuLine& line : lines)
+            EXPECT_EQ (line.enabled, line.text == "Insert Symbols") << line.text;
+        ASSERT_NE (lines[3].subMenu, nullptr);
+        const auto controllers = MenuLines (*lines[3].subMenu);
+        EXPECT_EQ (std::count_if (controllers.begin(), controllers.end(), [] (const TMenuLine& line) { return line.enabled; }), 0)
+            << "of " << controllers.size() << " controllers";
+
+        const auto full = MenuLines (CTransportMenus::BuildInsertMenu());
+        for (const TMenuLine& line : full)
+            EXPECT_TRUE (line.enabled) << "the full score: " << line.text;
     }
 
     // The tool menu ticks the current tool and makes a chosen one current.

@@ -110,14 +110,25 @@ void CUndoList::DoTask (CScoreTask* task)
 }
 
 // Drops the redo tail, makes room at the 1000-task bound, appends the task
-// and marks the score changed. Nothing reaches a part score's own list (see
-// RefuseOnPart): a road that files there directly is a fault of that road.
+// and marks the score changed. Nothing reaches a part score's own list: a
+// road that files there directly is a fault of that road (the assertion),
+// and the task is put back as DoTask puts it back, then kept off the list
+// until the list goes, as its caller may still hold it.
 void CUndoList::AddUndoTask (CScoreTask* task)
 {
     if (task == nullptr)
         return;
-    jassert (! m_score.IsPartScore());
     std::unique_ptr<CScoreTask> owned (task);
+    if (m_score.IsPartScore())
+    {
+        jassertfalse;
+        CScoreTask* held = owned.get();
+        m_refused.push_back (std::move (owned));
+        juce::Logger::writeToLog ("Edit task \"" + held->GetName() + "\" filed on a part score put back: its step would not be undone");
+        held->SwapUndoState();
+        held->FinishTask();
+        return;
+    }
     FileTask (owned);
 }
 
@@ -153,13 +164,14 @@ void CUndoList::DropLastTask()
         m_pLastTask = nullptr;
 }
 
-// Destroys every task, oldest first.
+// Destroys every task, oldest first, and those put back on a part.
 void CUndoList::Clear()
 {
     for (auto& task : m_tasks)
         task.reset();
     m_tasks.clear();
     m_tasks.shrink_to_fit();
+    m_refused.clear();
     m_undoIndex = 0;
     m_pLastTask = nullptr;
 }

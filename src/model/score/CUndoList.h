@@ -36,10 +36,13 @@ public:
     // state back, destroys the task and tells the user; nothing is thrown.
     void DoTask (CScoreTask* task);
     // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
+    // On a part score nothing is filed: the task is put back (swapped and
+    // finished) and held off the list until the list is cleared or goes.
     void AddUndoTask (CScoreTask* task);
     // Removes and destroys the newest task; the index becomes the new count.
     void DropLastTask();
-    // Destroys every task and gives back the list's storage.
+    // Destroys every task, those put back on a part too, and gives back the
+    // list's storage.
     void Clear();
     // Steps back over the newest done task (swap, finish); false when none.
     bool Undo();
@@ -68,4 +71,5 @@ private:
     int m_undoIndex = 0;                               // done tasks; the rest is the redo tail
     std::vector<std::unique_ptr<CScoreTask>> m_tasks;  // oldest first, owned
     CScoreTask* m_pLastTask = nullptr;                 // filed last, not owned
+    std::vector<std::unique_ptr<CScoreTask>> m_refused; // put back on a part, off the list
 };

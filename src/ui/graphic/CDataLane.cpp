@@ -832,7 +832,8 @@ void CDataLane::BeginDrag (juce::Point<int> point, CBarItem* item)
             CSelect& select = CSelect::Of (*gScore);
             select.AddBarItem (mark, -1, m_pBar);
             mark->SetSelected (true);
-            m_pDataItem = mark;
+            // On a part the mark is selected only.
+            m_pDataItem = EditsRefused() ? nullptr : mark;
             m_dropBar = m_barIndex;
             m_dragAxis = 0;
             repaint();

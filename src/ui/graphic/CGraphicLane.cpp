@@ -801,6 +801,12 @@ bool CGraphicLane::MouseLocked()
     return gPlaying.load() || gWritingScore;
 }
 
+// A part score shown.
+bool CGraphicLane::EditsRefused()
+{
+    return gScore != nullptr && gScore->IsPartScore();
+}
+
 // One pass, or two (selected items first) while velocities are edited and
 // notes are selected.
 CBarItem* CGraphicLane::HitTest (juce::Point<int> point)
@@ -995,7 +1001,10 @@ void CGraphicLane::BeginDrag (juce::Point<int> point, CBarItem* item)
         select.AddItem (item, m_headIndex, gFoundTrkBar, true);
         m_pFoundTrkBar = gFoundTrkBar;
         const TItemType type = item->GetType();
-        if (type == TEMPO_OBJ || (type >= AFTERTOUCH_OBJ && type <= DATA_LAST_OBJ))
+        // On a part the grabbed item is selected only: no drag, no dialog.
+        if (EditsRefused())
+            m_pDataItem = nullptr;
+        else if (type == TEMPO_OBJ || (type >= AFTERTOUCH_OBJ && type <= DATA_LAST_OBJ))
             m_pDataItem = item;
         else if ((type == HAIRPIN_OBJ || type == DYNAMIC_OBJ || type == SYMBOL_OBJ || type == EXPRESSION_OBJ) && ! item->IsMuted())
         {
@@ -1698,6 +1707,9 @@ bool CGraphicLane::BeginPencilNote (CBarItem* item)
 {
     if (item != nullptr || Tool() != CGraphicInfo::TOOL_PENCIL || gScore == nullptr)
         return false;
+    // No note goes into a part's copy of the music; the press is taken.
+    if (EditsRefused())
+        return true;
     m_forceTranscribe = 1;
     auto* task = new CNotateTask();
     task->CommandTask (gScore, "Insert note", -1, 0);

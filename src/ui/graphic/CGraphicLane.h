@@ -130,6 +130,10 @@ public:
     // Whether the lanes leave the mouse alone: the score plays or is being
     // written to a file.
     static bool MouseLocked();
+    // Whether a part is shown: its copy of the music is built again from
+    // the main score at each showing, out of Edit > Undo's reach, so the
+    // lanes select and sound its notes but open no edit there.
+    static bool EditsRefused();
     // The item under a point (the selected ones first while the data type
     // is Velocity and notes are selected), with gFoundTrkBar and the bar of
     // gGraphicMousePos set; the grab flags come from HitItem.

@@ -449,8 +449,9 @@ void CTrackData::mouseDrag (const juce::MouseEvent& event)
     else
     {
         // A marked block the selection no longer counts (nothing selected):
-        // there is nothing to carry.
-        if (CSelect::Of (score).m_numSelected == 0 || m_blocks.empty())
+        // there is nothing to carry. A part's blocks do not lift: its
+        // measures are copies of the main score's, moved there only.
+        if (CSelect::Of (score).m_numSelected == 0 || m_blocks.empty() || score.IsPartScore())
             return;
         CopySelectionToClipboard();
         m_dragRect = MovedBlocks (event.getPosition());

@@ -808,7 +808,11 @@ void CTrackDataHeader::ReleaseMarker (const juce::MouseEvent& event)
     task->SaveMarkers();
     main.AddUndoTask (task);
     main.m_bModified = true;
-    FitTempo (*gScore, *task, entry.filmTime, gMarkerDrag.dropBar, gMarkerDrag.dropClock);
+    // The tempo marks are fitted in the main score, which the step saved;
+    // a part shown is built again from it.
+    FitTempo (main, *task, entry.filmTime, gMarkerDrag.dropBar, gMarkerDrag.dropClock);
+    if (gScore != &main && main.m_curPart >= 0)
+        main.ShowPart (main.m_curPart, false);
     RepaintAll();
 }
 

@@ -50,7 +50,7 @@ int TrackListDropIndex (int y)
 // See the header.
 bool ReorderTracks (CScore& score, int from, int to)
 {
-    if (from == to || from < 0 || to < 0 || from >= score.GetNumTracks() || to >= score.GetNumTracks())
+    if (score.IsPartScore() || from == to || from < 0 || to < 0 || from >= score.GetNumTracks() || to >= score.GetNumTracks())
         return false;
     auto* task = new CScoreTask();
     task->BeginTask (&score, "Reorder Tracks");
@@ -194,11 +194,13 @@ void CTrackList::mouseDown (const juce::MouseEvent& event)
 }
 
 // The strip starts on the pressed row of its host and follows the pointer
-// vertically, from 40 pixels above the list down to its bottom.
+// vertically, from 40 pixels above the list down to its bottom. A part's
+// rows do not lift: its tracks are copies of the main score's, in the
+// order the main score holds them.
 void CTrackList::mouseDrag (const juce::MouseEvent& event)
 {
     if (gPlaying || gWritingScore || event.mods.isRightButtonDown() || event.y == m_pressPos.y || m_pressedTrack < 0
-        || gScore == nullptr)
+        || gScore == nullptr || gScore->IsPartScore())
         return;
     if (m_reordering)
     {

@@ -99,7 +99,7 @@ private:
 
 // Files "Reorder Tracks" (the whole score saved) and moves a track to an
 // index with the score's one track move; false, nothing filed, when the
-// track stays where it is.
+// track stays where it is or the score is a part (its tracks are copies).
 bool ReorderTracks (CScore& score, int from, int to);
 
 // The place of an instrument dropped at a y of the list, the rows walked

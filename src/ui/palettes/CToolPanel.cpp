@@ -248,9 +248,16 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
 }
 
 // The chord page polls MIDI chord input; step input enters the chord
-// played since the last tick.
+// played since the last tick. The font sections' "Replace in score" waits
+// for the full score while a part is shown: a part's texts are copies its
+// next showing builds again from the main score.
 void CToolPanel::PanelTick()
 {
+    const bool fullScore = gScore == nullptr || ! gScore->IsPartScore();
+    for (CButton* replace : { &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton })
+        if (replace->isEnabled() != fullScore)
+            replace->setEnabled (fullScore);
+
     switch (ToolPanelTickFor (gToolState))
     {
         case EToolTick::STEP_INPUT:

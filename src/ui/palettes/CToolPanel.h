@@ -74,7 +74,8 @@ public:
     // --- Timer ---
     // Each tick: the chord page's MIDI chord input on the Chords tab, else
     // step input while the note box's note value (or double whole rest)
-    // is the insert tool (ToolPanelTickFor).
+    // is the insert tool (ToolPanelTickFor); the font sections' "Replace
+    // in score" enabled only while the full score is shown.
     void PanelTick() override;
 
     // --- Keys ---

@@ -689,26 +689,43 @@ void CTrackInfoPanel::SetShowSwitch (int k, bool on, bool allTracks)
     if (CTrackInfoTask::File (saved) == nullptr)
         return;
 
+    // On a part the main score's tracks take the switch too, and the part
+    // is built again from them.
+    CScore* main = score.IsPartScore() && gMainScore == score.GetMainScore() ? gMainScore : nullptr;
     for (int t : tracks)
     {
         score.GetTrack (t)->SetStaffFlag (k, on);
         if (k == FLAT_BEAMS_SWITCH)
             RebeamTrack (score, t);
+        const int twin = main != nullptr ? CScoreParts::GetPartTrack (score, t) : -1;
+        if (CTrack* mainTrack = main != nullptr ? main->GetTrack (twin) : nullptr)
+        {
+            mainTrack->SetStaffFlag (k, on);
+            if (k == FLAT_BEAMS_SWITCH)
+                RebeamTrack (*main, twin);
+        }
     }
+    ShowPartAgain();
     for (int k2 = 0; k2 < NUM_SHOW_SWITCHES; ++k2)
         m_showSwitches[static_cast<std::size_t> (k2)]->setToggleState (CurrentTrack()->GetStaffFlag (k2),
                                                                        juce::dontSendNotification);
 }
 
-// The five styles with their staves, clefs, lines and sizes.
+// The five styles with their staves, clefs, lines and sizes. On a part the
+// style is set on the main score's track, which "Edit Track" saved, and the
+// part is built again from it.
 void CTrackInfoPanel::SetStaffStyle (int style)
 {
     CTrack* track = CurrentTrack();
     if (track == nullptr || style < 0 || style >= NUM_STYLES || BeginTrackEdit (true) == nullptr)
         return;
 
-    CScore& score = *gScore;
-    const int index = CurrentTrackIndex();
+    const bool part = gScore->IsPartScore() && gMainScore == gScore->GetMainScore();
+    CScore& score = part ? *gMainScore : *gScore;
+    const int index = part ? CurrentMainTrackIndex() : CurrentTrackIndex();
+    track = score.GetTrack (index);
+    if (track == nullptr)
+        return;
     const int old = track->m_trackType;
     const int oldClef = track->GetClef();
 
@@ -794,6 +811,7 @@ void CTrackInfoPanel::SetStaffStyle (int style)
     }
 
     score.UpdateLayout();
+    ShowPartAgain();
     UpdateFromTrack();
 }
 
@@ -813,11 +831,17 @@ void CTrackInfoPanel::ClickClef (bool written)
     if (written && ((clef == TAB_CLEF && style != STYLE_TAB) || (drumClef && style != STYLE_DRUM)))
     {
         // The style changes with the radios' steps, then the chosen clef.
+        // On a part the style went to the main score's track and the part
+        // was built again: the clef follows it there.
         SetStaffStyle (clef == TAB_CLEF ? STYLE_TAB : STYLE_DRUM);
-        if (track->GetClef() != clef)
+        CTrack* main = MainTwin();
+        CTrack* styled = main != nullptr ? main : CurrentTrack();
+        if (styled != nullptr && styled->GetClef() != clef)
         {
-            track->SetClef (clef, true);
-            track->SetTransposeClef (clef);
+            styled->SetClef (clef, true);
+            styled->SetTransposeClef (clef);
+            if (main != nullptr)
+                ShowPartAgain();
             UpdateFromTrack();
         }
         RecalcAndRepaint();
@@ -855,6 +879,8 @@ void CTrackInfoPanel::ChooseTablatureFont()
     if (! ChooseFont (TRANS ("Tablature"), font))
         return;
     track.m_tabFont = font;
+    if (CTrack* main = MainTwin())
+        main->m_tabFont = font;
     RepaintScore();
 }
 
@@ -866,6 +892,11 @@ void CTrackInfoPanel::ClickStemPanel (juce::Point<int> at)
     if (voice < 0 || track == nullptr || BeginTrackEdit (false) == nullptr)
         return;
     track->SetStemDir (voice, option);
+    if (CTrack* main = MainTwin())
+    {
+        main->SetStemDir (voice, option);
+        ShowPartAgain();
+    }
     m_stemPanel.repaint();
     RepaintScore();
 }
@@ -954,22 +985,65 @@ void CTrackInfoPanel::SettingsFieldChanged (juce::Label& field)
     RepaintScore();
 }
 
+// Shown and main score alike.
+std::vector<CTrack*> CTrackInfoPanel::TuningTracks()
+{
+    std::vector<CTrack*> tracks;
+    CTrack* track = CurrentTrack();
+    if (track == nullptr)
+        return tracks;
+    const int twin = TwinTrackIndex();
+    tracks.push_back (track);
+    if (CTrack* twinTrack = twin >= 0 ? gScore->GetTrack (twin) : nullptr)
+        tracks.push_back (twinTrack);
+    if (gScore->IsPartScore() && gMainScore == gScore->GetMainScore())
+    {
+        if (CTrack* main = gMainScore->GetTrack (CurrentMainTrackIndex()))
+            tracks.push_back (main);
+        if (CTrack* mainTwin = twin >= 0 ? gMainScore->GetTrack (CScoreParts::GetPartTrack (*gScore, twin)) : nullptr)
+            tracks.push_back (mainTwin);
+    }
+    return tracks;
+}
+
+// Through the part's track list.
+CTrack* CTrackInfoPanel::MainTwin()
+{
+    if (gScore == nullptr || ! gScore->IsPartScore() || gMainScore != gScore->GetMainScore() || CurrentTrack() == nullptr)
+        return nullptr;
+    return gMainScore->GetTrack (CurrentMainTrackIndex());
+}
+
+// The main score's current part, while one is shown; the new part score
+// is made current at its first track, so the track the page showed is made
+// current again.
+void CTrackInfoPanel::ShowPartAgain()
+{
+    if (gScore == nullptr || ! gScore->IsPartScore())
+        return;
+    const int track = CurrentTrackIndex();
+    CScore& main = *gScore->GetMainScore();
+    main.ShowPart (main.m_curPart, false);
+    if (gScore != nullptr && gScore->IsPartScore() && track >= 0 && track < gScore->GetNumTracks())
+        gScore->SetCurPosition (track, -1, -1, -1);
+}
+
 // Strings, capo (checked first), spacing and the string pitches; the lowest
-// fret has nothing behind it and files nothing.
+// fret has nothing behind it and files nothing. On a part the main score's
+// tracks take the change as well and the part is built again from them, so
+// that the step filed on the main score's list holds it.
 void CTrackInfoPanel::TuningFieldChanged (juce::Label& field)
 {
     CTrack& track = *CurrentTrack();
-    const int twin = TwinTrackIndex();
-    CTrack* twinTrack = twin >= 0 ? gScore->GetTrack (twin) : nullptr;
 
     if (&field == &m_numStrings)
     {
         if (BeginTrackEdit (false) == nullptr)
             return;
         const int count = std::clamp (m_numStrings.GetValue(), 1, 8);
-        track.SetNumStrings (count);
-        if (twinTrack != nullptr)
-            twinTrack->SetNumStrings (count);
+        for (CTrack* each : TuningTracks())
+            each->SetNumStrings (count);
+        ShowPartAgain();
         UpdatePageTabs();
         RepaintScore();
     }
@@ -986,9 +1060,9 @@ void CTrackInfoPanel::TuningFieldChanged (juce::Label& field)
         }
         if (BeginTrackEdit (true) == nullptr)
             return;
-        track.SetCapo (capo, true);
-        if (twinTrack != nullptr)
-            twinTrack->SetCapo (capo, true);
+        for (CTrack* each : TuningTracks())
+            each->SetCapo (capo, true);
+        ShowPartAgain();
         UpdatePageTabs();
         RepaintScore();
     }
@@ -996,8 +1070,14 @@ void CTrackInfoPanel::TuningFieldChanged (juce::Label& field)
     {
         if (BeginTrackEdit (true) == nullptr)
             return;
-        track.m_tablatureSize = std::clamp (m_spacing.GetValue(), 6, 64);
+        // The current track alone, here and in the main score.
+        const int spacing = std::clamp (m_spacing.GetValue(), 6, 64);
+        track.m_tablatureSize = spacing;
+        if (gScore->IsPartScore())
+            if (CTrack* main = gMainScore->GetTrack (CurrentMainTrackIndex()))
+                main->m_tablatureSize = spacing;
         gScore->UpdateLayout();
+        ShowPartAgain();
         RepaintScore();
     }
     else
@@ -1008,15 +1088,16 @@ void CTrackInfoPanel::TuningFieldChanged (juce::Label& field)
                 if (BeginTrackEdit (true) == nullptr)
                     return;
                 const int pitch = std::clamp (m_stringPitches[static_cast<std::size_t> (j)].GetValue(), 0, 127);
-                track.m_tunings[j] = static_cast<std::uint8_t> (pitch);
-                if (twinTrack != nullptr)
-                    twinTrack->m_tunings[j] = static_cast<std::uint8_t> (pitch);
+                for (CTrack* each : TuningTracks())
+                    each->m_tunings[j] = static_cast<std::uint8_t> (pitch);
+                ShowPartAgain();
                 return;
             }
     }
 }
 
-// A preset sets the strings and their pitches on the current track only.
+// A preset sets the strings and their pitches on the current track only
+// (on a part on its twin in the main score too, the part built again).
 void CTrackInfoPanel::comboBoxChanged (juce::ComboBox* box)
 {
     if (m_bUpdating || box != &m_presetList || gScore == nullptr || gScore->IsEmpty() || CurrentTrack() == nullptr)
@@ -1028,16 +1109,20 @@ void CTrackInfoPanel::comboBoxChanged (juce::ComboBox* box)
     if (preset < 0 || BeginTrackEdit (false) == nullptr)
         return;
 
-    CTrack& track = *CurrentTrack();
     const int strings = GetTuningStrings (preset);
-    track.SetNumStrings (strings);
-    if (preset < GetTuningCount())
-    {
-        std::uint8_t pitches[8] = {};
+    std::uint8_t pitches[8] = {};
+    const bool pitched = preset < GetTuningCount();
+    if (pitched)
         GetTuningPitches (pitches, preset);
-        for (int j = 0; j < strings && j < 8; ++j)
-            track.m_tunings[j] = pitches[j];
-    }
+    CTrack* mainTwin = gScore->IsPartScore() ? gMainScore->GetTrack (CurrentMainTrackIndex()) : nullptr;
+    for (CTrack* track : { CurrentTrack(), mainTwin })
+        if (track != nullptr)
+        {
+            track->SetNumStrings (strings);
+            for (int j = 0; pitched && j < strings && j < 8; ++j)
+                track->m_tunings[j] = pitches[j];
+        }
+    ShowPartAgain();
     {
         const juce::ScopedValueSetter<bool> updating (m_bUpdating, true);
         UpdatePageTabs();
@@ -1054,6 +1139,8 @@ void CTrackInfoPanel::handleCommandMessage (int commandId)
     if (CTrack* track = CurrentTrack())
     {
         CTrack::Ops::SetColor (*track, m_colorSwatch.m_colour);
+        if (CTrack* main = MainTwin())
+            CTrack::Ops::SetColor (*main, m_colorSwatch.m_colour);
         RepaintScore();
         if (gDocumentLinks.repaintMainView)
             gDocumentLinks.repaintMainView();
@@ -1070,13 +1157,18 @@ void CTrackInfoPanel::ChoosePicture (juce::Point<int> screenPoint)
     const int result = ChooseTrackImage (shown ? track->m_imageIndex : -1, screenPoint);
     if (result < 0)
         return;
-    if (result != 0)
+    for (CTrack* each : { track, MainTwin() })
     {
-        track->m_viewFlags |= CTrack::SHOW_IMAGE;
-        track->m_imageIndex = result - 1;
+        if (each == nullptr)
+            continue;
+        if (result != 0)
+        {
+            each->m_viewFlags |= CTrack::SHOW_IMAGE;
+            each->m_imageIndex = result - 1;
+        }
+        else
+            each->m_viewFlags &= static_cast<std::uint8_t> (~CTrack::SHOW_IMAGE);
     }
-    else
-        track->m_viewFlags &= static_cast<std::uint8_t> (~CTrack::SHOW_IMAGE);
     UpdateFromTrack();
     if (gDocumentLinks.repaintMainView)
         gDocumentLinks.repaintMainView();
@@ -1177,8 +1269,7 @@ void CTrackInfoPanel::DrumPanelPressed (juce::Point<int> at)
         {
             if (CTrack* main = MainScore()->GetTrack (CurrentMainTrackIndex()))
                 main->ChangeDrumVoice (m_curDrumPart, k);
-            if (gScore->IsPartScore())
-                gScore->GetMainScore()->ShowPart (gScore->GetMainScore()->m_curPart, false);
+            ShowPartAgain();
             m_drumPanel.repaint();
             RepaintScore();
             return;
@@ -1258,8 +1349,7 @@ void CTrackInfoPanel::DrumMenuChosen (int result, juce::Component::SafePointer<C
         track->SetDrumHead (picked, result - 1);
     }
 
-    if (gScore != nullptr && gScore->IsPartScore())
-        gScore->GetMainScore()->ShowPart (gScore->GetMainScore()->m_curPart, false);
+    ShowPartAgain();
     page->m_drumPanel.repaint();
     page->m_drumStaff.repaint();
     RepaintScore();

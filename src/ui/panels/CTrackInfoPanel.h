@@ -100,6 +100,17 @@ public:
     // (and of its tablature twin) is saved too. Null when nothing could be
     // filed (no score).
     static class CTrackInfoTask* BeginTrackEdit (bool saveBars);
+    // The tracks a tuning edit changes: the current track and its
+    // tablature twin, and while a part is shown their twins in the main
+    // score, which "Edit Track" saved and from which the part is built
+    // again.
+    static std::vector<CTrack*> TuningTracks();
+    // The current track's twin in the main score while a part is shown,
+    // else null.
+    static CTrack* MainTwin();
+    // A part shown is built again from the main score, its current track
+    // kept.
+    static void ShowPartAgain();
 
     // --- Handlers ---
     void buttonClicked (juce::Button* button) override;

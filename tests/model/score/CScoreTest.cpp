@@ -8,6 +8,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/items/TError.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "support/CAssertionLogger.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -440,6 +441,41 @@ TEST_F (ScoreTest, DoTaskFilesOrDestroys)
     EXPECT_EQ (part.GetNumUndoTasks(), 0);
     EXPECT_EQ (main.GetNumUndoTasks(), 1);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+    part.m_pParent = nullptr;
+}
+
+// A task filed directly on a part score (a road that should have been
+// refused before it) is not filed there: it is put back as DoTask puts it
+// back and held alive off the list, as its caller may still hold it, until
+// the list is cleared; the part stays unchanged and unmarked. The assertion
+// names the faulty road in a debug build.
+TEST_F (ScoreTest, AddUndoTaskOnAPartFilesNothing)
+{
+    TTaskLog partLog;
+    TTaskLog mainLog;
+    CScore main;
+    CScore part;
+    part.m_pParent = &main;
+    {
+        const CAssertionLogger::Expect expected ("CUndoList.cpp");
+        CTestTask* task = ExecutedTask (part, "Reorder Tracks", partLog);
+        part.AddUndoTask (task);
+        EXPECT_EQ (task->GetName(), "Reorder Tracks") << "the caller's task lives on";
+    }
+    EXPECT_EQ (part.GetNumUndoTasks(), 0);
+    EXPECT_EQ (part.GetUndoIndex(), 0);
+    EXPECT_EQ (part.GetLastTask(), nullptr);
+    EXPECT_FALSE (part.m_bModified);
+    EXPECT_EQ (partLog.swaps, 1);
+    EXPECT_EQ (partLog.finishes, 1);
+    EXPECT_EQ (partLog.destroyed, 0);
+    part.ClearUndoList();
+    EXPECT_EQ (partLog.destroyed, 1);
+
+    main.AddUndoTask (ExecutedTask (main, "Reorder Tracks", mainLog));
+    EXPECT_EQ (main.GetNumUndoTasks(), 1);
+    EXPECT_TRUE (main.m_bModified);
+    EXPECT_EQ (mainLog.swaps, 0);
     part.m_pParent = nullptr;
 }
 

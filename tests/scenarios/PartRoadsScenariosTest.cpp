@@ -1,0 +1,604 @@
+// Roads to edits while a part is shown, off the menus and the page's item
+// editors, in the running program. String Quartet with quarters in every
+// track; from the layout panel's parts page the second part is shown and
+// the Viola added to it (one step of the main score), so that the part
+// holds two tracks; the data view and the graphic editor's piano roll are
+// opened on it, and closed for the roads met on the page. Each road of a
+// table is walked as a person walks it: a note
+// of the piano roll dragged up, a pencil note put in the piano roll, the
+// track list's first row dragged below the second, a MIDI file dropped on
+// the page, File > Load Image, Notes > Set Guitar Frame Capo, the eraser
+// drawn over the piano roll, the text page's "Replace in score". Each would
+// change only the part's copy of the music, which the next showing builds
+// again and Edit > Undo never reaches, so each is refused where a person
+// meets it (the drag or drop is not taken, the command is greyed): the part shown,
+// the main score and the list Edit > Undo works on stay as they were, and
+// nothing is filed on the part's own list.
+// On an imported duet of a flute and drums, with the drums' part shown, a
+// voice chosen for a drum sound in the inspector's drum map is one step of
+// the main score: the part shown again has that sound's notes in the new
+// voice, and Edit > Undo and Redo walk the part and the main score between
+// the exact states before and after. So does "Capo is on fret" typed on
+// the "Tuning" page for the guitar's part of an imported duet.
+
+#include "app/CGraphicViewContainer.h"
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CTrackViewContainer.h"
+#include "app/CommandIds.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CScore.h"
+#include "model/score/TPart.h"
+#include "notation/CRawNote.h"
+#include "support/MouseEvents.h"
+#include "support/NativeFileText.h"
+#include "support/NoteToolEntry.h"
+#include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
+#include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CPianoLane.h"
+#include "ui/graphic/CTrackList.h"
+#include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CDrumPanel.h"
+#include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CPartsPanel.h"
+#include "ui/panels/CPartsTable.h"
+#include "ui/panels/CTrackInfoPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace
+{
+    // "Set Guitar Frame Capo..." of the Notes menu.
+    constexpr int SET_CAPO = 0x25C3;
+
+    class PartRoadsScenariosTest : public ProgramFixture
+    {
+    protected:
+        // The shown score's music as text: per track its name, per measure
+        // the live notes and rests (kind, voice, heads' pitches and played
+        // starts and lengths). Selection marks are left out.
+        static juce::String Digest (CScore& score)
+        {
+            juce::String text;
+            for (int t = 0; t < score.GetNumTracks(); ++t)
+            {
+                text << "track " << t << " " << CTrackNames::GetName (*score.GetTrack (t), true) << "\n";
+                for (int b = 0; b < score.GetNumBars(); ++b)
+                {
+                    CTrkBar* trkBar = score.GetTrkBar (t, b);
+                    CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+                    if (items == nullptr)
+                        continue;
+                    text << " b" << b << ":";
+                    for (CBarItem* item : items->GetLiveRecords())
+                    {
+                        text << " " << static_cast<int> (item->m_type) << "v" << item->GetVoice();
+                        if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
+                        {
+                            const auto& note = reinterpret_cast<const CRawNote&> (*item);
+                            for (int p = 0; p < GetNumHeadParts (*item); ++p)
+                                if (const THeadPart* head = note.GetPart (p))
+                                    text << "," << static_cast<int> (head->m_pitch) << "@" << note.GetPartClock (p) << "+"
+                                         << static_cast<int> (head->m_clocks);
+                        }
+                    }
+                    text << "\n";
+                }
+            }
+            return text;
+        }
+
+        // Whether a part of the main score is what is shown.
+        static bool PartShown()
+        {
+            return Score() != nullptr && Score()->IsPartScore();
+        }
+
+        // The part shown, as a person sees it after going to the full
+        // score and back: built again from the main score.
+        void ShowPartAgain()
+        {
+            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+        }
+
+        // The main score's native file text, written aside (its changed
+        // flag kept).
+        juce::String MainText()
+        {
+            const auto file = m_root.getChildFile ("scratch").getChildFile ("main.stvx");
+            file.getParentDirectory().createDirectory();
+            const bool modified = gMainScore->m_bModified;
+            EXPECT_EQ (WriteScoreFile (*gMainScore, file), ERROR_NONE);
+            gMainScore->m_bModified = modified;
+            return NativeFileText::Inflated (file);
+        }
+
+        // Edit > Select None when there is a selection to clear.
+        void SelectNothing()
+        {
+            if (IsCommandEnabled (CMD_SELECT_NONE))
+            {
+                ASSERT_TRUE (Perform (CMD_SELECT_NONE));
+            }
+        }
+
+        // Nothing modal is left once a road is done.
+        static bool NoModal()
+        {
+            return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+        }
+
+        // A click on a component as the window system sends it, waited for.
+        static void Click (juce::Component& component)
+        {
+            bool done = false;
+            ScenarioClicks::ClickThroughPeer (component, [&done] { done = true; });
+            ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
+            RunLoop (100);
+        }
+
+        // The layout panel opened from the menu (unless it shows), its "Active Parts" tab
+        // pressed and the row of the parts table clicked (1 the first part).
+        void ShowPartFromThePartsPage (int row)
+        {
+            if (gLayoutPanel == nullptr || ! gLayoutPanel->isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
+            }
+            ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing() && gSlidingPanel == nullptr; }))
+                << "the layout panel";
+            CLayoutPanel& panel = *gLayoutPanel;
+            const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
+            const juce::Point<int> tab { width * CLayoutPanel::PARTS_TAB + width / 2, 10 };
+            panel.mouseDown (MouseEvents::At (panel, tab, juce::ModifierKeys::leftButtonModifier));
+            ASSERT_TRUE (RunLoopUntil ([] { return gPartsPanel != nullptr && gPartsPanel->isShowing(); })) << "the parts page";
+            juce::Component* rowComponent = gPartsPanel->m_table.m_list.getComponentForRowNumber (row);
+            ASSERT_NE (rowComponent, nullptr) << "row " << row << " is not on the screen";
+            ASSERT_NO_FATAL_FAILURE (Click (*rowComponent));
+            ASSERT_TRUE (RunLoopUntil ([row] { return PartShown() && gMainScore->m_curPart == row - 1; })) << "row " << row << " shown";
+        }
+
+        // The parts page's "Add Instrument to part" with a track of the
+        // score chosen from its menu.
+        void AddTrackToTheShownPart (int track)
+        {
+            CImageBtn& add = gPartsPanel->m_tools[CPartsPanel::ADD_INSTRUMENT];
+            ASSERT_TRUE (RunLoopUntil ([&add] { return add.isEnabled(); })) << "the tool bar's timer enables it";
+            const juce::String name = CTrackNames::GetName (*gMainScore->GetTrack (track), true);
+            AnswerModal ("the menu of tracks", [name] (juce::Component&) { ScenarioClicks::ClickThroughMenu ({ name }, [] {}); });
+            ASSERT_TRUE (InFront());
+            ASSERT_NO_FATAL_FAILURE (Click (add));
+            ASSERT_TRUE (RunLoopUntil ([] { return PartShown() && Score()->GetNumTracks() == 2; })) << "the part shows both tracks";
+        }
+
+        // The data view and the graphic editor's piano roll shown.
+        void OpenThePianoRoll()
+        {
+            ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
+            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            graphic.m_info.mouseDown (MouseEvents::At (graphic.m_info, { 40, 10 }, mods));
+            graphic.m_info.mouseUp (MouseEvents::At (graphic.m_info, { 40, 10 }, mods));
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+        }
+
+        // The tool panel opened from the menu (unless it shows), its "Text"
+        // tab pressed on its strip and the page come all the way.
+        void OpenTheTextPage()
+        {
+            if (gToolPanelPane == nullptr || ! gToolPanelPane->isShowing())
+            {
+                ASSERT_TRUE (Perform (CMD_TOOL_PANEL));
+            }
+            ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
+                << "the tool panel";
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
+            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
+            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            auto& animator = juce::Desktop::getInstance().getAnimator();
+            ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); })) << "the Text tab";
+        }
+
+        // A drag step or release of a press made a moment earlier, as the
+        // framework reports a mouse held down.
+        static juce::MouseEvent Held (juce::Component& component, juce::Point<int> at, juce::Point<int> pressed)
+        {
+            const juce::Time now = juce::Time::getCurrentTime();
+            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &component, &component, now, pressed.toFloat(),
+                                     now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
+        }
+
+        // A press, a drag and a release on a lane of the piano roll.
+        static void DragOnLane (CPianoLane& lane, juce::Point<int> from, juce::Point<int> to)
+        {
+            lane.mouseDown (MouseEvents::At (lane, from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+            lane.mouseDrag (Held (lane, to, from));
+            lane.mouseUp (Held (lane, to, from));
+            RunLoop (20);
+        }
+
+        // The pitch of the first note of the part's first track.
+        static int FirstPitch()
+        {
+            CTrkBar* trkBar = Score()->GetTrkBar (0, 0);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                return -1;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ)
+                    return static_cast<CRawNote*> (item)->GetPart (0)->m_pitch;
+            return -1;
+        }
+
+        // A MIDI file of one quarter note, written into the user's folder.
+        juce::File OneNoteMidiFile()
+        {
+            juce::MidiMessageSequence notes;
+            notes.addEvent (juce::MidiMessage::noteOn (1, 72, static_cast<juce::uint8> (90)), 0.0);
+            notes.addEvent (juce::MidiMessage::noteOff (1, 72), 480.0);
+            notes.updateMatchedPairs();
+            juce::MidiFile midi;
+            midi.setTicksPerQuarterNote (480);
+            midi.addTrack (notes);
+            const auto file = m_root.getChildFile ("One note.mid");
+            juce::FileOutputStream out (file);
+            EXPECT_TRUE (out.openedOk());
+            midi.writeTo (out);
+            return file;
+        }
+
+        // --- The imported duet of a flute and drums ---
+
+        // Two measures of the flute's quarters, and of the drums' bass drum
+        // and snare in turn, the drums on a percussion clef.
+        static juce::String DrumsDocument()
+        {
+            const juce::String attributes = "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                            "<time><beats>4</beats><beat-type>4</beat-type></time>";
+            juce::String flute;
+            juce::String drums;
+            for (int beat = 0; beat < 8; ++beat)
+            {
+                flute << "<note><pitch><step>" << juce::String::charToString (static_cast<juce::juce_wchar> ('C' + beat % 4))
+                      << "</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+                const bool bass = beat % 2 == 0;
+                drums << "<note><unpitched><display-step>" << (bass ? "F" : "C") << "</display-step><display-octave>"
+                      << (bass ? "4" : "5") << "</display-octave></unpitched><duration>1</duration><instrument id=\""
+                      << (bass ? "P2-I36" : "P2-I39") << "\"/><voice>1</voice><type>quarter</type></note>";
+                if (beat == 3)
+                {
+                    flute << "</measure><measure number=\"2\">";
+                    drums << "</measure><measure number=\"2\">";
+                }
+            }
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list>"
+                   "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                   "<score-part id=\"P2\"><part-name>Drums</part-name>"
+                   "<score-instrument id=\"P2-I36\"><instrument-name>Bass Drum</instrument-name></score-instrument>"
+                   "<score-instrument id=\"P2-I39\"><instrument-name>Snare</instrument-name></score-instrument>"
+                   "<midi-instrument id=\"P2-I36\"><midi-channel>10</midi-channel><midi-unpitched>37</midi-unpitched></midi-instrument>"
+                   "<midi-instrument id=\"P2-I39\"><midi-channel>10</midi-channel><midi-unpitched>39</midi-unpitched></midi-instrument>"
+                   "</score-part></part-list>"
+                   "<part id=\"P1\"><measure number=\"1\">" + attributes + "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   + flute + "</measure></part>"
+                   "<part id=\"P2\"><measure number=\"1\">" + attributes + "<clef><sign>percussion</sign></clef></attributes>"
+                   + drums + "</measure></part></score-partwise>";
+        }
+
+        // A flute's quarters and a guitar's tablature staff of whole rests,
+        // two measures.
+        static juce::String TablatureDocument()
+        {
+            const juce::String attributes = "<attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                            "<time><beats>4</beats><beat-type>4</beat-type></time>";
+            const juce::String quarters = "<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration>"
+                                          "<voice>1</voice><type>quarter</type></note>";
+            const juce::String rest = "<note><rest/><duration>4</duration><voice>1</voice><type>whole</type></note>";
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list>"
+                   "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                   "<score-part id=\"P2\"><part-name>Guitar</part-name></score-part></part-list>"
+                   "<part id=\"P1\"><measure number=\"1\">" + attributes + "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                   + quarters + quarters + quarters + quarters + "</measure><measure number=\"2\">" + quarters + quarters
+                   + quarters + quarters + "</measure></part>"
+                   "<part id=\"P2\"><measure number=\"1\">" + attributes
+                   + "<clef><sign>TAB</sign><line>5</line></clef><staff-details><staff-lines>6</staff-lines></staff-details></attributes>"
+                   + rest + "</measure><measure number=\"2\">" + rest + "</measure></part></score-partwise>";
+        }
+    };
+}
+
+TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPersonMeetsThem)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& main = *Score();
+    ASSERT_EQ (main.GetNumTracks(), 4);
+    for (int track = 0; track < 4; ++track)
+        for (int bar = 0; bar < 2; ++bar)
+            for (int beat = 0; beat < 4; ++beat)
+                ASSERT_TRUE (NoteToolEntry::Enter (main, track, bar, { beat * 480, 3, beat - 2 }));
+    ASSERT_NO_FATAL_FAILURE (ShowPartFromThePartsPage (2));
+    ASSERT_NO_FATAL_FAILURE (AddTrackToTheShownPart (2));
+    ASSERT_EQ (main.GetPart (1)->numTracks, 2);
+    // The full score's cursor on the part's first track, so that going to
+    // the full score and back shows this part again.
+    main.SetCurPosition (1, -1, 0, -1);
+    ASSERT_NO_FATAL_FAILURE (OpenThePianoRoll());
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    CPianoLane& lane = graphic.m_data.m_pianoLane;
+    CTrackViewContainer& view = gMainView->GetTrackViewContainer();
+    ASSERT_TRUE (RunLoopUntil ([&view] { return view.m_list.GetCell (1).isShowing(); })) << "the part's two rows";
+    const juce::File midi = OneNoteMidiFile();
+
+    struct TRoad
+    {
+        const char* name;
+        bool dataView;      // walked in the data view, else on the page
+        std::function<void()> walk;
+    };
+    const auto chooseTool = [&graphic] (juce::Button* button, int tool) {
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE (RunLoopUntil ([&graphic, tool] { return graphic.m_info.m_tool == tool; }));
+    };
+    const TRoad roads[] = {
+        { "a note dragged up in the piano roll", true,
+          [&] {
+              ASSERT_TRUE (lane.BeginBar (0));
+              const int pitch = FirstPitch();
+              ASSERT_GT (pitch, 0);
+              const juce::Point<int> body (lane.ClockToX (0) + lane.DurationToWidth (240),
+                                           static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
+              DragOnLane (lane, body, body.translated (0, -4 * lane.RowHeight()));
+          } },
+        { "a pencil note in the piano roll", true,
+          [&] {
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gPencilToolBtn, CGraphicInfo::TOOL_PENCIL));
+              ASSERT_TRUE (lane.BeginBar (0));
+              const juce::Point<int> at (lane.ClockToX (120) + 1, static_cast<int> (lane.RowY (86)) + lane.RowHeight() / 2);
+              DragOnLane (lane, at, at.translated (lane.DurationToWidth (120), 0));
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
+          } },
+        { "the eraser drawn over the piano roll's first two beats", true,
+          [&] {
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gEraserToolBtn, CGraphicInfo::TOOL_ERASER));
+              ASSERT_TRUE (lane.BeginBar (0));
+              const int pitch = FirstPitch();
+              ASSERT_GT (pitch, 0);
+              const juce::Point<int> from (lane.ClockToX (0) + 1, static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
+              DragOnLane (lane, from, { lane.ClockToX (960) - 1, from.y });
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
+          } },
+        { "the track list's first row dragged below the second", true,
+          [&] {
+              CTrackList& list = view.m_list;
+              const int height = Score()->GetTrack (0)->m_trackListHeight;
+              const juce::Point<int> from = list.localPointToGlobal (juce::Point<int> (list.getWidth() / 2, height / 2));
+              const juce::Point<int> to = from.translated (0, height + height / 2 + 4);
+              std::vector<juce::Point<int>> stroke;
+              for (int step = 0; step <= 8; ++step)
+                  stroke.push_back (from + (to - from) * step / 8);
+              bool done = false;
+              ScenarioClicks::PointerStroke (stroke, [&done] { done = true; });
+              ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
+              RunLoop (100);
+          } },
+        { "a MIDI file dropped on the page", false,
+          [&] {
+              CPagePane& pane = *PaintedPagePane (0);
+              const juce::StringArray files { midi.getFullPathName() };
+              EXPECT_FALSE (pane.isInterestedInFileDrag (files)) << "the page takes the file";
+              // The drop as the framework hands it on, were the page to take it.
+              const juce::Point<int> at = PagePoint (0, 480, 0);
+              pane.filesDropped (files, at.x, at.y);
+          } },
+        { "File > Load Image", false, [&] { EXPECT_FALSE (IsCommandEnabled (CMD_LOAD_IMAGE)) << "the command waits for the full score"; } },
+        { "Notes > Set Guitar Frame Capo", false,
+          [&] { EXPECT_FALSE (IsCommandEnabled (SET_CAPO)) << "the capo's step would reach into the part's copy"; } },
+        { "the text page's \"Replace in score\" clicked", false,
+          [&] {
+              ASSERT_NO_FATAL_FAILURE (OpenTheTextPage());
+              CButton& replace = gToolPanelPane->m_textPage.m_fontSection.m_replaceButton;
+              EXPECT_TRUE (RunLoopUntil ([&replace] { return ! replace.isEnabled(); })) << "the button waits for the full score";
+              ASSERT_NO_FATAL_FAILURE (Click (replace));
+          } },
+    };
+    for (const TRoad& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        ASSERT_TRUE (PartShown());
+        if (gMainView->IsDataViewShown() != road.dataView)
+        {
+            ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([&road] { return gMainView->IsDataViewShown() == road.dataView; }));
+        }
+        if (road.dataView)
+        {
+            ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
+        }
+        else
+        {
+            ASSERT_NE (PaintedPagePane (0), nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        const juce::String before = Digest (*Score());
+        const juce::String mainBefore = MainText();
+        const TUndoState undoBefore = UndoState();
+        road.walk();
+        ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
+        if (road.name == roads[1].name)
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-piano-roll.png");
+        ASSERT_TRUE (PartShown());
+        ASSERT_NO_FATAL_FAILURE (SelectNothing());
+        EXPECT_EQ (Digest (*Score()), before) << "the part as the main score makes it";
+        EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+        EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
+        EXPECT_EQ (MainText(), mainBefore) << "the main score untouched";
+        ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+        EXPECT_EQ (Digest (*Score()), before) << "the part built again from the main score";
+    }
+
+    // The full score shown: its texts take a font again.
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    CButton& replace = gToolPanelPane->m_textPage.m_fontSection.m_replaceButton;
+    EXPECT_TRUE (RunLoopUntil ([&replace] { return replace.isEnabled(); })) << "the full score's \"Replace in score\"";
+}
+
+TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
+{
+    const auto source = m_root.getChildFile ("Drums.xml");
+    ASSERT_TRUE (source.replaceWithText (DrumsDocument()));
+    ASSERT_TRUE (ImportFile (source));
+    ASSERT_TRUE (RunLoopUntil (NoModal));
+    CScore& main = *Score();
+    ASSERT_EQ (main.GetNumTracks(), 2);
+    ASSERT_EQ (main.GetTrack (1)->m_trackType, CTrack::TYPE_DRUM) << "the percussion clef makes a drum track";
+    main.SetCurPosition (1, -1, 0, -1);
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+    ASSERT_EQ (main.m_curPart, 1) << "the drums' part";
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    ASSERT_TRUE (RunLoopUntil ([] { return gInfoPanel != nullptr && gInfoPanel->isShowing() && gSlidingPanel == nullptr; }));
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    ASSERT_TRUE (RunLoopUntil ([&page] { return page.m_drumPanel.isShowing(); })) << "the \"Drum Map\" tab";
+
+    // The first note of the part chosen on the page: its sound's entry.
+    CTrkBar* first = Score()->GetTrkBar (0, 0);
+    ASSERT_NE (first, nullptr);
+    CBarItem* note = nullptr;
+    for (CBarItem* item : first->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ && note == nullptr)
+            note = item;
+    ASSERT_NE (note, nullptr);
+    first->LinkChain();
+    juce::Rectangle<int> box;
+    note->GetBounds (box);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    // The head clicked, at whichever end of the stem it sits. A press on a
+    // part's note puts its drag back, so the note is read before.
+    const int pitch = static_cast<CRawNote*> (note)->GetPart (0)->m_pitch;
+    const auto picked = [&page] { return Score()->GetTrack (0)->m_drumMap[page.m_curDrumPart].pitch; };
+    for (const int y : { box.getY() + 4, box.getBottom() - 4 })
+    {
+        ClickPage (0, { box.getCentreX(), y });
+        RunLoop (100);
+        if (picked() == pitch)
+            break;
+    }
+    ASSERT_EQ (Score()->GetTrack (0)->m_drumMap[page.m_curDrumPart].pitch, pitch) << "the clicked note's sound is picked";
+    ASSERT_NO_FATAL_FAILURE (SelectNothing());
+
+    const juce::String before = Digest (*Score());
+    const juce::String mainBefore = MainText();
+    const TUndoState undoBefore = UndoState();
+    const CScore* const partBefore = Score();
+    bool clicked = false;
+    ScenarioClicks::ClickPointWithPointer (page.m_drumPanel, CDrumPanel::VoiceCell (1).getCentre(), 1, [&clicked] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&clicked, partBefore] { return clicked && PartShown() && Score() != partBefore; }))
+        << "the part shown again";
+    RunLoop (100);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-drum-voice.png");
+    ASSERT_NO_FATAL_FAILURE (SelectNothing());
+    const juce::String after = Digest (*Score());
+    EXPECT_NE (after, before) << "the sound's notes in voice 2";
+    EXPECT_TRUE (after.contains ("v1")) << after;
+    EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+    ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
+    const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
+    const juce::String mainAfter = MainText();
+    EXPECT_NE (mainAfter, mainBefore);
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+    EXPECT_EQ (Digest (*Score()), after) << "the part built again keeps it";
+
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo " + step));
+    ASSERT_TRUE (PartShown());
+    ASSERT_NO_FATAL_FAILURE (SelectNothing());
+    EXPECT_EQ (Digest (*Score()), before) << "Undo";
+    EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo " + step));
+    ASSERT_TRUE (PartShown());
+    ASSERT_NO_FATAL_FAILURE (SelectNothing());
+    EXPECT_EQ (Digest (*Score()), after) << "Redo";
+    EXPECT_EQ (MainText(), mainAfter) << "Redo";
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+    EXPECT_EQ (Digest (*Score()), after) << "the part built again after Redo";
+}
+
+// The guitar's part of an imported duet shown, "Capo is on fret" of the
+// inspector's "Tuning" page typed: the main score's guitar track takes the
+// capo in one "Edit Track" step, the part is built again with it, and
+// Edit > Undo and Redo take the capo away from both and give it back.
+TEST_F (PartRoadsScenariosTest, TheCapoSetOnAPartIsOneExactStepOfTheMainScore)
+{
+    const auto source = m_root.getChildFile ("Guitar.xml");
+    ASSERT_TRUE (source.replaceWithText (TablatureDocument()));
+    ASSERT_TRUE (ImportFile (source));
+    ASSERT_TRUE (RunLoopUntil (NoModal));
+    CScore& main = *Score();
+    ASSERT_EQ (main.GetNumTracks(), 2);
+    ASSERT_TRUE (main.GetTrack (1)->IsTablature()) << "the TAB clef makes a tablature track";
+    ASSERT_EQ (main.GetTrack (1)->m_capo, 0);
+    main.SetCurPosition (1, -1, 0, -1);
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+    ASSERT_EQ (main.m_curPart, 1) << "the guitar's part";
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+
+    ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
+    ASSERT_TRUE (RunLoopUntil ([] { return gInfoPanel != nullptr && gInfoPanel->isShowing() && gSlidingPanel == nullptr; }));
+    CTrackInfoPanel& page = gInfoPanel->m_trackPage;
+    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
+    ASSERT_TRUE (RunLoopUntil ([&page] { return page.m_capo.isShowing(); })) << "the \"Tuning\" tab";
+
+    const auto capos = [&main] { return std::make_pair (static_cast<int> (main.GetTrack (1)->m_capo), static_cast<int> (Score()->GetTrack (0)->m_capo)); };
+    const juce::String mainBefore = MainText();
+    const TUndoState undoBefore = UndoState();
+    TypeInto (page.m_capo, "2");
+    ASSERT_TRUE (RunLoopUntil ([&capos] { return capos().first != 0; })) << "the main score's guitar takes the capo";
+    RunLoop (100);
+    EXPECT_EQ (capos(), std::make_pair (2, 2)) << "the main score's track and the part shown";
+    EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
+    ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
+    const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
+    const juce::String mainAfter = MainText();
+    ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
+    EXPECT_EQ (capos(), std::make_pair (2, 2)) << "the part built again keeps it";
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-capo.png");
+
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo " + step));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (capos(), std::make_pair (0, 0)) << "Undo";
+    EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo " + step));
+    ASSERT_TRUE (PartShown());
+    EXPECT_EQ (capos(), std::make_pair (2, 2)) << "Redo";
+    EXPECT_EQ (MainText(), mainAfter) << "Redo";
+}
