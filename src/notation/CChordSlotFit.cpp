@@ -18,7 +18,7 @@
 namespace
 {
     // Adds to a 16-bit table value, held to its range.
-    void AddTo (std::int16_t& field, int amount)
+    void AddHeld (std::int16_t& field, int amount)
     {
         field = static_cast<std::int16_t> (std::clamp (field + amount, -32768, 32767));
     }
@@ -46,7 +46,7 @@ void CChordSlotFit::FitSymbols (TSlotEntry* copy, int count, int staff, int voic
             const int room = notesOffset + copy[0].gap + RoomBetween (copy, 0, symbol.entry);
             const int short_ = -symbol.left + SYMBOL_GAP / 2 - room;
             if (short_ > 0 && symbol.entry == 0)
-                AddTo (copy[0].gap, short_);
+                AddHeld (copy[0].gap, short_);
             else if (short_ > 0)
                 Widen (copy, 0, symbol.entry, short_);
         }
@@ -149,7 +149,7 @@ void CChordSlotFit::Widen (TSlotEntry* copy, int from, int to, int amount)
     for (int k = from; k < to; ++k)
     {
         const int share = k == to - 1 ? amount - given : static_cast<int> (amount * std::max<int> (copy[k].space, 0) / total);
-        AddTo (copy[k].space, share);
+        AddHeld (copy[k].space, share);
         given += share;
     }
 }
