@@ -562,6 +562,22 @@ juce::Point<int> CGuitarFrame::GetAnchor (int& sizeReference) const
     return { x, y };
 }
 
+// Measured on a copy: naming a chord through a capo writes the root's
+// spelling column back.
+bool CGuitarFrame::GetReachFromSlot (int& left, int& right) const
+{
+    if (HasPage() || gCurStaff == nullptr || gArtist == nullptr)
+        return false;
+    CGuitarFrame copy = *this;
+    int sizeReference = 0;
+    const juce::Point<int> anchor = GetAnchor (sizeReference);
+    const juce::Range<float> reach = GetChordFrameReach (copy, anchor, m_scalePct, sizeReference, m_frameOnly == 0, ChordScore());
+    const int slotX = ChainSlotToX (m_slot);
+    left = static_cast<int> (std::floor (reach.getStart())) - slotX;
+    right = static_cast<int> (std::ceil (reach.getEnd())) - slotX;
+    return true;
+}
+
 // The command router edits the frame.
 void CGuitarFrame::Ops::EditAction (CGuitarFrame&)
 {

@@ -12,6 +12,7 @@
 // drawing order, entry 0 leftmost.
 
 #include "model/items/CBarItem.h"
+#include "model/items/ItemFieldOffsets.h"
 
 #include <juce_core/juce_core.h>
 
@@ -171,6 +172,11 @@ struct CGuitarFrame : CBarItem
     juce::Point<int> GetAnchor (int& sizeReference) const;
     // The offset of the staff's text row the frame stands on.
     int GetRowOffset() const;
+    // How far the frame's drawing (its name, and its grid when shown)
+    // reaches left and right of its slot's x, view units at the zoom of the
+    // drawing in progress; left is negative where it starts left of the
+    // slot. False for a frame on a page, or with no staff or artist.
+    bool GetReachFromSlot (int& left, int& right) const;
 
     // Keeps every table index of the record inside its table: strings at
     // most 16, root and bass 0-11 (else C, and the root's bass), type 0-83
@@ -217,6 +223,7 @@ struct CGuitarFrame : CBarItem
 void TransposeBySemitonesInKey (int& step, int& accidental, int semitones, int key);
 
 static_assert (sizeof (CGuitarFrame) == CGuitarFrame::RECORD_LENGTH);
+static_assert (GuitarFrameField::RECORD_LENGTH == CGuitarFrame::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<CGuitarFrame>);
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_root, 20)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_chordType, 21)
@@ -232,6 +239,6 @@ STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_capo, 100)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_duration, 102)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_velocity, 106)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_pageNumber, 108)
-STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_row, 111)
+STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_row, GuitarFrameField::ROW)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_bassEnharmonic, 113)
 STAVERLY_ASSERT_OFFSET (CGuitarFrame, m_childOffset, 116)

@@ -259,15 +259,7 @@ namespace
 
         void Draw()
         {
-            juce::String name = m_frame.GetChordName();
-            if (m_settings.nashville)
-            {
-                int clef = 0;
-                int key = 0;
-                if (gCurTrkBar != nullptr)
-                    CTrkBarKeys (*gCurTrkBar).GetClefAndKey (m_frame.m_slot, m_frame.GetStaff(), clef, key, nullptr);
-                NashvilleNumber (name, key);
-            }
+            const juce::String name = ShownName();
             juce::String root;
             juce::String suffix;
             juce::String bass;
@@ -279,7 +271,117 @@ namespace
                 DrawOneLine (name, root, suffix, bass);
         }
 
+        // The x range Draw covers, from the same runs, drawing nothing. A
+        // capo's name beside or under its shape counts as wide as the name
+        // set in one run, or as the shape's quick width.
+        juce::Range<float> Reach()
+        {
+            const juce::String name = ShownName();
+            juce::String root;
+            juce::String suffix;
+            juce::String bass;
+            ParseChordName (name, root, suffix, bass);
+            const float g = m_gap;
+            juce::Range<float> reach;
+            float shown = 0.0f;      // the width the parentheses stand around
+            if ((m_frame.m_bassBelow != 0 || m_settings.bassBelow) && bass.isNotEmpty())
+            {
+                const float upperWidth = static_cast<float> (LayoutChordText (m_size, root + suffix, m_upper.data(), root, {}, m_score));
+                const float bassWidth = static_cast<float> (LayoutChordText (m_size, bass, m_lower.data(), {}, bass, m_score));
+                const float start = m_centre - upperWidth / 2.0f;
+                shown = upperWidth;
+                switch (m_settings.belowStyle)
+                {
+                    case 1:
+                        shown = SlashedWidth (start, upperWidth, bassWidth);
+                        reach = { m_centre - shown / 2.0f, m_centre + shown / 2.0f };
+                        break;
+                    case 2:
+                    {
+                        const float x2 = UnderRootX();
+                        reach = { start, std::max ({ start + upperWidth, start + x2, start + x2 / 2.0f + bassWidth }) };
+                        break;
+                    }
+                    default:
+                        reach = juce::Range<float> (start, start + upperWidth).getUnionWith ({ m_centre - bassWidth / 2.0f, m_centre + bassWidth / 2.0f });
+                        break;
+                }
+                if (m_frame.m_capo > 0 && m_frame.GetShowCapo() == 1)
+                {
+                    const float shape = static_cast<float> (EstimateChordTextWidth (StoredShape()));
+                    reach = reach.getUnionWith ({ m_centre - shape / 2.0f, m_centre + shape / 2.0f });
+                }
+                if (m_frame.ShowsParens())
+                    reach = reach.getUnionWith (ParensReach (m_centre - (shown + g), m_centre + (shown + g), true));
+                return reach;
+            }
+
+            const float width = static_cast<float> (LayoutChordText (m_size, name, m_upper.data(), root, bass, m_score));
+            reach = { m_centre - width / 2.0f, m_centre + width / 2.0f };
+            if (m_frame.m_capo > 0 && m_frame.GetShowCapo() == 1)
+            {
+                const float shape = static_cast<float> (LayoutChordText (m_size, StoredShape(), m_lower.data(), "[", {}, m_score));
+                reach = reach.getUnionWith ({ m_centre - shape / 2.0f, m_centre + shape / 2.0f });
+            }
+            else if (m_frame.m_capo > 0 && m_frame.GetShowCapo() == 2)
+            {
+                const float shape = static_cast<float> (EstimateChordTextWidth (StoredShapeText()));
+                reach = reach.getUnionWith ({ m_centre - shape / 2.0f, m_centre + shape / 2.0f });
+            }
+            if (m_frame.ShowsParens())
+                reach = reach.getUnionWith (ParensReach (m_centre - width / 2.0f, m_centre + width / 2.0f + g, false));
+            return reach;
+        }
+
     private:
+        // The chord's name as shown: a Nashville number in the key at the
+        // frame when the score asks for them.
+        juce::String ShownName()
+        {
+            juce::String name = m_frame.GetChordName();
+            if (m_settings.nashville)
+            {
+                int clef = 0;
+                int key = 0;
+                if (gCurTrkBar != nullptr)
+                    CTrkBarKeys (*gCurTrkBar).GetClefAndKey (m_frame.m_slot, m_frame.GetStaff(), clef, key, nullptr);
+                NashvilleNumber (name, key);
+            }
+            return name;
+        }
+
+        // The width the upper line and the bass after the diagonal slash
+        // take together (the upper run laid out in m_upper).
+        float SlashedWidth (float start, float upperWidth, float bassWidth) const
+        {
+            const float x1 = start + static_cast<float> (LastBaselineX (m_upper.data()));
+            return std::max (upperWidth, x1 - m_gap + bassWidth - start);
+        }
+
+        // Where the slash under the root ends, from the upper line's start
+        // (the upper run laid out in m_upper).
+        float UnderRootX() const
+        {
+            float x2 = static_cast<float> (GlyphX (m_upper.data(), 4));
+            if (HasLowJ (m_upper.data(), 5, true))
+                x2 *= 0.75f;
+            if (m_upper[1].code != '/')
+                x2 += m_size / 4.0f;
+            return x2;
+        }
+
+        // The x range of the parentheses DrawParens sets around a span.
+        juce::Range<float> ParensReach (float leftX, float rightX, bool large) const
+        {
+            const float scaled = m_frame.Scale (m_size);
+            gArtist->PushFont();
+            gArtist->SetMusicFont (scaled * 5.0f / 2.0f, 0);
+            const float open = gArtist->GetGlyphWidthF (large ? 0xE094 : 0xE092);
+            const float close = gArtist->GetGlyphWidthF (large ? 0xE095 : 0xE093);
+            gArtist->PopFont();
+            return { leftX - open, rightX + close };
+        }
+
         // The upper line over the bass, in the score's below style.
         void DrawBassBelow (const juce::String& root, const juce::String& suffix, const juce::String& bass)
         {
@@ -302,7 +404,7 @@ namespace
                     float highY = u - m_size / 4.0f + (j ? g : 0.0f);
                     if (x1 + m_size / 2.0f > start + static_cast<float> (upperWidth))
                         highY += 1.25f * g;
-                    const float whole = std::max (static_cast<float> (upperWidth), x1 - g + static_cast<float> (bassWidth) - start);
+                    const float whole = SlashedWidth (start, static_cast<float> (upperWidth), static_cast<float> (bassWidth));
                     const float shift = (static_cast<float> (upperWidth) - whole) / 2.0f;
                     DrawChordGlyphs (start + shift, u, m_upper.data());
                     gArtist->DrawThickLine (x1 + shift - m_size / 2.0f, lowY, x1 + shift + m_size / 2.0f, highY, ruleThickness);
@@ -315,11 +417,7 @@ namespace
                     float u = m_baseline - 0.9f * m_size - g;
                     const bool accidental = m_upper[1].code == CHORD_FLAT_GLYPH || m_upper[1].code == CHORD_SHARP_GLYPH;
                     const bool j = HasLowJ (m_upper.data(), accidental ? 5 : 4, false);
-                    float x2 = static_cast<float> (GlyphX (m_upper.data(), 4));
-                    if (HasLowJ (m_upper.data(), 5, true))
-                        x2 *= 0.75f;
-                    if (m_upper[1].code != '/')
-                        x2 += m_size / 4.0f;
+                    const float x2 = UnderRootX();
                     float l = u + metrics.m_descent;
                     if (j)
                     {
@@ -518,4 +616,31 @@ int LayoutChordName (CGuitarFrame& frame, juce::Point<int>& anchor, int scalePer
         gArtist->RestoreState();
     gArtist->PopFont();
     return static_cast<int> (centre);
+}
+
+// The set-up of LayoutChordName without its drawing: the grid's width and
+// the name's runs as Draw sets them.
+juce::Range<float> GetChordFrameReach (CGuitarFrame& frame, juce::Point<int> anchor, int scalePercent, int sizeReference,
+                                       bool withName, const CScore* score)
+{
+    const float x = static_cast<float> (anchor.x);
+    if (gArtist == nullptr)
+        return { x, x };
+    const TChordFrameMetrics m = GetChordFrameMetrics (frame, scalePercent, score);
+    const float width = static_cast<float> (std::max (frame.GetStringCount() - 1, 0)) * m.spacing;
+    const float centre = frame.HasPage() ? x : x + static_cast<float> (sizeReference) / 2.0f;
+    juce::Range<float> reach (centre, centre);
+    if (m.gridShown)
+        reach = { centre - width / 2.0f - m.dotDiameter / 2.0f, centre + width / 2.0f + m.dotDiameter / 2.0f };
+    if (withName)
+    {
+        gArtist->PushFont();
+        TFontInfo nameFont = NameFont (score);
+        nameFont.m_size = static_cast<std::int16_t> (m.nameSize);
+        gArtist->SetFontInfo (nameFont);
+        const juce::Range<float> name = CFrameName (frame, m, centre, static_cast<float> (anchor.y), static_cast<float> (anchor.y), score).Reach();
+        gArtist->PopFont();
+        reach = m.gridShown ? reach.getUnionWith (name) : name;
+    }
+    return reach;
 }

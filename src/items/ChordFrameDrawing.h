@@ -40,3 +40,9 @@ int ScaleChordFontSize (int size, float scale);
 // leaves the name out. Answers the centre x of the drawing.
 int LayoutChordName (CGuitarFrame& frame, juce::Point<int>& anchor, int scalePercent, int sizeReference, bool drawName,
                      const CScore* score);
+
+// The view x range the drawing of LayoutChordName at the same anchor covers
+// (withName false: the grid alone), drawing nothing: the grid's width and
+// the name's runs with their parentheses and a capo's shape.
+juce::Range<float> GetChordFrameReach (CGuitarFrame& frame, juce::Point<int> anchor, int scalePercent, int sizeReference,
+                                       bool withName, const CScore* score);

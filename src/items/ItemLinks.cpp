@@ -51,6 +51,10 @@ void InstallItemLinks()
         return frame.IsGuitarFrame() && frame.m_length >= CGuitarFrame::RECORD_LENGTH
                    ? static_cast<const CGuitarFrame&> (frame).GetNameWidth() : 0;
     };
+    gChordFrameLinks.reachFromSlot = [] (const CBarItem& frame, int& left, int& right) {
+        return frame.IsGuitarFrame() && frame.m_length >= CGuitarFrame::RECORD_LENGTH
+               && static_cast<const CGuitarFrame&> (frame).GetReachFromSlot (left, right);
+    };
     gNotationLinks.createTiesForNote = &CTie::CreateTiesForNote;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gMarkedItemServices.placeGroup = [] (CBarItem& group) { group.Flip (true); };

@@ -1,5 +1,6 @@
 #include "notation/CTrkBarLayout.h"
 
+#include "notation/CChordSlotFit.h"
 #include "notation/CLyricSlotFit.h"
 
 #include "model/items/CTrack.h"
@@ -345,6 +346,7 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
                     SpreadSlotSpace (&copy[static_cast<std::size_t> (i)], n - i, duration, copy[static_cast<std::size_t> (i)].space);
             }
             CLyricSlotFit (m_trkBar).FitVerses (copy.data(), n, staff, voice, state.verseUsed);
+            CChordSlotFit (m_trkBar).FitSymbols (copy.data(), n, staff, voice);
             MergeSlotTables (table, copy.data(), n);
         }
 

@@ -19,12 +19,15 @@ struct CBarItem;
 struct CTrkBar;
 struct TSlotEntry;
 
-// The room a guitar frame's name takes, in spacing units, from the frame
-// class above this layer (InstallItemLinks). Without it a frame takes the
-// room of an empty name.
+// The room a guitar frame's name takes, in spacing units, and how far its
+// drawing reaches left and right of its slot's x (view units; false when
+// it cannot be measured), from the frame class above this layer
+// (InstallItemLinks). Without them a frame takes the room of an empty name
+// and its drawing claims none.
 struct TChordFrameLinks
 {
     int (*nameWidth) (const CBarItem& frame) = nullptr;
+    bool (*reachFromSlot) (const CBarItem& frame, int& left, int& right) = nullptr;
 };
 
 extern TChordFrameLinks gChordFrameLinks;

@@ -163,32 +163,43 @@ TEST_F (MusicXmlChordRowTest, ChordSymbolsDrawTheSignsTheyAreSpeltWith)
     EXPECT_EQ (sharps, 1);
 }
 
-// The lead sheet's chord symbols painted alone, in the order of their beats
-// along the system: each begins a space right of the one before's ink,
-// within a measure (B♭7 moved by an offset to beat 3 of a whole note,
-// B♭m7♭5 to beat 3 and D7 at beat 4) and across a bar line.
-// Disabled: the measures make no room for their chord symbols. The B♭7 at
-// beat 3 of measure 1's whole note is drawn over the D♭maj7/A♭ of measure
-// 2, the B♭m7♭5 over the D7 and the D7 over the A♭add9 after the bar line
-// (real-lead-sheet-chords.png shows it).
-TEST_F (MusicXmlChordRowTest, DISABLED_ChordSymbolsStandApartInTheirOrder)
+// Chord symbols painted alone, in the order of their beats along the
+// system: each begins a space right of the one before's ink, within a
+// measure and across a bar line. The lead sheet moves B♭7 by an offset to
+// beat 3 of a whole note, B♭m7♭5 to beat 3 and D7 at beat 4; the short
+// notes' case has a symbol on a quarter and one an eighth into it, four on
+// eighths, and four on the beats of a whole note (three of them by offsets).
+TEST_F (MusicXmlChordRowTest, ChordSymbolsStandApartInTheirOrder)
 {
-    ASSERT_NO_FATAL_FAILURE (ImportCase ("lead-sheet-chord-symbols.musicxml"));
-    std::vector<TInk> chords;
-    for (TInk& ink : InkOverTheStaff (100))
-        if (ink.chord)
-            chords.push_back (std::move (ink));
-    ASSERT_EQ (m_score->GetNumLines(), 1);
-    ASSERT_EQ (chords.size(), 10u);
-    const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
-    std::sort (chords.begin(), chords.end(), [] (const TInk& a, const TInk& b) { return std::make_pair (a.bar, a.clock) < std::make_pair (b.bar, b.clock); });
-    const auto left = [] (const TInk& ink) { return ink.pixels.begin()->first; };
-    const auto right = [] (const TInk& ink) { return std::max_element (ink.pixels.begin(), ink.pixels.end())->first; };
-    for (std::size_t i = 1; i < chords.size(); ++i)
+    const struct
     {
-        SCOPED_TRACE (chords[i - 1].what + " and " + chords[i].what);
-        EXPECT_GE (static_cast<float> (left (chords[i]) - right (chords[i - 1])), space);
+        const char* file;
+        std::size_t symbols;
+    } cases[] = {
+        { "lead-sheet-chord-symbols.musicxml", 10 },
+        { "chord-symbols-on-short-notes.musicxml", 10 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        ASSERT_NO_FATAL_FAILURE (ImportCase (c.file));
+        std::vector<TInk> chords;
+        for (TInk& ink : InkOverTheStaff (100))
+            if (ink.chord)
+                chords.push_back (std::move (ink));
+        ASSERT_EQ (m_score->GetNumLines(), 1);
+        ASSERT_EQ (chords.size(), c.symbols);
+        const float space = m_score->GetLine (0)->GetStaff (0)->GetSpaceSize (0);
+        std::sort (chords.begin(), chords.end(), [] (const TInk& a, const TInk& b) { return std::make_pair (a.bar, a.clock) < std::make_pair (b.bar, b.clock); });
+        const auto left = [] (const TInk& ink) { return ink.pixels.begin()->first; };
+        const auto right = [] (const TInk& ink) { return std::max_element (ink.pixels.begin(), ink.pixels.end())->first; };
+        for (std::size_t i = 1; i < chords.size(); ++i)
+        {
+            SCOPED_TRACE (chords[i - 1].what + " and " + chords[i].what);
+            EXPECT_GE (static_cast<float> (left (chords[i]) - right (chords[i - 1])), space);
+        }
     }
+    TestEnvironment::WritePictureBesideProgram (PaintFirstPage (*m_score), "real-short-note-chords.png");
 }
 
 // "fmf" under a horn's first note and an mf at beat 3, below the staff,

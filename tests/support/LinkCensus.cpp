@@ -720,6 +720,7 @@ namespace
         LINK_GLOBAL (gRespellItemForKey),
 
         LINK (gChordFrameLinks, nameWidth),
+        LINK (gChordFrameLinks, reachFromSlot),
 
         LINK (gCollisionLinks, isAutomatic),
         LINK (gCollisionLinks, saveTrkBar),

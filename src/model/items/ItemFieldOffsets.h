@@ -194,6 +194,12 @@ namespace LyricField
     constexpr int RECORD_LENGTH = 44;    // the fixed record before the text
 }
 
+namespace GuitarFrameField
+{
+    constexpr int ROW = 111;             // byte: the staff's text row it stands on
+    constexpr int RECORD_LENGTH = 120;
+}
+
 namespace MultiRestField
 {
     constexpr int H_OFFSET = 22;         // int16
