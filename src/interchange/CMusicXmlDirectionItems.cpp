@@ -9,6 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
 #include "model/score/CStaff.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
@@ -167,6 +168,8 @@ bool CMusicXmlDirectionItems::SlotFromDefaultX (int x, bool edge, bool byPageUni
     const int d = TruncateToInt (units, MAX_PAGE_UNITS) - 100;
     const CStaff* staff = trkBar.GetStaff();
     const float scaled = (staff != nullptr ? staff->Scale (static_cast<float> (d), 0) : static_cast<float> (d)) * 0.0625f;
+    // The measure's place on its system, which a measure read since may not have given it yet.
+    CScoreTiming (*m_import.m_pScore).JustifyAppendedSystem();
     slot = bar.XToPos (bar.GetLeft() + TruncateToInt (scaled, MAX_PAGE_UNITS), false);
     return true;
 }

@@ -5,6 +5,8 @@
 // recalculated whole. Recalculating it for each measure added made them
 // grow with the square of the measures.
 
+#include "model/items/CBarItem.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/NoteCodeLinks.h"
 #include "support/MusicXmlFixture.h"
 
@@ -66,6 +68,28 @@ namespace
         }
         return text + "</part>";
     }
+
+    // The measures of a part without widths or system breaks, four quarters
+    // each; the measure at wordsAt (from 0) opens with words placed by
+    // default-x, which such a measure reads against its place on its system.
+    juce::String MeasuresWithWordsAt (int count, int wordsAt, int defaultX)
+    {
+        juce::String text;
+        for (int m = 0; m < count; ++m)
+        {
+            text << "<measure number=\"" << (m + 1) << "\">";
+            if (m == 0)
+                text << "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
+            if (m == wordsAt)
+                text << "<direction placement=\"above\"><direction-type><words default-x=\"" << defaultX
+                     << "\">here</words></direction-type></direction>";
+            for (int q = 0; q < 4; ++q)
+                text << "<note><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+            text << "</measure>";
+        }
+        return text;
+    }
 }
 
 // Two parts of 16 and of 64 measures, in one system and broken into
@@ -100,5 +124,28 @@ TEST_F (MusicXmlImportGrowthTest, TheScoreIsRecalculatedWholeAsOftenHoweverLongT
         }
         EXPECT_GT (recalculated[0], 0) << c.what;
         EXPECT_LE (10 * recalculated[1], 44 * recalculated[0]) << c.what << ": " << recalculated[0] << " notes recalculated (a count of work, not a time) for 16 measures, " << recalculated[1] << " for 64";
+    }
+}
+
+
+// Words placed by default-x in a measure that gives no width stand where the
+// measure stands on its system as it is read: a file that goes on after that
+// measure places them as one that ends with it (whose last measure has the
+// whole score recalculated before it is read). The measures added to one
+// system share its width out only when asked, and the words ask.
+TEST_F (MusicXmlImportGrowthTest, WordsByDefaultXReadTheirMeasuresPlaceAsItIsRead)
+{
+    for (const int defaultX : { 40, 150 })
+    {
+        int slots[2] = {};
+        const int counts[2] = { 24, 20 };
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_EQ (ImportMeasures (MeasuresWithWordsAt (counts[i], 19, defaultX)), 0);
+            const auto words = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 19), TEXT_OBJ);
+            ASSERT_EQ (words.size(), 1u) << counts[i] << " measures";
+            slots[i] = words[0]->m_slot;
+        }
+        EXPECT_EQ (slots[0], slots[1]) << "default-x " << defaultX;
     }
 }

@@ -622,8 +622,11 @@ void CScoreTiming::RecalcAppendedBar()
         RecalcBar (b, states, compared);
     }
 
-    // Each system of the three shares its width out again, once, in order.
-    // The courtesy room of the measures before the three is as the last
+    // Each system of the three but the last shares its width out again,
+    // once, in order; the last one, which grows with each measure added,
+    // waits until a reader asks (JustifyAppendedSystem) or the next measure
+    // opens a system after it, when it is one of the three's systems. The
+    // courtesy room of the measures before the three is as the last
     // recalculation reckoned it: their items, meters and systems' staves
     // have not changed since (reckoning it again for every measure of a
     // long system walked its items for each measure added).
@@ -633,17 +636,31 @@ void CScoreTiming::RecalcAppendedBar()
         for (std::size_t m = static_cast<std::size_t> (std::max (0, first - 1)); m < courtesy.size(); ++m)
             courtesy[m] = -1;
         const CBar::CCourtesyWidthScope kept (m_score, courtesy);
+        const int lastLine = (*m_score.m_pBars)[numBars - 1].m_lineIndex;
         int justified = -1;
         for (int b = first; b < numBars; ++b)
         {
             const int line = (*m_score.m_pBars)[b].m_lineIndex;
-            if (line == justified || line < 0 || line >= m_score.m_pLines->GetCount())
+            if (line == justified || line == lastLine || line < 0 || line >= m_score.m_pLines->GetCount())
                 continue;
             (*m_score.m_pLines)[line].JustifyBars();
             justified = line;
         }
     }
     CarryTempo (numBars - 1);
+}
+
+// The last measure's system shares its width out (see the header).
+void CScoreTiming::JustifyAppendedSystem()
+{
+    const int numBars = m_score.GetNumBars();
+    if (numBars == 0 || m_score.m_bLinearView)
+        return;
+    const int line = (*m_score.m_pBars)[numBars - 1].m_lineIndex;
+    if (line < 0 || line >= m_score.m_pLines->GetCount())
+        return;
+    const CBar::CCourtesyWidthScope kept (m_score, m_score.m_appendCarry.courtesyWidths);
+    (*m_score.m_pLines)[line].JustifyBars();
 }
 
 // The tempo in force where the measure before ends starts the measure, as

@@ -61,12 +61,20 @@ public:
     // measures only (the one before the new one has just been read, and its
     // key signatures and meter may mark the one before it), from the state
     // the last recalculation kept for the first of them, then the widths of
-    // their systems and the tempo carried into the new measure. The measures
-    // before those must be as that recalculation left them; the timing of
-    // the score (tempo map, pauses, milliseconds) and the rehearsal marks'
-    // numbers wait for the next RecalcBars. Without a kept state it is
-    // RecalcBars.
+    // their systems but the last one and the tempo carried into the new
+    // measure. The last system's measures keep their places and widths until
+    // a reader asks (JustifyAppendedSystem) or the next measure opens a
+    // system after it: sharing its width out for every measure added to a
+    // long system walked all the system's measures each time. The measures
+    // before the three must be as that recalculation left them; the timing
+    // of the score (tempo map, pauses, milliseconds) and the rehearsal
+    // marks' numbers wait for the next RecalcBars. Without a kept state it
+    // is RecalcBars.
     void RecalcAppendedBar();
+    // The last measure's system shares its width out as RecalcBars would,
+    // with the courtesy room RecalcAppendedBar keeps: for a reader about to
+    // use the places or widths of its measures while measures are appended.
+    void JustifyAppendedSystem();
     // RelinkAll for a measure just appended at the end, behind the measure
     // before it in the last system or opening a new last system (on the last
     // page or a new one): the new measure, its system and page and the

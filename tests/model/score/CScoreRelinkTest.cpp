@@ -7,6 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
 #include "model/score/CStaff.h"
 #include "notation/CKeySig.h"
 #include "notation/CRest.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -551,7 +553,8 @@ namespace
 // two before it), the other the whole score each time. After every measure
 // added, every measure, its system and its staves read the same in both
 // (where the last one stands under an ending, for the last), and so do the
-// pages.
+// pages: the measures of the systems before the last at once, those of the
+// last system once their places are asked for.
 TEST_F (ScoreRelinkTest, MeasuresAddedOneByOneReadAsAfterAWholeRecalculation)
 {
     // What the reading puts into the measure just added.
@@ -630,6 +633,17 @@ TEST_F (ScoreRelinkTest, MeasuresAddedOneByOneReadAsAfterAWholeRecalculation)
         alone.RecalcAppendedBar();
         whole.RelinkAll (false);
         whole.RecalcBars();
+        // The systems before the last have their measures placed already;
+        // the last one once a reader asks for its places.
+        const int lastSystem = alone.GetNumLines() - 1;
+        for (int b = 0; b <= m; ++b)
+        {
+            if (alone.GetBar (b)->m_lineIndex != lastSystem)
+            {
+                ASSERT_EQ (MeasureFacts (alone, b, b == m), MeasureFacts (whole, b, b == m)) << "measure " << b << " after adding " << m << ", the last system not asked";
+            }
+        }
+        CScoreTiming (alone).JustifyAppendedSystem();
         for (int b = 0; b <= m; ++b)
             ASSERT_EQ (MeasureFacts (alone, b, b == m), MeasureFacts (whole, b, b == m)) << "measure " << b << " after adding " << m;
         ASSERT_EQ (alone.GetNumPages(), whole.GetNumPages());
@@ -645,5 +659,75 @@ TEST_F (ScoreRelinkTest, MeasuresAddedOneByOneReadAsAfterAWholeRecalculation)
         }
         for (CScore* score : { &alone, &whole })
             fill[m] (*score);
+    }
+}
+
+// Measures added one by one to a long system, as a reading of a file
+// without system breaks adds them, and to systems of four: each measure
+// added places (sets the place of) few of the measures before it, not all
+// of its system's. A place is marked before each measure is added and the
+// marks overwritten are counted: a count of work. Sharing the last system
+// out for every measure added placed every measure of it each time, 2,080
+// places for 64 measures in one system. Once asked, every measure reads as
+// after a whole recalculation.
+TEST_F (ScoreRelinkTest, AMeasureAddedPlacesFewOfTheMeasuresBeforeIt)
+{
+    struct TCase
+    {
+        const char* what;
+        int breakEvery;
+    };
+    const TCase cases[] = {
+        { "one system", 0 },
+        { "a system every four measures", 4 },
+    };
+    constexpr int count = 64;
+    constexpr std::int32_t unplaced = -12345;
+    for (const TCase& c : cases)
+    {
+        CScore alone, whole;
+        for (CScore* score : { &alone, &whole })
+        {
+            ScoreFixture::BuildLaidOut (*score, 2, 1, 100, 100);
+            score->RecalcBars();
+        }
+        int placed = 0;
+        for (int m = 1; m < count; ++m)
+        {
+            for (CScore* score : { &alone, &whole })
+            {
+                if (c.breakEvery > 0 && m % c.breakEvery == 0)
+                {
+                    CLine* line = score->InsertSystemAt (score->GetNumLines(), score->GetNumPages() - 1);
+                    ASSERT_NE (line, nullptr) << c.what;
+                    line->m_numBars = 0;
+                    line->m_firstBar = m;
+                }
+                ASSERT_NE (score->InsertBarInSystem (m, score->GetNumLines() - 1), nullptr) << c.what;
+            }
+            std::vector<std::int32_t> places;
+            for (int b = 0; b <= m; ++b)
+            {
+                const std::int32_t place = alone.GetBar (b)->m_xPos;   // a copy: the measure's fields are packed
+                places.push_back (place);
+                alone.GetBar (b)->m_xPos = unplaced;
+            }
+            alone.RecalcAppendedBar();
+            for (int b = 0; b <= m; ++b)
+            {
+                CBar& bar = *alone.GetBar (b);
+                if (bar.m_xPos != unplaced)
+                    ++placed;
+                else
+                    bar.m_xPos = places[static_cast<std::size_t> (b)];
+            }
+        }
+        EXPECT_LE (placed, 3 * count) << c.what << ": " << placed << " measures placed (a count of work) while " << count << " were added";
+
+        whole.RelinkAll (false);
+        whole.RecalcBars();
+        CScoreTiming (alone).JustifyAppendedSystem();
+        for (int b = 0; b < count; ++b)
+            ASSERT_EQ (MeasureFacts (alone, b, true), MeasureFacts (whole, b, true)) << c.what << ": measure " << b;
     }
 }
