@@ -179,18 +179,15 @@ TEST_F (InfoPanelScenariosTest, TrackNameFontChosenAndUndone)
     const juce::String savedBefore = SavedText();
     const int marginBefore = score.GetLine (0)->m_xPos;
 
-    juce::Timer::callAfterDelay (100, [] {
-        auto* dialog = gCurDlgFrame != nullptr ? dynamic_cast<CFontDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
-        if (dialog == nullptr)
-        {
-            ADD_FAILURE() << "\"Font...\" ran no font dialog";
-            return;
-        }
-        dialog->m_sizeList.m_caption.setText ("30", juce::sendNotificationSync);
-        dialog->buttonClicked (&dialog->m_done);
+    bool answered = false;
+    AnswerDialog<CFontDlg> ("Choose Font", [&answered] (CFontDlg& dialog) {
+        dialog.m_sizeList.m_caption.setText ("30", juce::sendNotificationSync);
+        dialog.buttonClicked (&dialog.m_done);
+        answered = true;
     });
     page.m_nameFontButton.triggerClick();
-    RunLoop (200);
+    ASSERT_TRUE (RunLoopUntil ([&] { return answered && UndoState().undoText == "Undo Edit Track"; }))
+        << "\"Font...\" ran " << (answered ? "the font dialog, and no step was filed" : "no font dialog");
     EXPECT_EQ (score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 30);
     EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
     EXPECT_GT (score.GetLine (0)->m_xPos, marginBefore) << "wider names, wider margin";
