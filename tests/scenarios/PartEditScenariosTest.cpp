@@ -252,34 +252,6 @@ namespace
             return Digest (*Score()) + "\n" + Placements (*Score());
         }
 
-        // The main score's native file text, written aside (its changed
-        // flag kept), selection marks included: nothing of a part's road
-        // selects in the main score.
-        juce::String MainText()
-        {
-            const auto file = m_root.getChildFile ("scratch").getChildFile ("main.stvx");
-            file.getParentDirectory().createDirectory();
-            const bool modified = gMainScore->m_bModified;
-            EXPECT_EQ (WriteScoreFile (*gMainScore, file), ERROR_NONE);
-            gMainScore->m_bModified = modified;
-            return NativeFileText::Inflated (file);
-        }
-
-        // Edit > Select None when there is a selection to clear.
-        void SelectNothing()
-        {
-            if (IsCommandEnabled (CMD_SELECT_NONE))
-            {
-                ASSERT_TRUE (Perform (CMD_SELECT_NONE));
-            }
-        }
-
-        // Nothing modal is left once a road is done.
-        static bool NoModal()
-        {
-            return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
-        }
-
         // A press, a drag in a few steps and the release on the first page.
         static void DragOnPage (juce::Point<int> from, juce::Point<int> by)
         {
@@ -484,7 +456,7 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         ASSERT_NE (PaintedPagePane (0), nullptr);
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
         const juce::String before = Shown();
-        const juce::String mainBefore = MainText();
+        const juce::String mainBefore = MainScoreText();
         const TUndoState undoBefore = UndoState();
         road.walk();
         ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
@@ -496,7 +468,7 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         EXPECT_EQ (Shown(), before) << "the part as the main score makes it";
         EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
         EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
-        EXPECT_EQ (MainText(), mainBefore) << "the main score untouched";
+        EXPECT_EQ (MainScoreText(), mainBefore) << "the main score untouched";
         ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
         EXPECT_EQ (Shown(), before) << "the part built again from the main score";
     }
@@ -529,7 +501,7 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         const juce::Point<int> from = drag.press();
         ASSERT_NE (from, juce::Point<int>());
         const juce::String before = Shown();
-        const juce::String mainBefore = MainText();
+        const juce::String mainBefore = MainScoreText();
         const TUndoState undoBefore = UndoState();
 
         DragOnPage (from, by);
@@ -542,12 +514,12 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         {
             EXPECT_EQ (after, before);
             EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
-            EXPECT_EQ (MainText(), mainBefore);
+            EXPECT_EQ (MainScoreText(), mainBefore);
             continue;
         }
         EXPECT_NE (after, before) << "the drag moved it";
         ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
-        const juce::String mainAfter = MainText();
+        const juce::String mainAfter = MainScoreText();
         EXPECT_NE (mainAfter, mainBefore) << "the main score keeps the part's placement";
         const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
         if (drag.name == drags[0].name)
@@ -559,7 +531,7 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         ASSERT_TRUE (PartShown());
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
         EXPECT_EQ (Shown(), before) << "Undo";
-        EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+        EXPECT_EQ (MainScoreText(), mainBefore) << "Undo gives the main score back";
         ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
         EXPECT_EQ (Shown(), before) << "the part built again after Undo";
 
@@ -567,14 +539,14 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         ASSERT_TRUE (PartShown());
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
         EXPECT_EQ (Shown(), after) << "Redo";
-        EXPECT_EQ (MainText(), mainAfter) << "Redo";
+        EXPECT_EQ (MainScoreText(), mainAfter) << "Redo";
 
         // The full score shown, the step undone there, the part again.
         ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
         ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
         ASSERT_TRUE (Perform (CMD_UNDO));
         RunLoop (50);
-        EXPECT_EQ (MainText(), mainBefore) << "Undo on the full score";
+        EXPECT_EQ (MainScoreText(), mainBefore) << "Undo on the full score";
         ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
         ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
@@ -593,7 +565,7 @@ TEST_F (PartEditScenariosTest, TheTitleDialogOnAShownPartIsOneStepOfTheMainScore
     };
     ASSERT_EQ (allPages(), 0);
     const juce::String before = Shown();
-    const juce::String mainBefore = MainText();
+    const juce::String mainBefore = MainScoreText();
     const TUndoState undoBefore = UndoState();
 
     const CScore* const partBefore = Score();
@@ -612,7 +584,7 @@ TEST_F (PartEditScenariosTest, TheTitleDialogOnAShownPartIsOneStepOfTheMainScore
     EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
     ASSERT_EQ (UndoState().done, undoBefore.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Edit Title");
-    const juce::String mainAfter = MainText();
+    const juce::String mainAfter = MainScoreText();
     EXPECT_NE (mainAfter, mainBefore) << "the main score's parts list keeps it";
     ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
     EXPECT_EQ (allPages(), 1) << "the part built again";
@@ -621,9 +593,9 @@ TEST_F (PartEditScenariosTest, TheTitleDialogOnAShownPartIsOneStepOfTheMainScore
     ASSERT_TRUE (PartShown());
     EXPECT_EQ (allPages(), 0);
     EXPECT_EQ (Shown(), before);
-    EXPECT_EQ (MainText(), mainBefore);
+    EXPECT_EQ (MainScoreText(), mainBefore);
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo Edit Title"));
     ASSERT_TRUE (PartShown());
     EXPECT_EQ (allPages(), 1);
-    EXPECT_EQ (MainText(), mainAfter);
+    EXPECT_EQ (MainScoreText(), mainAfter);
 }

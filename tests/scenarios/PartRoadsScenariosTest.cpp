@@ -121,33 +121,6 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
         }
 
-        // The main score's native file text, written aside (its changed
-        // flag kept).
-        juce::String MainText()
-        {
-            const auto file = m_root.getChildFile ("scratch").getChildFile ("main.stvx");
-            file.getParentDirectory().createDirectory();
-            const bool modified = gMainScore->m_bModified;
-            EXPECT_EQ (WriteScoreFile (*gMainScore, file), ERROR_NONE);
-            gMainScore->m_bModified = modified;
-            return NativeFileText::Inflated (file);
-        }
-
-        // Edit > Select None when there is a selection to clear.
-        void SelectNothing()
-        {
-            if (IsCommandEnabled (CMD_SELECT_NONE))
-            {
-                ASSERT_TRUE (Perform (CMD_SELECT_NONE));
-            }
-        }
-
-        // Nothing modal is left once a road is done.
-        static bool NoModal()
-        {
-            return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
-        }
-
         // A click on a component as the window system sends it, waited for.
         static void Click (juce::Component& component)
         {
@@ -446,7 +419,7 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
         }
         ASSERT_NO_FATAL_FAILURE (SelectNothing());
         const juce::String before = Digest (*Score());
-        const juce::String mainBefore = MainText();
+        const juce::String mainBefore = MainScoreText();
         const TUndoState undoBefore = UndoState();
         road.walk();
         ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
@@ -457,7 +430,7 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
         EXPECT_EQ (Digest (*Score()), before) << "the part as the main score makes it";
         EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
         EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
-        EXPECT_EQ (MainText(), mainBefore) << "the main score untouched";
+        EXPECT_EQ (MainScoreText(), mainBefore) << "the main score untouched";
         ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
         EXPECT_EQ (Digest (*Score()), before) << "the part built again from the main score";
     }
@@ -517,7 +490,7 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     ASSERT_NO_FATAL_FAILURE (SelectNothing());
 
     const juce::String before = Digest (*Score());
-    const juce::String mainBefore = MainText();
+    const juce::String mainBefore = MainScoreText();
     const TUndoState undoBefore = UndoState();
     const CScore* const partBefore = Score();
     bool clicked = false;
@@ -533,7 +506,7 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
     ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
     const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
-    const juce::String mainAfter = MainText();
+    const juce::String mainAfter = MainScoreText();
     EXPECT_NE (mainAfter, mainBefore);
     ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
     EXPECT_EQ (Digest (*Score()), after) << "the part built again keeps it";
@@ -542,12 +515,12 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     ASSERT_TRUE (PartShown());
     ASSERT_NO_FATAL_FAILURE (SelectNothing());
     EXPECT_EQ (Digest (*Score()), before) << "Undo";
-    EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+    EXPECT_EQ (MainScoreText(), mainBefore) << "Undo gives the main score back";
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo " + step));
     ASSERT_TRUE (PartShown());
     ASSERT_NO_FATAL_FAILURE (SelectNothing());
     EXPECT_EQ (Digest (*Score()), after) << "Redo";
-    EXPECT_EQ (MainText(), mainAfter) << "Redo";
+    EXPECT_EQ (MainScoreText(), mainAfter) << "Redo";
     ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
     EXPECT_EQ (Digest (*Score()), after) << "the part built again after Redo";
 }
@@ -579,7 +552,7 @@ TEST_F (PartRoadsScenariosTest, TheCapoSetOnAPartIsOneExactStepOfTheMainScore)
     ASSERT_TRUE (RunLoopUntil ([&page] { return page.m_capo.isShowing(); })) << "the \"Tuning\" tab";
 
     const auto capos = [&main] { return std::make_pair (static_cast<int> (main.GetTrack (1)->m_capo), static_cast<int> (Score()->GetTrack (0)->m_capo)); };
-    const juce::String mainBefore = MainText();
+    const juce::String mainBefore = MainScoreText();
     const TUndoState undoBefore = UndoState();
     TypeInto (page.m_capo, "2");
     ASSERT_TRUE (RunLoopUntil ([&capos] { return capos().first != 0; })) << "the main score's guitar takes the capo";
@@ -588,7 +561,7 @@ TEST_F (PartRoadsScenariosTest, TheCapoSetOnAPartIsOneExactStepOfTheMainScore)
     EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
     ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
     const juce::String step = UndoState().undoText.fromFirstOccurrenceOf ("Undo ", false, false);
-    const juce::String mainAfter = MainText();
+    const juce::String mainAfter = MainScoreText();
     ASSERT_NO_FATAL_FAILURE (ShowPartAgain());
     EXPECT_EQ (capos(), std::make_pair (2, 2)) << "the part built again keeps it";
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-capo.png");
@@ -596,9 +569,9 @@ TEST_F (PartRoadsScenariosTest, TheCapoSetOnAPartIsOneExactStepOfTheMainScore)
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo " + step));
     ASSERT_TRUE (PartShown());
     EXPECT_EQ (capos(), std::make_pair (0, 0)) << "Undo";
-    EXPECT_EQ (MainText(), mainBefore) << "Undo gives the main score back";
+    EXPECT_EQ (MainScoreText(), mainBefore) << "Undo gives the main score back";
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo " + step));
     ASSERT_TRUE (PartShown());
     EXPECT_EQ (capos(), std::make_pair (2, 2)) << "Redo";
-    EXPECT_EQ (MainText(), mainAfter) << "Redo";
+    EXPECT_EQ (MainScoreText(), mainAfter) << "Redo";
 }

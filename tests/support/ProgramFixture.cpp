@@ -930,6 +930,32 @@ juce::String ProgramFixture::SavedText()
     return NativeFileText::Inflated (m_root.getChildFile ("scratch").getChildFile ("saved.stvx"));
 }
 
+// The main score written to a scratch file of its own and inflated.
+juce::String ProgramFixture::MainScoreText()
+{
+    const auto file = m_root.getChildFile ("scratch").getChildFile ("main.stvx");
+    file.getParentDirectory().createDirectory();
+    const bool modified = gMainScore->m_bModified;
+    EXPECT_EQ (WriteScoreFile (*gMainScore, file), ERROR_NONE);
+    gMainScore->m_bModified = modified;
+    return NativeFileText::Inflated (file);
+}
+
+// Through the Edit menu's command, only when it is enabled.
+void ProgramFixture::SelectNothing()
+{
+    if (IsCommandEnabled (CMD_SELECT_NONE))
+    {
+        ASSERT_TRUE (Perform (CMD_SELECT_NONE));
+    }
+}
+
+// The framework's modal stack is empty.
+bool ProgramFixture::NoModal()
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
 // From the score's undo list.
 ProgramFixture::TUndoState ProgramFixture::UndoState()
 {

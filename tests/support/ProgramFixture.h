@@ -310,6 +310,13 @@ protected:
     // written to a scratch file; the score's changed flag is kept.
     juce::MemoryBlock SavedBytes();
     juce::String SavedText();
+    // The main score's native file text (the full score's while a part is
+    // shown), written aside; its changed flag is kept.
+    juce::String MainScoreText();
+    // Edit > Select None when there is a selection to clear.
+    void SelectNothing();
+    // Nothing is modal (a road or dialog step has ended).
+    static bool NoModal();
     static TUndoState UndoState();
     // The selection record of the current score.
     static CSelect& Selection();
