@@ -101,22 +101,6 @@ namespace
             return text;
         }
 
-        // Whether a part of the main score is what is shown.
-        static bool PartShown()
-        {
-            return Score() != nullptr && Score()->IsPartScore();
-        }
-
-        // The part shown, as a person sees it after going to the full
-        // score and back: built again from the main score.
-        void ShowPartAgain()
-        {
-            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
-            ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
-            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
-            ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
-        }
-
         // The shown part agrees with the part the main score makes now.
         void ExpectPartAgrees (const juce::String& shown, const juce::String& when)
         {

@@ -105,22 +105,6 @@ namespace
             return text;
         }
 
-        // Whether a part of the main score is what is shown.
-        static bool PartShown()
-        {
-            return Score() != nullptr && Score()->IsPartScore();
-        }
-
-        // The part shown, as a person sees it after going to the full
-        // score and back: built again from the main score.
-        void ShowPartAgain()
-        {
-            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
-            ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
-            ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
-            ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
-        }
-
         // A click on a component as the window system sends it, waited for.
         static void Click (juce::Component& component)
         {

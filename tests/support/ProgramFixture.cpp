@@ -956,6 +956,21 @@ bool ProgramFixture::NoModal()
     return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
 }
 
+// The current score is a part score.
+bool ProgramFixture::PartShown()
+{
+    return Score() != nullptr && Score()->IsPartScore();
+}
+
+// Parts View off and on again, each waited for.
+void ProgramFixture::ShowPartAgain()
+{
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+}
+
 // From the score's undo list.
 ProgramFixture::TUndoState ProgramFixture::UndoState()
 {

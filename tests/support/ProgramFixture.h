@@ -317,6 +317,11 @@ protected:
     void SelectNothing();
     // Nothing is modal (a road or dialog step has ended).
     static bool NoModal();
+    // Whether a part of the main score is what is shown (Parts View).
+    static bool PartShown();
+    // The shown part as a person sees it after going to the full score and
+    // back through Parts View: built again from the main score.
+    void ShowPartAgain();
     static TUndoState UndoState();
     // The selection record of the current score.
     static CSelect& Selection();
