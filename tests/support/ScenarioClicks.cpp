@@ -479,3 +479,18 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
         juce::Timer::callAfterDelay (100, next);
     });
 }
+
+// The key through the menu window's peer: the menu takes it, as the
+// framework hands a modal menu the keys of the window that has the focus.
+void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
+{
+    auto* front = FrontMenuWindow();
+    if (front == nullptr)
+    {
+        next();
+        return;
+    }
+    if (auto* peer = front->getPeer())
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    WhenTrue ([] { return FrontMenuWindow() == nullptr; }, std::move (next));
+}
