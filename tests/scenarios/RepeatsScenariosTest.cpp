@@ -1,8 +1,8 @@
 // A score with a repeat and two endings brought in through File > Import and
 // played through the transport on a machine without a sound card: the
-// play position walks the measures in the order the repeat and endings
-// give until playback stops at the end, again on a second Play, and in
-// score order once Options > Repeats is turned off.
+// measures sound in the order the repeat and endings give until playback
+// stops at the end, again on a second Play, and in score order once
+// Options > Repeats is turned off; the play position follows them.
 
 #include "app/CommandIds.h"
 #include "app/CMainWindow.h"
@@ -10,6 +10,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "model/score/CScore.h"
+#include "support/CCaptureMidi.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -43,24 +44,52 @@ namespace
             return target != nullptr && (info.flags & juce::ApplicationCommandInfo::isTicked) != 0;
         }
 
-        // Play from Start until playback stops at the score's end: the
-        // measures the play position passes through, in order.
-        std::vector<int> PlayFromStart()
+        // What one Play from Start did until playback stopped at the
+        // score's end: the measures heard, in order (each of the file's
+        // measures holds one pitch: C, D, E), and the measures the play
+        // position was seen in as the view followed it.
+        struct TPlayed
         {
-            std::vector<int> measures;
+            std::vector<int> heard;
+            std::vector<int> shown;
+        };
+
+        TPlayed PlayFromStart()
+        {
+            TPlayed played;
+            CCaptureMidi hub;
             EXPECT_TRUE (Perform (CMD_PLAY_FROM_START));
             EXPECT_TRUE (RunLoopUntil ([] { return gPlayState != 0; }, WAIT_LIMIT_MS)) << "playback did not start";
             const bool stopped = RunLoopUntil (
-                [&measures] {
+                [&played] {
                     const int measure = GetCurrentBarNumber();
-                    if (measures.empty() || measures.back() != measure)
-                        measures.push_back (measure);
+                    if (played.shown.empty() || played.shown.back() != measure)
+                        played.shown.push_back (measure);
                     return gPlayState == 0;
                 },
-                20000);
+                WAIT_LIMIT_MS);
             EXPECT_TRUE (stopped) << "playback did not stop at the end";
             EXPECT_TRUE (gScorePlayer.ended.load());
-            return measures;
+            for (const auto& on : hub.WithStatus (0x90, true))
+                if (on.bytes.size() >= 3 && on.bytes[2] > 0)
+                    played.heard.push_back (on.bytes[1] == 60 ? 0 : on.bytes[1] == 62 ? 1 : on.bytes[1] == 64 ? 2 : -1);
+            return played;
+        }
+
+        // Whether the measures seen are the ones heard, in their order: a
+        // busy machine's view may skip a measure it had no turn to show,
+        // never show one out of turn.
+        static bool SeenInTurn (const TPlayed& played)
+        {
+            std::size_t next = 0;
+            for (const int measure : played.shown)
+            {
+                while (next < played.heard.size() && played.heard[next] != measure)
+                    ++next;
+                if (next == played.heard.size())
+                    return false;
+            }
+            return true;
         }
     };
 }
@@ -77,10 +106,16 @@ TEST_F (RepeatsScenariosTest, AnImportedRepeatWithEndingsPlaysInItsOrder)
     EXPECT_TRUE (IsTicked (CMD_PLAY_REPEATS)) << "Options > Repeats is off after the import";
 
     const std::vector<int> repeated { 0, 1, 0, 2 };
-    EXPECT_EQ (PlayFromStart(), repeated);
-    EXPECT_EQ (PlayFromStart(), repeated) << "a second Play";
+    for (const char* play : { "the first Play", "a second Play" })
+    {
+        const TPlayed played = PlayFromStart();
+        EXPECT_EQ (played.heard, repeated) << play;
+        EXPECT_TRUE (SeenInTurn (played)) << play << ": the view showed " << ::testing::PrintToString (played.shown);
+    }
 
     ASSERT_TRUE (Perform (CMD_PLAY_REPEATS));
     EXPECT_FALSE (IsTicked (CMD_PLAY_REPEATS));
-    EXPECT_EQ (PlayFromStart(), (std::vector<int> { 0, 1, 2 }));
+    const TPlayed straight = PlayFromStart();
+    EXPECT_EQ (straight.heard, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_TRUE (SeenInTurn (straight)) << "the view showed " << ::testing::PrintToString (straight.shown);
 }
