@@ -92,7 +92,10 @@ TEST_F (CInfoPanelTest, PressOnTheStripSlidesToThatTab)
     for (const TCase& c : cases)
     {
         Panel().mouseDown (MouseEvents::At (Panel(), { c.x, 10 }, juce::ModifierKeys::leftButtonModifier));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+        // The slide takes its turns of the message loop, however late a
+        // busy machine gives them.
+        for (int waited = 0; waited < 60000 && ! (Panel().m_curTab == c.tab && c.page->getX() == 0); waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (Panel().m_curTab, c.tab);
         EXPECT_EQ (Panel().m_pCurPanel, c.page) << "tab " << c.tab;
         EXPECT_TRUE (c.page->isVisible()) << "tab " << c.tab;
