@@ -480,17 +480,18 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
     });
 }
 
-// The key through the menu window's peer: the menu takes it, as the
+// The key through the front menu's window peer: the menu takes it, as the
 // framework hands a modal menu the keys of the window that has the focus.
+// The front menu is the modal one (a menu bar's titles are no menu).
 void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
 {
-    auto* front = FrontMenuWindow();
-    if (front == nullptr)
+    juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
+    auto* peer = menu != nullptr ? menu->getPeer() : nullptr;
+    if (peer == nullptr)
     {
         next();
         return;
     }
-    if (auto* peer = front->getPeer())
-        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    WhenTrue ([] { return FrontMenuWindow() == nullptr; }, std::move (next));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    WhenTrue ([menu] { return menu == nullptr || ! menu->isCurrentlyModal (false); }, std::move (next));
 }
