@@ -458,6 +458,41 @@ juce::StringArray ScenarioClicks::ShownMenuEntries()
     return texts;
 }
 
+// The key through the menu window's peer: the menu takes it, as the
+// framework hands a modal menu the keys of the window that has the focus.
+void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
+{
+    auto* front = FrontMenuWindow();
+    if (front == nullptr)
+    {
+        next();
+        return;
+    }
+    if (auto* peer = front->getPeer())
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    WhenTrue ([] { return FrontMenuWindow() == nullptr; }, std::move (next));
+}
+
+// Searched text by text, so that the first text wins over a later one.
+juce::Button* ScenarioClicks::ShownButton (juce::Component& window, const juce::StringArray& texts)
+{
+    std::function<juce::Button* (juce::Component&, const juce::String&)> find = [&find] (juce::Component& parent, const juce::String& text) -> juce::Button* {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::Button*> (child);
+                button != nullptr && button->getButtonText() == text && button->isShowing() && button->isEnabled())
+                return button;
+            if (auto* found = find (*child, text))
+                return found;
+        }
+        return nullptr;
+    };
+    for (const auto& text : texts)
+        if (auto* button = find (window, text))
+            return button;
+    return nullptr;
+}
+
 // Move, press and release handed to the peer, the pointer state following the button.
 void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function<void()> next)
 {

@@ -103,6 +103,16 @@ namespace ScenarioClicks
     // key event); false while it has not.
     bool FocusWindowOf (juce::Component& component);
 
+    // The front pop-up menu closed with the Escape key through its window's
+    // peer, as a person leaves a menu without choosing (the menus it opened
+    // from go with it); then the next step once no menu window shows (at
+    // once when none did).
+    void CloseMenuWithEscape (std::function<void()> next);
+
+    // The shown, enabled button inside the window whose text is the first
+    // of the texts that one of its buttons has, or null.
+    juce::Button* ShownButton (juce::Component& window, const juce::StringArray& texts);
+
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state
     // holds the button while it is down), then the next step.
