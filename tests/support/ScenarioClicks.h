@@ -106,7 +106,8 @@ namespace ScenarioClicks
     // The front pop-up menu closed with the Escape key through its window's
     // peer, as a person leaves a menu without choosing (the menus it opened
     // from go with it); then the next step once no menu window shows (at
-    // once when none did).
+    // once when none did). A menu still shown at a wait's limit fails the
+    // test.
     void CloseMenuWithEscape (std::function<void()> next);
 
     // The shown, enabled button inside the window whose text is the first
