@@ -405,19 +405,22 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         const char* name;
         std::function<void()> walk;
     };
-    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    // A menu shown on the part offers none of its edits: the right-click's
-    // menu read as a person sees it (a disabled entry cannot be chosen),
-    // then closed by a click beside it, at the window's lower left corner
-    // (a click outside a menu only closes it).
+    // A menu shown on the part offers none of its edits: the right button
+    // of the server's pointer on the page opens it where the pointer
+    // stands, as a person's does; it is read as a person sees it (a
+    // disabled entry cannot be chosen), then closed with Escape, which only
+    // closes it.
     const auto menuOffersNot = [&] (const juce::String& what, juce::Point<int> at, const juce::String& entry) {
         auto offered = std::make_shared<juce::StringArray>();
-        AnswerModal (what, [offered] (juce::Component&) {
+        auto read = std::make_shared<bool> (false);
+        AnswerModal (what, [offered, read] (juce::Component&) {
             *offered = ScenarioClicks::ShownMenuEntries();
-            ScenarioClicks::ClickPointWithPointer (*gMainWindow, { 4, gMainWindow->getHeight() - 4 }, 1, [] {});
+            *read = true;
+            ScenarioClicks::CloseMenuWithEscape ([] {});
         });
         ASSERT_TRUE (InFront());
-        ClickPage (0, at, rightButton);
+        ASSERT_NO_FATAL_FAILURE (RightClickPage (0, at));
+        ASSERT_TRUE (RunLoopUntil ([read] { return *read; })) << what << " never showed";
         ASSERT_TRUE (RunLoopUntil (NoModal));
         EXPECT_FALSE (offered->contains (entry)) << what << " offers " << offered->joinIntoString (", ");
     };

@@ -155,10 +155,39 @@ private:
         if (juce::Time::getMillisecondCounter() - m_since > static_cast<juce::uint32> (limit))
         {
             m_fixture.m_unanswered.add (Describe (*modal) + (m_answered ? " (answered, never ended)" : "")
-                                        + " [modal components before it: " + m_history.joinIntoString ("; ") + "]");
+                                        + " [modal components before it: " + m_history.joinIntoString ("; ") + "] "
+                                        + PointerState());
             m_since = juce::Time::getMillisecondCounter();
             Dismiss (*modal, 0);
         }
+    }
+
+    // What the framework and the server make of the pointer and the keys
+    // now, for the message of a dismissal: a component that stands after a
+    // click or key meant for it shows there where they went.
+    static juce::String PointerState()
+    {
+        const auto source = juce::Desktop::getInstance().getMainMouseSource();
+        auto* under = source.getComponentUnderMouse();
+        return "pointer at " + source.getScreenPosition().roundToInt().toString()
+               + (source.isDragging() ? ", a button held" : ", no button held")
+               + (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? " (modifiers: a button down)" : "")
+               + ", under it " + (under != nullptr ? Describe (*under) : juce::String ("nothing of ours"))
+               + "; server focus " + XFocusTrace::Recent() + "; " + ModalStack();
+    }
+
+    // Every modal component the framework holds, newest first, with whether
+    // it is visible and on the screen.
+    static juce::String ModalStack()
+    {
+        auto& manager = *juce::ModalComponentManager::getInstance();
+        juce::StringArray held;
+        for (int k = 0; k < manager.getNumModalComponents(); ++k)
+            if (auto* modal = manager.getModalComponent (k))
+                held.add (Describe (*modal) + (modal->isVisible() ? " visible" : " hidden")
+                          + (modal->isShowing() ? ", showing" : ", not showing")
+                          + (modal->isOnDesktop() ? ", on the desktop" : ""));
+        return "modal components: " + (held.isEmpty() ? juce::String ("none") : held.joinIntoString (" | "));
     }
 
     // The last modal components in the order they came, with the time and
@@ -643,6 +672,28 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
     pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
     RunLoop (20);
+}
+
+// A menu run from a release the test made up would run its loop inside the
+// test's own call, beside a framework that saw no click: a key or a click
+// beside it then may not reach it. The server's pointer makes the click the
+// framework hands out.
+void ProgramFixture::RightClickPage (int page, juce::Point<int> at)
+{
+    auto* pane = PaintedPagePane (page);
+    ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
+    // A person clicks only what shows: the point must be the pane's own on
+    // the screen, not a panel's or a window's over it.
+    auto* top = pane->getTopLevelComponent();
+    auto* there = top->getComponentAt (top->getLocalPoint (pane, at));
+    ASSERT_TRUE (there == pane || pane->isParentOf (there))
+        << "page " << page << " at " << at.toString() << " is covered by " << (there != nullptr ? Describe (*there) : juce::String ("nothing"));
+    const std::size_t queued = m_answers.size();
+    auto sent = std::make_shared<bool> (false);
+    ScenarioClicks::ClickPointWithPointer (*pane, at, 3, [sent] { *sent = true; });
+    ASSERT_TRUE (RunLoopUntil ([this, sent, queued] {
+        return *sent && (m_answers.size() < queued || juce::Component::getCurrentlyModalComponent() != nullptr);
+    })) << "the right-click on page " << page << " at " << at.toString() << " was never taken" << (*sent ? "" : " (nor sent)");
 }
 
 // The score view's pane of the page.

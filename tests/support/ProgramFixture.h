@@ -214,6 +214,12 @@ protected:
     // A click (press and release) at a point of a page pane, in the pane's
     // own pixels, with modifiers and a click count.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
+    // The right button of the server's pointer at a point of a page pane, as
+    // a person right-clicks: the page's menu runs from the framework's own
+    // release, where the pointer stands. Returns once the program has taken
+    // the click: the answer queued for the menu was given, or a modal
+    // component stands.
+    void RightClickPage (int page, juce::Point<int> at);
     // The page pane pixel of a clock of a measure at a staff position (half
     // spaces from the middle line, up positive) of the first staff of the
     // measure's line.
