@@ -13,6 +13,7 @@
 
 #include <tuple>
 
+#include "support/LoopUntil.h"
 #include "support/OpenColourSelector.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,6 @@ namespace
             ResetProgramGlobals();
         }
 
-        static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
         // The colour selector of the open call-out, or null.
         static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
 
@@ -45,7 +44,12 @@ namespace
             for (int i = desktop.getNumComponents(); --i >= 0;)
                 if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
                     box->dismiss();
-            RunLoop (50);
+            EXPECT_TRUE (LoopUntil::Holds ([&desktop] {
+                for (int i = desktop.getNumComponents(); --i >= 0;)
+                    if (dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)) != nullptr)
+                        return false;
+                return true;
+            })) << "the call-outs go";
         }
 
         int m_windowApplied = 0;
@@ -106,7 +110,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     button.setBounds (10, 10, 100, 20);
 
     button.triggerClick();
-    RunLoop (100);
+    LoopUntil::Holds ([] { return OpenSelector() != nullptr; });
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getName(), "background");
@@ -116,7 +120,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     EXPECT_EQ (selector->findColour (juce::ColourSelector::backgroundColourId), juce::Colour (gPrefs.m_theme.dlgBackC));
 
     selector->setCurrentColour (juce::Colour (0xff804020));
-    RunLoop (100);
+    LoopUntil::Holds ([&colour] { return colour == 0xff804020u; });
     EXPECT_EQ (colour, 0xff804020u);
     EXPECT_GE (m_windowApplied, 1);
     EXPECT_GE (m_viewApplied, 1);
@@ -142,12 +146,12 @@ TEST_F (CColorButtonTest, SelectorOutlivingItsButtonChangesNothing)
         parent.addAndMakeVisible (button);
         button.setBounds (10, 10, 100, 20);
         button.triggerClick();
-        RunLoop (100);
+        LoopUntil::Holds ([] { return OpenSelector() != nullptr; });
     }
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     selector->setCurrentColour (juce::Colours::red);
-    RunLoop (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the selector's change message is delivered";
     EXPECT_EQ (colour, 0xff000000u);
     EXPECT_EQ (m_windowApplied, 0);
 }
