@@ -13,6 +13,7 @@
 #include "audio/PluginMenus.h"
 #include "model/score/UndoCommands.h"
 #include "support/CStubPluginInstance.h"
+#include "support/LoopUntil.h"
 #include "support/MixerFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/controls/CCallOutBox.h"
@@ -63,8 +64,6 @@ namespace
                     return box;
             return nullptr;
         }
-
-        static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
         // A press on the button with the modifiers held, as the button keeps it.
         static void Press (CBusComponent& strip, CMuteBtn& button, juce::ModifierKeys mods = {})
@@ -410,12 +409,12 @@ TEST_F (CBusComponentTest, EffectSlotsAnswerClicksAndDoubleClicks)
 
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     EXPECT_EQ (menus, 0);
-    RunLoop (400);
+    LoopUntil::Holds ([&menus] { return menus > 0; });
     EXPECT_EQ (menus, 1);
 
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }, {}, 2));
-    RunLoop (400);
+    EXPECT_FALSE (strip.isTimerRunning()) << "the double click takes back the single click's menu";
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (windows, 1);
 
@@ -468,7 +467,7 @@ TEST_F (CBusComponentTest, AGroupIsRenamedInPlace)
         EXPECT_EQ (editor->getText(), "Group Bus 1");
         editor->setText ("Winds");
         editor->keyPressed (juce::KeyPress (c.key));
-        RunLoop (100);
+        LoopUntil::Holds ([] { return RenameBox() == nullptr; });
         EXPECT_EQ (RenameBox(), nullptr);
         EXPECT_EQ (strip.GetBusName(), c.name) << c.key;
         EXPECT_EQ (m_score->m_bModified, c.modified) << c.key;
