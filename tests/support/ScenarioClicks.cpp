@@ -480,17 +480,15 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
     });
 }
 
-// The key through the menu window's peer: the menu takes it, as the
-// framework hands a modal menu the keys of the window that has the focus.
+// The key from the server's keyboard to the window that has the focus: the
+// framework hands it to the modal menu.
 void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
 {
-    auto* front = FrontMenuWindow();
-    if (front == nullptr)
+    if (FrontMenuWindow() == nullptr)
     {
         next();
         return;
     }
-    if (auto* peer = front->getPeer())
-        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    XScreen::StrikeKeys ({ "Escape" });
     WhenTrue ([] { return FrontMenuWindow() == nullptr; }, std::move (next));
 }
