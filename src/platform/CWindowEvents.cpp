@@ -1,73 +1,31 @@
 #include "platform/CWindowEvents.h"
 
-// The framework's list of the descriptors its loop waits on, and a way to
-// run the handler of one.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
 #include <X11/Xlib.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
-#include <cstddef>
 #include <cstdint>
 
 namespace
 {
-    // Hands out the kept events while its window stands, reports the
-    // window's area once the window is deleted, and goes with it. The hand
-    // out is posted: what it hands out (a click that chooses an entry) may
-    // delete the window, and this watch with it.
-    class CWindowWatch : public juce::ComponentListener, private juce::Timer
+    // Reports its window's area once the window is deleted, and goes with
+    // it.
+    class CGoneWindowWatch : public juce::ComponentListener
     {
     public:
-        explicit CWindowWatch (juce::Component& window)
-        {
-            window.addComponentListener (this);
-            startTimer (CWindowEvents::HAND_OUT_MS);
-        }
+        explicit CGoneWindowWatch (juce::Component& window) { window.addComponentListener (this); }
 
         void componentBeingDeleted (juce::Component& window) override
         {
-            stopTimer();
             window.removeComponentListener (this);
             CWindowEvents::AfterWindowGone (window.getScreenBounds());
             delete this;
         }
-
-    private:
-        void timerCallback() override { juce::MessageManager::callAsync (CWindowEvents::HandOutKeptEvents); }
     };
-
-    // Whether the descriptor is a connection to a named peer (a socket
-    // path or an internet address): among the descriptors the framework's
-    // loop waits on, only the server's connection is one; its own message
-    // pipe is an unnamed socket pair.
-    bool IsServerConnection (int fd)
-    {
-        sockaddr_storage peer {};
-        socklen_t length = sizeof (peer);
-        if (getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0)
-            return false;
-        if (peer.ss_family == AF_INET || peer.ss_family == AF_INET6)
-            return true;
-        return peer.ss_family == AF_UNIX && length > offsetof (sockaddr_un, sun_path);
-    }
 }
 
 // A watch that deletes itself with the window.
 void CWindowEvents::WatchWindow (juce::Component& window)
 {
-    new CWindowWatch (window);
-}
-
-// The framework reads its connection only when the connection has more to
-// read; run here, its handler finds the events read meanwhile in the queue
-// and hands them out, or finds none and returns.
-void CWindowEvents::HandOutKeptEvents()
-{
-    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        if (IsServerConnection (fd))
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    new CGoneWindowWatch (window);
 }
 
 // Posted: a window being deleted is destroyed at the server only after its

@@ -15,30 +15,12 @@
 // repaint the area it covered, and a harmless message sent to one of them
 // gives the framework's handler something to read, with which it hands out
 // the events that waited.
-//
-// A window that stands over the others (a menu, a call-out box) asks the
-// server where the pointer is many times a second for as long as it shows
-// (a menu follows the pointer over its entries), and each answer can carry
-// the person's Escape or click beside it into that queue, where it waits
-// for the next event: the menu ignores the key until the mouse moves. So
-// while such a window stands, the events waiting in the queue are handed
-// out every HAND_OUT_MS.
 class CWindowEvents
 {
 public:
-    // While the window (a top-level one of the program: a menu, a call-out
-    // box) stands, the events the framework has read and kept are handed
-    // out; once it is deleted, what it covered is painted again.
+    // Once the window (a top-level one of the program: a menu, a call-out
+    // box) is deleted, what it covered is painted again.
     static void WatchWindow (juce::Component& window);
-
-    // How often a standing watched window has the kept events handed out:
-    // well below what a person notices of a key's answer.
-    static constexpr int HAND_OUT_MS = 50;
-
-    // The events the framework has read from the server and keeps unseen,
-    // handed to their windows now (nothing when none wait): its handler of
-    // the server's connection is run as if the connection had more to read.
-    static void HandOutKeptEvents();
 
     // Soon, after what runs now has returned: the showing windows of the
     // program repaint their part of the screen area, and the events the

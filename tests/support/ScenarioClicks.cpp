@@ -480,15 +480,17 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
     });
 }
 
-// The key from the server's keyboard to the window that has the focus: the
-// framework hands it to the modal menu.
+// The key through the menu window's peer: the menu takes it, as the
+// framework hands a modal menu the keys of the window that has the focus.
 void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
 {
-    if (FrontMenuWindow() == nullptr)
+    auto* front = FrontMenuWindow();
+    if (front == nullptr)
     {
         next();
         return;
     }
-    XScreen::StrikeKeys ({ "Escape" });
+    if (auto* peer = front->getPeer())
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     WhenTrue ([] { return FrontMenuWindow() == nullptr; }, std::move (next));
 }

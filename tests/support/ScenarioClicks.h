@@ -103,10 +103,10 @@ namespace ScenarioClicks
     // key event); false while it has not.
     bool FocusWindowOf (juce::Component& component);
 
-    // The front pop-up menu closed with the keyboard's Escape key at the
-    // server, as a person leaves a menu without choosing (the menus it
-    // opened from go with it); then the next step once no menu window shows
-    // (at once when none did).
+    // The front pop-up menu closed with the Escape key through its window's
+    // peer, as a person leaves a menu without choosing (the menus it opened
+    // from go with it); then the next step once no menu window shows (at
+    // once when none did).
     void CloseMenuWithEscape (std::function<void()> next);
 
     // A click on the component's centre once it shows, sent through its
