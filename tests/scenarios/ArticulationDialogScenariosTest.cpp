@@ -123,7 +123,7 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
                 if (! pane.m_durationBox.getToggleState())
                     ScenarioClicks::ClickThroughPeer (pane.m_durationBox, [] {});
                 pane.m_duration.setText ("50", juce::sendNotificationSync);
-                juce::Timer::callAfterDelay (600, [&dialog, &done] {
+                ScenarioClicks::WhenTrue ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; }, [&dialog, &done] {
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditArticulationOnPage.png");
                     ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
                 });

@@ -167,10 +167,13 @@ TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
                 editor->insertTextAtCaret ("Cmaj7#11/G");
             }
             dialog.m_name.hideEditor (false);
-            juce::Timer::callAfterDelay (300, [&] {
+            // The page drawn with the longer name (or a hung wait), then
+            // the screen as it shows it.
+            ScenarioClicks::WhenTrue ([&] { return InkedIn (row) > inkedBefore + 10; }, [&] {
                 nameWhileOpen = Frame()->GetName();
                 EXPECT_TRUE (Frame()->UsesInternalText()) << "the click on Always Display was lost";
                 inkedWhileOpen = InkedIn (row);
+                PaintPendingNow();
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditChordNameOnPage.png");
                 ClickOn (dialog.m_cancel, [&cancelled] { cancelled = true; });
             });

@@ -180,7 +180,8 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
         CKSPane& pane = chooser.m_panes[KEY_SCENARIO_D_MAJOR_CHOICE];
         ScenarioClicks::WhenShowing (chooser.m_frame, [&chooser, &pane] {
             EXPECT_TRUE (chooser.m_panes[0].m_bSelected);
-            juce::Timer::callAfterDelay (300, [&pane] {
+            // The chooser's keys drawn on the screen, then its picture.
+            ScenarioClicks::WhenTrue ([&chooser] { return InkedOnScreen (chooser.m_frame) > 200; }, [&pane] {
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "KeySignatureChooserOnScreen.png");
                 ScenarioClicks::ClickThroughPeer (pane, [] {});
             });

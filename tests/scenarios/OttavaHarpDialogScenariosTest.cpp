@@ -245,7 +245,8 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     AnswerDialog<CHarpDlg> ("Edit Harp Pedal", [&] (CHarpDlg& dialog) {
         ScenarioClicks::ClickThroughPeer (dialog.m_displayTypes[CHarpPed::ONE_ROW], [&] {
             typeWhileOpen = static_cast<CHarpPed*> (ItemsOf (0, HARPPED_OBJ).front())->m_displayType;
-            juce::Timer::callAfterDelay (200, [&] {
+            const auto drawnAgain = [&] { return XScreen::DifferingShare (pictureBefore, PictureOf (diagramBox.expanded (30))) > 0.01; };
+            ScenarioClicks::WhenTrue (drawnAgain, [&] {
                 changedWhileOpen = XScreen::DifferingShare (pictureBefore, PictureOf (diagramBox.expanded (30)));
                 ScenarioClicks::ClickThroughPeer (dialog.m_cancel, [&cancelled] { cancelled = true; });
             });
@@ -300,8 +301,9 @@ TEST_F (OttavaHarpDialogScenariosTest, WavyGlissandoFromADoubleClick)
         ScenarioClicks::ClickThroughPeer (dialog.m_lineTypes[CGlissDlg::WAVY], [&] {
             thicknessGreyed = ! dialog.m_thickness.isEnabled();
             styleWhileOpen = static_cast<CGlissando*> (ItemsOf (0, GLISSANDO_OBJ).front())->m_style;
-            juce::Timer::callAfterDelay (200, [&] {
+            ScenarioClicks::WhenTrue ([&] { return XScreen::DifferingShare (pictureBefore, PictureOf (area)) > 0.01; }, [&] {
                 changedWhileOpen = XScreen::DifferingShare (pictureBefore, PictureOf (area));
+                PaintPendingNow();
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-glissando-dialog.png");
                 ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
             });

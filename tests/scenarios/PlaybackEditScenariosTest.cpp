@@ -183,7 +183,8 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
                 EXPECT_TRUE (dialog.m_single.isVisible());
                 DialogWork::Type (dialog.m_single, "10");
                 // The typed value drawn, then the dialog as it shows on the screen.
-                juce::Timer::callAfterDelay (200, [&] {
+                ScenarioClicks::WhenTrue ([&] { return InkedOnScreen (dialog.m_frame) > 200; }, [&] {
+                    PaintPendingNow();
                     const juce::Image screen = XScreen::Grab (dialog.m_frame.getScreenBounds());
                     TestEnvironment::WritePictureBesideProgram (screen, "scenario-modify-notes.png");
                     int inked = 0;

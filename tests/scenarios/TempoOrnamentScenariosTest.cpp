@@ -169,8 +169,10 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
         ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&] {
             TypeInto (dialog.m_tempoField, "60.00");
             ScenarioClicks::WhenTrue ([] { return Score()->GetCurrentTask() != nullptr; }, [&] {
-                juce::Timer::callAfterDelay (300, [&] {
+                const auto drawnAgain = [&] { return DifferingPixels (markBefore, PageArea (markBox.expanded (20, 4))) > 0; };
+                ScenarioClicks::WhenTrue (drawnAgain, [&] {
                     differingWhileOpen = DifferingPixels (markBefore, PageArea (markBox.expanded (20, 4)));
+                    PaintPendingNow();
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SetTempoOnPage.png");
                     ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
                 });

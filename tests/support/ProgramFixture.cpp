@@ -31,6 +31,7 @@
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XFocusTrace.h"
+#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -739,6 +740,27 @@ bool ProgramFixture::SamePicture (const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
+}
+
+// Every window of the program on the desktop.
+void ProgramFixture::PaintPendingNow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* peer = desktop.getComponent (i)->getPeer())
+            peer->performAnyPendingRepaintsNow();
+}
+
+// Read back from the server.
+int ProgramFixture::InkedOnScreen (juce::Component& component)
+{
+    PaintPendingNow();
+    const auto screen = XScreen::Grab (component.getScreenBounds());
+    int inked = 0;
+    for (int y = 0; y < screen.getHeight(); ++y)
+        for (int x = 0; x < screen.getWidth(); ++x)
+            inked += screen.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    return inked;
 }
 
 // The dialogs answered in turn as a person clicks them.

@@ -235,6 +235,13 @@ protected:
     static juce::Image PagePicture (int page = 0);
     // Whether two pictures have one size and the same pixels.
     static bool SamePicture (const juce::Image& a, const juce::Image& b);
+    // Whatever the program's windows have to paint, painted now by their
+    // peers: a picture of the screen taken next shows what the program
+    // holds, not a repaint still waiting for its turn.
+    static void PaintPendingNow();
+    // The dark pixels (brightness below 0.4) of a component's area as the X
+    // server shows it, pending paints painted first.
+    static int InkedOnScreen (juce::Component& component);
     // Typed into a field as a person does: its editor opened, the keys,
     // Return.
     void TypeInto (juce::Label& field, const juce::String& text);
