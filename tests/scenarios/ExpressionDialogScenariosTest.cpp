@@ -10,16 +10,14 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
-#include "platform/CWindowEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/QuarterPieces.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CEditExprDlg.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace
 {
@@ -59,38 +57,6 @@ namespace
                     count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
             return count;
         }
-
-        // Clicks of the X server's mouse on the component once it shows,
-        // until the condition holds (a loaded machine maps and moves a new
-        // window late, and a click may land before it), then the next step.
-        static void ClickUntil (juce::Component& component, std::function<bool()> condition, std::function<void()> next,
-                                int triesLeft = 100)
-        {
-            juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, condition, next, triesLeft] {
-                if (condition() || triesLeft <= 0 || safe == nullptr)
-                {
-                    next();
-                    return;
-                }
-                if (! XScreen::ReadyForClick (*safe))
-                {
-                    ClickUntil (*safe, condition, next, triesLeft - 1);
-                    return;
-                }
-                XScreen::MovePointer (safe->getScreenBounds().getCentre());
-                juce::Timer::callAfterDelay (150, [safe, condition, next, triesLeft] {
-                    XScreen::ClickButton (1);
-                    CWindowEvents::SendWakeMessage();
-                    juce::Timer::callAfterDelay (200, [safe, condition, next, triesLeft] {
-                        if (condition() || safe == nullptr)
-                            next();
-                        else
-                            ClickUntil (*safe, condition, next, triesLeft - 10);
-                    });
-                });
-            });
-        }
     };
 }
 
@@ -126,11 +92,12 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
         shownText = dialog.m_text.getText();
         target = dialog.m_frame.m_target;
         dialog.m_text.setText ("arco", juce::sendNotificationSync);
-        juce::Component::SafePointer<CDialog> open (&dialog);
         dialog.m_boxes[CEditExprDlg::OPAQUE].setToggleState (true, juce::sendNotificationSync);
-        ClickUntil (dialog.m_done, [open] { return open == nullptr || ! open->m_frame.isCurrentlyModal(); },
-                    [&done] { done = true; });
-        TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");
+        // The dialog on the screen, its picture, then Done.
+        ScenarioClicks::WhenTrue ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; }, [&dialog, &done] {
+            TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+        });
     });
     ClickPage (0, box.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));

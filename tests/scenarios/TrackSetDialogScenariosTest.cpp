@@ -42,17 +42,12 @@ namespace
         // A press and release at a point of a component (a table cell) once
         // it shows, sent through its window's peer as the window system
         // sends them, then the next step.
-        static void ClickAt (juce::Component& component, juce::Point<int> at, std::function<void()> next, int triesLeft = 100)
+        static void ClickAt (juce::Component& component, juce::Point<int> at, std::function<void()> next)
         {
             juce::Component::SafePointer<juce::Component> safe (&component);
-            juce::Timer::callAfterDelay (50, [safe, at, next, triesLeft] {
+            ScenarioClicks::WhenTrue ([safe] { return safe == nullptr || XScreen::ReadyForClick (*safe); }, [safe, at, next] {
                 if (safe == nullptr)
                     return;
-                if (! XScreen::ReadyForClick (*safe) && triesLeft > 0)
-                {
-                    ClickAt (*safe, at, next, triesLeft - 1);
-                    return;
-                }
                 if (auto* peer = safe->getPeer())
                 {
                     const auto point = peer->getComponent().getLocalPoint (safe.getComponent(), at).toFloat();
