@@ -95,14 +95,14 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
         }
 
-        // Runs the loop until the condition holds, at most twenty seconds by
+        // Runs the loop until the condition holds, at most a minute by
         // the clock (a loaded machine fires the start-up timer and hands a
         // second start's message over late); answers the condition.
         template <typename Condition>
         static bool RunLoopUntil (Condition condition)
         {
             const auto started = juce::Time::getMillisecondCounter();
-            while (! condition() && juce::Time::getMillisecondCounter() - started < 20000)
+            while (! condition() && juce::Time::getMillisecondCounter() - started < 60000)
                 RunLoop (50);
             return condition();
         }
@@ -169,8 +169,7 @@ TEST_F (StaverlyAppTest, StartShowsTheWindowAndQuitSavesThePreferences)
     EXPECT_TRUE (GetExpressionLibraryPath (true).existsAsFile());
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 
-    RunLoop (1300);
-    EXPECT_EQ (gSplash, nullptr);
+    EXPECT_TRUE (RunLoopUntil ([] { return gSplash == nullptr; })) << "the splash goes by itself";
 
     m_pApp->systemRequestedQuit();
     EXPECT_EQ (m_pApp->m_quits, 1);
@@ -215,7 +214,7 @@ TEST_F (StaverlyAppTest, CommandLineOpensUpToFourFiles)
 
         gPrefs.m_newDialog = true;
         Start (line.joinIntoString (" "));
-        RunLoop (250);
+        RunLoopUntil ([&entry] { return OpenScorePaths().size() >= entry.expected.size(); });
 
         EXPECT_EQ (OpenScorePaths(), entry.expected) << entry.what;
         EXPECT_FALSE (gFromOtherInstance) << entry.what;
@@ -345,8 +344,7 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
 TEST_F (StaverlyAppTest, AboutSplashShowsTheVersion)
 {
     Start ({});
-    RunLoop (1300);
-    ASSERT_EQ (gSplash, nullptr);
+    ASSERT_TRUE (RunLoopUntil ([] { return gSplash == nullptr; })) << "the start-up splash goes by itself";
 
     StaverlyApp::ShowAboutSplash();
     ASSERT_NE (gSplash, nullptr);

@@ -81,21 +81,26 @@ TEST (CSilentAudioDevice, OpensAtAnyRateAndBlockSizeAndRunsWhenDriven)
     EXPECT_EQ (odd.getCurrentBufferSizeSamples(), 33);
 }
 
-// The clock thread paces the blocks by their length: 100 ms of 10 ms
-// blocks is about ten, never far more; stop joins it.
+// The clock thread paces the blocks by their length: eleven blocks of
+// 10 ms take at least the ten lengths between them (a busy machine only
+// makes that longer, a clock running free takes next to nothing); stop
+// joins it.
 TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
 {
     CSilentAudioDevice device;
     device.open ({}, 3, 48000.0, 480);
     CCountingCallback callback;
     device.start (&callback);
+    const double started = juce::Time::getMillisecondCounterHiRes();
     device.StartClock();
-    juce::Thread::sleep (100);
+    while (callback.blocks < 11 && juce::Time::getMillisecondCounterHiRes() - started < 60000.0)
+        juce::Thread::sleep (5);
+    const double took = juce::Time::getMillisecondCounterHiRes() - started;
     device.stop();
     const int blocks = callback.blocks;
 
-    EXPECT_GE (blocks, 3);
-    EXPECT_LE (blocks, 14);
+    ASSERT_GE (blocks, 11) << "the clock ran no blocks";
+    EXPECT_GE (took, 95.0) << blocks << " blocks in " << took << " ms";
     EXPECT_EQ (callback.starts, 1);
     EXPECT_EQ (callback.stops, 1);
     juce::Thread::sleep (30);
@@ -115,6 +120,8 @@ TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
         CCountingCallback callback;
         manager.addAudioCallback (&callback);
 
+        // A block waited for as long as a hang on a device with the thread;
+        // none comes from one without.
         const auto runsWithin = [&callback] (int milliseconds) {
             const int before = callback.blocks;
             for (int waited = 0; waited < milliseconds && callback.blocks == before; waited += 10)
@@ -122,12 +129,12 @@ TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
             return callback.blocks > before;
         };
 
-        EXPECT_EQ (runsWithin (200), keepsTime) << keepsTime;
+        EXPECT_EQ (runsWithin (keepsTime ? 60000 : 200), keepsTime) << keepsTime;
 
         auto setup = manager.getAudioDeviceSetup();
         setup.sampleRate = 22050.0;
         ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty());
-        EXPECT_EQ (runsWithin (200), keepsTime) << keepsTime;
+        EXPECT_EQ (runsWithin (keepsTime ? 60000 : 200), keepsTime) << keepsTime;
 
         manager.closeAudioDevice();
         juce::Thread::sleep (30);

@@ -57,9 +57,7 @@ TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
 
     ASSERT_TRUE (IsCommandEnabled (CMD_INSPECTOR_PANEL));
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
-    RunLoop (400);
-    ASSERT_NE (gInfoPanel, nullptr);
-    ASSERT_TRUE (gInfoPanel->isShowing());
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); })) << "the inspector";
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
     EXPECT_EQ (page.m_nameEdit.getText(), first);
     EXPECT_EQ (page.m_pTabs->getNumTabs(), 4);
@@ -113,7 +111,7 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
-    RunLoop (600);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); })) << "the inspector";
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SHOW_TAB);
     RunLoop (50);
@@ -129,7 +127,7 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
                                                 "scenario-inspector-settings.png");
 
     page.m_styleRadios[3].triggerClick();
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (score.GetTrack (0)->IsDrumTrack());
     EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
     ASSERT_EQ (page.m_pTabs->getNumTabs(), 4);
@@ -142,7 +140,7 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
     RunLoop (50);
     page.m_styleRadios[1].triggerClick();
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 2);
     EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
@@ -171,7 +169,7 @@ TEST_F (InfoPanelScenariosTest, TrackNameFontChosenAndUndone)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
-    RunLoop (400);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); })) << "the inspector";
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
     const int size = score.GetActiveFont (TFontSet::TRACK_NUM).m_size;
     ASSERT_NE (size, 30);

@@ -89,8 +89,10 @@ TEST_F (KeyBindingsScenariosTest, CancelLeavesTheKeysAsTheyWere)
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
     RunLoop (50);
     EXPECT_EQ (gCommandManager->getKeyMappings()->createXml (false)->toString(), before);
+    // The command a key invokes is posted: once a message posted after
+    // the key has been handled, the key has had its effect.
     PressKey (m_key);
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 

@@ -53,7 +53,7 @@ namespace
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
             panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
-            RunLoop (800);
+            RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); });
         }
 
         // A page of the score tab brought forward by its name.
@@ -74,9 +74,7 @@ TEST_F (LayoutPanelScenariosTest, ClefToNoteFromTheEngraverTabAndUndo)
     CScore& score = *Score();
     ASSERT_TRUE (IsCommandEnabled (CMD_LAYOUT_PANEL));
     ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
-    ASSERT_NE (gLayoutPanel, nullptr);
-    ASSERT_TRUE (gLayoutPanel->isShowing());
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
 
     ClickTab (CLayoutPanel::ENGRAVER_TAB);
     CEngraverPanel& engraver = gLayoutPanel->m_engraverPanel;
@@ -107,7 +105,7 @@ TEST_F (LayoutPanelScenariosTest, StaffLineThicknessFromTheEngraverTab)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::ENGRAVER_TAB);
     CNumeric& field = gLayoutPanel->m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_LINES];
     ASSERT_TRUE (field.isShowing());
@@ -140,7 +138,7 @@ TEST_F (LayoutPanelScenariosTest, SilkPaperFromTheBackgroundPage)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::SCORE_TAB);
     CScorePanel& page = gLayoutPanel->m_scorePanel;
     page.m_tabs.setCurrentTabIndex (page.m_tabs.getTabNames().indexOf ("Background"));
@@ -165,7 +163,7 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::SCORE_TAB);
     CScorePanel& page = gLayoutPanel->m_scorePanel;
     page.m_tabs.setCurrentTabIndex (page.m_tabs.getTabNames().indexOf ("Style"));
@@ -210,7 +208,7 @@ TEST_F (LayoutPanelScenariosTest, StyleTimeCodeAndFontMapPages)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     CScore& score = *Score();
     ASSERT_TRUE (Perform (CMD_LAYOUT_PANEL));
-    RunLoop (600);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::SCORE_TAB);
     CScorePanel& page = gLayoutPanel->m_scorePanel;
     ASSERT_EQ (page.m_tabs.getTabNames(), juce::StringArray ({ "Style", "Font Map", "Time Code", "Background" }));

@@ -49,7 +49,7 @@ namespace
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
             panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
-            RunLoop (800);
+            RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); });
         }
 
         // The layout panel opened from the menu when it is not showing, its
@@ -277,8 +277,7 @@ TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
         before.push_back (sound (*score.GetTrack (t)));
 
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
-    RunLoop (400);
-    ASSERT_NE (gInfoPanel, nullptr);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); })) << "the inspector";
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
     bool picked = false;
     AnswerDialog<CPickInstrument> ("instrument picker", [&picked] (CPickInstrument& picker) {

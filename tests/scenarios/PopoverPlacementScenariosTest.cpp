@@ -49,7 +49,7 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
 
     bool keyChecked = false;
     AnswerDialog<CKeySigDlg> ("Set Key Signature", [&keyChecked] (CKeySigDlg& dialog) {
-        RunLoop (200);
+        RunLoopUntil ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; });
         EXPECT_TRUE (InsideTheWindow (dialog)) << "the key pop-over";
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab (SMALL_WINDOW), "key-popover-1280x720.png");
         keyChecked = true;
@@ -60,7 +60,7 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
 
     bool meterChecked = false;
     AnswerDialog<CMeterDlg> ("Set Meter", [&meterChecked] (CMeterDlg& dialog) {
-        RunLoop (200);
+        RunLoopUntil ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; });
         EXPECT_TRUE (InsideTheWindow (dialog)) << "the meter pop-over";
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab (SMALL_WINDOW), "meter-popover-1280x720.png");
         meterChecked = true;

@@ -47,17 +47,18 @@ TEST_F (PreferencesColoursScenariosTest, SelectorRecoloursAtOnceAndCancelPutsItB
         dialog.m_colors.addAndMakeVisible (button);
         button.setBounds (360, 220, 120, 20);
         button.clicked();
-        RunLoop (100);
+        RunLoopUntil ([] { return OpenSelector() != nullptr; });
         if (auto* selector = OpenSelector())
         {
             selectorShown = true;
+            // The selector's change message handled, then what it changed.
             selector->setCurrentColour (chosen);
-            RunLoop (100);
+            RunPostedMessages();
             whileOpen = MenuHighlight();
             storedWhileOpen = gPrefs.m_theme.accentC;
             if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
                 box->dismiss();
-            RunLoop (50);
+            RunLoopUntil ([] { return OpenSelector() == nullptr; });
         }
         dialog.m_colors.removeChildComponent (&button);
         dialog.m_cancel.triggerClick();

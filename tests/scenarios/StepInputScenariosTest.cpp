@@ -120,7 +120,7 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
         Screenshot (picture);
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-step-input-settings.png");
         pane->m_splitStaves.triggerClick();
-        RunLoop (50);
+        RunPostedMessages();
         EXPECT_TRUE (gPrefs.m_splitStaves);
         pane->m_done.triggerClick();
     });

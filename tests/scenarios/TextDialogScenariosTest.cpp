@@ -124,9 +124,11 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         DialogWork::Type (dialog.m_size, "28");
         dialog.m_style.setSelectedId (2, juce::sendNotificationSync);
         dialog.m_text.setCaretPosition (12);
-        RunLoop (300);
+        // The working copy drawn on the page (or a hung wait), then the screen.
+        RunLoopUntil ([&] { return InkedIn (around) > inkedBefore + 50; });
         liveText = Marks (0).empty() ? juce::String ("(hidden)") : Marks (0).front()->GetText();
         liveInk = InkedIn (around);
+        PaintPendingNow();
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "TextDialogRehearsalMark.png");
         ScenarioClicks::ClickWithPointer (dialog.m_done, [&editDone] { editDone = true; });
     });

@@ -476,7 +476,7 @@ bool ProgramFixture::Perform (int commandId)
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
-    RunLoop (10);
+    RunPostedMessages();
     return done;
 }
 
@@ -499,8 +499,10 @@ bool ProgramFixture::PressKey (const juce::KeyPress& key)
     if (peer == nullptr)
         return false;
 
+    // A key mapping posts its command: the key has had its effect once the
+    // messages posted meanwhile have been handled.
     const bool taken = peer->handleKeyPress (key);
-    RunLoop (10);
+    RunPostedMessages();
     return taken;
 }
 
@@ -663,7 +665,7 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
     pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
     pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
-    RunLoop (20);
+    RunPostedMessages();
 }
 
 // A menu run from a release the test made up would run its loop inside the
@@ -755,12 +757,14 @@ void ProgramFixture::PaintPendingNow()
 int ProgramFixture::InkedOnScreen (juce::Component& component)
 {
     PaintPendingNow();
-    const auto screen = XScreen::Grab (component.getScreenBounds());
-    int inked = 0;
-    for (int y = 0; y < screen.getHeight(); ++y)
-        for (int x = 0; x < screen.getWidth(); ++x)
-            inked += screen.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-    return inked;
+    return XScreen::InkedIn (component.getScreenBounds());
+}
+
+// Nothing moving on the desktop.
+bool ProgramFixture::PanelInPlace (const juce::Component* panel)
+{
+    return panel != nullptr && panel->isShowing() && gSlidingPanel == nullptr
+           && ! juce::Desktop::getInstance().getAnimator().isAnimating();
 }
 
 // The dialogs answered in turn as a person clicks them.
@@ -848,13 +852,19 @@ bool ProgramFixture::PrintToPdf (const juce::File& pdf)
 void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
 {
     field.showEditor();
-    RunLoop (50);
+    // The editor takes the keys once its window has the window system's
+    // focus, which comes back from the server; keys sent before that go
+    // to the main window.
+    RunLoopUntil ([&field] {
+        auto* editor = field.getCurrentTextEditor();
+        return editor == nullptr || editor->hasKeyboardFocus (true);
+    });
     ASSERT_NE (field.getCurrentTextEditor(), nullptr);
     field.getCurrentTextEditor()->selectAll();
     for (auto c : text)
         PressKey (juce::KeyPress (c, 0, c));
     PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    RunLoop (50);
+    RunPostedMessages();
 }
 
 // Through the commands, the position and the play line read as the view shows them.
@@ -887,6 +897,14 @@ bool ProgramFixture::RunLoopUntil (const std::function<bool()>& condition, int t
         RunLoop (20);
 
     return condition();
+}
+
+// The messages are handled in the order they were posted.
+void ProgramFixture::RunPostedMessages()
+{
+    auto handled = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([handled] { *handled = true; });
+    RunLoopUntil ([handled] { return *handled; });
 }
 
 // Queued for the answerer.

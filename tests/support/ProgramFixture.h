@@ -176,7 +176,8 @@ protected:
     // Whether the main window's command manager reports the command enabled.
     bool IsCommandEnabled (int commandId);
     // Sends a command through the main window's command manager as a menu
-    // item would; false when it is disabled or nothing took it.
+    // item would; false when it is disabled or nothing took it. Returns
+    // once the messages the command posted have been handled.
     bool Perform (int commandId);
     // Takes the tool of a tool command (selection, pencil, eraser …) as a
     // person does who looks at the lit tool button first: the command is
@@ -185,7 +186,8 @@ protected:
     bool ChooseTool (int commandId);
     // A key press through the main window's peer: the focused component
     // (or the window) and its parents, then the key mappings. True when
-    // something took it.
+    // something took it. Returns once the messages the key posted (the
+    // command of a key mapping) have been handled.
     bool PressKey (const juce::KeyPress& key);
     // The same for a key of the key text the command table uses ("Ctrl+c",
     // "PageDown", "4").
@@ -212,7 +214,8 @@ protected:
     // menu is gone; the failure says which step failed.
     testing::AssertionResult PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText);
     // A click (press and release) at a point of a page pane, in the pane's
-    // own pixels, with modifiers and a click count.
+    // own pixels, with modifiers and a click count; returns once the
+    // messages the click posted have been handled.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
     // The right button of the server's pointer at a point of a page pane, as
     // a person right-clicks: the page's menu runs from the framework's own
@@ -242,6 +245,9 @@ protected:
     // The dark pixels (brightness below 0.4) of a component's area as the X
     // server shows it, pending paints painted first.
     static int InkedOnScreen (juce::Component& component);
+    // Whether a side panel shows in its place: shown, no panel sliding in
+    // or out and no page of a panel sliding between its tabs.
+    static bool PanelInPlace (const juce::Component* panel);
     // Typed into a field as a person does: its editor opened, the keys,
     // Return.
     void TypeInto (juce::Label& field, const juce::String& text);
@@ -259,6 +265,11 @@ protected:
     // Runs the loop until the condition holds, at most the timeout; answers
     // the condition at the end.
     static bool RunLoopUntil (const std::function<bool()>& condition, int timeoutMs = WAIT_LIMIT_MS);
+    // Runs the loop until a message posted now has been handled, and so
+    // every message posted before it: a button's triggerClick, a change
+    // message. A check that something did not happen follows this, not a
+    // time.
+    static void RunPostedMessages();
 
     // --- Modal dialogs and alerts ---
     // The next modal component that appears gets this answer (answers are

@@ -206,6 +206,17 @@ namespace XScreen
         return static_cast<double> (differing) / (a.getWidth() * a.getHeight());
     }
 
+    // Read back with Grab.
+    int InkedIn (juce::Rectangle<int> screenArea)
+    {
+        const auto screen = Grab (screenArea);
+        int inked = 0;
+        for (int y = 0; y < screen.getHeight(); ++y)
+            for (int x = 0; x < screen.getWidth(); ++x)
+                inked += screen.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+        return inked;
+    }
+
     // Walks the root's children: without a window manager the program's
     // windows are among them, with one they are a level further down.
     juce::StringArray ShownWindowNamesOf (int processId)

@@ -73,4 +73,8 @@ namespace XScreen
     // colours differ by more than the tolerance in any channel; 1 when the
     // sizes differ.
     double DifferingShare (const juce::Image& a, const juce::Image& b, int tolerance = 8);
+
+    // The dark pixels (brightness below 0.4) of an area of the screen as the
+    // server shows it: a window drawn there has ink, one not drawn yet none.
+    int InkedIn (juce::Rectangle<int> screenArea);
 }

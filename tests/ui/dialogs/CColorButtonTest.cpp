@@ -11,6 +11,8 @@
 #include "ui/dialogs/CPrefFontButton.h"
 #include "ui/controls/CFontListBox.h"
 
+#include <functional>
+#include <memory>
 #include <tuple>
 
 #include "support/OpenColourSelector.h"
@@ -35,6 +37,22 @@ namespace
         }
 
         static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+        // The loop run until the condition holds, at most a minute (a hang).
+        static bool RunLoopUntil (const std::function<bool()>& condition)
+        {
+            for (int waited = 0; waited < 60000 && ! condition(); waited += 20)
+                RunLoop (20);
+            return condition();
+        }
+        // The loop run until a message posted now has been handled, and so
+        // every message posted before it (a button's click, a selector's
+        // change).
+        static void RunPostedMessages()
+        {
+            auto handled = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([handled] { *handled = true; });
+            RunLoopUntil ([handled] { return *handled; });
+        }
 
         // The colour selector of the open call-out, or null.
         static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
@@ -45,7 +63,12 @@ namespace
             for (int i = desktop.getNumComponents(); --i >= 0;)
                 if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
                     box->dismiss();
-            RunLoop (50);
+            RunLoopUntil ([&desktop] {
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)) != nullptr)
+                        return false;
+                return true;
+            });
         }
 
         int m_windowApplied = 0;
@@ -106,7 +129,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     button.setBounds (10, 10, 100, 20);
 
     button.triggerClick();
-    RunLoop (100);
+    RunLoopUntil ([] { return OpenSelector() != nullptr; });
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getName(), "background");
@@ -116,7 +139,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     EXPECT_EQ (selector->findColour (juce::ColourSelector::backgroundColourId), juce::Colour (gPrefs.m_theme.dlgBackC));
 
     selector->setCurrentColour (juce::Colour (0xff804020));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (colour, 0xff804020u);
     EXPECT_GE (m_windowApplied, 1);
     EXPECT_GE (m_viewApplied, 1);
@@ -142,12 +165,12 @@ TEST_F (CColorButtonTest, SelectorOutlivingItsButtonChangesNothing)
         parent.addAndMakeVisible (button);
         button.setBounds (10, 10, 100, 20);
         button.triggerClick();
-        RunLoop (100);
+        RunLoopUntil ([] { return OpenSelector() != nullptr; });
     }
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     selector->setCurrentColour (juce::Colours::red);
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (colour, 0xff000000u);
     EXPECT_EQ (m_windowApplied, 0);
 }

@@ -20,7 +20,7 @@ namespace
     {
         const auto fired = std::make_shared<bool> (false);
         juce::Timer::callAfterDelay (1, [fired] { *fired = true; });
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
         while (! *fired && juce::Time::getMillisecondCounter() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }

@@ -13,6 +13,7 @@
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
 #include "support/NoteItemEditing.h"
+#include "support/ScenarioClicks.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
@@ -360,7 +361,8 @@ TEST_F (CEditExprDlgTest, LibraryEditorKeysFollowDone)
 
     WhenOpen ([&] (CEditExprDlg& d) {
         juce::Component::SafePointer<CDialog> shown (&d);
-        juce::Timer::callAfterDelay (250, [shown] {
+        // The dialog drawn on the screen, then its picture.
+        ScenarioClicks::WhenTrue ([shown] { return shown == nullptr || XScreen::InkedIn (shown->m_frame.getScreenBounds()) > 200; }, [shown] {
             if (shown == nullptr)
                 return;
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (shown->m_frame.getScreenBounds()),

@@ -20,6 +20,7 @@
 #include "ui/palettes/ToolMenus.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -65,6 +66,13 @@ namespace
         }
 
         static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+        // The loop run until the condition holds, at most a minute (a hang).
+        static bool RunLoopUntil (const std::function<bool()>& condition)
+        {
+            for (int waited = 0; waited < 60000 && ! condition(); waited += 20)
+                RunLoop (20);
+            return condition();
+        }
 
         // A press on the button with the modifiers held, as the button keeps it.
         static void Press (CBusComponent& strip, CMuteBtn& button, juce::ModifierKeys mods = {})
@@ -410,12 +418,13 @@ TEST_F (CBusComponentTest, EffectSlotsAnswerClicksAndDoubleClicks)
 
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     EXPECT_EQ (menus, 0);
-    RunLoop (400);
-    EXPECT_EQ (menus, 1);
+    EXPECT_TRUE (RunLoopUntil ([&menus] { return menus == 1; })) << "a single click shows the effect menu";
 
+    // The double click's second release drops the menu the first one
+    // would have shown: nothing is left waiting to show it.
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }, {}, 2));
-    RunLoop (400);
+    EXPECT_FALSE (strip.isTimerRunning()) << "the single click's menu is still to come";
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (windows, 1);
 
@@ -468,8 +477,7 @@ TEST_F (CBusComponentTest, AGroupIsRenamedInPlace)
         EXPECT_EQ (editor->getText(), "Group Bus 1");
         editor->setText ("Winds");
         editor->keyPressed (juce::KeyPress (c.key));
-        RunLoop (100);
-        EXPECT_EQ (RenameBox(), nullptr);
+        EXPECT_TRUE (RunLoopUntil ([] { return RenameBox() == nullptr; })) << c.key;
         EXPECT_EQ (strip.GetBusName(), c.name) << c.key;
         EXPECT_EQ (m_score->m_bModified, c.modified) << c.key;
     }
