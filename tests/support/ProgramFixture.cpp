@@ -852,19 +852,13 @@ bool ProgramFixture::PrintToPdf (const juce::File& pdf)
 void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
 {
     field.showEditor();
-    // The editor takes the keys once its window has the window system's
-    // focus, which comes back from the server; keys sent before that go
-    // to the main window.
-    RunLoopUntil ([&field] {
-        auto* editor = field.getCurrentTextEditor();
-        return editor == nullptr || editor->hasKeyboardFocus (true);
-    });
+    RunLoop (50);
     ASSERT_NE (field.getCurrentTextEditor(), nullptr);
     field.getCurrentTextEditor()->selectAll();
     for (auto c : text)
         PressKey (juce::KeyPress (c, 0, c));
     PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    RunPostedMessages();
+    RunLoop (50);
 }
 
 // Through the commands, the position and the play line read as the view shows them.
