@@ -476,6 +476,7 @@ bool ProgramFixture::Perform (int commandId)
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
+    RunLoop (10);
     RunPostedMessages();
     return done;
 }
@@ -499,10 +500,8 @@ bool ProgramFixture::PressKey (const juce::KeyPress& key)
     if (peer == nullptr)
         return false;
 
-    // A key mapping posts its command: the key has had its effect once the
-    // messages posted meanwhile have been handled.
     const bool taken = peer->handleKeyPress (key);
-    RunPostedMessages();
+    RunLoop (10);
     return taken;
 }
 
@@ -665,6 +664,7 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
     pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
     pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
+    RunLoop (20);
     RunPostedMessages();
 }
 

@@ -186,8 +186,7 @@ protected:
     bool ChooseTool (int commandId);
     // A key press through the main window's peer: the focused component
     // (or the window) and its parents, then the key mappings. True when
-    // something took it. Returns once the messages the key posted (the
-    // command of a key mapping) have been handled.
+    // something took it.
     bool PressKey (const juce::KeyPress& key);
     // The same for a key of the key text the command table uses ("Ctrl+c",
     // "PageDown", "4").
