@@ -14,5 +14,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The side panel shown or hidden as its button does; true once its
+    // slide and every page slide in it have ended.
+    bool SlidePanel (int kind, bool show);
+
+    // True once no side panel and no page is sliding.
+    static bool SlidesEnded();
+
     std::unique_ptr<CMainView> m_view;
 };

@@ -19,6 +19,7 @@
 #include "notation/CRawHead.h"
 #include "notation/TNoteMark.h"
 #include "support/CCaptureMidi.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/PlayingScore.h"
 #include "support/TaskFixture.h"
@@ -93,13 +94,13 @@ namespace
             CMarkTablePane& table = m_page->m_table;
             const juce::Point<int> at { 5 + 24 * (cell % 11), 40 + 24 * (cell / 11) };
             table.mouseDown (MouseEvents::At (table, at, juce::ModifierKeys::leftButtonModifier));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         void ShowTable (bool jazz)
         {
             m_page->m_table.buttonClicked (jazz ? &m_page->m_table.m_jazzBtn : &m_page->m_table.m_normalBtn);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         // The staccato entry with "Duration to" on at a typed percentage.
@@ -110,7 +111,7 @@ namespace
             CMarkPlaybackPane& pane = m_page->m_playback;
             if (! pane.m_durationBox.getToggleState())
                 pane.m_durationBox.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             pane.m_duration.setText (percent, juce::sendNotificationSync);
         }
 
@@ -118,7 +119,7 @@ namespace
         void ClickApply()
         {
             m_page->m_applyBtn.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         TPlayback& Slot (int track, int slot) { return m_score.GetTrack (track)->m_articulationMap.m_entries[slot]; }

@@ -10,6 +10,7 @@
 #include "model/score/CScore.h"
 #include "platform/DataFolders.h"
 #include "support/CCaptureMidi.h"
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
@@ -108,9 +109,7 @@ namespace
     juce::StringArray BrowserListed()
     {
         auto* display = gBrowserView->m_pTree->getDisplayComponent();
-        const auto until = juce::Time::getMillisecondCounter() + 5000;
-        while (display->directoryContentsList.isStillLoading() && juce::Time::getMillisecondCounter() < until)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_TRUE (LoopUntil::Holds ([display] { return ! display->directoryContentsList.isStillLoading(); }));
         juce::StringArray names;
         for (int i = 0; i < display->directoryContentsList.getNumFiles(); ++i)
             names.add (display->directoryContentsList.getFile (i).getFileName());

@@ -16,6 +16,7 @@
 #include "prefs/StyleFiles.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CEngraverTask.h"
@@ -35,8 +36,7 @@ namespace
         {
             MainViewFixture::SetUp();
             m_view->setVisible (true);
-            m_view->ShowPanel (CMainView::LAYOUT_PANEL, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+            ASSERT_TRUE (SlidePanel (CMainView::LAYOUT_PANEL, true));
             ASSERT_NE (gLayoutPanel, nullptr);
             gLayoutPanel->SelectTab (CLayoutPanel::ENGRAVER_TAB, false);
             Panel().UpdateFromScore();
@@ -174,7 +174,7 @@ TEST_F (CEngraverPanelTest, PresetSliderGestures)
     EXPECT_EQ (gScore->m_noteSpacing.m_widths[3][0], expected.m_widths[3][0]);
 
     Panel().m_kindRadios[2].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the click is handled";
     EXPECT_EQ (gScore->GetNumUndoTasks(), tasks + 2);
     EXPECT_EQ (Panel().GetSpacingKind(), 2);
     SetNoteSpacingPreset (expected, 0.80f, 2);
@@ -303,7 +303,10 @@ TEST_F (CEngraverPanelTest, StyleFileRoundTrip)
     gStyleFileLinks.chooseFile = [file] (const juce::String&, const juce::File&, bool) { return file; };
     static int answer;
     answer = 0;
+    static int menus;
+    menus = 0;
     gStyleFileLinks.showMenu = [] (const juce::PopupMenu& menu) {
+        ++menus;
         int id = 0;
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().text == "Wide")
@@ -317,21 +320,22 @@ TEST_F (CEngraverPanelTest, StyleFileRoundTrip)
     gScore->GetEngraverSettings (saved);
     Panel().m_tabs.setCurrentTabIndex (CEngraverPanel::SCORE_PAGE);
     Panel().m_saveBtn.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (LoopUntil::Holds ([&file] { return file.existsAsFile(); }));
 
     SetEngraverDefaults (gScore->m_engraver);
     gEngraver = gScore->m_engraver;
     Panel().UpdateFromScore();
     const int tasks = gScore->GetNumUndoTasks();
     Panel().m_loadBtn.triggerClick();    // the menu closed without a choice
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::Holds ([] { return menus == 1; }));
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gScore->m_engraver.staffSpace, 700);
     EXPECT_EQ (gScore->GetNumUndoTasks(), tasks);
 
     answer = 1;
     Panel().m_loadBtn.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::Holds ([] { return menus == 2; }));
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     TEngraverSettings loaded;
     gScore->GetEngraverSettings (loaded);
     EXPECT_EQ (std::memcmp (&loaded, &saved, sizeof (saved)), 0);
@@ -350,7 +354,7 @@ TEST_F (CEngraverPanelTest, NothingWithoutAScore)
     Panel().m_presetSlider.setValue (2, juce::sendNotificationSync);
     Panel().sliderDragEnded (&Panel().m_presetSlider);
     Panel().m_kindRadios[2].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the click is handled";
     Panel().UpdateFromScore();
     gScore = shown;
     EXPECT_EQ (gScore->GetNumUndoTasks(), 0);

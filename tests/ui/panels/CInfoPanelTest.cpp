@@ -6,6 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
@@ -22,8 +23,7 @@ namespace
         {
             MainViewFixture::SetUp();
             m_view->setVisible (true);
-            m_view->ShowPanel (CMainView::INSPECTOR_PANEL, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+            ASSERT_TRUE (SlidePanel (CMainView::INSPECTOR_PANEL, true));
             ASSERT_NE (gInfoPanel, nullptr);
         }
 
@@ -65,7 +65,7 @@ TEST_F (CInfoPanelTest, PagePlacesAndTabSelection)
     EXPECT_EQ (Panel().m_trackPage.getHeight(), Panel().getHeight());
 
     Panel().SelectTab (CInfoPanel::ARTICULATIONS_TAB, true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    ASSERT_TRUE (LoopUntil::Holds (&SlidesEnded));
     EXPECT_EQ (Panel().m_pCurPanel, &Panel().m_articulationPage);
     EXPECT_EQ (Panel().m_articulationPage.getY(), 20);
     Panel().setSize (Panel().getWidth(), Panel().getHeight() + 1);
@@ -92,10 +92,7 @@ TEST_F (CInfoPanelTest, PressOnTheStripSlidesToThatTab)
     for (const TCase& c : cases)
     {
         Panel().mouseDown (MouseEvents::At (Panel(), { c.x, 10 }, juce::ModifierKeys::leftButtonModifier));
-        // The slide takes its turns of the message loop, however late a
-        // busy machine gives them.
-        for (int waited = 0; waited < 60000 && ! (Panel().m_curTab == c.tab && c.page->getX() == 0); waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        LoopUntil::Holds ([&] { return SlidesEnded() && c.page->getX() == 0; });
         EXPECT_EQ (Panel().m_curTab, c.tab);
         EXPECT_EQ (Panel().m_pCurPanel, c.page) << "tab " << c.tab;
         EXPECT_TRUE (c.page->isVisible()) << "tab " << c.tab;
@@ -110,11 +107,11 @@ TEST_F (CInfoPanelTest, SwipeClosesThePanel)
     ASSERT_TRUE (Panel().isVisible());
     Panel().GesturePan (MouseEvents::At (Panel(), { 100, 300 }),
                         3.0f, 2.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (gSlidingPanel, nullptr) << "a closing swipe starts the slide at once";
     EXPECT_TRUE (Panel().isVisible());
     Panel().GesturePan (MouseEvents::At (Panel(), { 100, 300 }),
                         3.0f, 1.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    LoopUntil::Holds ([this] { return SlidesEnded() && ! Panel().isVisible(); });
     EXPECT_FALSE (Panel().isVisible());
 }
 
@@ -127,7 +124,7 @@ TEST_F (CInfoPanelTest, DrumMapAndVoiceTableDrawInTheInspector)
     page.SetStaffStyle (3);
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
     ASSERT_EQ (page.m_pTabs->getCurrentTabName(), "Drum Map");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     const juce::Image drums = Panel().createComponentSnapshot (Panel().getLocalBounds());
     TestEnvironment::WritePictureBesideProgram (drums, "inspector-drum-map.png");
     const auto staff = page.m_drumView.getScreenBounds() - Panel().getScreenPosition();
@@ -142,7 +139,7 @@ TEST_F (CInfoPanelTest, DrumMapAndVoiceTableDrawInTheInspector)
     gScore->GetTrack (0)->m_numVoices = 3;
     page.UpdateFromTrack();
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
     EXPECT_TRUE (page.m_voicePort.isVisible());
     EXPECT_EQ (page.m_pTabs->getCurrentContentComponent(), &page.m_playbackBox);

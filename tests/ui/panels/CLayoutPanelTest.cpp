@@ -10,6 +10,7 @@
 #include "model/score/TPart.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TEngraverSettings.h"
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
@@ -32,8 +33,7 @@ namespace
         {
             MainViewFixture::SetUp();
             m_view->setVisible (true);
-            m_view->ShowPanel (CMainView::LAYOUT_PANEL, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+            ASSERT_TRUE (SlidePanel (CMainView::LAYOUT_PANEL, true));
             ASSERT_NE (gLayoutPanel, nullptr);
             ASSERT_TRUE (gLayoutPanel->isVisible());
         }
@@ -95,8 +95,7 @@ TEST_F (CLayoutPanelTest, ShowingRefreshesEveryPageInOrderWhicheverTabIsCurrent)
     for (const int tab : { CLayoutPanel::SCORE_TAB, CLayoutPanel::PARTS_TAB, CLayoutPanel::ENGRAVER_TAB })
     {
         Panel().SelectTab (tab, false);
-        m_view->ShowPanel (CMainView::LAYOUT_PANEL, false);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        ASSERT_TRUE (SlidePanel (CMainView::LAYOUT_PANEL, false));
 
         juce::StringArray order;
         TRefreshSeen parts (Panel().m_partsPanel.m_page.size.getValueObject(), "parts", order);
@@ -107,7 +106,7 @@ TEST_F (CLayoutPanelTest, ShowingRefreshesEveryPageInOrderWhicheverTabIsCurrent)
         gScore->m_engraver.staffSpace = static_cast<std::int16_t> (810 + tab);
 
         Panel().ShowPane (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        LoopUntil::Holds ([&order] { return order.size() >= 3; });
         EXPECT_EQ (order.joinIntoString ("|"), "parts|score|engraver") << "tab " << tab;
         EXPECT_EQ (Panel().m_engraverPanel.m_engraver.staffSpace, 810 + tab) << "tab " << tab;
         EXPECT_EQ (Panel().m_curTab, tab) << "the current tab survives hiding and showing";
@@ -126,10 +125,10 @@ TEST_F (CLayoutPanelTest, TimeCodeDisplayFollowsTheScoreTabsTimeCodePage)
 
     Panel().SelectTab (CLayoutPanel::ENGRAVER_TAB, true);
     EXPECT_FALSE (TimeCodeShown());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    ASSERT_TRUE (LoopUntil::Holds (&SlidesEnded));
     Panel().SelectTab (CLayoutPanel::SCORE_TAB, true);
     EXPECT_TRUE (TimeCodeShown());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    ASSERT_TRUE (LoopUntil::Holds (&SlidesEnded));
 
     Panel().resized();
     gScore->GetContext().m_flags[TScoreContext::FLAG_TIME_CODE] = 0;
@@ -149,7 +148,7 @@ TEST_F (CLayoutPanelTest, OpeningOnTheEngraverTabShowsTheTimeCodeOfTheScorePage)
 
     m_view->ShowPanel (CMainView::LAYOUT_PANEL, false);
     EXPECT_FALSE (TimeCodeShown());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+    ASSERT_TRUE (LoopUntil::Holds (&SlidesEnded));
     m_view->ShowPanel (CMainView::LAYOUT_PANEL, true);
     EXPECT_TRUE (TimeCodeShown());
 }
@@ -214,7 +213,7 @@ TEST_F (CLayoutPanelTest, EngraverTabAndBackgroundPageDraw)
 {
     Panel().SelectTab (CLayoutPanel::ENGRAVER_TAB, false);
     Panel().m_engraverPanel.UpdateFromScore();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     const juce::Image engraver = Panel().createComponentSnapshot (Panel().getLocalBounds());
     TestEnvironment::WritePictureBesideProgram (engraver, "layout-panel-engraver.png");
     const auto field = Panel().m_engraverPanel.m_fields[CEngraverPanel::F_STAFF_SPACE].getScreenBounds() - Panel().getScreenPosition();
@@ -224,7 +223,7 @@ TEST_F (CLayoutPanelTest, EngraverTabAndBackgroundPageDraw)
     Panel().SelectTab (CLayoutPanel::SCORE_TAB, false);
     ShowScoreTab ("Background");
     gScore->m_background = 5;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     const juce::Image background = Panel().createComponentSnapshot (Panel().getLocalBounds());
     TestEnvironment::WritePictureBesideProgram (background, "layout-panel-background.png");
     const CDrawBK& chosen = ScorePage().m_swatches[5];
@@ -241,10 +240,10 @@ TEST_F (CLayoutPanelTest, SwipeOverTheScorePageClosesThePanel)
         EXPECT_EQ (IsScorePanelCloseSwipe (c.h, c.v), c.closes) << c.h << ", " << c.v;
 
     ScorePage().GesturePan (MouseEvents::At (ScorePage(), { 100, 300 }), 10.0f, 6.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (gSlidingPanel, nullptr) << "a closing swipe starts the slide at once";
     EXPECT_TRUE (Panel().isVisible());
     ScorePage().GesturePan (MouseEvents::At (ScorePage(), { 100, 300 }), 10.0f, 4.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    LoopUntil::Holds ([this] { return SlidesEnded() && ! Panel().isVisible(); });
     EXPECT_FALSE (Panel().isVisible());
 }
 

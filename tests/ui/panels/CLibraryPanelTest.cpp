@@ -19,6 +19,7 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "ui/graphic/CTrackList.h"
@@ -601,7 +602,7 @@ TEST_F (CLibraryPanelTest, PictureOfThePanel)
     Search ("alto");
     ASSERT_EQ (Selected(), "Alto Flute");
     // The tree lays its rows out on the message loop.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
 
     const auto picture = panel.createComponentSnapshot (panel.getLocalBounds());
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("LibraryPanel.png");

@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/TPrefs.h"
 #include "render/BundledResources.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "ui/panels/CChildPanel.h"
 #include "ui/panels/CPanelContainer.h"
@@ -137,9 +138,7 @@ TEST_F (CPanelContainerTest, SlideEndsWithThePagesInPlace)
     panel.SlideToPanel (true, &panel.m_pages[1]);
     EXPECT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (&panel.m_pages[1]));
 
-    const auto start = juce::Time::getMillisecondCounter();
-    while (juce::Desktop::getInstance().getAnimator().isAnimating() && juce::Time::getMillisecondCounter() - start < 5000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::Holds ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
 
     EXPECT_EQ (panel.m_pages[1].getBounds(), juce::Rectangle<int> (0, 20, 200, 300));
     EXPECT_EQ (panel.m_pages[0].getBounds(), juce::Rectangle<int> (-200, 20, 200, 300));

@@ -14,6 +14,7 @@
 #include "model/score/TPart.h"
 #include "model/score/PartLinks.h"
 #include "render/ChooseFont.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "ui/palettes/ToolMenus.h"
 #include "support/TestEnvironment.h"
@@ -201,25 +202,25 @@ TEST_F (CPartsPanelTest, HeadersAndFootersStoreTheirRecords)
 
     header.text.setText ("First", juce::sendNotificationSync);
     header.records[1].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (m_panel->m_headerIndex, 1);
     header.text.setText ("Second", juce::sendNotificationSync);
     header.records[0].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (header.text.getText(), "First");
     m_score.GetHeaderFooter (1, record);
     EXPECT_EQ (record.GetText(), "Second");
 
     m_score.m_bModified = false;
     header.justify[2].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     m_score.GetHeaderFooter (0, record);
     EXPECT_EQ (record.m_justification, 2);
     EXPECT_TRUE (m_score.m_bModified);
 
     m_score.m_bModified = false;
     m_panel->m_footer.flip.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     m_score.GetFooter (0, record);
     EXPECT_EQ (record.m_allPages, 1);
     EXPECT_TRUE (m_score.m_bModified) << "the flip marks the score changed";
@@ -238,7 +239,7 @@ TEST_F (CPartsPanelTest, FooterFontGoesToTheRecordAndTheFontSet)
     };
     m_score.m_bModified = false;
     m_panel->m_footer.font.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     THeaderFooter record;
     m_score.GetFooter (0, record);
     EXPECT_EQ (record.m_font.m_size, 21);
@@ -248,7 +249,7 @@ TEST_F (CPartsPanelTest, FooterFontGoesToTheRecordAndTheFontSet)
     confirm = false;
     m_score.m_bModified = false;
     m_panel->m_footer.font.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_FALSE (m_score.m_bModified);
     confirm = true;
 }
@@ -262,16 +263,16 @@ TEST_F (CPartsPanelTest, TitleBlocksAndTheirFlags)
     for (int block = 0; block < 4; ++block)
     {
         title.blocks[static_cast<size_t> (block)].triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_EQ (m_panel->m_titleBlock, block);
         EXPECT_EQ (title.locked.isVisible(), block == 1 || block == 2) << "block " << block;
     }
 
     title.blocks[2].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     m_score.m_bModified = false;
     title.locked.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     TTextBlock block;
     m_score.GetTitleText (2, block);
     EXPECT_EQ (block.m_locked, 1);
@@ -280,7 +281,7 @@ TEST_F (CPartsPanelTest, TitleBlocksAndTheirFlags)
     m_score.m_bModified = false;
     title.allPages.triggerClick();
     title.lines[1].setText ("J. Doe", juce::sendNotificationSync);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     m_score.GetTitleText (2, block);
     EXPECT_EQ (block.m_allPages, 1);
     EXPECT_EQ (GetScoreInfoText (block, 1), "J. Doe");
@@ -288,7 +289,7 @@ TEST_F (CPartsPanelTest, TitleBlocksAndTheirFlags)
 
     title.blocks[0].triggerClick();
     title.blocks[2].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (title.lines[1].getText(), "J. Doe");
     EXPECT_TRUE (title.allPages.getToggleState());
 }
@@ -306,7 +307,7 @@ TEST_F (CPartsPanelTest, PartFontsChangeTheMainScoreAndShowThePartAgain)
 
     m_score.m_bModified = false;
     m_panel->m_partNameAllPages.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     TTitleText name;
     m_score.GetInstrumentNameText (name);
     EXPECT_EQ (name.m_allPages, 1);
@@ -319,7 +320,7 @@ TEST_F (CPartsPanelTest, PartFontsChangeTheMainScoreAndShowThePartAgain)
         return true;
     };
     m_panel->m_partNameFont.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (m_score.GetActiveFont (TFontSet::INSTRUMENT).m_size, 17);
 }
 
@@ -332,7 +333,7 @@ TEST_F (CPartsPanelTest, PageLengthsOfTheMasterScore)
     m_panel->UpdateFromScore();
     EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "8.50 x 11.00");
     page.centimetres.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (m_score.m_settings.numberSystem, 1);
     EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "21.59 x 27.94");
 
@@ -349,7 +350,7 @@ TEST_F (CPartsPanelTest, PageLengthsOfTheMasterScore)
 
     page.inches.triggerClick();
     page.landscape.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_TRUE (m_score.m_settings.landScape);
     EXPECT_EQ (page.width.getText() + " x " + page.height.getText(), "11.00 x 8.50");
     page.width.setText ("12", juce::sendNotificationSync);
@@ -359,7 +360,7 @@ TEST_F (CPartsPanelTest, PageLengthsOfTheMasterScore)
     page.width.setText ("1000", juce::sendNotificationSync);
     EXPECT_EQ (m_score.m_paper.height, PageLengths::MAX_PAPER);
     page.portrait.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     page.height.setText ("11", juce::sendNotificationSync);
     page.margins[0].setText ("11", juce::sendNotificationSync);   // a top margin as tall as the paper
     EXPECT_EQ (m_score.m_paper.topMargin, 13200 - 600 - PageLengths::MIN_CONTENT);
@@ -600,11 +601,11 @@ TEST_F (CPartsPanelTest, LayoutOfAPart)
     m_panel->UpdateLayoutControls();
     ASSERT_FALSE (layout.clefs.getToggleState());
     layout.clefsTop.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_TRUE (layout.clefs.getToggleState());
     EXPECT_EQ (m_score.m_pParts->at (0).showClefs, 2);
     layout.clefs.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_FALSE (layout.clefsTop.getToggleState()) << "unticking the staff box unticks its top-of-page box";
     EXPECT_EQ (m_score.m_pParts->at (0).showClefs, 0);
 }
@@ -637,7 +638,7 @@ TEST_F (CPartsPanelTest, ChordTrackBox)
     b.trackChords = 1;
     const int tasks = m_score.GetNumUndoTasks();
     m_panel->UpdateLayoutControls();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (b.chordTrackId, 99) << "a refill writes nothing back";
     EXPECT_EQ (m_score.GetNumUndoTasks(), tasks);
 }

@@ -8,6 +8,7 @@
 #include "audio/COutputProcessor.h"
 #include "audio/CReverbProcessor.h"
 #include "support/FakeAudioSystem.h"
+#include "support/LoopUntil.h"
 #include "support/TestAudioEngine.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
@@ -125,8 +126,7 @@ TEST_F (CPluginWindowTest, GenericEditorsAndClosingAll)
     juce::MessageManager::callAsync ([&ran] { ran = true; });
     CloseAllPluginWindows();
     EXPECT_FALSE (ran);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_TRUE (ran);
+    EXPECT_TRUE (LoopUntil::Holds ([&ran] { return ran; }));
 }
 
 // A node the engine removes takes its editor windows with it, shown or

@@ -30,8 +30,7 @@ namespace
         {
             MainViewFixture::SetUp();
             m_view->setVisible (true);
-            m_view->ShowPanel (CMainView::LAYOUT_PANEL, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+            ASSERT_TRUE (SlidePanel (CMainView::LAYOUT_PANEL, true));
             ASSERT_NE (gLayoutPanel, nullptr);
             // The fonts as start-up finds them, then a page made after.
             ASSERT_TRUE (CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()));

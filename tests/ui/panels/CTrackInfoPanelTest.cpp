@@ -12,6 +12,7 @@
 #include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
 #include "prefs/PreferencesStore.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "render/ChooseFont.h"
 #include "render/FontTable.h"
@@ -60,7 +61,7 @@ namespace
         {
             button.m_pressMods = ctrl ? juce::ModifierKeys::commandModifier : 0;
             button.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         // A typed entry committed.

@@ -14,6 +14,7 @@
 #include "items/CHitPoint.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
@@ -80,10 +81,11 @@ namespace
             gScore = &m_score;
         }
 
-        // Runs the message loop for a while (timers, clicks and frames).
-        static void Run (int milliseconds)
+        // A button's click handled, with everything it posted before.
+        static void Click (juce::Button& button)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+            button.triggerClick();
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         static inline juce::File gFolder;
@@ -177,8 +179,7 @@ TEST_F (VideoViewTest, OpeningFindsMovedFilmsAndRefusesOthers)
     EXPECT_EQ (GetVideoPath(), "");
 
     m_chosen = gSound;
-    Transport().m_open.triggerClick();
-    Run (50);
+    Click (Transport().m_open);
     EXPECT_EQ (m_choosers[m_choosers.size() - 1], "Choose Video or Audio file");
     EXPECT_EQ (GetVideoPath(), gSound.getFullPathName());
 }
@@ -232,12 +233,12 @@ TEST_F (VideoViewTest, RequestsAreCarriedOutOnTheNextTick)
 
     RequestVideoStart();
     EXPECT_FALSE (movie.IsPlaying());
-    Run (100);   // the timer's own ticks
+    LoopUntil::Holds ([&movie] { return ! gVideoStartRequest.load() && movie.IsPlaying(); });   // the timer's own ticks
     EXPECT_FALSE (gVideoStartRequest.load());
     EXPECT_TRUE (movie.IsPlaying());
     EXPECT_EQ (Transport().GetPlayState(), TransportControl::STATE_PLAYING);
     EXPECT_EQ (Transport().m_play.getButtonText(), "Stop");
-    Run (300);
+    LoopUntil::Holds ([] { return gVideoChaseSeconds.load() > 0.1; });
     EXPECT_GT (gVideoChaseSeconds.load(), 0.1);
     EXPECT_NEAR (gVideoChaseSeconds.load(), Transport().m_position.getValue(), 1e-9);
 
@@ -259,32 +260,26 @@ TEST_F (VideoViewTest, RequestsAreCarriedOutOnTheNextTick)
 TEST_F (VideoViewTest, ButtonsGoThroughTheDeck)
 {
     OpenScore();
-    Transport().m_marker.triggerClick();
-    Run (30);
+    Click (Transport().m_marker);
     ASSERT_EQ (m_score.GetNumHitPoints(), 1);
 
     OpenVideo (gFilm.getFullPathName());
     m_view->m_movie.SetPosition (1.2);
-    Transport().m_play.triggerClick();
-    Run (30);
+    Click (Transport().m_play);
     m_view->m_movie.Play();
-    Transport().m_play.triggerClick();
-    Run (30);
+    Click (Transport().m_play);
     m_view->m_movie.Stop();
-    Transport().m_playFromStart.triggerClick();
-    Run (30);
+    Click (Transport().m_playFromStart);
     EXPECT_EQ (m_commands, (std::vector<int> { 0x3002, 0x3003, 0x3001 }));
     EXPECT_NEAR (m_view->m_movie.GetPosition(), 0.0, 0.05);
 
     m_view->m_movie.SetPosition (0.8);
-    Transport().m_marker.triggerClick();
-    Run (30);
+    Click (Transport().m_marker);
     ASSERT_EQ (m_score.GetNumHitPoints(), 2);
     const auto record = m_score.GetHitPoint (1);
     EXPECT_NEAR (reinterpret_cast<const CHitPoint*> (record.data())->m_videoPosition, 800.0, 40.0);
 
-    Transport().m_sizes[2].triggerClick();
-    Run (30);
+    Click (Transport().m_sizes[2]);
     EXPECT_EQ (Transport().GetSizeIndex(), 2);
     EXPECT_EQ (m_view->getWidth(), 640);
     EXPECT_NEAR (m_view->m_movie.GetPosition(), 0.8, 0.05);
@@ -300,7 +295,7 @@ TEST_F (VideoViewTest, PopupMenuTogglesControlsAndTimePane)
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     m_view->m_movie.mouseDown (MouseEvents::At (m_view->m_movie, { 10, 10 }, juce::ModifierKeys::rightButtonModifier));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    Run (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the dismissed menu goes";
 
     auto texts = [this] {
         juce::StringArray names;

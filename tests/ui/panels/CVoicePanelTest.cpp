@@ -8,6 +8,7 @@
 #include "model/score/TScoreContext.h"
 #include "music/PitchTables.h"
 #include "support/CCaptureMidi.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "devices/DeviceMenus.h"
@@ -103,7 +104,7 @@ TEST_F (CVoicePanelTest, QuickClickEditsHoldingOffersTheValues)
         return 0;
     };
     Press (CVoicePanel::VOL, 1);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    ASSERT_TRUE (LoopUntil::Holds ([&items] { return items > 0; })) << "the held press opens the menu";
     Release (CVoicePanel::VOL, 1);
     EXPECT_EQ (items, 128) << "the menu of 0-127";
     EXPECT_FALSE (Table().m_editor.isVisible());
@@ -114,9 +115,13 @@ TEST_F (CVoicePanelTest, QuickClickEditsHoldingOffersTheValues)
 // one.
 TEST_F (CVoicePanelTest, CtrlPanMenuReachesEveryLaterVoice)
 {
-    gToolMenuLinks.showMenu = [] (const juce::PopupMenu&) { return 10 + 64 + 1; };
+    int menus = 0;
+    gToolMenuLinks.showMenu = [&menus] (const juce::PopupMenu&) {
+        ++menus;
+        return 10 + 64 + 1;
+    };
     Press (CVoicePanel::PAN, 2, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    ASSERT_TRUE (LoopUntil::Holds ([&menus] { return menus > 0; })) << "the held press opens the menu";
     for (int v = 0; v < 8; ++v)
         EXPECT_EQ (Track().m_voices[v].pan, v < 2 ? 64 : 74) << "voice " << v;
 }
