@@ -3,6 +3,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/score/CScore.h"
+#include "support/LoopUntil.h"
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CMenuButton.h"
 
@@ -48,9 +49,9 @@ TEST_F (ButtonsTest, MenuButtonWheelPostsSteps)
     down.deltaY = -0.2f;
     button.mouseWheelMove (ButtonEventOn (button), up);
     button.mouseWheelMove (ButtonEventOn (button), down);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    LoopUntil::Holds ([&parent] { return parent.messages.size() >= 2; });
     EXPECT_EQ (parent.messages, (std::vector<int> { -1, 1 }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    LoopUntil::Holds ([&parent] { return parent.messages.size() >= 3; });
     EXPECT_EQ (parent.messages, (std::vector<int> { -1, 1, 0 }));
 }
 

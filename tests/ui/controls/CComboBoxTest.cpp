@@ -2,6 +2,7 @@
 // wheel stepping.
 
 #include "app/ProgramGlobals.h"
+#include "support/LoopUntil.h"
 #include "ui/controls/CComboPopupBox.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,5 @@ TEST_F (CComboBoxTest, PopupClosedWithoutChoiceKeepsTheSelection)
     });
     box.mouseDown (WheelEventOver (box));
     EXPECT_EQ (box.getSelectedId(), 7);
-    for (int wait = 0; ! closed && wait < 200; ++wait)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    EXPECT_TRUE (closed);
+    EXPECT_TRUE (LoopUntil::Holds ([&closed] { return closed; }));
 }

@@ -3,6 +3,7 @@
 // when that component has gone.
 
 #include "app/ProgramGlobals.h"
+#include "support/LoopUntil.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/CModalFocus.h"
 
@@ -66,8 +67,17 @@ namespace
             window.addAndMakeVisible (field);
             window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
             window.setVisible (true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-            field.grabKeyboardFocus();
+            // The window system gives the window the input focus once it has
+            // mapped it, which a loaded machine does late.
+            LoopUntil::Holds ([this] {
+                auto* peer = window.getPeer();
+                if (peer != nullptr && peer->isFocused() && field.hasKeyboardFocus (false))
+                    return true;
+                if (peer != nullptr)
+                    peer->grabFocus();
+                field.grabKeyboardFocus();
+                return false;
+            });
         }
 
         juce::Component window;

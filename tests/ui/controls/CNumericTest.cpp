@@ -2,6 +2,7 @@
 // conversion), drag and wheel stepping with one notification per gesture.
 
 #include "app/ProgramGlobals.h"
+#include "support/LoopUntil.h"
 #include "ui/controls/CNumeric.h"
 
 #include <gtest/gtest.h>
@@ -148,12 +149,11 @@ TEST_F (CNumericTest, WheelStepsWithinTheRange)
     EXPECT_EQ (field.getText(), "6");
     EXPECT_EQ (listener.count, 0);
 
-    // The rest is a quarter of a second; a loaded machine fires the timer
-    // late, so the loop runs until the notification by the clock.
-    const auto started = juce::Time::getMillisecondCounter();
-    while (listener.count == 0 && juce::Time::getMillisecondCounter() - started < 10000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    // The rest is a quarter of a second, which a loaded machine stretches;
+    // the timer stops before it notifies, so nothing but a message already
+    // posted could notify again.
+    LoopUntil::Holds ([&listener] { return listener.count > 0; });
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (listener.count, 1);
 
     field.setEnabled (false);

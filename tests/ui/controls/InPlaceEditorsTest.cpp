@@ -3,6 +3,7 @@
 // editor stepping.
 
 #include "app/ProgramGlobals.h"
+#include "support/LoopUntil.h"
 #include "ui/controls/CChooseDynamic.h"
 #include "ui/controls/CNumeric.h"
 #include "ui/controls/CNumericTextEditor.h"
@@ -135,7 +136,7 @@ TEST_F (InPlaceEditorsTest, TextBoxGrowsAboutItsCentre)
     EXPECT_EQ (box.getX(), 120 - 15);
 
     box.setText ("Cmaj7 add9 sus4");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    LoopUntil::Holds ([&box] { return box.getWidth() > 40; });
     const int wide = box.getWidth();
     EXPECT_GT (wide, 40);
     EXPECT_NEAR (box.getX() + wide / 2, 120, 1);

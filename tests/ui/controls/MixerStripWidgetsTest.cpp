@@ -4,6 +4,7 @@
 // "BusOutline.png" are written beside the test program).
 
 #include "app/ProgramGlobals.h"
+#include "support/LoopUntil.h"
 #include "tasks/edit/CDragBusTask.h"
 #include "ui/controls/CBusOutline.h"
 #include "ui/controls/CCallOutBox.h"
@@ -35,11 +36,6 @@ namespace
     {
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff383838)); }
     };
-
-    void PumpMessages (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
 }
 
 // Bounds asked of the outline's constrainer: y stays, x stops one strip
@@ -109,7 +105,7 @@ TEST_F (MixerStripWidgetsTest, CallOutBoxKeys)
         int result = 0;
         box.enterModalState (false, juce::ModalCallbackFunction::create ([&result] (int r) { result = r; }));
         EXPECT_TRUE (box.keyPressed (c.key));
-        PumpMessages (30);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the modal state's end is delivered";
         EXPECT_EQ (box.isCurrentlyModal(), c.result == 0) << c.key.getTextDescription();
         EXPECT_EQ (result, c.result) << c.key.getTextDescription();
         if (box.isCurrentlyModal())
@@ -138,7 +134,10 @@ TEST_F (MixerStripWidgetsTest, CallOutBoxOutsideClick)
         EXPECT_FALSE (box.canModalEventBeSentToComponent (&host));
         box.inputAttemptWhenModal();
         EXPECT_EQ (box.m_closeRequested, closeOnOutsideClick);
-        PumpMessages (200);
+        // The close timer acts on a close request alone: without one the box
+        // stays whenever the timer runs.
+        if (closeOnOutsideClick)
+            LoopUntil::Holds ([&result] { return result != 0; });
         EXPECT_EQ (box.isCurrentlyModal(), ! closeOnOutsideClick);
         EXPECT_EQ (result, closeOnOutsideClick ? -1 : 0);
         if (closeOnOutsideClick)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <tuple>
 
+#include "support/LoopUntil.h"
 #include "support/OpenColourSelector.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +37,6 @@ namespace
             ResetProgramGlobals();
         }
 
-        static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-        // The loop run until the condition holds, at most a minute (a hang).
-        static bool RunLoopUntil (const std::function<bool()>& condition)
-        {
-            for (int waited = 0; waited < 60000 && ! condition(); waited += 20)
-                RunLoop (20);
-            return condition();
-        }
-        // The loop run until a message posted now has been handled, and so
-        // every message posted before it (a button's click, a selector's
-        // change).
-        static void RunPostedMessages()
-        {
-            auto handled = std::make_shared<bool> (false);
-            juce::MessageManager::callAsync ([handled] { *handled = true; });
-            RunLoopUntil ([handled] { return *handled; });
-        }
-
         // The colour selector of the open call-out, or null.
         static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
 
@@ -63,12 +46,12 @@ namespace
             for (int i = desktop.getNumComponents(); --i >= 0;)
                 if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
                     box->dismiss();
-            RunLoopUntil ([&desktop] {
-                for (int i = 0; i < desktop.getNumComponents(); ++i)
+            EXPECT_TRUE (LoopUntil::Holds ([&desktop] {
+                for (int i = desktop.getNumComponents(); --i >= 0;)
                     if (dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)) != nullptr)
                         return false;
                 return true;
-            });
+            })) << "the call-outs go";
         }
 
         int m_windowApplied = 0;
@@ -129,7 +112,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     button.setBounds (10, 10, 100, 20);
 
     button.triggerClick();
-    RunLoopUntil ([] { return OpenSelector() != nullptr; });
+    LoopUntil::Holds ([] { return OpenSelector() != nullptr; });
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getName(), "background");
@@ -139,7 +122,7 @@ TEST_F (CColorButtonTest, SelectorChangesTheColourAtOnce)
     EXPECT_EQ (selector->findColour (juce::ColourSelector::backgroundColourId), juce::Colour (gPrefs.m_theme.dlgBackC));
 
     selector->setCurrentColour (juce::Colour (0xff804020));
-    RunPostedMessages();
+    LoopUntil::Holds ([&colour] { return colour == 0xff804020u; });
     EXPECT_EQ (colour, 0xff804020u);
     EXPECT_GE (m_windowApplied, 1);
     EXPECT_GE (m_viewApplied, 1);
@@ -165,12 +148,12 @@ TEST_F (CColorButtonTest, SelectorOutlivingItsButtonChangesNothing)
         parent.addAndMakeVisible (button);
         button.setBounds (10, 10, 100, 20);
         button.triggerClick();
-        RunLoopUntil ([] { return OpenSelector() != nullptr; });
+        LoopUntil::Holds ([] { return OpenSelector() != nullptr; });
     }
     auto* selector = OpenSelector();
     ASSERT_NE (selector, nullptr);
     selector->setCurrentColour (juce::Colours::red);
-    RunPostedMessages();
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "the selector's change message is delivered";
     EXPECT_EQ (colour, 0xff000000u);
     EXPECT_EQ (m_windowApplied, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "render/Palette.h"
+#include "support/LoopUntil.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CPickColor.h"
 
@@ -119,11 +120,11 @@ TEST_F (CColorPickerTest, PickColorAnnouncesTheChoice)
     });
     swatch.mouseDown (PressAt (swatch, 5, 5, 1));
     EXPECT_EQ (swatch.m_colour, 9);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    LoopUntil::Holds ([&target] { return target.count > 0; });
     EXPECT_EQ (target.count, 1);
 
     window.setEnabled (false);
     swatch.mouseDown (PressAt (swatch, 5, 5, 1));   // returns at once, no picker
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (target.count, 1);
 }

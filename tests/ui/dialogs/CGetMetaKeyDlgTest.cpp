@@ -9,6 +9,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "prefs/PaletteKeyMaps.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
@@ -153,7 +154,7 @@ TEST_F (CGetMetaKeyDlgTest, EditModeAssignsClearsAndRefuses)
     CAlert::StartRecording();
     CGetMetaKeyDlg dialog (CGetMetaKeyDlg::DYNAMICS_COMMAND);
     dialog.m_editKeys.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_TRUE (dialog.m_editMode);
     EXPECT_EQ (dialog.m_frame.getWidth(), 850 + 20);
     EXPECT_EQ (dialog.m_tabs[0].getButtonText(), "Dynamics");
@@ -177,7 +178,7 @@ TEST_F (CGetMetaKeyDlgTest, EditModeAssignsClearsAndRefuses)
 
     FillLibrary (19);
     dialog.m_tabs[1].triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (dialog.m_group, 1);
     EXPECT_EQ (dialog.m_selected, -1);
     EXPECT_EQ (dialog.RowCount(), 3);

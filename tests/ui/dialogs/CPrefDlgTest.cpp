@@ -11,6 +11,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "support/FakeAudioSystem.h"
+#include "support/LoopUntil.h"
 #include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -104,7 +105,7 @@ TEST_F (CPrefDlgTest, ControlsWriteAtOnceAndCancelRestores)
     dialog.m_filterKinds[2].triggerClick();          // "Pitch Bends"
     dialog.m_saveMinutes.setText ("12", juce::sendNotificationSync);
     dialog.m_opacity.setValue (1.0, juce::sendNotificationSync);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
 
     EXPECT_EQ (gPrefs.m_themeIndex, 0);
     EXPECT_TRUE (dialog.m_themes[0].getToggleState());
@@ -119,7 +120,7 @@ TEST_F (CPrefDlgTest, ControlsWriteAtOnceAndCancelRestores)
     EXPECT_GT (repaints, 0);
 
     dialog.m_cancel.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gPrefs.m_themeIndex, 3);
     EXPECT_EQ (std::memcmp (&gPrefs.m_theme, &before.m_theme, sizeof (TTheme)), 0);
     EXPECT_FALSE (gPrefs.m_dragChromatic);
@@ -182,7 +183,7 @@ TEST_F (CPrefDlgTest, SyncFoldersAndDone)
     CPrefDlg dialog;
     EXPECT_EQ (dialog.m_syncPort.getButtonText(), "None");
     dialog.m_syncPort.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gPrefs.m_syncPort, 3);
     EXPECT_EQ (gPrefs.m_syncDevice, "Port 3");
     EXPECT_EQ (dialog.m_syncPort.getButtonText(), "Port 3");
@@ -195,17 +196,17 @@ TEST_F (CPrefDlgTest, SyncFoldersAndDone)
 
     const auto folder = gPrefs.m_autoSaveFolder;
     dialog.m_browseAutoSave.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gPrefs.m_autoSaveFolder, folder);
     chosen = juce::File ("/tmp/saves");
     dialog.m_browseAutoSave.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gPrefs.m_autoSaveFolder, "/tmp/saves");
     EXPECT_EQ (dialog.m_autoSaveFolder.getText(), "/tmp/saves");
 
     dialog.m_pTabs->setCurrentTabIndex (3);
     dialog.m_done.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (layouts, 1);
     EXPECT_EQ (gPrefsTab, 3);
     EXPECT_EQ (gPrefs.m_autoSaveFolder, "/tmp/saves");
@@ -271,16 +272,12 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     // A menu closes itself while its program holds no window of the input
     // focus; the window takes it once the server has mapped it, which a
     // loaded machine does late (a person would click into it first).
-    const auto shown = juce::Time::getMillisecondCounter();
-    while (juce::Time::getMillisecondCounter() - shown < 10000)
-    {
+    LoopUntil::Holds ([&dialog] {
         auto* peer = dialog.m_frame.getPeer();
-        if (peer != nullptr && peer->isFocused())
-            break;
-        if (peer != nullptr)
+        if (peer != nullptr && ! peer->isFocused())
             peer->grabFocus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
+        return peer != nullptr && peer->isFocused();
+    });
     ASSERT_TRUE (dialog.m_frame.getPeer() != nullptr && dialog.m_frame.getPeer()->isFocused());
     CMenuItemPresser presser ("Out B");
     // The click arrives as a message and the menu shows modally; a loaded
@@ -290,16 +287,13 @@ TEST_F (CPrefDlgTest, SyncPortFromTheEnginesOutputs)
     for (int attempt = 0; attempt < 4 && ! presser.pressed && presser.isTimerRunning(); ++attempt)
     {
         dialog.m_syncPort.triggerClick();
-        const auto clicked = juce::Time::getMillisecondCounter();
         bool seen = false;
-        while (! presser.pressed && juce::Time::getMillisecondCounter() - clicked < 12000)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        LoopUntil::Holds ([&presser, &seen] {
             const bool open = juce::Component::getCurrentlyModalComponent() != nullptr;
-            if (seen && ! open)
-                break;
+            const bool closed = seen && ! open;
             seen = seen || open;
-        }
+            return presser.pressed || closed || ! presser.isTimerRunning();
+        });
     }
     EXPECT_TRUE (presser.pressed);
     EXPECT_EQ (gPrefs.m_syncPort, OUT_B);

@@ -5,6 +5,7 @@
 #include "app/CProgressBar.h"
 #include "app/ProgramGlobals.h"
 #include "prefs/TPrefs.h"
+#include "support/LoopUntil.h"
 #include "ui/dialogs/CProgressDlg.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ namespace
     {
         const auto fired = std::make_shared<bool> (false);
         juce::Timer::callAfterDelay (1, [fired] { *fired = true; });
-        const auto end = juce::Time::getMillisecondCounter() + 60000;
-        while (! *fired && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_TRUE (LoopUntil::Holds ([fired] { return *fired; }));
     }
 
     class CProgressDlgTest : public testing::Test

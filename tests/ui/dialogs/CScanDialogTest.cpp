@@ -7,6 +7,7 @@
 #include "audio/CAudioEngine.h"
 #include "model/items/AlertLinks.h"
 #include "support/FakeAudioSystem.h"
+#include "support/LoopUntil.h"
 #include "support/TestAudioEngine.h"
 #include "ui/dialogs/CScanDialog.h"
 
@@ -156,7 +157,7 @@ TEST_F (CScanDialogTest, RemoveAndClear)
     m_dialog->RefreshTables();
 
     m_dialog->m_removeSelected.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (List().getNumTypes(), 3);
     auto saved = SavedList();
     ASSERT_NE (saved, nullptr);

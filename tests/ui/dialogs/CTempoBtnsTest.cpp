@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 // A count above eleven lays out, picks and paints eleven buttons (the last
 // the dot toggle); a count below one shows one.
 TEST (CTempoBtnsTest, ButtonCountIsKeptToEleven)
@@ -111,29 +109,18 @@ TEST (CTempoBtnsTest, PressOnTheChosenButton)
 
 namespace
 {
-    // A row that counts how often it is painted.
-    class CCountingTempoBtns : public CTempoBtns
+    // Counts the repaints asked of the component it is set on, at the moment
+    // they are asked, and lets each go on to the window as usual.
+    class CRepaintCounter : public juce::CachedComponentImage
     {
     public:
-        void paintButton (juce::Graphics& g, bool highlighted, bool down) override
-        {
-            ++m_paints;
-            CTempoBtns::paintButton (g, highlighted, down);
-        }
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++m_asked; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++m_asked; return true; }
+        void releaseResources() override {}
 
-        int m_paints = 0;
+        int m_asked = 0;
     };
-
-    // Runs the message loop until the condition holds, five seconds at most
-    // (a new window is shown, and a repaint made, on the window system's
-    // time, which a loaded machine stretches); answers the condition.
-    bool RunLoopUntil (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 }
 
 // A click on a row of seven 30-pixel cells (each starting 29 to the right
@@ -187,32 +174,22 @@ TEST (CTempoBtnsTest, ClickActsOnTheFirstCellUnderThePoint)
     }
 }
 
-// A click repaints the row on screen; a click on no cell does not.
+// A click on a cell asks for the row to be repainted; a click on no cell
+// does not. The request is counted when it is made, so no window system's
+// exposures, early or late, are counted with it.
 TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
 {
     ResetProgramGlobals();
-    CCountingTempoBtns row;
+    CTempoBtns row;
     row.setSize (7 * 30, 26);
-    row.setOpaque (true);
-    row.addToDesktop (0);
     row.setVisible (true);
-    auto* messages = juce::MessageManager::getInstance();
-    ASSERT_TRUE (RunLoopUntil ([&row] { return row.m_paints > 0; })) << "the row is on screen";
-    // The window system may expose the new window more than once, later on
-    // a loaded machine: the count is taken once it has been still for a while.
-    for (int settled = row.m_paints - 1, rounds = 0; settled != row.m_paints && rounds < 20; ++rounds)
-    {
-        settled = row.m_paints;
-        messages->runDispatchLoopUntil (200);
-    }
+    auto* counter = new CRepaintCounter;
+    row.setCachedComponentImage (counter);
 
-    const int before = row.m_paints;
     EXPECT_FALSE (row.ClickAt ({ 6 * 29 + 30, 13 }));
-    messages->runDispatchLoopUntil (150);
-    EXPECT_EQ (row.m_paints, before);
+    EXPECT_EQ (counter->m_asked, 0);
 
     EXPECT_TRUE (row.ClickAt ({ 2 * 29 + 15, 13 }));
-    EXPECT_TRUE (RunLoopUntil ([&row, before] { return row.m_paints > before; })) << "the click repaints the row";
-    row.removeFromDesktop();
+    EXPECT_GT (counter->m_asked, 0) << "the click repaints the row";
     ResetProgramGlobals();
 }

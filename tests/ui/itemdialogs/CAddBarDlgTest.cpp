@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
@@ -104,7 +105,7 @@ TEST_F (CAddBarDlgTest, InsertsTheTypedCountBeforeOrAfterTheCurrentMeasure)
                 if (c.clickAfter)
                 {
                     dialog.m_after.triggerClick();
-                    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                    ASSERT_TRUE (LoopUntil::MessagesDelivered());
                     EXPECT_TRUE (dialog.m_after.getToggleState());
                     EXPECT_FALSE (dialog.m_before.getToggleState());
                 }
@@ -165,7 +166,7 @@ TEST_F (CAddBarDlgTest, DeleteFormShowsTheMarkedRangeAndKeepsItInOrder)
             MeasureDialogs::Type (dialog.m_last, "3");
             EXPECT_EQ (dialog.m_last.getText(), "4");
             dialog.m_endOfScore.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_EQ (dialog.m_last.getText(), "8");
             MeasureDialogs::Type (dialog.m_first, "8");
             EXPECT_EQ (dialog.m_first.getText(), "7");
@@ -194,7 +195,7 @@ TEST_F (CAddBarDlgTest, OnlyMeasureIsNotOfferedForDeletion)
         EXPECT_TRUE (dialog.m_refusal.isVisible());
         EXPECT_TRUE (dialog.m_refusal.getText().isNotEmpty());
         dialog.PressDone();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_TRUE (dialog.m_frame.isVisible());
         dialog.buttonClicked (&dialog.m_cancel);
     });

@@ -6,6 +6,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CInsertPageTask.h"
@@ -82,7 +83,7 @@ TEST_F (CAddPageDlgTest, BlankPageFormOpensOnBeforeAndNothingEveryTime)
             dialog.m_location[1].triggerClick();
             dialog.m_addToPage[2].triggerClick();
             dialog.m_addToPage[1].triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_EQ (Shown (dialog), "01 010");
             const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
             TestEnvironment::WritePictureBesideProgram (picture, "InsertBlankPageDialog.png");
@@ -100,7 +101,7 @@ TEST_F (CAddPageDlgTest, BlankPageFormOpensOnBeforeAndNothingEveryTime)
     MeasureDialogs::Perform<CAddPageDlg> (CInsertPageTask::INSERT_BLANK_PAGE, [] (CAddPageDlg& dialog) {
         EXPECT_EQ (Shown (dialog), "10 100");
         dialog.m_location[1].triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         dialog.buttonClicked (&dialog.m_cancel);
     });
     EXPECT_EQ (m_score.GetUndoIndex(), filed);

@@ -12,6 +12,7 @@
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
+#include "support/LoopUntil.h"
 #include "support/NoteItemEditing.h"
 #include "support/ScenarioClicks.h"
 #include "support/TaskFixture.h"
@@ -42,8 +43,10 @@ namespace
 
         void TearDown() override
         {
-            // The steps' last checks run before anything is torn down.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (700);
+            // The steps' last checks run before anything is torn down: what
+            // a step posted, and what that posted in turn.
+            EXPECT_TRUE (LoopUntil::MessagesDelivered());
+            EXPECT_TRUE (LoopUntil::MessagesDelivered());
             m_fonts.reset();
             TaskFixture::TTaskTest::TearDown();
         }

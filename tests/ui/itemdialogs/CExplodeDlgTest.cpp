@@ -6,6 +6,7 @@
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CExplodeTask.h"
@@ -132,7 +133,7 @@ TEST_F (CExplodeDlgTest, DoneExplodesWithTheTypedClefs)
             EXPECT_TRUE (dialog.m_directions[0].getToggleState());
             dialog.m_extras[2].triggerClick();
             dialog.m_onePerStaff.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_TRUE (dialog.m_extras[2].getToggleState());
             EXPECT_FALSE (dialog.m_extras[1].getToggleState());
             MeasureDialogs::Type (dialog.m_clefs, "0x1");

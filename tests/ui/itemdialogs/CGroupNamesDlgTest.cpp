@@ -4,6 +4,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TGroupName.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/GroupNameEdits.h"
@@ -57,7 +58,7 @@ TEST_F (CGroupNamesDlgTest, DoneNeedsANameAndWritesTheRecord)
         EXPECT_EQ (dialog.m_bottomTrack.getSelectedItemIndex(), 2);
         EXPECT_FALSE (dialog.m_showAbbr.getToggleState());
         dialog.buttonClicked (&dialog.m_done);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_TRUE (dialog.m_frame.isVisible()) << "an empty name keeps the dialog open";
         EXPECT_EQ (dialog.m_name.findColour (juce::Label::outlineColourId), juce::Colour (CGroupNamesDlg::WARNING_COLOUR));
 
@@ -68,7 +69,7 @@ TEST_F (CGroupNamesDlgTest, DoneNeedsANameAndWritesTheRecord)
         EXPECT_EQ (dialog.m_offsets[3].getText(), "800");
         dialog.m_bottomTrack.setSelectedItemIndex (1, juce::sendNotificationSync);
         dialog.m_showAbbr.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         dialog.buttonClicked (&dialog.m_done);
         const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
         TestEnvironment::WritePictureBesideProgram (picture, "GroupNameDialog.png");
@@ -98,7 +99,7 @@ TEST_F (CGroupNamesDlgTest, CancelLeavesTheRecord)
         EXPECT_EQ (dialog.m_name.getText(), "Brass");
         MeasureDialogs::Type (dialog.m_name, "Horns");
         dialog.m_showAbbr.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         dialog.buttonClicked (&dialog.m_cancel);
     });
     EXPECT_FALSE (done);

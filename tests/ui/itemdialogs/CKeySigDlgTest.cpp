@@ -10,6 +10,7 @@
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CKeySigTask.h"
@@ -231,7 +232,7 @@ TEST_F (CKeySigDlgTest, RefusedRangeAndChoicesKeptPastCancel)
         EXPECT_EQ (dialog.m_last.getText(), "4");
         EXPECT_TRUE (dialog.m_frame.isVisible());
         dialog.m_endOfScore.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_EQ (dialog.m_last.getText(), "6");
         MeasureDialogs::Type (dialog.m_first, "9");
         EXPECT_EQ (dialog.m_first.getText(), "6");
@@ -240,7 +241,7 @@ TEST_F (CKeySigDlgTest, RefusedRangeAndChoicesKeptPastCancel)
         dialog.m_transpose.triggerClick();
         dialog.m_down.triggerClick();
         dialog.m_cancelAll.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_TRUE (dialog.m_transpose.getToggleState());
         EXPECT_TRUE (dialog.m_down.getToggleState());
         EXPECT_FALSE (dialog.m_up.getToggleState());

@@ -8,6 +8,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
@@ -158,7 +159,7 @@ TEST_F (CLineMapBarDlgTest, MeasureMenuOpensTheMapOfTheClickedTrackBar)
             const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
             TestEnvironment::WritePictureBesideProgram (picture, "StaffMapDialog.png");
             dialog.m_clefAtEnd.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_TRUE (dialog.m_clefAtEnd.getToggleState());
             MeasureDialogs::Type (dialog.m_startOffset, "150");
             EXPECT_EQ (dialog.m_startOffset.getText(), "100");
@@ -190,7 +191,7 @@ TEST_F (CLineMapBarDlgTest, CancelChangesNothingAndNoDialogGreysTheItem)
     const int filed = m_score.GetUndoIndex();
     ChooseStaffMap (0, 1, [] (CLineMapBarDlg& dialog) {
         dialog.m_enable.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_FALSE (dialog.m_enable.getToggleState());
         dialog.buttonClicked (&dialog.m_cancel);
     });

@@ -13,6 +13,7 @@
 #include "model/score/CScore.h"
 #include "notation/CMultiRest.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CMultiBarTask.h"
@@ -113,7 +114,7 @@ TEST_F (CMultiBarDlgTest, NewRestTakesTheTypedCountAndLook)
             MeasureDialogs::Type (dialog.m_fill, "60");
             dialog.m_jazz.triggerClick();
             dialog.m_showRange.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_TRUE (dialog.m_jazz.getToggleState());
             EXPECT_FALSE (dialog.m_normal.getToggleState());
             const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
@@ -156,7 +157,7 @@ TEST_F (CMultiBarDlgTest, EditingARestOpensWithItsCount)
     editRest ([] (CMultiBarDlg& dialog) {
         EXPECT_EQ (dialog.m_count.getText(), "4");
         dialog.m_noCap.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_TRUE (dialog.m_noCap.getToggleState());
         dialog.buttonClicked (&dialog.m_cancel);
     });
@@ -168,7 +169,7 @@ TEST_F (CMultiBarDlgTest, EditingARestOpensWithItsCount)
             EXPECT_EQ (dialog.m_count.getText(), "4");
             dialog.m_thick.triggerClick();
             dialog.m_below.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_TRUE (dialog.m_thick.getToggleState());
             EXPECT_FALSE (dialog.m_thin.getToggleState());
             dialog.buttonClicked (&dialog.m_done);

@@ -9,6 +9,7 @@
 #include "music/PitchTables.h"
 #include "notation/CRawNote.h"
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CRespaceStavesTask.h"
@@ -79,7 +80,7 @@ TEST_F (CRespaceDlgTest, ChoicesAreKeptAndDoneRespaces)
         dialog.m_scopes[3].triggerClick();
         dialog.m_fillPage.triggerClick();
         dialog.m_reflow.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_EQ (Scope (dialog), "0001");
         dialog.buttonClicked (&dialog.m_cancel);
         const auto picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
@@ -100,7 +101,7 @@ TEST_F (CRespaceDlgTest, ChoicesAreKeptAndDoneRespaces)
             dialog.m_scopes[3].triggerClick();
             dialog.m_fillPage.triggerClick();
             dialog.m_reflow.triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());
             EXPECT_EQ (Scope (dialog), "0001");
             dialog.buttonClicked (&dialog.m_done);
         });

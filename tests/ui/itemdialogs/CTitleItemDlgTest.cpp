@@ -13,6 +13,7 @@
 #include "model/score/TFontSet.h"
 #include "support/CFontTestSetup.h"
 #include "support/DialogWork.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/CEditTitleItemTask.h"
@@ -48,14 +49,14 @@ namespace
     {
         CItemEditBox& editor = dialog.m_lines[static_cast<std::size_t> (line)];
         // The dialog's own timer focuses line 0 once; it goes first.
-        for (int wait = 0; wait < 40 && dialog.isTimerRunning(); ++wait)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        for (int attempt = 0; attempt < 40 && ! editor.hasKeyboardFocus (false); ++attempt)
-        {
+        LoopUntil::Holds ([&dialog] { return ! dialog.isTimerRunning(); });
+        LoopUntil::Holds ([&dialog, &editor] {
+            if (editor.hasKeyboardFocus (false))
+                return true;
             dialog.m_frame.toFront (true);
             editor.grabKeyboardFocus();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        }
+            return false;
+        });
         EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "line " << line << " never took the focus";
     }
 
