@@ -19,6 +19,7 @@
 #include "support/CLinkIndex.h"
 #include "support/CLinkScan.h"
 #include "support/LinkCensus.h"
+#include "support/LoopUntil.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -291,9 +292,8 @@ namespace
                 return;
             m_pApp->shutdown();
             m_pApp = nullptr;
-            for (int waited = 0; waited < 3000 && gSplash != nullptr; waited += 50)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+            EXPECT_TRUE (LoopUntil::Holds ([] { return gSplash == nullptr; }));
+            EXPECT_TRUE (LoopUntil::MessagesDelivered());
         }
 
         std::unique_ptr<CCensusApp> m_pApp;

@@ -17,6 +17,7 @@
 #include "platform/DataFolders.h"
 #include "support/EngineExportFixture.h"
 #include "support/ExportScenarioFixture.h"
+#include "support/LoopUntil.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -437,7 +438,8 @@ TEST_F (CExportAudioDlgTest, EscapeOrStopDuringAnExportStopsIt)
             dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         else
             dialog->buttonClicked (&dialog->m_startBtn);
-        RunLoop (300);
+        RunLoopUntil ([&dialog] { return ! dialog->IsRunning() && ! gAudioExporting.load() && gPlayState.load() == 0; });
+        RunLoopUntil ([&dialog] { return dialog->m_statusLabel.getText().startsWith ("Written"); });
         EXPECT_FALSE (dialog->IsRunning()) << c.what;
         EXPECT_FALSE (gAudioExporting.load()) << c.what;
         EXPECT_EQ (gPlayState.load(), 0) << c.what;
@@ -462,7 +464,7 @@ TEST_F (CExportAudioDlgTest, Picture)
     dialog->m_frame.setName ("Export Audio");
     dialog->m_frame.setVisible (true);
     dialog->m_frame.addToDesktop (0);
-    RunLoop (200);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "what the table and the frame posted";
     const auto picture = dialog->m_frame.createComponentSnapshot (dialog->m_frame.getLocalBounds());
     EXPECT_EQ (picture.getWidth(), 910);
     TestEnvironment::WritePictureBesideProgram (picture, "export-audio-dialog.png");

@@ -22,6 +22,7 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 #include "ui/graphic/CTrackDataHeader.h"
@@ -464,11 +465,11 @@ TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
     } counter;
 
     CScore& score = OpenNewScore();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     m_view->GetBarSlider().addListener (&counter);
     score.SetCurPosition (0, -1, 5, -1);
     EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered()) << "a slider's change is told through a message";
     EXPECT_EQ (counter.changes, 0);
 
     CScore other;

@@ -22,6 +22,7 @@
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "support/LoopUntil.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/panels/CPluginWindow.h"
@@ -158,7 +159,7 @@ TEST_F (CMainWindowTest, AltLettersOpenMenus)
     EXPECT_FALSE (window.keyPressed (juce::KeyPress ('1', juce::ModifierKeys::altModifier, 0)));
     EXPECT_FALSE (window.keyPressed (juce::KeyPress ('t', juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_EQ (window.GetLastOpenedMenu(), 8);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
 }
 
 // The window's look and feel, the desktop's default, takes the theme's

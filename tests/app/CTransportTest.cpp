@@ -17,6 +17,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -308,7 +309,7 @@ namespace
         CTransport& bar = Bar();
         const bool click = gPrefs.m_clickInPlay;
         bar.m_metronomeBtn.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_NE (gPrefs.m_clickInPlay, click);
         EXPECT_EQ (bar.m_metronomeBtn.getToggleState(), gPrefs.m_clickInPlay);
 

@@ -19,6 +19,7 @@
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 #include "render/Cursors.h"
+#include "support/LoopUntil.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ namespace
                 m_pApp = nullptr;
             }
 
-            RunLoop (60);
+            EXPECT_TRUE (LoopUntil::MessagesDelivered()) << "what the shutdown posted";
             ResetProgramGlobals();
             CInstalledFonts::Reset();
         }
@@ -90,22 +91,36 @@ namespace
             return file;
         }
 
-        static void RunLoop (int milliseconds)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-        }
-
-        // Runs the loop until the condition holds, at most a minute by
+        // Runs the loop until the condition holds, at most twenty seconds by
         // the clock (a loaded machine fires the start-up timer and hands a
         // second start's message over late); answers the condition.
         template <typename Condition>
         static bool RunLoopUntil (Condition condition)
         {
-            const auto started = juce::Time::getMillisecondCounter();
-            while (! condition() && juce::Time::getMillisecondCounter() - started < 60000)
-                RunLoop (50);
-            return condition();
+            return LoopUntil::Holds (condition);
         }
+
+        // True once the start-up timer has had its turn, and a turn after
+        // that had it still run: a timer of the test's, started now and due
+        // later than the start-up timer's next tick, has fired, and timers
+        // fire in the order they fall due.
+        static bool StartupTimerHadItsTurn()
+        {
+            struct CTurnMarker : juce::Timer
+            {
+                void timerCallback() override
+                {
+                    stopTimer();
+                    fired = true;
+                }
+                bool fired = false;
+            } marker;
+            marker.startTimer (STARTUP_TICK_MS + 50);
+            return LoopUntil::Holds ([&marker] { return marker.fired; });
+        }
+
+        // The start-up timer's interval.
+        static constexpr int STARTUP_TICK_MS = 100;
 
         static juce::StringArray OpenScorePaths()
         {
@@ -169,7 +184,8 @@ TEST_F (StaverlyAppTest, StartShowsTheWindowAndQuitSavesThePreferences)
     EXPECT_TRUE (GetExpressionLibraryPath (true).existsAsFile());
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 
-    EXPECT_TRUE (RunLoopUntil ([] { return gSplash == nullptr; })) << "the splash goes by itself";
+    LoopUntil::Holds ([] { return gSplash == nullptr; });
+    EXPECT_EQ (gSplash, nullptr);
 
     m_pApp->systemRequestedQuit();
     EXPECT_EQ (m_pApp->m_quits, 1);
@@ -214,7 +230,7 @@ TEST_F (StaverlyAppTest, CommandLineOpensUpToFourFiles)
 
         gPrefs.m_newDialog = true;
         Start (line.joinIntoString (" "));
-        RunLoopUntil ([&entry] { return OpenScorePaths().size() >= entry.expected.size(); });
+        ASSERT_TRUE (StartupTimerHadItsTurn()) << entry.what;
 
         EXPECT_EQ (OpenScorePaths(), entry.expected) << entry.what;
         EXPECT_FALSE (gFromOtherInstance) << entry.what;
@@ -291,7 +307,7 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
     gPrefs.m_newDialog = true;
     Start ({});
     RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; });
-    RunLoop (100);
+    ASSERT_TRUE (StartupTimerHadItsTurn());
     EXPECT_EQ (m_newScoreDialogs, 1);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_NE (gScore, nullptr);
@@ -320,7 +336,8 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0) << "opened later, not inside the hand-over";
     EXPECT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; }));
     EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
-    RunLoop (200);
+    ASSERT_TRUE (StartupTimerHadItsTurn());
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "no new score after a handed-over file";
     EXPECT_EQ (m_newScoreDialogs, 0);
 
@@ -344,7 +361,8 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
 TEST_F (StaverlyAppTest, AboutSplashShowsTheVersion)
 {
     Start ({});
-    ASSERT_TRUE (RunLoopUntil ([] { return gSplash == nullptr; })) << "the start-up splash goes by itself";
+    LoopUntil::Holds ([] { return gSplash == nullptr; });
+    ASSERT_EQ (gSplash, nullptr);
 
     StaverlyApp::ShowAboutSplash();
     ASSERT_NE (gSplash, nullptr);

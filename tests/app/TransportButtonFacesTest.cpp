@@ -14,6 +14,7 @@
 #include "prefs/TPrefs.h"
 
 #include "support/CFontTestSetup.h"
+#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ namespace
     TEST_F (TransportButtonFacesTest, CornerPressOpensTheToolMenus)
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         struct TCase
         {
             bool insert;
@@ -114,7 +115,7 @@ namespace
             button.mouseDown (press);
             EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.insert << " " << c.x << "," << c.y;
             static_cast<juce::Component&> (button).mouseUp (press);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);   // the dismissed menu goes
+            ASSERT_TRUE (LoopUntil::MessagesDelivered());   // the dismissed menu goes
         }
     }
 
@@ -180,7 +181,7 @@ namespace
         gTransportLinks.selectPartsRow = [&rows] (int row) { rows.push_back (row); };
         gScore->GetContext().m_track = 2;
         Bar().m_scorePartsBtn.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         ASSERT_EQ (rows.size(), 1u);
         // The row of the part's first line, past the two lines of part 0.
         ASSERT_EQ (gMainScore->PartForTrack (2), 2);

@@ -20,6 +20,7 @@
 #include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
@@ -400,8 +401,7 @@ TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
         ASSERT_TRUE (picture.isValid()) << name;
         EXPECT_GT (picture.getHeight(), 2 * ENCLOSURE_PICTURE_HEIGHT) << name;
         EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, name));
-        for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before; waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        LoopUntil::Holds ([&desktop, before] { return desktop.getNumComponents() == before; });
         EXPECT_EQ (desktop.getNumComponents(), before) << name;
     }
 }

@@ -14,6 +14,7 @@
 #include "model/items/TrackOutputLinks.h"
 #include "model/score/CScore.h"
 #include "support/CCaptureMidi.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 
 #include <juce_events/juce_events.h>
@@ -324,8 +325,7 @@ TEST_F (TrackInstrumentTest, DeferredLoadOutlivedByItsScore)
     score.reset();
     // The loop runs until both have fired (a busy machine's timer thread
     // can be late by more than the delay).
-    for (int waited = 0; waited < 5000 && CPluginLoadTimer::GetPendingCount() > 0; waited += 20)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    LoopUntil::Holds ([] { return CPluginLoadTimer::GetPendingCount() == 0; });
     EXPECT_EQ (CPluginLoadTimer::GetPendingCount(), 0);
 }
 

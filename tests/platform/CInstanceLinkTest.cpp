@@ -6,6 +6,7 @@
 
 #include "platform/CInstanceLink.h"
 #include "support/ChildOpen.h"
+#include "support/LoopUntil.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_events/juce_events.h>
@@ -23,14 +24,11 @@
 
 namespace
 {
-    // Runs the message loop until the condition holds, at most ten seconds.
+    // Runs the message loop until the condition holds.
     template <typename Condition>
     bool InstanceLinkRunUntil (Condition condition)
     {
-        const auto started = juce::Time::getMillisecondCounter();
-        while (! condition() && juce::Time::getMillisecondCounter() - started < 10000)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return condition();
+        return LoopUntil::Holds (condition);
     }
 }
 

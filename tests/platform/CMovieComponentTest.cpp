@@ -5,6 +5,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "platform/CMovieComponent.h"
+#include "support/LoopUntil.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMovie.h"
 
@@ -99,23 +100,24 @@ TEST_F (CMovieComponentTest, PlaysStopsAndEnds)
     movie.Play();
     EXPECT_TRUE (movie.IsPlaying());
     // However slowly the machine plays it, the position moves on.
-    for (int i = 0; i < 1200 && movie.GetPosition() <= 0.1; ++i)
-        Run (50);
+    LoopUntil::Holds ([&movie] { return movie.GetPosition() > 0.1; });
     EXPECT_GT (movie.GetPosition(), 0.1);
     movie.Stop();
     EXPECT_FALSE (movie.IsPlaying());
     const double stopped = movie.GetPosition();
+    // A stopped film's position is the pipeline's, frames or not: a longer
+    // wait than this, as a loaded machine makes, only gives a film that
+    // still moved more time to show it.
     Run (200);
     EXPECT_NEAR (movie.GetPosition(), stopped, 0.05);
 
     movie.SetPosition (1.8);
     movie.Play();
-    for (int i = 0; i < 1200 && movie.IsPlaying(); ++i)
-        Run (50);
+    LoopUntil::Holds ([&movie] { return ! movie.IsPlaying(); });
     EXPECT_FALSE (movie.IsPlaying());
     EXPECT_NEAR (movie.GetPosition(), 2.0, 0.05);
     movie.Play();
-    Run (100);
+    LoopUntil::Holds ([&movie] { return movie.GetPosition() < 1.0; });
     EXPECT_LT (movie.GetPosition(), 1.0);
     movie.Stop();
 }

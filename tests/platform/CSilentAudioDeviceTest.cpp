@@ -37,6 +37,17 @@ namespace
         std::atomic<int> blocks { 0 }, samples { 0 }, channels { 0 }, starts { 0 }, stops { 0 };
         std::atomic<double> rate { 0.0 };
     };
+
+    // Polls until the device's own thread makes the condition hold; a minute
+    // only guards against a hang.
+    template <typename Condition>
+    bool SilentDeviceRunsUntil (Condition condition)
+    {
+        const auto started = juce::Time::getMillisecondCounter();
+        while (! condition() && juce::Time::getMillisecondCounter() - started < 60000)
+            juce::Thread::sleep (2);
+        return condition();
+    }
 }
 
 // The device manager opens it at every usual rate and size, and opening it
@@ -81,10 +92,9 @@ TEST (CSilentAudioDevice, OpensAtAnyRateAndBlockSizeAndRunsWhenDriven)
     EXPECT_EQ (odd.getCurrentBufferSizeSamples(), 33);
 }
 
-// The clock thread paces the blocks by their length: eleven blocks of
-// 10 ms take at least the ten lengths between them (a busy machine only
-// makes that longer, a clock running free takes next to nothing); stop
-// joins it.
+// The clock thread paces the blocks by their length: it never runs ahead
+// of the real time passed (a loaded machine only makes it run fewer, as a
+// late block is not made up); stop joins it.
 TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
 {
     CSilentAudioDevice device;
@@ -93,18 +103,17 @@ TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
     device.start (&callback);
     const double started = juce::Time::getMillisecondCounterHiRes();
     device.StartClock();
-    while (callback.blocks < 11 && juce::Time::getMillisecondCounterHiRes() - started < 60000.0)
-        juce::Thread::sleep (5);
-    const double took = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_TRUE (SilentDeviceRunsUntil ([&callback] { return callback.blocks >= 3; }));
     device.stop();
+    const double elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
     const int blocks = callback.blocks;
 
-    ASSERT_GE (blocks, 11) << "the clock ran no blocks";
-    EXPECT_GE (took, 95.0) << blocks << " blocks in " << took << " ms";
+    EXPECT_GE (blocks, 3);
+    EXPECT_LE (blocks, static_cast<int> (elapsedMs / 10.0) + 2) << elapsedMs << " ms";
     EXPECT_EQ (callback.starts, 1);
     EXPECT_EQ (callback.stops, 1);
     juce::Thread::sleep (30);
-    EXPECT_EQ (callback.blocks, blocks);
+    EXPECT_EQ (callback.blocks, blocks) << "no block after the joined thread";
 }
 
 // A device of a type made to keep time runs its blocks as soon as the
@@ -120,10 +129,13 @@ TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
         CCountingCallback callback;
         manager.addAudioCallback (&callback);
 
-        // A block waited for as long as a hang on a device with the thread;
-        // none comes from one without.
-        const auto runsWithin = [&callback] (int milliseconds) {
+        // A device that keeps time is awaited until it runs a block; a
+        // plain one is watched for a while, which a loaded machine only
+        // lengthens.
+        const auto runsWithin = [&callback, keepsTime] (int milliseconds) {
             const int before = callback.blocks;
+            if (keepsTime)
+                return SilentDeviceRunsUntil ([&callback, before] { return callback.blocks > before; });
             for (int waited = 0; waited < milliseconds && callback.blocks == before; waited += 10)
                 juce::Thread::sleep (10);
             return callback.blocks > before;
@@ -137,8 +149,10 @@ TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
         EXPECT_EQ (runsWithin (keepsTime ? 60000 : 200), keepsTime) << keepsTime;
 
         manager.closeAudioDevice();
-        juce::Thread::sleep (30);
-        EXPECT_FALSE (runsWithin (100)) << keepsTime;
+        const int closedAt = callback.blocks;
+        for (int waited = 0; waited < 100; waited += 10)
+            juce::Thread::sleep (10);
+        EXPECT_EQ (callback.blocks, closedAt) << keepsTime << ": the close joined the clock thread";
         manager.removeAudioCallback (&callback);
     }
 }

@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "platform/CSilentAudioDevice.h"
 #include "support/CStubPluginInstance.h"
+#include "support/LoopUntil.h"
 #include "support/ScoreFixture.h"
 #include "support/TestAudioEngine.h"
 #include "ui/mixer/MixerLinks.h"
@@ -107,8 +108,9 @@ CInsert& MixerFixture::TrackBus (int track)
 // See the header.
 float MixerFixture::RenderPeak()
 {
-    // The graph rebuilds its render order on the message thread.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // The graph rebuilds its render order on the message thread, from a
+    // message its change posted.
+    EXPECT_TRUE (LoopUntil::MessagesDelivered());
     auto* device = CSilentAudioDevice::GetOpen();
     if (device == nullptr || device->RenderBlocks (1) != 1)
         return -1.0f;

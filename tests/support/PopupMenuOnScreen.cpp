@@ -1,5 +1,9 @@
 #include "support/PopupMenuOnScreen.h"
 
+#include "support/LoopUntil.h"
+
+#include <memory>
+
 namespace PopupMenuOnScreen
 {
     namespace
@@ -15,13 +19,12 @@ namespace PopupMenuOnScreen
         }
     }
 
-    // Up to eight attempts, each waiting a second for the menu's window; a
-    // menu closed by a late focus change before it was looked at is asked
-    // for again.
+    // Up to eight attempts; each waits for the host to hold the input focus,
+    // then for the menu's window or the menu's end: a menu closed by a late
+    // focus change before it was looked at is asked for again.
     bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown,
                const juce::PopupMenu::Options& options)
     {
-        auto* messages = juce::MessageManager::getInstance();
         juce::Component host;
         host.setBounds (at.x + 60, at.y + 60, 500, 300);
         host.setWantsKeyboardFocus (true);
@@ -31,25 +34,31 @@ namespace PopupMenuOnScreen
         bool shown = false;
         for (int attempt = 0; attempt < 8 && ! shown; ++attempt)
         {
-            messages->runDispatchLoopUntil (200);
-            host.toFront (true);
-            host.grabKeyboardFocus();
-            messages->runDispatchLoopUntil (100);
-            juce::PopupMenu (menu).showMenuAsync (options.withTargetScreenArea ({ at.x, at.y, 1, 1 }));
-            for (int wait = 0; wait < 20 && ! shown; ++wait)
-            {
-                messages->runDispatchLoopUntil (50);
-                if (auto* window = FindMenuWindow (host))
+            LoopUntil::Holds ([&host] {
+                auto* peer = host.getPeer();
+                if (peer != nullptr && peer->isFocused())
+                    return true;
+                host.toFront (true);
+                host.grabKeyboardFocus();
+                return false;
+            });
+            // Shared, so a menu that ends after a give-up writes to live memory.
+            const auto ended = std::make_shared<bool> (false);
+            juce::PopupMenu (menu).showMenuAsync (options.withTargetScreenArea ({ at.x, at.y, 1, 1 }),
+                                                  [ended] (int) { *ended = true; });
+            LoopUntil::Holds ([&] {
+                if (auto* window = FindMenuWindow (host); window != nullptr && ! shown)
                 {
                     whileShown (*window);
                     shown = true;
                 }
-            }
+                return shown || *ended;
+            });
             juce::PopupMenu::dismissAllActiveMenus();
-            messages->runDispatchLoopUntil (100);
+            LoopUntil::Holds ([ended] { return *ended; });
         }
         host.removeFromDesktop();
-        messages->runDispatchLoopUntil (50);
+        LoopUntil::MessagesDelivered();
         return shown;
     }
 }

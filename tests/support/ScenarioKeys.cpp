@@ -1,17 +1,19 @@
 #include "support/ScenarioKeys.h"
 
+#include "support/LoopUntil.h"
 #include "support/ScenarioClicks.h"
 
 #include <gtest/gtest.h>
 
-// Handed to the window's peer; a turn of the loop delivers what the key posted.
+// Handed to the window's peer; what the key posted is delivered before the
+// next step.
 bool ScenarioKeys::Press (juce::Component& window, const juce::KeyPress& key)
 {
     auto* peer = window.getPeer();
     if (peer == nullptr)
         return false;
     const bool taken = peer->handleKeyPress (key);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (LoopUntil::MessagesDelivered()) << "what the key posted";
     return taken;
 }
 

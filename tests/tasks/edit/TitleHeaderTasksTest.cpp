@@ -7,6 +7,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "model/score/TPart.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/CEditHeaderTask.h"
 #include "tasks/edit/CEditTitleItemTask.h"
@@ -294,7 +295,7 @@ TEST_F (TitleHeaderTasksTest, InsertTextAtCaretReplacesTheTextAndMovesTheCaret)
     InsertTextAtCaret (editor, "^");
     EXPECT_EQ (editor.getText(), juce::String::fromUTF8 ("Words \xc2\xa9 ^2026"));
     EXPECT_EQ (editor.getCaretPosition(), 9);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    LoopUntil::Holds ([&listener] { return listener.changes >= 1; });
     EXPECT_GE (listener.changes, 1);
     editor.removeListener (&listener);
 }

@@ -6,6 +6,7 @@
 #include "items/ItemLinks.h"
 #include "render/Cursors.h"
 #include "render/FontTable.h"
+#include "support/LoopUntil.h"
 #include "support/NoteItemEditing.h"
 #include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/palettes/ToolMenus.h"
@@ -390,9 +391,7 @@ TEST_F (CGraphicLaneEditingTest, VelocityDragIsHeardAtItsNewLoudness)
     };
     const std::vector<std::pair<int, int>> atRelease { { 60, 64 }, { 60, 0 }, { 60, 0 } };
     EXPECT_EQ (noteOns(), atRelease) << "heard at the press, silenced by the drag and the release";
-    const auto start = juce::Time::getMillisecondCounter();
-    while (noteOns().size() < 5 && juce::Time::getMillisecondCounter() - start < 3000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    LoopUntil::Holds ([&noteOns] { return noteOns().size() >= 5; });
     const std::vector<std::pair<int, int>> later { { 60, 64 }, { 60, 0 }, { 60, 0 }, { 60, 94 }, { 60, 0 } };
     EXPECT_EQ (noteOns(), later);
 }

@@ -14,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "music/PitchTables.h"
 #include "support/FakeAudioSystem.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
@@ -104,7 +105,7 @@ TEST_F (TrackListCellTest, ProgramButtonOnlyForAPluginWithPrograms)
 
     AnswerMenu (3);
     player.m_program.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     const std::map<int, std::pair<juce::String, bool>> expected { { 1, { "1-Legato Strings", true } },
                                                                   { 2, { "2-Pizzicato", false } },
                                                                   { 3, { "3-Tremolo", false } } };
@@ -115,7 +116,7 @@ TEST_F (TrackListCellTest, ProgramButtonOnlyForAPluginWithPrograms)
 
     AnswerMenu (0);
     player.m_program.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_EQ (m_score.GetTrack (1)->GetPluginProgram(), 2);
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0) << "a program is no score edit";
 }
@@ -144,7 +145,7 @@ TEST_F (TrackListCellTest, DeviceMenuChangesTheTrackDevice)
     AnswerMenu (3);
     TaskFixture::ExpectUndoRedoExact (m_score, [&] {
         cell.m_device.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
     });
     EXPECT_EQ (m_score.GetUndoText(), "Undo Change Track's Instrument");
     EXPECT_EQ (m_score.GetTrack (0)->m_voices[0].deviceId, 2);

@@ -13,6 +13,7 @@
 #include "audio/PluginMenus.h"
 #include "model/score/UndoCommands.h"
 #include "support/CStubPluginInstance.h"
+#include "support/LoopUntil.h"
 #include "support/MixerFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/controls/CCallOutBox.h"
@@ -63,15 +64,6 @@ namespace
                 if (auto* box = dynamic_cast<CCallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
                     return box;
             return nullptr;
-        }
-
-        static void RunLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-        // The loop run until the condition holds, at most a minute (a hang).
-        static bool RunLoopUntil (const std::function<bool()>& condition)
-        {
-            for (int waited = 0; waited < 60000 && ! condition(); waited += 20)
-                RunLoop (20);
-            return condition();
         }
 
         // A press on the button with the modifiers held, as the button keeps it.
@@ -418,13 +410,14 @@ TEST_F (CBusComponentTest, EffectSlotsAnswerClicksAndDoubleClicks)
 
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     EXPECT_EQ (menus, 0);
-    EXPECT_TRUE (RunLoopUntil ([&menus] { return menus == 1; })) << "a single click shows the effect menu";
+    LoopUntil::Holds ([&menus] { return menus > 0; });
+    EXPECT_EQ (menus, 1);
 
     // The double click's second release drops the menu the first one
     // would have shown: nothing is left waiting to show it.
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }));
     pane.mouseUp (MouseEvents::At (pane, { 30, 5 }, {}, 2));
-    EXPECT_FALSE (strip.isTimerRunning()) << "the single click's menu is still to come";
+    EXPECT_FALSE (strip.isTimerRunning()) << "the double click takes back the single click's menu";
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (windows, 1);
 
@@ -477,7 +470,8 @@ TEST_F (CBusComponentTest, AGroupIsRenamedInPlace)
         EXPECT_EQ (editor->getText(), "Group Bus 1");
         editor->setText ("Winds");
         editor->keyPressed (juce::KeyPress (c.key));
-        EXPECT_TRUE (RunLoopUntil ([] { return RenameBox() == nullptr; })) << c.key;
+        LoopUntil::Holds ([] { return RenameBox() == nullptr; });
+        EXPECT_EQ (RenameBox(), nullptr);
         EXPECT_EQ (strip.GetBusName(), c.name) << c.key;
         EXPECT_EQ (m_score->m_bModified, c.modified) << c.key;
     }

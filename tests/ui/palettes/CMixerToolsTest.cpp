@@ -10,6 +10,7 @@
 #include "music/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
+#include "support/LoopUntil.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "ui/palettes/CMixerTools.h"
@@ -113,7 +114,8 @@ TEST_F (CMixerToolsTest, DoubleClickOnPanReturnsToTheCentre)
 
     CCaptureMidi capture;
     m_box->m_pan.mouseDoubleClick (MouseEvents::At (m_box->m_pan, { 18, 18 }, {}, 2));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    LoopUntil::Holds ([this] { return m_box->m_pan.getValue() == 64.0; });
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
 
     EXPECT_EQ (m_box->m_pan.getValue(), 64.0);
     EXPECT_EQ (Controllers (capture), (std::vector<std::pair<int, int>> { { 10, 64 } }));
@@ -196,18 +198,18 @@ TEST_F (CMixerToolsTest, MuteAndSoloActOnTheWholeTrack)
     ASSERT_EQ (gMixerTools, m_box.get());
 
     m_box->m_mute.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_TRUE (m_box->m_mute.getToggleState());
     EXPECT_NE (Track (1).m_flags & CTrack::MUTE, 0);
     EXPECT_EQ (Track (0).m_flags & CTrack::MUTE, 0);
 
     m_box->m_mute.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_FALSE (m_box->m_mute.getToggleState());
     EXPECT_EQ (Track (1).m_flags & CTrack::MUTE, 0);
 
     m_box->m_solo.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
     EXPECT_NE (Track (1).m_flags & CTrack::SOLO, 0);
 
     m_box->m_solo.setToggleState (false, juce::dontSendNotification);
@@ -240,7 +242,7 @@ TEST_F (CMixerToolsTest, ProgramButtonStoresTheChosenProgram)
     {
         chosen = c.id;
         m_box->m_program.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         EXPECT_EQ (Track (1).m_voices[0].patchId, c.patchId) << c.id;
         EXPECT_FALSE (m_box->m_program.getToggleState());
     }
@@ -264,7 +266,7 @@ TEST_F (CMixerToolsTest, NothingIsSentWithoutATrack)
         m_box->m_volume.setValue (10, juce::sendNotificationSync);
         m_box->m_mute.triggerClick();
         m_box->m_program.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
         m_box->UpdateFromTrack();
 
         EXPECT_TRUE (capture.sent.empty());

@@ -21,6 +21,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/MarkMetrics.h"
+#include "support/LoopUntil.h"
 #include "support/TaskFixture.h"
 #include "ui/palettes/CDrawMarkPane.h"
 #include "ui/palettes/CInputPane.h"
@@ -450,7 +451,7 @@ TEST_F (StepInputTest, InputSettingsWriteThePreferences)
                                                                       &pane.m_splitStaves })
     {
         button->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (LoopUntil::MessagesDelivered());
     }
     EXPECT_FALSE (gPrefs.m_stepVelocityAsPlayed);
     EXPECT_EQ (gPrefs.m_stepStemDir, 1);

@@ -8,6 +8,7 @@
 #include "notation/TToolState.h"
 #include "notation/ToolOptions.h"
 #include "prefs/TPrefs.h"
+#include "support/LoopUntil.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "ui/palettes/CGraceNotePane.h"
@@ -123,7 +124,6 @@ namespace
 TEST_F (ToolChoosersTest, MenuRunsModallyOnScreenWithoutAnAnswer)
 {
     gToolMenuLinks = {};
-    auto* messages = juce::MessageManager::getInstance();
     juce::Component host;
     host.setBounds (100, 100, 400, 300);
     host.setWantsKeyboardFocus (true);
@@ -133,10 +133,14 @@ TEST_F (ToolChoosersTest, MenuRunsModallyOnScreenWithoutAnAnswer)
     bool seen = false;
     for (int attempt = 0; attempt < 8 && ! seen; ++attempt)
     {
-        messages->runDispatchLoopUntil (200);
-        host.toFront (true);
-        host.grabKeyboardFocus();
-        messages->runDispatchLoopUntil (100);
+        LoopUntil::Holds ([&host] {
+            auto* peer = host.getPeer();
+            if (peer != nullptr && peer->isFocused() && host.hasKeyboardFocus (false))
+                return true;
+            host.toFront (true);
+            host.grabKeyboardFocus();
+            return false;
+        });
         CChooserMenuWatcher watcher (host);
         EXPECT_EQ (RunToolMenu (MakePedalStyleMenu()), 0);
         seen = watcher.m_bSeen;
