@@ -185,6 +185,7 @@ TEST (CTempoBtnsTest, AClickOnNoCellDoesNotRepaint)
     row.setVisible (true);
     auto* counter = new CRepaintCounter;
     row.setCachedComponentImage (counter);
+    counter->m_asked = 0;   // the installation's own repaint
 
     EXPECT_FALSE (row.ClickAt ({ 6 * 29 + 30, 13 }));
     EXPECT_EQ (counter->m_asked, 0);
