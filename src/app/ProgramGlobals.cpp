@@ -2,6 +2,7 @@
 #include "app/CExportAudioDlg.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/mixer/CMixerView.h"
+#include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CTrackDataHeader.h"
 #include "ui/graphic/GraphicEditorLinks.h"
 #include "ui/dialogs/CImportDlg.h"
@@ -699,6 +700,9 @@ void InstallProgramLinks()
     gCurrentScoreViews.refreshTrackPanels = [] (int) {
         if (gInfoPanel != nullptr)
             gInfoPanel->UpdatePanels();
+        // The graphic editor's track box names the track its lanes show.
+        if (gGraphicInfo != nullptr)
+            gGraphicInfo->FillTrackList();
     };
     // A drum note pressed on the page picks its entry of the drum map.
     gPageMouseLinks.selectDrumInstrument = [] (int pitch) {

@@ -27,6 +27,7 @@
 #include "app/CPagePane.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CommandIds.h"
+#include "commands/CurrentScore.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -43,6 +44,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/CComboBox.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CTrackList.h"
@@ -424,6 +426,63 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
     ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
     CButton& replace = gToolPanelPane->m_textPage.m_fontSection.m_replaceButton;
     EXPECT_TRUE (RunLoopUntil ([&replace] { return replace.isEnabled(); })) << "the full score's \"Replace in score\"";
+}
+
+// The graphic editor's track box names the track its lanes show: the shown
+// part's first track when a part is shown from the parts page, the next
+// part's when it is shown, the track whose row is clicked in the track
+// list, and the full score's current track once Parts View brings it back.
+// It offers the tracks of the score shown.
+TEST_F (PartRoadsScenariosTest, TheGraphicEditorsTrackBoxFollowsTheShownScore)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& main = *Score();
+    ASSERT_EQ (main.GetNumTracks(), 4);
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+    CComboBox& box = graphic.m_info.m_trackList;
+    const auto offered = [&box] {
+        juce::StringArray names;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            names.add (box.getItemText (i));
+        return names.joinIntoString (", ");
+    };
+    // The data view shown (after a showing put the score view up), the box
+    // read, the score view put back for the next showing.
+    const auto boxInTheDataView = [&] (const juce::String& name, const juce::String& tracks) {
+        if (! gMainView->IsDataViewShown())
+        {
+            ASSERT_NO_FATAL_FAILURE (OpenThePianoRoll());
+        }
+        EXPECT_EQ (box.getText(), name);
+        EXPECT_EQ (offered(), tracks);
+        EXPECT_EQ (CTrackNames::GetName (*Score()->GetTrack (GetCurrentTrack()), true), name) << "the track the lanes show";
+    };
+
+    ASSERT_NO_FATAL_FAILURE (ShowPartFromThePartsPage (4));
+    ASSERT_NO_FATAL_FAILURE (boxInTheDataView ("Violoncello", "Violoncello"));
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! gMainView->IsDataViewShown(); }));
+
+    ASSERT_NO_FATAL_FAILURE (ShowPartFromThePartsPage (2));
+    ASSERT_NO_FATAL_FAILURE (AddTrackToTheShownPart (2));
+    ASSERT_NO_FATAL_FAILURE (boxInTheDataView ("Violin II", "Violin II, Viola"));
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-track-box.png");
+
+    // The part's second row clicked in the track list, beside its controls.
+    CTrackList& list = gMainView->GetTrackViewContainer().m_list;
+    ASSERT_TRUE (RunLoopUntil ([&list] { return list.GetCell (1).isShowing(); })) << "the part's two rows";
+    const juce::Rectangle<int> row = list.GetCellArea (1);
+    bool clicked = false;
+    ScenarioClicks::ClickPointWithPointer (list, { row.getX() + 30, row.getCentreY() }, 1, [&clicked] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked && GetCurrentTrack() == 1; })) << "the second row made current";
+    ASSERT_NO_FATAL_FAILURE (boxInTheDataView ("Viola", "Violin II, Viola"));
+
+    ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! gMainView->IsDataViewShown(); }));
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    const juce::String current = CTrackNames::GetName (*main.GetTrack (GetCurrentTrack()), true);
+    ASSERT_NO_FATAL_FAILURE (boxInTheDataView (current, "Violin I, Violin II, Viola, Violoncello"));
 }
 
 TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)

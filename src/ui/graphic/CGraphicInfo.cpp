@@ -296,17 +296,27 @@ void CGraphicInfo::ShowTypeControls()
     m_diamondHeads.setVisible (track != nullptr && track->IsDrumTrack());
 }
 
-// See the header.
+// See the header. The lanes draw the shown score's current track, so the
+// box lists the shown score's tracks: a part's own while a part is shown.
+// The items are made again only when the names changed.
 void CGraphicInfo::FillTrackList()
 {
-    CScore* main = gMainScore != nullptr ? gMainScore : gScore;
-    if (main == nullptr)
+    if (gScore == nullptr)
         return;
-    m_trackList.clear (juce::dontSendNotification);
-    for (int t = 0; t < main->GetNumTracks(); ++t)
-        if (CTrack* track = main->GetTrack (t))
-            m_trackList.addItem (juce::String::fromUTF8 (track->m_name).isEmpty() ? " " : juce::String::fromUTF8 (track->m_name), t + 1);
-    if (gScore != nullptr && gScore->GetNumTracks() > 0)
+    juce::StringArray names;
+    for (int t = 0; t < gScore->GetNumTracks(); ++t)
+        if (CTrack* track = gScore->GetTrack (t))
+            names.add (juce::String::fromUTF8 (track->m_name).isEmpty() ? " " : juce::String::fromUTF8 (track->m_name));
+    bool same = names.size() == m_trackList.getNumItems();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = m_trackList.getItemText (i) == names[i];
+    if (! same)
+    {
+        m_trackList.clear (juce::dontSendNotification);
+        for (int i = 0; i < names.size(); ++i)
+            m_trackList.addItem (names[i], i + 1);
+    }
+    if (gScore->GetNumTracks() > 0)
         m_trackList.setSelectedId (GetCurrentTrack() + 1, juce::dontSendNotification);
 }
 

@@ -87,7 +87,8 @@ public:
     void SetTool (int tool);
     // Follows the program's tool: pencil and eraser kept, anything else select.
     void UpdateToolButtons();
-    // One item per track of the main score, the current one selected.
+    // One item per track of the shown score (a part's own while a part is
+    // shown), the current one selected.
     void FillTrackList();
     // Switches between piano-roll and staff view.
     void SetPianoRoll (bool pianoRoll);
