@@ -788,6 +788,15 @@ void CTransport::ShowRecordLit (bool lit)
 // See the header.
 void CTransport::SetTool (int tool, int insertController)
 {
+    // A part's copy of the music is built again from the main score at
+    // each showing: the insert and eraser tools would edit nothing there,
+    // so while a part is shown their buttons are greyed and the selection
+    // tool is taken instead.
+    const bool partShown = gScore != nullptr && gScore->IsPartScore();
+    if (partShown && (tool == 1 || tool == 2))
+        tool = 0;
+    m_insertBtn.setEnabled (! partShown);
+    m_eraserBtn.setEnabled (! partShown);
     // Choosing the tool already in hand keeps the one to go back to.
     if (tool != gToolState.m_tool)
         gPrevTool = gToolState.m_tool;

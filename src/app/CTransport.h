@@ -126,7 +126,9 @@ public:
     void ShowRecordMenu();
     // The parts menu, shown and answered before it returns.
     void ShowPartsMenu();
-    // Makes a tool current (insertController: -1 symbols, else a MIDI controller).
+    // Makes a tool current (insertController: -1 symbols, else a MIDI
+    // controller); while a part is shown the insert and eraser tools are
+    // greyed and the selection tool is taken for them.
     void SetTool (int tool, int insertController);
     // The insert tool with an insert mode, the tool panel opened when asked.
     void SetInsertTool (int insertMode, bool openPanel);

@@ -73,9 +73,20 @@ namespace
     // stops at any of them; a still one rewinds a cursor that is not at the
     // first measure's start already, and Quantize chooses the quantize
     // value, both on a score with tracks and measures; Stop has nothing to
-    // stop. The other transport commands are always enabled.
+    // stop. The insert and eraser tools and step input wait for the full
+    // score while a part is shown: a part's copy of the music is built
+    // again at each showing. The other transport commands are always
+    // enabled.
     bool IsTransportEnabled (int id, const TCommandContext& c)
     {
+        if (id == CMD_PENCIL_TOOL || id == CMD_ERASER_TOOL)
+            return ! c.scoreIsPart;
+
+        // Step input enters with the insert tool; on a part it can only be
+        // switched off.
+        if (id == CMD_STEP_INPUT)
+            return ! c.scoreIsPart || c.stepInput;
+
         if (id != CMD_REWIND && id != CMD_STOP && id != CMD_QUANTIZE)
             return true;
 

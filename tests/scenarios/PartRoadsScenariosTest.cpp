@@ -5,10 +5,11 @@
 // holds two tracks; the data view and the graphic editor's piano roll are
 // opened on it, and closed for the roads met on the page. Each road of a
 // table is walked as a person walks it: a note
-// of the piano roll dragged up, a pencil note put in the piano roll, the
+// of the piano roll dragged up, the greyed pencil clicked and a note drawn
+// in the piano roll, the greyed eraser clicked and drawn over it, the
 // track list's first row dragged below the second, a MIDI file dropped on
-// the page, File > Load Image, Notes > Set Guitar Frame Capo, the eraser
-// drawn over the piano roll, the text page's "Replace in score". Each would
+// the page, File > Load Image, Notes > Set Guitar Frame Capo, the text
+// page's "Replace in score". Each would
 // change only the part's copy of the music, which the next showing builds
 // again and Edit > Undo never reaches, so each is refused where a person
 // meets it (the drag or drop is not taken, the command is greyed): the part shown,
@@ -26,6 +27,7 @@
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/CTrackViewContainer.h"
+#include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "commands/CurrentScore.h"
 #include "files/ScoreXmlFile.h"
@@ -38,6 +40,8 @@
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
 #include "notation/CRawNote.h"
+#include "notation/TToolState.h"
+#include "platform/CWindowEvents.h"
 #include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
 #include "support/NoteToolEntry.h"
@@ -46,9 +50,13 @@
 #include "support/TestEnvironment.h"
 #include "ui/controls/CComboBox.h"
 #include "ui/graphic/CGraphicInfo.h"
+#include "ui/graphic/CNoteBox.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/palettes/CSymbolPanel.h"
+#include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CDrumPanel.h"
 #include "ui/panels/CInfoPanel.h"
@@ -193,6 +201,29 @@ namespace
                                      now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
         }
 
+        // A press and release of the server's pointer at a point of a
+        // component, waited for until the component has had the release.
+        static void ClickPointAndWait (juce::Component& component, juce::Point<int> at)
+        {
+            struct TRelease : juce::MouseListener
+            {
+                bool released = false;
+                void mouseUp (const juce::MouseEvent&) override { released = true; }
+            };
+            TRelease watch;
+            component.addMouseListener (&watch, true);
+            bool sent = false;
+            ScenarioClicks::ClickPointWithPointer (component, at, 1, [&sent] { sent = true; });
+            const bool done = RunLoopUntil ([&] {
+                if (! sent || ! watch.released)
+                    CWindowEvents::SendWakeMessage();
+                return sent && watch.released;
+            });
+            component.removeMouseListener (&watch);
+            ASSERT_TRUE (done) << "the release reached " << component.getName();
+            RunLoop (20);
+        }
+
         // A press, a drag and a release on a lane of the piano roll.
         static void DragOnLane (CPianoLane& lane, juce::Point<int> from, juce::Point<int> to)
         {
@@ -319,10 +350,14 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
         bool dataView;      // walked in the data view, else on the page
         std::function<void()> walk;
     };
+    // A greyed tool button clicked: the tool in hand stays.
     const auto chooseTool = [&graphic] (juce::Button* button, int tool) {
         ASSERT_NE (button, nullptr);
-        button->triggerClick();
-        ASSERT_TRUE (RunLoopUntil ([&graphic, tool] { return graphic.m_info.m_tool == tool; }));
+        EXPECT_FALSE (button->isEnabled()) << "the tool waits for the full score";
+        bool done = false;
+        ScenarioClicks::ClickWithPointer (*button, [&done] { done = true; });
+        ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
+        EXPECT_EQ (graphic.m_info.m_tool, tool);
     };
     const TRoad roads[] = {
         { "a note dragged up in the piano roll", true,
@@ -334,23 +369,21 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
                                            static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
               DragOnLane (lane, body, body.translated (0, -4 * lane.RowHeight()));
           } },
-        { "a pencil note in the piano roll", true,
+        { "the greyed pencil clicked, a note drawn in the piano roll", true,
           [&] {
-              ASSERT_NO_FATAL_FAILURE (chooseTool (gPencilToolBtn, CGraphicInfo::TOOL_PENCIL));
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gPencilToolBtn, CGraphicInfo::TOOL_SELECT));
               ASSERT_TRUE (lane.BeginBar (0));
               const juce::Point<int> at (lane.ClockToX (120) + 1, static_cast<int> (lane.RowY (86)) + lane.RowHeight() / 2);
               DragOnLane (lane, at, at.translated (lane.DurationToWidth (120), 0));
-              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
           } },
-        { "the eraser drawn over the piano roll's first two beats", true,
+        { "the greyed eraser clicked, drawn over the piano roll's first two beats", true,
           [&] {
-              ASSERT_NO_FATAL_FAILURE (chooseTool (gEraserToolBtn, CGraphicInfo::TOOL_ERASER));
+              ASSERT_NO_FATAL_FAILURE (chooseTool (gEraserToolBtn, CGraphicInfo::TOOL_SELECT));
               ASSERT_TRUE (lane.BeginBar (0));
               const int pitch = FirstPitch();
               ASSERT_GT (pitch, 0);
               const juce::Point<int> from (lane.ClockToX (0) + 1, static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
               DragOnLane (lane, from, { lane.ClockToX (960) - 1, from.y });
-              ASSERT_NO_FATAL_FAILURE (chooseTool (gSelectToolBtn, CGraphicInfo::TOOL_SELECT));
           } },
         { "the track list's first row dragged below the second", true,
           [&] {
@@ -483,6 +516,144 @@ TEST_F (PartRoadsScenariosTest, TheGraphicEditorsTrackBoxFollowsTheShownScore)
     ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
     const juce::String current = CTrackNames::GetName (*main.GetTrack (GetCurrentTrack()), true);
     ASSERT_NO_FATAL_FAILURE (boxInTheDataView (current, "Violin I, Violin II, Viola, Violoncello"));
+}
+
+// The tools that put in or take out music are greyed while a part is
+// shown, since they would change only the part's copy of it: the tool
+// bar's insert tool and eraser (their commands too), a cell of the tool
+// panel's Dynamics box, the graphic editor's pencil and eraser and a cell
+// of its note box; step input's command too. A click on each leaves the
+// selection tool in hand, the main score and the list Edit > Undo works on
+// as they were. On the full score each is offered again and the same click
+// takes its tool.
+TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsShown)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& main = *Score();
+    for (int track = 0; track < 4; ++track)
+        for (int beat = 0; beat < 4; ++beat)
+            ASSERT_TRUE (NoteToolEntry::Enter (main, track, 0, { beat * 480, 3, beat - 2 }));
+    CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
+
+    // The tool panel's Dynamics box, opened in its section.
+    const auto dynamicsBox = [this]() -> CToolBox* {
+        if (gToolPanelPane == nullptr || ! gToolPanelPane->isShowing())
+        {
+            EXPECT_TRUE (Perform (CMD_TOOL_PANEL));
+        }
+        EXPECT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }))
+            << "the tool panel's symbols";
+        if (gSymbolPanel == nullptr)
+            return nullptr;
+        for (auto& section : gSymbolPanel->m_sections)
+            if (section.m_kind == CToolBox::DYNAMICS_KIND)
+            {
+                if (! section.m_bOpen)
+                {
+                    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+                    section.mouseDown (MouseEvents::At (section, { 30, 10 }, pressed));
+                    section.mouseUp (MouseEvents::At (section, { 30, 10 }, pressed));
+                }
+                CToolBox* box = section.GetBox();
+                EXPECT_TRUE (RunLoopUntil ([box] { return box != nullptr && box->isShowing(); })) << "the Dynamics box";
+                return box;
+            }
+        return nullptr;
+    };
+    constexpr int FORTE_CELL = 3;
+    constexpr int QUARTER_CELL = 2;
+
+    struct TTool
+    {
+        const char* name;
+        bool dataView;      // in the data view, else beside the page
+        int command;        // the tool's command, 0 none
+        std::function<juce::Component*()> control;
+        std::function<juce::Point<int> (juce::Component&)> at;   // where it is clicked
+        std::function<bool (juce::Component&)> offered;          // not greyed or dimmed
+        std::function<bool()> taken;                              // its tool in hand
+    };
+    const auto centre = [] (juce::Component& c) { return c.getLocalBounds().getCentre(); };
+    const auto enabled = [] (juce::Component& c) { return c.isEnabled(); };
+    const TTool tools[] = {
+        { "the tool bar's insert tool", false, CMD_PENCIL_TOOL, [] { return gTransportButtons.insert; }, centre, enabled,
+          [] { return gToolState.m_tool == 1; } },
+        { "the tool bar's eraser", false, CMD_ERASER_TOOL, [] { return gTransportButtons.eraser; }, centre, enabled,
+          [] { return gToolState.m_tool == 2; } },
+        { "the Dynamics box's forte", false, 0, [&] { return static_cast<juce::Component*> (dynamicsBox()); },
+          [] (juce::Component& c) { return static_cast<CToolBox&> (c).GetCellRect (FORTE_CELL).getCentre(); },
+          [] (juce::Component& c) { return static_cast<CToolBox&> (c).IsCellAnswered (FORTE_CELL); },
+          [] { return gToolState.m_tool == 1 && gToolState.m_kind == CToolBox::DYNAMICS_KIND; } },
+        { "the graphic editor's pencil", true, 0, [] { return gPencilToolBtn; }, centre, enabled,
+          [&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; } },
+        { "the graphic editor's eraser", true, 0, [] { return gEraserToolBtn; }, centre, enabled,
+          [&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_ERASER; } },
+        { "the graphic editor's quarter note", true, 0, [] { return gGraphicNoteBox; },
+          [] (juce::Component& c) { return static_cast<CToolBox&> (c).GetCellRect (QUARTER_CELL).getCentre(); },
+          [] (juce::Component& c) { return static_cast<CToolBox&> (c).IsCellAnswered (QUARTER_CELL); },
+          [&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; } },
+    };
+    const auto showView = [this] (bool dataView) {
+        if (gMainView->IsDataViewShown() != dataView)
+        {
+            ASSERT_TRUE (Perform (CMD_DATA_VIEW));
+            ASSERT_TRUE (RunLoopUntil ([dataView] { return gMainView->IsDataViewShown() == dataView; }));
+        }
+    };
+
+    main.SetCurPosition (1, -1, 0, -1);
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
+    for (const TTool& tool : tools)
+    {
+        SCOPED_TRACE (juce::String ("on the part: ") + tool.name);
+        ASSERT_NO_FATAL_FAILURE (showView (tool.dataView));
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+        juce::Component* control = tool.control();
+        ASSERT_NE (control, nullptr);
+        ASSERT_TRUE (RunLoopUntil ([control] { return control->isShowing(); }));
+        if (tool.name == tools[2].name)
+        {
+            RunLoop (100);
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-tools-greyed.png");
+        }
+        EXPECT_FALSE (tool.offered (*control)) << "greyed";
+        if (tool.command != 0)
+        {
+            EXPECT_FALSE (IsCommandEnabled (tool.command));
+        }
+        const juce::String mainBefore = MainScoreText();
+        const TUndoState undoBefore = UndoState();
+        ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
+        EXPECT_FALSE (tool.taken()) << "the click took the tool";
+        EXPECT_EQ (gToolState.m_tool, 0) << "the selection tool in hand";
+        EXPECT_TRUE (PartShown());
+        EXPECT_EQ (MainScoreText(), mainBefore);
+        EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
+    }
+    EXPECT_FALSE (IsCommandEnabled (CMD_STEP_INPUT)) << "step input enters with the insert tool";
+
+    ASSERT_NO_FATAL_FAILURE (showView (false));
+    ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
+    ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
+    for (const TTool& tool : tools)
+    {
+        SCOPED_TRACE (juce::String ("on the full score: ") + tool.name);
+        ASSERT_NO_FATAL_FAILURE (showView (tool.dataView));
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
+        juce::Component* control = tool.control();
+        ASSERT_NE (control, nullptr);
+        ASSERT_TRUE (RunLoopUntil ([control] { return control->isShowing(); }));
+        EXPECT_TRUE (tool.offered (*control));
+        if (tool.command != 0)
+        {
+            EXPECT_TRUE (IsCommandEnabled (tool.command));
+        }
+        ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
+        EXPECT_TRUE (RunLoopUntil (tool.taken)) << "the click takes the tool";
+    }
+    EXPECT_TRUE (IsCommandEnabled (CMD_STEP_INPUT));
+    ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
 }
 
 TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)

@@ -18,10 +18,11 @@ void CFontCharBtn::mouseDown (const juce::MouseEvent& event)
 void CFontCharBtn::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
     const bool held = isButtonDown || getToggleState();
-    DrawPanelBox (g, 0, 0, getWidth(), getHeight(), IsEnabledWithParent(), held, isButtonDown, false, m_bRounded,
+    const bool enabled = IsEnabledWithParent();
+    DrawPanelBox (g, 0, 0, getWidth(), getHeight(), enabled, held, isButtonDown, false, m_bRounded,
                   isConnectedOnLeft(), isConnectedOnRight(), m_bDlgStyle);
 
-    if (held && IsEnabledWithParent())
+    if (held && enabled)
         g.setColour (juce::Colour (m_onColour));
     else
     {
@@ -30,7 +31,8 @@ void CFontCharBtn::paintButton (juce::Graphics& g, bool isMouseOver, bool isButt
             g.setColour (ThemeColour (TThemeRole::hilite1).brighter (0.25f));
             g.fillRect (2, 1, getWidth() - 4, 1);
         }
-        g.setColour (juce::Colour (m_offColour));
+        // A disabled button's glyph is greyed, so that what waits is plain.
+        g.setColour (enabled ? juce::Colour (m_offColour) : juce::Colour (m_offColour).withMultipliedAlpha (0.35f));
     }
 
     DrawGlyph (g, isMouseOver, isButtonDown);

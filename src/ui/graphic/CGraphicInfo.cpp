@@ -331,6 +331,8 @@ void CGraphicInfo::ShowToolPressed (int tool)
 // See the header.
 void CGraphicInfo::SetTool (int tool)
 {
+    if (gScore != nullptr && gScore->IsPartScore() && (tool == TOOL_PENCIL || tool == TOOL_ERASER))
+        tool = TOOL_SELECT;
     m_tool = tool;
     ShowToolPressed (tool);
 }
@@ -338,8 +340,13 @@ void CGraphicInfo::SetTool (int tool)
 // See the header.
 void CGraphicInfo::UpdateToolButtons()
 {
+    // A part's notes and data are a copy its next showing builds again: the
+    // pencil and the eraser are greyed while a part is shown.
+    const bool partShown = gScore != nullptr && gScore->IsPartScore();
+    m_toolButtons[1]->setEnabled (! partShown);
+    m_toolButtons[2]->setEnabled (! partShown);
     const int tool = gToolState.m_tool;
-    m_tool = tool == TOOL_PENCIL || tool == TOOL_ERASER ? tool : TOOL_SELECT;
+    m_tool = ! partShown && (tool == TOOL_PENCIL || tool == TOOL_ERASER) ? tool : TOOL_SELECT;
     ShowToolPressed (m_tool);
     m_noteBox->RefreshFromTool();
 }

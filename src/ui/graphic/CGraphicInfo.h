@@ -83,9 +83,11 @@ public:
     // Stores the type, names it on the menu button, refills the track list,
     // lays out and repaints.
     void SetDataType (int dataType);
-    // The editor's own tool: the buttons show it pressed.
+    // The editor's own tool: the buttons show it pressed. The pencil and
+    // the eraser are not taken while a part is shown.
     void SetTool (int tool);
-    // Follows the program's tool: pencil and eraser kept, anything else select.
+    // Follows the program's tool: pencil and eraser kept, anything else
+    // select; the pencil and eraser greyed while a part is shown.
     void UpdateToolButtons();
     // One item per track of the shown score (a part's own while a part is
     // shown), the current one selected.

@@ -86,11 +86,7 @@ void CNoteBox::mouseDown (const juce::MouseEvent& event)
 }
 
 // Cells whose command nobody answers now are dimmed: they do nothing.
-void CNoteBox::paint (juce::Graphics& g)
+bool CNoteBox::IsCellAnswered (int cell) const
 {
-    CNoteTools::paint (g);
-    g.setColour (juce::Colour (gPrefs.m_theme.toolBoxBackC).withAlpha (0.6f));
-    for (int cell = 0; cell < m_count; ++cell)
-        if (! PaletteCommandAnswered (CellCommand (cell)))
-            g.fillRect (GetCellRect (cell).reduced (1));
+    return PaletteCommandAnswered (CellCommand (cell));
 }

@@ -35,8 +35,8 @@ public:
     // The cell's command, with the pencil as the editor's tool; nothing on
     // a cell whose command nobody answers.
     void mouseDown (const juce::MouseEvent& event) override;
-    // The box, with the cells dimmed whose command nobody answers.
-    void paint (juce::Graphics& g) override;
+    // Whether anybody answers the cell's command now.
+    bool IsCellAnswered (int cell) const override;
 
     // The record the pencil inserts with: insert tool, note box, the step
     // settings of the tool record as GetInsertState last copied them.

@@ -305,6 +305,11 @@ void CToolBox::paint (juce::Graphics& g)
                 break;
             DrawCell (g, cell);
             const auto rect = GetCellRect (cell);
+            if (! IsCellAnswered (cell))
+            {
+                g.setColour (juce::Colour (theme.toolBoxBackC).withAlpha (0.6f));
+                g.fillRect (rect.reduced (1));
+            }
             g.setColour (grid);
             g.fillRect (rect.getRight(), top, 1, m_cellSize);
         }
@@ -316,6 +321,12 @@ void CToolBox::paint (juce::Graphics& g)
         g.setColour (grid);
         g.fillRect (0, gridBottom, getWidth(), 1);
     }
+}
+
+// See the header.
+bool CToolBox::IsCellAnswered (int) const
+{
+    return m_kind == MIXER_KIND || gScore == nullptr || ! gScore->IsPartScore();
 }
 
 // Outside any cell the tooltip goes; a code past the kind's name table
@@ -353,7 +364,7 @@ void CToolBox::mouseDown (const juce::MouseEvent& event)
     gAltDown = event.mods.isAltDown();
     gCtrlDown = event.mods.isCtrlDown();
 
-    if (cell < 0)
+    if (cell < 0 || ! IsCellAnswered (cell))
         return;
 
     CSelect* select = gScore != nullptr ? gScore->GetSelection() : nullptr;

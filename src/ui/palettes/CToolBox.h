@@ -97,16 +97,23 @@ public:
 
     // Whether this box is the tool panel's current box.
     bool IsCurrentBox() const;
+    // Whether a press on the cell would do something now. A cell chooses or
+    // applies what goes into the shown music, which a part shown holds
+    // only as a copy its next showing builds again: there every cell
+    // waits for the full score but the mixer's.
+    virtual bool IsCellAnswered (int cell) const;
 
     // The transport's mouse tool, with symbols drawn (cursor state -1);
     // the record alone while there is no transport.
     static void SetMouseTool (int tool);
 
     // --- Component ---
+    // The cells, those that wait (IsCellAnswered) dimmed.
     void paint (juce::Graphics& g) override;
     // The cell's name, with its palette command's key for kinds 0-3.
     void mouseMove (const juce::MouseEvent& event) override;
-    // Applies or selects the cell under the press.
+    // Applies or selects the cell under the press; nothing on a cell that
+    // waits.
     void mouseDown (const juce::MouseEvent& event) override;
     // Closes the quick-symbols pop-over the box lies in.
     void mouseUp (const juce::MouseEvent& event) override;

@@ -248,15 +248,19 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
 }
 
 // The chord page polls MIDI chord input; step input enters the chord
-// played since the last tick. The font sections' "Replace in score" waits
-// for the full score while a part is shown: a part's texts are copies its
-// next showing builds again from the main score.
+// played since the last tick. The font sections' "Replace in score" and
+// the tool boxes' cells wait for the full score while a part is shown: a
+// part's texts and music are copies its next showing builds again from
+// the main score.
 void CToolPanel::PanelTick()
 {
     const bool fullScore = gScore == nullptr || ! gScore->IsPartScore();
-    for (CButton* replace : { &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton })
-        if (replace->isEnabled() != fullScore)
+    if (m_textPage.m_fontSection.m_replaceButton.isEnabled() != fullScore)
+    {
+        for (CButton* replace : { &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton })
             replace->setEnabled (fullScore);
+        repaint();
+    }
 
     switch (ToolPanelTickFor (gToolState))
     {

@@ -153,6 +153,9 @@ int GetPresetTupletIn (int number)
 }
 
 // The selection's branch of DoPaletteCommand needs the command layer's task.
+// The other branch chooses what the insert tool puts in, which takes
+// nothing on a part (its copy of the music is built again at each
+// showing): there only the selection's branch is answered.
 bool PaletteCommandAnswered (int id)
 {
     if (! PaletteBoxesShown())
@@ -161,5 +164,5 @@ bool PaletteCommandAnswered (int id)
     if (CSelect::CurrentScoreHasSelection() && ! NoteToolTakes (id) && ! IsTupletPreset (id))
         return HasCommandTask (id);
 
-    return true;
+    return gScore == nullptr || ! gScore->IsPartScore();
 }

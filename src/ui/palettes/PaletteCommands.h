@@ -21,7 +21,8 @@ bool PaletteBoxesShown();
 
 // Whether a palette command would do something now: the boxes are shown,
 // and a command that goes to the selection has its task built by the
-// command layer.
+// command layer; while a part is shown, only a command that goes to the
+// selection.
 bool PaletteCommandAnswered (int id);
 
 // The last tuplet (number in the time of) that a tuplet preset n (2-9)

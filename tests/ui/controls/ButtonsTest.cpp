@@ -1,10 +1,11 @@
-// The buttons' own behaviour: the menu button's wheel messages and the
-// close box without a score.
+// The buttons' own behaviour: the menu button's wheel messages, the
+// close box without a score, and a disabled glyph button's greyed glyph.
 
 #include "app/ProgramGlobals.h"
 #include "model/score/CScore.h"
 #include "support/LoopUntil.h"
 #include "ui/controls/CCloseBox.h"
+#include "ui/controls/CFontCharBtn.h"
 #include "ui/controls/CMenuButton.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +71,28 @@ TEST_F (ButtonsTest, CloseBoxClosesOnlyAnOpenScore)
     box.mouseDown (ButtonEventOn (box));
     EXPECT_EQ (closed, 1);
     gScore = nullptr;
+}
+
+// A tool button that waits (the insert tool while a part is shown) shows
+// its glyph greyed: none of its pixels is as bright as the enabled glyph's.
+TEST_F (ButtonsTest, ADisabledGlyphButtonGreysItsGlyph)
+{
+    CFontCharBtn button;
+    button.m_charCode = 0x2601;   // the pencil of the tool bar
+    button.m_offColour = 0xffffffff;
+    button.setSize (36, 30);
+    const auto brightPixels = [&button] {
+        const juce::Image image = button.createComponentSnapshot (button.getLocalBounds());
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.9f)
+                    ++count;
+        return count;
+    };
+    const int enabled = brightPixels();
+    button.setEnabled (false);
+    const int disabled = brightPixels();
+    EXPECT_GT (enabled, 0) << "the glyph in its colour";
+    EXPECT_EQ (disabled, 0) << "the glyph greyed";
 }
