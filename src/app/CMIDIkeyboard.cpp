@@ -22,10 +22,10 @@ namespace
     constexpr int KEYBOARD_MIN_WIDTH = 320;
 }
 
-// Titled, silver, close button only, on the desktop but hidden; keys of 25
-// pixels; height fixed at 200 pixels of keys.
+// Titled, silver, close button only, hidden; keys of 25 pixels; height
+// fixed at 200 pixels of keys.
 CMIDIkeyboard::CMIDIkeyboard()
-    : juce::DocumentWindow ("Keyboard Window", juce::Colours::silver, juce::DocumentWindow::closeButton, true)
+    : CFloatingWindow ("Keyboard Window")
 {
     centreWithSize (KEYBOARD_WIDTH, KEYBOARD_HEIGHT);
     setResizable (true, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CFloatingWindow.h"
 #include "app/CMidiKeyboardComponent.h"
 #include "ui/panels/CVWLookAndFeel.h"
 
@@ -10,7 +11,7 @@
 // input handling as if played on a MIDI keyboard; while it is shown, the
 // notes a MIDI input device plays through are put on its keys and reach the
 // input handling from there, once.
-class CMIDIkeyboard : public juce::DocumentWindow, public juce::MidiKeyboardStateListener
+class CMIDIkeyboard : public CFloatingWindow, public juce::MidiKeyboardStateListener
 {
 public:
     CMIDIkeyboard();

@@ -13,10 +13,10 @@ namespace
     constexpr int VIDEO_MIN_HEIGHT = 200;
 }
 
-// Titled, silver, close button only, on the desktop but hidden; the video
-// view 320 x 240 as its owned content.
+// Titled, silver, close button only, hidden; the video view 320 x 240 as
+// its owned content.
 CVideoWindow::CVideoWindow()
-    : juce::DocumentWindow ("Video Window", juce::Colours::silver, juce::DocumentWindow::closeButton, true)
+    : CFloatingWindow ("Video Window")
 {
     centreWithSize (VIDEO_WIDTH, VIDEO_HEIGHT);
     setResizable (true, false);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/CFloatingWindow.h"
 #include "ui/panels/CVWLookAndFeel.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 // The floating film window beside the main window ("Video Window"),
 // always on top, hidden until asked for. Its content is the video view
 // (CreateVideoView), 320 x 240 until a film sizes it.
-class CVideoWindow : public juce::DocumentWindow
+class CVideoWindow : public CFloatingWindow
 {
 public:
     CVideoWindow();
