@@ -701,6 +701,7 @@ bool CAudioEngine::SendToNode (int nodeId, int bus, const juce::MidiMessage& mes
         return false;
 
     found->receiver->addMidiEvent (bus, message, CAudioProcessorPlayer::GetTickSamplePosition());
+    m_player.Wake();
     return true;
 }
 
@@ -1111,12 +1112,18 @@ CAudioProcessorGraph* CAudioEngine::GetScoreGraph (int slot) const
 void CAudioEngine::RefreshRoutes()
 {
     auto routes = std::make_unique<TRouteSet>();
+    bool onlyOwnProcessors = true;
 
     if (m_currentGraph != nullptr)
     {
         for (auto* node : m_currentGraph->getNodes())
         {
-            auto* receiver = dynamic_cast<CMidiReceiver*> (node->getProcessor());
+            auto* processor = node->getProcessor();
+            auto* receiver = dynamic_cast<CMidiReceiver*> (processor);
+
+            if (dynamic_cast<CPluginInstance*> (processor) == nullptr
+                && dynamic_cast<juce::AudioProcessorGraph::AudioGraphIOProcessor*> (processor) == nullptr)
+                onlyOwnProcessors = false;
 
             if (receiver != nullptr)
                 routes->entries.push_back ({ (int) node->nodeID.uid, node, receiver });
@@ -1132,6 +1139,10 @@ void CAudioEngine::RefreshRoutes()
         const juce::SpinLock::ScopedLockType lock (m_routeLock);
         std::swap (m_routes, routes);
     }
+
+    // An outside plug-in may sound of itself (a drone, its own clock), so a
+    // graph that holds one never rests.
+    m_player.SetMayRest (onlyOwnProcessors);
 }
 
 // The present devices, all enabled, merged with the saved state: a saved

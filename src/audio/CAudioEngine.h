@@ -301,9 +301,11 @@ private:
     // Counts one rendered block of the offline export's tail; true once the
     // tail is over: the master bus quiet long enough, or the tail at its cap.
     bool CountTailBlock (int blockSize);
-    // The route set of the current graph, swapped in under the route lock.
+    // The route set of the current graph, swapped in under the route lock;
+    // the player learns whether the graph may rest.
     void RefreshRoutes();
-    // Queues the message on a node of the route set; false when none takes it.
+    // Queues the message on a node of the route set and wakes a resting
+    // graph; false when none takes it.
     bool SendToNode (int nodeId, int bus, const juce::MidiMessage& message);
 
     // Opened outputs, by port id + 2; entries 0-3 stay empty.

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -654,5 +655,31 @@ TEST_F (CAudioEngineTest, ANoteSentToTheFirstGMPortSoundsAtTheDevice)
     engine.GetCurrentGraph()->m_masterInsert.SetMute (true);
     device->RenderBlocks (1);
     EXPECT_EQ (loudest (5), 0.0f);
+    DeleteAudioEngine();
+}
+
+// A score's graph of the program's own processors comes to rest on the
+// silent device once it has been quiet; an outside plug-in in it (which
+// may sound of itself) keeps it running and playing every block.
+TEST_F (CAudioEngineTest, OnlyAGraphOfOwnProcessorsRests)
+{
+    auto& engine = Start ({});
+    ASSERT_EQ (engine.CreateScoreGraph(), 0);
+    auto* device = CSilentAudioDevice::GetOpen();
+    ASSERT_NE (device, nullptr);
+    const int quietBlocks = (int) std::ceil (CAudioProcessorPlayer::REST_AFTER_SECONDS * device->getCurrentSampleRate()
+                                             / device->getCurrentBufferSizeSamples()) + 3;
+
+    RenderBlocks (quietBlocks);
+    EXPECT_TRUE (engine.GetPlayer().IsResting());
+
+    auto* keeper = AddKeeper (engine, 3000);
+    ASSERT_NE (keeper, nullptr);
+    RenderBlocks (4 * quietBlocks);
+    EXPECT_FALSE (engine.GetPlayer().IsResting());
+    {
+        const std::lock_guard<std::mutex> guard (keeper->lock);
+        EXPECT_EQ (keeper->blocks, 4 * quietBlocks);
+    }
     DeleteAudioEngine();
 }

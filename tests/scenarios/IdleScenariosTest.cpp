@@ -14,6 +14,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
+#include "ui/controls/CDialog.h"
 #include "ui/panels/CVideoView.h"
 #include "ui/panels/TransportControl.h"
 #include "ui/panels/VideoOperations.h"
@@ -45,11 +46,13 @@ namespace
 
 // A new score, the device's clock running, nothing playing: the transport
 // ticks at its still rate, the film transport and the watch of mouse
-// releases sleep, and the GM
-// Players render piece after piece with their reverb and chorus resting.
-// Play quickens the transport's tick for the play line, and Stop slows it
-// again. A press in the window wakes the release watch, which sleeps again
-// once the button is up.
+// releases sleep, and the GM Players render pieces with their reverb and
+// chorus resting until the graph, silent, rests as a whole: the device's
+// blocks go on without the graph. A note sent to a GM Player wakes the graph
+// for the very next block, and the note sounds. Play quickens the
+// transport's tick for the play line, and Stop slows it again. A press in
+// the window wakes the release watch, which sleeps again once the button is
+// up.
 TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
@@ -67,25 +70,40 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
 
     const auto cores = GMCores();
     ASSERT_FALSE (cores.empty());
-    std::vector<MSynVoices::TRenderCounts> before;
-    for (const auto* core : cores)
-        before.push_back (core->GetRenderCounts());
-    // Pieces keep coming (the device renders), and every one of them left
-    // both effects resting: the first pieces found them clear.
-    ASSERT_TRUE (RunLoopUntil ([&] {
-        for (size_t i = 0; i < cores.size(); ++i)
-            if (cores[i]->GetRenderCounts().pieces < before[i].pieces + 20)
-                return false;
-        return true;
-    }));
+    auto& player = gAudioEngine->GetPlayer();
+    ASSERT_TRUE (RunLoopUntil ([&] { return player.IsResting(); })) << "the silent graph comes to rest";
+
+    // Every piece rendered before the rest left both effects resting: the
+    // first pieces found them clear.
+    std::vector<MSynVoices::TRenderCounts> atRest;
     for (size_t i = 0; i < cores.size(); ++i)
     {
         const auto now = cores[i]->GetRenderCounts();
+        EXPECT_GT (now.pieces, 0) << "GM Player " << i + 1;
         EXPECT_LE (now.reverbRuns, 1) << "GM Player " << i + 1;
         EXPECT_LE (now.chorusRuns, 1) << "GM Player " << i + 1;
         EXPECT_EQ (now.voiceRenders, 0) << "GM Player " << i + 1;
         EXPECT_GE (now.reverbRests, now.pieces - 1) << "GM Player " << i + 1;
+        atRest.push_back (now);
     }
+
+    // Blocks keep coming from the device, and none of them reaches a GM
+    // Player while the graph rests.
+    const auto restedBefore = player.GetRestedBlocks();
+    ASSERT_TRUE (RunLoopUntil ([&] { return player.GetRestedBlocks() >= restedBefore + 20; }));
+    for (size_t i = 0; i < cores.size(); ++i)
+        EXPECT_EQ (cores[i]->GetRenderCounts().pieces, atRest[i].pieces) << "GM Player " << i + 1;
+
+    // A note to the first GM Player (as an audition or a MIDI keyboard's
+    // note goes): the graph runs again from the next block on, and the
+    // note's voice renders. At most the block under way when it was sent
+    // still passes without the graph.
+    const auto restedAtNote = player.GetRestedBlocks();
+    gAudioEngine->RouteMidiEvent (0, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    ASSERT_TRUE (RunLoopUntil ([&] { return cores[0]->GetRenderCounts().voiceRenders > 0; })) << "the note sounds";
+    EXPECT_LE (player.GetRestedBlocks(), restedAtNote + 1);
+    EXPECT_FALSE (player.IsResting());
+    gAudioEngine->RouteMidiEvent (0, 0, juce::MidiMessage::noteOff (1, 60));
 
     ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
     ASSERT_TRUE (RunLoopUntil ([] { return gPlaying.load(); }));
@@ -100,4 +118,43 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     EXPECT_TRUE (RunLoopUntil ([this] { return m_pApp->GetReleaseWatch()->IsWatching(); })) << "the press wakes the watch";
     XScreen::PressLeftButton (false);
     EXPECT_TRUE (RunLoopUntil ([this] { return ! m_pApp->GetReleaseWatch()->IsWatching(); })) << "it sleeps once the button is up";
+}
+
+// The keyboard and film windows keep no window of the system while hidden
+// (the framework would time its repaints all the same). The menu command
+// shows each on the desktop, on top and where it was; closing it takes it
+// off again, and showing it once more brings it back to the same place.
+TEST_F (IdleScenariosTest, HiddenFloatingWindowsKeepNoWindowOfTheSystem)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+
+    const std::pair<int, juce::Component**> windows[] = {
+        { CMD_KEYBOARD_WINDOW, &gKeyboardWindow },
+        { CMD_VIDEO_WINDOW, &gVideoWindow },
+    };
+    for (const auto& [command, global] : windows)
+    {
+        auto* window = dynamic_cast<juce::DocumentWindow*> (*global);
+        ASSERT_NE (window, nullptr);
+        SCOPED_TRACE (window->getName().toStdString());
+        EXPECT_FALSE (window->isVisible());
+        EXPECT_FALSE (window->isOnDesktop()) << "hidden, it has no window of the system";
+
+        ASSERT_TRUE (Perform (command));
+        ASSERT_TRUE (RunLoopUntil ([window] { return window->isShowing(); }));
+        ASSERT_NE (window->getPeer(), nullptr);
+        EXPECT_TRUE (window->isAlwaysOnTop());
+        window->setTopLeftPosition (window->getX() + 30, window->getY() + 20);
+        const auto place = window->getBounds();
+
+        ASSERT_TRUE (Perform (command));
+        EXPECT_FALSE (window->isVisible());
+        EXPECT_FALSE (window->isOnDesktop());
+
+        ASSERT_TRUE (Perform (command));
+        ASSERT_TRUE (RunLoopUntil ([window] { return window->isShowing(); }));
+        EXPECT_EQ (window->getBounds(), place);
+        window->setVisible (false);
+        EXPECT_FALSE (window->isOnDesktop());
+    }
 }
