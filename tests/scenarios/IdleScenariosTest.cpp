@@ -15,6 +15,11 @@
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
+#include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CBrowserView.h"
+#include "ui/panels/CInfoPanel.h"
+#include "ui/panels/CLayoutPanel.h"
+#include "ui/panels/CLibraryPanel.h"
 #include "ui/panels/CVideoView.h"
 #include "ui/panels/TransportControl.h"
 #include "ui/panels/VideoOperations.h"
@@ -45,14 +50,14 @@ namespace
 }
 
 // A new score, the device's clock running, nothing playing: the transport
-// ticks at its still rate, the film transport and the watch of mouse
-// releases sleep, and the GM Players render pieces with their reverb and
-// chorus resting until the graph, silent, rests as a whole: the device's
-// blocks go on without the graph. A note sent to a GM Player wakes the graph
-// for the very next block, and the note sounds. Play quickens the
-// transport's tick for the play line, and Stop slows it again. A press in
-// the window wakes the release watch, which sleeps again once the button is
-// up.
+// ticks at its still rate; the film transport, the panels other than the
+// tool panel and the watch of mouse releases sleep; the GM Players render
+// pieces with their reverb and chorus resting until the graph, silent,
+// rests as a whole: the device's blocks go on without the graph. A note
+// sent to a GM Player wakes the graph for the very next block, and the note
+// sounds. Play quickens the transport's tick for the play line, and Stop
+// slows it again. A press in the window wakes the release watch, which
+// sleeps again once the button is up.
 TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
@@ -66,6 +71,20 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     if (gVideoView != nullptr)
     {
         EXPECT_FALSE (gVideoView->m_transport->IsTicking()) << "no film is open";
+    }
+    // Of the panels only the tool panel has something to tick (chord and
+    // step input).
+    ASSERT_NE (gToolPanelPane, nullptr);
+    EXPECT_TRUE (gToolPanelPane->isTimerRunning());
+    const std::pair<const char*, CPanelContainer*> stillPanels[] = {
+        { "library", gLibraryPanel }, { "layout", gLayoutPanel }, { "browser", gBrowserView }, { "info", gInfoPanel },
+    };
+    for (const auto& [name, panel] : stillPanels)
+    {
+        if (panel != nullptr)
+        {
+            EXPECT_FALSE (panel->isTimerRunning()) << name;
+        }
     }
 
     const auto cores = GMCores();

@@ -74,6 +74,7 @@ namespace
 // chosen; the edge line on the right (the panel lies on the window's
 // left). Published at once. The palette layout stored in the preferences
 // is applied, or the default one stored there; the note box is current.
+// The panel ticks (PanelTick) from here on.
 CToolPanel::CToolPanel()
 {
     setName ("CToolPanel");
@@ -90,6 +91,7 @@ CToolPanel::CToolPanel()
 
     m_pCurPanel = &m_symbolPage;
     m_bLineRight = 1;
+    startTimer (TICK_MS);
 
     juce::XmlElement layout ("ToolPanel");
     if (gToolPanelLayout != nullptr && GetToolPanelLayout (layout))

@@ -19,10 +19,9 @@ namespace
     }
 }
 
-// One tab, none current, ticking.
+// One tab, none current, not ticking.
 CPanelContainer::CPanelContainer()
 {
-    startTimer (TICK_MS);
 }
 
 // The timer stops before the pane goes.

@@ -9,8 +9,9 @@
 // (SlideToPanel). The pages are members of the concrete panel and children
 // of the container; the container never owns them.
 //
-// The container's timer ticks every 250 ms for the container's whole life
-// and calls PanelTick, an empty hook here.
+// The container's timer calls PanelTick, an empty hook here; it runs only
+// for a panel that has something to tick (that panel starts it, every
+// TICK_MS), so the others never wake the program.
 class CPanelContainer : public CPane, public juce::Timer
 {
 public:
@@ -30,7 +31,7 @@ public:
     // Makes the tab current; with animate its page slides in. Every caller
     // in the program animates.
     virtual void SelectTab (int tab, bool animate) = 0;
-    // Called by the timer; empty here.
+    // Called by the timer, once the panel has started it; empty here.
     virtual void PanelTick() {}
     // The page of a tab; null for an index without a tab.
     virtual juce::Component* GetSubPanel (int tab) = 0;
