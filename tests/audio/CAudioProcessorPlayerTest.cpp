@@ -14,8 +14,8 @@
 
 namespace
 {
-    constexpr double RATE = 44100.0;
-    constexpr int BLOCK = 512;
+    constexpr double PLAYER_RATE = 44100.0;
+    constexpr int PLAYER_BLOCK = 512;
 
     // Fills every block with a set level and counts the blocks it ran.
     class CLevelProcessor : public CStubPluginInstance
@@ -39,7 +39,7 @@ namespace
     protected:
         CAudioProcessorPlayerTest()
         {
-            m_device.open ({}, 3, RATE, BLOCK);
+            m_device.open ({}, 3, PLAYER_RATE, PLAYER_BLOCK);
             m_player.setProcessor (&m_processor);
             m_player.audioDeviceAboutToStart (&m_device);
         }
@@ -55,17 +55,17 @@ namespace
         // input channels (none when null).
         void Render (int blocks, const float* inputLevel = nullptr)
         {
-            juce::AudioBuffer<float> output (2, BLOCK);
-            juce::AudioBuffer<float> input (2, BLOCK);
+            juce::AudioBuffer<float> output (2, PLAYER_BLOCK);
+            juce::AudioBuffer<float> input (2, PLAYER_BLOCK);
             if (inputLevel != nullptr)
                 for (int channel = 0; channel < 2; ++channel)
-                    juce::FloatVectorOperations::fill (input.getWritePointer (channel), *inputLevel, BLOCK);
+                    juce::FloatVectorOperations::fill (input.getWritePointer (channel), *inputLevel, PLAYER_BLOCK);
             const juce::AudioIODeviceCallbackContext context;
 
             for (int i = 0; i < blocks; ++i)
                 m_player.audioDeviceIOCallbackWithContext (inputLevel != nullptr ? input.getArrayOfReadPointers() : nullptr,
                                                            inputLevel != nullptr ? 2 : 0, output.getArrayOfWritePointers(), 2,
-                                                           BLOCK, context);
+                                                           PLAYER_BLOCK, context);
             m_lastOutput.makeCopyOf (output);
         }
 
@@ -73,10 +73,10 @@ namespace
         // and a few more.
         static int BlocksToRest()
         {
-            return (int) std::ceil (CAudioProcessorPlayer::REST_AFTER_SECONDS * RATE / BLOCK) + 3;
+            return (int) std::ceil (CAudioProcessorPlayer::REST_AFTER_SECONDS * PLAYER_RATE / PLAYER_BLOCK) + 3;
         }
 
-        std::atomic<float> m_rate { (float) RATE };
+        std::atomic<float> m_rate { (float) PLAYER_RATE };
         CAudioProcessorPlayer m_player { m_rate };
         CSilentAudioDevice m_device;
         CLevelProcessor m_processor;
@@ -105,7 +105,7 @@ TEST_F (CAudioProcessorPlayerTest, ASilentGraphRestsAndWakesForTheNextBlock)
     Render (1);
     EXPECT_FALSE (m_player.IsResting());
     EXPECT_EQ (m_processor.runs.load(), runsAtRest + 1);
-    EXPECT_FLOAT_EQ (m_lastOutput.getSample (0, BLOCK - 1), 0.25f) << "the woken block sounds";
+    EXPECT_FLOAT_EQ (m_lastOutput.getSample (0, PLAYER_BLOCK - 1), 0.25f) << "the woken block sounds";
 
     // Silent again: the graph runs through a new stretch of silence first.
     m_processor.level = 0.0f;
