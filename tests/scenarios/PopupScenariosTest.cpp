@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace
 {
     class PopupScenariosTest : public ProgramFixture
@@ -201,4 +205,46 @@ TEST_F (PopupScenariosTest, DynamicsPopoverLeavesNoPicture)
     });
     RightClickPage (EmptyStaffPoint());
     ExpectMainWindowShownAgain (shown, "popup-dynamics-closed.png");
+}
+
+
+// The page's menu opened by the server's right button, then closed as a
+// person closes it: the keyboard's Escape, or a click on the main window
+// beside it. Neither may wait for a further event from the server: the
+// menu's own timer asks the server where the pointer is many times a
+// second, and an answer read after the key or the click puts them in the
+// framework's queue unseen, where they wait for the pointer's next move.
+// On a loaded machine that happens to most runs; handing the kept events
+// out every 50 ms while a menu stands mends it but lets the events kept
+// from before a menu opened shut it at once (GroupNameScenariosTest,
+// TextDialogScenariosTest, PlaybackDialogMenuScenariosTest), so the test
+// waits, disabled, for a mend that keeps those menus open.
+TEST_F (PopupScenariosTest, DISABLED_PageMenuClosesWithTheKeyboardOrAClickBeside)
+{
+    const auto beside = gMainWindow->getScreenPosition() + juce::Point<int> (20, gMainWindow->getHeight() - 20);
+    struct TWay
+    {
+        const char* name;
+        std::function<bool()> close;
+    };
+    const TWay ways[] = {
+        { "the keyboard's Escape", [] { return XScreen::StrikeKeys ({ "Escape" }); } },
+        { "a click beside it",
+          [beside] {
+              XScreen::MovePointer (beside);
+              return XScreen::ClickButton (1);
+          } },
+    };
+    for (const TWay& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        ASSERT_NE (PaintedPagePane (0), nullptr);
+        auto closed = std::make_shared<std::optional<bool>>();
+        AnswerModal ("page menu", [closed, close = way.close] (juce::Component&) { *closed = close(); });
+        ASSERT_NO_FATAL_FAILURE (ProgramFixture::RightClickPage (0, EmptyStaffPoint()));
+        ASSERT_TRUE (RunLoopUntil ([closed] { return closed->has_value(); })) << "the menu never showed";
+        ASSERT_TRUE (**closed) << "the server took no key or click";
+        EXPECT_TRUE (RunLoopUntil (NoModal)) << "the menu stays open";
+        EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() == nullptr; })) << "the menu's window stays";
+    }
 }

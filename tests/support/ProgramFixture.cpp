@@ -25,6 +25,7 @@
 #include "platform/CPrintDestinations.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CSystemFolders.h"
+#include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
@@ -686,7 +687,15 @@ void ProgramFixture::RightClickPage (int page, juce::Point<int> at)
     auto sent = std::make_shared<bool> (false);
     ScenarioClicks::ClickPointWithPointer (*pane, at, 3, [sent] { *sent = true; });
     ASSERT_TRUE (RunLoopUntil ([this, sent, queued] {
-        return *sent && (m_answers.size() < queued || juce::Component::getCurrentlyModalComponent() != nullptr);
+        if (! *sent)
+            return false;
+        if (m_answers.size() < queued || juce::Component::getCurrentlyModalComponent() != nullptr)
+            return true;
+        // A person's next move hands out what a timer's round trip read
+        // off the connection meanwhile (the press and release among it,
+        // sent together); a scenario sends no moves.
+        CWindowEvents::SendWakeMessage();
+        return false;
     })) << "the right-click on page " << page << " at " << at.toString() << " was never taken" << (*sent ? "" : " (nor sent)");
 }
 
