@@ -8,6 +8,15 @@ TEST_DIR    := build/test
 FUZZ_DIR    := build/fuzz
 JOBS        ?= $(shell nproc)
 
+# The test build is compiled by clang when it is installed (the set-up
+# installs it): with both sanitizers it compiles our sources in a good part
+# less time than GCC (docs/ARCHITECTURE.md, "Build cost"), and GCC builds it
+# otherwise. `make test TEST_CC=gcc TEST_CXX=g++` builds it with GCC; a build
+# folder made with the other compiler is configured afresh. Looked up when
+# the recipe runs, after the set-up.
+TEST_CC     ?= $(if $(shell command -v clang++),clang,gcc)
+TEST_CXX    ?= $(if $(shell command -v clang++),clang++,g++)
+
 # Tests draw with the framework's windowing code; without a display they run
 # inside a virtual X server.
 ifeq ($(strip $(DISPLAY)),)
@@ -31,7 +40,8 @@ run: build
 	$(RELEASE_DIR)/Staverly_artefacts/Release/Staverly
 
 build-test: setup
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTAVERLY_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTAVERLY_SANITIZE=ON \
+		-DCMAKE_C_COMPILER="$$(command -v $(TEST_CC))" -DCMAKE_CXX_COMPILER="$$(command -v $(TEST_CXX))"
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 # CTest runs one process per test folder (and per scenario suite), as many at

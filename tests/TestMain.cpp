@@ -17,7 +17,17 @@
 #include <filesystem>
 #include <thread>
 
+// Whether the address checker is built in: GCC says so with
+// __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define STAVERLY_ADDRESS_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STAVERLY_ADDRESS_CHECK 1
+#endif
+#endif
+
+#if defined(STAVERLY_ADDRESS_CHECK)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -52,7 +62,7 @@ extern "C" const char* __asan_default_options()
 // exit, once the process is down to its main thread (or after two seconds).
 static void CheckLeaksOnceAlone()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(STAVERLY_ADDRESS_CHECK)
     const auto countThreads = []
     {
         std::error_code error;
@@ -130,3 +140,5 @@ int main (int argc, char** argv)
     CheckLeaksOnceAlone();
     return result;
 }
+
+#undef STAVERLY_ADDRESS_CHECK
