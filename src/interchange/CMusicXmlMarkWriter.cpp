@@ -23,12 +23,6 @@ namespace
     }
 }
 
-// A writer of note marks for the context.
-CMusicXmlMarkWriter::CMusicXmlMarkWriter (CMusicXmlExport& context)
-    : m_context (context)
-{
-}
-
 // The note's marks: ornaments and articulations on the first head, the
 // arpeggio on every head.
 int CMusicXmlMarkWriter::WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& item, int head)

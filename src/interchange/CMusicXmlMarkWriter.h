@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-class CMusicXmlExport;
 struct CBarItem;
 
 // A note's marks in its notations: ornaments (trills, mordents, turns,
@@ -11,13 +10,8 @@ struct CBarItem;
 class CMusicXmlMarkWriter
 {
 public:
-    explicit CMusicXmlMarkWriter (CMusicXmlExport& context);
-
     int WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& note, int head);
     // mark: the TNoteMark of the note's mark table.
     int WriteOrnament (juce::XmlElement& noteElement, const void* mark);
     int WriteArticulation (juce::XmlElement& noteElement, const void* mark);
-
-private:
-    CMusicXmlExport& m_context;
 };

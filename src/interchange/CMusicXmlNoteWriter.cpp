@@ -226,7 +226,7 @@ int CMusicXmlNoteWriter::WriteNote (juce::XmlElement& measure, CBarItem& item)
             if (note.HasLink (CRawNote::SLUR_OUT) || note.HasLink (CRawNote::SLUR_IN))
                 spanners.WriteSlurs (*element, item);
         }
-        CMusicXmlMarkWriter (m_context).WriteNoteMarks (*element, item, h);
+        CMusicXmlMarkWriter().WriteNoteMarks (*element, item, h);
         if (h == heads - 1)
             CMusicXmlLyricWriter (m_context).WriteLyrics (*element, item);
         CTrkBarSearch search (*m_context.m_pTrkBar);

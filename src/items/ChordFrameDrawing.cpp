@@ -249,7 +249,7 @@ namespace
     public:
         CFrameName (CGuitarFrame& frame, const TChordFrameMetrics& m, float centre, float baseline, float gridBottom,
                     const CScore* score)
-            : m_frame (frame), m_m (m), m_centre (centre), m_baseline (baseline), m_gridBottom (gridBottom),
+            : m_frame (frame), m_centre (centre), m_baseline (baseline), m_gridBottom (gridBottom),
               m_score (score), m_settings (GetChordSettings (score))
         {
             m_size = static_cast<float> (m.nameSize);
@@ -519,7 +519,6 @@ namespace
         juce::String StoredShape() const { return "[" + StoredShapeText() + "]"; }
 
         CGuitarFrame& m_frame;
-        const TChordFrameMetrics& m_m;
         float m_centre;
         float m_baseline;
         float m_gridBottom;

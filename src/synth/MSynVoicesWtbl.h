@@ -67,10 +67,7 @@ private:
     std::array<std::unique_ptr<MWtblReader>, kReaderCount> m_readers;
     std::array<std::unique_ptr<MSynRegionsWtbl>, kChannelCount> m_regions;
     std::array<int, kChannelCount> m_bankIndex {};
-    int m_readerCount = kReaderCount;
     std::vector<float> m_voiceBuffer;
     std::vector<std::int16_t> m_modulationBuffer;
     int m_groupStride = 0;   // samples of one place's buffers
-    int m_portCount = 1;
-    int m_channelsPerPort = kChannelCount;
 };

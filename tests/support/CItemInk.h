@@ -9,7 +9,7 @@
 #include <vector>
 
 struct CBarItem;
-class CTrkBar;
+struct CTrkBar;
 
 class CItemInk
 {

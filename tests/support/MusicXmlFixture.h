@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-class CPage;
+struct CPage;
 struct CBarItem;
 struct CTrkBar;
 

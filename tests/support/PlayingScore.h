@@ -4,7 +4,7 @@
 // at one tempo and a track whose voices all play on one device and channel.
 
 class CScore;
-class CTrack;
+struct CTrack;
 
 namespace PlayingScore
 {

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-class CBarItem;
+struct CBarItem;
 class CDragTask;
 class CScore;
 
