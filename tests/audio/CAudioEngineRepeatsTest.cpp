@@ -114,8 +114,8 @@ namespace
         // not within 150 ms or the sound ends first.
         static double Onset (const std::vector<float>& sound, double time)
         {
-            const int hop = RATE / 1000;
-            const auto envelope = [&sound, hop] (long long ms) {
+            constexpr int hop = RATE / 1000;
+            const auto envelope = [&sound] (long long ms) {
                 double sum = 0.0;
                 const long long end = std::min ((ms + 3) * hop, (long long) sound.size());
                 for (long long i = std::max (0LL, (ms - 2) * hop); i < end; ++i)

@@ -128,8 +128,8 @@ TEST_F (CXmlTextWriterTest, WritesElementsAsTheFrameworkDoes)
         "<Score><Empty/></Score>",
         "<Score a=\"&amp;&lt;&gt;&quot;'\" b=\"tab&#9;cr&#13;lf&#10;\"><T>x &amp; y\n\r z</T></Score>",
         "<Score><T>caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5 `^{}|~</T><U name=\"\xc3\xbc\xc3\xb1\xf0\x9f\x8e\xb5\"/></Score>",
-        "<Score><Long aaaaaaaaaa=\"1111111111\" bbbbbbbbbb=\"2222222222\" cccccccccc=\"3333333333\" "
-        "dddddddddd=\"4444444444\" eeeeeeeeee=\"5555555555\" ffffffffff=\"6666666666\" g=\"7\"/></Score>",
+        ("<Score><Long aaaaaaaaaa=\"1111111111\" bbbbbbbbbb=\"2222222222\" cccccccccc=\"3333333333\" "
+         "dddddddddd=\"4444444444\" eeeeeeeeee=\"5555555555\" ffffffffff=\"6666666666\" g=\"7\"/></Score>"),
         "<Score><A><B><C x=\"1\"><D/></C></B></A><E/></Score>",
         "<Score>lead<A>one</A>between<B/><C><D/>tail</C>end</Score>",
         "<Score><A>text<B/></A><A><B/>text</A></Score>",

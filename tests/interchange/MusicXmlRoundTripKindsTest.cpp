@@ -194,8 +194,9 @@ namespace
             for (const auto& [kind, n] : *counts)
                 kinds[kind] = true;
         juce::String rows;
-        for (const auto& [kind, unused] : kinds)
+        for (const auto& entry : kinds)
         {
+            const juce::String& kind = entry.first;
             const auto at = [&kind] (const Counts& counts) {
                 const auto it = counts.find (kind);
                 return it == counts.end() ? 0 : it->second;

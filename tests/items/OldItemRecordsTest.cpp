@@ -173,7 +173,8 @@ TEST_F (OldItemRecordsTest, CodesOutsideTheBarItemsAreRefused)
     for (const auto& [code, error] : cases)
     {
         RawItems::TBytes room;
-        EXPECT_EQ (ThrownCode ([&] { room = ReadRecord (0x0410, static_cast<TItemType> (code), TBigEndianBytes {}); }), error) << code;
+        const auto type = static_cast<TItemType> (code);
+        EXPECT_EQ (ThrownCode ([&] { room = ReadRecord (0x0410, type, TBigEndianBytes {}); }), error) << code;
         if (error == 0)
         {
             EXPECT_EQ (As<CBarItem> (room).m_length, BAR_ITEM_HEADER_SIZE);

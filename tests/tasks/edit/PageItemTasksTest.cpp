@@ -280,9 +280,9 @@ TEST_F (PageItemTasksTest, NavigationMarkers)
     {
         SCOPED_TRACE (text);
         score.GetContext().m_measure = 2;
-        gPageItemDialogLinks.runJumperDlg = [kind] (CEditNavigationTask& task) {
+        gPageItemDialogLinks.runJumperDlg = [chosen = kind] (CEditNavigationTask& task) {
             task.m_text = "typed";
-            task.ChooseKind (kind);
+            task.ChooseKind (chosen);
             return true;
         };
         TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, ADD_MARKER, -1); });

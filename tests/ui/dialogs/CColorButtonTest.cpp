@@ -178,10 +178,10 @@ TEST_F (CColorButtonTest, FontButtonStoresTheChosenTypeface)
     for (const auto& [key, id, name] : { std::tuple { juce::KeyPress ('t', {}, 't'), 2, "Times New Roman" },
                                          std::tuple { juce::KeyPress (juce::KeyPress::escapeKey), 2, "Times New Roman" } })
     {
-        juce::Timer::callAfterDelay (50, [key] {
+        juce::Timer::callAfterDelay (50, [pressed = key] {
             if (auto* list = dynamic_cast<CFontListBox*> (juce::Component::getCurrentlyModalComponent()))
             {
-                list->keyPressed (key);
+                list->keyPressed (pressed);
                 if (list->isCurrentlyModal())
                     list->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
             }
