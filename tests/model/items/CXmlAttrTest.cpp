@@ -174,7 +174,7 @@ namespace
         f.Int ("clock", CXmlAttr::Packed (&r.clock));
         f.IntIfNonZero ("xPos", CXmlAttr::Packed (&r.xPos));
         f.IntIfNonZero ("voice", CXmlAttr::Accessor ([&r] { return r.nibbles & 0x0F; },
-                                                     [&r] (auto value) { r.nibbles = static_cast<std::uint8_t> ((r.nibbles & 0xF0) | (value & 0x0F)); }));
+                                                     [&r] (auto value) { CXmlAttr::Assign (r.nibbles, (r.nibbles & 0xF0) | (value & 0x0F)); }));
         f.IntIfNonZero ("common", CXmlAttr::Bit (r.flags, 0x01));
         f.FlagIfOn ("cut", r.flags, 0x02);
         f.Int ("top", CXmlAttr::OrElse (r.top, 4));
