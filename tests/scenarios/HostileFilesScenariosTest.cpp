@@ -56,7 +56,7 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
         // The old readers' warning is answered Yes (read on), the MIDI
         // import's question about the far events No (leave them out), its
         // options OK, a message OK.
-        AnswerEveryModal ([this, &shown] (juce::Component& modal) {
+        AnswerEveryModal ([&shown] (juce::Component& modal) {
             shown.add (Describe (modal));
             if (modal.getName() == "File Open Error")
                 TestEnvironment::WritePictureBesideProgram (Screenshot(), "hostile-open-error.png");

@@ -162,16 +162,16 @@ TEST_F (TextPageScenariosTest, ExpressionsDraggedFromThePageOntoTheScore)
         std::function<juce::String()> text;
         std::function<bool()> pressed;
     };
-    const int tutti = 2;
+    constexpr int tutti = 2;
     const TCase cases[] = {
         { "an expression of the list", CTextPanel::EXPRESSION_TYPE, list,
           [&list] { return list.GetCellRect (list.m_rows[1].first); },
           [&list] { return GetExpression (list.m_rows[1].second).GetName(); },
           [&list] { return list.m_selected == list.m_rows[1].second && gToolState.m_sub == list.m_rows[1].second; } },
         { "the word \"tutti\"", CTextPanel::EXTRACTION_TYPE, words,
-          [&words, tutti] { return words.GetCellRect (tutti); },
+          [&words] { return words.GetCellRect (tutti); },
           [] { return juce::String ("tutti"); },
-          [&words, tutti] { return gToolState.m_sub == tutti && gToolState.m_extractKind == 1 && words.GetSelectedText() == "tutti"; } },
+          [&words] { return gToolState.m_sub == tutti && gToolState.m_extractKind == 1 && words.GetSelectedText() == "tutti"; } },
     };
     for (const TCase& c : cases)
     {
