@@ -57,7 +57,8 @@ TEST (DragTaskMakerTest, TaskByItemAndHitPart)
         gHitPart = c.part;
         std::unique_ptr<CDragTask> task (RawItems::Item (bytes).CreateDragTask());
         ASSERT_NE (task, nullptr);
-        EXPECT_EQ (typeid (*task), c.task);
+        const CDragTask& made = *task;
+        EXPECT_EQ (typeid (made), c.task);
     }
 
     ResetDragTaskLinks();

@@ -36,7 +36,7 @@ namespace
         // acts on it. The row selected when it ended comes back in selected.
         int RunWith (int fontId, const std::function<void (CFontListBox&)>& answer, int* selected = nullptr)
         {
-            juce::Timer::callAfterDelay (40, [this, answer, selected] {
+            juce::Timer::callAfterDelay (40, [answer, selected] {
                 auto* list = dynamic_cast<CFontListBox*> (juce::Component::getCurrentlyModalComponent());
                 if (list == nullptr)
                 {
