@@ -110,7 +110,7 @@ TEST_F (CTransposeDlgCommandTest, UpAnOctaveThenTransposeOpensOnThatOctave)
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
     TaskFixture::Select (m_score, 0, 0, 0);
-    TaskFixture::ExpectUndoRedoExact (m_score, [this] { DoCommand (gOpenScores, CTransposeTask::CMD_UP_OCTAVE, 0); });
+    TaskFixture::ExpectUndoRedoExact (m_score, [] { DoCommand (gOpenScores, CTransposeTask::CMD_UP_OCTAVE, 0); });
     ASSERT_EQ (Pitch(), 72);
 
     const int filed = m_score.GetNumUndoTasks();
