@@ -135,7 +135,10 @@ namespace XFocusTrace
         juce::StringArray peers;
         for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
             if (auto* peer = juce::ComponentPeer::getPeer (i); peer->isFocused())
-                peers.add (typeid (peer->getComponent()).name());
+            {
+                const juce::Component& shown = peer->getComponent();
+                peers.add (typeid (shown).name());
+            }
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         return "the server's focus: " + (lines.isEmpty() ? juce::String ("no record") : lines.joinIntoString (", "))
                + "; the framework: " + (juce::Process::isForegroundProcess() ? "in front" : "not in front")
