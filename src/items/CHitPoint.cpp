@@ -9,6 +9,7 @@
 #include "model/score/TChainView.h"
 #include "music/TMeter.h"
 #include "render/CArtist.h"
+#include "render/SaturatedShort.h"
 #include "render/TimeHelpers.h"
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
@@ -70,9 +71,9 @@ namespace
         const CScore* main = HitPointMainScore();
         TFontInfo font = main != nullptr ? main->GetActiveFont (TFontSet::BAR_NUM) : point.m_font;
         if (box)
-            font.m_size = static_cast<std::int16_t> (font.m_size * 1.5);
+            font.m_size = SaturatedShort (font.m_size * 1.5);
         point.SetFont (font);
-        return static_cast<int> (static_cast<std::int16_t> (point.Scale (static_cast<float> (font.m_size))));
+        return static_cast<int> (SaturatedShort (point.Scale (static_cast<float> (font.m_size))));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "notation/CRest.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <array>
@@ -1046,8 +1047,8 @@ void CSlur::Ops::SwapMacFields (CSlur& self, int fileVersion, int capacity)
     swap (self.m_ctrlX1);
     swap (self.m_ctrlY0);
     swap (self.m_ctrlY1);
-    self.m_ctrlY0 = static_cast<std::int16_t> (self.m_ctrlY0 * 500.0 / 120.0);
-    self.m_ctrlY1 = static_cast<std::int16_t> (self.m_ctrlY1 * 500.0 / 120.0);
+    self.m_ctrlY0 = SaturatedShort (self.m_ctrlY0 * 500.0 / 120.0);
+    self.m_ctrlY1 = SaturatedShort (self.m_ctrlY1 * 500.0 / 120.0);
     if (fileVersion >= 1024)
     {
         swap (self.m_legacyOffsetClock);

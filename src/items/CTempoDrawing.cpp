@@ -11,6 +11,7 @@
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ namespace
                                                                         : tempo.m_metroFont.m_size * 1.75));
         TFontInfo font = tempo.m_metroFont;
         font.m_style = 0;
-        font.m_size = static_cast<std::int16_t> (font.m_size * 1.4);
+        font.m_size = SaturatedShort (font.m_size * 1.4);
         return font;
     }
 }

@@ -11,6 +11,7 @@
 #include "model/score/TChainView.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,7 +363,7 @@ void CTextLayout::Draw()
         if (m_text.m_accidentalText != 0)
         {
             TFontInfo scaled = font;
-            scaled.m_size = static_cast<std::int16_t> (m_text.Scale (static_cast<float> (font.m_size)));
+            scaled.m_size = SaturatedShort (m_text.Scale (static_cast<float> (font.m_size)));
             if (TextInGrooveSet() && TextGrooveFontId() >= 0)
                 scaled.m_id = static_cast<std::int16_t> (TextGrooveFontId());
             gArtist->DrawTextWithAccidental (static_cast<float> (x), static_cast<float> (run.baseline), run.text, scaled,

@@ -15,6 +15,7 @@
 #include "model/items/FileVersion.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/SaturatedShort.h"
 #include "render/TFontStorage.h"
 #include "notation/DragState.h"
 #include "model/items/DragTaskLinks.h"
@@ -68,7 +69,7 @@ namespace
             font = gCurTrack->m_tabFont;
         if (font.m_size <= 0)
             font.m_size = DEFAULT_FRET_POINTS;
-        font.m_size = static_cast<std::int16_t> (std::max (1.0f, staff.Scale (static_cast<float> (font.m_size), row)));
+        font.m_size = SaturatedShort (std::max (1.0f, staff.Scale (static_cast<float> (font.m_size), row)));
         gArtist->PushFont();
         gArtist->SetFontInfo (font);
         gArtist->DrawNumberCentred (x, static_cast<float> (y) + static_cast<float> (font.m_size) * 0.35f, fret);

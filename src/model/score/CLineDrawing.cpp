@@ -20,6 +20,7 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/MusicGlyphs.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,7 +403,7 @@ void CLineDrawing::DrawSoloMute (CTrack& track, int s)
     gArtist->SetPaletteColour (MARKER_OUTLINE_COLOUR);
     gArtist->DrawRoundedRect (box, 3.0f, 1.0f);
     gArtist->PushFont();
-    gArtist->SetFontInfo ({ gTextFont.m_id, static_cast<std::int16_t> (staff.Scale (static_cast<float> (gTextFont.m_size), 0)),
+    gArtist->SetFontInfo ({ gTextFont.m_id, SaturatedShort (staff.Scale (static_cast<float> (gTextFont.m_size), 0)),
                             gTextFont.m_style, 0 });
     gArtist->SetPaletteColour (0);
     gArtist->TextCentred (static_cast<float> (box.m_x + box.m_width / 2),

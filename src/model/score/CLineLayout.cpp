@@ -14,6 +14,7 @@
 #include "render/CMeasureGraphics.h"
 #include "render/FontTable.h"
 #include "render/MusicGlyphs.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -446,7 +447,7 @@ void CLineLayout::UpdateLayout()
     gArtist->PushFont();
     TFontInfo nameFont {};
     score->GetTrackNumFont (nameFont);
-    nameFont.m_size = static_cast<std::int16_t> (CScoreItem::ScaleForView (nameFont.m_size, 0, true));
+    nameFont.m_size = SaturatedShort (CScoreItem::ScaleForView (nameFont.m_size, 0, true));
     gArtist->SetFontInfo (nameFont);
     bool groupMeasured = false;
     int names = MeasureGroupNames (groupMeasured);

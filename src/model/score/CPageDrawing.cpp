@@ -21,6 +21,7 @@
 #include "prefs/PreferencesStore.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +138,7 @@ void CPageDrawing::DrawHeaderFooter (const THeaderFooter& record, int index)
     if (record.m_justification == 1)
     {
         if (! header)
-            m_page.m_footerTextSize = static_cast<std::int16_t> (m_page.Scale (static_cast<float> (record.m_font.m_size)));
+            m_page.m_footerTextSize = SaturatedShort (m_page.Scale (static_cast<float> (record.m_font.m_size)));
         const int cx = rect.m_width / 2 + rect.m_x + xo;
         gArtist->TextCentred (static_cast<float> (cx), static_cast<float> (baseline), text);
         left = cx - (width + 1) / 2;

@@ -10,6 +10,7 @@
 #include "music/NoteNames.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ namespace
     TFontInfo AlternateMeterFont (const CStaff& staff, int row)
     {
         TFontInfo font = gChainScore != nullptr ? gChainScore->GetActiveFont (TFontSet::ALT_METER) : gMusicFont;
-        font.m_size = static_cast<std::int16_t> (staff.Scale (static_cast<float> (font.m_size), row));
+        font.m_size = SaturatedShort (staff.Scale (static_cast<float> (font.m_size), row));
         return font;
     }
 
@@ -158,7 +159,7 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
     int topY = s.PosToY (2, row, 0) + m / 2;
     int bottomY = static_cast<int> (s.Scale (1.0f, row) * 0.5f + static_cast<float> (m / 2)
                                     + static_cast<float> (s.PosToY (-2, row, 0)));
-    s.m_meterHeight = static_cast<std::int16_t> (2.0f * fs);
+    s.m_meterHeight = SaturatedShort (2.0f * fs);
     // A meter in the alternate meter font: numbers around the middle line,
     // moved apart by the measure's gaps; text-font numbers stand a digit's
     // height apart.
@@ -304,7 +305,7 @@ void CStaffMeter::DrawTabLabel (const CTrack& track)
     const int x1 = x0 + inset + GlyphWidth (GLYPH_STRING_1);
 
     TFontInfo font = gTextFont;
-    font.m_size = static_cast<std::int16_t> (s.Scale (static_cast<float> (font.m_size), 0));
+    font.m_size = SaturatedShort (s.Scale (static_cast<float> (font.m_size), 0));
     gArtist->SetFontInfo (font);
     s.m_labelRect[0] = x0;
     s.m_labelRect[1] = T - c;

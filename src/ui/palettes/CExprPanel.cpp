@@ -1,4 +1,5 @@
 #include "ui/palettes/CExprPanel.h"
+#include "render/SaturatedShort.h"
 
 #include "commands/PanelItemCommands.h"
 #include "model/items/AlertLinks.h"
@@ -123,7 +124,7 @@ void CExprPanel::paint (juce::Graphics& g)
         const TExpressionDef& entry = gExpressionLibrary[static_cast<std::size_t> (k)];
         TFontInfo font = entry.m_font;
         if (gPrefs.m_largeTools)
-            font.m_size = static_cast<std::int16_t> (font.m_size * 1.1);
+            font.m_size = SaturatedShort (font.m_size * 1.1);
         PaintCell (g, GetCellRect (row), k == m_selected, m_names[k], font);
     }
     if (m_separatorY >= 0)

@@ -1,4 +1,5 @@
 #include "ui/palettes/CExtractionPanel.h"
+#include "render/SaturatedShort.h"
 
 #include "model/items/TExpressionDef.h"
 #include "notation/TToolState.h"
@@ -58,7 +59,7 @@ void CExtractionPanel::paint (juce::Graphics& g)
     }
     TFontInfo font = gPrefs.m_fonts[PREF_FONT_BAR_TEXT];
     if (gPrefs.m_largeTools)
-        font.m_size = static_cast<std::int16_t> (font.m_size * 1.1);
+        font.m_size = SaturatedShort (font.m_size * 1.1);
     for (int cell = 0; cell < NUM_CELLS; ++cell)
         CExprPanel::PaintCell (g, GetCellRect (cell), cell == m_selectedCell, CellText (cell), font);
 }
