@@ -5,6 +5,7 @@
 #include "model/items/CLyricArray.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CScore.h"
+#include "render/SaturatedShort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,7 +111,7 @@ bool CMacLyricArray::AppendLine (CScore& score, const std::uint8_t* fixed, const
             TLyricRun run {};
             run.start = static_cast<std::int16_t> (static_cast<std::uint16_t> (BigEndianUInt16 (data.data() + at + 2)));
             run.font.m_id = static_cast<std::int16_t> (MacShortAt (data, at + 8));
-            run.font.m_size = static_cast<std::int16_t> (MacShortAt (data, at + 12) * MAC_LYRIC_SIZE_SCALE);
+            run.font.m_size = SaturatedShort (MacShortAt (data, at + 12) * MAC_LYRIC_SIZE_SCALE);
             run.font.m_style = data[static_cast<std::size_t> (at + 10)];
             std::memcpy (out, &run, sizeof (run));
             out += RUN_BYTES;

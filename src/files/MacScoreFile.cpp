@@ -24,6 +24,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "render/SaturatedShort.h"
 
 namespace
 {
@@ -242,7 +243,7 @@ void ScaleMacFonts (CScore& score)
 {
     TFontInfo* fonts = score.m_fontSets[0].m_fonts;
     for (const int slot : { TFontSet::GUITAR, TFontSet::MULTI_REST, TFontSet::ALT_METER, TFontSet::TIME_CODE, TFontSet::LYRIC })
-        fonts[slot].m_size = static_cast<std::int16_t> (fonts[slot].m_size * MAC_FONT_SCALE);
+        fonts[slot].m_size = SaturatedShort (fonts[slot].m_size * MAC_FONT_SCALE);
 }
 
 // Header, lists, font table and devices, the trailing records, then the
