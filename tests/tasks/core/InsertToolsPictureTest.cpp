@@ -49,13 +49,17 @@ TEST (InsertToolsPictureTest, ToolItems)
         for (int bar = 0; bar < 4; ++bar)
             score.GetTrkBar (0, bar)->RecalcClocks (nullptr, nullptr);
 
-        PictureDrive (new COttavaTool (COttavaTool::UP_COMMAND), ToolPress::PressAt (score, 0, 0, 10), ToolPress::PressAt (score, 0, 0, 10));
-        PictureDrive (new CPedalTool (CPedalTool::FIRST_COMMAND), ToolPress::PressAt (score, 1, 0, -8), ToolPress::PressAt (score, 1, 0, -8));
+        // A tool reads the press's context when it is made: every press is
+        // set before its tool.
+        const juce::Point<int> ottava = ToolPress::PressAt (score, 0, 0, 10);
+        PictureDrive (new COttavaTool (COttavaTool::UP_COMMAND), ottava, ottava);
+        const juce::Point<int> pedal = ToolPress::PressAt (score, 1, 0, -8);
+        PictureDrive (new CPedalTool (CPedalTool::FIRST_COMMAND), pedal, pedal);
 
         const CBar& third = *score.GetBar (2);
         const juce::Point<int> slurStart = ToolPress::PressAt (score, 2, 0, 8);
         const juce::Point<int> slurEnd { third.PosToX (1000), slurStart.y };
-        PictureDrive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), ToolPress::PressAt (score, 2, 0, 8), slurEnd);
+        PictureDrive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), slurStart, slurEnd);
 
         CSelect& select = CSelect::Of (score);
         for (CBarItem* item : score.GetTrkBar (0, 3)->GetItems()->GetLiveRecords())
@@ -71,7 +75,8 @@ TEST (InsertToolsPictureTest, ToolItems)
         gToolState.m_kind = CSymbolTool::GRAPHICS_PALETTE;
         gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
         gToolState.m_symbolFont = gMusicFont;
-        PictureDrive (new CSymbolTool, ToolPress::PressAt (score, 3, 20, 8), ToolPress::PressAt (score, 3, 20, 8));
+        const juce::Point<int> fermata = ToolPress::PressAt (score, 3, 20, 8);
+        PictureDrive (new CSymbolTool, fermata, fermata);
 
         gToolState.m_code = CInsertDynamicTask::FIRST_HAIRPIN_ITEM + 3;
         const juce::Point<int> words = ToolPress::PressAt (score, 0, 10, -8);
@@ -82,7 +87,8 @@ TEST (InsertToolsPictureTest, ToolItems)
         gToolState.m_tool = CMarkTool::INSERT_TOOL;
         gToolState.m_kind = CMarkTool::GUITAR_PALETTE;
         gToolState.m_code = 10;
-        PictureDrive (new CMarkTool (nullptr), ToolPress::PressAt (score, 1, 600, 12), ToolPress::PressAt (score, 1, 600, 12));
+        const juce::Point<int> guitar = ToolPress::PressAt (score, 1, 600, 12);
+        PictureDrive (new CMarkTool (nullptr), guitar, guitar);
     },
     [] (CBarItem& item) { item.Draw(); });
 }

@@ -230,7 +230,8 @@ TEST_F (InsertToolsTest, HarpPedalDialog)
     const int filed = m_score.GetNumUndoTasks();
     const TaskFixture::TState before = TaskFixture::Capture (m_score);
     gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; };
-    EXPECT_FALSE (Drive (new CHarpTool, PressAt (1, 300, 0), {}));
+    const juce::Point<int> refused = PressAt (1, 300, 0);
+    EXPECT_FALSE (Drive (new CHarpTool, refused, {}));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
 

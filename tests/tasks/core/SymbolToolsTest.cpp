@@ -83,7 +83,8 @@ TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
     // Outside the mark palettes a click makes nothing and files nothing.
     gToolState.m_kind = 0;
     const int filed = m_score.GetNumUndoTasks();
-    EXPECT_FALSE (Drive (new CMarkTool (nullptr), PressAt (2, 700, 9)));
+    const juce::Point<int> outside = PressAt (2, 700, 9);
+    EXPECT_FALSE (Drive (new CMarkTool (nullptr), outside));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
 }
 
@@ -95,7 +96,8 @@ TEST_F (SymbolToolsTest, GuitarItems)
     gToolState.m_tool = CMarkTool::INSERT_TOOL;
     gToolState.m_kind = CMarkTool::GUITAR_PALETTE;
     gToolState.m_code = 10;
-    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), PressAt (1, 700, 9))); });
+    const juce::Point<int> paper = PressAt (1, 700, 9);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), paper)); });
     const auto symbols = ItemsOf (1, SYMBOL_OBJ);
     ASSERT_EQ (symbols.size(), 1u);
     const auto& symbol = static_cast<const CSymbol&> (*symbols[0]);
@@ -164,7 +166,8 @@ TEST_F (SymbolToolsTest, DoubleMeasureRepeat)
 
     const TaskFixture::TState before = TaskFixture::Capture (m_score);
     const int filed = m_score.GetNumUndoTasks();
-    EXPECT_FALSE (Drive (new CSymbolTool, PressAt (2, 500, 0)));
+    const juce::Point<int> lastMeasure = PressAt (2, 500, 0);
+    EXPECT_FALSE (Drive (new CSymbolTool, lastMeasure));
     EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
 
