@@ -792,7 +792,7 @@ void CTransport::SetTool (int tool, int insertController)
     // each showing: the insert and eraser tools would edit nothing there,
     // so while a part is shown their buttons are greyed and the selection
     // tool is taken instead.
-    const bool partShown = gScore != nullptr && gScore->IsPartScore();
+    const bool partShown = InsertToolRefused();
     if (partShown && (tool == 1 || tool == 2))
         tool = 0;
     m_insertBtn.setEnabled (! partShown);

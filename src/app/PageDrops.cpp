@@ -13,6 +13,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/TToolState.h"
 #include "ui/panels/CDragExprFrame.h"
 
 #include <algorithm>
@@ -239,8 +240,7 @@ void ResetPageDropLinks()
 bool PageDrops::IsInterestedInFiles (const juce::StringArray& files)
 {
     const juce::String first = files.isEmpty() ? juce::String() : files[0];
-    const bool part = gScore != nullptr && gScore->IsPartScore();
-    return (HasExtension (first, "mid") && ! part) || HasExtension (first, "stvx");
+    return (HasExtension (first, "mid") && ! InsertToolRefused()) || HasExtension (first, "stvx");
 }
 
 // The first file, imported or opened.
@@ -250,10 +250,14 @@ void PageDrops::FilesDropped (CPagePane& pane, const juce::StringArray& files, j
     TakeFile (pane, juce::File::createFileWithoutCheckingPath (first), point);
 }
 
-// The five descriptions; no instrument onto a blank page.
+// The five descriptions; no instrument onto a blank page. A chord frame
+// or an expression would be put into the music, which waits for the full
+// score while a part is shown: the drag is refused there, as a person sees.
 bool PageDrops::IsInterestedInSource (const CPagePane& pane, const juce::String& description)
 {
     if (pane.IsBlankPage() && description == INSTRUMENT_DROP)
+        return false;
+    if ((description == FRAME_DROP || description == EXPRESSION_DROP) && InsertToolRefused())
         return false;
     return description == FRAME_DROP || description == EXPRESSION_DROP || description == INSTRUMENT_DROP
         || description == PRESET_DROP || description == FILE_TREE_DROP;

@@ -1,5 +1,6 @@
 #include "notation/TToolState.h"
 
+#include "model/score/CScore.h"
 #include "notation/ToolOptions.h"
 #include "render/UiNameTables.h"
 
@@ -30,6 +31,12 @@ namespace
 
 TToolState gToolState;
 void (*gRefreshNoteTools)() = nullptr;
+
+// A part score is one with a parent: the score it was built from.
+bool InsertToolRefused()
+{
+    return gScore != nullptr && gScore->IsPartScore();
+}
 
 // Clears the accidental and its cautionary mark, then refreshes the note tool box.
 void TToolState::ClearPendingAccidental()

@@ -99,6 +99,14 @@ extern void (*gRefreshNoteTools)();
 // Brings the tool record back to its start values.
 void ResetToolState();
 
+// Whether the insert and eraser tools, and every control that chooses what
+// the insert tool puts in, wait for the full score now: a part is shown,
+// whose copy of the music its next showing builds again from the main
+// score, so that nothing they did there would last or reach Edit > Undo.
+// The one place that decides it: the tool bar, the tool panel's pages,
+// the graphic editor and the page's drops all ask here.
+bool InsertToolRefused();
+
 // The current tool as the insert tasks read it: gToolState's code and
 // variant, turned into symbol codes for the insert tool on the Symbols tab:
 // articulations and ornaments by their palette tables, jazz items 70 on,

@@ -53,9 +53,15 @@
 #include "ui/graphic/CNoteBox.h"
 #include "ui/graphic/CPianoLane.h"
 #include "ui/graphic/CTrackList.h"
+#include "ui/palettes/CChordPanel.h"
+#include "ui/palettes/CChordView.h"
+#include "ui/palettes/CExprPanel.h"
+#include "ui/palettes/CExtractionPanel.h"
+#include "ui/palettes/CLyricPanel.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
 #include "ui/palettes/CTextPanel.h"
+#include "ui/palettes/CTextSection.h"
 #include "ui/palettes/CToolBox.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CDrumPanel.h"
@@ -170,9 +176,9 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
         }
 
-        // The tool panel opened from the menu (unless it shows), its "Text"
-        // tab pressed on its strip and the page come all the way.
-        void OpenTheTextPage()
+        // The tool panel opened from the menu (unless it shows), one of its
+        // tabs pressed on its strip and the page come all the way.
+        void OpenToolPage (int tab)
         {
             if (gToolPanelPane == nullptr || ! gToolPanelPane->isShowing())
             {
@@ -181,13 +187,25 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 << "the tool panel";
             CToolPanel& tools = *gToolPanelPane;
-            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-            const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
             const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            tools.mouseDown (MouseEvents::At (tools, TabCentre (tools, tab), pressed));
+            tools.mouseUp (MouseEvents::At (tools, TabCentre (tools, tab), pressed));
+            juce::Component* page = tools.GetSubPanel (tab);
             auto& animator = juce::Desktop::getInstance().getAnimator();
-            ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); })) << "the Text tab";
+            ASSERT_TRUE (RunLoopUntil ([&] { return page->isShowing() && ! animator.isAnimating(); })) << tools.GetTabName (tab);
+        }
+
+        // The "Text" tab's page, come all the way.
+        void OpenTheTextPage()
+        {
+            OpenToolPage (CToolPanel::TEXT_TAB);
+        }
+
+        // The middle of a tab on the tool panel's strip.
+        static juce::Point<int> TabCentre (CToolPanel& tools, int tab)
+        {
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            return { tab * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2 };
         }
 
         // A drag step or release of a press made a moment earlier, as the
@@ -518,14 +536,17 @@ TEST_F (PartRoadsScenariosTest, TheGraphicEditorsTrackBoxFollowsTheShownScore)
     ASSERT_NO_FATAL_FAILURE (boxInTheDataView (current, "Violin I, Violin II, Viola, Violoncello"));
 }
 
-// The tools that put in or take out music are greyed while a part is
-// shown, since they would change only the part's copy of it: the tool
-// bar's insert tool and eraser (their commands too), a cell of the tool
-// panel's Dynamics box, the graphic editor's pencil and eraser and a cell
-// of its note box; step input's command too. A click on each leaves the
-// selection tool in hand, the main score and the list Edit > Undo works on
-// as they were. On the full score each is offered again and the same click
-// takes its tool.
+// The tools that put in or take out music, and the panel controls that
+// choose what the insert tool puts in, are greyed while a part is shown,
+// since they would change only the part's copy of it: the tool bar's
+// insert tool and eraser (their commands too), a cell of the tool panel's
+// Dynamics box, the text page's type rows, expression cells and
+// part-extraction cells, the Chords tab (its chord entry), the lyric page's
+// "Apply", the graphic editor's pencil and eraser and a cell of its note
+// box; step input's command too. A click on each leaves the selection tool
+// in hand, the page's choice, the main score and the list Edit > Undo works
+// on as they were. On the full score each is offered again and the same
+// click takes its tool (or, for "Apply", files its step).
 TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsShown)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
@@ -537,12 +558,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
 
     // The tool panel's Dynamics box, opened in its section.
     const auto dynamicsBox = [this]() -> CToolBox* {
-        if (gToolPanelPane == nullptr || ! gToolPanelPane->isShowing())
-        {
-            EXPECT_TRUE (Perform (CMD_TOOL_PANEL));
-        }
-        EXPECT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }))
-            << "the tool panel's symbols";
+        OpenToolPage (CToolPanel::SYMBOLS_TAB);
         if (gSymbolPanel == nullptr)
             return nullptr;
         for (auto& section : gSymbolPanel->m_sections)
@@ -562,6 +578,21 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
     };
     constexpr int FORTE_CELL = 3;
     constexpr int QUARTER_CELL = 2;
+    // The text page showing a type's section, its choice put back to the
+    // first row, expression and word, so that a click on another shows.
+    const auto textPage = [this] (int type) -> CTextPanel* {
+        OpenTheTextPage();
+        if (gTextPanel == nullptr)
+            return nullptr;
+        gTextPanel->SelectTextType (type);
+        gTextPanel->m_exprSection.m_selected = 0;
+        gTextPanel->m_extractionSection.m_selectedCell = 0;
+        return gTextPanel;
+    };
+    constexpr int REHEARSAL_ROW = 2;
+    constexpr int SECOND_EXPRESSION = 1;
+    constexpr int SOLO_CELL = 3;
+    const int textKind = CToolBox::FIRST_TAB_KIND + CToolPanel::TEXT_TAB;
 
     struct TTool
     {
@@ -571,7 +602,9 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         std::function<juce::Component*()> control;
         std::function<juce::Point<int> (juce::Component&)> at;   // where it is clicked
         std::function<bool (juce::Component&)> offered;          // not greyed or dimmed
-        std::function<bool()> taken;                              // its tool in hand
+        std::function<bool()> taken;                              // its tool in hand (its step filed)
+        std::function<bool()> chosen = nullptr;                   // the page's choice moved to it
+        const char* picture = nullptr;                            // taken on the part after the click
     };
     const auto centre = [] (juce::Component& c) { return c.getLocalBounds().getCentre(); };
     const auto enabled = [] (juce::Component& c) { return c.isEnabled(); };
@@ -583,7 +616,54 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         { "the Dynamics box's forte", false, 0, [&] { return static_cast<juce::Component*> (dynamicsBox()); },
           [] (juce::Component& c) { return static_cast<CToolBox&> (c).GetCellRect (FORTE_CELL).getCentre(); },
           [] (juce::Component& c) { return static_cast<CToolBox&> (c).IsCellAnswered (FORTE_CELL); },
-          [] { return gToolState.m_tool == 1 && gToolState.m_kind == CToolBox::DYNAMICS_KIND; } },
+          [] { return gToolState.m_tool == 1 && gToolState.m_kind == CToolBox::DYNAMICS_KIND; }, nullptr,
+          "scenario-part-tools-greyed.png" },
+        { "the text page's Rehearsal row", false, 0,
+          [&] { CTextPanel* page = textPage (0); return page != nullptr ? &page->m_typeSection : nullptr; },
+          [] (juce::Component& c) { return CTextSection::RowBounds (REHEARSAL_ROW, c.getWidth()).getCentre(); },
+          [] (juce::Component& c) { return static_cast<CTextSection&> (c).RowsAnswered(); },
+          [textKind] { return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == REHEARSAL_ROW; },
+          [] { return gTextPanel->m_typeSection.m_selectedRow == REHEARSAL_ROW; }, "scenario-part-text-page-greyed.png" },
+        { "the text page's second expression", false, 0,
+          [&] { CTextPanel* page = textPage (CTextPanel::EXPRESSION_TYPE); return page != nullptr ? &page->m_exprSection : nullptr; },
+          [] (juce::Component& c) {
+              auto& list = static_cast<CExprPanel&> (c);
+              for (const auto& [row, entry] : list.m_rows)
+                  if (entry == SECOND_EXPRESSION)
+                      return list.GetCellRect (row).getCentre();
+              return juce::Point<int> (-1, -1);
+          },
+          [] (juce::Component& c) { return static_cast<CExprPanel&> (c).CellsAnswered(); },
+          [textKind] {
+              return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == CTextPanel::EXPRESSION_TYPE
+                     && gToolState.m_sub == SECOND_EXPRESSION;
+          },
+          [] { return gTextPanel->m_exprSection.m_selected == SECOND_EXPRESSION; } },
+        { "the text page's \"solo\"", false, 0,
+          [&] { CTextPanel* page = textPage (CTextPanel::EXTRACTION_TYPE); return page != nullptr ? &page->m_extractionSection : nullptr; },
+          [] (juce::Component& c) { return static_cast<CExtractionPanel&> (c).GetCellRect (SOLO_CELL).getCentre(); },
+          [] (juce::Component& c) { return static_cast<CExtractionPanel&> (c).CellsAnswered(); },
+          [textKind] {
+              return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == CTextPanel::EXTRACTION_TYPE
+                     && gToolState.m_extractKind == CExtractionPanel::KindOfCell (SOLO_CELL);
+          },
+          [] { return gTextPanel->m_extractionSection.m_selectedCell == SOLO_CELL; } },
+        { "the Chords tab", false, 0,
+          [&] { OpenToolPage (CToolPanel::SYMBOLS_TAB); return static_cast<juce::Component*> (gToolPanelPane); },
+          [] (juce::Component& c) { return TabCentre (static_cast<CToolPanel&> (c), CToolPanel::CHORDS_TAB); },
+          [] (juce::Component&) {
+              return gChordPanel->m_rootButton.isEnabled() && gChordPanel->m_suffixList.isEnabled()
+                     && gChordPanel->GetFrameGrid().isEnabled();
+          },
+          [] { return gToolState.m_tool == 1 && gToolState.m_kind == CToolBox::FIRST_TAB_KIND + CToolPanel::CHORDS_TAB; },
+          nullptr, "scenario-part-chords-greyed.png" },
+        { "the lyric page's Apply", false, 0,
+          [&] {
+              OpenToolPage (CToolPanel::LYRICS_TAB);
+              gLyricPanel->m_editor.setText ("la la la la");
+              return static_cast<juce::Component*> (&gLyricPanel->m_applyButton);
+          },
+          centre, enabled, [] { return UndoState().undoText == "Undo Insert Lyric"; } },
         { "the graphic editor's pencil", true, 0, [] { return gPencilToolBtn; }, centre, enabled,
           [&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; } },
         { "the graphic editor's eraser", true, 0, [] { return gEraserToolBtn; }, centre, enabled,
@@ -600,6 +680,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
             ASSERT_TRUE (RunLoopUntil ([dataView] { return gMainView->IsDataViewShown() == dataView; }));
         }
     };
+    auto& animator = juce::Desktop::getInstance().getAnimator();
 
     main.SetCurPosition (1, -1, 0, -1);
     ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
@@ -608,16 +689,11 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
     {
         SCOPED_TRACE (juce::String ("on the part: ") + tool.name);
         ASSERT_NO_FATAL_FAILURE (showView (tool.dataView));
-        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         juce::Component* control = tool.control();
         ASSERT_NE (control, nullptr);
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         ASSERT_TRUE (RunLoopUntil ([control] { return control->isShowing(); }));
-        if (tool.name == tools[2].name)
-        {
-            RunLoop (100);
-            TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-tools-greyed.png");
-        }
-        EXPECT_FALSE (tool.offered (*control)) << "greyed";
+        EXPECT_TRUE (RunLoopUntil ([&] { return ! tool.offered (*control); })) << "greyed";
         if (tool.command != 0)
         {
             EXPECT_FALSE (IsCommandEnabled (tool.command));
@@ -626,10 +702,20 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         const TUndoState undoBefore = UndoState();
         ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
         EXPECT_FALSE (tool.taken()) << "the click took the tool";
+        if (tool.chosen)
+        {
+            EXPECT_FALSE (tool.chosen()) << "the page's choice moved, to no avail";
+        }
         EXPECT_EQ (gToolState.m_tool, 0) << "the selection tool in hand";
         EXPECT_TRUE (PartShown());
         EXPECT_EQ (MainScoreText(), mainBefore);
         EXPECT_TRUE (UndoState() == undoBefore) << UndoState().undoText;
+        if (tool.picture != nullptr)
+        {
+            ASSERT_TRUE (RunLoopUntil ([&animator] { return ! animator.isAnimating(); }));
+            RunLoop (100);
+            TestEnvironment::WritePictureBesideProgram (Screenshot(), tool.picture);
+        }
     }
     EXPECT_FALSE (IsCommandEnabled (CMD_STEP_INPUT)) << "step input enters with the insert tool";
 
@@ -640,17 +726,21 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
     {
         SCOPED_TRACE (juce::String ("on the full score: ") + tool.name);
         ASSERT_NO_FATAL_FAILURE (showView (tool.dataView));
-        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         juce::Component* control = tool.control();
         ASSERT_NE (control, nullptr);
+        ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
         ASSERT_TRUE (RunLoopUntil ([control] { return control->isShowing(); }));
-        EXPECT_TRUE (tool.offered (*control));
+        EXPECT_TRUE (RunLoopUntil ([&] { return tool.offered (*control); })) << "offered again";
         if (tool.command != 0)
         {
             EXPECT_TRUE (IsCommandEnabled (tool.command));
         }
         ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
         EXPECT_TRUE (RunLoopUntil (tool.taken)) << "the click takes the tool";
+        if (tool.chosen)
+        {
+            EXPECT_TRUE (tool.chosen());
+        }
     }
     EXPECT_TRUE (IsCommandEnabled (CMD_STEP_INPUT));
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));

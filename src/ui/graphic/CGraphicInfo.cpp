@@ -331,7 +331,7 @@ void CGraphicInfo::ShowToolPressed (int tool)
 // See the header.
 void CGraphicInfo::SetTool (int tool)
 {
-    if (gScore != nullptr && gScore->IsPartScore() && (tool == TOOL_PENCIL || tool == TOOL_ERASER))
+    if (InsertToolRefused() && (tool == TOOL_PENCIL || tool == TOOL_ERASER))
         tool = TOOL_SELECT;
     m_tool = tool;
     ShowToolPressed (tool);
@@ -342,7 +342,7 @@ void CGraphicInfo::UpdateToolButtons()
 {
     // A part's notes and data are a copy its next showing builds again: the
     // pencil and the eraser are greyed while a part is shown.
-    const bool partShown = gScore != nullptr && gScore->IsPartScore();
+    const bool partShown = InsertToolRefused();
     m_toolButtons[1]->setEnabled (! partShown);
     m_toolButtons[2]->setEnabled (! partShown);
     const int tool = gToolState.m_tool;

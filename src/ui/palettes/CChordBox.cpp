@@ -7,6 +7,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CChordPanelArtist.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/palettes/CToolBox.h"
 
 namespace
 {
@@ -21,13 +22,16 @@ namespace
     constexpr int BOX_NO_GRID_LIFT = 30;
 }
 
-// The panel, the fixed grey bevel, the chord in the page's spelling.
+// The panel, the fixed grey bevel, the chord in the page's spelling;
+// dimmed while the box is disabled.
 void CChordBox::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (gPrefs.m_theme.sectionBackC));
     juce::LookAndFeel_V2::drawBevel (g, 0, 0, getWidth(), getHeight(), BOX_BEVEL, juce::Colour (BOX_BEVEL_DARK),
                                      juce::Colour (BOX_BEVEL_LIGHT), true, true);
     DrawCurrentChord (g, getLocalBounds(), true);
+    if (! isEnabled())
+        CToolBox::DimWaitingCell (g, getLocalBounds().reduced (BOX_BEVEL).toFloat());
 }
 
 // A copy without capo at the box's centre, 140 %, with its name; the
@@ -55,10 +59,11 @@ void CChordBox::DrawCurrentChord (juce::Graphics& g, juce::Rectangle<int> area, 
     artist.DrawFrame (chord, { area.getCentreX(), y }, PREVIEW_SIZE, true, juce::Colour (gPrefs.m_theme.chordTextC));
 }
 
-// The chosen library frame into the drag pane, above the box.
+// The chosen library frame into the drag pane, above the box; nothing
+// while the box is disabled.
 void CChordBox::mouseDown (const juce::MouseEvent&)
 {
-    if (gDragFramePane == nullptr)
+    if (gDragFramePane == nullptr || ! isEnabled())
         return;
     gDragFramePane->setVisible (false);
     gDragFramePane->Unload();
@@ -72,7 +77,7 @@ void CChordBox::mouseDown (const juce::MouseEvent&)
 // The frame dragged out once the mouse is far enough from the press.
 void CChordBox::mouseDrag (const juce::MouseEvent& event)
 {
-    if (gDragFramePane != nullptr)
+    if (gDragFramePane != nullptr && isEnabled())
         gDragFramePane->FollowDrag (*this, *this, event);
 }
 

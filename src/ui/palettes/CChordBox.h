@@ -6,7 +6,7 @@
 // "Chords" tab, which is also a drag source: a press loads the chosen
 // library frame into the drag pane and a drag of more than ten pixels
 // carries it to the page as "FrameDrop". A frame dropped on it changes
-// nothing.
+// nothing. Disabled, it is drawn dimmed and takes no press.
 class CChordBox : public CPane,
                   public juce::DragAndDropContainer,
                   public juce::DragAndDropTarget

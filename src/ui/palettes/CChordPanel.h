@@ -35,8 +35,10 @@ class CChordView;
 // hold several frames of it, of which one is chosen. The page is set by
 // its controls, by a typed chord name, by a MIDI keyboard and by loading a
 // chord symbol of the score. Its "Settings" and "Font" tabs edit how the
-// score shows chord symbols. One page, made by the tool panel and
-// published in gChordPanel.
+// score shows chord symbols. While the insert tool is refused (a part
+// shown) the Chords tab's controls are greyed by the tool panel: a chord
+// chosen there could neither be put in nor change a chord symbol. One
+// page, made by the tool panel and published in gChordPanel.
 class CChordPanel : public CChildPanel,
                     public juce::TextEditor::Listener
 {

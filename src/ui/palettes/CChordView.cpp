@@ -11,6 +11,7 @@
 #include "ui/palettes/CChordPanel.h"
 #include "ui/palettes/CChordPanelArtist.h"
 #include "ui/palettes/CDragFrame.h"
+#include "ui/palettes/CToolBox.h"
 #include "ui/palettes/ToolMenus.h"
 
 #include <algorithm>
@@ -113,12 +114,17 @@ void CChordView::paint (juce::Graphics& g)
         }
         artist.DrawFrame (frame, { cell.getCentreX(), cell.getBottom() - GRID_FRAME_BOTTOM }, size, false, juce::Colours::black);
     }
+
+    if (! isEnabled())
+        CToolBox::DimWaitingCell (g, getLocalBounds().toFloat());
 }
 
 // The cell chosen; then its menu, its editor, or the drag pane loaded;
-// then the page follows the choice.
+// then the page follows the choice. Nothing while the grid is disabled.
 void CChordView::mouseDown (const juce::MouseEvent& event)
 {
+    if (! isEnabled())
+        return;
     if (gDragFramePane != nullptr)
     {
         gDragFramePane->setVisible (false);
@@ -156,7 +162,7 @@ void CChordView::mouseDown (const juce::MouseEvent& event)
 // The frame dragged out once the mouse is far enough from the press.
 void CChordView::mouseDrag (const juce::MouseEvent& event)
 {
-    if (gDragFramePane != nullptr)
+    if (gDragFramePane != nullptr && isEnabled())
         gDragFramePane->FollowDrag (*this, *this, event);
 }
 

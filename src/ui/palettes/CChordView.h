@@ -17,7 +17,9 @@ struct CGuitarFrame;
 // editor, "Remove Frame" takes a user frame out of the library, a drop of a
 // frame dragged from this grid onto another cell moves it there in the
 // library, and a drag of more than ten pixels carries the frame to the page
-// as "FrameDrop" (through gDragFramePane).
+// as "FrameDrop" (through gDragFramePane). While the grid is disabled (the
+// chord entry waits for the full score) it is drawn dimmed and takes no
+// press.
 //
 // The grid also holds the page's chord (tuning, root, suffix, bass) and its
 // matches, which the chord page reads and writes.

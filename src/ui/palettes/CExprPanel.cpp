@@ -45,6 +45,12 @@ void CExprPanel::UpdateDeleteButton()
     m_deleteButton.setEnabled (user);
 }
 
+// See the header.
+bool CExprPanel::CellsAnswered() const
+{
+    return ! InsertToolRefused();
+}
+
 // Factory entries first, then the user's; the separator at the first
 // user cell.
 void CExprPanel::LayOutRows()
@@ -71,7 +77,7 @@ void CExprPanel::LayOutRows()
 // A cell: the selection gradient or the cell colour, the outline, the
 // text fitted in its font.
 void CExprPanel::PaintCell (juce::Graphics& g, juce::Rectangle<int> cell, bool selected, const juce::String& text,
-                            const TFontInfo& font)
+                            const TFontInfo& font, bool answered)
 {
     const auto& theme = gPrefs.m_theme;
     if (selected)
@@ -89,6 +95,8 @@ void CExprPanel::PaintCell (juce::Graphics& g, juce::Rectangle<int> cell, bool s
     g.setFont (MakeFont (font));
     g.drawFittedText (text, cell.getX() + 3, cell.getY(), std::max (0, cell.getWidth() - 6),
                       std::max (0, cell.getHeight()), juce::Justification::centred, 1, 0.7f);
+    if (! answered)
+        CToolBox::DimWaitingCell (g, cell.reduced (1).toFloat());
 }
 
 // Without a score the bounds are taken as they are.
@@ -119,13 +127,14 @@ void CExprPanel::paint (juce::Graphics& g)
         UpdateDeleteButton();
     }
     LayOutRows();
+    const bool answered = CellsAnswered();
     for (const auto& [row, k] : m_rows)
     {
         const TExpressionDef& entry = gExpressionLibrary[static_cast<std::size_t> (k)];
         TFontInfo font = entry.m_font;
         if (gPrefs.m_largeTools)
             font.m_size = SaturatedShort (font.m_size * 1.1);
-        PaintCell (g, GetCellRect (row), k == m_selected, m_names[k], font);
+        PaintCell (g, GetCellRect (row), k == m_selected, m_names[k], font, answered);
     }
     if (m_separatorY >= 0)
     {
@@ -147,9 +156,11 @@ void CExprPanel::resized()
 }
 
 // The cell pressed is the text tool's expression; a double click edits it,
-// a single press readies its drag.
+// a single press readies its drag. Nothing while the cells wait.
 void CExprPanel::mouseDown (const juce::MouseEvent& event)
 {
+    if (! CellsAnswered())
+        return;
     gToolState.m_code = 4;
     if (gDragExprFrame != nullptr && gDragExprFrame->getParentComponent() == this)
         gDragExprFrame->PutAway();

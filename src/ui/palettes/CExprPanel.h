@@ -15,7 +15,9 @@
 // first and the user's below a separator line. A press selects the entry a
 // click into the score inserts; a drag of more than ten pixels drops it onto
 // the page ("ExprDrop"); "Insert", "Edit", "Delete" and a double click
-// change the library; typed letters select an entry by its name.
+// change the library; typed letters select an entry by its name. While
+// the text tool waits (InsertToolRefused) the cells are dimmed and take no
+// press, and so no drag; the library's buttons stay.
 class CExprPanel : public CSectionPane, public juce::DragAndDropContainer
 {
 public:
@@ -34,6 +36,8 @@ public:
     juce::Rectangle<int> GetCellRect (int row) const;
     // "Delete" only for a selected user entry.
     void UpdateDeleteButton();
+    // Whether a press on a cell would do something now.
+    bool CellsAnswered() const;
     // Selects by typed letters; true when the key was used.
     bool TypeAhead (const juce::KeyPress& key);
     bool TypeAhead (const juce::KeyPress& key, juce::int64 nowMs);
@@ -47,9 +51,10 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     void buttonClicked (juce::Button* button) override;
 
-    // A cell as the expression list and the part-extraction texts draw it.
+    // A cell as the expression list and the part-extraction texts draw it,
+    // dimmed when its press waits.
     static void PaintCell (juce::Graphics& g, juce::Rectangle<int> cell, bool selected, const juce::String& text,
-                           const TFontInfo& font);
+                           const TFontInfo& font, bool answered = true);
     // The bounds of a drag pane at the score's zoom; without a score as
     // given (zoom 100).
     static juce::Rectangle<int> DragBounds (juce::Rectangle<int> bounds);

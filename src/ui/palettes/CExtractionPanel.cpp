@@ -47,6 +47,12 @@ juce::Rectangle<int> CExtractionPanel::GetCellRect (int cell) const
              m_rowHeight * (cell / 3) + EXTRACTION_TOP, m_columnWidth, m_rowHeight };
 }
 
+// See the header.
+bool CExtractionPanel::CellsAnswered() const
+{
+    return ! InsertToolRefused();
+}
+
 // The cells as the expression list draws them, in the measure text's
 // default font; the selection is the text tool's text.
 void CExtractionPanel::paint (juce::Graphics& g)
@@ -60,8 +66,9 @@ void CExtractionPanel::paint (juce::Graphics& g)
     TFontInfo font = gPrefs.m_fonts[PREF_FONT_BAR_TEXT];
     if (gPrefs.m_largeTools)
         font.m_size = SaturatedShort (font.m_size * 1.1);
+    const bool answered = CellsAnswered();
     for (int cell = 0; cell < NUM_CELLS; ++cell)
-        CExprPanel::PaintCell (g, GetCellRect (cell), cell == m_selectedCell, CellText (cell), font);
+        CExprPanel::PaintCell (g, GetCellRect (cell), cell == m_selectedCell, CellText (cell), font, answered);
 }
 
 // Row height and column width.
@@ -71,9 +78,12 @@ void CExtractionPanel::resized()
     m_columnWidth = (getWidth() - 18) / 3;
 }
 
-// The cell pressed becomes the text tool's word and the drag's record.
+// The cell pressed becomes the text tool's word and the drag's record;
+// nothing while the cells wait.
 void CExtractionPanel::mouseDown (const juce::MouseEvent& event)
 {
+    if (! CellsAnswered())
+        return;
     int hit = -1;
     for (int cell = 0; cell < NUM_CELLS && hit < 0; ++cell)
         if (GetCellRect (cell).contains (event.getPosition()))

@@ -8,7 +8,9 @@
 // extraction understands ("divisi", "unison", "tutti", "solo", "a1" ...
 // "a4") in rows of three. A press selects one for the text tool (the tool
 // record's m_sub the cell, m_extractKind its kind) and readies its drag;
-// any movement then drags it onto the page as an "ExprDrop".
+// any movement then drags it onto the page as an "ExprDrop". While the
+// text tool waits (InsertToolRefused) the cells are dimmed and take no
+// press, and so no drag.
 class CExtractionPanel : public CSectionPane, public juce::DragAndDropContainer
 {
 public:
@@ -28,6 +30,8 @@ public:
     juce::Rectangle<int> GetCellRect (int cell) const;
     // The selected cell's word (the text tool's text).
     juce::String GetSelectedText() const { return CellText (m_selectedCell); }
+    // Whether a press on a cell would do something now.
+    bool CellsAnswered() const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

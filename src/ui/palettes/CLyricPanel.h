@@ -19,7 +19,9 @@ struct TScoreContext;
 // "Insert Lyric". "Load from Score" reads the verse back in the same
 // notation. The page also holds the lyric font section, the non-breaking
 // space and dash buttons, "Include verse number" and the score's hyphen
-// spacing. One page, made by the tool panel and published in gLyricPanel.
+// spacing. While the insert tool is refused (a part shown) the tool panel
+// greys "Apply": the syllables would go into the part's copy of the music.
+// One page, made by the tool panel and published in gLyricPanel.
 class CLyricPanel : public CChildPanel
 {
 public:

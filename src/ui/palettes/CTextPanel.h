@@ -14,8 +14,10 @@
 // the part-extraction texts. The choice is published in the tool record
 // (m_kind 15, m_code the type, m_sub the entry or cell). The font section
 // shows the type's font in the score's font set; changes go there and
-// "Make default" makes it the type's default. One page, made by the tool
-// panel and published in gTextPanel.
+// "Make default" makes it the type's default. While the insert tool is
+// refused (a part shown) the type rows, the expression cells and the
+// part-extraction cells are dimmed and take no press. One page, made by
+// the tool panel and published in gTextPanel.
 class CTextPanel : public CChildPanel
 {
 public:

@@ -1,6 +1,8 @@
 #include "ui/palettes/CTextSection.h"
 
+#include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "ui/palettes/CToolBox.h"
 
 #include <algorithm>
 
@@ -35,11 +37,18 @@ const char* CTextSection::RowText (int row)
     return row >= 0 && row < NUM_ROWS ? TEXTSECTION_ROWS[row] : "";
 }
 
+// See the header.
+bool CTextSection::RowsAnswered() const
+{
+    return ! InsertToolRefused();
+}
+
 // Rounded rows, the selected one in the selection gradient.
 void CTextSection::paint (juce::Graphics& g)
 {
     CSectionPane::paint (g);
     const auto& theme = gPrefs.m_theme;
+    const bool answered = RowsAnswered();
     for (int row = 0; row < NUM_ROWS; ++row)
     {
         const auto bounds = RowBounds (row, getWidth()).toFloat();
@@ -60,6 +69,8 @@ void CTextSection::paint (juce::Graphics& g)
         g.drawFittedText (TRANS (RowText (row)), static_cast<int> (bounds.getX()) + 4, static_cast<int> (bounds.getY()) - 1,
                           std::max (0, static_cast<int> (bounds.getWidth()) - 8), static_cast<int> (bounds.getHeight()),
                           juce::Justification::centredLeft, 1, 0.7f);
+        if (! answered)
+            CToolBox::DimWaitingCell (g, bounds, 4.0f);
     }
 }
 
@@ -67,7 +78,7 @@ void CTextSection::paint (juce::Graphics& g)
 void CTextSection::mouseDown (const juce::MouseEvent& event)
 {
     const int row = RowAt (event.getPosition());
-    if (row < 0)
+    if (row < 0 || ! RowsAnswered())
         return;
     m_selectedRow = row;
     if (m_onSelect)

@@ -7,6 +7,8 @@
 // The "Text Type" section of the text page: six rows ("Measure",
 // "System", "Rehearsal", "Page", "Expression", "Part Extraction"), the
 // selected one drawn highlighted. A press on a row hands it to the page.
+// A row chooses what the text tool puts in: while that tool waits
+// (InsertToolRefused) the rows are dimmed and take no press.
 class CTextSection : public CSectionPane
 {
 public:
@@ -18,8 +20,12 @@ public:
     int RowAt (juce::Point<int> point) const;
     // The row texts, untranslated.
     static const char* RowText (int row);
+    // Whether a press on a row would do something now.
+    bool RowsAnswered() const;
 
+    // The rows, dimmed while they wait.
     void paint (juce::Graphics& g) override;
+    // The row pressed to the page; nothing while the rows wait.
     void mouseDown (const juce::MouseEvent& event) override;
 
     int m_selectedRow = 0;

@@ -306,10 +306,7 @@ void CToolBox::paint (juce::Graphics& g)
             DrawCell (g, cell);
             const auto rect = GetCellRect (cell);
             if (! IsCellAnswered (cell))
-            {
-                g.setColour (juce::Colour (theme.toolBoxBackC).withAlpha (0.6f));
-                g.fillRect (rect.reduced (1));
-            }
+                DimWaitingCell (g, rect.reduced (1).toFloat());
             g.setColour (grid);
             g.fillRect (rect.getRight(), top, 1, m_cellSize);
         }
@@ -326,7 +323,17 @@ void CToolBox::paint (juce::Graphics& g)
 // See the header.
 bool CToolBox::IsCellAnswered (int) const
 {
-    return m_kind == MIXER_KIND || gScore == nullptr || ! gScore->IsPartScore();
+    return m_kind == MIXER_KIND || ! InsertToolRefused();
+}
+
+// The box's background over the cell, so that its drawing shows through faded.
+void CToolBox::DimWaitingCell (juce::Graphics& g, juce::Rectangle<float> cell, float cornerSize)
+{
+    g.setColour (juce::Colour (gPrefs.m_theme.toolBoxBackC).withAlpha (0.6f));
+    if (cornerSize > 0.0f)
+        g.fillRoundedRectangle (cell, cornerSize);
+    else
+        g.fillRect (cell);
 }
 
 // Outside any cell the tooltip goes; a code past the kind's name table

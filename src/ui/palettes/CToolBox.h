@@ -106,6 +106,9 @@ public:
     // The transport's mouse tool, with symbols drawn (cursor state -1);
     // the record alone while there is no transport.
     static void SetMouseTool (int tool);
+    // Dims a cell (or a page's row, with rounded corners) whose press
+    // waits, as the boxes and the text page draw it.
+    static void DimWaitingCell (juce::Graphics& g, juce::Rectangle<float> cell, float cornerSize = 0.0f);
 
     // --- Component ---
     // The cells, those that wait (IsCellAnswered) dimmed.

@@ -250,17 +250,23 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
 }
 
 // The chord page polls MIDI chord input; step input enters the chord
-// played since the last tick. The font sections' "Replace in score" and
-// the tool boxes' cells wait for the full score while a part is shown: a
-// part's texts and music are copies its next showing builds again from
-// the main score.
+// played since the last tick. What puts music or text into the shown
+// score waits for the full score while a part is shown (InsertToolRefused):
+// a part's texts and music are copies its next showing builds again from
+// the main score. The font sections' "Replace in score", the Chords tab's
+// chord entry and the lyric page's "Apply" are greyed here; the tool boxes'
+// cells and the text page's rows and cells dim themselves, and the
+// repaint shows it.
 void CToolPanel::PanelTick()
 {
-    const bool fullScore = gScore == nullptr || ! gScore->IsPartScore();
-    if (m_textPage.m_fontSection.m_replaceButton.isEnabled() != fullScore)
+    const bool refused = InsertToolRefused();
+    if (refused != m_bInsertRefused)
     {
-        for (CButton* replace : { &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton })
-            replace->setEnabled (fullScore);
+        m_bInsertRefused = refused;
+        for (juce::Component* waits : std::initializer_list<juce::Component*> {
+                 &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton,
+                 &m_chordPage.m_entrySection, &m_lyricPage.m_applyButton })
+            waits->setEnabled (! refused);
         repaint();
     }
 

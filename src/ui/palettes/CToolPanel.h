@@ -75,7 +75,10 @@ public:
     // Each tick: the chord page's MIDI chord input on the Chords tab, else
     // step input while the note box's note value (or double whole rest)
     // is the insert tool (ToolPanelTickFor); the font sections' "Replace
-    // in score" enabled only while the full score is shown.
+    // in score", the Chords tab's chord entry and the lyric page's "Apply"
+    // enabled only while the insert tool is taken (no part shown),
+    // and the panel repainted when that changes, so that the rows and cells
+    // that choose the insert tool's item are dimmed or not.
     void PanelTick() override;
 
     // --- Keys ---
@@ -112,6 +115,9 @@ public:
     int m_slidesEnded = 0;
 
 private:
+    // Whether the last tick found the insert tool refused.
+    bool m_bInsertRefused = false;
+
     // The key taken by the page of the record's tab while the insert tool
     // is on it.
     bool PageTakesKey (const juce::KeyPress& key);

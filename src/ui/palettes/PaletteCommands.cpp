@@ -164,5 +164,5 @@ bool PaletteCommandAnswered (int id)
     if (CSelect::CurrentScoreHasSelection() && ! NoteToolTakes (id) && ! IsTupletPreset (id))
         return HasCommandTask (id);
 
-    return gScore == nullptr || ! gScore->IsPartScore();
+    return ! InsertToolRefused();
 }
