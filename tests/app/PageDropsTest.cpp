@@ -123,12 +123,23 @@ TEST_F (PageDropsTest, FilesFromTheDesktop)
     EXPECT_EQ (m_opened.size(), 1) << "four scores open: ignored";
 }
 
-// The five descriptions are taken, an instrument not onto a blank page.
+// The five descriptions are taken, an instrument not onto a blank page;
+// while a part is shown no chord frame or expression, which would go into
+// the part's copy of the music, and no MIDI file.
 TEST_F (PageDropsTest, PanelDragsTaken)
 {
     for (const char* description : { "FrameDrop", "ExprDrop", "InstrumentDrop", "UserPresetDrop", "FileTree" })
         EXPECT_TRUE (PageDrops::IsInterestedInSource (m_pane, description)) << description;
     EXPECT_FALSE (PageDrops::IsInterestedInSource (m_pane, "SymbolDrop"));
+
+    CScore main;
+    m_score.m_pParent = &main;
+    for (const char* description : { "FrameDrop", "ExprDrop" })
+        EXPECT_FALSE (PageDrops::IsInterestedInSource (m_pane, description)) << description << " on a part";
+    EXPECT_TRUE (PageDrops::IsInterestedInSource (m_pane, "FileTree"));
+    EXPECT_FALSE (m_pane.isInterestedInFileDrag (juce::StringArray ("/tmp/song.mid"))) << "a MIDI file on a part";
+    EXPECT_TRUE (m_pane.isInterestedInFileDrag (juce::StringArray ("/tmp/a.stvx")));
+    m_score.m_pParent = nullptr;
 
     CPagePane blank;
     blank.SetPage (0, true);
