@@ -7,7 +7,8 @@
 //
 // Replacing the storage moves every record: the one place that happens
 // (Reallocate, and Clear which frees it) lets the current-position chain
-// follow its records (FollowMovedRecords). Nothing else may keep a pointer to
+// follow its records (FollowMovedRecords); a removal nulls the links to the
+// records it leaves destroyed past the new end. Nothing else may keep a pointer to
 // an element across a call that can grow, shrink or clear the array: keep
 // the index and fetch the element again.
 
@@ -161,6 +162,9 @@ public:
             new (m_pData + i - count) T (std::move (m_pData[i]));
             m_pData[i].~T();
         }
+        // The storage stays: links keep their indexes, as when it moves,
+        // and those past the new end (destroyed records) become null.
+        FollowMovedRecords (m_pData, StorageBytes (m_count), m_pData, StorageBytes (m_count - count));
         m_count -= count;
         ShrinkAfterRemoval();
     }

@@ -36,7 +36,8 @@ using TSystemChainHook = void (*) (CLine* line);
 extern TSystemChainHook gSystemChainHook;
 
 // An array's records moved from one storage to another (CArray calls this
-// whenever it replaces its storage: growth, shrinking, clearing). Every link
+// whenever it replaces its storage: growth, shrinking, clearing; and with
+// the same storage after a removal, to null the links past the new end). Every link
 // of the chain, gFoundTrkBar and gHitBar, that pointed into the old storage (from,
 // fromBytes long) points at the record at the same offset of the new
 // storage (to) when the array still holds it (offset below keptBytes), and

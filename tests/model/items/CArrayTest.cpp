@@ -139,6 +139,43 @@ TEST_F (CArrayTest, ChainLinksFollowTheirRecordsWhenTheStorageMoves)
     EXPECT_EQ (gCurStaff, &others[0]);
 }
 
+// A removal that keeps the storage leaves the records from the removed one
+// on destroyed or moved: a link of the chain to an index the array still
+// holds stays at that index, as when the storage moves; a link past the new
+// end becomes null instead of pointing at a destroyed record (a system
+// removed by the layout was then read through the current system link).
+TEST_F (CArrayTest, ChainLinksPastTheEndBecomeNullWhenRecordsAreRemovedInPlace)
+{
+    struct TCase
+    {
+        const char* what;
+        int linked;
+        int from;
+        int count;
+        int expected;   // the index the link keeps, -1 for null
+    };
+    const TCase cases[] = {
+        { "the last record removed", 9, 9, 1, -1 },
+        { "a record before the linked one removed", 9, 2, 1, -1 },
+        { "the two last of a range removed", 8, 5, 2, -1 },
+        { "a record after the linked one removed", 3, 7, 1, 3 },
+        { "the linked index kept, its record moved down", 4, 2, 2, 4 },
+    };
+    for (const TCase& c : cases)
+    {
+        CArray<CStaff> staves;
+        staves.Resize (10);
+        const CStaff* storage = staves.begin();
+        gCurStaff = &staves[c.linked];
+        staves.RemoveRange (c.from, c.count);
+        ASSERT_EQ (staves.begin(), storage) << c.what << ": the storage stays";
+        if (c.expected < 0)
+            EXPECT_EQ (gCurStaff, nullptr) << c.what;
+        else
+            EXPECT_EQ (gCurStaff, &staves[c.expected]) << c.what;
+    }
+}
+
 // Removing destroys the element before the others move down; inserting
 // copy-constructs in place; copies are deep; destruction goes in index order.
 TEST_F (CArrayTest, ElementsAreCopiedMovedAndDestroyedAsObjects)

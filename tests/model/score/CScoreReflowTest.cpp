@@ -5,7 +5,9 @@
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
@@ -215,6 +217,29 @@ TEST_F (ScoreReflowTest, FixedBarsPerSystem)
     m_score.GetBar (4)->m_multiBarAmount = 0;
     m_score.ReflowBars (false, false, 0, &part);
     EXPECT_EQ (m_score.GetNumLines(), 20);
+}
+
+// A re-flow into fewer systems removes the last ones: the current system
+// was one of them (the import's layout re-flows and then clears its marks
+// through the current chain) and must not stay current once removed. The
+// current system afterwards is none or one the score still holds.
+TEST_F (ScoreReflowTest, TheCurrentSystemIsNoneOnceTheReflowRemovedIt)
+{
+    m_score.m_layout.barsPerSystem = true;
+    m_score.m_layout.lowerBarCount = 4;
+    m_score.m_layout.barCount = 4;
+    SetWidth (100000);
+    ASSERT_EQ (Reflow(), Runs (4, 40));
+    m_score.GetLine (m_score.GetNumLines() - 1)->LinkChain();
+    ASSERT_NE (gCurLine, nullptr);
+
+    m_score.m_layout.lowerBarCount = 5;
+    m_score.m_layout.barCount = 5;
+    ASSERT_EQ (Reflow(), Runs (5, 40));
+    bool live = gCurLine == nullptr;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        live = live || gCurLine == m_score.GetLine (l);
+    EXPECT_TRUE (live) << "the current system is one the re-flow removed";
 }
 
 // Pages: a page break opens a page, fixed systems per page hold three, a
