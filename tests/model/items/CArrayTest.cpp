@@ -144,22 +144,27 @@ TEST_F (CArrayTest, ChainLinksFollowTheirRecordsWhenTheStorageMoves)
 // holds stays at that index, as when the storage moves; a link past the new
 // end becomes null instead of pointing at a destroyed record (a system
 // removed by the layout was then read through the current system link).
+// Every way of removing records in place goes so.
 TEST_F (CArrayTest, ChainLinksPastTheEndBecomeNullWhenRecordsAreRemovedInPlace)
 {
     struct TCase
     {
         const char* what;
         int linked;
-        int from;
-        int count;
+        void (*remove) (CArray<CStaff>& staves);
         int expected;   // the index the link keeps, -1 for null
     };
     const TCase cases[] = {
-        { "the last record removed", 9, 9, 1, -1 },
-        { "a record before the linked one removed", 9, 2, 1, -1 },
-        { "the two last of a range removed", 8, 5, 2, -1 },
-        { "a record after the linked one removed", 3, 7, 1, 3 },
-        { "the linked index kept, its record moved down", 4, 2, 2, 4 },
+        { "the last record removed", 9, [] (CArray<CStaff>& s) { s.RemoveRange (9, 1); }, -1 },
+        { "a record before the linked one removed", 9, [] (CArray<CStaff>& s) { s.RemoveRange (2, 1); }, -1 },
+        { "the two last of a range removed", 8, [] (CArray<CStaff>& s) { s.RemoveRange (5, 2); }, -1 },
+        { "a record after the linked one removed", 3, [] (CArray<CStaff>& s) { s.RemoveRange (7, 1); }, 3 },
+        { "the linked index kept, its record moved down", 4, [] (CArray<CStaff>& s) { s.RemoveRange (2, 2); }, 4 },
+        { "a range reaching past the end", 9, [] (CArray<CStaff>& s) { s.RemoveRange (8, 100); }, -1 },
+        { "the last record removed by index", 9, [] (CArray<CStaff>& s) { s.Remove (9); }, -1 },
+        { "the first record removed by index", 9, [] (CArray<CStaff>& s) { s.Remove (0); }, -1 },
+        { "a shrinking resize", 8, [] (CArray<CStaff>& s) { s.Resize (8); }, -1 },
+        { "a shrinking resize that keeps the linked one", 7, [] (CArray<CStaff>& s) { s.Resize (8); }, 7 },
     };
     for (const TCase& c : cases)
     {
@@ -167,7 +172,7 @@ TEST_F (CArrayTest, ChainLinksPastTheEndBecomeNullWhenRecordsAreRemovedInPlace)
         staves.Resize (10);
         const CStaff* storage = staves.begin();
         gCurStaff = &staves[c.linked];
-        staves.RemoveRange (c.from, c.count);
+        c.remove (staves);
         ASSERT_EQ (staves.begin(), storage) << c.what << ": the storage stays";
         if (c.expected < 0)
             EXPECT_EQ (gCurStaff, nullptr) << c.what;
