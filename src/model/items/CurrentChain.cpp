@@ -14,6 +14,12 @@ CPage* gCurPage = nullptr;
 CScore* gChainScore = nullptr;
 TSystemChainHook gSystemChainHook = nullptr;
 
+namespace
+{
+    // The kept copies of the chain, innermost first.
+    TKeptChain* gKeptChains = nullptr;
+}
+
 // Clears every link of the chain.
 void ResetCurrentChain()
 {
@@ -60,6 +66,44 @@ void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std:
     FollowLink (gCurStaff, oldStart, fromBytes, newStart, keptBytes);
     FollowLink (gCurPage, oldStart, fromBytes, newStart, keptBytes);
     FollowLink (gHitBar, oldStart, fromBytes, newStart, keptBytes);
+    for (TKeptChain* kept = gKeptChains; kept != nullptr; kept = kept->outer)
+    {
+        FollowLink (kept->bar, oldStart, fromBytes, newStart, keptBytes);
+        FollowLink (kept->line, oldStart, fromBytes, newStart, keptBytes);
+        FollowLink (kept->trkBar, oldStart, fromBytes, newStart, keptBytes);
+        FollowLink (kept->track, oldStart, fromBytes, newStart, keptBytes);
+        FollowLink (kept->staff, oldStart, fromBytes, newStart, keptBytes);
+    }
+}
+
+// The copy joins the kept ones, innermost first.
+void KeepChain (TKeptChain& kept)
+{
+    kept.bar = gCurBar;
+    kept.line = gCurLine;
+    kept.trkBar = gCurTrkBar;
+    kept.track = gCurTrack;
+    kept.staff = gCurStaff;
+    kept.outer = gKeptChains;
+    gKeptChains = &kept;
+}
+
+// The copy leaves the kept ones (wherever it stands among them), then its
+// links become the chain's.
+void RestoreKeptChain (TKeptChain& kept)
+{
+    for (TKeptChain** at = &gKeptChains; *at != nullptr; at = &(*at)->outer)
+        if (*at == &kept)
+        {
+            *at = kept.outer;
+            break;
+        }
+    kept.outer = nullptr;
+    gCurBar = kept.bar;
+    gCurLine = kept.line;
+    gCurTrkBar = kept.trkBar;
+    gCurTrack = kept.track;
+    gCurStaff = kept.staff;
 }
 
 // No system part of the chain.

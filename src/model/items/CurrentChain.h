@@ -41,8 +41,28 @@ extern TSystemChainHook gSystemChainHook;
 // of the chain, gFoundTrkBar and gHitBar, that pointed into the old storage (from,
 // fromBytes long) points at the record at the same offset of the new
 // storage (to) when the array still holds it (offset below keptBytes), and
-// becomes null otherwise. Other pointers are left alone.
+// becomes null otherwise; so do the links of the kept copies of the chain
+// (TKeptChain). Other pointers are left alone.
 void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std::size_t keptBytes);
+
+// A copy of the chain's links kept while an operation makes other records
+// current, put back when it ends (CChainKeeper). While it is kept,
+// FollowMovedRecords moves its links along with the chain's, so a record
+// that moved or went meanwhile is never made current again.
+struct TKeptChain
+{
+    CBar* bar = nullptr;
+    CLine* line = nullptr;
+    CTrkBar* trkBar = nullptr;
+    CTrack* track = nullptr;
+    CStaff* staff = nullptr;
+    TKeptChain* outer = nullptr;   // the copy kept before this one
+};
+
+// Takes the chain's links into the copy and keeps it followed.
+void KeepChain (TKeptChain& kept);
+// Stops following the copy and puts its links back into the chain.
+void RestoreKeptChain (TKeptChain& kept);
 
 // Brings the chain back to "nothing current"; the hook stays.
 void ResetCurrentChain();
