@@ -35,9 +35,11 @@ void CImportedDynamics::KeepClear()
 // the hairpins and the other items that keep clear of the notes, as the
 // tools that insert them place them. The letters are left out there: the
 // push measures a text by its line's full height, which reaches over the
-// staff from the dynamics row, and would lift them off it.
+// staff from the dynamics row, and would lift them off it. Which items are
+// shown is asked of the track-bar's own system: it is made current first.
 void CImportedDynamics::PlaceDynamics (CTrkBar& trkBar)
 {
+    trkBar.LinkChain();
     std::vector<CBarItem*> dynamics;
     for (CBarItem* cursor = nullptr; trkBar.GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
         if (! cursor->IsDeleted())

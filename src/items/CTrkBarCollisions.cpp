@@ -65,16 +65,24 @@ namespace
     }
 }
 
-// Gathered obstacles, the direction, then each note or rest in turn.
+// Gathered obstacles, the direction, then each note or rest in turn. Whether
+// the item is shown is its own system's answer, so the track-bar is current
+// before it is asked.
 void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
 {
-    if (! gPrefs.m_collisions || ! item.IsCollisionAware() || item.IsTuplet() || m_trkBar.GetItems() == nullptr)
+    if (! gPrefs.m_collisions || item.IsTuplet() || m_trkBar.GetItems() == nullptr)
         return;
     CTrkBar* const previous = gCurTrkBar;
+    m_trkBar.LinkChain();
+    if (! item.IsCollisionAware())
+    {
+        if (previous != nullptr)
+            previous->LinkChain();
+        return;
+    }
     CMeasureGraphics::Scope measuring;
     const std::vector<TObstacle> obstacles = GatherObstacles (item);
 
-    m_trkBar.LinkChain();
     if (item.m_type == DYNAMIC_OBJ)
         ClearDynamicsBefore (item);
     const juce::Rectangle<int> start = MeasureItem (item);

@@ -461,6 +461,7 @@ void CTrkBarServices::RedoCollisions()
         --first;
     }
 
+    CTrkBar* const current = gCurTrkBar;
     for (int b = first; b <= here; ++b)
     {
         CTrkBar* trkBar = TrkBarAt (b);
@@ -468,11 +469,16 @@ void CTrkBarServices::RedoCollisions()
             continue;
         if (gScore != nullptr && links.saveTrkBar != nullptr)
             links.saveTrkBar (gScore, m_trkBar.GetResolvedTrackIndex(), b);
+        // Whether an item is shown is its own system's answer (an earlier
+        // measure may stand on the system before).
+        trkBar->LinkChain();
         std::vector<CBarItem*> aware;
         CBarItem* item = nullptr;
         while (trkBar->FindNextOfType (item, ANY_ITEM_TYPE))
             if (item->IsCollisionAware())
                 aware.push_back (item);
+        if (current != nullptr)
+            current->LinkChain();
         for (CBarItem* a : aware)
             a->ClearRepel();
         if (links.avoidCollisions != nullptr)

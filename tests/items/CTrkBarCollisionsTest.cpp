@@ -19,6 +19,31 @@ using TrkBarFixture::Note;
 
 namespace
 {
+    // A dynamic (mf) of the track-bar at a slot whose top lies the given
+    // page units below the staff's middle line (negative: above it).
+    RawItems::TBytes DynamicOf (CTrkBar& trkBar, int slot, int belowMiddle)
+    {
+        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, slot);
+        auto& d = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
+        d.m_index = 5;
+        d.m_centred = 1;
+        trkBar.LinkChain();
+        const int middle = trkBar.GetStaff()->GetTop (0);
+        // The offset is in hundredths of the font size: find the one that
+        // puts the top where it is asked for.
+        for (int v = -3000; v <= 3000; ++v)
+        {
+            d.m_vOffset = static_cast<std::int16_t> (v);
+            juce::Rectangle<int> box;
+            d.GetBounds (box);
+            if (box.getY() >= middle + belowMiddle)
+                break;
+        }
+        return bytes;
+    }
+
+    // The dynamic's collision offset.
+    int Pushed (const CBarItem& item) { return reinterpret_cast<const CDynamic&> (item).m_repelVOffset; }
 
     class TrkBarCollisionsTest : public SpannerFixture::Test
     {
@@ -29,31 +54,19 @@ namespace
             gPrefs.m_collisions = true;
         }
 
-        // A dynamic (mf) at a slot whose top lies the given page units
-        // below the staff's middle line (negative: above it).
-        RawItems::TBytes DynamicAt (int slot, int belowMiddle)
-        {
-            RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, slot);
-            auto& d = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
-            d.m_index = 5;
-            d.m_centred = 1;
-            TrkBar (0, 0).LinkChain();
-            const int middle = TrkBar (0, 0).GetStaff()->GetTop (0);
-            // The offset is in hundredths of the font size: find the one
-            // that puts the top where it is asked for.
-            for (int v = -3000; v <= 3000; ++v)
-            {
-                d.m_vOffset = static_cast<std::int16_t> (v);
-                juce::Rectangle<int> box;
-                d.GetBounds (box);
-                if (box.getY() >= middle + belowMiddle)
-                    break;
-            }
-            return bytes;
-        }
+        // A dynamic of the first measure (see DynamicOf).
+        RawItems::TBytes DynamicAt (int slot, int belowMiddle) { return DynamicOf (TrkBar (0, 0), slot, belowMiddle); }
+    };
 
-        // The dynamic's collision offset.
-        static int Pushed (const CBarItem& item) { return reinterpret_cast<const CDynamic&> (item).m_repelVOffset; }
+    // Two systems of two measures each.
+    class TrkBarCollisionsSystemsTest : public SpannerFixture::SystemsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SpannerFixture::SystemsTest::SetUp();
+            gPrefs.m_collisions = true;
+        }
     };
 }
 
@@ -249,4 +262,85 @@ TEST_F (TrkBarCollisionsBeamTest, LiftedAboveTheBeamLine)
     juce::Rectangle<int> oneLess;
     item->GetBounds (oneLess);
     EXPECT_TRUE (oneLess.getBottom() >= line + clearance || first->OverlapsRect (oneLess));
+}
+
+// Whether a mark is shown, and so moved clear of the notes, is its own
+// system's answer, whichever system happens to be current when the
+// avoidance runs: a dynamic under a low note in the second system, with its
+// staff hidden on one of the two systems and the first system current.
+TEST_F (TrkBarCollisionsSystemsTest, TheMarksOwnSystemSaysWhetherItIsShown)
+{
+    struct TCase
+    {
+        const char* name;
+        int hiddenOn;   // the system whose staff is hidden, -1 for none
+        bool moves;
+    };
+    const TCase cases[] = {
+        { "shown on both systems", -1, true },
+        { "hidden only on the current system", 0, true },
+        { "hidden on its own system", 1, false },
+    };
+    ASSERT_EQ (m_score.GetNumLines(), 2);
+    ASSERT_NE (TrkBar (0, 0).GetBar()->GetLine(), TrkBar (0, 2).GetBar()->GetLine());
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int l = 0; l < 2; ++l)
+        {
+            CStaff& staff = *m_score.GetLine (l)->GetStaff (0);
+            staff.m_flagsA = static_cast<std::uint8_t> (l == c.hiddenOn ? staff.m_flagsA & ~CStaff::FLAGA_VISIBLE
+                                                                        : staff.m_flagsA | CStaff::FLAGA_VISIBLE);
+        }
+        RawItems::TBytes dynamic = DynamicOf (TrkBar (0, 2), 256, 62);
+        std::vector<CBarItem*> items = Fill (TrkBar (0, 2), { Note (0, 256, QUARTER_NOTE_INDEX, 0, { { -12, 50, 0, 0, 0 } }), dynamic });
+        TrkBar (0, 0).LinkChain();
+
+        CTrkBarCollisions (TrkBar (0, 2)).AvoidCollisions (*items[1]);
+
+        EXPECT_EQ (Pushed (*items[1]) > 0, c.moves) << Pushed (*items[1]);
+        EXPECT_EQ (gCurTrkBar, &TrkBar (0, 0)) << "the current measure is put back";
+    }
+}
+
+// The re-run from a measure reaches back to the measure before, here on the
+// system before: its marks are placed again when that system shows their
+// staff, whatever the system of the measure it was run from shows.
+TEST_F (TrkBarCollisionsSystemsTest, RedoCollisionsAsksEachMeasuresOwnSystem)
+{
+    struct TCase
+    {
+        const char* name;
+        int hiddenOn;   // the system whose staff is hidden
+        bool placed;    // whether the earlier measure's dynamic is placed again
+    };
+    const TCase cases[] = {
+        { "hidden on the later system", 1, true },
+        { "hidden on the dynamic's own system", 0, false },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int l = 0; l < 2; ++l)
+        {
+            CStaff& staff = *m_score.GetLine (l)->GetStaff (0);
+            staff.m_flagsA = static_cast<std::uint8_t> (l == c.hiddenOn ? staff.m_flagsA & ~CStaff::FLAGA_VISIBLE
+                                                                        : staff.m_flagsA | CStaff::FLAGA_VISIBLE);
+        }
+        RawItems::TBytes dynamic = DynamicOf (TrkBar (0, 1), 256, 62);
+        reinterpret_cast<CDynamic&> (RawItems::Item (dynamic)).m_repelVOffset = 1000;
+        std::vector<CBarItem*> items = Fill (TrkBar (0, 1), { Note (0, 256, QUARTER_NOTE_INDEX, 0, { { -12, 50, 0, 0, 0 } }), dynamic });
+        TrkBar (0, 2).LinkChain();
+
+        CTrkBarServices (TrkBar (0, 2)).RedoCollisions();
+
+        const int pushed = Pushed (*items[1]);
+        if (c.placed)
+        {
+            EXPECT_GT (pushed, 0);
+            EXPECT_LE (pushed, CTrkBarCollisions::MAX_HEAD_STEPS * CTrkBarCollisions::STEP);
+        }
+        else
+            EXPECT_EQ (pushed, 1000);
+    }
 }
