@@ -116,6 +116,15 @@ namespace
         bool released = false;
         void mouseUp (const juce::MouseEvent&) override { released = true; }
     };
+
+    // Notes that the framework has handed out a press anywhere: a press on
+    // a component that a modal one blocks reaches only the modal one (as
+    // an attempt at input) and the desktop's listeners.
+    struct TPressWatch : juce::MouseListener
+    {
+        bool pressed = false;
+        void mouseDown (const juce::MouseEvent&) override { pressed = true; }
+    };
 }
 
 namespace
@@ -142,9 +151,13 @@ namespace
 // A press and release at the component's centre in one request (see
 // XScreen::ClickButton); the next step once the component has had the
 // release (a loaded machine hands the server's events over late), once it
-// is gone (a click that closed its window), or once the release cannot
-// reach it: a modal window blocks it, or one came or went since the press
-// (a menu the press opened takes the release).
+// is gone (a click that closed its window), once a modal window came or
+// went since the press (a menu the press opened takes the release), or,
+// for a component a modal one blocks, once the framework has handed the
+// press out (the modal one has had it as an attempt at input: a field
+// being typed in ends its editing). Until then the framework may hold the
+// press unread, as it holds any event a round trip read off the
+// connection, and a step taken meanwhile finds the field still open.
 void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function<void()> next)
 {
     juce::Component::SafePointer<juce::Component> safe (&component);
@@ -157,10 +170,13 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
                 return;
             auto watch = std::make_shared<TReleaseWatch>();
             safe->addMouseListener (watch.get(), true);
+            auto press = std::make_shared<TPressWatch>();
+            juce::Desktop::getInstance().addGlobalMouseListener (press.get());
+            const bool blocked = safe->isCurrentlyBlockedByAnotherModalComponent();
             const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
             XScreen::ClickButton (1);
-            const auto released = [safe, watch, modalAtPress] {
-                if (safe == nullptr || watch->released || safe->isCurrentlyBlockedByAnotherModalComponent()
+            const auto released = [safe, watch, press, blocked, modalAtPress] {
+                if (safe == nullptr || watch->released || (blocked && press->pressed)
                     || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
                     return true;
                 // A person's next move hands out what a round trip of the
@@ -169,9 +185,10 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
                 CWindowEvents::SendWakeMessage();
                 return false;
             };
-            WhenTrue (released, [safe, watch, next] {
+            WhenTrue (released, [safe, watch, press, next] {
                 if (safe != nullptr)
                     safe->removeMouseListener (watch.get());
+                juce::Desktop::getInstance().removeGlobalMouseListener (press.get());
                 next();
             });
         });
