@@ -41,6 +41,7 @@ CMIDIkeyboard::CMIDIkeyboard()
     m_pKeys->setKeyWidth (25.0f);
     setContentNonOwned (m_pKeys.get(), true);
     m_pKeys->setOctaveForMiddleC (3);
+    m_pKeys->FollowState (isVisible());
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
     const int monitorWidth = display != nullptr ? display->userArea.getWidth() : KEYBOARD_MIN_WIDTH;
     setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, monitorWidth), KEYS_HEIGHT);
@@ -53,6 +54,14 @@ CMIDIkeyboard::~CMIDIkeyboard()
     clearContentComponent();
     m_pKeys = nullptr;
     setLookAndFeel (nullptr);
+}
+
+// See the header.
+void CMIDIkeyboard::visibilityChanged()
+{
+    CFloatingWindow::visibilityChanged();
+    if (m_pKeys != nullptr)
+        m_pKeys->FollowState (isVisible());
 }
 
 // See the header.

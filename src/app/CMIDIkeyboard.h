@@ -26,6 +26,8 @@ public:
     // The framework's, then the main window takes the focus back.
     void resized() override;
     void moved() override;
+    // The framework's; the keys follow their state only while shown.
+    void visibilityChanged() override;
     // A key pressed (clicked, or a device's note put on it): a note-on to
     // the MIDI input handling, with no source.
     void handleNoteOn (juce::MidiKeyboardState* state, int channel, int note, float velocity) override;

@@ -25,6 +25,24 @@ CMidiKeyboardComponent::CMidiKeyboardComponent (juce::MidiKeyboardState& state)
 {
 }
 
+// The framework's keys keep the timer that looks at their state as a
+// private base; it is reached through the one cast that may name one.
+void CMidiKeyboardComponent::FollowState (bool follow)
+{
+    auto& look = *(juce::Timer*) static_cast<juce::MidiKeyboardComponent*> (this);
+
+    if (! follow)
+        look.stopTimer();
+    else if (! look.isTimerRunning())
+        look.startTimerHz (20);
+}
+
+// Whether that timer runs.
+bool CMidiKeyboardComponent::IsFollowingState() const
+{
+    return ((const juce::Timer*) static_cast<const juce::MidiKeyboardComponent*> (this))->isTimerRunning();
+}
+
 // Middle C carries a light shade so that the player finds it.
 void CMidiKeyboardComponent::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area,
                                             bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour)

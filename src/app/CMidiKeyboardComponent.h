@@ -18,6 +18,11 @@ public:
     // Applies a key width (15, 25 or 40) and the window height it gives.
     void ApplyKeyWidth (int width);
 
+    // Whether the keys follow their state: the framework's keys look at it
+    // 20 times a second, which a hidden keyboard needs not.
+    void FollowState (bool follow);
+    bool IsFollowingState() const;
+
     // The menu's choice for tests and the menu: 0 none.
     static int (*gChooseKeyWidth) (int currentWidth);
 };

@@ -342,6 +342,7 @@ juce::Result CAudioEngine::StartAudioExport (const juce::File& file)
     }
 
     gAudioExporting = true;
+    CSilentAudioDevice::WakeClocks();
     auto* output = GetMasterOutput();
     m_exportOutput = output != nullptr ? m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID (
                                              (juce::uint32) m_currentGraph->m_masterInsert.m_outputNode))

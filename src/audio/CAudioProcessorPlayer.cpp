@@ -2,6 +2,7 @@
 
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
+#include "platform/CSilentAudioDevice.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ CAudioProcessorPlayer::CAudioProcessorPlayer (const std::atomic<float>& sampleRa
 }
 
 // Renders under the framework player's lock and holds the device's
-// channels under full scale (a resting graph gives silence instead), then
+// channels under full scale (a resting graph gives silence instead, and a
+// silent device's clock may wait for the next wake), then
 // one tick per millisecond of the block, each told the sample its
 // millisecond began at; ticks due while playback is stopped are used up
 // without effect, so a later start does not replay them.
@@ -38,6 +40,7 @@ void CAudioProcessorPlayer::audioDeviceIOCallbackWithContext (const float* const
             if (outputChannelData[channel] != nullptr)
                 juce::FloatVectorOperations::clear (outputChannelData[channel], numSamples);
         ++m_restedBlocks;
+        CSilentAudioDevice::RestUntilWoken();
     }
     else
     {
@@ -86,10 +89,11 @@ void CAudioProcessorPlayer::SetMayRest (bool mayRest)
     Wake();
 }
 
-// See the header.
+// See the header; a silent device's clock waiting for it runs again.
 void CAudioProcessorPlayer::Wake()
 {
     m_woken = true;
+    CSilentAudioDevice::WakeClocks();
 }
 
 // A wake clears the silence counted; the input must be silent too, so that

@@ -23,7 +23,9 @@
 // graph has given exact silence for half a second, a block is silence
 // without running the graph. Anything sent to a node, or a change of the
 // graph, wakes it for the very next block, so a note starts as soon as it
-// would have.
+// would have. On the silent device the clock itself waits while the graph
+// rests, until such a wake (or the start of playback or of an export, or a
+// metronome click) runs the next block at once.
 class CAudioProcessorPlayer : public juce::AudioProcessorPlayer
 {
 public:

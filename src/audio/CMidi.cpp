@@ -8,6 +8,7 @@
 #include "devices/DeviceLookups.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
+#include "platform/CSilentAudioDevice.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
@@ -496,6 +497,8 @@ void CMidi::StartPlayback()
     gVideoChaseSeconds = -1.0;
     m_resync = 1.0;
     gPlaying = true;
+    // A silent device's clock waiting while the sound rests runs the first ticks.
+    CSilentAudioDevice::WakeClocks();
     gScorePlayer.Pack (120);
     auto* timer = new CPackTimer();
     if (CPackTimer* old = gPackTimer.exchange (timer))

@@ -2,6 +2,7 @@
 
 #include "audio/CAudioEngine.h"
 #include "audio/SynthAudioSource.h"
+#include "platform/CSilentAudioDevice.h"
 #include "prefs/TPrefs.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -41,6 +42,7 @@ namespace
             return;
         const double now = juce::Time::getMillisecondCounterHiRes() * 0.001;
         gMetronomeSource->QueueMessage (juce::MidiMessage (message, now - CLICK_STAMP_AGE));
+        CSilentAudioDevice::WakeClocks();
     }
 }
 

@@ -1,9 +1,35 @@
 #include "platform/CSilentAudioDevice.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
 namespace
 {
     std::atomic<CSilentAudioDevice*> gOpenSilentDevice { nullptr };
     constexpr int SILENT_OUTPUT_CHANNELS = 2;
+
+    // Where resting clocks wait: every wake counts one up, so a clock that
+    // read the count before its block knows whether a wake came since. A
+    // wake takes the lock only while a clock waits: the audio thread of a
+    // sound card wakes with every note it sends and must never wait on it.
+    struct TClockWakes
+    {
+        std::mutex lock;
+        std::condition_variable woken;
+        std::atomic<std::uint64_t> count { 0 };
+        std::atomic<int> waiting { 0 };
+    };
+
+    TClockWakes& ClockWakes()
+    {
+        static TClockWakes wakes;
+        return wakes;
+    }
+
+    // Set by the callback during a block on the thread that runs it.
+    thread_local bool tRestAsked = false;
 }
 
 // The thread of StartClock: one block, then a wait of the block's length.
@@ -12,13 +38,25 @@ class CSilentAudioDevice::CClockThread : public juce::Thread
 public:
     explicit CClockThread (CSilentAudioDevice& device) : juce::Thread ("Silent Audio Clock"), m_device (device) {}
 
-    // Paces the blocks by the open rate; a block that runs late is not made up.
+    // Paces the blocks by the open rate; a block that runs late is not made
+    // up. A block whose callback asks to rest is followed by a wait for a
+    // wake, unless one came since the block began; the block after a wake
+    // runs at once.
     void run() override
     {
         while (! threadShouldExit())
         {
+            const auto wakesBefore = ReadWakes();
+            tRestAsked = false;
             const auto started = juce::Time::getMillisecondCounterHiRes();
             m_device.RenderBlocks (1);
+
+            if (std::exchange (tRestAsked, false))
+            {
+                WaitForWake (wakesBefore);
+                continue;
+            }
+
             const auto blockMs = 1000.0 * m_device.m_blockSize / m_device.m_sampleRate;
             const auto left = blockMs - (juce::Time::getMillisecondCounterHiRes() - started);
 
@@ -27,7 +65,36 @@ public:
         }
     }
 
+    // Ends a wait for a wake as well as the pacing's wait.
+    void Stop()
+    {
+        signalThreadShouldExit();
+        notify();
+        CSilentAudioDevice::WakeClocks();
+        stopThread (-1);
+    }
+
 private:
+    // The wakes counted so far.
+    static std::uint64_t ReadWakes()
+    {
+        return ClockWakes().count.load();
+    }
+
+    // Until a wake after the count read, or until told to exit. Counted as
+    // waiting before the count is looked at, so a wake either sees the
+    // waiter and notifies under the lock, or is seen here.
+    void WaitForWake (std::uint64_t wakesBefore)
+    {
+        auto& wakes = ClockWakes();
+        std::unique_lock<std::mutex> held (wakes.lock);
+        ++wakes.waiting;
+        m_device.m_clockWaiting = true;
+        wakes.woken.wait (held, [&] { return wakes.count.load() != wakesBefore || threadShouldExit(); });
+        m_device.m_clockWaiting = false;
+        --wakes.waiting;
+    }
+
     CSilentAudioDevice& m_device;
 };
 
@@ -238,10 +305,29 @@ void CSilentAudioDevice::StopClock()
     if (m_clock == nullptr)
         return;
 
-    m_clock->signalThreadShouldExit();
-    m_clock->notify();
-    m_clock->stopThread (-1);
+    m_clock->Stop();
     m_clock = nullptr;
+}
+
+// Only the thread running the block reads it, right after the block.
+void CSilentAudioDevice::RestUntilWoken()
+{
+    tRestAsked = true;
+}
+
+// Counted first; the lock and the notice only when a clock waits (taking
+// the lock lets a clock between its look at the count and its wait reach
+// the wait first).
+void CSilentAudioDevice::WakeClocks()
+{
+    auto& wakes = ClockWakes();
+    ++wakes.count;
+
+    if (wakes.waiting.load() > 0)
+    {
+        { const std::lock_guard<std::mutex> held (wakes.lock); }
+        wakes.woken.notify_all();
+    }
 }
 
 // The device last opened and not closed since.

@@ -11,6 +11,12 @@
 // changes and the sequencer clock are thus tested with no sound card. A
 // device made to keep time itself starts that clock whenever it is started:
 // the program plays on it when the machine has no sound device that opens.
+//
+// While nothing can sound the clock need not run: a callback that knows
+// its blocks will be silence until something wakes it says so during a
+// block (RestUntilWoken), and the clock then waits for WakeClocks instead of
+// running the next block. A wake runs the next block at once, so a note
+// sent then starts no later than it would on a running clock.
 class CSilentAudioDevice : public juce::AudioIODevice
 {
 public:
@@ -50,6 +56,16 @@ public:
     void StartClock();
     void StopClock();
 
+    // Said by the callback during a block: every block from the next on
+    // would be silence until WakeClocks, so the clock running this block
+    // waits for that wake. On any other thread it has no effect.
+    static void RestUntilWoken();
+    // Any thread: every waiting clock runs its next block now, and a clock
+    // told to rest during a block under way does not wait.
+    static void WakeClocks();
+    // Whether the clock waits for a wake (nothing runs meanwhile).
+    bool IsClockWaiting() const { return m_clockWaiting.load(); }
+
     // The open silent device, or null: what a test drives.
     static CSilentAudioDevice* GetOpen();
 
@@ -68,4 +84,5 @@ private:
     bool m_isOpen = false;
     bool m_keepsTime = false;
     std::unique_ptr<CClockThread> m_clock;
+    std::atomic<bool> m_clockWaiting { false };
 };

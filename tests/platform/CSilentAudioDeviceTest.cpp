@@ -1,7 +1,7 @@
 // The silent output: the device manager opens it at any rate and block
 // size, its callback runs only when driven (by the test or its own clock
-// thread, paced by the block length), and stopping waits for a block under
-// way.
+// thread, paced by the block length, waiting while the callback rests),
+// and stopping waits for a block under way.
 
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace
 {
@@ -46,6 +47,39 @@ namespace
         const auto started = juce::Time::getMillisecondCounter();
         while (! condition() && juce::Time::getMillisecondCounter() - started < 60000)
             juce::Thread::sleep (2);
+        return condition();
+    }
+
+    // From its block restFrom on, asks the clock to rest after every block;
+    // up to block wakeUntil it also wakes the clocks in the same block, as
+    // a note sent while a block renders does.
+    class CRestingCallback : public CCountingCallback
+    {
+    public:
+        CRestingCallback (int restFrom, int wakeUntil) : m_restFrom (restFrom), m_wakeUntil (wakeUntil) {}
+
+        void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                               int numOutputs, int numSamples,
+                                               const juce::AudioIODeviceCallbackContext& context) override
+        {
+            CCountingCallback::audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
+            const int block = blocks;
+            if (block >= m_restFrom)
+                CSilentAudioDevice::RestUntilWoken();
+            if (block >= m_restFrom && block <= m_wakeUntil)
+                CSilentAudioDevice::WakeClocks();
+        }
+
+    private:
+        const int m_restFrom, m_wakeUntil;
+    };
+
+    // Whether the condition came true within a generous bound (a failing
+    // test ends instead of hanging).
+    bool Eventually (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 20000 && ! condition(); ++waited)
+            juce::Thread::sleep (1);
         return condition();
     }
 }
@@ -155,4 +189,34 @@ TEST (CSilentAudioDevice, OneThatKeepsTimeRunsFromItsStart)
         EXPECT_EQ (callback.blocks, closedAt) << keepsTime << ": the close joined the clock thread";
         manager.removeAudioCallback (&callback);
     }
+}
+
+// A callback that rests makes the clock wait after that block instead of
+// running the next; a wake within the block itself keeps it running, and a
+// wake from another thread runs exactly one more block before the next
+// wait. Blocks driven by the caller never wait, and stop ends a wait.
+TEST (CSilentAudioDevice, ItsClockWaitsWhileTheCallbackRests)
+{
+    CSilentAudioDevice device;
+    device.open ({}, 3, 48000.0, 480);
+    CRestingCallback callback (3, 5);
+    device.start (&callback);
+    EXPECT_EQ (device.RenderBlocks (10), 10) << "driven blocks run on";
+    callback.blocks = 0;
+
+    device.StartClock();
+    ASSERT_TRUE (Eventually ([&] { return device.IsClockWaiting(); }));
+    EXPECT_EQ (callback.blocks, 6) << "blocks 3 to 5 rested and woke within themselves";
+
+    for (const int next : { 7, 8 })
+    {
+        CSilentAudioDevice::WakeClocks();
+        ASSERT_TRUE (Eventually ([&] { return callback.blocks >= next && device.IsClockWaiting(); }));
+        EXPECT_EQ (callback.blocks, next);
+    }
+
+    device.stop();
+    EXPECT_FALSE (device.IsClockWaiting());
+    EXPECT_EQ (callback.stops, 1);
+    EXPECT_EQ (callback.blocks, 8);
 }

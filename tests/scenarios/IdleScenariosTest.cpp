@@ -3,15 +3,18 @@
 // card, its silent device rendering a block each block's length as a card
 // does. Judged by what its timers and its synthesizers do, never by time.
 
+#include "app/CMIDIkeyboard.h"
 #include "app/CMainView.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CGMCore.h"
+#include "audio/CMidi.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "render/CArtist.h"
 #include "audio/TapeDeckSeams.h"
+#include "platform/CSilentAudioDevice.h"
 #include "support/ProgramFixture.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
@@ -23,9 +26,11 @@
 #include "ui/panels/CVideoView.h"
 #include "ui/panels/TransportControl.h"
 #include "ui/panels/VideoOperations.h"
+#include "ui/mixer/CMixerView.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -53,9 +58,9 @@ namespace
 // ticks at its still rate; the film transport, the panels other than the
 // tool panel and the watch of mouse releases sleep; the GM Players render
 // pieces with their reverb and chorus resting until the graph, silent,
-// rests as a whole: the device's blocks go on without the graph. A note
-// sent to a GM Player wakes the graph for the very next block, and the note
-// sounds. Play quickens the transport's tick for the play line, and Stop
+// rests as a whole and the device's clock waits. A note sent to a GM Player
+// wakes the clock and the graph for the very next block, and the note
+// sounds; Play starts from a waiting clock as well. Play quickens the transport's tick for the play line, and Stop
 // slows it again. A press in the window wakes the release watch, which
 // sleeps again once the button is up.
 TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
@@ -106,10 +111,11 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
         atRest.push_back (now);
     }
 
-    // Blocks keep coming from the device, and none of them reaches a GM
-    // Player while the graph rests.
-    const auto restedBefore = player.GetRestedBlocks();
-    ASSERT_TRUE (RunLoopUntil ([&] { return player.GetRestedBlocks() >= restedBefore + 20; }));
+    // The device's clock then waits instead of running blocks of silence,
+    // and no block reached a GM Player since the rest.
+    auto* device = CSilentAudioDevice::GetOpen();
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (RunLoopUntil ([device] { return device->IsClockWaiting(); })) << "the clock waits while the graph rests";
     for (size_t i = 0; i < cores.size(); ++i)
         EXPECT_EQ (cores[i]->GetRenderCounts().pieces, atRest[i].pieces) << "GM Player " << i + 1;
 
@@ -124,8 +130,13 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     EXPECT_FALSE (player.IsResting());
     gAudioEngine->RouteMidiEvent (0, 0, juce::MidiMessage::noteOff (1, 60));
 
+    // Play from a clock that waits again: the clock runs and the play
+    // position moves.
+    ASSERT_TRUE (RunLoopUntil ([device] { return device->IsClockWaiting(); })) << "the clock waits again after the note";
+    const double songTimeBefore = gSongTime.load();
     ASSERT_TRUE (Perform (CMD_PLAY_FROM_START));
     ASSERT_TRUE (RunLoopUntil ([] { return gPlaying.load(); }));
+    EXPECT_TRUE (RunLoopUntil ([songTimeBefore] { return gSongTime.load() != songTimeBefore; })) << "playback runs";
     EXPECT_EQ (gTransport->getTimerInterval(), CTransport::TICK_MS);
     ASSERT_TRUE (Perform (CMD_STOP));
     EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load() && gTransport->getTimerInterval() == CTransport::IDLE_TICK_MS; }));
@@ -175,5 +186,42 @@ TEST_F (IdleScenariosTest, HiddenFloatingWindowsKeepNoWindowOfTheSystem)
         EXPECT_EQ (window->getBounds(), place);
         window->setVisible (false);
         EXPECT_FALSE (window->isOnDesktop());
+    }
+}
+
+// The mixer's meters and the keyboard's keys have timers of their own that
+// only what shows needs: not shown, neither runs; the menu command shows
+// each and its timer runs; the command again hides it and the timer stops.
+TEST_F (IdleScenariosTest, MetersAndKeysTickOnlyWhileShown)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gMixerView, nullptr);
+    auto* keyboard = dynamic_cast<CMIDIkeyboard*> (gKeyboardWindow);
+    ASSERT_NE (keyboard, nullptr);
+
+    struct TShown
+    {
+        const char* name;
+        int command;
+        std::function<bool()> shown, ticking;
+    };
+    const TShown cases[] = {
+        { "mixer", CMD_MIXER_VIEW, [] { return gMixerView->isShowing(); }, [] { return gMixerView->isTimerRunning(); } },
+        { "keyboard", CMD_KEYBOARD_WINDOW, [keyboard] { return keyboard->isShowing(); },
+          [keyboard] { return keyboard->m_pKeys->IsFollowingState(); } },
+    };
+    for (const auto& view : cases)
+    {
+        SCOPED_TRACE (view.name);
+        ASSERT_FALSE (view.shown());
+        EXPECT_FALSE (view.ticking()) << "not shown";
+
+        ASSERT_TRUE (Perform (view.command));
+        ASSERT_TRUE (RunLoopUntil (view.shown));
+        EXPECT_TRUE (view.ticking()) << "shown";
+
+        ASSERT_TRUE (Perform (view.command));
+        ASSERT_TRUE (RunLoopUntil ([&view] { return ! view.shown(); }));
+        EXPECT_FALSE (view.ticking()) << "hidden again";
     }
 }

@@ -40,6 +40,25 @@ void ResetMixerGlobals()
     gPendingEffectSlot = 0;
 }
 
+// Tells the view whenever it, or a component around it, is shown, hidden,
+// moved or put into another window.
+class CMixerView::CShownWatch : public juce::ComponentMovementWatcher
+{
+public:
+    explicit CShownWatch (CMixerView& view) : juce::ComponentMovementWatcher (&view), m_view (view) {}
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+    // Each change: whether the view shows now.
+    void componentMovedOrResized (bool, bool) override { m_view.UpdateMeterTimer(); }
+    void componentPeerChanged() override { m_view.UpdateMeterTimer(); }
+    void componentVisibilityChanged() override { m_view.UpdateMeterTimer(); }
+
+private:
+    CMixerView& m_view;
+};
+
 // The 140 strips; the group and effect strips hidden children at once.
 CMixerView::CMixerView()
 {
@@ -61,12 +80,14 @@ CMixerView::CMixerView()
         strip.SetBusType (CBusComponent::BUS_EFFECT);
         addChildComponent (strip);
     }
-    startTimer (100);
+    m_shownWatch = std::make_unique<CShownWatch> (*this);
+    UpdateMeterTimer();
 }
 
-// The timer first; the strips go with the members.
+// The watch and the timer first; the strips go with the members.
 CMixerView::~CMixerView()
 {
+    m_shownWatch = nullptr;
     stopTimer();
     if (gMixerView == this)
         gMixerView = nullptr;
@@ -400,6 +421,15 @@ void CMixerView::timerCallback()
     if (gMainScore == nullptr || AudioExportRunning() || ! isShowing())
         return;
     TickMeters();
+}
+
+// See the header.
+void CMixerView::UpdateMeterTimer()
+{
+    if (! isShowing())
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (100);
 }
 
 // See the header.

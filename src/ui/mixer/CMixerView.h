@@ -4,6 +4,7 @@
 #include "ui/mixer/CBusComponent.h"
 
 #include <array>
+#include <memory>
 
 // The mixer's strips side by side: a strip per track of the main score (at
 // most 128), then the group strips (up to 8) and, in audio mode, the effect
@@ -58,6 +59,9 @@ public:
     // The levels fall and the meters follow, while the view shows and no
     // audio export runs.
     void timerCallback() override;
+    // The timer runs while the view shows (the view or any window or
+    // container around it hidden or shown, or it moved to another window).
+    void UpdateMeterTimer();
     // One tick of the levels' fall and of every shown bus's meter.
     void TickMeters();
     // The controller bank's orange bar.
@@ -77,6 +81,10 @@ public:
     std::array<CBusComponent, NUM_TRACK_STRIPS> m_trackStrips;
     std::array<CBusComponent, NUM_GROUP_STRIPS> m_groupStrips;
     std::array<CBusComponent, NUM_EFFECT_STRIPS> m_effectStrips;
+
+private:
+    class CShownWatch;
+    std::unique_ptr<CShownWatch> m_shownWatch;
 };
 
 class CMixerInfo;
