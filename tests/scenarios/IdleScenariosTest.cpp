@@ -224,4 +224,15 @@ TEST_F (IdleScenariosTest, MetersAndKeysTickOnlyWhileShown)
         ASSERT_TRUE (RunLoopUntil ([&view] { return ! view.shown(); }));
         EXPECT_FALSE (view.ticking()) << "hidden again";
     }
+
+    // Shown again, the keys still draw a note a device plays through.
+    ASSERT_TRUE (Perform (CMD_KEYBOARD_WINDOW));
+    ASSERT_TRUE (RunLoopUntil ([keyboard] { return keyboard->isShowing(); }));
+    auto& keys = *keyboard->m_pKeys;
+    const auto up = keys.createComponentSnapshot (keys.getLocalBounds());
+    ASSERT_TRUE (keyboard->ShowInputNote (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)));
+    EXPECT_TRUE (RunLoopUntil ([&keys, &up] { return ! SamePicture (up, keys.createComponentSnapshot (keys.getLocalBounds())); }))
+        << "the played key is drawn down";
+    keyboard->ShowInputNote (juce::MidiMessage::noteOff (1, 60));
+    ASSERT_TRUE (Perform (CMD_KEYBOARD_WINDOW));
 }
