@@ -70,11 +70,18 @@ namespace
         return nullptr;
     }
 
-    // The main score has changes to save.
-    void MarkMainScoreModified()
+    // The score the chord settings are written to: the shown one, but
+    // never a part, whose copy its next showing builds again from the main
+    // score (the chord page greys its settings there); null then.
+    CScore* SettingsScore()
     {
-        if (gMainScore != nullptr)
-            gMainScore->m_bModified = true;
+        return gScore != nullptr && ! gScore->IsPartScore() ? gScore : nullptr;
+    }
+
+    // The score written has changes to save.
+    void MarkSettingsScoreModified (CScore& score)
+    {
+        score.m_bModified = true;
     }
 
     // The per-category arrays of the chord settings.
@@ -90,13 +97,14 @@ namespace
         return (gScore->m_settings.*array)[category];
     }
 
-    // Stores a category's value in the current score.
+    // Stores a category's value in the current score (not a part).
     void SetCategoryValue (TCategoryArray array, int category, int value)
     {
-        if (gScore == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
+        CScore* score = SettingsScore();
+        if (score == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
             return;
-        (gScore->m_settings.*array)[category] = static_cast<std::int16_t> (value);
-        MarkMainScoreModified();
+        (score->m_settings.*array)[category] = static_cast<std::int16_t> (value);
+        MarkSettingsScoreModified (*score);
     }
 
     // The parentheses flag of a kind.
@@ -111,13 +119,13 @@ namespace
         }
     }
 
-    // A font slot of the current score's active music-font set.
-    TFontInfo* ActiveSetFont (int slot)
+    // A font slot of a score's active music-font set; null without one.
+    TFontInfo* ActiveSetFont (CScore* score, int slot)
     {
-        if (gScore == nullptr)
+        if (score == nullptr)
             return nullptr;
-        const int set = std::clamp<int> (gScore->m_fontType, 0, CScore::NUM_FONT_SETS - 1);
-        return &gScore->m_fontSets[set].m_fonts[slot];
+        const int set = std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1);
+        return &score->m_fontSets[set].m_fonts[slot];
     }
 }
 
@@ -184,15 +192,19 @@ bool GetChordFlag (EChordFlag flag)
     return value;
 }
 
-// Into the score and its mirror (the mirror also without a score).
+// Into the score and its mirror (the mirror also without a score);
+// nothing on a part.
 void SetChordFlag (EChordFlag flag, bool on)
 {
+    if (gScore != nullptr && gScore->IsPartScore())
+        return;
     if (bool* mirror = ChordFlagMirror (flag))
         *mirror = on;
-    if (gScore == nullptr)
-        return;
-    ChordFlagField (*gScore, flag) = on;
-    MarkMainScoreModified();
+    if (CScore* score = SettingsScore())
+    {
+        ChordFlagField (*score, flag) = on;
+        MarkSettingsScoreModified (*score);
+    }
 }
 
 // The score's below style, copied into its mirror.
@@ -203,14 +215,18 @@ int GetChordBelowStyle()
     return gChordMirrors.belowStyle;
 }
 
-// Into the score and its mirror (the mirror also without a score).
+// Into the score and its mirror (the mirror also without a score);
+// nothing on a part.
 void SetChordBelowStyle (int style)
 {
-    gChordMirrors.belowStyle = style;
-    if (gScore == nullptr)
+    if (gScore != nullptr && gScore->IsPartScore())
         return;
-    gScore->m_settings.belowStyle = static_cast<std::int16_t> (style);
-    MarkMainScoreModified();
+    gChordMirrors.belowStyle = style;
+    if (CScore* score = SettingsScore())
+    {
+        score->m_settings.belowStyle = static_cast<std::int16_t> (style);
+        MarkSettingsScoreModified (*score);
+    }
 }
 
 // The spelling of a category; 0 without a score.
@@ -219,7 +235,7 @@ int GetChordSpelling (int category)
     return GetCategoryValue (&CScore::TSettings::chordSpelling, category, 0);
 }
 
-// Into the score.
+// Into the score (not a part).
 void SetChordSpelling (int category, int value)
 {
     SetCategoryValue (&CScore::TSettings::chordSpelling, category, value);
@@ -231,7 +247,7 @@ int GetChordBaseline (int category)
     return GetCategoryValue (&CScore::TSettings::chordBaseline, category, ACCESS_NO_SCORE_BASELINE);
 }
 
-// Into the score.
+// Into the score (not a part).
 void SetChordBaseline (int category, int value)
 {
     SetCategoryValue (&CScore::TSettings::chordBaseline, category, value);
@@ -243,7 +259,7 @@ int GetChordScale (int category)
     return GetCategoryValue (&CScore::TSettings::chordScale, category, ACCESS_NO_SCORE_SCALE);
 }
 
-// Into the score.
+// Into the score (not a part).
 void SetChordScale (int category, int value)
 {
     SetCategoryValue (&CScore::TSettings::chordScale, category, value);
@@ -258,49 +274,52 @@ int GetChordParentheses (int kind)
     return field != nullptr && *field ? 1 : 0;
 }
 
-// Into the score.
+// Into the score (not a part).
 void SetChordParentheses (int kind, int value)
 {
-    if (gScore == nullptr)
+    CScore* score = SettingsScore();
+    if (score == nullptr)
         return;
-    if (bool* field = ParenthesesField (*gScore, kind))
+    if (bool* field = ParenthesesField (*score, kind))
     {
         *field = value != 0;
-        MarkMainScoreModified();
+        MarkSettingsScoreModified (*score);
     }
 }
 
 // Slot "guitarFont" of the active set.
 TFontInfo GetChordFont()
 {
-    const TFontInfo* font = ActiveSetFont (ACCESS_GUITAR_FONT);
+    const TFontInfo* font = ActiveSetFont (gScore, ACCESS_GUITAR_FONT);
     return font != nullptr ? *font : TFontInfo {};
 }
 
-// Into the active set.
+// Into the active set (not a part's).
 void SetChordFont (const TFontInfo& font)
 {
-    if (TFontInfo* slot = ActiveSetFont (ACCESS_GUITAR_FONT))
+    CScore* score = SettingsScore();
+    if (TFontInfo* slot = ActiveSetFont (score, ACCESS_GUITAR_FONT))
     {
         *slot = font;
-        MarkMainScoreModified();
+        MarkSettingsScoreModified (*score);
     }
 }
 
 // Slot "guitarFretFont" of the active set.
 TFontInfo GetChordFretFont()
 {
-    const TFontInfo* font = ActiveSetFont (ACCESS_GUITAR_FRET_FONT);
+    const TFontInfo* font = ActiveSetFont (gScore, ACCESS_GUITAR_FRET_FONT);
     return font != nullptr ? *font : TFontInfo {};
 }
 
-// Into the active set.
+// Into the active set (not a part's).
 void SetChordFretFont (const TFontInfo& font)
 {
-    if (TFontInfo* slot = ActiveSetFont (ACCESS_GUITAR_FRET_FONT))
+    CScore* score = SettingsScore();
+    if (TFontInfo* slot = ActiveSetFont (score, ACCESS_GUITAR_FRET_FONT))
     {
         *slot = font;
-        MarkMainScoreModified();
+        MarkSettingsScoreModified (*score);
     }
 }
 

@@ -66,8 +66,9 @@ CScoreTask* CreateUndoTask (const juce::String& name, int firstTrack, int firstB
 // The byte flags. Each getter copies the score's value into its program-
 // wide mirror (where it has one) and answers it; without a score the
 // mirror (false for groove symbols). Each setter stores the value in its
-// mirror (with or without a score) and in the score, marking the main
-// score modified.
+// mirror (with or without a score) and in the score, marking that score
+// modified; while a part is shown a setter changes nothing, neither the
+// part's copy (built again at its next showing) nor the main score.
 enum class EChordFlag
 {
     SHOW_FRAMES, BASS_BELOW, REPLACE_OMIT, LARGE_CHORDS, SOLID_BARRE,

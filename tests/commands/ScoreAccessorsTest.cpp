@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
     constexpr int Q = QUARTER_NOTE_INDEX;
@@ -57,7 +59,8 @@ TEST_F (ScoreAccessorsTest, WithoutAScore)
 
 // While a part is shown neither helper makes a step, on the part's list or
 // the main score's: the callers then leave the part's copy of the music as
-// its main score makes it.
+// its main score makes it. The chord settings' setters change neither
+// score there, nor mark either changed.
 TEST_F (ScoreAccessorsTest, NothingOnAShownPart)
 {
     BuildScore();
@@ -70,6 +73,32 @@ TEST_F (ScoreAccessorsTest, NothingOnAShownPart)
     EXPECT_EQ (part.GetNumUndoTasks(), 0);
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+
+    m_score.m_bModified = false;
+    part.m_bModified = false;
+    const CScore::TSettings mainSettings = m_score.m_settings;
+    const CScore::TSettings partSettings = part.m_settings;
+    const TFontInfo mainChordFont = m_score.GetActiveFont (3);
+    TFontInfo bigger = GetChordFont();
+    bigger.m_size = static_cast<std::int16_t> (bigger.m_size + 7);
+    SetChordFlag (EChordFlag::SHOW_LEGEND, ! part.m_settings.showLegend);
+    SetChordBelowStyle (2);
+    SetChordScale (1, 120);
+    SetChordParentheses (0, ! part.m_settings.parenAlterations);
+    SetChordFont (bigger);
+    SetChordFretFont (bigger);
+    for (const auto& [score, before] : { std::pair { &m_score, mainSettings }, std::pair { &part, partSettings } })
+    {
+        const CScore::TSettings& now = score->m_settings;
+        EXPECT_EQ (now.showLegend, before.showLegend);
+        EXPECT_EQ (now.belowStyle, before.belowStyle);
+        EXPECT_EQ (now.chordScale[1], before.chordScale[1]);
+        EXPECT_EQ (now.parenAlterations, before.parenAlterations);
+    }
+    EXPECT_EQ (m_score.GetActiveFont (3).m_size, mainChordFont.m_size);
+    EXPECT_NE (GetChordFont().m_size, bigger.m_size);
+    EXPECT_FALSE (m_score.m_bModified) << "the main score marked changed";
+    EXPECT_FALSE (part.m_bModified);
 }
 
 // A named step saves nothing and is filed at once under its name.

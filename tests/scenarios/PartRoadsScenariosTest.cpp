@@ -537,16 +537,19 @@ TEST_F (PartRoadsScenariosTest, TheGraphicEditorsTrackBoxFollowsTheShownScore)
 }
 
 // The tools that put in or take out music, and the panel controls that
-// choose what the insert tool puts in, are greyed while a part is shown,
-// since they would change only the part's copy of it: the tool bar's
-// insert tool and eraser (their commands too), a cell of the tool panel's
-// Dynamics box, the text page's type rows, expression cells and
-// part-extraction cells, the Chords tab (its chord entry), the lyric page's
-// "Apply", the graphic editor's pencil and eraser and a cell of its note
-// box; step input's command too. A click on each leaves the selection tool
-// in hand, the page's choice, the main score and the list Edit > Undo works
-// on as they were. On the full score each is offered again and the same
-// click takes its tool (or, for "Apply", files its step).
+// choose what the insert tool puts in or how the score shows its texts and
+// chord symbols, are greyed while a part is shown, since they would change
+// only the part's copy of it: the tool bar's insert tool and eraser (their
+// commands too), a cell of the tool panel's Dynamics box, the text page's
+// type rows, expression cells, part-extraction cells and font style, the
+// Chords tab (its chord entry), a check box of the chord page's Settings
+// and Font tabs, the lyric page's "Apply" and font size, the graphic
+// editor's pencil and eraser and a cell of its note box; step input's
+// command too. A click on each leaves the selection tool in hand, the
+// page's choice, the main score, its changed mark and the list Edit > Undo
+// works on as they were. On the full score each is offered again and the
+// same click takes its tool (or files its step, changes the main score's
+// setting, opens its list or field).
 TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsShown)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
@@ -593,6 +596,18 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
     constexpr int SECOND_EXPRESSION = 1;
     constexpr int SOLO_CELL = 3;
     const int textKind = CToolBox::FIRST_TAB_KIND + CToolPanel::TEXT_TAB;
+    // The chord page on one of its inner tabs.
+    const auto chordPage = [this] (int inner) -> CChordPanel* {
+        OpenToolPage (CToolPanel::CHORDS_TAB);
+        if (gChordPanel == nullptr)
+            return nullptr;
+        gChordPanel->m_tabs->setCurrentTabIndex (inner);
+        return gChordPanel;
+    };
+    constexpr int SETTINGS_INNER_TAB = 1;
+    constexpr int FONT_INNER_TAB = 2;
+    const bool solidBarreBefore = main.m_settings.solidBarre;
+    const bool grooveBefore = main.m_settings.grooveSymbols;
 
     struct TTool
     {
@@ -605,6 +620,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         std::function<bool()> taken;                              // its tool in hand (its step filed)
         std::function<bool()> chosen = nullptr;                   // the page's choice moved to it
         const char* picture = nullptr;                            // taken on the part after the click
+        std::function<void (juce::Component&)> after = nullptr;   // puts away what the click opened
     };
     const auto centre = [] (juce::Component& c) { return c.getLocalBounds().getCentre(); };
     const auto enabled = [] (juce::Component& c) { return c.isEnabled(); };
@@ -657,6 +673,24 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
           },
           [] { return gToolState.m_tool == 1 && gToolState.m_kind == CToolBox::FIRST_TAB_KIND + CToolPanel::CHORDS_TAB; },
           nullptr, "scenario-part-chords-greyed.png" },
+        { "the Settings tab's \"Solid barre lines\"", false, 0,
+          [&] { CChordPanel* page = chordPage (SETTINGS_INNER_TAB); return page != nullptr ? &page->m_solidBarreCheck : nullptr; },
+          centre, enabled, [&main, solidBarreBefore] { return main.m_settings.solidBarre != solidBarreBefore; }, nullptr,
+          "scenario-part-chord-settings-greyed.png" },
+        { "the Font tab's music-font check box", false, 0,
+          [&] { CChordPanel* page = chordPage (FONT_INNER_TAB); return page != nullptr ? &page->m_grooveCheck : nullptr; },
+          centre, enabled, [&main, grooveBefore] { return main.m_settings.grooveSymbols != grooveBefore; } },
+        { "the text page's font style", false, 0,
+          [&] { CTextPanel* page = textPage (0); return page != nullptr ? &page->m_fontSection.m_styleBox : nullptr; },
+          centre, enabled, [] { return gTextPanel->m_fontSection.m_styleBox.isPopupActive(); }, nullptr,
+          "scenario-part-text-font-greyed.png", [] (juce::Component& c) { static_cast<juce::ComboBox&> (c).hidePopup(); } },
+        { "the lyric page's font size", false, 0,
+          [&] {
+              OpenToolPage (CToolPanel::LYRICS_TAB);
+              return static_cast<juce::Component*> (&gLyricPanel->m_fontSection.m_sizeField);
+          },
+          centre, enabled, [] { return gLyricPanel->m_fontSection.m_sizeField.isBeingEdited(); }, nullptr, nullptr,
+          [] (juce::Component& c) { static_cast<juce::Label&> (c).hideEditor (true); } },
         { "the lyric page's Apply", false, 0,
           [&] {
               OpenToolPage (CToolPanel::LYRICS_TAB);
@@ -700,8 +734,12 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         }
         const juce::String mainBefore = MainScoreText();
         const TUndoState undoBefore = UndoState();
+        main.m_bModified = false;
         ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
         EXPECT_FALSE (tool.taken()) << "the click took the tool";
+        EXPECT_FALSE (main.m_bModified) << "the main score marked changed";
+        if (tool.after)
+            tool.after (*control);
         if (tool.chosen)
         {
             EXPECT_FALSE (tool.chosen()) << "the page's choice moved, to no avail";
@@ -737,6 +775,8 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         }
         ASSERT_NO_FATAL_FAILURE (ClickPointAndWait (*control, tool.at (*control)));
         EXPECT_TRUE (RunLoopUntil (tool.taken)) << "the click takes the tool";
+        if (tool.after)
+            tool.after (*control);
         if (tool.chosen)
         {
             EXPECT_TRUE (tool.chosen());

@@ -991,6 +991,24 @@ void CChordPanel::SettingsWritten()
     RepaintChord();
 }
 
+// See the header.
+std::vector<juce::Component*> CChordPanel::ScoreSettingControls()
+{
+    std::vector<juce::Component*> controls { &m_spellingList, &m_positionList, &m_sizeList, &m_grooveCheck };
+    for (const TFlagCheck& f : FLAG_CHECKS)
+        if (&(this->*f.check) != &m_grooveCheck)
+            controls.push_back (&(this->*f.check));
+    for (auto& radio : m_belowRadios)
+        controls.push_back (&radio);
+    for (auto& check : m_parenChecks)
+        controls.push_back (&check);
+    for (std::size_t row = 0; row < 2; ++row)
+        for (juce::Component* font : std::initializer_list<juce::Component*> { &m_fontNameLists[row], &m_fontSizeFields[row],
+                                                                               &m_fontStyleLists[row] })
+            controls.push_back (font);
+    return controls;
+}
+
 // The category's choices; its spelling, position and size from the score
 // (the first choices and 90 % without one). Nothing notifies.
 void CChordPanel::ShowSuffixCategory (int category)

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CChordView;
 
@@ -37,8 +38,10 @@ class CChordView;
 // chord symbol of the score. Its "Settings" and "Font" tabs edit how the
 // score shows chord symbols. While the insert tool is refused (a part
 // shown) the Chords tab's controls are greyed by the tool panel: a chord
-// chosen there could neither be put in nor change a chord symbol. One
-// page, made by the tool panel and published in gChordPanel.
+// chosen there could neither be put in nor change a chord symbol; so are
+// the Settings and Font tabs' writing controls, since the part's settings
+// are a copy of the main score's. One page, made by the tool panel and
+// published in gChordPanel.
 class CChordPanel : public CChildPanel,
                     public juce::TextEditor::Listener
 {
@@ -96,6 +99,11 @@ public:
     // Fills the Spelling list with a category's choices and shows the
     // category's spelling, position and size.
     void ShowSuffixCategory (int category);
+    // The Settings and Font tabs' controls that write the score's chord
+    // settings and fonts (all but the Type list, which only chooses what
+    // the lists show). The tool panel greys them while a part is shown,
+    // whose settings its main score keeps.
+    std::vector<juce::Component*> ScoreSettingControls();
 
     // --- Component and pane ---
     void resized() override;

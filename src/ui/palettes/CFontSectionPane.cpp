@@ -46,14 +46,20 @@ void CFontSectionPane::ShowFont (const TFontInfo& font)
     repaint();
 }
 
-// Inside 0 ... the last font id only.
+// Inside 0 ... the last font id only, and only while the button is offered.
 void CFontSectionPane::StepFont (int step)
 {
     const int id = m_font.m_id + step;
-    if (step == 0 || id < 0 || id >= gFontNames.size())
+    if (step == 0 || id < 0 || id >= gFontNames.size() || ! m_fontButton.isEnabled())
         return;
     m_font.m_id = static_cast<std::int16_t> (id);
     SetFont (m_font);
+}
+
+// See the header.
+std::array<juce::Component*, 4> CFontSectionPane::ScoreFontControls()
+{
+    return { &m_fontButton, &m_sizeField, &m_styleBox, &m_replaceButton };
 }
 
 // The section, the box in the cell colours, the name fitted in its font.

@@ -8,6 +8,7 @@
 #include "ui/controls/CNumeric.h"
 #include "ui/controls/CSectionPane.h"
 
+#include <array>
 #include <functional>
 
 // The common part of the lyric and text pages' font sections: a preview of
@@ -15,6 +16,8 @@
 // of installed fonts, a size field (6-72) and a style box whose item index
 // is the style bits. The section keeps no font of its own choice: every
 // change is handed at once to the owning page through m_onFontChanged.
+// While a part is shown the controls that change the score's font are
+// greyed (ScoreFontControls).
 class CFontSectionPane : public CSectionPane
 {
 public:
@@ -33,8 +36,13 @@ public:
     const TFontInfo& GetFont() const { return m_font; }
 
     // The font id moved by a step of the font button's wheel; a step
-    // leaving the font list is ignored.
+    // leaving the font list, or one while the button is greyed, is ignored.
     void StepFont (int step);
+
+    // The controls that change the score's font: the font button, the size
+    // field, the style box and "Replace in score". The tool panel greys
+    // them while a part is shown, whose fonts its main score keeps.
+    std::array<juce::Component*, 4> ScoreFontControls();
 
     // The preview box and the font's name in itself.
     void paint (juce::Graphics& g) override;

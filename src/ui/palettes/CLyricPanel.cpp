@@ -167,13 +167,14 @@ void CLyricPanel::ShowLyric (const TFontInfo& font)
 
 // The page's font, the box's font and the score's lyric font; the score is
 // marked changed only when its font is another one (a score shown or a
-// lyric opened in the score's own font changes nothing).
+// lyric opened in the score's own font changes nothing). A part's copy of
+// the fonts is left as its main score makes it.
 void CLyricPanel::SetLyricFont (const TFontInfo& font)
 {
     m_lyricFont = font;
     m_editor.setFont (MakeFont (font));
     m_editor.applyFontToAllText (MakeFont (font));
-    if (CScore* score = LyricPanelScore())
+    if (CScore* score = LyricPanelScore(); score != nullptr && ! score->IsPartScore())
     {
         TFontInfo& stored = score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::LYRIC];
         if (std::memcmp (&stored, &font, sizeof (TFontInfo)) == 0)

@@ -133,12 +133,14 @@ TFontInfo CTextPanel::GetTypeFont (int type)
     return gTextFont;
 }
 
-// Into the score's font set, without an undo step.
+// Into the score's font set, without an undo step; a part's copy of the
+// fonts is left as its main score makes it (the font section is greyed
+// there).
 void CTextPanel::SetTextFont (const TFontInfo& font)
 {
     TFontSet* set = TextPanelFontSet();
     const int slot = TextPanelSlot (m_textType);
-    if (set == nullptr || slot < 0)
+    if (set == nullptr || slot < 0 || gScore->IsPartScore())
         return;
     set->m_fonts[slot] = font;
     gScore->m_bModified = true;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 CToolPanel* gToolPanelPane = nullptr;
 TToolPanelShellLinks gToolPanelShellLinks;
@@ -252,20 +253,26 @@ void CToolPanel::GesturePan (const juce::MouseEvent&, float dx, float dy)
 // The chord page polls MIDI chord input; step input enters the chord
 // played since the last tick. What puts music or text into the shown
 // score waits for the full score while a part is shown (InsertToolRefused):
-// a part's texts and music are copies its next showing builds again from
-// the main score. The font sections' "Replace in score", the Chords tab's
-// chord entry and the lyric page's "Apply" are greyed here; the tool boxes'
-// cells and the text page's rows and cells dim themselves, and the
-// repaint shows it.
+// a part's texts, music, fonts and chord settings are copies its next
+// showing builds again from the main score. The text and lyric font
+// sections' font, size, style and "Replace in score", the Chords tab's
+// chord entry, the Settings and Font tabs' settings and the lyric page's
+// "Apply" are greyed here; the tool boxes' cells and the text page's rows
+// and cells dim themselves, and the repaint shows it.
 void CToolPanel::PanelTick()
 {
     const bool refused = InsertToolRefused();
     if (refused != m_bInsertRefused)
     {
         m_bInsertRefused = refused;
-        for (juce::Component* waits : std::initializer_list<juce::Component*> {
-                 &m_textPage.m_fontSection.m_replaceButton, &m_lyricPage.m_fontSection.m_replaceButton,
-                 &m_chordPage.m_entrySection, &m_lyricPage.m_applyButton })
+        std::vector<juce::Component*> waiting = m_chordPage.ScoreSettingControls();
+        for (CFontSectionPane* fonts : { static_cast<CFontSectionPane*> (&m_textPage.m_fontSection),
+                                         static_cast<CFontSectionPane*> (&m_lyricPage.m_fontSection) })
+            for (juce::Component* control : fonts->ScoreFontControls())
+                waiting.push_back (control);
+        waiting.push_back (&m_chordPage.m_entrySection);
+        waiting.push_back (&m_lyricPage.m_applyButton);
+        for (juce::Component* waits : waiting)
             waits->setEnabled (! refused);
         repaint();
     }
