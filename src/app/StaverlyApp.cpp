@@ -146,6 +146,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     gVersionText = TRANS ("Version") + " " + kVersion;
     InitPreferences();
 
+    m_pQueueWatch = std::make_unique<CWindowEvents::CQueueWatch>();
     const auto picture = LoadResourceImage ("ST5Splash_png");
     gBinaryScoreExtension = ".stv";
     gXmlScoreExtension = ".stvx";
@@ -236,8 +237,8 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     startTimer (100);
 }
 
-// Lets the release watch, the custom cursors, the play line and the
-// instance link go while the framework runs.
+// Lets the release and queue watches, the custom cursors, the play line and
+// the instance link go while the framework runs.
 void StaverlyApp::shutdown()
 {
     m_pPrefsKeeper = nullptr;
@@ -248,6 +249,7 @@ void StaverlyApp::shutdown()
     DeleteDragFramePane();
     DeleteDragExprFrame();
     ReleaseCursors();
+    m_pQueueWatch = nullptr;
 }
 
 // A command line of quoted full paths, taken as the link's message is: each

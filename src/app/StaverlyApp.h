@@ -72,6 +72,9 @@ private:
     std::unique_ptr<CListWnd> m_pListWindow;
     // Hands out a mouse release the framework has read and kept, for the run.
     std::unique_ptr<CWindowEvents::CReleaseWatch> m_pReleaseWatch;
+    // Hands out at once every event the framework has read and kept, from
+    // before the first window to the quit.
+    std::unique_ptr<CWindowEvents::CQueueWatch> m_pQueueWatch;
 };
 
 // The program's version, copied into every new score: version word, the

@@ -32,6 +32,38 @@ public:
     // the framework reads it, it hands out every event it had read and kept.
     static void SendWakeMessage();
 
+    // What the framework reads into its queue outside its handler of the
+    // connection (the events a round trip's answer brings in with it, the
+    // scan for a repaint's completion) waits there unseen until the
+    // connection has more to read: the next event the server sends, in a
+    // person's session their next mouse move. Escape in a standing menu, a
+    // click beside it, a window's new place, a change of focus would then
+    // reach the program late, after the person's next move, and so arrive
+    // in whatever window stands then (a window's old place handed to a menu
+    // opened since shuts it). This watch, made by the application for its
+    // run, hears every event the framework's connection puts in its queue
+    // and wakes the event loop, whose next turn hands the waiting events out
+    // through the framework's own handler of the connection, in the order
+    // the server sent them. Nothing without a display.
+    class CQueueWatch
+    {
+    public:
+        CQueueWatch();
+        ~CQueueWatch();
+
+        CQueueWatch (const CQueueWatch&) = delete;
+        CQueueWatch& operator= (const CQueueWatch&) = delete;
+
+        // Whether it is hearing the framework's connection.
+        bool IsHearing() const { return m_wakeFd >= 0; }
+
+    private:
+        void HandOut();
+
+        void* m_pDisplay = nullptr;   // the framework's connection (Display*); null without a display
+        int m_wakeFd = -1;            // made readable to wake the loop; -1 while not hearing
+    };
+
     // The same wait hits a press's release: when the framework talks to the
     // server between the press and the release (a repaint of the pressed
     // button waits for the server's answer), the release is read into the

@@ -212,14 +212,9 @@ TEST_F (PopupScenariosTest, DynamicsPopoverLeavesNoPicture)
 // person closes it: the keyboard's Escape, or a click on the main window
 // beside it. Neither may wait for a further event from the server: the
 // menu's own timer asks the server where the pointer is many times a
-// second, and an answer read after the key or the click puts them in the
-// framework's queue unseen, where they wait for the pointer's next move.
-// On a loaded machine that happens to most runs; handing the kept events
-// out every 50 ms while a menu stands mends it but lets the events kept
-// from before a menu opened shut it at once (GroupNameScenariosTest,
-// TextDialogScenariosTest, PlaybackDialogMenuScenariosTest), so the test
-// waits, disabled, for a mend that keeps those menus open.
-TEST_F (PopupScenariosTest, DISABLED_PageMenuClosesWithTheKeyboardOrAClickBeside)
+// second, and an answer read after the key or the click brings them into
+// the framework's queue, which the connection alone does not announce.
+TEST_F (PopupScenariosTest, PageMenuClosesWithTheKeyboardOrAClickBeside)
 {
     const auto beside = gMainWindow->getScreenPosition() + juce::Point<int> (20, gMainWindow->getHeight() - 20);
     struct TWay
