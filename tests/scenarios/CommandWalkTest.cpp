@@ -206,7 +206,9 @@ protected:
         ProgramFixture::SetUp();
         AnswerEveryModal ([this] (juce::Component& modal) {
             m_dialogsSeen.add (Describe (modal));
-            DismissModal (modal);
+            CloseAsAPerson (modal, [what = Describe (modal)] (bool closed) {
+                EXPECT_TRUE (closed) << what << " stays open after its Cancel, Close or No button, or Escape";
+            });
         });
     }
 
@@ -289,9 +291,13 @@ protected:
     // the panels and floating windows, the focus in the main view.
     void RestoreProgram()
     {
+        // What a command showed late (a message posted to the loop) is closed
+        // by the walk's answer as a person closes it; what still stands
+        // after that fails the walk and is ended only so that it goes on.
+        RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
         for (int tries = 0; tries < 10 && juce::Component::getCurrentlyModalComponent() != nullptr; ++tries)
         {
-            DismissModal (*juce::Component::getCurrentlyModalComponent());
+            FailAndDismiss (*juce::Component::getCurrentlyModalComponent(), "no window left by the command");
             RunLoop (20);
         }
 
@@ -401,15 +407,6 @@ protected:
         m_basePanels = gPanelButtonsOn;
         m_baseRecent = gRecentFiles;
         ++m_restarts;
-    }
-
-    // A modal component ended with 0, as Cancel or Escape would.
-    static void DismissModal (juce::Component& modal)
-    {
-        if (auto* dialog = OwnerDialog (modal))
-            dialog->EndDialog (0);
-        else
-            modal.exitModalState (0);
     }
 
     // What the walk looks at now.
@@ -775,6 +772,8 @@ protected:
                 m_dialogsSeen.clear();
                 performed = Perform (command.id);
                 RunLoop (20);
+                // A window the command left standing is closed first.
+                RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
                 auto names = Differences (before, Look());
 
                 if (! m_dialogsSeen.isEmpty())

@@ -408,8 +408,7 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
             auto* chooser = FindChild<CChooseDynamic> (modal);
             if (chooser == nullptr)
             {
-                ADD_FAILURE() << "the dynamic chooser is " << Describe (modal);
-                modal.exitModalState (0);
+                FailAndDismiss (modal, "the dynamic chooser");
                 return;
             }
             ScenarioClicks::ClickPointWithPointer (*chooser, CChooseDynamic::CellBounds (mark, chooser->getWidth()).getCentre(), 1, [] {});

@@ -282,10 +282,9 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
         dialog.m_done.triggerClick();
     });
     juce::String alert;
-    AnswerModal ("the failure's alert", [&] (juce::Component& modal) {
+    AnswerWithButton ("the failure's alert", "OK", [&] (juce::Component& modal) {
         alert = modal.getName() + ": " + modal.getDescription();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-failure.png");
-        modal.exitModalState (0);
     });
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
     EXPECT_TRUE (RunLoopUntil ([&] { return alert.isNotEmpty(); }, WAIT_LIMIT_MS)) << failure.what << ": no alert";

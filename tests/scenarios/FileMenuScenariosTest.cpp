@@ -23,7 +23,6 @@
 #include "support/TestEnvironment.h"
 #include "tasks/edit/KeySigName.h"
 #include "ui/dialogs/CNewScoreDlg.h"
-#include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/panels/CLayoutPanel.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +144,7 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
         auto* browser = dialog != nullptr ? Find<juce::FileBrowserComponent> (*dialog) : nullptr;
         if (browser == nullptr)
         {
-            ADD_FAILURE() << "the chooser is " << Describe (modal);
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "the Load Score file chooser");
             return;
         }
         header = dialog->getName();
@@ -158,7 +156,7 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
         nameBoxShown = nameBox != nullptr && nameBox->isShowing() && ! nameBox->isReadOnly();
         if (! nameBoxShown)
         {
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "a chooser with a file name box to type in");
             return;
         }
         nameBox->grabKeyboardFocus();
@@ -180,12 +178,13 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
     EXPECT_EQ (Score()->GetFilePath(), target);
 
     juce::String importTitle;
-    AnswerModal ("Import chooser", [&importTitle] (juce::Component& modal) {
+    auto importClosed = std::make_shared<bool> (false);
+    AnswerModal ("Import chooser", [&importTitle, importClosed] (juce::Component& modal) {
         importTitle = modal.getName();
-        modal.exitModalState (0);
+        CloseAsAPerson (modal, [importClosed] (bool closed) { *importClosed = closed; });
     });
     ASSERT_TRUE (Perform (CMD_IMPORT));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([importClosed] { return *importClosed; })) << "the Import chooser's Cancel left it open";
     EXPECT_EQ (importTitle, "Import MIDI or MusicXML File");
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1) << "a cancelled import opens nothing";
 }
@@ -206,22 +205,7 @@ TEST_F (FileMenuScenariosTest, NewScoreWithAChosenKeyAndTempo)
 
     ASSERT_TRUE (NewScoreFromTemplate ("Piano", [click] (CNewScoreDlg& dialog) {
         // The chooser runs inside this answer, so it is answered from here.
-        const auto chosen = std::make_shared<bool> (false);
-        juce::Timer::callAfterDelay (100, [click, chosen] {
-            auto* modal = juce::Component::getCurrentlyModalComponent();
-            auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
-            if (chooser == nullptr)
-            {
-                ADD_FAILURE() << "the key button opened no key chooser";
-                if (modal != nullptr)
-                    modal->exitModalState (0);
-                return;
-            }
-            click (*chooser, CChooseKeyDlg::PaneBounds (11).getCentre());
-            *chosen = true;
-        });
-        click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
-        EXPECT_TRUE (*chosen);
+        ChooseKeyInNewScoreDialog (dialog, 11);
         EXPECT_EQ (dialog.m_keyBtn.getButtonText(), GetKeySigName (11));
 
         dialog.m_tempoField.setText ("132.00", juce::sendNotificationSync);

@@ -257,6 +257,7 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
             // release: the chooser has that while before it counts as left open.
             ScenarioClicks::DoubleClickWithPointer (grid->localPointToGlobal (grid->GetCellRect (index).getCentre()), [open] {
                 ScenarioClicks::WhenTrue ([open] { return open == nullptr || gOpenDialogs.isEmpty(); }, [open] {
+                    // Only a guard: the test has failed, the chooser is ended so the run goes on.
                     if (open != nullptr && ! gOpenDialogs.isEmpty())
                     {
                         ADD_FAILURE() << "the double click did not end the chooser";

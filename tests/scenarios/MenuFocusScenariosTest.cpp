@@ -204,7 +204,7 @@ TEST_F (MenuFocusScenariosTest, TypedNotesGoToTheScoreAfterThePageMenuIsClosedWi
         EXPECT_TRUE (result);
         closed = result;
         if (safe != nullptr && safe->isCurrentlyModal (false))
-            safe->exitModalState (0);
+            FailAndDismiss (*safe, "no menu after Escape");
     });
     ASSERT_TRUE (ClickWithPointer (at, 3));
     ASSERT_TRUE (RunLoopUntil ([&closed] { return closed; }, WAIT_LIMIT_MS));

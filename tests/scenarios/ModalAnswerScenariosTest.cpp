@@ -51,6 +51,9 @@ TEST_F (ModalAnswerScenariosTest, TheFieldsOfAnAnsweredDialogTakeNoOtherAnswer)
     auto first = std::make_shared<TFirst>();
     AnswerDialog<CBarNumDlg> ("Set Measure Numbers, first opening", [this, first] (CBarNumDlg& dialog) {
         juce::Component::SafePointer<CBarNumDlg> safe (&dialog);
+        // Deliberately by the field's own editor and the main window's keys,
+        // each step timed by the answerer's looks: what is tested is how the
+        // answerer takes a field that stands modal while those looks pass.
         ScenarioClicks::WhenShowing (dialog.m_start, [this, first, safe] {
             if (safe == nullptr)
                 return;
@@ -70,7 +73,7 @@ TEST_F (ModalAnswerScenariosTest, TheFieldsOfAnAnsweredDialogTakeNoOtherAnswer)
                         return;
                     first->frameStood = juce::Component::getCurrentlyModalComponent() == &safe->m_frame;
                     first->done = true;
-                    safe->PressDone();
+                    ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
                 });
             });
         });
@@ -82,11 +85,11 @@ TEST_F (ModalAnswerScenariosTest, TheFieldsOfAnAnsweredDialogTakeNoOtherAnswer)
         auto* dialog = dynamic_cast<CBarNumDlg*> (OwnerDialog (modal));
         if (dialog == nullptr)
         {
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "the second opening of Set Measure Numbers");
             return;
         }
         secondShows = dialog->m_start.getText();
-        dialog->EndDialog (0);
+        ScenarioClicks::ClickWithPointer (dialog->m_cancel, [] {});
     });
 
     ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));

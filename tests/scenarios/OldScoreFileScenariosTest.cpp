@@ -10,6 +10,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/Version2ScoreBytes.h"
 #include "ui/controls/CYesNoCancel.h"
@@ -48,11 +49,10 @@ TEST_F (OldScoreFileScenariosTest, OpenAVersion2FileWithItsTexts)
         auto* box = dynamic_cast<CYesNoCancel*> (OwnerDialog (modal));
         if (box == nullptr)
         {
-            ADD_FAILURE() << "the question is " << Describe (modal);
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "the old file's Yes/No/Cancel question");
             return;
         }
-        box->EndDialog (1);
+        ScenarioClicks::ClickWithPointer (box->m_yes, [] {});
     });
     ASSERT_TRUE (Perform (CMD_OPEN));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumTracks() == 3; }));

@@ -454,8 +454,7 @@ TEST_F (PlaybackDialogMenuScenariosTest, CancelLeavesTheScoreAsItWas)
             CDialog* dialog = OwnerDialog (modal);
             if (dialog == nullptr)
             {
-                ADD_FAILURE() << "no dialog but " << Describe (modal);
-                modal.exitModalState (0);
+                FailAndDismiss (modal, juce::String ("the dialog of ") + c.item);
                 cancelled = true;
                 return;
             }

@@ -8,6 +8,7 @@
 #include "app/CMainWindow.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
@@ -46,6 +47,7 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
     ASSERT_GE (Score()->GetNumBars(), 10);
     Score()->SetCurPosition (0, 0, 9, 0);
     RunLoop (200);
+    const TUndoState undoBefore = UndoState();
 
     bool keyChecked = false;
     AnswerDialog<CKeySigDlg> ("Set Key Signature", [&keyChecked] (CKeySigDlg& dialog) {
@@ -53,10 +55,11 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
         EXPECT_TRUE (InsideTheWindow (dialog)) << "the key pop-over";
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab (SMALL_WINDOW), "key-popover-1280x720.png");
         keyChecked = true;
-        dialog.EndDialog (0);
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_KEY_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&keyChecked] { return keyChecked && gOpenDialogs.isEmpty(); }));
+    EXPECT_EQ (UndoState(), undoBefore) << "the key pop-over's Cancel changed the score";
 
     bool meterChecked = false;
     AnswerDialog<CMeterDlg> ("Set Meter", [&meterChecked] (CMeterDlg& dialog) {
@@ -64,8 +67,9 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
         EXPECT_TRUE (InsideTheWindow (dialog)) << "the meter pop-over";
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab (SMALL_WINDOW), "meter-popover-1280x720.png");
         meterChecked = true;
-        dialog.EndDialog (0);
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&meterChecked] { return meterChecked && gOpenDialogs.isEmpty(); }));
+    EXPECT_EQ (UndoState(), undoBefore) << "the meter pop-over's Cancel changed the score";
 }

@@ -215,12 +215,11 @@ TEST_F (ScoreStyleScenariosTest, ARefusedStyleIsToldAndChangesNothing)
         dialog.PressDone();
     });
     juce::String told;
-    AnswerModal ("the box about the refused style", [&told] (juce::Component& modal) {
+    AnswerWithButton ("the box about the refused style", "OK", [&told] (juce::Component& modal) {
         told = modal.getDescription();
         EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
         RunLoopUntil ([&modal] { return modal.isShowing(); });
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-style-refused.png");
-        modal.exitModalState (0);
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
     ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }));

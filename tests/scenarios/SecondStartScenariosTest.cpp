@@ -15,8 +15,11 @@
 #include "support/ProgramFixture.h"
 #include "support/ProgramProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
+#include "ui/controls/CYesNoCancel.h"
+#include "ui/dialogs/CNewScoreDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -174,9 +177,13 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
         SecondStart (during, { duringQuestion.getFullPathName() }, m_root);
         EXPECT_EQ (during.GetExitStatus(), 0) << during.GetOutput();
         pendingDuringQuestion = gOpenScores.GetOpenScoreCount();
-        auto* dialog = OwnerDialog (modal);
-        ASSERT_NE (dialog, nullptr) << Describe (modal);
-        dialog->EndDialog (-1);
+        auto* question = dynamic_cast<CYesNoCancel*> (OwnerDialog (modal));
+        if (question == nullptr)
+        {
+            FailAndDismiss (modal, "the Close Score question");
+            return;
+        }
+        ScenarioClicks::ClickWithPointer (question->m_no, [] {});
     });
     ASSERT_TRUE (PressKey ("Ctrl+w"));
     // The second start under the question may take as long as any start.
@@ -197,12 +204,21 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
         SecondStart (during, { duringNew.getFullPathName() }, m_root);
         EXPECT_EQ (during.GetExitStatus(), 0) << during.GetOutput();
         openDuringNew = gOpenScores.GetOpenScoreCount();
-        auto* dialog = OwnerDialog (modal);
-        ASSERT_NE (dialog, nullptr) << Describe (modal);
-        dialog->EndDialog (0);
+        auto* dialog = dynamic_cast<CNewScoreDlg*> (OwnerDialog (modal));
+        if (dialog == nullptr)
+        {
+            FailAndDismiss (modal, "the New Score dialog");
+            return;
+        }
         // The dialog's command goes on for a moment after its window went,
-        // as on a slow machine: the hand-over's timer ticks meanwhile.
-        RunLoop (300);
+        // as on a slow machine: the hand-over's timer ticks meanwhile (the
+        // Cancel button's release is handled first, which ends the dialog).
+        static struct TSlowRelease : juce::MouseListener
+        {
+            void mouseUp (const juce::MouseEvent&) override { RunLoop (300); }
+        } slowRelease;
+        dialog->m_cancel.addMouseListener (&slowRelease, false);
+        ScenarioClicks::ClickWithPointer (dialog->m_cancel, [] {});
     });
     ASSERT_TRUE (PressKey ("Ctrl+w"));
     ASSERT_TRUE (RunLoopUntil ([&] { return openDuringNew >= 0; }, PROGRAM_START_LIMIT_MS));
@@ -224,10 +240,9 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAtTheLimitIsToldOnBothSides)
     const auto fifth = ScoreFile ("Fifth.stvx");
 
     juce::String told;
-    AnswerModal ("the alert of the refused file", [&] (juce::Component& modal) {
+    AnswerWithButton ("the alert of the refused file", "OK", [&] (juce::Component& modal) {
         told = modal.getName() + ": " + modal.getDescription();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "second-start-at-the-limit.png");
-        modal.exitModalState (0);
     });
     ProgramProcess start;
     ASSERT_NO_FATAL_FAILURE (SecondStart (start, { fifth.getFullPathName() }, m_root));

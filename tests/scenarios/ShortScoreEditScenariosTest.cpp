@@ -25,7 +25,6 @@
 #include "ui/dialogs/CMeterDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
-#include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
 #include <gtest/gtest.h>
@@ -91,21 +90,7 @@ namespace
         testing::AssertionResult ElevenMeasuresInEFlatSixEight()
         {
             const bool made = NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
-                const auto chosen = std::make_shared<bool> (false);
-                juce::Timer::callAfterDelay (100, [chosen] {
-                    auto* modal = juce::Component::getCurrentlyModalComponent();
-                    auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
-                    if (chooser == nullptr)
-                    {
-                        if (modal != nullptr)
-                            modal->exitModalState (0);
-                        return;
-                    }
-                    Click (*chooser, CChooseKeyDlg::PaneBounds (E_FLAT_CHOICE).getCentre());
-                    *chosen = true;
-                });
-                Click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
-                EXPECT_TRUE (*chosen) << "the key button opened no key chooser";
+                ChooseKeyInNewScoreDialog (dialog, E_FLAT_CHOICE);
                 Click (dialog.m_meterBtns, dialog.m_meterBtns.GetButtonRect (SIX_EIGHT_BUTTON).getCentre());
             });
             if (! made)

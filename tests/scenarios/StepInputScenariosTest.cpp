@@ -111,8 +111,7 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
                 pane = found;
         if (pane == nullptr)
         {
-            ADD_FAILURE() << "the Input Settings pop-over was expected, not " << Describe (modal);
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "the Input Settings pop-over");
             return;
         }
         EXPECT_EQ (pane->getName(), "Input Settings");

@@ -22,7 +22,6 @@
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
-#include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolPanel.h"
@@ -59,27 +58,7 @@ namespace
         {
             if (choice < 0)
                 return;
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            const auto click = [pressed] (juce::Component& component, juce::Point<int> at) {
-                component.mouseDown (MouseEvents::At (component, at, pressed));
-                component.mouseUp (MouseEvents::At (component, at, pressed));
-            };
-            const auto chosen = std::make_shared<bool> (false);
-            juce::Timer::callAfterDelay (100, [chosen, choice, click] {
-                auto* modal = juce::Component::getCurrentlyModalComponent();
-                auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
-                if (chooser == nullptr)
-                {
-                    ADD_FAILURE() << "the key button opened no key chooser";
-                    if (modal != nullptr)
-                        modal->exitModalState (0);
-                    return;
-                }
-                click (*chooser, CChooseKeyDlg::PaneBounds (choice).getCentre());
-                *chosen = true;
-            });
-            click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
-            EXPECT_TRUE (*chosen) << "no key chosen";
+            ChooseKeyInNewScoreDialog (dialog, choice);
         }
 
         static CNoteTools& Box() { return *gSymbolPanel->GetNoteBox(); }

@@ -50,7 +50,25 @@ namespace
             AnswerDialog<CPickInstrument> ("instrument picker", [kind] (CPickInstrument& picker) {
                 ScenarioClicks::ClickWithPointer (picker.m_outputButtons[kind], [] {});
             });
-            AnswerModal ("the output menu", [path, choice] (juce::Component&) {
+            // "Change output device" ticked and Done, in the picker the menu
+            // came from.
+            const auto finish = [choice] {
+                auto* picker = DialogWork::RunningDialog<CPickInstrument>();
+                if (picker == nullptr)
+                {
+                    ADD_FAILURE() << "the picker went with the menu";
+                    return;
+                }
+                const auto tick = [picker] (std::function<void()> next) {
+                    if (picker->m_changeOutput.getToggleState())
+                        next();
+                    else
+                        ScenarioClicks::ClickWithPointer (picker->m_changeOutput, next);
+                };
+                const auto done = [picker] (std::function<void()> next) { ScenarioClicks::ClickWithPointer (picker->m_done, next); };
+                ScenarioClicks::InTurn ({ tick, done }, [choice] { choice->done = true; });
+            };
+            AnswerModal ("the output menu", [path, choice, finish] (juce::Component&) {
                 juce::StringArray shownPath (path);
                 for (const auto& entry : ScenarioClicks::ShownMenuEntries())
                     if (entry.startsWith (path[0]))
@@ -58,24 +76,14 @@ namespace
                         shownPath.set (0, entry);
                         break;
                     }
-                ScenarioClicks::ClickThroughMenu (shownPath, [choice] (bool chosen) {
+                ScenarioClicks::ClickThroughMenu (shownPath, [choice, finish] (bool chosen) {
                     choice->offered = chosen;
-                    if (! chosen)
-                        juce::PopupMenu::dismissAllActiveMenus();
-                    auto* picker = DialogWork::RunningDialog<CPickInstrument>();
-                    if (picker == nullptr)
-                    {
-                        ADD_FAILURE() << "the picker went with the menu";
-                        return;
-                    }
-                    const auto tick = [picker] (std::function<void()> next) {
-                        if (picker->m_changeOutput.getToggleState())
-                            next();
-                        else
-                            ScenarioClicks::ClickWithPointer (picker->m_changeOutput, next);
-                    };
-                    const auto done = [picker] (std::function<void()> next) { ScenarioClicks::ClickWithPointer (picker->m_done, next); };
-                    ScenarioClicks::InTurn ({ tick, done }, [choice] { choice->done = true; });
+                    // A menu without the entry is left with Escape; the caller
+                    // fails on what it offered.
+                    if (chosen)
+                        finish();
+                    else
+                        ScenarioClicks::CloseMenuWithEscape (finish);
                 });
             });
             if (! InFront())

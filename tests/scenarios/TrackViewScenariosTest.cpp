@@ -296,9 +296,11 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
     AnswerModal ("the instrument menu", [&] (juce::Component&) {
         ++menus;
         ScenarioClicks::OpenSubMenus ({ "MIDI Devices" }, [&] (bool shown) {
+            // A menu without what is looked for is left with Escape; the
+            // test fails below on what it offered.
             if (! shown)
             {
-                juce::PopupMenu::dismissAllActiveMenus();
+                ScenarioClicks::CloseMenuWithEscape ([] {});
                 return;
             }
             offered = ScenarioClicks::ShownMenuEntries();
@@ -309,7 +311,7 @@ TEST_F (TrackViewScenariosTest, DeviceButtonsMenuChangesTheTracksDevice)
                     other = entry;
             if (other.isEmpty())
             {
-                juce::PopupMenu::dismissAllActiveMenus();
+                ScenarioClicks::CloseMenuWithEscape ([] {});
                 return;
             }
             chosen = portOf (other);

@@ -178,8 +178,7 @@ TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
             find (modal);
         if (cancel == nullptr)
         {
-            ADD_FAILURE() << "the Open chooser has no Cancel button: " << Describe (modal);
-            modal.exitModalState (0);
+            FailAndDismiss (modal, "the Open chooser with a Cancel button");
             return;
         }
         ScenarioClicks::ClickWithPointer (*cancel, [&closed] { closed = true; });

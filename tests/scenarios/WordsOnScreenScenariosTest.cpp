@@ -99,7 +99,7 @@ namespace
                     bool changed = false;
                     instruments.add (dialog.CellText (row, CSoundsDlg::COLUMN_INSTRUMENT, changed));
                 }
-                dialog.EndDialog (0);
+                CloseAsAPerson (dialog.m_frame, [] (bool closed) { EXPECT_TRUE (closed) << "Remap Playback stays open"; });
             });
             if (! Perform (REMAP_PLAYBACK))
                 return { "no Remap Playback" };

@@ -49,7 +49,6 @@
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
-#include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 #include "ui/itemdialogs/CTextEditDlg.h"
 #include "ui/palettes/CChordPanel.h"
@@ -244,22 +243,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
 {
     // --- File > New: E flat major and 6/8 in the New Score dialog. ---
     ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
-        const auto chosen = std::make_shared<bool> (false);
-        juce::Timer::callAfterDelay (100, [chosen] {
-            auto* modal = juce::Component::getCurrentlyModalComponent();
-            auto* chooser = modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
-            if (chooser == nullptr)
-            {
-                ADD_FAILURE() << "the key button opened no key chooser";
-                if (modal != nullptr)
-                    modal->exitModalState (0);
-                return;
-            }
-            Click (*chooser, CChooseKeyDlg::PaneBounds (SESSION_E_FLAT_CHOICE).getCentre());
-            *chosen = true;
-        });
-        Click (dialog.m_keyBtn, dialog.m_keyBtn.getLocalBounds().getCentre());
-        EXPECT_TRUE (*chosen);
+        ChooseKeyInNewScoreDialog (dialog, SESSION_E_FLAT_CHOICE);
         Click (dialog.m_meterBtns, dialog.m_meterBtns.GetButtonRect (SESSION_6_8_BUTTON).getCentre());
         EXPECT_EQ (dialog.m_meterBtns.m_selected, SESSION_6_8_BUTTON);
     }));

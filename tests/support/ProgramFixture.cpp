@@ -30,6 +30,7 @@
 #include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XFocusTrace.h"
 #include "support/XScreen.h"
@@ -46,6 +47,16 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+
+namespace
+{
+    // The framework's pop-up menu windows (a menu and each of its sub-menus
+    // runs modal in a window of its own).
+    bool IsMenuWindow (juce::Component& component)
+    {
+        return juce::String (typeid (component).name()).contains ("PopupMenu") && component.getName() == "menu";
+    }
+}
 
 // Looks at the modal state every 20 ms: a modal component that has stood
 // for two looks gets the next queued answer (run as a message of its own,
@@ -227,13 +238,6 @@ private:
         CModalAnswerer& m_answerer;
     };
 
-    // The framework's pop-up menu windows (a menu and each of its sub-menus
-    // runs modal in a window of its own).
-    static bool IsMenuWindow (juce::Component& component)
-    {
-        return juce::String (typeid (component).name()).contains ("PopupMenu") && component.getName() == "menu";
-    }
-
     // Whether a menu window that was given an answer still shows; the gone
     // ones are forgotten.
     bool AnsweredMenuShows()
@@ -389,6 +393,7 @@ bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName, std
 
         if (row < 0)
         {
+            // Only a guard: the test has failed, the dialog is ended so the run goes on.
             ADD_FAILURE() << "no template " << templateName << " in the New Score dialog";
             dialog.EndDialog (0);
             return;
@@ -555,10 +560,13 @@ testing::AssertionResult ProgramFixture::OpenMenuByKey (const juce::String& keyT
     return testing::AssertionSuccess();
 }
 
-// Dismissed, then the loop until the modal list is empty.
+// Escape, as a person leaves a menu, then the loop until the modal list is
+// empty.
 void ProgramFixture::CloseMenus()
 {
-    juce::PopupMenu::dismissAllActiveMenus();
+    auto escaped = std::make_shared<bool> (false);
+    ScenarioClicks::CloseMenuWithEscape ([escaped] { *escaped = true; });
+    RunLoopUntil ([escaped] { return *escaped; });
     EXPECT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, WAIT_LIMIT_MS))
         << "a menu stays open";
     RunLoop (100);
@@ -610,9 +618,10 @@ testing::AssertionResult ProgramFixture::PickMenuItem (const juce::String& keyTe
         };
         juce::Component* item = find (menu);
         pick->found = item != nullptr;
+        // A menu without the item is left with Escape; the pick fails on it.
         if (item == nullptr)
         {
-            menu.exitModalState (0);
+            ScenarioClicks::CloseMenuWithEscape ([] {});
             return;
         }
         pick->item = item;
@@ -922,6 +931,162 @@ void ProgramFixture::AnswerEveryModal (std::function<void (juce::Component& moda
     m_everyAnswer = std::move (answer);
 }
 
+// The look first, then the button's click once it shows; the modal
+// component is watched until it goes.
+void ProgramFixture::AnswerWithButton (const juce::String& what, const juce::String& buttonText,
+                                       std::function<void (juce::Component& modal)> look)
+{
+    AnswerModal (what, [what, buttonText, look] (juce::Component& modal) {
+        if (look)
+            look (modal);
+        auto* window = modal.getTopLevelComponent();
+        auto* button = ScenarioClicks::ShownButton (*window, { buttonText });
+        if (button == nullptr)
+        {
+            FailAndDismiss (modal, what + " with a " + buttonText + " button");
+            return;
+        }
+        juce::Component::SafePointer<juce::Component> safe (&modal);
+        ScenarioClicks::ClickWithPointer (*button, [safe, what, buttonText] {
+            ScenarioClicks::WhenTrue ([safe] { return safe == nullptr || ! safe->isCurrentlyModal (false); }, [safe, what, buttonText] {
+                if (safe != nullptr && safe->isCurrentlyModal (false))
+                    ADD_FAILURE() << what << ": " << buttonText << " clicked, and " << Describe (*safe) << " still stands";
+            });
+        });
+    });
+}
+
+namespace
+{
+    // What CloseAsAPerson works on: the window asked about (a dialog's frame,
+    // a box, a menu), its dialog when it is one, the next step.
+    struct TClosing
+    {
+        juce::Component::SafePointer<juce::Component> modal;
+        juce::Component::SafePointer<juce::Component> window;
+        juce::Component::SafePointer<CDialog> dialog;
+        bool isDialog = false;
+        bool isMenu = false;
+        int tries = 0;
+        std::function<void (bool)> next;
+    };
+
+    // Whether the question is gone: the dialog no longer runs (neither its
+    // frame nor a field of it is modal), the menu no longer shows, the box
+    // is modal no more.
+    bool IsClosed (const TClosing& closing)
+    {
+        if (closing.isDialog)
+            return closing.dialog == nullptr
+                   || ! (closing.dialog->m_frame.isCurrentlyModal (false) || closing.dialog->isCurrentlyModal (false));
+        if (closing.isMenu)
+            return closing.window == nullptr || ! closing.window->isShowing();
+        return closing.modal == nullptr || ! closing.modal->isCurrentlyModal (false);
+    }
+
+    // One try: Escape for a menu, else the closing button with the pointer,
+    // else Escape; then another try once the front modal component or the
+    // keyboard focus has changed without the question going (the try ended
+    // a field's typing), at most a few times.
+    void TryClosing (std::shared_ptr<TClosing> closing)
+    {
+        if (IsClosed (*closing))
+        {
+            closing->next (true);
+            return;
+        }
+        if (closing->window == nullptr || ++closing->tries > 4)
+        {
+            closing->next (false);
+            return;
+        }
+        const juce::Component::SafePointer<juce::Component> frontAtTry (juce::Component::getCurrentlyModalComponent());
+        const juce::Component::SafePointer<juce::Component> focusAtTry (juce::Component::getCurrentlyFocusedComponent());
+        const auto again = [closing, frontAtTry, focusAtTry] {
+            ScenarioClicks::WhenTrue (
+                [closing, frontAtTry, focusAtTry] {
+                    return IsClosed (*closing) || juce::Component::getCurrentlyModalComponent() != frontAtTry.getComponent()
+                           || juce::Component::getCurrentlyFocusedComponent() != focusAtTry.getComponent();
+                },
+                [closing] { TryClosing (closing); });
+        };
+        if (closing->isMenu)
+        {
+            ScenarioClicks::CloseMenuWithEscape (again);
+            return;
+        }
+        // A dialog's OK or Done would do what it offers; a message box's OK
+        // only closes it. A modal field inside a window of its own (not a
+        // dialog's) is left with Escape alone.
+        const bool ownWindow = closing->isDialog || closing->modal == closing->window;
+        const juce::StringArray texts = closing->isDialog ? juce::StringArray { "Cancel", "Close", "No" }
+                                                          : juce::StringArray { "Cancel", "Close", "No", "OK" };
+        if (auto* button = ownWindow ? ScenarioClicks::ShownButton (*closing->window, texts) : nullptr)
+        {
+            ScenarioClicks::ClickWithPointer (*button, again);
+            return;
+        }
+        ScenarioClicks::WhenShowing (*closing->window, [closing, again] {
+            if (closing->window != nullptr)
+                ScenarioKeys::Press (*closing->window, juce::KeyPress (juce::KeyPress::escapeKey));
+            again();
+        });
+    }
+}
+
+// The window is the modal component's top-level one, where its buttons are.
+void ProgramFixture::CloseAsAPerson (juce::Component& modal, std::function<void (bool closed)> next)
+{
+    auto closing = std::make_shared<TClosing>();
+    closing->modal = &modal;
+    closing->window = modal.getTopLevelComponent();
+    closing->dialog = OwnerDialog (modal);
+    closing->isDialog = closing->dialog != nullptr;
+    closing->isMenu = IsMenuWindow (modal);
+    closing->next = std::move (next);
+    TryClosing (closing);
+}
+
+// A failure named, then the component ended.
+void ProgramFixture::FailAndDismiss (juce::Component& modal, const juce::String& expected)
+{
+    ADD_FAILURE() << expected << " was expected, not " << Describe (modal);
+    CModalAnswerer::Dismiss (modal, 0);
+}
+
+// The chooser runs its modal loop inside the key button's press, so it is
+// looked for and clicked from the loop while the press runs.
+bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice)
+{
+    struct TChoice
+    {
+        bool pressed = false;
+        bool chosen = false;
+    };
+    auto state = std::make_shared<TChoice>();
+    const auto chooser = [] () -> CChooseKeyDlg* {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        return modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
+    };
+    ScenarioClicks::WhenTrue ([state, chooser] { return state->pressed || chooser() != nullptr; }, [state, chooser, choice] {
+        auto* open = chooser();
+        if (open == nullptr || state->pressed)
+            return;
+        const auto at = CChooseKeyDlg::PaneBounds (choice).getCentre();
+        const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        open->mouseDown (MouseEvents::At (*open, at, pressed));
+        open->mouseUp (MouseEvents::At (*open, at, pressed));
+        state->chosen = true;
+    });
+    const auto centre = dialog.m_keyBtn.getLocalBounds().getCentre();
+    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    dialog.m_keyBtn.mouseDown (MouseEvents::At (dialog.m_keyBtn, centre, pressed));
+    dialog.m_keyBtn.mouseUp (MouseEvents::At (dialog.m_keyBtn, centre, pressed));
+    state->pressed = true;
+    EXPECT_TRUE (state->chosen) << "the key button opened no key chooser";
+    return state->chosen;
+}
+
 // The framework's own chooser box: its browser pointed at the folder with
 // the name typed, then confirmed.
 void ProgramFixture::AnswerFileChooser (const juce::File& file)
@@ -931,8 +1096,7 @@ void ProgramFixture::AnswerFileChooser (const juce::File& file)
 
         if (box == nullptr)
         {
-            ADD_FAILURE() << "a file chooser was expected for " << file.getFileName() << ", not " << Describe (modal);
-            CModalAnswerer::Dismiss (modal, 0);
+            FailAndDismiss (modal, "a file chooser for " + file.getFileName());
             return;
         }
 

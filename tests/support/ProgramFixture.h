@@ -195,8 +195,8 @@ protected:
     // menus opened before are gone, the key, the menu the window opened and
     // its window showing in front; the failure says which step failed.
     testing::AssertionResult OpenMenuByKey (const juce::String& keyText, int menuIndex);
-    // Closes the open menus and waits until their windows are gone and the
-    // menu bar has let go of them.
+    // Closes the open menus with Escape and waits until their windows are
+    // gone and the menu bar has let go of them.
     void CloseMenus();
     // Waits until the program holds the window system's keyboard focus, as
     // a person waits for its window to come up before opening a menu in
@@ -284,7 +284,7 @@ protected:
     // turns it off.
     void AnswerEveryModal (std::function<void (juce::Component& modal)> answer);
     // The next modal component must be a dialog of the program of type T;
-    // the answer gets it and ends it (through its buttons or EndDialog).
+    // the answer gets it and ends it through its buttons or keys.
     template <typename T>
     void AnswerDialog (const juce::String& what, std::function<void (T&)> answer)
     {
@@ -294,10 +294,32 @@ protected:
                 answer (*dialog);
                 return;
             }
-            ADD_FAILURE() << what << ": the modal component is " << Describe (modal);
-            modal.exitModalState (0);
+            FailAndDismiss (modal, what);
         });
     }
+    // The next modal component gets a person's answer by one of its
+    // buttons: what it shows may be read first (look), then the button of
+    // that text ("OK" of a message box, "Yes" or "No" of a question) is
+    // clicked with the X server's pointer. The test fails when it has no
+    // such button or the click leaves it standing.
+    void AnswerWithButton (const juce::String& what, const juce::String& buttonText,
+                           std::function<void (juce::Component& modal)> look = {});
+    // The modal component closed as a person closes what they leave
+    // unanswered: a pop-up menu with Escape; a dialog, a chooser or a
+    // message box by its Cancel, Close or No button (a message box's OK when
+    // it has nothing else) clicked with the X server's pointer, one
+    // without such a button with Escape. A click or key that a field being
+    // typed in takes ends the typing first; the same is then done again.
+    // The next step is told whether it went.
+    static void CloseAsAPerson (juce::Component& modal, std::function<void (bool closed)> next);
+    // The guard of a failure path: a modal component that is not the one a
+    // step expected fails the running test, naming it, and is ended so that
+    // the run goes on (no person's answer: the test has failed already).
+    static void FailAndDismiss (juce::Component& modal, const juce::String& expected);
+    // The New Score dialog's key button pressed and, in the key chooser it
+    // runs, the key at that index clicked; false (and the test failed) when
+    // the button opened no chooser.
+    static bool ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice);
     // The next modal component must be the framework's file chooser: the
     // file (its folder and name) is chosen and the chooser confirmed.
     void AnswerFileChooser (const juce::File& file);

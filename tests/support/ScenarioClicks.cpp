@@ -475,6 +475,26 @@ juce::StringArray ScenarioClicks::ShownMenuEntries()
     return texts;
 }
 
+// Searched text by text, so that the first text wins over a later one.
+juce::Button* ScenarioClicks::ShownButton (juce::Component& window, const juce::StringArray& texts)
+{
+    std::function<juce::Button* (juce::Component&, const juce::String&)> find = [&find] (juce::Component& parent, const juce::String& text) -> juce::Button* {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::Button*> (child);
+                button != nullptr && button->getButtonText() == text && button->isShowing() && button->isEnabled())
+                return button;
+            if (auto* found = find (*child, text))
+                return found;
+        }
+        return nullptr;
+    };
+    for (const auto& text : texts)
+        if (auto* button = find (window, text))
+            return button;
+    return nullptr;
+}
+
 // Move, press and release handed to the peer, the pointer state following the button.
 void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function<void()> next)
 {

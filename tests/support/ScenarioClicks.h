@@ -109,6 +109,10 @@ namespace ScenarioClicks
     // modal (at once when nothing was).
     void CloseMenuWithEscape (std::function<void()> next);
 
+    // The shown, enabled button inside the window whose text is the first
+    // of the texts that one of its buttons has, or null.
+    juce::Button* ShownButton (juce::Component& window, const juce::StringArray& texts);
+
     // A click on the component's centre once it shows, sent through its
     // window's peer as the window system sends it (the pointer's state
     // holds the button while it is down), then the next step.
