@@ -1078,10 +1078,11 @@ bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice
         open->mouseUp (MouseEvents::At (*open, at, pressed));
         state->chosen = true;
     });
-    const auto centre = dialog.m_keyBtn.getLocalBounds().getCentre();
+    juce::Component& keyButton = dialog.m_keyBtn;
+    const auto centre = keyButton.getLocalBounds().getCentre();
     const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    dialog.m_keyBtn.mouseDown (MouseEvents::At (dialog.m_keyBtn, centre, pressed));
-    dialog.m_keyBtn.mouseUp (MouseEvents::At (dialog.m_keyBtn, centre, pressed));
+    keyButton.mouseDown (MouseEvents::At (keyButton, centre, pressed));
+    keyButton.mouseUp (MouseEvents::At (keyButton, centre, pressed));
     state->pressed = true;
     EXPECT_TRUE (state->chosen) << "the key button opened no key chooser";
     return state->chosen;
