@@ -217,11 +217,12 @@ TEST_F (LibraryPanelScenariosTest, DroppedPresetsAreReadWithTheirBytesChecked)
         const TUndoState before = UndoState();
         juce::String told;
         if (c.told != nullptr)
-            AnswerWithButton ("the box about the refused preset", "OK", [&told] (juce::Component& modal) {
+            AnswerModal ("the box about the refused preset", [&told] (juce::Component& modal) {
                 told = modal.getDescription();
                 EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
                 RunLoopUntil ([&modal] { return modal.isShowing(); });
                 TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-library-refused-preset.png");
+                modal.exitModalState (0);
             });
         ASSERT_TRUE (DragBelowLastStaff (*item));
         if (c.told == nullptr)

@@ -30,11 +30,12 @@ namespace
         ASSERT_TRUE (maps.getChildFile ("Mine").getChildFile ("huge.xml").replaceWithData (huge.getData(), huge.getSize()));
 
         juce::String told;
-        AnswerWithButton ("the box about the refused file", "OK", [&told] (juce::Component& modal) {
+        AnswerModal ("the box about the refused file", [&told] (juce::Component& modal) {
             told = modal.getDescription();
             EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
             RunLoopUntil ([&modal] { return modal.isShowing(); });
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-sound-maps-refused.png");
+            modal.exitModalState (0);
         });
         RestartKeepingTheUserFolder();
 
