@@ -52,7 +52,9 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     const juce::String partNames[] = { main->GetPart (0)->GetName(), main->GetPart (1)->GetName() };
     ASSERT_TRUE (IsCommandEnabled (CMD_EXTRACT_PARTS));
 
+    // A folder chooser chooses among the folders there are.
     const juce::File folder = m_root.getChildFile ("Extracted Parts");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
     // One answer for the dialog: the pattern typed, the folder button
     // clicked (the chooser, answered next, opens once this answer is done),
     // then Done once the chosen folder has reached the button: the dialog

@@ -1088,8 +1088,13 @@ bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice
     return state->chosen;
 }
 
-// The framework's own chooser box: its browser pointed at the folder with
-// the name typed, then confirmed.
+// The chooser box answered as its own line tells a person to: a click of
+// the pointer in its file name box, the whole path typed there and Return
+// (the box goes to the path's folder and keeps the name, or goes into the
+// folder itself when a folder is chosen), then its action button ("Open",
+// "Save", "Choose") clicked with the pointer. A box that asks again (a file
+// that is there already, in a save) asks a question of its own, which the
+// test answers.
 void ProgramFixture::AnswerFileChooser (const juce::File& file)
 {
     AnswerModal ("file chooser for " + file.getFileName(), [file] (juce::Component& modal) {
@@ -1110,18 +1115,56 @@ void ProgramFixture::AnswerFileChooser (const juce::File& file)
             return nullptr;
         };
 
-        auto* browser = findBrowser (*box);
+        // The name box is the browser's own line editor (the path box above
+        // the list is a combo box of its own).
+        juce::Component::SafePointer<juce::FileBrowserComponent> browser (findBrowser (*box));
+        juce::Component::SafePointer<juce::TextEditor> nameBox;
+        if (browser != nullptr)
+            for (auto* child : browser->getChildren())
+                if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && editor->isVisible())
+                    nameBox = editor;
 
-        if (browser == nullptr)
+        if (browser == nullptr || nameBox == nullptr || nameBox->isReadOnly())
         {
-            ADD_FAILURE() << "the file chooser has no browser";
-            box->exitModalState (0);
+            FailAndDismiss (modal, "a file chooser with a file name box to type " + file.getFileName() + " into");
             return;
         }
 
-        browser->setRoot (file.getParentDirectory());
-        browser->setFileName (file.getFileName());
-        box->exitModalState (1);
+        juce::Component::SafePointer<juce::Component> safeBox (box);
+        const auto fail = [safeBox] (const juce::String& what) {
+            ADD_FAILURE() << what;
+            if (safeBox != nullptr && safeBox->isCurrentlyModal (false))
+                CModalAnswerer::Dismiss (*safeBox, 0);
+        };
+        ScenarioClicks::ClickWithPointer (*nameBox, [safeBox, browser, nameBox, file, fail] {
+            ScenarioClicks::WhenTrue ([nameBox] { return nameBox == nullptr || nameBox->hasKeyboardFocus (false); }, [safeBox, browser, nameBox, file, fail] {
+                if (safeBox == nullptr || browser == nullptr || nameBox == nullptr || ! nameBox->hasKeyboardFocus (false))
+                {
+                    fail ("the file chooser's name box never took the keyboard after a click");
+                    return;
+                }
+                EXPECT_TRUE (ScenarioKeys::TypeOver (*safeBox, file.getFullPathName())) << file.getFullPathName();
+                EXPECT_TRUE (ScenarioKeys::Press (*safeBox, juce::KeyPress (juce::KeyPress::returnKey)));
+                if (browser == nullptr || nameBox == nullptr)
+                {
+                    fail ("the file chooser closed on the Return after the path, before its button");
+                    return;
+                }
+                if (browser->getSelectedFile (0) != file || nameBox->getText().containsChar (juce::File::getSeparatorChar()))
+                {
+                    fail ("the file chooser went to " + browser->getSelectedFile (0).getFullPathName() + " (its name box \""
+                          + nameBox->getText() + "\") after " + file.getFullPathName() + " and Return");
+                    return;
+                }
+                auto* action = ScenarioClicks::ShownButton (*safeBox, { browser->getActionVerb() });
+                if (action == nullptr)
+                {
+                    fail ("the file chooser offers no enabled " + browser->getActionVerb() + " button for " + file.getFullPathName());
+                    return;
+                }
+                ScenarioClicks::ClickWithPointer (*action, [] {});
+            });
+        });
     });
 }
 

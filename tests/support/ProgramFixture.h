@@ -321,7 +321,9 @@ protected:
     // the button opened no chooser.
     static bool ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice);
     // The next modal component must be the framework's file chooser: the
-    // file (its folder and name) is chosen and the chooser confirmed.
+    // file's whole path typed into its name box with Return, then its
+    // action button clicked with the X server's pointer. The test fails
+    // when the box does not go to the file or its button stays disabled.
     void AnswerFileChooser (const juce::File& file);
     // The dialog of the program that a modal frame (or a field of it being
     // typed in) belongs to, or null.
