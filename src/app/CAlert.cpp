@@ -7,12 +7,30 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace
 {
     bool gRecordingAlerts = false;
     juce::StringArray gRecordedAlerts;
     int gRecordedSounds = 0;
     int gRecordedAnswer = 0;
+    bool gHoldingMessages = false;
+    // The held messages: a title (none for the application's name) and the text.
+    std::vector<std::pair<std::optional<juce::String>, juce::String>> gHeldMessages;
+
+    // The framework's box without blocking, under the title or the
+    // application's name.
+    void ShowWithoutWaiting (const std::optional<juce::String>& title, const juce::String& message)
+    {
+        const juce::String shownTitle = title.has_value() ? *title
+                                        : juce::JUCEApplication::getInstance() != nullptr
+                                            ? juce::JUCEApplication::getInstance()->getApplicationName()
+                                            : juce::String();
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, shownTitle, message);
+    }
 }
 
 // Records and answers while recording, else runs the question box, whose
@@ -116,7 +134,7 @@ int CAlert::GetRecordedSounds()
 }
 
 // Records the message while recording, else shows it under the
-// application's name without blocking.
+// application's name without blocking (held while the windows are built).
 void CAlert::Show (const juce::String& message)
 {
     if (gRecordingAlerts)
@@ -124,14 +142,16 @@ void CAlert::Show (const juce::String& message)
         gRecordedAlerts.add (message);
         return;
     }
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                            juce::JUCEApplication::getInstance() != nullptr
-                                                ? juce::JUCEApplication::getInstance()->getApplicationName()
-                                                : juce::String(),
-                                            message);
+    if (gHoldingMessages)
+    {
+        gHeldMessages.emplace_back (std::nullopt, message);
+        return;
+    }
+    ShowWithoutWaiting (std::nullopt, message);
 }
 
-// Records "title: message" while recording, else shows it without blocking.
+// Records "title: message" while recording, else shows it without blocking
+// (held while the windows are built).
 void CAlert::Show (const juce::String& title, const juce::String& message)
 {
     if (gRecordingAlerts)
@@ -139,7 +159,28 @@ void CAlert::Show (const juce::String& title, const juce::String& message)
         gRecordedAlerts.add (title + ": " + message);
         return;
     }
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    if (gHoldingMessages)
+    {
+        gHeldMessages.emplace_back (title, message);
+        return;
+    }
+    ShowWithoutWaiting (title, message);
+}
+
+// Only a flag: Show keeps the messages.
+void CAlert::HoldMessages()
+{
+    gHoldingMessages = true;
+}
+
+// The list is taken first, so that a box's own message comes after it.
+void CAlert::ShowHeldMessages()
+{
+    gHoldingMessages = false;
+    const auto held = std::move (gHeldMessages);
+    gHeldMessages.clear();
+    for (const auto& [title, message] : held)
+        ShowWithoutWaiting (title, message);
 }
 
 // Records the title while recording, else shows it and waits.
@@ -194,6 +235,8 @@ void CAlert::Reset()
 {
     gRecordingAlerts = false;
     gRecordedAlerts.clear();
+    gHoldingMessages = false;
+    gHeldMessages.clear();
     gRecordedSounds = 0;
     gRecordedAnswer = 0;
 }

@@ -21,6 +21,14 @@ public:
     // Shows the message under a title; recorded as "title: message".
     static void Show (const juce::String& title, const juce::String& message);
 
+    // From now on the messages of Show wait instead of showing: the
+    // program's windows are being built, and a box shown now would end up
+    // behind them, unseen, blocking them.
+    static void HoldMessages();
+    // Shows the messages held since HoldMessages, in their order, and shows
+    // the later ones at once again.
+    static void ShowHeldMessages();
+
     // Shows a message box with the title alone and waits for its button
     // (recorded as the title).
     static void ShowModal (const juce::String& title);

@@ -195,6 +195,8 @@ void StaverlyApp::initialise (const juce::String& commandLine)
                                                      gRecentFiles);
     CRunMarker::Begin (m_recoverable);
 
+    // A box shown before the main window is up would end behind it.
+    CAlert::HoldMessages();
     SetSplashStatus (TRANS ("Creating Audio Engine"));
 
     BeginStartupStep ("audio engine");
@@ -215,6 +217,10 @@ void StaverlyApp::initialise (const juce::String& commandLine)
         gSplash->toFront (false);
         gSplash->deleteAfterDelay (juce::RelativeTime::seconds (1), false);
     }
+
+    // What the start-up had to tell (a file of the "Sound Maps" folder
+    // refused) shows now, in front of the windows built meanwhile.
+    CAlert::ShowHeldMessages();
 
     if (commandLine.isNotEmpty())
     {

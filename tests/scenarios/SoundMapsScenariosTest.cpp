@@ -30,16 +30,18 @@ namespace
         ASSERT_TRUE (maps.getChildFile ("Mine").getChildFile ("huge.xml").replaceWithData (huge.getData(), huge.getSize()));
 
         juce::String told;
-        AnswerModal ("the box about the refused file", [&told] (juce::Component& modal) {
+        AnswerWithButton ("the box about the refused file", "OK", [&told] (juce::Component& modal) {
             told = modal.getDescription();
             EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
             RunLoopUntil ([&modal] { return modal.isShowing(); });
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-sound-maps-refused.png");
-            modal.exitModalState (0);
         });
         RestartKeepingTheUserFolder();
 
         ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }, WAIT_LIMIT_MS));
+        // The box stands in front of the main window, where a person's
+        // click on its OK reaches it, and goes with it.
+        ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         const auto refused = "Mine" + juce::File::getSeparatorString() + "huge.xml: not read: it is larger than 16 MB.";
         EXPECT_TRUE (told.contains ("were not loaded")) << told;
         EXPECT_TRUE (told.contains (refused)) << told;
