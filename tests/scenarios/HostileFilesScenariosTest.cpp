@@ -7,8 +7,11 @@
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CDialog.h"
+#include "ui/controls/CYesNoCancel.h"
+#include "ui/dialogs/CImportDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -53,20 +56,44 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
 
         juce::StringArray shown;
         AnswerFileChooser (file);
-        // The old readers' warning is answered Yes (read on), the MIDI
-        // import's question about the far events No (leave them out), its
-        // options OK, a message OK.
+        // Each answered with the pointer on its button: the old readers'
+        // warning Yes (read on), the MIDI import's question about the far
+        // events No (leave them out), a message OK. With the far note left
+        // out no track of the import's options holds anything and its Done
+        // waits: the first track is marked for the import by a click on its
+        // Track cell, then Done.
         AnswerEveryModal ([this, &shown] (juce::Component& modal) {
             shown.add (Describe (modal));
             if (modal.getName() == "File Open Error")
                 TestEnvironment::WritePictureBesideProgram (Screenshot(), "hostile-open-error.png");
             auto* dialog = OwnerDialog (modal);
-            if (dialog == nullptr)
-                modal.exitModalState (0);
-            else if (modal.getName() == "Import MIDI File")
-                dialog->EndDialog (-1);
+            if (auto* options = dynamic_cast<CImportDlg*> (dialog))
+            {
+                juce::Component::SafePointer<CImportDlg> safe (options);
+                const auto done = [safe] {
+                    ScenarioClicks::WhenTrue ([safe] { return safe == nullptr || safe->m_done.isEnabled(); }, [safe] {
+                        if (safe != nullptr)
+                            ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+                    });
+                };
+                if (options->m_done.isEnabled())
+                    done();
+                else
+                    ScenarioClicks::ClickPointWithPointer (
+                        options->m_table, options->m_table.getCellPosition (CImportDlg::COLUMN_TRACK, 0, true).getCentre(), 1, done);
+                return;
+            }
+            juce::Button* button = nullptr;
+            if (auto* question = dynamic_cast<CYesNoCancel*> (dialog))
+                button = modal.getName() == "Import MIDI File" ? &question->m_no : &question->m_yes;
             else
-                dialog->EndDialog (1);
+                button = ScenarioClicks::ShownButton (*modal.getTopLevelComponent(), { "OK" });
+            if (button == nullptr)
+            {
+                FailAndDismiss (modal, "a question or message with its answer's button");
+                return;
+            }
+            ScenarioClicks::ClickWithPointer (*button, [] {});
         });
         ASSERT_TRUE (Perform (c.command));
         // The limit only keeps a hang from stalling the run; how long an
@@ -74,6 +101,9 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
         EXPECT_TRUE (RunLoopUntil ([&] {
             return c.opens ? gOpenScores.GetOpenScoreCount() != before : shown.joinIntoString (" ").contains ("File Open Error");
         }, 300000)) << "neither a score nor a message";
+        // The last answer's click ends its box.
+        EXPECT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+            << Describe (*juce::Component::getCurrentlyModalComponent()) << " still stands";
         RunLoop (100);
         AnswerEveryModal (nullptr);
         if (c.opens)

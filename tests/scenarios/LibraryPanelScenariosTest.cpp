@@ -217,12 +217,11 @@ TEST_F (LibraryPanelScenariosTest, DroppedPresetsAreReadWithTheirBytesChecked)
         const TUndoState before = UndoState();
         juce::String told;
         if (c.told != nullptr)
-            AnswerModal ("the box about the refused preset", [&told] (juce::Component& modal) {
+            AnswerWithButton ("the box about the refused preset", "OK", [&told] (juce::Component& modal) {
                 told = modal.getDescription();
                 EXPECT_NE (dynamic_cast<juce::AlertWindow*> (&modal), nullptr) << Describe (modal);
                 RunLoopUntil ([&modal] { return modal.isShowing(); });
                 TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-library-refused-preset.png");
-                modal.exitModalState (0);
             });
         ASSERT_TRUE (DragBelowLastStaff (*item));
         if (c.told == nullptr)
@@ -232,6 +231,8 @@ TEST_F (LibraryPanelScenariosTest, DroppedPresetsAreReadWithTheirBytesChecked)
             continue;
         }
         ASSERT_TRUE (RunLoopUntil ([&] { return told.isNotEmpty(); }));
+        // The box goes with its OK before the next preset is looked for.
+        ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         EXPECT_TRUE (told.contains (c.told)) << told;
         EXPECT_EQ (score.GetNumTracks(), tracks) << "a refused preset changes nothing";
         EXPECT_TRUE (UndoState() == before);
