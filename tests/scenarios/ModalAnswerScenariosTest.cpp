@@ -5,6 +5,7 @@
 // neither is a new question that would take the next queued answer or be
 // dismissed as unanswered.
 
+#include "app/CMainWindow.h"
 #include "app/CommandIds.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -108,4 +109,34 @@ TEST_F (ModalAnswerScenariosTest, TheFieldsOfAnAnsweredDialogTakeNoOtherAnswer)
     ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
     ASSERT_TRUE (RunLoopUntil ([&secondGivenTo] { return secondGivenTo.isNotEmpty() && gOpenDialogs.isEmpty(); }));
     EXPECT_EQ (secondShows, "5") << "given to " << secondGivenTo;
+}
+
+// The menu steps tell a pop-up menu from the main window's menu bar, whose
+// titles stand for assistive technology as menu entries too: with no menu
+// open nothing counts as shown and Escape is sent nowhere; a menu of the bar
+// shows its own entries, and once Escape closes it the step goes on with
+// nothing open (not at a wait's limit, with the bar taken for a menu).
+TEST_F (ModalAnswerScenariosTest, TheMenuStepsTellAMenuFromTheMenuBar)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gMainWindow, nullptr);
+    ASSERT_NE (gMainWindow->getMenuBarComponent(), nullptr);
+    ASSERT_TRUE (gMainWindow->getMenuBarComponent()->isShowing());
+
+    EXPECT_EQ (ScenarioClicks::ShownMenuEntries(), juce::StringArray()) << "no menu is open";
+    bool wentOn = false;
+    ScenarioClicks::CloseMenuWithEscape ([&wentOn] { wentOn = true; });
+    EXPECT_TRUE (wentOn) << "with no menu open the step goes on at once";
+
+    ASSERT_TRUE (OpenMenuByKey ("Alt+e", 1));
+    const auto entries = ScenarioClicks::ShownMenuEntries();
+    EXPECT_FALSE (entries.isEmpty());
+    for (const auto* title : { "File", "Edit", "View" })
+        EXPECT_FALSE (entries.contains (title)) << "the bar's title " << title << " among " << entries.joinIntoString (", ");
+
+    bool closed = false;
+    ScenarioClicks::CloseMenuWithEscape ([&closed] { closed = true; });
+    ASSERT_TRUE (RunLoopUntil ([&closed] { return closed; }));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (ScenarioClicks::ShownMenuEntries(), juce::StringArray());
 }

@@ -252,12 +252,22 @@ void ScenarioClicks::PressAndHold (juce::Point<int> screenPoint)
 
 namespace
 {
+    // Whether the component is a window's menu bar: its titles tell the
+    // same role as a pop-up menu's entries, but they stand in the main
+    // window whether a menu shows or not.
+    bool IsMenuBar (juce::Component& component)
+    {
+        return dynamic_cast<juce::MenuBarComponent*> (&component) != nullptr;
+    }
+
     // The menu entry of that text under a component, or null: the
     // framework's entries tell their text to the accessibility handlers.
     juce::Component* FindMenuEntry (juce::Component& parent, const juce::String& text)
     {
         for (auto* child : parent.getChildren())
         {
+            if (IsMenuBar (*child))
+                continue;
             if (auto* handler = child->getAccessibilityHandler();
                 handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
                 return child;
@@ -275,14 +285,15 @@ namespace
         return handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem;
     }
 
-    // The program's front shown window that holds menu entries (a menu's
-    // window stands on the desktop of its own, a sub-menu's in front of
-    // the menu it opens from), or null.
+    // The program's front shown window that holds pop-up menu entries (a
+    // menu's window stands on the desktop of its own, a sub-menu's in
+    // front of the menu it opens from; the main window's menu bar is none
+    // of them), or null.
     juce::Component* FrontMenuWindow()
     {
         std::function<bool (juce::Component&)> holdsEntries = [&holdsEntries] (juce::Component& parent) {
             for (auto* child : parent.getChildren())
-                if (IsMenuEntry (*child) || holdsEntries (*child))
+                if (! IsMenuBar (*child) && (IsMenuEntry (*child) || holdsEntries (*child)))
                     return true;
             return false;
         };
@@ -530,5 +541,10 @@ void ScenarioClicks::CloseMenuWithEscape (std::function<void()> next)
         return;
     }
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    WhenTrue ([menu] { return menu == nullptr || ! menu->isCurrentlyModal (false); }, std::move (next));
+    const auto closed = [menu] { return menu == nullptr || ! menu->isCurrentlyModal (false); };
+    WhenTrue (closed, [closed, menu, next] {
+        if (! closed())
+            ADD_FAILURE() << "a menu offering " << ShownMenuEntries().joinIntoString (", ") << " stays open after Escape";
+        next();
+    });
 }

@@ -106,7 +106,8 @@ namespace ScenarioClicks
     // The front (modal) pop-up menu closed with the Escape key through its
     // window's peer, as a person leaves a menu without choosing (the menus
     // it opened from go with it); then the next step once it is no longer
-    // modal (at once when nothing was).
+    // modal (at once when nothing was). A menu still modal at a wait's
+    // limit fails the test.
     void CloseMenuWithEscape (std::function<void()> next);
 
     // The shown, enabled button inside the window whose text is the first
