@@ -1054,38 +1054,47 @@ void ProgramFixture::FailAndDismiss (juce::Component& modal, const juce::String&
     CModalAnswerer::Dismiss (modal, 0);
 }
 
-// The chooser runs its modal loop inside the key button's press, so it is
-// looked for and clicked from the loop while the press runs.
+// The chooser runs its modal loop inside the key button's release, so the
+// step after the button's click (taken once the chooser is the modal
+// component) runs from that loop and clicks the picture; the wait here
+// ends once the release's handling, and with it the chooser's loop, is
+// over.
 bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice)
 {
     struct TChoice
     {
-        bool pressed = false;
-        bool chosen = false;
+        bool opened = false;
+        bool pictureClicked = false;
+        bool buttonReleased = false;
     };
     auto state = std::make_shared<TChoice>();
     const auto chooser = [] () -> CChooseKeyDlg* {
         auto* modal = juce::Component::getCurrentlyModalComponent();
         return modal != nullptr ? dynamic_cast<CChooseKeyDlg*> (OwnerDialog (*modal)) : nullptr;
     };
-    ScenarioClicks::WhenTrue ([state, chooser] { return state->pressed || chooser() != nullptr; }, [state, chooser, choice] {
+    juce::Component::SafePointer<CNewScoreDlg> safe (&dialog);
+    ScenarioClicks::ClickWithPointer (dialog.m_keyBtn, [state, chooser, choice] {
         auto* open = chooser();
-        if (open == nullptr || state->pressed)
+        if (open == nullptr)
+        {
+            state->buttonReleased = true;
             return;
-        const auto at = CChooseKeyDlg::PaneBounds (choice).getCentre();
-        const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        open->mouseDown (MouseEvents::At (*open, at, pressed));
-        open->mouseUp (MouseEvents::At (*open, at, pressed));
-        state->chosen = true;
+        }
+        state->opened = true;
+        ScenarioClicks::ClickPointWithPointer (*open, CChooseKeyDlg::PaneBounds (choice).getCentre(), 1,
+                                               [state] { state->pictureClicked = true; });
     });
-    juce::Component& keyButton = dialog.m_keyBtn;
-    const auto centre = keyButton.getLocalBounds().getCentre();
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    keyButton.mouseDown (MouseEvents::At (keyButton, centre, pressed));
-    keyButton.mouseUp (MouseEvents::At (keyButton, centre, pressed));
-    state->pressed = true;
-    EXPECT_TRUE (state->chosen) << "the key button opened no key chooser";
-    return state->chosen;
+    const bool ended = RunLoopUntil ([state, chooser] {
+        if (state->buttonReleased)
+            return true;
+        // Back in this loop with the chooser gone: the release that ran it
+        // has been handled.
+        return state->pictureClicked && chooser() == nullptr;
+    });
+    RunPostedMessages();
+    EXPECT_TRUE (ended) << "the key chooser still stands";
+    EXPECT_TRUE (state->opened) << "the key button opened no key chooser";
+    return ended && state->opened && safe != nullptr;
 }
 
 // The chooser box answered as its own line tells a person to: a click of
