@@ -16,6 +16,7 @@
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CExtractDlg.h"
 
@@ -55,26 +56,28 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsWritesAFileForEachPart)
     // A folder chooser chooses among the folders there are.
     const juce::File folder = m_root.getChildFile ("Extracted Parts");
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    // One answer for the dialog: the pattern typed, the folder button
-    // clicked (the chooser, answered next, opens once this answer is done),
-    // then Done once the chosen folder has reached the button: the dialog
-    // in front again after its chooser is the same question, not a new
-    // one. The chooser's own loop may still be ending when the dialog is in
-    // front again, so Done waits in turns of the loop (a wait inside this
-    // answer would hold the chooser's loop under it).
+    // One answer for the dialog, each step once the one before is done:
+    // the pattern typed into its field, the folder button clicked with the
+    // pointer (the chooser it runs gets the next answer), then, once the
+    // chosen folder has reached the button, Done clicked. The dialog in
+    // front again after its chooser is the same question, not a new one.
     AnswerDialog<CExtractDlg> ("extract parts", [folder] (CExtractDlg& dialog) {
         EXPECT_EQ (dialog.m_table.m_numRows, 2);
-        dialog.m_patternBox.setText ("%i %p", juce::sendNotificationSync);
-        dialog.m_folderButton.triggerClick();
         juce::Component::SafePointer<CExtractDlg> safe (&dialog);
         const juce::String path = folder.getFullPathName();
-        ScenarioClicks::WhenTrue ([safe, path] { return safe == nullptr || safe->m_folderButton.getButtonText() == path; },
-                                  [safe, path] {
-                                      if (safe == nullptr)
-                                          return;
-                                      EXPECT_EQ (safe->m_folderButton.getButtonText(), path);
-                                      safe->PressDone();
-                                  });
+        ScenarioKeys::TypeIntoField (dialog.m_patternBox, "%i %p", [safe, path] {
+            if (safe == nullptr)
+                return;
+            ScenarioClicks::ClickWithPointer (safe->m_folderButton, [safe, path] {
+                ScenarioClicks::WhenTrue ([safe, path] { return safe == nullptr || safe->m_folderButton.getButtonText() == path; },
+                                          [safe, path] {
+                                              if (safe == nullptr)
+                                                  return;
+                                              EXPECT_EQ (safe->m_folderButton.getButtonText(), path);
+                                              ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+                                          });
+            });
+        });
     });
     AnswerFileChooser (folder);
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
@@ -140,8 +143,11 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsOfAnImportedScore)
     main->m_extractPath = folder.getFullPathName();
     AnswerDialog<CExtractDlg> ("extract parts of the imported quartet", [] (CExtractDlg& dialog) {
         EXPECT_EQ (dialog.m_table.m_numRows, 4);
-        dialog.m_patternBox.setText ("%i %p", juce::sendNotificationSync);
-        dialog.PressDone();
+        juce::Component::SafePointer<CExtractDlg> safe (&dialog);
+        ScenarioKeys::TypeIntoField (dialog.m_patternBox, "%i %p", [safe] {
+            if (safe != nullptr)
+                ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+        });
     });
     ASSERT_TRUE (Perform (CMD_EXTRACT_PARTS));
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
