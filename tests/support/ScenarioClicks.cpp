@@ -146,6 +146,41 @@ namespace
         }
         return safe != nullptr;
     }
+
+    // The button clicked where the pointer stands, then the next step once
+    // the component has had the release, is gone, or the release cannot
+    // reach it (a modal window blocks it, or one came or went since the
+    // press: what the click opened, or a box the release ended).
+    void ClickAndAwaitRelease (const juce::Component::SafePointer<juce::Component>& safe, int button, std::function<void()> next)
+    {
+        if (safe == nullptr)
+            return;
+        auto watch = std::make_shared<TReleaseWatch>();
+        safe->addMouseListener (watch.get(), true);
+        // A component a modal one blocks never hears the click: the step
+        // waits until the framework has handed the press out instead.
+        auto press = std::make_shared<TPressWatch>();
+        juce::Desktop::getInstance().addGlobalMouseListener (press.get());
+        const bool blocked = safe->isCurrentlyBlockedByAnotherModalComponent();
+        const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
+        XScreen::ClickButton (button);
+        const auto released = [safe, watch, press, blocked, modalAtPress] {
+            if (safe == nullptr || watch->released || (blocked && press->pressed)
+                || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
+                return true;
+            // A person's next move hands out what a round trip of the
+            // framework's timers read off the connection meanwhile (the
+            // press and release among it); a scenario sends no moves.
+            CWindowEvents::SendWakeMessage();
+            return false;
+        };
+        ScenarioClicks::WhenTrue (released, [safe, watch, press, next] {
+            if (safe != nullptr)
+                safe->removeMouseListener (watch.get());
+            juce::Desktop::getInstance().removeGlobalMouseListener (press.get());
+            next();
+        });
+    }
 }
 
 // A press and release at the component's centre in one request (see
@@ -165,33 +200,7 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->getScreenBounds().getCentre());
-        juce::Timer::callAfterDelay (150, [safe, next] {
-            if (safe == nullptr)
-                return;
-            auto watch = std::make_shared<TReleaseWatch>();
-            safe->addMouseListener (watch.get(), true);
-            auto press = std::make_shared<TPressWatch>();
-            juce::Desktop::getInstance().addGlobalMouseListener (press.get());
-            const bool blocked = safe->isCurrentlyBlockedByAnotherModalComponent();
-            const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
-            XScreen::ClickButton (1);
-            const auto released = [safe, watch, press, blocked, modalAtPress] {
-                if (safe == nullptr || watch->released || (blocked && press->pressed)
-                    || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
-                    return true;
-                // A person's next move hands out what a round trip of the
-                // framework's timers read off the connection meanwhile (the
-                // press and release among it); a scenario sends no moves.
-                CWindowEvents::SendWakeMessage();
-                return false;
-            };
-            WhenTrue (released, [safe, watch, press, next] {
-                if (safe != nullptr)
-                    safe->removeMouseListener (watch.get());
-                juce::Desktop::getInstance().removeGlobalMouseListener (press.get());
-                next();
-            });
-        });
+        juce::Timer::callAfterDelay (150, [safe, next] { ClickAndAwaitRelease (safe, 1, next); });
     });
 }
 
@@ -221,10 +230,7 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->localPointToGlobal (localPoint));
-        juce::Timer::callAfterDelay (150, [button, next] {
-            XScreen::ClickButton (button);
-            next();
-        });
+        juce::Timer::callAfterDelay (150, [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
     });
 }
 
