@@ -1081,20 +1081,33 @@ bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice
             return;
         }
         state->opened = true;
+        // The chooser's loop runs inside this wait's, so a chooser that
+        // never takes the click would hold the test for good: it fails the
+        // test and is ended at a wait's limit. A person's next move hands
+        // out what a round trip read off the connection meanwhile (the
+        // press and release among it); a scenario sends no moves.
+        ScenarioClicks::WhenTrue (
+            [chooser] {
+                if (chooser() == nullptr)
+                    return true;
+                CWindowEvents::SendWakeMessage();
+                return false;
+            },
+            [chooser] {
+                if (auto* stands = chooser())
+                    FailAndDismiss (*stands, "the key chooser closed by the click on its picture");
+            });
         ScenarioClicks::ClickPointWithPointer (*open, CChooseKeyDlg::PaneBounds (choice).getCentre(), 1,
                                                [state] { state->pictureClicked = true; });
     });
-    const bool ended = RunLoopUntil ([state, chooser] {
-        if (state->buttonReleased)
-            return true;
-        // Back in this loop with the chooser gone: the release that ran it
-        // has been handled.
-        return state->pictureClicked && chooser() == nullptr;
-    });
+    // Back in this loop with the chooser gone, the release that ran it has
+    // been handled.
+    const bool ended = RunLoopUntil ([state, chooser] { return state->buttonReleased || (state->opened && chooser() == nullptr); });
     RunPostedMessages();
     EXPECT_TRUE (ended) << "the key chooser still stands";
     EXPECT_TRUE (state->opened) << "the key button opened no key chooser";
-    return ended && state->opened && safe != nullptr;
+    EXPECT_TRUE (state->pictureClicked || ! state->opened) << "the chooser's picture was never clicked";
+    return ended && state->opened && state->pictureClicked && safe != nullptr;
 }
 
 // The chooser box answered as its own line tells a person to: a click of
