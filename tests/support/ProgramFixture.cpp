@@ -890,7 +890,9 @@ void ProgramFixture::PlayTwoMeasuresWithTheViewFollowing()
     const int lineX = GetPlayLine().getX();
     EXPECT_TRUE (GetPlayLine().isShowing());
     ASSERT_TRUE (RunLoopUntil ([] { return GetCurrentBarNumber() >= 2; }, WAIT_LIMIT_MS));
-    EXPECT_GT (GetPlayLine().getX(), lineX) << "the play line follows the position";
+    // The line moves on the view's own timer, a turn after the position.
+    EXPECT_TRUE (RunLoopUntil ([lineX] { return GetPlayLine().getX() > lineX; }, WAIT_LIMIT_MS))
+        << "the play line follows the position: it stays at " << lineX;
 
     EXPECT_TRUE (Perform (CMD_STOP));
     EXPECT_TRUE (RunLoopUntil ([] { return gPlayState == 0; }, WAIT_LIMIT_MS));
