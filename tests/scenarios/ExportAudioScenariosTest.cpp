@@ -288,6 +288,9 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
     });
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
     EXPECT_TRUE (RunLoopUntil ([&] { return alert.isNotEmpty(); }, WAIT_LIMIT_MS)) << failure.what << ": no alert";
+    // The alert's OK is clicked with the pointer after it was read: the
+    // checks below follow once it has gone.
+    EXPECT_TRUE (RunLoopUntil ([] { return NoModal(); }, WAIT_LIMIT_MS)) << failure.what << ": the alert stayed after its OK";
     EXPECT_TRUE (alert.startsWith ("Could not write the audio file")) << alert;
     EXPECT_TRUE (alert.contains ("Two Measures" + extension)) << failure.what << ": " << alert;
     EXPECT_TRUE (alert.contains (failure.reason)) << failure.what << ": " << alert;
