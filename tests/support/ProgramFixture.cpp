@@ -1105,6 +1105,10 @@ bool ProgramFixture::ChooseKeyInNewScoreDialog (CNewScoreDlg& dialog, int choice
     // Back in this loop with the chooser gone, the release that ran it has
     // been handled.
     const bool ended = RunLoopUntil ([state, chooser] { return state->buttonReleased || (state->opened && chooser() == nullptr); });
+    // The picture's click closes the chooser; the click step learns that
+    // at its own next turn, which may come after this loop saw it go.
+    if (ended && state->opened)
+        RunLoopUntil ([state] { return state->pictureClicked; });
     RunPostedMessages();
     EXPECT_TRUE (ended) << "the key chooser still stands";
     EXPECT_TRUE (state->opened) << "the key button opened no key chooser";
