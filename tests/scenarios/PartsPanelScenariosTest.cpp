@@ -181,12 +181,7 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
 
     const auto pdf = m_root.getChildFile ("Cello part.pdf");
     bool asked = false;
-    AnswerDialog<CPrintDialog> ("Print", [&asked, pdf] (CPrintDialog& dialog) {
-        asked = true;
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
-    });
+    AnswerPrintDialogToPdf (pdf, [&asked] { asked = true; });
     CImageBtn& print = panel.m_tools[CPartsPanel::PRINT_PART];
     ASSERT_TRUE (RunLoopUntil ([&print] { return print.isEnabled(); }));
     Click (print);

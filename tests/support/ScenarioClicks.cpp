@@ -113,8 +113,8 @@ namespace
     // by then the component has answered the click.
     struct TReleaseWatch : juce::MouseListener
     {
-        bool released = false;
-        void mouseUp (const juce::MouseEvent&) override { released = true; }
+        int releases = 0;
+        void mouseUp (const juce::MouseEvent&) override { ++releases; }
     };
 
     // Notes that the framework has handed out a press anywhere: a press on
@@ -151,7 +151,8 @@ namespace
     // the component has had the release, is gone, or the release cannot
     // reach it (a modal window blocks it, or one came or went since the
     // press: what the click opened, or a box the release ended).
-    void ClickAndAwaitRelease (const juce::Component::SafePointer<juce::Component>& safe, int button, std::function<void()> next)
+    void ClickAndAwaitRelease (const juce::Component::SafePointer<juce::Component>& safe, int button, std::function<void()> next,
+                               int times = 1, const juce::StringArray& heldKeys = {})
     {
         if (safe == nullptr)
             return;
@@ -163,9 +164,9 @@ namespace
         juce::Desktop::getInstance().addGlobalMouseListener (press.get());
         const bool blocked = safe->isCurrentlyBlockedByAnotherModalComponent();
         const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
-        XScreen::ClickButton (button);
-        const auto released = [safe, watch, press, blocked, modalAtPress] {
-            if (safe == nullptr || watch->released || (blocked && press->pressed)
+        XScreen::ClickButtonWithKeys (button, times, heldKeys);
+        const auto released = [safe, watch, press, blocked, modalAtPress, times] {
+            if (safe == nullptr || watch->releases >= times || (blocked && press->pressed)
                 || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
                 return true;
             // A person's next move hands out what a round trip of the
@@ -231,6 +232,19 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
             return;
         XScreen::MovePointer (safe->localPointToGlobal (localPoint));
         juce::Timer::callAfterDelay (150, [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
+    });
+}
+
+// As ClickPointWithPointer, the clicks and the held keys in one request.
+void ScenarioClicks::ClickPointWithKeys (juce::Component& component, juce::Point<int> localPoint, int clicks,
+                                         juce::StringArray heldKeys, std::function<void()> next)
+{
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    WhenShowing (component, [safe, localPoint, clicks, heldKeys, next] {
+        if (safe == nullptr || ! FocusedForPress (safe))
+            return;
+        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
+        juce::Timer::callAfterDelay (150, [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
     });
 }
 
@@ -451,6 +465,31 @@ void ScenarioClicks::HoldThroughMenu (juce::StringArray path, std::function<void
 void ScenarioClicks::ClickThroughMenu (juce::StringArray path, std::function<void()> next)
 {
     ClickThroughMenu (std::move (path), [next] (bool) { next(); });
+}
+
+// The box clicked, its list waited for, the entry clicked in it.
+void ScenarioClicks::ChooseInComboBox (juce::ComboBox& box, const juce::String& text, std::function<void (bool chosen)> next)
+{
+    juce::Component::SafePointer<juce::ComboBox> safe (&box);
+    if (box.getText() == text)
+    {
+        next (true);
+        return;
+    }
+    ClickWithPointer (box, [safe, text, next] {
+        // The box opens its list a turn after the press.
+        WhenTrue ([safe] { return safe == nullptr || FrontMenuWindow() != nullptr; },
+                  [safe, text, next] {
+                      if (safe == nullptr || FrontMenuWindow() == nullptr)
+                      {
+                          next (false);
+                          return;
+                      }
+                      ClickThroughMenu (juce::StringArray { text }, [safe, text, next] (bool chosen) {
+                          next (chosen && safe != nullptr && safe->getText() == text);
+                      });
+                  });
+    });
 }
 
 // The same, telling whether the last entry was chosen.

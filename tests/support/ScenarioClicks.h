@@ -50,6 +50,15 @@ namespace ScenarioClicks
     // still stand.
     void ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button, std::function<void()> next);
 
+    // The left button clicked at a point of the component as
+    // ClickPointWithPointer does, a number of times in one request (two: a
+    // double click), with keys of the server's keyboard held around the
+    // clicks (modifier key symbols: "Control_L", "Shift_L"); the next step
+    // once the component has had the last release (or the click opened or
+    // ended a modal component, as there).
+    void ClickPointWithKeys (juce::Component& component, juce::Point<int> localPoint, int clicks, juce::StringArray heldKeys,
+                             std::function<void()> next);
+
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.
     void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
@@ -76,6 +85,12 @@ namespace ScenarioClicks
     // showed, was clicked and went with its menu); false when an entry of
     // the path never showed (the menu offered no such entry).
     void ClickThroughMenu (juce::StringArray path, std::function<void (bool chosen)> next);
+
+    // A combo box set as a person sets it: a click of the server's pointer
+    // opens its list, and once the list shows, the entry of that text is
+    // clicked; the next step told whether the box shows the entry then. A
+    // box that shows it already is left as it is.
+    void ChooseInComboBox (juce::ComboBox& box, const juce::String& text, std::function<void (bool chosen)> next);
 
     // The pointer rested on the entries of the path in turn, each until the
     // next shows, and on the last until the sub-menu it opens stands on the

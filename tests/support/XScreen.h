@@ -34,6 +34,11 @@ namespace XScreen
     // release more than 300 ms apart read to the framework as a long press,
     // which a label or a double click does not take as a click.
     bool ClickButton (int button, int times = 1);
+    // The same with keys of the server's keyboard held around the clicks
+    // ({ "Control_L" }): pressed before the first press, released after the
+    // last release, all in the one request, so that every button event
+    // carries them as a person's Ctrl-click does.
+    bool ClickButtonWithKeys (int button, int times, const juce::StringArray& heldKeySymbolNames);
     // Button events (true a press, false a release) in order, in one request.
     bool SendButtonEvents (int button, const std::vector<bool>& downs);
 
