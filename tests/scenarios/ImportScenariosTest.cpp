@@ -24,6 +24,7 @@
 #include "support/DrawnGlyphBoxes.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrintDialog.h"
@@ -120,6 +121,16 @@ namespace
     class ImportScenariosTest : public ProgramFixture
     {
     protected:
+        // Typed into a field of a dialog as a person does (a click of the
+        // pointer, the keys, Return), waited for until Return was taken.
+        static void TypeNow (juce::Label& field, const juce::String& text)
+        {
+            bool typed = false;
+            ScenarioKeys::TypeIntoField (field, text, [&typed] { typed = true; });
+            EXPECT_TRUE (RunLoopUntil ([&typed] { return typed; })) << text << " was never typed";
+            EXPECT_EQ (field.getText(), text);
+        }
+
         // File > Import with the file chosen in the chooser; true when the
         // imported score is the current one.
         bool Import (const juce::File& source)
@@ -347,18 +358,11 @@ TEST_F (ImportScenariosTest, QuartetNamesAndTwoDynamicsReadApart)
 // beside the program as new-quartet-page1.png.
 TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_textBoxes[0].setText ("New Quartet", juce::sendNotification);
-        dialog.m_textBoxes[2].setText ("Copyright 2026 Tester", juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    // The title and copyright typed into their fields before Done.
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) {
+        TypeNow (dialog.m_textBoxes[0], "New Quartet");
+        TypeNow (dialog.m_textBoxes[2], "Copyright 2026 Tester");
+    }));
     CScore& score = *Score();
     ASSERT_GE (score.GetNumPages(), 2) << "the template's measures fill more than a page";
 
@@ -424,17 +428,7 @@ TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
 // recording artist.
 TEST_F (ImportScenariosTest, NewScoreNumbersTheLaterSystemsAtTheirStarts)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_textBoxes[0].setText ("Numbered Quartet", juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) { TypeNow (dialog.m_textBoxes[0], "Numbered Quartet"); }));
     CScore& score = *Score();
     ASSERT_GE (score.GetNumLines(), 3) << "the template's measures fill several systems";
 

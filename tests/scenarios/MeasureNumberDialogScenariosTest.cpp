@@ -8,8 +8,9 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CBarNumber.h"
-#include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
@@ -57,12 +58,14 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
     AnswerDialog<CBarNumDlg> ("Set Measure Numbers", [&] (CBarNumDlg& dialog) {
         RunLoopUntil ([&] { return dialog.m_frame.isShowing(); });
         shownStart = dialog.m_start.getText();
-        DialogWork::Type (dialog.m_start, "5");
-        DialogWork::Click (dialog, dialog.m_enclosure);
-        RunLoop (200);
-        TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "MeasureNumbersDialog.png");
-        dialog.m_done.triggerClick();
-        done = true;
+        ScenarioClicks::InTurn ({ [&dialog] (std::function<void()> next) { ScenarioKeys::TypeIntoField (dialog.m_start, "5", next); },
+                                  [&dialog] (std::function<void()> next) { ScenarioClicks::ClickWithPointer (dialog.m_enclosure, next); } },
+                                [&dialog, &done] {
+                                    EXPECT_TRUE (dialog.m_enclosure.getToggleState()) << "the click left the enclosure off";
+                                    PaintPendingNow();
+                                    TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "MeasureNumbersDialog.png");
+                                    ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
+                                });
     });
     ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));

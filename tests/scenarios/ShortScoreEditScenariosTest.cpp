@@ -17,9 +17,9 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -41,11 +41,13 @@ namespace
     class ShortScoreEditScenariosTest : public ProgramFixture
     {
     protected:
+        // A click of the server's pointer at a point of the component,
+        // waited for until the component has had the release.
         static void Click (juce::Component& component, juce::Point<int> at)
         {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
+            bool clicked = false;
+            ScenarioClicks::ClickPointWithPointer (component, at, 1, [&clicked] { clicked = true; });
+            EXPECT_TRUE (RunLoopUntil ([&clicked] { return clicked; })) << "the click was never taken";
         }
 
         // The notes of the upper staff of a measure: "clock:pitch".
@@ -102,9 +104,10 @@ namespace
                 return testing::AssertionFailure() << "the template made only " << count << " measures";
             Score()->SetCurPosition (0, 0, MEASURES, 0);
             AnswerDialog<CAddBarDlg> ("Delete Measure", [count] (CAddBarDlg& dialog) {
-                dialog.m_first.setText (juce::String (MEASURES + 1), juce::sendNotificationSync);
-                dialog.m_last.setText (juce::String (count), juce::sendNotificationSync);
-                dialog.PressDone();
+                ScenarioClicks::InTurn (
+                    { [&dialog] (std::function<void()> next) { ScenarioKeys::TypeIntoField (dialog.m_first, juce::String (MEASURES + 1), next); },
+                      [&dialog, count] (std::function<void()> next) { ScenarioKeys::TypeIntoField (dialog.m_last, juce::String (count), next); } },
+                    [&dialog] { ScenarioClicks::ClickWithPointer (dialog.m_done, [] {}); });
             });
             if (! Perform (CMD_DELETE_MEASURE) || ! RunLoopUntil ([] { return Score()->GetNumBars() == MEASURES; }))
                 return testing::AssertionFailure() << Score()->GetNumBars() << " measures after Delete Measure";

@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "prefs/PreferencesStore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CSoundsDlg.h"
@@ -176,17 +177,13 @@ TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
 // (words-quartet-tempo.png) for a look at its proportions.
 TEST_F (WordsOnScreenScenariosTest, QuartetTempoMarkShown)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_showTempoBox.setToggleState (true, juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    // The tempo box ticked with the pointer before Done.
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) {
+        bool ticked = false;
+        ScenarioClicks::ClickWithPointer (dialog.m_showTempoBox, [&ticked] { ticked = true; });
+        EXPECT_TRUE (RunLoopUntil ([&ticked] { return ticked; }));
+        EXPECT_TRUE (dialog.m_showTempoBox.getToggleState()) << "the click left the tempo box clear";
+    }));
 
     const CTempo* tempo = nullptr;
     for (CBarItem* item : Score()->GetBar (0)->GetItems()->GetLiveRecords())
