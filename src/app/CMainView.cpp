@@ -264,6 +264,7 @@ CMainView::~CMainView()
     RemoveMainViewLinks();
     m_thumb = {};
     m_background = {};
+    m_scaledBackgrounds.clear();
     setLookAndFeel (nullptr);
     ShowNoScore();
     delete gTapeDeck;
@@ -304,6 +305,42 @@ CMainView::~CMainView()
 
     if (gMainView == this)
         gMainView = nullptr;
+}
+
+// The copy made the way the picture was drawn stretched, so the pixels are
+// those a direct stretch would give.
+void CMainView::DrawBackgroundPicture (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const juce::Point<int> size (juce::roundToInt (static_cast<float> (area.getWidth()) * scale),
+                                 juce::roundToInt (static_cast<float> (area.getHeight()) * scale));
+
+    if (! m_background.isValid() || size.x <= 0 || size.y <= 0)
+        return;
+
+    auto kept = std::find_if (m_scaledBackgrounds.begin(), m_scaledBackgrounds.end(),
+                              [size] (const auto& entry) { return entry.first == size; });
+
+    if (kept == m_scaledBackgrounds.end())
+    {
+        juce::Image scaled (m_background.getFormat(), size.x, size.y, true);
+        {
+            juce::Graphics sg (scaled);
+            sg.drawImage (m_background, juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (size.x),
+                                                                static_cast<float> (size.y)));
+        }
+
+        if (m_scaledBackgrounds.size() >= 2)
+            m_scaledBackgrounds.pop_back();
+        kept = m_scaledBackgrounds.insert (m_scaledBackgrounds.begin(), { size, scaled });
+    }
+    else if (kept != m_scaledBackgrounds.begin())
+    {
+        std::rotate (m_scaledBackgrounds.begin(), kept, kept + 1);
+        kept = m_scaledBackgrounds.begin();
+    }
+
+    g.drawImage (kept->second, area.toFloat());
 }
 
 // ---------------------------------------------------------------------------

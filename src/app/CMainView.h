@@ -17,6 +17,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CBrowserView;
 class CColorListener;
@@ -174,6 +176,11 @@ public:
     CCloseBox& GetCloseBox() { return m_closeBox; }
     CPane& GetPanel (int kind);
     const juce::Image& GetBackgroundPicture() const { return m_background; }
+    // Draws the background picture stretched over the area, from a copy
+    // scaled to the area's size in device pixels once and kept (the last
+    // two sizes): scaling the whole picture at every paint was most of the
+    // cost of painting the panes behind it.
+    void DrawBackgroundPicture (juce::Graphics& g, juce::Rectangle<int> area);
     int GetBarHeight() const { return m_barHeight; }
     int GetMiddleWidth() const { return m_middleWidth; }
     bool m_bToolPanelWanted = false;
@@ -207,6 +214,8 @@ private:
     CScore* m_pShownScore = nullptr;
     juce::Image m_thumb;
     juce::Image m_background;
+    // The background picture at the sizes drawn, the last used first.
+    std::vector<std::pair<juce::Point<int>, juce::Image>> m_scaledBackgrounds;
 
     CRuler m_hRuler { true };
     CRuler m_vRuler { false };

@@ -80,7 +80,7 @@ void CMiddleContainer::paint (juce::Graphics& g)
     {
         if (picture)
         {
-            g.drawImage (*background, getLocalBounds().toFloat());
+            gMainView->DrawBackgroundPicture (g, getLocalBounds());
         }
         else if (gScore == nullptr)
         {

@@ -30,7 +30,7 @@ void CPreviewPane::paint (juce::Graphics& g)
     const juce::Image* background = gMainView != nullptr ? &gMainView->GetBackgroundPicture() : nullptr;
 
     if (background != nullptr && background->isValid())
-        g.drawImage (*background, getLocalBounds().toFloat());
+        gMainView->DrawBackgroundPicture (g, getLocalBounds());
     else
     {
         g.setGradientFill (juce::ColourGradient (juce::Colour (PREVIEW_BLUE), 0.0f, 0.0f, juce::Colour (PREVIEW_DEEP),

@@ -677,3 +677,40 @@ TEST_F (CMainViewTest, PageZoomAndHandScrollMoveTheView)
     EXPECT_EQ (port.getViewPosition().y, before.y + 90);
     EXPECT_EQ (port.getViewPosition().x, before.x);
 }
+
+// The background picture drawn from the copies kept per size looks as the
+// picture stretched at each paint: sizes in turn (a third size pushes out
+// the older of the two kept), at an offset and at twice the device scale.
+TEST_F (CMainViewTest, BackgroundFromKeptCopiesLooksAsAStretch)
+{
+    const juce::Image& background = m_view->GetBackgroundPicture();
+    ASSERT_TRUE (background.isValid());
+    struct TCase { int width; int height; float scale; };
+    const TCase cases[] = { { 300, 200, 1.0f }, { 640, 360, 1.0f }, { 300, 200, 1.0f }, { 123, 457, 1.0f },
+                            { 640, 360, 1.0f }, { 300, 200, 2.0f }, { 300, 200, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        const auto paint = [&c] (const std::function<void (juce::Graphics&, juce::Rectangle<int>)>& draw) {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (c.width + 20) * c.scale),
+                               juce::roundToInt (static_cast<float> (c.height + 20) * c.scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            draw (g, { 7, 5, c.width, c.height });
+            return image;
+        };
+        const auto kept = paint ([this] (juce::Graphics& g, juce::Rectangle<int> area) {
+            m_view->DrawBackgroundPicture (g, area);
+        });
+        const auto stretched = paint ([&background] (juce::Graphics& g, juce::Rectangle<int> area) {
+            g.drawImage (background, area.toFloat());
+        });
+
+        int unequal = 0;
+        for (int y = 0; y < kept.getHeight(); ++y)
+            for (int x = 0; x < kept.getWidth(); ++x)
+                unequal += kept.getPixelAt (x, y) != stretched.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (unequal, 0) << c.width << "x" << c.height << " at " << c.scale;
+        EXPECT_NE (kept.getPixelAt (juce::roundToInt (10 * c.scale), juce::roundToInt (10 * c.scale)).getAlpha(), 0);
+    }
+}

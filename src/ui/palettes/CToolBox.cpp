@@ -89,6 +89,7 @@ void CToolBox::InitBox (juce::Point<int> origin, int kind, int cellCount, int co
         const auto info = FindToolBoxInfo (kind);
         setName (info.name);
         m_icons = ToolIconStrips::GetToolIconStrip (kind);
+        m_iconMasks.clear();
     }
 
     m_count = juce::jlimit (0, MAX_CELLS, cellCount);
@@ -175,7 +176,27 @@ void CToolBox::DrawIcon (juce::Graphics& g, int x, int y, int cell)
         return;
 
     const int side = m_cellSize == LARGE_CELL_SIZE ? ICON_SIZE : TOOLBOX_SMALL_ICON_SIZE;
-    g.drawImage (m_icons, x + TOOLBOX_ICON_INSET, y + TOOLBOX_ICON_INSET, side, side, code * ICON_SIZE, 0, ICON_SIZE, ICON_SIZE, true);
+    const juce::Image& mask = IconMask (code, side, g.getInternalContext().getPhysicalPixelScaleFactor());
+    g.drawImage (mask, x + TOOLBOX_ICON_INSET, y + TOOLBOX_ICON_INSET, side, side, 0, 0, mask.getWidth(), mask.getHeight(),
+                 true);
+}
+
+// Drawn in white through the strip's alpha, as a cell draws it in its colour.
+const juce::Image& CToolBox::IconMask (int code, int side, float deviceScale)
+{
+    const int pixels = juce::jmax (1, juce::roundToInt (static_cast<float> (side) * deviceScale));
+    juce::Image& mask = m_iconMasks[{ code, pixels }];
+
+    if (! mask.isValid())
+    {
+        mask = juce::Image (juce::Image::ARGB, pixels, pixels, true);
+        juce::Graphics g (mask);
+        g.addTransform (juce::AffineTransform::scale (static_cast<float> (pixels) / static_cast<float> (side)));
+        g.setColour (juce::Colours::white);
+        g.drawImage (m_icons, 0, 0, side, side, code * ICON_SIZE, 0, ICON_SIZE, ICON_SIZE, true);
+    }
+
+    return mask;
 }
 
 // Rows times the cell size.

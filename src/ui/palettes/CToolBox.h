@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 
 // A tool box of the symbol page: a grid of square cells, each cell a tool
 // (a note value, an articulation, a clef ...). A click on a cell makes it
@@ -75,6 +77,9 @@ public:
     // The cell's icon from the strip at (x + 4, y + 4), 24 or 18 pixels,
     // tinted with the current colour.
     virtual void DrawIcon (juce::Graphics& g, int x, int y, int cell);
+    // The icon of the code scaled to side pixels times the device scale, its
+    // alpha the icon's; made at its first use and kept.
+    const juce::Image& IconMask (int code, int side, float deviceScale);
     // Rows times the cell size.
     virtual int GetHeight() const;
     // Makes a cell the box's current cell and the tool's code and variant;
@@ -133,6 +138,9 @@ public:
     int m_cell = 0;              // the current cell
     int m_cellSize = SMALL_CELL_SIZE;
     juce::Image m_icons;         // the icon strip: icon n at x = 24 n
+    // The icons as drawn, scaled once per icon and size in device pixels:
+    // scaling from the strip at every paint was most of a box's painting.
+    std::map<std::pair<int, int>, juce::Image> m_iconMasks;
     int m_downX = 0;             // the last press in the box (box coordinates)
     int m_downY = 0;
     bool m_bDetached = false;    // shown outside the tool panel

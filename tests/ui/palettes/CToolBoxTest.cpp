@@ -33,6 +33,18 @@ namespace
                                 s.m_headStyle, s.m_cursorState, s.m_pedalStyle);
     }
 
+    // A box that draws every icon straight from the strip at each paint.
+    class CStripDrawnBox : public CToolBox
+    {
+    public:
+        void DrawIcon (juce::Graphics& g, int x, int y, int cell) override
+        {
+            const int code = m_codes[static_cast<size_t> (cell)];
+            const int side = m_cellSize == LARGE_CELL_SIZE ? ICON_SIZE : 18;
+            g.drawImage (m_icons, x + 4, y + 4, side, side, code * ICON_SIZE, 0, ICON_SIZE, ICON_SIZE, true);
+        }
+    };
+
     class CToolBoxTest : public testing::Test
     {
     protected:
@@ -343,4 +355,57 @@ TEST_F (CToolBoxTest, HighlightAndQuickCopy)
     EXPECT_EQ (copy.m_cell, 0);
     EXPECT_EQ (m_shelf.m_current, &m_guitar);
     EXPECT_EQ (gToolState.m_tool, 0);
+}
+
+// The icons come from masks scaled once per size and kept: with small and
+// large tools, at twice the device scale, and painted again after the lit
+// cell moved (its icon changes colour), the box looks as one that draws
+// every icon from the strip at each paint.
+TEST_F (CToolBoxTest, KeptIconMasksPaintAsTheStripDoes)
+{
+    struct TCase { bool large; float scale; };
+    const TCase cases[] = { { false, 1.0f }, { true, 1.0f }, { false, 2.0f } };
+
+    for (const auto& c : cases)
+    {
+        gPrefs.m_largeTools = c.large;
+        CToolBox kept;
+        CStripDrawnBox strip;
+        for (CToolBox* box : { &kept, static_cast<CToolBox*> (&strip) })
+        {
+            box->InitBox ({ 0, 0 }, CToolBox::ORNAMENTS_KIND, 16, 9, 0);
+            box->m_bDetached = true;
+        }
+
+        const auto picture = [&c] (CToolBox& box) {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (box.getWidth()) * c.scale),
+                               juce::roundToInt (static_cast<float> (box.getHeight()) * c.scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            box.paint (g);
+            return image;
+        };
+
+        for (const int lit : { 0, 5, 0 })
+        {
+            kept.SelectCell (lit);
+            strip.SelectCell (lit);
+            const auto a = picture (kept);
+            const auto b = picture (strip);
+            int unequal = 0, inked = 0;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                {
+                    unequal += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+                    const auto ink = juce::Colour (gPrefs.m_theme.toolBoxTextC);
+                    const auto pixel = a.getPixelAt (x, y);
+                    inked += pixel.getAlpha() > 200 && std::abs (pixel.getRed() - ink.getRed()) < 8
+                                     && std::abs (pixel.getGreen() - ink.getGreen()) < 8
+                                     && std::abs (pixel.getBlue() - ink.getBlue()) < 8
+                                 ? 1 : 0;
+                }
+            EXPECT_EQ (unequal, 0) << "large " << c.large << ", scale " << c.scale << ", lit " << lit;
+            EXPECT_GT (inked, 100) << "the icons are drawn";
+        }
+    }
 }
