@@ -67,6 +67,18 @@ namespace
             SpannerFixture::SystemsTest::SetUp();
             gPrefs.m_collisions = true;
         }
+
+        // The first staff hidden on that system (-1: none) and shown on
+        // the other.
+        void HideStaffOnSystem (int hiddenOn)
+        {
+            for (int l = 0; l < 2; ++l)
+            {
+                CStaff& staff = *m_score.GetLine (l)->GetStaff (0);
+                staff.m_flagsA = static_cast<std::uint8_t> (l == hiddenOn ? staff.m_flagsA & ~CStaff::FLAGA_VISIBLE
+                                                                          : staff.m_flagsA | CStaff::FLAGA_VISIBLE);
+            }
+        }
     };
 }
 
@@ -286,12 +298,7 @@ TEST_F (TrkBarCollisionsSystemsTest, TheMarksOwnSystemSaysWhetherItIsShown)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (int l = 0; l < 2; ++l)
-        {
-            CStaff& staff = *m_score.GetLine (l)->GetStaff (0);
-            staff.m_flagsA = static_cast<std::uint8_t> (l == c.hiddenOn ? staff.m_flagsA & ~CStaff::FLAGA_VISIBLE
-                                                                        : staff.m_flagsA | CStaff::FLAGA_VISIBLE);
-        }
+        HideStaffOnSystem (c.hiddenOn);
         RawItems::TBytes dynamic = DynamicOf (TrkBar (0, 2), 256, 62);
         std::vector<CBarItem*> items = Fill (TrkBar (0, 2), { Note (0, 256, QUARTER_NOTE_INDEX, 0, { { -12, 50, 0, 0, 0 } }), dynamic });
         TrkBar (0, 0).LinkChain();
@@ -321,12 +328,7 @@ TEST_F (TrkBarCollisionsSystemsTest, RedoCollisionsAsksEachMeasuresOwnSystem)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (int l = 0; l < 2; ++l)
-        {
-            CStaff& staff = *m_score.GetLine (l)->GetStaff (0);
-            staff.m_flagsA = static_cast<std::uint8_t> (l == c.hiddenOn ? staff.m_flagsA & ~CStaff::FLAGA_VISIBLE
-                                                                        : staff.m_flagsA | CStaff::FLAGA_VISIBLE);
-        }
+        HideStaffOnSystem (c.hiddenOn);
         RawItems::TBytes dynamic = DynamicOf (TrkBar (0, 1), 256, 62);
         reinterpret_cast<CDynamic&> (RawItems::Item (dynamic)).m_repelVOffset = 1000;
         std::vector<CBarItem*> items = Fill (TrkBar (0, 1), { Note (0, 256, QUARTER_NOTE_INDEX, 0, { { -12, 50, 0, 0, 0 } }), dynamic });
