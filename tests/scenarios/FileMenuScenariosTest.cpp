@@ -17,7 +17,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "support/MouseEvents.h"
+#include "support/ScenarioClicks.h"
 #include "support/ProgramFixture.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
@@ -197,19 +197,13 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
 // and the next run of the dialog shows those choices again.
 TEST_F (FileMenuScenariosTest, NewScoreWithAChosenKeyAndTempo)
 {
-    const auto click = [] (juce::Component& component, juce::Point<int> at) {
-        const juce::MouseEvent event = MouseEvents::At (component, at, juce::ModifierKeys::leftButtonModifier);
-        component.mouseDown (event);
-        component.mouseUp (event);
-    };
-
-    ASSERT_TRUE (NewScoreFromTemplate ("Piano", [click] (CNewScoreDlg& dialog) {
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
         // The chooser runs inside this answer, so it is answered from here.
         ChooseKeyInNewScoreDialog (dialog, 11);
         EXPECT_EQ (dialog.m_keyBtn.getButtonText(), GetKeySigName (11));
 
-        dialog.m_tempoField.setText ("132.00", juce::sendNotificationSync);
-        click (dialog.m_tempoBtns, dialog.m_tempoBtns.GetButtonRect (3).getCentre());
+        TypeInto (dialog.m_tempoField, "132.00");
+        ClickNowAt (dialog.m_tempoBtns, dialog.m_tempoBtns.GetButtonRect (3).getCentre());
         EXPECT_EQ (dialog.m_tempoBtns.m_selected, 3);
     }));
 
@@ -272,7 +266,7 @@ TEST_F (FileMenuScenariosTest, SidePanelsReloadOnceAfterTheNewScoreIsBuilt)
 
     constexpr int RAZIRO = 1;
     ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
-        dialog.m_fontRadios[RAZIRO].triggerClick();
+        ClickNow (dialog.m_fontRadios[RAZIRO]);
     }));
     ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing(); }));
     EXPECT_EQ (reloads.joinIntoString (" | "), "Untitled-2 font 1");
@@ -282,9 +276,11 @@ TEST_F (FileMenuScenariosTest, SidePanelsReloadOnceAfterTheNewScoreIsBuilt)
 
     reloads.clear();
     AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        dialog.SelectTemplate (0);
-        dialog.buttonClicked (&dialog.m_cancel);
+        juce::Component::SafePointer<CNewScoreDlg> safe (&dialog);
+        ScenarioClicks::ClickListRow (dialog.m_templateList, 0, [safe] {
+            if (safe != nullptr)
+                ScenarioClicks::ClickWithPointer (safe->m_cancel, [] {});
+        });
     });
     ASSERT_TRUE (Perform (CMD_NEW));
     ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));

@@ -17,7 +17,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
@@ -41,13 +40,6 @@ namespace
     class ShortScoreEditScenariosTest : public ProgramFixture
     {
     protected:
-        static void Click (juce::Component& component, juce::Point<int> at)
-        {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
-        }
-
         // The notes of the upper staff of a measure: "clock:pitch".
         static juce::String Notes (int bar)
         {
@@ -91,7 +83,7 @@ namespace
         {
             const bool made = NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
                 ChooseKeyInNewScoreDialog (dialog, E_FLAT_CHOICE);
-                Click (dialog.m_meterBtns, dialog.m_meterBtns.GetButtonRect (SIX_EIGHT_BUTTON).getCentre());
+                ClickNowAt (dialog.m_meterBtns, dialog.m_meterBtns.GetButtonRect (SIX_EIGHT_BUTTON).getCentre());
             });
             if (! made)
                 return testing::AssertionFailure() << "no new score";

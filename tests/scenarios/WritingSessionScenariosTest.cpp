@@ -38,7 +38,6 @@
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "support/MidiFileNotes.h"
-#include "support/MouseEvents.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
@@ -124,13 +123,8 @@ namespace
             return count;
         }
 
-        // A press and release with the left button on a panel's component.
-        static void Click (juce::Component& component, juce::Point<int> at)
-        {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
-        }
+        // A click of the server's pointer on a panel's component, waited for.
+        static void Click (juce::Component& component, juce::Point<int> at) { ClickNowAt (component, at); }
 
         // A click through the window system, waited for.
         static bool ClickThroughWindow (juce::Component& component)
@@ -163,7 +157,6 @@ namespace
                         Click (section, { 30, 10 });
                     CToolBox& box = *section.GetBox();
                     Click (box, box.GetCellRect (cell).getCentre());
-                    RunLoop (50);
                     if (gToolState.m_kind != kind || gToolState.m_code != box.m_codes[static_cast<std::size_t> (cell)])
                         return testing::AssertionFailure() << "the tool is kind " << gToolState.m_kind << " code " << gToolState.m_code;
                     return testing::AssertionSuccess();

@@ -378,31 +378,72 @@ bool ProgramFixture::StartAudioClock()
     return true;
 }
 
-// Done on the create page with the named template chosen.
+namespace
+{
+    // The folder rows of the New Score dialog's create page clicked in turn
+    // from one on, until its template list offers the name; then the step
+    // with the name's row (-1 when no folder offered it).
+    void FindTemplateRow (juce::Component::SafePointer<CNewScoreDlg> safe, juce::String name, int folder,
+                          std::function<void (int row)> found)
+    {
+        if (safe == nullptr)
+            return;
+        const int row = safe->m_templateList.m_names.indexOf (name);
+        if (row >= 0 || folder >= safe->m_folderRows.size())
+        {
+            found (row);
+            return;
+        }
+        ScenarioClicks::ClickListRow (safe->m_folderPane, folder,
+                                      [safe, name, folder, found] { FindTemplateRow (safe, name, folder + 1, found); });
+    }
+}
+
+// The create page, the template's row and Done, each clicked once the
+// click before has been taken.
 bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone)
 {
     AnswerDialog<CNewScoreDlg> ("New Score", [templateName, beforeDone] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        int row = dialog.m_templateList.m_names.indexOf (templateName);
-
-        for (int folder = 0; row < 0 && folder < dialog.m_folderRows.size(); ++folder)
-        {
-            dialog.ClickFolderRow (folder);
-            row = dialog.m_templateList.m_names.indexOf (templateName);
-        }
-
-        if (row < 0)
-        {
-            // Only a guard: the test has failed, the dialog is ended so the run goes on.
-            ADD_FAILURE() << "no template " << templateName << " in the New Score dialog";
-            dialog.EndDialog (0);
-            return;
-        }
-
-        dialog.SelectTemplate (row);
-        if (beforeDone)
-            beforeDone (dialog);
-        dialog.PressDone();
+        juce::Component::SafePointer<CNewScoreDlg> safe (&dialog);
+        const auto onCreatePage = [safe, templateName, beforeDone] {
+            if (safe == nullptr)
+                return;
+            if (! safe->m_createPane.isVisible())
+            {
+                ADD_FAILURE() << "the New Score dialog's create button did not show its create page";
+                CloseAsAPerson (safe->m_frame, [] (bool) {});
+                return;
+            }
+            FindTemplateRow (safe, templateName, 0, [safe, templateName, beforeDone] (int row) {
+                if (safe == nullptr)
+                    return;
+                if (row < 0)
+                {
+                    ADD_FAILURE() << "no template " << templateName << " in the New Score dialog";
+                    CloseAsAPerson (safe->m_frame, [] (bool) {});
+                    return;
+                }
+                // The work before Done runs as a message of its own, not
+                // inside the timer's call that saw the click: a chooser it
+                // opens runs its loop there, and the framework's timers
+                // wait while one of theirs is still at work.
+                ScenarioClicks::ClickListRow (safe->m_templateList, row, [safe, templateName, beforeDone, row] {
+                    juce::MessageManager::callAsync ([safe, templateName, beforeDone, row] {
+                        if (safe == nullptr)
+                            return;
+                        EXPECT_EQ (safe->m_templateList.getSelectedRow(), row) << "the click on the row of " << templateName;
+                        if (beforeDone)
+                            beforeDone (*safe);
+                        if (safe != nullptr)
+                            ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+                    });
+                });
+            });
+        };
+        if (dialog.m_createPane.isVisible())
+            ScenarioClicks::WhenShowing (dialog, onCreatePage);
+        else
+            ScenarioClicks::ClickWithPointer (dialog.m_createBtn, onCreatePage);
     });
 
     const int before = gOpenScores.GetOpenScoreCount();
@@ -410,8 +451,9 @@ bool ProgramFixture::NewScoreFromTemplate (const juce::String& templateName, std
     if (! Perform (CMD_NEW))
         return false;
 
-    RunLoop (50);
-    return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gMainView->GetShownScore() == gScore;
+    return RunLoopUntil ([before] {
+        return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gMainView->GetShownScore() == gScore;
+    });
 }
 
 // Open... with the chooser answered.
@@ -866,17 +908,31 @@ bool ProgramFixture::PrintToPdf (const juce::File& pdf)
     return PressKey ("Ctrl+p") && pdf.existsAsFile();
 }
 
-// The editor opened, its text selected and replaced key by key, Return.
+// Waited for in a loop of its own: the caller goes on once the typing is in.
 void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
 {
-    field.showEditor();
-    RunLoop (50);
-    ASSERT_NE (field.getCurrentTextEditor(), nullptr);
-    field.getCurrentTextEditor()->selectAll();
-    for (auto c : text)
-        PressKey (juce::KeyPress (c, 0, c));
-    PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    RunLoop (50);
+    auto typed = std::make_shared<bool> (false);
+    ScenarioKeys::TypeIntoField (field, text, [typed] { *typed = true; });
+    EXPECT_TRUE (RunLoopUntil ([typed] { return *typed; })) << "the typing of " << text << " never ended";
+    RunPostedMessages();
+}
+
+// Waited for in a loop of its own: the caller goes on once the click is in.
+bool ProgramFixture::ClickNowAt (juce::Component& component, juce::Point<int> localPoint)
+{
+    const juce::String what = Describe (component);
+    auto taken = std::make_shared<bool> (false);
+    ScenarioClicks::ClickPointWithPointer (component, localPoint, 1, [taken] { *taken = true; });
+    const bool ended = RunLoopUntil ([taken] { return *taken; });
+    EXPECT_TRUE (ended) << "the click on " << what << " was never taken";
+    RunPostedMessages();
+    return ended;
+}
+
+// The centre of the component.
+bool ProgramFixture::ClickNow (juce::Component& component)
+{
+    return ClickNowAt (component, component.getLocalBounds().getCentre());
 }
 
 // Through the commands, the position and the play line read as the view shows them.

@@ -135,11 +135,13 @@ protected:
 
     // --- Scores ---
     // File > New through the command manager, the New Score dialog (the
-    // program's own) answered on its create page with the template of that
-    // name (looked for in every folder of the template tree) and Done.
+    // program's own) answered with the server's pointer: its create page's
+    // button (when another page shows), the folder rows in turn until the
+    // template list offers the template of that name, its row, and Done.
     // True when a score was made and is shown.
     // beforeDone, when given, works on the dialog after the template is
-    // chosen and before Done.
+    // chosen and before Done (its clicks and typing waited for there, with
+    // ClickNow and TypeInto).
     bool NewScoreFromTemplate (const juce::String& templateName, std::function<void (CNewScoreDlg&)> beforeDone = {});
     // File > Open through the command manager, the file chooser answered.
     bool OpenScore (const juce::File& file);
@@ -247,9 +249,17 @@ protected:
     // Whether a side panel shows in its place: shown, no panel sliding in
     // or out and no page of a panel sliding between its tabs.
     static bool PanelInPlace (const juce::Component* panel);
-    // Typed into a field as a person does: its editor opened, the keys,
-    // Return.
-    void TypeInto (juce::Label& field, const juce::String& text);
+    // Typed into a field as a person does (ScenarioKeys::TypeIntoField: a
+    // click of the server's pointer opens its editor, the keys, Return);
+    // returns once what the typing posted has been handled.
+    static void TypeInto (juce::Label& field, const juce::String& text);
+    // A click of the server's pointer on the component's centre, or at a
+    // point of it (its own pixels); returns once the component has had the
+    // release, or what the click opened stands (ScenarioClicks::
+    // ClickWithPointer), and what the click posted has been handled. False,
+    // with the test failed, when the click was never taken.
+    static bool ClickNow (juce::Component& component);
+    static bool ClickNowAt (juce::Component& component, juce::Point<int> localPoint);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves

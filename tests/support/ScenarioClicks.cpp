@@ -234,6 +234,25 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
     });
 }
 
+// The row's place in the list's own pixels, checked against what its
+// viewport shows.
+void ScenarioClicks::ClickListRow (juce::ListBox& list, int row, std::function<void()> next)
+{
+    const auto place = list.getRowPosition (row, true);
+    auto* viewport = list.getViewport();
+    const auto shown = viewport != nullptr
+                           ? juce::Rectangle<int> (viewport->getX(), viewport->getY(), viewport->getViewWidth(), viewport->getViewHeight())
+                           : list.getLocalBounds();
+    const int rows = list.getModel() != nullptr ? list.getModel()->getNumRows() : 0;
+    if (row < 0 || row >= rows || ! shown.contains (place))
+    {
+        ADD_FAILURE() << "row " << row << " of the list " << list.getName() << " does not show whole";
+        next();
+        return;
+    }
+    ClickPointWithPointer (list, place.getCentre(), 1, std::move (next));
+}
+
 // Two clicks in one request: the server stamps all four events together,
 // inside the double-click time however slow the test process runs.
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)

@@ -50,6 +50,12 @@ namespace ScenarioClicks
     // still stand.
     void ClickPointWithPointer (juce::Component& component, juce::Point<int> localPoint, int button, std::function<void()> next);
 
+    // A click of the server's pointer on a row of a list box (its middle),
+    // as ClickPointWithPointer's, then the next step. A row the list does
+    // not show whole fails the running test and is not clicked (a person
+    // scrolls to it first).
+    void ClickListRow (juce::ListBox& list, int row, std::function<void()> next);
+
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.
     void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
