@@ -8,7 +8,9 @@
 // File menu offers Extract Parts, Windows > Parts View shows a player's
 // part and the full score again, and the dialog writes the four parts.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CPagePane.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "files/ScoreFileOpen.h"
@@ -117,8 +119,8 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsOfAnImportedScore)
     CScore* main = Score();
     ASSERT_EQ (main->GetNumTracks(), 4);
 
+    // The menu's picture is drawn from its components once its window shows.
     ASSERT_TRUE (OpenMenuByKey ("Alt+f", 0));
-    RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-imported-file-menu.png");
     EXPECT_TRUE (FileMenuOffers (CMD_EXTRACT_PARTS)) << "Extract Parts is greyed in the File menu";
     CloseMenus();
@@ -133,7 +135,10 @@ TEST_F (ExtractPartsScenariosTest, ExtractPartsOfAnImportedScore)
     EXPECT_EQ (main->m_curPart, 0);
     EXPECT_EQ (Score()->GetNumTracks(), 1);
     EXPECT_EQ (juce::String (Score()->GetTrack (0)->m_name), "Violin I");
-    RunLoop (200);
+    ASSERT_TRUE (RunLoopUntil ([] {
+        auto* pane = PagePane (0);
+        return gMainView->GetShownScore() == Score() && pane != nullptr && pane->HasPainted();
+    })) << "the part's page never painted";
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-imported-part-view.png");
     ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Parts View"));
     ASSERT_TRUE (RunLoopUntil ([main] { return Score() == main; }));

@@ -231,10 +231,10 @@ TEST_F (FileMenuScenariosTest, NewScoreWithAChosenKeyAndTempo)
     AnswerDialog<CNewScoreDlg> ("New Score", [&shownAgain] (CNewScoreDlg& dialog) {
         shownAgain = dialog.m_ksPane.m_keyIndex == 11 && dialog.m_tempoField.GetValue() == 13200
                      && dialog.m_tempoBtns.m_selected == 3;
-        dialog.buttonClicked (&dialog.m_cancel);
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     EXPECT_TRUE (Perform (CMD_NEW));
-    RunLoop (50);
+    EXPECT_TRUE (RunLoopUntil (NoModal));
     EXPECT_TRUE (shownAgain);
 }
 

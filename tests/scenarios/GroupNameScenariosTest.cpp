@@ -1,50 +1,26 @@
 // A staff-group name made in the running program: in a new string quartet
 // a right click left of the second violin's staff opens the group menu,
-// "Create group name" opens the group-name dialog, a name typed there and
-// Done (clicked through the window) put the name in the score's list for
+// "Create group name" clicked opens the group-name dialog, a name typed
+// there and Done clicked put the name in the score's list for
 // the tracks of the bracket around the clicked track (the quartet's four),
 // and the page draws it beside the bracket, left of the staves.
 
 #include "app/CPagePane.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "ui/itemdialogs/CGroupNamesDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace
 {
     class GroupNameScenariosTest : public ProgramFixture
     {
-    protected:
-        // The entry of that text in the open pop-up menus, chosen as a
-        // click chooses it (through the entry's own press action).
-        static void ChooseMenuEntry (const juce::String& text)
-        {
-            std::function<juce::AccessibilityHandler* (juce::Component&)> find = [&find, &text] (juce::Component& parent) -> juce::AccessibilityHandler* {
-                for (auto* child : parent.getChildren())
-                {
-                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                        return handler;
-                    if (auto* handler = find (*child))
-                        return handler;
-                }
-                return nullptr;
-            };
-            juce::AccessibilityHandler* entry = nullptr;
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents() && entry == nullptr; ++i)
-                if (auto* window = desktop.getComponent (i); window->isShowing())
-                    entry = find (*window);
-            ASSERT_NE (entry, nullptr) << "no entry " << text;
-            EXPECT_TRUE (entry->getActions().invoke (juce::AccessibilityActionType::press));
-        }
     };
 }
 
@@ -53,7 +29,6 @@ TEST_F (GroupNameScenariosTest, CreatedGroupNameShowsBesideTheBracket)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     ASSERT_GE (Score()->GetNumTracks(), 3);
     ASSERT_NE (PaintedPagePane (0), nullptr);
-    RunLoop (100);
     ASSERT_TRUE (Score()->GetGroupNames().empty());
 
     // The tracks' staves in the first measure, and the column left of them.
@@ -68,19 +43,19 @@ TEST_F (GroupNameScenariosTest, CreatedGroupNameShowsBesideTheBracket)
     const int inkedBefore = InkedIn (column);
 
     bool done = false;
-    AnswerModal ("group menu", [] (juce::Component&) { ChooseMenuEntry ("Create group name"); });
-    AnswerDialog<CGroupNamesDlg> ("Create Group Name", [&done] (CGroupNamesDlg& dialog) {
-        ScenarioClicks::WhenShowing (dialog.m_frame, [&dialog, &done] {
-            dialog.m_name.setText ("Violins", juce::sendNotificationSync);
-            ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
-        });
+    bool chosen = false;
+    AnswerModal ("group menu", [&chosen] (juce::Component&) {
+        ScenarioClicks::ClickThroughMenu (juce::StringArray { "Create group name" }, [&chosen] (bool clicked) { chosen = clicked; });
     });
-    auto* pane = PaintedPagePane (0);
+    AnswerDialog<CGroupNamesDlg> ("Create Group Name", [&done] (CGroupNamesDlg& dialog) {
+        ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_name, "Violins"), ScenarioClicks::Clicked (dialog.m_done) },
+                                [&done] { done = true; });
+    });
     const juce::Point<int> at (std::max (2, second.getX() / 4), second.getCentreY());
-    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    pane->mouseDown (MouseEvents::At (*pane, at, right));
-    pane->mouseUp (MouseEvents::At (*pane, at, right));
+    ASSERT_TRUE (InFront());
+    RightClickPage (0, at);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
+    EXPECT_TRUE (chosen) << "the group menu offered no \"Create group name\"";
 
     const std::vector<TGroupName> names = Score()->GetGroupNames();
     ASSERT_EQ (names.size(), 1u);

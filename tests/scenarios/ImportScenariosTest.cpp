@@ -347,18 +347,11 @@ TEST_F (ImportScenariosTest, QuartetNamesAndTwoDynamicsReadApart)
 // beside the program as new-quartet-page1.png.
 TEST_F (ImportScenariosTest, NewQuartetPrintsWithItsFurniture)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_textBoxes[0].setText ("New Quartet", juce::sendNotification);
-        dialog.m_textBoxes[2].setText ("Copyright 2026 Tester", juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) {
+        TypeInto (dialog.m_textBoxes[0], "New Quartet");
+        TypeInto (dialog.m_textBoxes[2], "Copyright 2026 Tester");
+    }));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     CScore& score = *Score();
     ASSERT_GE (score.GetNumPages(), 2) << "the template's measures fill more than a page";
 
@@ -424,17 +417,10 @@ TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
 // recording artist.
 TEST_F (ImportScenariosTest, NewScoreNumbersTheLaterSystemsAtTheirStarts)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_textBoxes[0].setText ("Numbered Quartet", juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) {
+        TypeInto (dialog.m_textBoxes[0], "Numbered Quartet");
+    }));
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     CScore& score = *Score();
     ASSERT_GE (score.GetNumLines(), 3) << "the template's measures fill several systems";
 

@@ -11,6 +11,7 @@
 #include "app/ShellSeams.h"
 #include "platform/DataFolders.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "ui/dialogs/CKeyBindingslDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 
@@ -38,7 +39,7 @@ namespace
             bool opened = false;
             AnswerDialog<CPrefDlg> ("Preferences by the new key", [&opened] (CPrefDlg& dialog) {
                 opened = true;
-                dialog.m_cancel.triggerClick();
+                ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
             });
             PressKey (m_key);
             RunLoopUntil ([&opened] { return opened; });
@@ -60,10 +61,10 @@ TEST_F (KeyBindingsScenariosTest, AKeyChangedInTheDialogIsUsedAndKept)
         running = gEditingKeyBindings && dialog.m_frame.getName() == "Edit Key Bindings" && dialog.m_pEditor != nullptr;
         // What the editor's key-entry window does with a key pressed for a command.
         gCommandManager->getKeyMappings()->addKeyPress (CMD_PREFERENCES, m_key);
-        dialog.PressDone();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal));
     EXPECT_TRUE (running);
     EXPECT_FALSE (gEditingKeyBindings);
     EXPECT_TRUE (KeyOpensPreferences());
@@ -84,10 +85,10 @@ TEST_F (KeyBindingsScenariosTest, CancelLeavesTheKeysAsTheyWere)
     const auto before = gCommandManager->getKeyMappings()->createXml (false)->toString();
     AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [this] (CKeyBindingslDlg& dialog) {
         gCommandManager->getKeyMappings()->addKeyPress (CMD_PREFERENCES, m_key);
-        dialog.m_cancel.triggerClick();
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal));
     EXPECT_EQ (gCommandManager->getKeyMappings()->createXml (false)->toString(), before);
     // The command a key invokes is posted: once a message posted after
     // the key has been handled, the key has had its effect.
@@ -109,10 +110,10 @@ TEST_F (KeyBindingsScenariosTest, WindowCommandsKeepGenericNamesWhileTheDialogRu
     AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&] (CKeyBindingslDlg& dialog) {
         whileRunning = MenuName (CMD_SCORE_FIRST);
         inEditor = gCommandManager->getNameOfCommand (CMD_SCORE_FIRST);
-        dialog.m_cancel.triggerClick();
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal));
     EXPECT_EQ (whileRunning, "Score 1");
     EXPECT_EQ (inEditor, "Score 1");
     EXPECT_EQ (MenuName (CMD_SCORE_FIRST), named);

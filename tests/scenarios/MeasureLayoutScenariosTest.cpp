@@ -13,6 +13,8 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "tasks/edit/CInsertMeasureTask.h"
 #include "tasks/edit/LayoutDialogLinks.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
@@ -56,15 +58,15 @@ TEST_F (MeasureLayoutScenariosTest, InsertedMeasuresAreSavedWithTheScore)
 
     // The command is offered: its dialog answers it. The dialog opens on
     // one measure before the current one; two are typed, "After current
-    // measure" clicked and Done pressed.
+    // measure" and Done clicked with the pointer.
     ASSERT_TRUE (IsCommandEnabled (0x2400));
     AnswerDialog<CAddBarDlg> ("insert measures", [] (CAddBarDlg& dialog) {
         EXPECT_TRUE (dialog.IsInsert());
         EXPECT_EQ (dialog.m_count.getText(), "1");
         EXPECT_TRUE (dialog.m_before.getToggleState());
-        dialog.m_count.setText ("2", juce::sendNotificationSync);
-        dialog.m_after.triggerClick();
-        dialog.PressDone();
+        ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_count, "2"), ScenarioClicks::Clicked (dialog.m_after),
+                                  ScenarioClicks::Clicked (dialog.m_done) },
+                                [] {});
     });
 
     Score()->SetCurPosition (0, 0, 1, 0);
@@ -104,8 +106,7 @@ TEST_F (MeasureLayoutScenariosTest, DeleteMeasuresTakesTheTypedRange)
         EXPECT_EQ (dialog.m_first.getText(), "2");
         EXPECT_EQ (dialog.m_last.getText(), "2");
         EXPECT_EQ (dialog.m_last.m_max, before);
-        dialog.m_last.setText ("3", juce::sendNotificationSync);
-        dialog.PressDone();
+        ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_last, "3"), ScenarioClicks::Clicked (dialog.m_done) }, [] {});
     });
     ASSERT_TRUE (Perform (0x2403));
     ASSERT_TRUE (RunLoopUntil ([before] { return Score()->GetNumBars() == before - 2; }));

@@ -10,8 +10,10 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "support/MouseEvents.h"
+#include "platform/CWindowEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 
@@ -32,8 +34,14 @@ namespace
         {
             ProgramFixture::SetUp();
             ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
-            XScreen::MovePointer (gMainWindow->getScreenPosition() + juce::Point<int> (100, 500));
-            RunLoop (300);
+            const auto rest = gMainWindow->getScreenPosition() + juce::Point<int> (100, 500);
+            XScreen::MovePointer (rest);
+            ASSERT_TRUE (RunLoopUntil ([rest] {
+                if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == rest)
+                    return true;
+                CWindowEvents::SendWakeMessage();
+                return false;
+            })) << "the program never saw the pointer arrive";
         }
 
         // The front window of the program that is not the main window and
@@ -64,13 +72,21 @@ namespace
             juce::Image pixels;
         };
 
-        // Waits for the pop-up's window to show and be drawn, then keeps its
-        // place and the screen there, and the whole screen as a picture.
+        // Waits for the pop-up's window to show and for the screen to show
+        // what it paints, then keeps its place and the screen there, and the
+        // whole screen as a picture.
         static TShown WhileShown (const juce::String& picture)
         {
             TShown shown;
             EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() != nullptr; })) << "no pop-up window for " << picture;
-            RunLoop (300);
+            EXPECT_TRUE (RunLoopUntil ([] {
+                auto* window = PopupWindow();
+                if (window == nullptr || ! XScreen::ReadyForClick (*window))
+                    return false;
+                PaintPendingNow();
+                const auto own = window->createComponentSnapshot (window->getLocalBounds(), true);
+                return XScreen::DifferingShare (XScreen::Grab (window->getScreenBounds()), own.convertedToFormat (juce::Image::RGB)) < 0.05;
+            })) << "the screen never showed the pop-up's picture: " << picture;
             if (auto* window = PopupWindow())
             {
                 shown.area = window->getScreenBounds().getIntersection (gMainWindow->getScreenBounds());
@@ -80,59 +96,25 @@ namespace
             return shown;
         }
 
-        // A key typed into the pop-up's window, as the window system
-        // delivers it.
-        static void TypeIntoPopup (int keyCode)
-        {
-            auto* window = PopupWindow();
-            ASSERT_NE (window, nullptr);
-            ASSERT_NE (window->getPeer(), nullptr);
-            window->getPeer()->handleKeyPress (juce::KeyPress (keyCode));
-        }
-
-        // The menu entry of that text in the open pop-up menus, chosen as a
-        // click on it chooses it (through the entry's own press action).
-        static void ChooseEntry (const juce::String& text)
-        {
-            std::function<juce::AccessibilityHandler* (juce::Component&)> find = [&find, &text] (juce::Component& parent) -> juce::AccessibilityHandler* {
-                for (auto* child : parent.getChildren())
-                {
-                    if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                        return handler;
-                    if (auto* handler = find (*child))
-                        return handler;
-                }
-                return nullptr;
-            };
-            juce::AccessibilityHandler* entry = nullptr;
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents() && entry == nullptr; ++i)
-                if (auto* window = desktop.getComponent (i); window != gMainWindow && window->isShowing())
-                    entry = find (*window);
-            ASSERT_NE (entry, nullptr) << "no entry " << text;
-            EXPECT_TRUE (entry->getActions().invoke (juce::AccessibilityActionType::press));
-        }
-
-        // Once the pop-up has gone and the loop has run a moment: the screen
-        // over the pop-up's place shows what the main window paints there,
-        // where it showed something else while the pop-up stood.
+        // Once the pop-up has gone: the screen over the pop-up's place shows
+        // what the main window paints there, where it showed something else
+        // while the pop-up stood.
         static void ExpectMainWindowShownAgain (const TShown& shown, const juce::String& picture)
         {
             ASSERT_FALSE (shown.area.isEmpty()) << picture;
             EXPECT_TRUE (RunLoopUntil ([] { return PopupWindow() == nullptr; })) << "the pop-up still shows: " << picture;
-            RunLoop (300);
             juce::Image own;
             double staying = 1.0;
             // A loaded machine shows a repaint late: the screen is read again
-            // for a few seconds, and a picture that stays still fails.
+            // until it shows the main window, and a picture that stays for a
+            // wait's whole limit fails.
             RunLoopUntil (
                 [&]
                 {
                     own = MainWindowPicture (shown.area);
                     staying = XScreen::DifferingShare (XScreen::Grab (shown.area), own);
                     return staying < 0.01;
-                },
-                3000);
+                });
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), picture);
             EXPECT_GT (XScreen::DifferingShare (shown.pixels, own), 0.05) << "the pop-up was not on the screen: " << picture;
             EXPECT_LT (staying, 0.01) << "the pop-up's picture stays: " << picture;
@@ -141,18 +123,6 @@ namespace
         // A place on the first page's upper staff in measure 1, between
         // notes, where the page menu opens.
         static juce::Point<int> EmptyStaffPoint() { return PagePoint (1, 960, 0); }
-
-        // A right-button press and release on a page, as the window system
-        // sends them; the press runs the page's menu.
-        static void RightClickPage (juce::Point<int> at)
-        {
-            auto* pane = PaintedPagePane (0);
-            ASSERT_NE (pane, nullptr);
-            const auto mods = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-            pane->mouseDown (MouseEvents::At (*pane, at, mods));
-            pane->mouseUp (MouseEvents::At (*pane, at, mods));
-            RunLoop (20);
-        }
     };
 }
 
@@ -165,14 +135,19 @@ TEST_F (PopupScenariosTest, ZoomBoxMenuLeavesNoPicture)
     for (const bool choose : { false, true })
     {
         const juce::String name = choose ? "chosen" : "dismissed";
-        juce::Component& pressed = box;
-        pressed.mouseDown (MouseEvents::At (box, box.getLocalBounds().getCentre()));
-        pressed.mouseUp (MouseEvents::At (box, box.getLocalBounds().getCentre()));
-        const auto shown = WhileShown ("popup-zoom-" + name + "-open.png");
-        if (choose)
-            ChooseEntry ("Vertical Pages");
-        else
-            TypeIntoPopup (juce::KeyPress::escapeKey);
+        ASSERT_TRUE (InFront());
+        TShown shown;
+        AnswerModal ("zoom menu", [&shown, choose, name] (juce::Component&) {
+            shown = WhileShown ("popup-zoom-" + name + "-open.png");
+            if (choose)
+                ScenarioClicks::ClickThroughMenu (juce::StringArray { "Vertical Pages" }, [] (bool chosen) {
+                    EXPECT_TRUE (chosen) << "the zoom menu offered no Vertical Pages";
+                });
+            else
+                ScenarioClicks::CloseMenuWithEscape ([] {});
+        });
+        ScenarioClicks::ClickWithPointer (box, [] {});
+        ASSERT_TRUE (RunLoopUntil ([&shown] { return ! shown.area.isEmpty(); })) << "the zoom box opened no menu";
         ExpectMainWindowShownAgain (shown, "popup-zoom-" + name + "-closed.png");
     }
 }
@@ -184,9 +159,10 @@ TEST_F (PopupScenariosTest, PageMenuLeavesNoPicture)
     TShown shown;
     AnswerModal ("page menu", [&shown] (juce::Component&) {
         shown = WhileShown ("popup-page-menu-open.png");
-        TypeIntoPopup (juce::KeyPress::escapeKey);
+        ScenarioClicks::CloseMenuWithEscape ([] {});
     });
-    RightClickPage (EmptyStaffPoint());
+    ASSERT_TRUE (InFront());
+    RightClickPage (0, EmptyStaffPoint());
     ExpectMainWindowShownAgain (shown, "popup-page-menu-closed.png");
 }
 
@@ -197,13 +173,17 @@ TEST_F (PopupScenariosTest, DynamicsPopoverLeavesNoPicture)
     TShown shown;
     AnswerModal ("page menu", [] (juce::Component&) {
         WhileShown ("popup-dynamic-menu-open.png");
-        ChooseEntry ("Dynamic...");
+        ScenarioClicks::ClickThroughMenu (juce::StringArray { "Dynamic..." }, [] (bool chosen) {
+            EXPECT_TRUE (chosen) << "the page menu offered no Dynamic...";
+        });
     });
     AnswerModal ("dynamics pop-over", [&shown] (juce::Component&) {
         shown = WhileShown ("popup-dynamics-open.png");
-        TypeIntoPopup (juce::KeyPress::escapeKey);
+        if (auto* window = PopupWindow())
+            ScenarioKeys::Press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
     });
-    RightClickPage (EmptyStaffPoint());
+    ASSERT_TRUE (InFront());
+    RightClickPage (0, EmptyStaffPoint());
     ExpectMainWindowShownAgain (shown, "popup-dynamics-closed.png");
 }
 
@@ -236,7 +216,7 @@ TEST_F (PopupScenariosTest, PageMenuClosesWithTheKeyboardOrAClickBeside)
         ASSERT_NE (PaintedPagePane (0), nullptr);
         auto closed = std::make_shared<std::optional<bool>>();
         AnswerModal ("page menu", [closed, close = way.close] (juce::Component&) { *closed = close(); });
-        ASSERT_NO_FATAL_FAILURE (ProgramFixture::RightClickPage (0, EmptyStaffPoint()));
+        ASSERT_NO_FATAL_FAILURE (RightClickPage (0, EmptyStaffPoint()));
         ASSERT_TRUE (RunLoopUntil ([closed] { return closed->has_value(); })) << "the menu never showed";
         ASSERT_TRUE (**closed) << "the server took no key or click";
         EXPECT_TRUE (RunLoopUntil (NoModal)) << "the menu stays open";

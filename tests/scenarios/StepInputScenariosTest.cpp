@@ -22,6 +22,7 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/palettes/CInputPane.h"
 #include "ui/palettes/CNoteTools.h"
@@ -65,7 +66,7 @@ namespace
                 OnMidiInput ({}, juce::MidiMessage::noteOff (1, pitch, static_cast<juce::uint8> (64)));
             if (! RunLoopUntil ([] { return gMidiInQueue->GetCount() == 0; }))
                 return testing::AssertionFailure() << "the played notes were not taken";
-            RunLoop (20);
+            RunPostedMessages();
             return testing::AssertionSuccess();
         }
     };
@@ -80,7 +81,7 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
     ASSERT_TRUE (notes.m_stepInputBtn.isShowing());
     EXPECT_FALSE (notes.m_stepInputBtn.getToggleState());
 
-    notes.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
     ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
     EXPECT_TRUE (notes.m_stepInputBtn.getToggleState());
     EXPECT_EQ (gToolState.m_tool, TToolState::INSERT_TOOL);
@@ -92,7 +93,7 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
     // Letters choose the pitch nearest the last one, Return enters it.
     for (const char* key : { "c", "Return", "e", "Return", "g", "Return" })
         ASSERT_TRUE (PressKey (juce::String (key))) << key;
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (Notes (*Score(), 0), "0 0:60 v4, 240 0:64 v4, 480 0:67 v4");
     EXPECT_EQ (Score()->GetUndoText(), "Undo Insert Note");
 
@@ -115,17 +116,15 @@ TEST_F (StepInputScenariosTest, TypedAndPlayedNotesAreEnteredAtTheCursor)
             return;
         }
         EXPECT_EQ (pane->getName(), "Input Settings");
-        RunLoop (100);
+        EXPECT_TRUE (RunLoopUntil ([pane] { return InkedOnScreen (*pane) > 0; })) << "the pop-over never showed on the screen";
         Screenshot (picture);
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-step-input-settings.png");
-        pane->m_splitStaves.triggerClick();
-        RunPostedMessages();
+        EXPECT_TRUE (ClickNow (pane->m_splitStaves));
         EXPECT_TRUE (gPrefs.m_splitStaves);
-        pane->m_done.triggerClick();
+        ScenarioClicks::ClickWithPointer (pane->m_done, [] {});
     });
-    notes.m_settingsBtn.triggerClick();
-    ASSERT_TRUE (RunLoopUntil ([] { return gPrefs.m_splitStaves; }));
-    RunLoop (50);
+    ScenarioClicks::ClickWithPointer (notes.m_settingsBtn, [] {});
+    ASSERT_TRUE (RunLoopUntil ([] { return gPrefs.m_splitStaves && NoModal(); }));
     EXPECT_TRUE (picture.existsAsFile());
 
     ASSERT_TRUE (Play ({ 72, 67, 64, 48 }));

@@ -73,6 +73,21 @@ void ScenarioClicks::InTurn (std::vector<TStep> steps, std::function<void()> las
     first ([steps, last] { InTurn (steps, last); });
 }
 
+// The component held safely until the step runs.
+ScenarioClicks::TStep ScenarioClicks::Clicked (juce::Component& component)
+{
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    return [safe] (std::function<void()> next) {
+        if (safe == nullptr)
+        {
+            ADD_FAILURE() << "a component to click went before its turn";
+            next();
+            return;
+        }
+        ClickWithPointer (*safe, std::move (next));
+    };
+}
+
 // Polls until the window shows where it was placed, for as long as any
 // wait may last.
 void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void()> step)

@@ -29,6 +29,10 @@ namespace ScenarioClicks
     // The steps in turn, each once the one before is done, then the last.
     void InTurn (std::vector<TStep> steps, std::function<void()> last);
 
+    // A step of InTurn: a click of the server's pointer on the component
+    // (ClickWithPointer).
+    TStep Clicked (juce::Component& component);
+
     // The step once the component shows on the screen where it was placed.
     void WhenShowing (juce::Component& component, std::function<void()> step);
 

@@ -33,6 +33,21 @@ bool ScenarioKeys::TypeOver (juce::Component& window, const juce::String& text)
     return Type (window, text) && selected;
 }
 
+// The field held safely until the step runs.
+ScenarioClicks::TStep ScenarioKeys::Typed (juce::Label& field, const juce::String& text)
+{
+    juce::Component::SafePointer<juce::Label> safe (&field);
+    return [safe, text] (std::function<void()> next) {
+        if (safe == nullptr)
+        {
+            ADD_FAILURE() << "a field to type " << text << " into went before its turn";
+            next();
+            return;
+        }
+        TypeIntoField (*safe, text, std::move (next));
+    };
+}
+
 // The keys go to the window the field is on once its editor has the keyboard.
 void ScenarioKeys::TypeIntoField (juce::Label& field, const juce::String& text, std::function<void()> next)
 {

@@ -7,6 +7,8 @@
 // loop runs a turn after it. The main window's own keys go through
 // ProgramFixture::PressKey.
 
+#include "support/ScenarioClicks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -28,4 +30,7 @@ namespace ScenarioKeys
     // Return; then the next step. A field that opens no editor (or one that
     // does not take the keyboard) fails the running test and goes on.
     void TypeIntoField (juce::Label& field, const juce::String& text, std::function<void()> next);
+
+    // TypeIntoField as a step of ScenarioClicks::InTurn.
+    ScenarioClicks::TStep Typed (juce::Label& field, const juce::String& text);
 }
