@@ -15,6 +15,7 @@
 #include "platform/DataFolders.h"
 #include "render/CArtist.h"
 #include "support/ExportScenarioFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 
@@ -161,10 +162,10 @@ TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
     bool exported = false;
     juce::String finishedStatus;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
-        dialog.m_fileNameBox.setText ("Two Measures", juce::sendNotificationSync);
+        TypeInto (dialog.m_fileNameBox, "Two Measures");
         dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
-        dialog.m_modeBtns[0].triggerClick();
-        dialog.m_startBtn.triggerClick();
+        ClickNow (dialog.m_modeBtns[0]);
+        ClickNow (dialog.m_startBtn);
         // The run may be over before the loop first looks (an offline
         // export of two measures renders in a moment), so the wait is for
         // its end: not running, and the status line's word of a file.
@@ -174,7 +175,7 @@ TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
         // The export's word at its end: the status line names the file.
         finishedStatus = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-finished.png");
-        dialog.m_done.triggerClick();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (IsCommandEnabled (CMD_EXPORT_AUDIO));
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
@@ -270,16 +271,16 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
 
     juce::String status;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
-        dialog.m_fileNameBox.setText ("Two Measures", juce::sendNotificationSync);
+        TypeInto (dialog.m_fileNameBox, "Two Measures");
         dialog.m_formatList.setSelectedId (failure.format + 1, juce::sendNotificationSync);
         if (failure.bits > 0)
             dialog.m_depthList.setSelectedId (failure.bits, juce::sendNotificationSync);
         if (! dialog.m_replaceBox.getToggleState())
-            dialog.m_replaceBox.triggerClick();
-        dialog.m_startBtn.triggerClick();
+            ClickNow (dialog.m_replaceBox);
+        ClickNow (dialog.m_startBtn);
         RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
         status = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
-        dialog.m_done.triggerClick();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     juce::String alert;
     AnswerWithButton ("the failure's alert", "OK", [&] (juce::Component& modal) {

@@ -12,6 +12,7 @@
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPickInstrument.h"
 
@@ -48,7 +49,9 @@ TEST_F (InstrumentPickerScenariosTest, InsertTrackPutsTheChosenInstrumentOnTheSc
     AnswerDialog<CPickInstrument> ("instrument picker", [&] (CPickInstrument& picker) {
         title = picker.m_frame.getName();
         EXPECT_TRUE (picker.m_insertBelow.isVisible());
-        picker.m_insertBelow.setToggleState (true, juce::dontSendNotification);
+        if (! picker.m_insertBelow.getToggleState())
+            ClickNow (picker.m_insertBelow);
+        EXPECT_TRUE (picker.m_insertBelow.getToggleState()) << "the click ticks Insert Below";
         CBrowsePane& browser = picker.m_browser;
         const int brass = RowOf (browser, 0, "Brass");
         ASSERT_GE (brass, 0);
@@ -57,7 +60,7 @@ TEST_F (InstrumentPickerScenariosTest, InsertTrackPutsTheChosenInstrumentOnTheSc
         ASSERT_GE (trumpet, 0);
         browser.m_lists[1].selectRow (trumpet);
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-instrument-picker.png");
-        picker.PressDone();
+        ScenarioClicks::ClickWithPointer (picker.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_INSERT_TRACK));
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));

@@ -8,8 +8,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CBarNumber.h"
-#include "support/DialogWork.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/itemdialogs/CBarNumDlg.h"
@@ -57,16 +57,15 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
     AnswerDialog<CBarNumDlg> ("Set Measure Numbers", [&] (CBarNumDlg& dialog) {
         RunLoopUntil ([&] { return dialog.m_frame.isShowing(); });
         shownStart = dialog.m_start.getText();
-        DialogWork::Type (dialog.m_start, "5");
-        DialogWork::Click (dialog, dialog.m_enclosure);
-        RunLoop (200);
+        TypeInto (dialog.m_start, "5");
+        ClickNow (dialog.m_enclosure);
+        EXPECT_TRUE (RunLoopUntil ([&] { return InkedOnScreen (dialog.m_frame) > 0; })) << "the dialog never showed on the screen";
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "MeasureNumbersDialog.png");
-        dialog.m_done.triggerClick();
-        done = true;
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
     });
     ASSERT_TRUE (Perform (CMD_MEASURE_NUMBERS));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (200);
+    RunPostedMessages();
     EXPECT_EQ (shownStart, "1");
 
     CBar& first = *Score()->GetBar (0);

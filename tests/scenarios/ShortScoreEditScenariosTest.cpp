@@ -19,6 +19,7 @@
 #include "notation/CRawNote.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -94,9 +95,10 @@ namespace
                 return testing::AssertionFailure() << "the template made only " << count << " measures";
             Score()->SetCurPosition (0, 0, MEASURES, 0);
             AnswerDialog<CAddBarDlg> ("Delete Measure", [count] (CAddBarDlg& dialog) {
-                dialog.m_first.setText (juce::String (MEASURES + 1), juce::sendNotificationSync);
-                dialog.m_last.setText (juce::String (count), juce::sendNotificationSync);
-                dialog.PressDone();
+                ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_first, juce::String (MEASURES + 1)),
+                                          ScenarioKeys::Typed (dialog.m_last, juce::String (count)),
+                                          ScenarioClicks::Clicked (dialog.m_done) },
+                                        [] {});
             });
             if (! Perform (CMD_DELETE_MEASURE) || ! RunLoopUntil ([] { return Score()->GetNumBars() == MEASURES; }))
                 return testing::AssertionFailure() << Score()->GetNumBars() << " measures after Delete Measure";

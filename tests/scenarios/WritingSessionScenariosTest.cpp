@@ -41,6 +41,7 @@
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CTextInputBox.h"
@@ -248,9 +249,9 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     ASSERT_GT (made, SESSION_MEASURES);
     Score()->SetCurPosition (0, 0, SESSION_MEASURES, 0);
     AnswerDialog<CAddBarDlg> ("Delete Measure", [made] (CAddBarDlg& dialog) {
-        dialog.m_first.setText (juce::String (SESSION_MEASURES + 1), juce::sendNotificationSync);
-        dialog.m_last.setText (juce::String (made), juce::sendNotificationSync);
-        dialog.PressDone();
+        ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_first, juce::String (SESSION_MEASURES + 1)),
+                                  ScenarioKeys::Typed (dialog.m_last, juce::String (made)), ScenarioClicks::Clicked (dialog.m_done) },
+                                [] {});
     });
     ASSERT_TRUE (Perform (CMD_DELETE_MEASURE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetNumBars() == SESSION_MEASURES; }));

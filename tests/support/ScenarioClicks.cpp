@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -356,6 +357,15 @@ namespace
         return nullptr;
     }
 
+    // Whether the framework's front modal component is a pop-up menu's
+    // window: a menu still stands, though its entries were not found on a
+    // look (a look was once seen to find none while the menu stood on).
+    bool MenuIsModal()
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        return modal != nullptr && juce::String (typeid (*modal).name()).contains ("PopupMenu");
+    }
+
     // A menu that closed by itself under the pointer's path is told on the
     // error stream with where the server's focus went: the framework closes
     // a menu when no window of the program holds the focus.
@@ -400,7 +410,7 @@ namespace
         ScenarioClicks::WhenTrue (
             [text] {
                 auto* entry = ShownMenuEntry (text);
-                return (entry != nullptr && XScreen::ReadyForClick (*entry)) || FrontMenuWindow() == nullptr;
+                return (entry != nullptr && XScreen::ReadyForClick (*entry)) || (FrontMenuWindow() == nullptr && ! MenuIsModal());
             },
             [path, index, onLast, next, text] {
                 auto* entry = ShownMenuEntry (text);
