@@ -46,7 +46,7 @@ struct TTransportMetrics
 // code display and the tempo and meter display on or off.
 TTransportMetrics GetTransportMetrics (bool narrow, bool wide, bool undoButtons, bool timeCode, bool tempoMeter);
 
-// What the transport hands to the main view and to the panels built later:
+// What the transport hands to the main view and to the panels:
 // its panel buttons' clicks (a Windows or View command id), a repaint of
 // the score area, the parts list's row to select (0 the full score), a step
 // of the graphic editor's horizontal zoom (+1 in, -1 out) and a repaint of

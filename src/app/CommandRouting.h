@@ -25,7 +25,8 @@
 // The action that carries the described command out (categories compared
 // with the menu names in order, then "View", "Transport", "Tool Panels",
 // the palette ids, "Navigation"); empty when nothing would be done: the
-// entry of gRoutes that answers it is empty (its part is not built), no
+// entry of gRoutes that answers it is empty (its owner has not installed
+// it, as before the main view stands), no
 // route takes the id, or the command has nothing to act on (a score switch
 // without a shown score, a floating window that does not exist, a quick
 // help page that is not there). The main window disables a command without

@@ -136,7 +136,7 @@ void ContentComp::getAllCommands (juce::Array<juce::CommandID>& commands)
 }
 
 // Describes the command from the program as it stands now; a command with
-// nothing to carry it out (its part not built yet) is disabled, so that
+// nothing to carry it out (its part not installed) is disabled, so that
 // neither its menu item nor its keys do nothing.
 void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {

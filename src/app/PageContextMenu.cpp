@@ -314,10 +314,11 @@ namespace
 }
 
 // The program's own answers: the framework's menu, the dynamic popover,
-// Duplicate Track, the plug-in window and the group-name edits (whose
-// dialog is a track-dialog link). The inspector's track page, the
-// instrument chooser and the side panels are not built: their entries stay
-// empty and their items disabled.
+// the instrument chooser, Duplicate Track, the plug-in window, the
+// group-name edits (whose dialog is a track-dialog link) and the
+// instrument's controllers and key switches. The inspector, the panels'
+// refresh, the text editor and the expression entry belong to the main
+// view and the page editing: they install theirs when those are built.
 void ResetPageMenuLinks()
 {
     gPageMenuLinks = TPageMenuLinks {};

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-// What the engine asks of modules above it or built later: the dialogs it
+// What the engine asks of modules above it: the dialogs it
 // runs (the audio set-up, the MIDI settings, the plug-in manager), the
 // reload of the instrument device definitions and the closing of plug-in
 // editor windows. An empty entry skips its step (no dialog shows).

@@ -13,8 +13,8 @@ namespace
     using TInternalFactory = std::function<std::unique_ptr<juce::AudioPluginInstance>()>;
     using TGraphIO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
 
-    // The maker of each description's processor, by index; an empty maker
-    // is a kind the program does not build yet (its description stays empty).
+    // The maker of each description's processor, by index; the unused
+    // slot 5 has none (its description stays empty).
     TInternalFactory InternalFactory (int index)
     {
         switch (index)
@@ -131,7 +131,7 @@ bool InternalPluginFormat::requiresUnblockedMessageThreadDuringCreation (const j
 }
 
 // Names are compared exactly, in the fixed order; an empty name never
-// matches (the unused and not yet built descriptions are empty).
+// matches (the unused slot's description is empty).
 std::unique_ptr<juce::AudioPluginInstance> InternalPluginFormat::CreateInstance (const juce::PluginDescription& description) const
 {
     if (description.name.isEmpty())

@@ -14,7 +14,7 @@
 //   0-2  the graph's audio input, audio output and MIDI input processors
 //   3    "Output Processor"   4  "Send Processor"   5  none (empty)
 //   6    "Reverb"             7  "Equalizer"        8  "GM Player"
-// A kind not built yet keeps an empty description and is never created.
+// The unused slot 5 keeps an empty description and is never created.
 class InternalPluginFormat : public juce::AudioPluginFormat
 {
 public:

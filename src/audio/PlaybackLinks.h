@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the audio export, the on-screen keyboard and the track
+// What the MIDI hub and the playback interpreter ask of modules above
+// them: the audio export, the on-screen keyboard and the track
 // strip's meter. Each link is filled by the module that owns the work;
 // until then the wrappers below answer as the program does without it (a
 // message is dropped and counted as sent, no export runs). The volume

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// What the plug-in menus ask of modules above or built later: the shared
+// What the plug-in menus ask of modules above them: the shared
 // plug-in nodes of the current score's tracks (node id and track name, in
 // track order; ListTrackPluginNodes once installed), and the
 // showing of a menu (tests pick an item here without a menu on screen;

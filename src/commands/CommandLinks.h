@@ -1,7 +1,7 @@
 #pragma once
 
 // What the command routers and the operations beside them ask of modules
-// built above this layer or later: the transport, the views and panels,
+// built above this layer: the transport, the views and panels,
 // the dialogs they open, the track and mixer operations, the score-style
 // files, find and filter, the clipboard and the audio engine. Each module
 // installs its entries; an empty entry skips its step (a dialog entry that

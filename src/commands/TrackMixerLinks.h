@@ -1,6 +1,6 @@
 #pragma once
 
-// What the track and mixer operations ask of modules built later: the
+// What the track and mixer operations ask of modules above them: the
 // undoable track tasks of the edit tasks (deleting, inserting and
 // re-instrumenting tracks, a patch list applied), the track's player and
 // patch loading, and the audio engine's mixer buses. InstallTrackMixerOps

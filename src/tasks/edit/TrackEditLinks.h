@@ -1,6 +1,6 @@
 #pragma once
 
-// What the track tasks ask of modules above them or built later: the
+// What the track tasks ask of modules above them: the
 // instrument loading of a track's voice, the device set-up sent again, the
 // audio engine's instrument list, the MIDI-thru target, the mixer strips,
 // the track panels, the cursor, and the dialogs of the remap and

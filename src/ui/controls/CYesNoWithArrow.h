@@ -4,8 +4,8 @@
 #include "ui/controls/CDialog.h"
 
 // A question with a yes and a no button in the dialog's call-out frame, so
-// that it can point at what it asks about (Delete Track, Revert). The base's
-// "Done" and "Cancel" are not built. The run answers 1 for yes and 0 for no
+// that it can point at what it asks about (Delete Track, Revert). It makes
+// none of the base's "Done" and "Cancel" buttons. The run answers 1 for yes and 0 for no
 // or Escape.
 class CYesNoWithArrow : public CDialog
 {

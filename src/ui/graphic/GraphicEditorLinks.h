@@ -5,8 +5,8 @@
 // zoom, the score view port of score-follow mode, the mixer's place and the
 // transport's tool. The lower container (app/CGraphicViewContainer)
 // installs them with the editor it makes and removes them with it; the
-// track view's entry waits for the track view. An empty entry skips its
-// step. Message thread only.
+// main view's links install the track view's entry. An empty entry skips
+// its step. Message thread only.
 
 #include <functional>
 
