@@ -350,6 +350,14 @@ void CScorePlayer::CutRampSteps (std::int32_t ramp, int fromTick)
             event->kind = 0;
 }
 
+// An accent's first value sounds only on its own slot; its second goes on.
+int CScorePlayer::DynamicLevel (const TPlayRamp& dynamic, int bar, int slot)
+{
+    if (dynamic.mode != ACCENT_LEVEL || (bar == dynamic.startBar && slot == dynamic.startSlot))
+        return dynamic.values[0];
+    return dynamic.values[1];
+}
+
 // Seven values spread evenly over the span: the one at the position, or
 // between two of them in proportion (64-bit arithmetic).
 int CScorePlayer::RampValue (const TPlayRamp& ramp, int bar, int position)
@@ -389,9 +397,13 @@ int CScorePlayer::NoteVelocity (const TTrackPlayState& state, int bar, int slot,
     const TPlayRamp& dynamic = state.dynamic[sv];
     if (dynamic.startBar != -1 && (dynamic.voice == voice || dynamic.voice == -1)
         && atOrAfter (bar, slot, dynamic.startBar, dynamic.startSlot))
-        velocity = dynamic.values[0];
+        if (const int level = DynamicLevel (dynamic, bar, slot); level >= 0)
+            velocity = level;
+    // An accent's own note keeps the accent, a hairpin beginning there or not.
+    const bool accentNote = dynamic.startBar != -1 && dynamic.mode == ACCENT_LEVEL && bar == dynamic.startBar
+                         && slot == dynamic.startSlot;
     const TPlayRamp& hairpin = state.hairpin[sv];
-    if (hairpin.startBar != -1 && (hairpin.voice == voice || hairpin.voice == -1)
+    if (! accentNote && hairpin.startBar != -1 && (hairpin.voice == voice || hairpin.voice == -1)
         && atOrAfter (bar, slot, hairpin.startBar, hairpin.startSlot))
         velocity = RampValue (hairpin, bar, slot);
     return std::clamp (ApplyMarkValue (velocity, mode, value), 1, 127);

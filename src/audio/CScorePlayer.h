@@ -183,6 +183,11 @@ public:
     void SwitchChannel (TTrackPlayState& state, int n, int voice, bool allVoices);
     // The value of a ramp at a bar and position (slot or clock); -1 unset.
     static int RampValue (const TPlayRamp& ramp, int bar, int position);
+    // A voice's velocity dynamic at a bar and slot it has reached: its
+    // level, or for an accent (mode ACCENT_LEVEL) its level on its own slot
+    // and the level it leaves behind later; -1 when it leaves none.
+    static int DynamicLevel (const TPlayRamp& dynamic, int bar, int slot);
+    static constexpr std::int32_t ACCENT_LEVEL = 1;
     // A note's velocity after the override, dynamic and hairpin in force and
     // the articulation value X with its mode.
     static int NoteVelocity (const TTrackPlayState& state, int bar, int slot, int voice, int clock, int velocity,

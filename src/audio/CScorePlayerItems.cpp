@@ -173,12 +173,13 @@ bool CScorePlayerItems::PackTempo (CBarItem& item)
     return true;
 }
 
-// Velocity dynamics set the voices' level from their slot on; controller
-// dynamics send their value once per channel (and, 130 ticks later, the
-// accents fall back: fp and the like to the track's soft level, sf and the
-// like to the level they found). A dynamic is the level
-// from where it stands: a hairpin still running there ends, and one that
-// begins on it begins from its value.
+// Velocity dynamics set the voices' level from their slot on, an accent
+// only on the notes of its own slot; controller dynamics send their value
+// once per channel (and, 130 ticks later, the accents fall back). After an
+// accent fp and the like go on at the track's soft level, sf and the like at
+// the level they found. A dynamic is the level from where it stands: a
+// hairpin still running there ends, and one that begins on it begins from
+// the level the dynamic leaves.
 bool CScorePlayerItems::PackDynamic (CBarItem& item)
 {
     auto& dynamic = static_cast<CDynamic&> (item);
@@ -188,23 +189,43 @@ bool CScorePlayerItems::PackDynamic (CBarItem& item)
     const bool all = dynamic.m_allVoices != 0;
     if (dynamic.m_playType == CDynamic::PLAY_VELOCITY)
     {
+        const bool oneNote = IsOneNoteAccent (dynamic.m_index);
+        const int softMark = CDynamic::SoftMarkOf (dynamic.m_index);
+        int soft = -1;
+        if (softMark >= 0 && state.track != nullptr)
+            if (const int value = state.track->m_dynamicValues[softMark]; value >= 1 && value <= 127)
+                soft = value;
+        const int here = m_player.packBar * 1024 + item.m_slot;
         for (int v = 0; v < 8; ++v)
         {
             if (! all && v != voice)
                 continue;
             TPlayRamp& ramp = state.dynamic[static_cast<size_t> (v)];
+            TPlayRamp& hairpin = state.hairpin[static_cast<size_t> (v)];
+            const bool hairpinBefore = hairpin.startBar != -1 && hairpin.startBar * 1024 + hairpin.startSlot < here;
+            // The level the music is at where the dynamic stands.
+            int found = -1;
+            if (hairpinBefore)
+                found = CScorePlayer::RampValue (hairpin, m_player.packBar, item.m_slot);
+            else if (ramp.startBar != -1 && ramp.startBar * 1024 + ramp.startSlot <= here)
+                found = CScorePlayer::DynamicLevel (ramp, m_player.packBar, item.m_slot);
+            const bool accent = oneNote || softMark >= 0;
+            const int after = ! accent ? dynamic.m_value : (oneNote || soft < 0 ? found : soft);
             ramp = TPlayRamp {};
             ramp.values.fill (dynamic.m_value);
+            if (accent)
+            {
+                ramp.mode = CScorePlayer::ACCENT_LEVEL;
+                ramp.values[1] = after;
+            }
             ramp.startBar = m_player.packBar;
             ramp.startSlot = item.m_slot;
             ramp.endBar = 0x7fff;
             ramp.endSlot = 0x7fff;
             ramp.voice = v;
-            TPlayRamp& hairpin = state.hairpin[static_cast<size_t> (v)];
             if (hairpin.startBar == m_player.packBar && hairpin.startSlot == item.m_slot)
-                hairpin.values = CControllerRamps::FromReached (hairpin.values, dynamic.m_value);
-            else if (hairpin.startBar != -1
-                     && hairpin.startBar * 1024 + hairpin.startSlot < m_player.packBar * 1024 + item.m_slot)
+                hairpin.values = CControllerRamps::FromReached (hairpin.values, after >= 0 ? after : dynamic.m_value);
+            else if (hairpinBefore)
                 hairpin = TPlayRamp {};
         }
         return true;
@@ -284,7 +305,9 @@ bool CScorePlayerItems::PackHairpin (CBarItem& item)
             if (ramp.startBar >= 0 && ramp.startBar * 1024 + ramp.startSlot <= start)
                 reached = CScorePlayer::RampValue (ramp, m_player.packBar, item.m_slot);
             else if (dynamic.startBar >= 0 && dynamic.startBar * 1024 + dynamic.startSlot <= start)
-                reached = dynamic.values[0];
+                // An accent on the hairpin's first note sounds there; the
+                // hairpin begins from the level the accent leaves.
+                reached = dynamic.mode == CScorePlayer::ACCENT_LEVEL ? dynamic.values[1] : dynamic.values[0];
             const std::array<int, 7> from = CControllerRamps::FromReached (values, reached);
             ramp = TPlayRamp {};
             for (size_t k = 0; k < 7; ++k)

@@ -839,8 +839,11 @@ bool CScorePlayerNotes::PackRun (const TRun& plan)
                 && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot;
         };
         if (reached (dynamic))
-            velocity = dynamic.values[0];
-        if (reached (state.hairpin[sv]))
+            if (const int level = CScorePlayer::DynamicLevel (dynamic, m_player.packBar, slot); level >= 0)
+                velocity = level;
+        const bool accentNote = dynamic.mode == CScorePlayer::ACCENT_LEVEL && dynamic.startBar == m_player.packBar
+                             && dynamic.startSlot == slot;
+        if (! accentNote && reached (state.hairpin[sv]))
             velocity = CScorePlayer::RampValue (state.hairpin[sv], m_player.packBar, slot);
         TPlayEvent* event = m_player.AddVoiceEvent (tick, TPlayEvent::NOTE, voice, channel);
         if (event == nullptr)

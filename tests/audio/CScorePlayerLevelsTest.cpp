@@ -254,7 +254,9 @@ TEST_F (CScorePlayerLevelsTest, AHairpinRunsFromTheLevelInForceToWhereADynamicOr
 }
 
 // Velocity dynamics and hairpins, a quarter note on every beat of the
-// four bars: the velocities of the sixteen notes.
+// four bars: the velocities of the sixteen notes. An accent sounds on its
+// own note only and leaves the level it found (sfz) or the track's soft
+// level (sfpp) to the notes after it, and to a hairpin beginning there.
 TEST_F (CScorePlayerLevelsTest, AVelocityHairpinRunsFromTheLevelInForceToTheNextDynamic)
 {
     struct TCase
@@ -263,7 +265,23 @@ TEST_F (CScorePlayerLevelsTest, AVelocityHairpinRunsFromTheLevelInForceToTheNext
         std::vector<TItem> items;
         std::vector<int> velocities;
     };
+    const int pp = CTrack::DEFAULT_DYNAMIC_VALUES[PP];
     const TCase cases[] = {
+        { "an sfz in a piano passage sounds on its note alone",
+          { Dynamic (0, 0, P, 48), Dynamic (1, 0, SFZ, 112) },
+          { 48, 48, 48, 48, 112, 48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 48 } },
+        { "an sfz before any dynamic leaves the notes their own velocity",
+          { Dynamic (1, 0, SFZ, 112) },
+          { 100, 100, 100, 100, 112, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100 } },
+        { "an sfpp after a forte falls back to the track's pianissimo",
+          { Dynamic (0, 0, F, 96), Dynamic (1, 0, SFPP, 100) },
+          { 96, 96, 96, 96, 100, pp, pp, pp, pp, pp, pp, pp, pp, pp, pp, pp } },
+        { "a crescendo beginning on an sfz rises from the piano the sfz found",
+          { Dynamic (0, 0, P, 48), Dynamic (1, 0, SFZ, 112), Hairpin (1, 0, 1, BAR, 50, 110) },
+          { 48, 48, 48, 48, 112, 68, 88, 107, 110, 110, 110, 110, 110, 110, 110, 110 } },
+        { "the same, the hairpin added first",
+          { Dynamic (0, 0, P, 48), Hairpin (1, 0, 1, BAR, 50, 110), Dynamic (1, 0, SFZ, 112) },
+          { 48, 48, 48, 48, 112, 68, 88, 107, 110, 110, 110, 110, 110, 110, 110, 110 } },
         { "a crescendo after a forte, with no dynamic of its own",
           { Dynamic (0, 0, F, 96), Hairpin (1, 0, 1, BAR, 50, 110) },
           { 96, 96, 96, 96, 96, 100, 105, 109, 110, 110, 110, 110, 110, 110, 110, 110 } },
