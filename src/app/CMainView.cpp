@@ -1084,6 +1084,15 @@ void CMainView::ShowPanel (int kind, bool show)
     if (panel.isVisible() == show)
         return;
 
+    // Which panels were open before: the tool and layout panels also while
+    // they are wanted back. The slid panel's state turns over.
+    bool open[INSPECTOR_PANEL + 1] {};
+    for (int other = TOOL_PANEL; other <= INSPECTOR_PANEL; ++other)
+        open[other] = GetPanel (other).isVisible();
+    open[TOOL_PANEL] = open[TOOL_PANEL] || m_bToolPanelWanted;
+    open[LAYOUT_PANEL] = open[LAYOUT_PANEL] || m_bLayoutPanelWanted;
+    open[kind] = ! panel.isVisible();
+
     switch (kind)
     {
         case TOOL_PANEL:
@@ -1112,6 +1121,19 @@ void CMainView::ShowPanel (int kind, bool show)
     }
 
     SlidePanel (panel);
+
+    // A panel's button is on while the panel stands (one sliding out still
+    // does) and is open; all but the browser's need a shown score.
+    const std::pair<int, int> buttons[] = { { TOOL_PANEL, CMD_TOOL_PANEL },
+                                            { LIBRARY_PANEL, CMD_LIBRARY_PANEL },
+                                            { LAYOUT_PANEL, CMD_LAYOUT_PANEL },
+                                            { BROWSER_PANEL, CMD_BROWSER_PANEL },
+                                            { INSPECTOR_PANEL, CMD_INSPECTOR_PANEL } };
+    for (const auto& [other, command] : buttons)
+        if (auto* button = CTransport::GetPanelButton (command))
+            button->setToggleState (GetPanel (other).isVisible() && open[other]
+                                        && (other == BROWSER_PANEL || m_pShownScore != nullptr),
+                                    juce::dontSendNotification);
     UpdatePanelButtons();
 }
 
@@ -1196,6 +1218,8 @@ void CMainView::OpenLibraryPanelNow()
                                 getHeight() - m_barHeight - 6);
     m_pLibraryPanel->ShowPane (true);
     m_bToolPanelWanted = false;
+    if (auto* button = CTransport::GetPanelButton (CMD_LIBRARY_PANEL))
+        button->setToggleState (true, juce::dontSendNotification);
     resized();
 }
 
@@ -1206,6 +1230,8 @@ void CMainView::OpenToolPanelNow()
                              getHeight() - m_barHeight - 6);
     m_pToolPanel->ShowPane (true);
     m_bToolPanelWanted = true;
+    if (auto* button = CTransport::GetPanelButton (CMD_TOOL_PANEL))
+        button->setToggleState (true, juce::dontSendNotification);
     resized();
 }
 

@@ -223,7 +223,7 @@ TCommandContext ReadCommandContext()
     context.toolPanel = gToolPanel != nullptr;
     context.stepInput = gStepInputOn;
     context.addArticulation = gToolState.m_bStepArticulation != 0;
-    context.panelsOn = gPanelButtonsOn;
+    context.panelsOn = PanelButtonsOn();
     context.appName = gAppName;
     context.language = gLanguage;
     context.playState = gPlayState;

@@ -735,13 +735,12 @@ namespace
                   gToolPanel = &panel;
                   gKeyboardWindow = &panel;
                   gEditingKeyBindings = true;
-                  gPanelButtonsOn.add (0x2920);
                   gRedoPitches = true;
                   gPrefs.m_clickInPlay = true;
               },
               [] {
                   return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gEditingKeyBindings
-                      && gPanelButtonsOn.isEmpty() && ! gRedoPitches && ! gPrefs.m_clickInPlay;
+                      && ! gRedoPitches && ! gPrefs.m_clickInPlay;
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },

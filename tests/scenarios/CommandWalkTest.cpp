@@ -275,7 +275,7 @@ protected:
         ReleaseAllScores();
         m_basePrefs = gPrefs;
         m_baseTools = gToolState;
-        m_basePanels = gPanelButtonsOn;
+        m_basePanels = PanelButtonsOn();
         m_baseRecent = gRecentFiles;
     }
 
@@ -317,7 +317,7 @@ protected:
             if (window != nullptr && window->isVisible())
                 window->setVisible (false);
 
-        for (const int id : gPanelButtonsOn)
+        for (const int id : PanelButtonsOn())
             if (! m_basePanels.contains (id))
                 gMainView->TogglePanel (id);
 
@@ -404,7 +404,7 @@ protected:
         StartProgram();
         m_basePrefs = gPrefs;
         m_baseTools = gToolState;
-        m_basePanels = gPanelButtonsOn;
+        m_basePanels = PanelButtonsOn();
         m_baseRecent = gRecentFiles;
         ++m_restarts;
     }
@@ -526,7 +526,7 @@ protected:
             if (const CBar* measure = m_pWalked->GetBar (bar); measure != nullptr && (measure->m_flags & CBar::SHOW_BEAT_CHART) != 0)
                 text << " " << bar;
         text << " panels";
-        for (const int id : gPanelButtonsOn)
+        for (const int id : PanelButtonsOn())
             text << " " << juce::String::toHexString (id);
         return text;
     }

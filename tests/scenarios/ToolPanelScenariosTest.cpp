@@ -1,11 +1,14 @@
 // The tool panel in the assembled program: closed and opened with the tool
 // bar's button, its tabs' tooltips, a tab chosen on its strip sliding that
 // tab's page in, Escape going back to the selection tool, and "+" in step
-// entry raising the selected note as one undo step.
+// entry raising the selected note as one undo step. Beside it, every side
+// panel's button lit, and its Windows item ticked, while the panel is open.
 
 #include "app/CMainView.h"
 #include "app/CTransport.h"
+#include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "commands/EditKeys.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -16,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/palettes/CToolPanel.h"
@@ -42,6 +46,20 @@ namespace
             if (! RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "the tool bar's button did not open the tool panel";
             return testing::AssertionSuccess();
+        }
+
+        // Whether the Windows menu, built as the menu bar builds it when it
+        // opens, ticks the item of a command.
+        static bool WindowsMenuTicks (int commandId)
+        {
+            auto* bar = gMainWindow != nullptr ? dynamic_cast<juce::MenuBarModel*> (gMainWindow->getContentComponent()) : nullptr;
+            if (bar == nullptr)
+                return false;
+            const juce::PopupMenu menu = bar->getMenuForIndex (MENU_WINDOWS, bar->getMenuBarNames()[MENU_WINDOWS]);
+            for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+                if (items.getItem().commandManager != nullptr && items.getItem().itemID == commandId)
+                    return items.getItem().isTicked;
+            return false;
         }
 
         // A press and release in the middle of a tab of the panel's strip.
@@ -166,4 +184,61 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
     ASSERT_TRUE (Perform (CMD_REDO));
     RunLoop (20);
     EXPECT_EQ (pitchNow(), pitch + 1);
+}
+
+// Each side panel closed or opened with its tool-bar button, clicked with
+// the pointer, and then put back: the button is lit exactly while its panel
+// is open, and the Windows menu ticks the panel's item then and only then.
+// Opening the library closes the tool panel and its button goes out too.
+TEST_F (ToolPanelScenariosTest, PanelButtonsAndWindowsMenuFollowTheOpenPanels)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && PanelInPlace (gToolPanelPane); }));
+    ASSERT_TRUE (CTransport::GetPanelButton (CMD_TOOL_PANEL)->getToggleState()) << "the tool panel New Score opened";
+
+    const struct
+    {
+        int command;
+        int kind;
+        const char* name;
+    } panels[] = { { CMD_TOOL_PANEL, CMainView::TOOL_PANEL, "tool panel" },
+                   { CMD_LIBRARY_PANEL, CMainView::LIBRARY_PANEL, "library" },
+                   { CMD_LAYOUT_PANEL, CMainView::LAYOUT_PANEL, "score layout" },
+                   { CMD_BROWSER_PANEL, CMainView::BROWSER_PANEL, "browser" },
+                   { CMD_INSPECTOR_PANEL, CMainView::INSPECTOR_PANEL, "inspector" } };
+
+    for (const auto& panel : panels)
+    {
+        juce::Button* button = CTransport::GetPanelButton (panel.command);
+        ASSERT_NE (button, nullptr) << panel.name;
+        CPane& pane = gMainView->GetPanel (panel.kind);
+        const bool wasOpen = pane.isVisible();
+        for (const bool open : { ! wasOpen, wasOpen })
+        {
+            bool clicked = false;
+            ScenarioClicks::ClickWithPointer (*button, [&clicked] { clicked = true; });
+            ASSERT_TRUE (RunLoopUntil ([&] { return clicked && gSlidingPanel == nullptr && pane.isVisible() == open; }))
+                << panel.name << (open ? " did not open" : " did not close");
+            EXPECT_EQ (button->getToggleState(), open) << panel.name << "'s button";
+            EXPECT_EQ (WindowsMenuTicks (panel.command), open) << panel.name << "'s Windows item";
+            if (panel.command == CMD_LIBRARY_PANEL && open)
+            {
+                EXPECT_FALSE (gToolPanelPane->isVisible());
+                EXPECT_FALSE (CTransport::GetPanelButton (CMD_TOOL_PANEL)->getToggleState()) << "tool panel's button";
+                EXPECT_FALSE (WindowsMenuTicks (CMD_TOOL_PANEL));
+            }
+        }
+    }
+
+    // The inspector open, its item ticked in the menu a person opens.
+    bool clicked = false;
+    ScenarioClicks::ClickWithPointer (*CTransport::GetPanelButton (CMD_INSPECTOR_PANEL), [&clicked] { clicked = true; });
+    ASSERT_TRUE (RunLoopUntil ([&clicked] {
+        return clicked && PanelInPlace (&gMainView->GetPanel (CMainView::INSPECTOR_PANEL));
+    }));
+    ASSERT_TRUE (OpenMenuByKey ("Alt+w", MENU_WINDOWS));
+    PaintPendingNow();
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-windows-menu-inspector-ticked.png");
+    EXPECT_TRUE (WindowsMenuTicks (CMD_INSPECTOR_PANEL));
+    CloseMenus();
 }
