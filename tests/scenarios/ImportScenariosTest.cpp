@@ -7,6 +7,8 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "items/CExpression.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/NoteCodeLinks.h"
 #include "model/items/CTrkBar.h"
@@ -19,6 +21,7 @@
 #include "notation/CTrkBarEntry.h"
 #include "platform/CPrintDestinations.h"
 #include "render/CArtist.h"
+#include "render/ChordTables.h"
 #include "render/PageViewGlobals.h"
 #include "support/CRecordingArtist.h"
 #include "support/DrawnGlyphBoxes.h"
@@ -820,4 +823,45 @@ TEST_F (ImportScenariosTest, ALongerFileCostsEachMeasureNoMore)
     EXPECT_EQ (Score()->GetNumTracks(), 2);
     EXPECT_GT (recalculated[0], 0);
     EXPECT_LE (10 * recalculated[1], 44 * recalculated[0]) << recalculated[0] << " notes recalculated (a count of work, not a time) for 16 measures, " << recalculated[1] << " for 64";
+}
+
+// File > Import of brackets the program cannot draw as the file writes
+// them: a bracket with an up hook at its start and a down hook at its stop
+// keeps the stop's hook alone, a wavy bracket comes in solid, and a bracket
+// that never stops is left out. An A-flat chord written "7sus4" whose kind
+// says only suspended-fourth comes in as written: the library's 7sus4. The
+// window is kept beside the program as import-bracket-ends-window.png.
+TEST_F (ImportScenariosTest, BracketsAndASuspendedChordComeInAsTheLinesAndKindsAllow)
+{
+    const auto source = m_root.getChildFile ("Bracket Ends.xml");
+    ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("bracket-ends.xml").copyFileTo (source));
+    ASSERT_TRUE (Import (source));
+    CScore& score = *Score();
+    ASSERT_EQ (score.GetNumBars(), 4);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-bracket-ends-window.png");
+
+    // The line items of a measure whose line type is set.
+    const auto lines = [&score] (int measure) {
+        std::vector<const CExpression*> found;
+        CTrkBar& trkBar = *score.GetTrkBar (0, measure);
+        trkBar.LinkChain();
+        for (CBarItem* item = nullptr; trkBar.GetNextItemOfType (item, EXPRESSION_OBJ, { -1, -1 });)
+            if (static_cast<const CExpression*> (item)->GetLineType() != CExpression::LINE_NONE)
+                found.push_back (static_cast<const CExpression*> (item));
+        return found;
+    };
+    const auto first = lines (0);
+    ASSERT_EQ (first.size(), 1u);
+    EXPECT_EQ (first[0]->GetEndHook(), CExpression::CAP_DOWN);
+    EXPECT_FALSE (first[0]->HasStartHook()) << "the start's up hook is not drawn";
+    const auto wavy = lines (2);
+    ASSERT_EQ (wavy.size(), 1u);
+    EXPECT_EQ (wavy[0]->GetLineType(), CExpression::LINE_SOLID);
+    EXPECT_TRUE (lines (3).empty()) << "the bracket that never stops";
+
+    CTrkBar& chordBar = *score.GetTrkBar (0, 1);
+    CBarItem* chord = nullptr;
+    ASSERT_TRUE (chordBar.GetNextItemOfType (chord, GUITARFRAME_OBJ, { -1, -1 }));
+    EXPECT_EQ (GetChordSuffixName (static_cast<const CGuitarFrame*> (chord)->m_chordType), "7 sus4");
 }

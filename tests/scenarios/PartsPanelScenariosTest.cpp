@@ -21,6 +21,8 @@
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
+#include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
 #include "platform/CPrintDestinations.h"
 #include "support/MouseEvents.h"
 #include "support/PdfTools.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace
@@ -195,6 +198,57 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
     EXPECT_EQ (PdfTools::Info (pdf, "Pages").trim(), juce::String (part->GetNumPages()));
     EXPECT_TRUE (PdfTools::PageText (pdf, 1).contains (cello)) << PdfTools::PageText (pdf, 1);
     EXPECT_FALSE (PdfTools::PageText (pdf, 1).contains ("Viola")) << "only the part's staff";
+}
+
+// The full score's title, header and footer typed on the parts panel's
+// Title Page, Header and Footer tabs (a part shows none of these tabs): the
+// score takes each at once, but none is a step of Undo (the undo list stays
+// as it was), so an old text comes back only by typing it again.
+TEST_F (PartsPanelScenariosTest, TitleHeaderAndFooterTabEditsAreNoUndoSteps)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
+    CScore& score = *Score();
+    ASSERT_NO_FATAL_FAILURE (OpenPartsPage (0));
+    CPartsPanel& panel = *gPartsPanel;
+    ASSERT_EQ (gScore, &score) << "the full score is shown";
+    EXPECT_EQ (panel.GetTabNames(), juce::StringArray ({ "Page", "Layout", "Title Page", "Header", "Footer" }));
+    const int stepsBefore = score.GetNumUndoTasks();
+    const TUndoState undoBefore = UndoState();
+
+    const struct
+    {
+        const char* what;
+        int tab;
+        juce::Label& field;
+        std::function<juce::String()> stored;
+    } edits[] = {
+        { "title", 2, panel.m_title.lines[0], [] {
+             TTextBlock title;
+             gScore->GetTitleText (0, title);
+             return GetScoreInfoText (title, 0);
+         } },
+        { "header", 3, panel.m_header.text, [&panel] {
+             THeaderFooter header;
+             gScore->GetHeaderFooter (panel.m_headerIndex, header);
+             return header.GetText();
+         } },
+        { "footer", 4, panel.m_footer.text, [&panel] {
+             THeaderFooter footer;
+             gScore->GetHeaderFooter (2 + panel.m_footerIndex, footer);
+             return footer.GetText();
+         } },
+    };
+    for (const auto& edit : edits)
+    {
+        ChoosePartTab (edit.tab);
+        ASSERT_TRUE (edit.field.isShowing()) << edit.what;
+        const juce::String typed = juce::String ("Quartet ") + edit.what;
+        TypeInto (edit.field, typed);
+        EXPECT_EQ (edit.stored(), typed) << edit.what;
+        EXPECT_EQ (score.GetNumUndoTasks(), stepsBefore) << edit.what;
+        EXPECT_EQ (UndoState(), undoBefore) << "no Undo for the " << edit.what;
+    }
+    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-footer-typed.png");
 }
 
 // A layout step on the second part, then its top margin, its paper size

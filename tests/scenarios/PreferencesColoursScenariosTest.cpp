@@ -1,14 +1,14 @@
-// A theme colour changed from the preferences in the running program: a
-// colour button of the open Preferences dialog, its selector set to a new
-// colour, recolours the main window at once; Cancel puts the old colour
+// The theme changed from Options > Preferences in the running program, all
+// by the pointer: the other theme chosen on the "Colors" page recolours the
+// main window while the dialog is still open, and Cancel puts the old theme
 // back in the preferences and in the window.
 
 #include "app/CMainWindow.h"
-#include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "prefs/TPrefs.h"
-#include "support/OpenColourSelector.h"
 #include "support/ProgramFixture.h"
-#include "ui/dialogs/CColorButton.h"
+#include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
 #include "ui/dialogs/CPrefDlg.h"
 
 #include <gtest/gtest.h>
@@ -24,51 +24,43 @@ namespace
         {
             return gMainWindow->getLookAndFeel().findColour (juce::PopupMenu::highlightedBackgroundColourId);
         }
-
-        // The colour selector of the open call-out, or null.
-        static juce::ColourSelector* OpenSelector() { return FindOpenColourSelector(); }
     };
 }
 
-TEST_F (PreferencesColoursScenariosTest, SelectorRecoloursAtOnceAndCancelPutsItBack)
+TEST_F (PreferencesColoursScenariosTest, OtherThemeRecoloursAtOnceAndCancelPutsItBack)
 {
-    const juce::uint32 before = gPrefs.m_theme.accentC;
-    ASSERT_EQ (MenuHighlight(), juce::Colour (before));
-    const juce::Colour chosen (0xff20c040);
+    const int themeBefore = gPrefs.m_themeIndex;
+    const juce::uint32 accentBefore = gPrefs.m_theme.accentC;
+    ASSERT_EQ (MenuHighlight(), juce::Colour (accentBefore));
+    const int other = themeBefore == 0 ? 1 : 0;
 
     juce::Colour whileOpen;
-    juce::uint32 storedWhileOpen = 0;
-    bool selectorShown = false;
+    int themeWhileOpen = -1;
+    juce::uint32 accentWhileOpen = 0;
+    bool cancelled = false;
     AnswerDialog<CPrefDlg> ("Preferences", [&] (CPrefDlg& dialog) {
-        // A colour button for the accent colour, as a page of theme colours holds it.
-        CColorButton button;
-        button.m_pColor = &gPrefs.m_theme.accentC;
-        button.setButtonText ("Accent");
-        dialog.m_colors.addAndMakeVisible (button);
-        button.setBounds (360, 220, 120, 20);
-        button.clicked();
-        RunLoopUntil ([] { return OpenSelector() != nullptr; });
-        if (auto* selector = OpenSelector())
-        {
-            selectorShown = true;
-            // The selector's change message handled, then what it changed.
-            selector->setCurrentColour (chosen);
-            RunPostedMessages();
-            whileOpen = MenuHighlight();
-            storedWhileOpen = gPrefs.m_theme.accentC;
-            if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
-                box->dismiss();
-            RunLoopUntil ([] { return OpenSelector() == nullptr; });
-        }
-        dialog.m_colors.removeChildComponent (&button);
-        dialog.m_cancel.triggerClick();
+        juce::TabBarButton* tab = dialog.m_pTabs->getTabbedButtonBar().getTabButton (3);
+        ASSERT_NE (tab, nullptr);
+        EXPECT_EQ (tab->getButtonText(), "Colors");
+        ScenarioClicks::ClickWithPointer (*tab, [&] {
+            ScenarioClicks::WhenShowing (dialog.m_themes[static_cast<std::size_t> (other)], [&] {
+                ScenarioClicks::ClickWithPointer (dialog.m_themes[static_cast<std::size_t> (other)], [&] {
+                    whileOpen = MenuHighlight();
+                    themeWhileOpen = gPrefs.m_themeIndex;
+                    accentWhileOpen = gPrefs.m_theme.accentC;
+                    TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-preferences-other-theme.png");
+                    ScenarioClicks::ClickWithPointer (dialog.m_cancel, [&cancelled] { cancelled = true; });
+                });
+            });
+        });
     });
-    ASSERT_TRUE (Perform (CMD_PREFERENCES));
-    RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, WAIT_LIMIT_MS);
+    ASSERT_TRUE (PickMenuItem ("Alt+o", MENU_OPTIONS, "Preferences..."));
+    ASSERT_TRUE (RunLoopUntil ([&cancelled] { return cancelled && NoModal(); }));
 
-    ASSERT_TRUE (selectorShown);
-    EXPECT_EQ (storedWhileOpen, chosen.getARGB());
-    EXPECT_EQ (whileOpen, chosen) << "the main window recoloured before the dialog closed";
-    EXPECT_EQ (gPrefs.m_theme.accentC, before);
-    EXPECT_EQ (MenuHighlight(), juce::Colour (before));
+    EXPECT_EQ (themeWhileOpen, other);
+    EXPECT_NE (whileOpen, juce::Colour (accentBefore)) << "the main window recoloured before the dialog closed";
+    EXPECT_EQ (whileOpen, juce::Colour (accentWhileOpen));
+    EXPECT_EQ (gPrefs.m_themeIndex, themeBefore);
+    EXPECT_EQ (gPrefs.m_theme.accentC, accentBefore);
+    EXPECT_EQ (MenuHighlight(), juce::Colour (accentBefore));
 }
