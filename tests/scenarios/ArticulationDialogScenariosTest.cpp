@@ -120,9 +120,8 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
                         [&dialog, &pane, &done, durationWasOn] {
                 EXPECT_NE (pane.m_durationBox.getToggleState(), durationWasOn) << "the click on Duration to was lost";
                 // A box that was on is ticked again.
-                if (! pane.m_durationBox.getToggleState())
-                    ScenarioClicks::ClickThroughPeer (pane.m_durationBox, [] {});
-                pane.m_duration.setText ("50", juce::sendNotificationSync);
+                EXPECT_TRUE (TickNow (pane.m_durationBox));
+                EXPECT_TRUE (TypeNow (pane.m_duration, "50"));
                 ScenarioClicks::WhenTrue ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; }, [&dialog, &done] {
                     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditArticulationOnPage.png");
                     ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });

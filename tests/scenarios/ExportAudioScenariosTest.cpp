@@ -162,10 +162,10 @@ TEST_P (ExportAudioDialogScenariosTest, TheExportDialogWritesTheWholeScore)
     bool exported = false;
     juce::String finishedStatus;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
-        TypeInto (dialog.m_fileNameBox, "Two Measures");
-        dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
-        ClickNow (dialog.m_modeBtns[0]);
-        ClickNow (dialog.m_startBtn);
+        EXPECT_TRUE (TypeNow (dialog.m_fileNameBox, "Two Measures"));
+        EXPECT_TRUE (ChooseNow (dialog.m_formatList, dialog.m_formatList.getItemText (dialog.m_formatList.indexOfItemId (2))));
+        EXPECT_TRUE (TickNow (dialog.m_modeBtns[0]));
+        EXPECT_TRUE (ClickNow (dialog.m_startBtn));
         // The run may be over before the loop first looks (an offline
         // export of two measures renders in a moment), so the wait is for
         // its end: not running, and the status line's word of a file.
@@ -271,13 +271,14 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
 
     juce::String status;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
-        TypeInto (dialog.m_fileNameBox, "Two Measures");
-        dialog.m_formatList.setSelectedId (failure.format + 1, juce::sendNotificationSync);
+        EXPECT_TRUE (TypeNow (dialog.m_fileNameBox, "Two Measures"));
+        EXPECT_TRUE (ChooseNow (dialog.m_formatList, dialog.m_formatList.getItemText (dialog.m_formatList.indexOfItemId (failure.format + 1))));
         if (failure.bits > 0)
-            dialog.m_depthList.setSelectedId (failure.bits, juce::sendNotificationSync);
-        if (! dialog.m_replaceBox.getToggleState())
-            ClickNow (dialog.m_replaceBox);
-        ClickNow (dialog.m_startBtn);
+        {
+            EXPECT_TRUE (ChooseNow (dialog.m_depthList, dialog.m_depthList.getItemText (dialog.m_depthList.indexOfItemId (failure.bits))));
+        }
+        EXPECT_TRUE (TickNow (dialog.m_replaceBox));
+        EXPECT_TRUE (ClickNow (dialog.m_startBtn));
         RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
         status = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
         ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});

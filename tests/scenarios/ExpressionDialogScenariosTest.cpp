@@ -91,8 +91,8 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
         pictureBefore = PictureOf (around);
         shownText = dialog.m_text.getText();
         target = dialog.m_frame.m_target;
-        dialog.m_text.setText ("arco", juce::sendNotificationSync);
-        dialog.m_boxes[CEditExprDlg::OPAQUE].setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (TypeNow (dialog.m_text, "arco"));
+        EXPECT_TRUE (TickNow (dialog.m_boxes[CEditExprDlg::OPAQUE]));
         // The dialog on the screen, its picture, then Done.
         ScenarioClicks::WhenTrue ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; }, [&dialog, &done] {
             TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "EditExpressionOnPage.png");

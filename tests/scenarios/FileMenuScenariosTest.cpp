@@ -17,9 +17,10 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "support/ScenarioClicks.h"
 #include "support/ProgramFixture.h"
 #include "support/RawItems.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "tasks/edit/KeySigName.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -159,11 +160,10 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
             FailAndDismiss (modal, "a chooser with a file name box to type in");
             return;
         }
-        nameBox->grabKeyboardFocus();
-        nameBox->setText ({});
-        nameBox->insertTextAtCaret (target.getFullPathName());
-        // The picture is painted from the windows themselves: no loop runs
-        // between the typing and the Return.
+        // The box clicked and the path typed over what it holds.
+        EXPECT_TRUE (ClickNow (*nameBox));
+        EXPECT_TRUE (ScenarioKeys::TypeOver (*dialog, target.getFullPathName()));
+        EXPECT_EQ (nameBox->getText(), target.getFullPathName());
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-open-chooser.png");
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
@@ -266,7 +266,7 @@ TEST_F (FileMenuScenariosTest, SidePanelsReloadOnceAfterTheNewScoreIsBuilt)
 
     constexpr int RAZIRO = 1;
     ASSERT_TRUE (NewScoreFromTemplate ("Piano", [] (CNewScoreDlg& dialog) {
-        ClickNow (dialog.m_fontRadios[RAZIRO]);
+        EXPECT_TRUE (TickNow (dialog.m_fontRadios[RAZIRO]));
     }));
     ASSERT_TRUE (RunLoopUntil ([] { return gLayoutPanel != nullptr && gLayoutPanel->isShowing(); }));
     EXPECT_EQ (reloads.joinIntoString (" | "), "Untitled-2 font 1");

@@ -32,6 +32,15 @@ namespace
                     return static_cast<int> (r);
             return -1;
         }
+
+        // A row of a list clicked with the pointer, the list scrolled to it
+        // first as a person scrolls to what they look for.
+        static void ClickRow (juce::ListBox& list, int row)
+        {
+            list.scrollToEnsureRowIsOnscreen (row);
+            EXPECT_TRUE (ClickNow (list, list.getRowPosition (row, true).getCentre())) << "row " << row;
+            EXPECT_TRUE (list.isRowSelected (row)) << "row " << row;
+        }
     };
 }
 
@@ -49,16 +58,13 @@ TEST_F (InstrumentPickerScenariosTest, InsertTrackPutsTheChosenInstrumentOnTheSc
     AnswerDialog<CPickInstrument> ("instrument picker", [&] (CPickInstrument& picker) {
         title = picker.m_frame.getName();
         EXPECT_TRUE (picker.m_insertBelow.isVisible());
-        if (! picker.m_insertBelow.getToggleState())
-            ClickNow (picker.m_insertBelow);
-        EXPECT_TRUE (picker.m_insertBelow.getToggleState()) << "the click ticks Insert Below";
+        EXPECT_TRUE (TickNow (picker.m_insertBelow));
         CBrowsePane& browser = picker.m_browser;
         const int brass = RowOf (browser, 0, "Brass");
         ASSERT_GE (brass, 0);
-        browser.m_lists[0].selectRow (brass);
-        const int trumpet = RowOf (browser, 1, "Trumpet");
-        ASSERT_GE (trumpet, 0);
-        browser.m_lists[1].selectRow (trumpet);
+        ClickRow (browser.m_lists[0], brass);
+        ASSERT_TRUE (RunLoopUntil ([&browser] { return RowOf (browser, 1, "Trumpet") >= 0; })) << "the brass family is not listed";
+        ClickRow (browser.m_lists[1], RowOf (browser, 1, "Trumpet"));
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-instrument-picker.png");
         ScenarioClicks::ClickWithPointer (picker.m_done, [] {});
     });

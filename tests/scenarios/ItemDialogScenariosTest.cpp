@@ -22,7 +22,6 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/ScenarioClicks.h"
@@ -74,13 +73,30 @@ namespace
             return nullptr;
         }
 
-        // A press and release with the left button, as the page view's
-        // neighbours get it.
+        // A click of the pointer at a point of the component.
         static void Click (juce::Component& component, juce::Point<int> at)
         {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
+            EXPECT_TRUE (ClickNow (component, at));
+        }
+
+        // The symbol page scrolled with the wheel of the server's pointer,
+        // a notch at a time, until an area of a component on it (in the
+        // component's pixels) shows inside the page: what lies below the
+        // page's end lies outside its window.
+        static void ScrollIntoPage (juce::Component& component, juce::Rectangle<int> area)
+        {
+            const auto shown = [&component, area] {
+                return gSymbolPanel->getScreenBounds().contains (component.localAreaToGlobal (area));
+            };
+            for (int notch = 0; notch < 40 && ! shown(); ++notch)
+            {
+                const int before = gSymbolScroll;
+                XScreen::MovePointer (gSymbolPanel->getScreenBounds().getCentre());
+                const bool down = component.localAreaToGlobal (area).getY() > gSymbolPanel->getScreenBounds().getCentreY();
+                ASSERT_TRUE (XScreen::ClickButton (down ? 5 : 4));
+                ASSERT_TRUE (RunLoopUntil ([before] { return gSymbolScroll != before; })) << "the wheel did not scroll the page";
+            }
+            EXPECT_TRUE (shown()) << component.localAreaToGlobal (area).toString() << " outside " << gSymbolPanel->getScreenBounds().toString();
         }
     };
 }
@@ -118,7 +134,7 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
         // A list chosen leaves no control focused: keys reach the main
         // window's peer, and the page is pressed; neither may edit while the
         // dialog runs, but the main window still moves.
-        dialog.m_channels.setSelectedId (2, juce::sendNotificationSync);
+        EXPECT_TRUE (ChooseNow (dialog.m_channels, dialog.m_channels.getItemText (dialog.m_channels.indexOfItemId (2))));
         PressKey ("Ctrl+a");
         PressKey (juce::KeyPress (juce::KeyPress::deleteKey));
         PressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
@@ -221,10 +237,12 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
         if (section.m_kind == CToolBox::GRAPHICS_KIND)
             graphics = &section;
     ASSERT_NE (graphics, nullptr);
+    ScrollIntoPage (*graphics, { 0, 0, graphics->getWidth(), 20 });
     if (! graphics->m_bOpen)
         Click (*graphics, { 30, 10 });
     ASSERT_TRUE (graphics->m_bOpen);
     CToolBox& box = *graphics->GetBox();
+    ScrollIntoPage (box, box.GetCellRect (SYMBOL_CELL));
     Click (box, box.GetCellRect (SYMBOL_CELL).getCentre());
     RunLoop (50);
     ASSERT_EQ (gToolState.m_kind, CToolBox::GRAPHICS_KIND) << "code " << gToolState.m_code;

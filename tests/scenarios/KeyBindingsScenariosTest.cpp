@@ -12,6 +12,7 @@
 #include "platform/DataFolders.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "ui/dialogs/CKeyBindingslDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 
@@ -33,6 +34,101 @@ namespace
             return info.shortName;
         }
 
+        // The key given to Preferences in the editor as a person gives it:
+        // the command's category opened by a double click on its row, the
+        // "+" of the command's row clicked, the key pressed in the window
+        // that asks for it and its OK clicked. True once the editor's
+        // mappings hold the key for Preferences.
+        bool AddKeyInEditor (CKeyBindingslDlg& dialog)
+        {
+            auto* tree = dialog.m_pEditor != nullptr ? FindChild<juce::TreeView> (*dialog.m_pEditor) : nullptr;
+            const auto* info = gCommandManager->getCommandForID (CMD_PREFERENCES);
+            if (tree == nullptr || tree->getRootItem() == nullptr || info == nullptr)
+            {
+                ADD_FAILURE() << "no tree of commands, or no Preferences command";
+                return false;
+            }
+            const auto subItem = [] (juce::TreeViewItem& parent, const juce::String& name) -> juce::TreeViewItem* {
+                for (int k = 0; k < parent.getNumSubItems(); ++k)
+                    if (parent.getSubItem (k)->getUniqueName() == name)
+                        return parent.getSubItem (k);
+                return nullptr;
+            };
+            juce::TreeViewItem* category = subItem (*tree->getRootItem(), info->categoryName + "_cat");
+            if (category == nullptr)
+            {
+                ADD_FAILURE() << "no category " << info->categoryName;
+                return false;
+            }
+            // Scrolled to as a person scrolls to what they look for.
+            tree->scrollToKeepItemVisible (category);
+            bool doubled = false;
+            ScenarioClicks::DoubleClickWithPointer (tree->localPointToGlobal (category->getItemPosition (true).getCentre()),
+                                                    [&doubled] { doubled = true; });
+            if (! RunLoopUntil ([&doubled, category] { return doubled && category->isOpen(); }))
+            {
+                ADD_FAILURE() << "the double click left " << info->categoryName << " closed";
+                return false;
+            }
+            juce::TreeViewItem* row = subItem (*category, juce::String (CMD_PREFERENCES) + "_id");
+            if (row == nullptr)
+            {
+                ADD_FAILURE() << "no Preferences row";
+                return false;
+            }
+            tree->scrollToKeepItemVisible (row);
+            juce::Button* add = nullptr;
+            RunLoopUntil ([&] {
+                auto* shown = tree->getItemComponent (row);
+                add = shown != nullptr ? FindChild<juce::Button> (*shown, [] (juce::Button& button) {
+                    return button.getTooltip() == "Adds a new key-mapping";
+                }) : nullptr;
+                return add != nullptr && add->isShowing();
+            });
+            if (add == nullptr)
+            {
+                ADD_FAILURE() << "the Preferences row shows no button that adds a key";
+                return false;
+            }
+            // The window asking for the key runs inside this answer, so it
+            // is answered from here.
+            EXPECT_TRUE (ClickNow (*add));
+            juce::AlertWindow* asking = nullptr;
+            RunLoopUntil ([&asking] {
+                asking = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                return asking != nullptr && asking->isShowing();
+            });
+            if (asking == nullptr)
+            {
+                ADD_FAILURE() << "the \"+\" button opened no window asking for the key";
+                return false;
+            }
+            EXPECT_TRUE (ScenarioKeys::Press (*asking, m_key)) << "the key was not taken";
+            auto* ok = ScenarioClicks::ShownButton (*asking, { "OK" });
+            if (ok == nullptr)
+            {
+                FailAndDismiss (*asking, "the key's window with an OK button");
+                return false;
+            }
+            EXPECT_TRUE (ClickNow (*ok));
+            return RunLoopUntil ([this] { return gCommandManager->getKeyMappings()->containsMapping (CMD_PREFERENCES, m_key); });
+        }
+
+        // The first descendant that is a T and passes the test, or null.
+        template <typename T>
+        static T* FindChild (juce::Component& parent, std::function<bool (T&)> test)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* found = dynamic_cast<T*> (child); found != nullptr && test (*found))
+                    return found;
+                if (auto* found = FindChild<T> (*child, test))
+                    return found;
+            }
+            return nullptr;
+        }
+        using ProgramFixture::FindChild;
+
         // Whether the key opens the preferences (answered with Cancel).
         bool KeyOpensPreferences()
         {
@@ -42,7 +138,7 @@ namespace
                 ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
             });
             PressKey (m_key);
-            RunLoopUntil ([&opened] { return opened; });
+            RunLoopUntil ([&opened] { return opened && NoModal(); });
             return opened;
         }
     };
@@ -59,12 +155,11 @@ TEST_F (KeyBindingsScenariosTest, AKeyChangedInTheDialogIsUsedAndKept)
     bool running = false;
     AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&running, this] (CKeyBindingslDlg& dialog) {
         running = gEditingKeyBindings && dialog.m_frame.getName() == "Edit Key Bindings" && dialog.m_pEditor != nullptr;
-        // What the editor's key-entry window does with a key pressed for a command.
-        gCommandManager->getKeyMappings()->addKeyPress (CMD_PREFERENCES, m_key);
+        EXPECT_TRUE (AddKeyInEditor (dialog));
         ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    ASSERT_TRUE (RunLoopUntil (NoModal));
+    RunLoop (50);
     EXPECT_TRUE (running);
     EXPECT_FALSE (gEditingKeyBindings);
     EXPECT_TRUE (KeyOpensPreferences());
@@ -84,11 +179,11 @@ TEST_F (KeyBindingsScenariosTest, CancelLeavesTheKeysAsTheyWere)
 {
     const auto before = gCommandManager->getKeyMappings()->createXml (false)->toString();
     AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [this] (CKeyBindingslDlg& dialog) {
-        gCommandManager->getKeyMappings()->addKeyPress (CMD_PREFERENCES, m_key);
+        EXPECT_TRUE (AddKeyInEditor (dialog));
         ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    ASSERT_TRUE (RunLoopUntil (NoModal));
+    RunLoop (50);
     EXPECT_EQ (gCommandManager->getKeyMappings()->createXml (false)->toString(), before);
     // The command a key invokes is posted: once a message posted after
     // the key has been handled, the key has had its effect.
@@ -113,7 +208,7 @@ TEST_F (KeyBindingsScenariosTest, WindowCommandsKeepGenericNamesWhileTheDialogRu
         ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    ASSERT_TRUE (RunLoopUntil (NoModal));
+    RunLoop (50);
     EXPECT_EQ (whileRunning, "Score 1");
     EXPECT_EQ (inEditor, "Score 1");
     EXPECT_EQ (MenuName (CMD_SCORE_FIRST), named);

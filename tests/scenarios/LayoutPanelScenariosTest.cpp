@@ -20,7 +20,6 @@
 #include "model/score/TFontSet.h"
 #include "model/score/TScoreContext.h"
 #include "render/TFontMapEntry.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
@@ -47,23 +46,26 @@ namespace
     class LayoutPanelScenariosTest : public ProgramFixture
     {
     protected:
-        // A press on a tab of the panel's strip, as a click.
+        // A tab of the panel's strip clicked with the pointer.
         static void ClickTab (int tab)
         {
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
-            panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
+            EXPECT_TRUE (ClickNow (panel, { width * tab + width / 2, 10 })) << "tab " << tab;
             RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); });
         }
 
-        // A page of the score tab brought forward by its name.
+        // A page of the score tab brought forward by a click of the pointer
+        // on its tab.
         static void ShowScorePage (const juce::String& name)
         {
             CScorePanel& page = gLayoutPanel->m_scorePanel;
             const int index = page.m_tabs.getTabNames().indexOf (name);
             ASSERT_GE (index, 0) << name;
-            page.m_tabs.setCurrentTabIndex (index);
-            RunLoop (100);
+            auto* tab = page.m_tabs.getTabbedButtonBar().getTabButton (index);
+            ASSERT_NE (tab, nullptr) << name;
+            EXPECT_TRUE (ClickNow (*tab)) << name;
+            EXPECT_TRUE (RunLoopUntil ([&page, index] { return page.m_tabs.getCurrentTabIndex() == index; })) << name;
         }
     };
 }
@@ -141,15 +143,14 @@ TEST_F (LayoutPanelScenariosTest, SilkPaperFromTheBackgroundPage)
     ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::SCORE_TAB);
     CScorePanel& page = gLayoutPanel->m_scorePanel;
-    page.m_tabs.setCurrentTabIndex (page.m_tabs.getTabNames().indexOf ("Background"));
-    RunLoop (100);
+    ShowScorePage ("Background");
     score.m_bModified = false;
 
     const juce::Image drawnBefore = PagePicture();
     CDrawBK& silk = page.m_swatches[15];
     ASSERT_TRUE (silk.isShowing());
-    silk.mouseDown (MouseEvents::At (silk, { 30, 30 }, juce::ModifierKeys::leftButtonModifier));
-    RunLoop (100);
+    EXPECT_TRUE (ClickNow (silk, { 30, 30 }));
+    RunLoopUntil ([&score] { return score.m_background == 15; });
     EXPECT_EQ (score.m_background, 15);
     EXPECT_TRUE (score.m_bModified);
     EXPECT_FALSE (SamePicture (drawnBefore, PagePicture())) << "the page on the new paper";
@@ -166,8 +167,7 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
     ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); })) << "the layout panel";
     ClickTab (CLayoutPanel::SCORE_TAB);
     CScorePanel& page = gLayoutPanel->m_scorePanel;
-    page.m_tabs.setCurrentTabIndex (page.m_tabs.getTabNames().indexOf ("Style"));
-    RunLoop (100);
+    ShowScorePage ("Style");
     ASSERT_TRUE (page.m_fontSettings.isShowing());
 
     const int family = score.m_fontType;
@@ -184,7 +184,7 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
         familyShown = dialog.m_families[static_cast<std::size_t> (family)].getToggleState();
         ScenarioClicks::WhenShowing (dialog, [&dialog, &done, role, sizeWanted] {
             ScenarioClicks::ClickThroughPeer (dialog.m_roles[role], [&dialog, &done, sizeWanted] {
-                dialog.m_panel.m_size.setText (juce::String (sizeWanted), juce::sendNotificationSync);
+                EXPECT_TRUE (TypeNow (dialog.m_panel.m_size, juce::String (sizeWanted)));
                 TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "ScoreFontsFromStylePage.png");
                 ScenarioClicks::ClickThroughPeer (dialog.m_done, [&done] { done = true; });
             });
@@ -249,10 +249,24 @@ TEST_F (LayoutPanelScenariosTest, StyleTimeCodeAndFontMapPages)
     AnswerDialog<CPickSymbolDlg> ("Choose Symbol", [&chosen] (CPickSymbolDlg& dialog) {
         CCSymbolPane& pane = dialog.m_pane;
         ASSERT_GT (pane.m_codes.size(), 2u);
-        const int index = pane.m_codes[1] == ' ' ? 2 : 1;
+        // The first cell the chooser shows whole (it opens scrolled to the
+        // symbol's own place) that holds another character than the one
+        // chosen now and is not a space: clicked with the pointer.
+        const auto* view = pane.getParentComponent();
+        ASSERT_NE (view, nullptr);
+        const juce::Rectangle<int> shown = view->getScreenBounds().getIntersection (pane.getTopLevelComponent()->getScreenBounds());
+        int index = -1;
+        for (int k = 0; index < 0 && k < static_cast<int> (pane.m_codes.size()); ++k)
+        {
+            const int code = pane.m_codes[static_cast<std::size_t> (k)];
+            if (code != ' ' && code != pane.m_symbol && shown.contains (pane.localAreaToGlobal (pane.GetCellRect (k))))
+                index = k;
+        }
+        ASSERT_GE (index, 0) << "the chooser shows no cell whole";
         chosen = pane.m_codes[static_cast<std::size_t> (index)];
-        pane.mouseDown (MouseEvents::At (pane, pane.GetCellRect (index).getCentre()));
-        dialog.buttonClicked (&dialog.m_done);
+        EXPECT_TRUE (ClickNow (pane, pane.GetCellRect (index).getCentre()));
+        EXPECT_EQ (pane.m_symbol, chosen) << "the click on the cell was lost";
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     bool doubled = false;
     ScenarioClicks::DoubleClickWithPointer (strip.localPointToGlobal (juce::Point<int> (75, 30)), [&doubled] { doubled = true; });

@@ -17,6 +17,7 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CCallOutBox.h"
 #include "ui/graphic/CTrackList.h"
@@ -209,8 +210,11 @@ TEST_F (MixerScenariosTest, GroupBusesAndTheirNamesSurviveSaveAndReopen)
     ASSERT_TRUE (RunLoopUntil ([] { return RenameBox() != nullptr; }));
     auto* editor = dynamic_cast<CQuickEditBox*> (RenameBox()->getChildComponent (0));
     ASSERT_NE (editor, nullptr);
-    editor->setText ("Low Strings");
-    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    // The name typed over the old one in the call-out, as a person types it,
+    // and Return.
+    ASSERT_TRUE (ClickNow (*editor));
+    EXPECT_TRUE (ScenarioKeys::TypeOver (*RenameBox(), "Low Strings"));
+    EXPECT_TRUE (ScenarioKeys::Press (*RenameBox(), juce::KeyPress (juce::KeyPress::returnKey)));
     ASSERT_TRUE (RunLoopUntil ([] { return RenameBox() == nullptr; }));
     ASSERT_EQ (group.GetBusName(), "Low Strings");
     SetTrackBus (3, 1);

@@ -16,10 +16,11 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "render/CArtist.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/QuarterPieces.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -65,12 +66,14 @@ namespace
             return nullptr;
         }
 
-        // A press and release with the left button and modifiers.
-        static void Click (juce::Component& component, juce::Point<int> at, juce::ModifierKeys mods = {})
+        // A click of the pointer at a point of the component, the Ctrl key
+        // of the server's keyboard held through it when asked.
+        static void Click (juce::Component& component, juce::Point<int> at, bool withCtrl = false)
         {
-            const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
+            ASSERT_TRUE (! withCtrl || XScreen::HoldKey ("Control_L", true));
+            EXPECT_TRUE (ClickNow (component, at));
+            if (withCtrl)
+                XScreen::HoldKey ("Control_L", false);
         }
     };
 }
@@ -102,7 +105,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     ASSERT_TRUE (groups->m_bOpen);
     CToolBox& box = *groups->GetBox();
     ASSERT_TRUE (box.isShowing());
-    Click (box, box.GetCellRect (OTTAVA_ALTA_CELL).getCentre(), juce::ModifierKeys::ctrlModifier);
+    Click (box, box.GetCellRect (OTTAVA_ALTA_CELL).getCentre(), true);
     RunLoop (50);
 
     const auto ottavas = ItemsOf (0, OTTAVA_OBJ);
@@ -155,12 +158,11 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     AnswerDialog<CDynamicDlg> ("Edit Dynamic", [&opened] (CDynamicDlg& dialog) {
         opened = true;
         auto& opaque = dialog.m_boxes[CDynamicDlg::OPAQUE];
-        opaque.setToggleState (! opaque.getToggleState(), juce::dontSendNotification);
-        dialog.buttonClicked (&opaque);
-        dialog.buttonClicked (&dialog.m_cancel);
+        EXPECT_TRUE (TickNow (opaque, ! opaque.getToggleState()));
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
     });
     ClickPage (0, forteBox.getCentre(), {}, 2);
-    RunLoop (50);
+    RunLoopUntil ([&opened] { return opened && NoModal(); });
     EXPECT_TRUE (opened);
     EXPECT_EQ (Score()->GetContext().m_pItem, &forte) << "the double-click hit the forte";
     EXPECT_EQ (UndoState(), undoBeforeClick);

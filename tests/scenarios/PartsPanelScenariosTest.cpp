@@ -24,7 +24,6 @@
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
 #include "platform/CPrintDestinations.h"
-#include "support/MouseEvents.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
@@ -46,13 +45,32 @@ namespace
     class PartsPanelScenariosTest : public ProgramFixture
     {
     protected:
-        // A press on a tab of the layout panel's strip, as a click.
+        // A tab of the layout panel's strip clicked with the pointer.
         static void ClickLayoutTab (int tab)
         {
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
-            panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
+            EXPECT_TRUE (ClickNow (panel, { width * tab + width / 2, 10 })) << "tab " << tab;
             RunLoopUntil ([] { return PanelInPlace (gLayoutPanel); });
+        }
+
+        // A tab of a tabbed page clicked with the pointer, waited for until
+        // its page is the current one.
+        static void ClickTabOf (juce::TabbedComponent& tabs, int tab)
+        {
+            auto* button = tabs.getTabbedButtonBar().getTabButton (tab);
+            ASSERT_NE (button, nullptr) << "tab " << tab;
+            EXPECT_TRUE (ClickNow (*button)) << "tab " << tab;
+            EXPECT_TRUE (RunLoopUntil ([&tabs, tab] { return tabs.getCurrentTabIndex() == tab; })) << "tab " << tab;
+        }
+
+        // A row of a list clicked with the pointer, the list scrolled to it
+        // first as a person scrolls to what they look for.
+        static void ClickListRow (juce::ListBox& list, int row)
+        {
+            list.scrollToEnsureRowIsOnscreen (row);
+            EXPECT_TRUE (ClickNow (list, list.getRowPosition (row, true).getCentre())) << "row " << row;
+            EXPECT_TRUE (list.isRowSelected (row)) << "row " << row;
         }
 
         // The layout panel opened from the menu when it is not showing, its
@@ -78,8 +96,7 @@ namespace
         // A tab of the page of the part shown chosen (0 "Page", 1 "Layout" ...).
         static void ChoosePartTab (int tab)
         {
-            gPartsPanel->m_tabs->setCurrentTabIndex (tab);
-            RunLoop (100);
+            ClickTabOf (*gPartsPanel->m_tabs, tab);
         }
 
         // Edit > Undo or Redo, the panel given time to follow.
@@ -186,9 +203,18 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
     bool asked = false;
     AnswerDialog<CPrintDialog> ("Print", [&asked, pdf] (CPrintDialog& dialog) {
         asked = true;
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
+        int fileEntry = -1;
+        for (int d = 0; d < dialog.m_destinations.size(); ++d)
+            if (dialog.m_destinations[d].name == CPrintDestinations::FILE_DESTINATION)
+                fileEntry = d;
+        ASSERT_GE (fileEntry, 0) << "no file among the destinations";
+        const juce::String fileText = dialog.m_destination.getItemText (dialog.m_destination.indexOfItemId (fileEntry + 1));
+        if (dialog.m_destination.getText() != fileText)
+        {
+            EXPECT_TRUE (ChooseNow (dialog.m_destination, fileText));
+        }
+        EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     CImageBtn& print = panel.m_tools[CPartsPanel::PRINT_PART];
     ASSERT_TRUE (RunLoopUntil ([&print] { return print.isEnabled(); }));
@@ -344,14 +370,13 @@ TEST_F (PartsPanelScenariosTest, InstrumentChosenOnAPartChangesThatPartsTrack)
             return -1;
         };
         ASSERT_GE (rowOf (0, "Brass"), 0);
-        browser.m_lists[0].selectRow (rowOf (0, "Brass"));
-        ASSERT_GE (rowOf (1, "Trumpet"), 0);
-        browser.m_lists[1].selectRow (rowOf (1, "Trumpet"));
+        ClickListRow (browser.m_lists[0], rowOf (0, "Brass"));
+        ASSERT_TRUE (RunLoopUntil ([&rowOf] { return rowOf (1, "Trumpet") >= 0; })) << "the brass family is not listed";
+        ClickListRow (browser.m_lists[1], rowOf (1, "Trumpet"));
         picked = true;
-        picker.PressDone();
+        ScenarioClicks::ClickWithPointer (picker.m_done, [] {});
     });
-    page.m_pTabs->setCurrentTabIndex (0);
-    RunLoop (100);
+    ClickTabOf (*page.m_pTabs, 0);
     ASSERT_TRUE (page.m_deviceButton.isShowing()) << "the \"Playback\" tab's instrument button";
     Click (page.m_deviceButton);
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
@@ -399,7 +424,7 @@ TEST_F (PartsPanelScenariosTest, ChordTrackOfAPartReopensAsTheTickAlone)
     CPartsPanel::TLayoutGroup& layout = gPartsPanel->m_layout;
     const int cello = gMainScore->GetTrack (3)->m_uniqueId;
     ASSERT_GE (layout.chordTrack.indexOfItemId (cello + 1), 0);
-    layout.chordTrack.setSelectedId (cello + 1, juce::sendNotificationSync);
+    ASSERT_TRUE (ChooseNow (layout.chordTrack, layout.chordTrack.getItemText (layout.chordTrack.indexOfItemId (cello + 1))));
     ASSERT_EQ (gMainScore->GetPart (1)->trackChords, 1);
     ASSERT_EQ (gMainScore->GetPart (1)->chordTrackId, cello);
     EXPECT_TRUE (layout.includeChords.getToggleState());

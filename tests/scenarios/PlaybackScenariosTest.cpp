@@ -10,6 +10,7 @@
 #include "commands/PlayFollower.h"
 #include "platform/CSilentAudioDevice.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 
@@ -123,8 +124,11 @@ TEST_F (PlaybackScenariosTest, PlayMovesThePositionAndTheView)
 // written as audio-settings.png).
 TEST_F (AudioSettingsScenariosTest, LabelsReadOnTheDialogsGround)
 {
-    AnswerDialog<CAudioSetupDlg> ("Audio Settings", [] (CAudioSetupDlg& dialog) {
-        RunLoop (100);
+    bool answered = false;
+    AnswerDialog<CAudioSetupDlg> ("Audio Settings", [&answered] (CAudioSetupDlg& dialog) {
+        answered = true;
+        // The picture once the dialog has ink on the screen.
+        EXPECT_TRUE (RunLoopUntil ([&dialog] { return InkedOnScreen (dialog.m_frame) > 200; }));
         const auto picture = Screenshot();
         TestEnvironment::WritePictureBesideProgram (picture, "audio-settings.png");
 
@@ -141,7 +145,8 @@ TEST_F (AudioSettingsScenariosTest, LabelsReadOnTheDialogsGround)
                 << ground.toDisplayString (true);
         }
 
-        dialog.buttonClicked (&dialog.m_done);
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     EXPECT_TRUE (Perform (CMD_AUDIO_SETTINGS));
+    EXPECT_TRUE (RunLoopUntil ([&answered] { return answered && NoModal(); }));
 }

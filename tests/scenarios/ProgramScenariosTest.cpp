@@ -273,13 +273,16 @@ TEST_F (ProgramScenariosTest, TransposeASelection)
     EnterTwoMeasures();
     SelectTwoMeasures();
 
-    AnswerDialog<CTransposeDlg> ("Transpose", [] (CTransposeDlg& dialog) {
-        dialog.m_diatonicBtn.setToggleState (true, juce::sendNotification);
-        dialog.m_upBtn.setToggleState (true, juce::sendNotification);
-        dialog.m_intervalCombo.setSelectedItemIndex (1, juce::sendNotification);
-        dialog.buttonClicked (&dialog.m_done);
+    bool answered = false;
+    AnswerDialog<CTransposeDlg> ("Transpose", [&answered] (CTransposeDlg& dialog) {
+        answered = true;
+        for (juce::Button* radio : { static_cast<juce::Button*> (&dialog.m_diatonicBtn), static_cast<juce::Button*> (&dialog.m_upBtn) })
+            EXPECT_TRUE (TickNow (*radio)) << radio->getButtonText();
+        EXPECT_TRUE (ChooseNow (dialog.m_intervalCombo, dialog.m_intervalCombo.getItemText (1)));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     EXPECT_TRUE (PressKey ("Ctrl+t"));
+    ASSERT_TRUE (RunLoopUntil ([&answered] { return answered && NoModal(); }));
     EXPECT_EQ (Notes (0), juce::StringArray ({ "0:74", "480:76" }));
     EXPECT_EQ (Notes (1), juce::StringArray ({ "0:77" }));
 

@@ -14,7 +14,7 @@
 #include "platform/DataFolders.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/FontTable.h"
-#include "support/MouseEvents.h"
+#include "support/ScenarioClicks.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CHSDlg.h"
@@ -44,17 +44,10 @@ namespace
             ASSERT_TRUE (style.writeTo (folder.getChildFile ("Wide.xml")));
         }
 
-        // A press and release of the left button on a row of the dialog's
-        // list, on the component that shows the row.
+        // A click of the pointer on a row of the dialog's list.
         static void ClickRow (CHSDlg& dialog, int row)
         {
-            const juce::Point<int> centre = dialog.m_list.getRowPosition (row, true).getCentre();
-            juce::Component* shown = dialog.m_list.getComponentAt (centre);
-            ASSERT_NE (shown, nullptr);
-            const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            const juce::Point<int> at = shown->getLocalPoint (&dialog.m_list, centre);
-            shown->mouseDown (MouseEvents::At (*shown, at, left));
-            shown->mouseUp (MouseEvents::At (*shown, at, left));
+            EXPECT_TRUE (ClickNow (dialog.m_list, dialog.m_list.getRowPosition (row, true).getCentre())) << "row " << row;
         }
 
         // How far the second system stands below the first (score units).
@@ -113,7 +106,7 @@ TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
         EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
         EXPECT_EQ (Score()->GetActiveFont (TFontSet::BAR_NUM).m_size, BAR_NUMBER_SIZE);
         EXPECT_EQ (UndoState(), undoBefore) << "a preview files nothing";
-        dialog.PressDone();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
     RunLoop (50);
@@ -154,7 +147,7 @@ TEST_F (ScoreStyleScenariosTest, AShippedStyleIsPreviewedLoadedAndUndone)
         EXPECT_FALSE (SamePictures (FirstPagePicture(), pageBefore)) << "the page shows the preview";
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-score-style.png");
         EXPECT_EQ (UndoState(), undoBefore) << "a preview files nothing";
-        dialog.PressDone();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
     RunLoop (50);
@@ -187,7 +180,7 @@ TEST_F (ScoreStyleScenariosTest, ASavedStyleIsListedNextTime)
         EXPECT_EQ (dialog.m_list.m_rows, juce::StringArray ("Classical", "Jazz Lead Sheet", "Large Print", "Modern", "My Style"));
         ClickRow (dialog, 4);
         RunLoopUntil ([] { return Score()->m_engraver.systemSpace == WIDE_SPACE; });
-        dialog.PressDone();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
     RunLoop (50);
@@ -212,7 +205,7 @@ TEST_F (ScoreStyleScenariosTest, ARefusedStyleIsToldAndChangesNothing)
         const int row = dialog.m_list.m_rows.indexOf ("Broken");
         ASSERT_GE (row, 0) << "its outer element is a style's";
         ClickRow (dialog, row);
-        dialog.PressDone();
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     juce::String told;
     AnswerWithButton ("the box about the refused style", "OK", [&told] (juce::Component& modal) {

@@ -10,6 +10,7 @@
 #include "platform/CSettingsFile.h"
 #include "platform/CStartupClock.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestAudioEngine.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -78,9 +79,10 @@ TEST_F (StartupScenariosTest, TheNewScoreDialogOnTheScreenEndsTheStartupClock)
         shownWhenStopped = dialog.isShowing();
         stepsWhileShown = ClockSteps();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "startup-new-score-dialog.png");
-        dialog.ShowPage (0);
-        dialog.SelectTemplate (0);
-        dialog.PressDone();
+        // The create page's button, the first template and Done, clicked.
+        EXPECT_TRUE (ClickNow (dialog.m_createBtn));
+        EXPECT_TRUE (ClickNow (dialog.m_templateList, dialog.m_templateList.getRowPosition (0, true).getCentre()));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     RestartKeepingTheUserFolder();
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1; }));

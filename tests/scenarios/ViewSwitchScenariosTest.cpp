@@ -95,7 +95,7 @@ TEST_F (ViewSwitchScenariosTest, DoubleClickedDynamicAfterEveryViewOpensItsDialo
     juce::Rectangle<int> target;
     AnswerDialog<CDynamicDlg> ("Edit Dynamic", [&] (CDynamicDlg& dialog) {
         target = dialog.m_frame.m_target;
-        dialog.m_boxes[CDynamicDlg::PARENTHESES].setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (TickNow (dialog.m_boxes[CDynamicDlg::PARENTHESES]));
         ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
     });
     ClickPage (0, forteBox.getCentre(), {}, 2);

@@ -103,8 +103,11 @@ private:
             // once its sub-menu closed) is part of the same answer, and so
             // is a field of an answered dialog being typed in (or the
             // dialog's frame again once the field closed).
+            // A combo box's list opened in an answered dialog is part of
+            // that dialog's answer too.
             m_answered = modal != nullptr
-                         && ((IsMenuWindow (*modal) && AnsweredMenuShows()) || BelongsToAnsweredDialog (*modal));
+                         && ((IsMenuWindow (*modal) && (AnsweredMenuShows() || AnsweredDialogRuns()))
+                             || BelongsToAnsweredDialog (*modal));
             Remember (modal);
         }
 
@@ -224,6 +227,15 @@ private:
         });
         auto* owner = OwnerDialog (modal);
         return owner != nullptr && m_answeredDialogs.contains (owner);
+    }
+
+    // Whether a dialog that was given an answer still runs.
+    bool AnsweredDialogRuns()
+    {
+        m_answeredDialogs.removeIf ([] (const juce::Component::SafePointer<CDialog>& dialog) {
+            return dialog == nullptr || ! (dialog->m_frame.isCurrentlyModal (false) || dialog->isCurrentlyModal (false));
+        });
+        return ! m_answeredDialogs.isEmpty();
     }
 
     // Counts an answer at work for its lifetime.
@@ -933,6 +945,39 @@ bool ProgramFixture::ClickNowAt (juce::Component& component, juce::Point<int> lo
 bool ProgramFixture::ClickNow (juce::Component& component)
 {
     return ClickNowAt (component, component.getLocalBounds().getCentre());
+}
+
+// At most two clicks: a dialog's field open for typing takes the first.
+bool ProgramFixture::TickNow (juce::Button& box, bool on)
+{
+    for (int click = 0; click < 2 && box.getToggleState() != on; ++click)
+        if (! ClickNow (box))
+            return false;
+    return box.getToggleState() == on;
+}
+
+// The field's own typing step; the loop runs until it is done.
+bool ProgramFixture::TypeNow (juce::Label& field, const juce::String& text)
+{
+    auto done = std::make_shared<bool> (false);
+    ScenarioKeys::TypeIntoField (field, text, [done] { *done = true; });
+    return RunLoopUntil ([done] { return *done; });
+}
+
+// The click opens the box's list (a pop-up menu), the menu steps click the
+// entry; the box then shows the entry's text.
+bool ProgramFixture::ChooseNow (juce::ComboBox& box, const juce::String& entryText)
+{
+    if (! ClickNow (box))
+        return false;
+    auto done = std::make_shared<bool> (false);
+    auto chosen = std::make_shared<bool> (false);
+    ScenarioClicks::ClickThroughMenu (juce::StringArray (entryText), [done, chosen] (bool clicked) {
+        *chosen = clicked;
+        *done = true;
+    });
+    RunLoopUntil ([done] { return *done; });
+    return *chosen && RunLoopUntil ([&box, entryText] { return box.getText() == entryText; });
 }
 
 // Through the commands, the position and the play line read as the view shows them.

@@ -260,6 +260,21 @@ protected:
     // with the test failed, when the click was never taken.
     static bool ClickNow (juce::Component& component);
     static bool ClickNowAt (juce::Component& component, juce::Point<int> localPoint);
+    static bool ClickNow (juce::Component& component, juce::Point<int> at) { return ClickNowAt (component, at); }
+    // A check box or radio button brought to a state with the pointer,
+    // clicked only when it shows the other, once more when the first click
+    // only ended the typing in the dialog's open field; false when it never
+    // showed the state.
+    static bool TickNow (juce::Button& box, bool on = true);
+    // Typed into an editable field as a person does
+    // (ScenarioKeys::TypeIntoField: a click opens its editor, the text over
+    // what it holds, Return), the loop run until the Return was taken.
+    static bool TypeNow (juce::Label& field, const juce::String& text);
+    // A combo box's entry chosen as a person chooses it: a click of the
+    // pointer opens its list, the entry of that text is clicked in it, the
+    // loop run until the list is gone. False when the list offered no such
+    // entry or the box does not show it after.
+    static bool ChooseNow (juce::ComboBox& box, const juce::String& entryText);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves

@@ -147,6 +147,26 @@ namespace XScreen
         return struck;
     }
 
+    // On a connection of its own, as StrikeKeys.
+    bool HoldKey (const juce::String& keySymbolName, bool down)
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        const KeySym symbol = XStringToKeysym (keySymbolName.toRawUTF8());
+        const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
+        const bool held = XTestQueryExtension (display, &event, &error, &major, &minor) != 0 && code != 0;
+        if (held)
+            XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
+        XSync (display, False);
+        XCloseDisplay (display);
+        return held;
+    }
+
     // Asked of the server on a connection of its own.
     void* FocusWindow()
     {

@@ -44,6 +44,10 @@ namespace XScreen
     // symbol names ("Escape", "c", "Return"). False when no display, no
     // XTEST extension or no key of the server's keyboard gives a symbol.
     bool StrikeKeys (const juce::StringArray& keySymbolNames);
+    // A key of the server's keyboard pressed and held, or let go: a
+    // modifier ("Control_L") held through a click of the pointer, which the
+    // server then reports with the click. False as for StrikeKeys.
+    bool HoldKey (const juce::String& keySymbolName, bool down);
 
     // The X window that has the server's input focus: the window's handle
     // (as the framework's peers give theirs), null for none, the root for
