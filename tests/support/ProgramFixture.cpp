@@ -62,6 +62,14 @@ namespace
     }
 }
 
+namespace
+{
+    // How many ChooseNow steps have a combo box's list opening or open: only
+    // such a list belongs to the answer of the dialog it opens in; any other
+    // menu there takes the answer the test queued for it.
+    int gComboListsOfAnAnswer = 0;
+}
+
 // Looks at the modal state every 20 ms: a modal component that has stood
 // for two looks gets the next queued answer (run as a message of its own,
 // so that an answer that opens another modal loop does not hold the look
@@ -107,10 +115,11 @@ private:
             // once its sub-menu closed) is part of the same answer, and so
             // is a field of an answered dialog being typed in (or the
             // dialog's frame again once the field closed).
-            // A combo box's list opened in an answered dialog is part of
-            // that dialog's answer too.
+            // A combo box's list that an answer's own step opened in an
+            // answered dialog is part of that dialog's answer too.
             m_answered = modal != nullptr
-                         && ((IsMenuWindow (*modal) && (AnsweredMenuShows() || AnsweredDialogRuns()))
+                         && ((IsMenuWindow (*modal)
+                              && (AnsweredMenuShows() || (gComboListsOfAnAnswer > 0 && AnsweredDialogRuns())))
                              || BelongsToAnsweredDialog (*modal));
             Remember (modal);
         }
@@ -1012,6 +1021,15 @@ bool ProgramFixture::TypeNow (juce::Label& field, const juce::String& text)
 // The click opens the box's list (a pop-up menu), the menu steps click the
 // entry; the box then shows the entry's text.
 bool ProgramFixture::ChooseNow (juce::ComboBox& box, const juce::String& entryText)
+{
+    ++gComboListsOfAnAnswer;
+    const bool chosen = ChooseInList (box, entryText);
+    --gComboListsOfAnAnswer;
+    return chosen;
+}
+
+// The list opened with a click and its entry clicked.
+bool ProgramFixture::ChooseInList (juce::ComboBox& box, const juce::String& entryText)
 {
     if (! ClickNow (box))
         return false;

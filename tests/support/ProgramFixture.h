@@ -280,6 +280,7 @@ protected:
     // loop run until the list is gone. False when the list offered no such
     // entry or the box does not show it after.
     static bool ChooseNow (juce::ComboBox& box, const juce::String& entryText);
+    static bool ChooseInList (juce::ComboBox& box, const juce::String& entryText);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves
