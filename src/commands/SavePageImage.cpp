@@ -1,4 +1,5 @@
 #include "commands/SavePageImage.h"
+#include "platform/AsciiCase.h"
 
 #include "model/items/CTrkBarDrawing.h"
 #include "model/score/CPage.h"
@@ -68,7 +69,7 @@ juce::Image RenderPageImage (CScore& score, int pageIndex)
 // See the header.
 bool WritePageImage (const juce::Image& image, juce::File& file)
 {
-    if (! file.hasFileExtension ("png;jpg;jpeg"))
+    if (! AsciiCase::HasExtension (file, "png;jpg;jpeg"))
     {
         if (file.getFileExtension().isNotEmpty())
             return false;
@@ -76,7 +77,7 @@ bool WritePageImage (const juce::Image& image, juce::File& file)
     }
     juce::MemoryOutputStream encoded;
     bool ok = false;
-    if (file.hasFileExtension ("png"))
+    if (AsciiCase::HasExtension (file, "png"))
     {
         juce::PNGImageFormat png;
         ok = png.writeImageToStream (image, encoded);
