@@ -270,6 +270,7 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
     const int trackFlags = Score()->GetTrack (0)->m_flags;
 
     juce::String status;
+    juce::String alert;
     AnswerDialog<CExportAudioDlg> ("export audio", [&] (CExportAudioDlg& dialog) {
         EXPECT_TRUE (TypeNow (dialog.m_fileNameBox, "Two Measures"));
         EXPECT_TRUE (ChooseNow (dialog.m_formatList, dialog.m_formatList.getItemText (dialog.m_formatList.indexOfItemId (failure.format + 1))));
@@ -279,11 +280,23 @@ TEST_P (ExportAudioFailureScenariosTest, TheAlertNamesTheFileAndTheReasonAndTheO
         }
         EXPECT_TRUE (TickNow (dialog.m_replaceBox));
         EXPECT_TRUE (ClickNow (dialog.m_startBtn));
-        RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
-        status = dialog.m_statusLabel.isVisible() ? dialog.m_statusLabel.getText() : juce::String();
-        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
+        // The failure's alert stands over the dialog when the export ends;
+        // it is answered once this answer is done. Done is clicked after
+        // the alert was read and has gone.
+        juce::Component::SafePointer<CExportAudioDlg> safe (&dialog);
+        ScenarioClicks::WhenTrue (
+            [safe, &alert] {
+                return safe == nullptr
+                       || (! safe->IsRunning() && alert.isNotEmpty()
+                           && dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) == nullptr);
+            },
+            [safe, &status] {
+                if (safe == nullptr)
+                    return;
+                status = safe->m_statusLabel.isVisible() ? safe->m_statusLabel.getText() : juce::String();
+                ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+            });
     });
-    juce::String alert;
     AnswerWithButton ("the failure's alert", "OK", [&] (juce::Component& modal) {
         alert = modal.getName() + ": " + modal.getDescription();
         TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-export-failure.png");

@@ -381,6 +381,24 @@ namespace
                   << ScenarioClicks::ShownMenuEntries().joinIntoString (", ") << "; " << XFocusTrace::Recent() << std::endl;
     }
 
+    // Whether another entry of the entry's own menu window is lit.
+    bool OtherEntryLit (juce::Component& entry)
+    {
+        auto* window = entry.getTopLevelComponent();
+        std::function<bool (juce::Component&)> litBelow = [&] (juce::Component& parent) {
+            for (auto* child : parent.getChildren())
+            {
+                if (child == &entry)
+                    continue;
+                auto* handler = IsMenuEntry (*child) ? child->getAccessibilityHandler() : nullptr;
+                if ((handler != nullptr && handler->hasFocus (false)) || litBelow (*child))
+                    return true;
+            }
+            return false;
+        };
+        return window != nullptr && litBelow (*window);
+    }
+
     // What to do on the last entry of a path: let go of the held button,
     // click it, or rest on it until its sub-menu shows.
     enum class TOnLast
@@ -460,7 +478,15 @@ namespace
                         TellMenuClosed ("before \"" + text + "\" was lit");
                         return true;
                     }
-                    return handler != nullptr && handler->hasFocus (false);
+                    if (handler == nullptr)
+                        return false;
+                    if (handler->hasFocus (false))
+                        return true;
+                    // A combo box's list opens with its ticked entry lit
+                    // before the list is on the screen, which the entry's
+                    // focus does not show: it is lit while no other entry of
+                    // its list has taken the light from it.
+                    return handler->getCurrentState().isChecked() && ! OtherEntryLit (*entry);
                 };
                 juce::Timer::callAfterDelay (300, [onLast, centre, gone, goneThen, lit, text] {
                     ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen, lit, text] {
