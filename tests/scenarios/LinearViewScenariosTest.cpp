@@ -21,6 +21,7 @@
 #include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/XScreen.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CDialog.h"
@@ -65,27 +66,10 @@ namespace
         // the keyboard once the menu is open.
         testing::AssertionResult ChooseFromZoomBox (const juce::String& text)
         {
-            int steps = 0;
             bool found = false;
-
             const juce::PopupMenu menu = CTransportMenus::BuildViewMenu();
-
-            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            {
-                const auto& item = it.getItem();
-
-                if (item.isSeparator || item.subMenu != nullptr || ! item.isEnabled)
-                    continue;
-
-                ++steps;
-
-                if (item.text == text)
-                {
-                    found = true;
-                    break;
-                }
-            }
-
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next() && ! found;)
+                found = it.getItem().isEnabled && it.getItem().text == text;
             if (! found)
                 return testing::AssertionFailure() << "the zoom box offers no " << text;
 
@@ -97,47 +81,26 @@ namespace
             // new menu's own: they are handed out here first, as a person's
             // next mouse move would.
             CWindowEvents::SendWakeMessage();
-            RunLoop (200);
+            RunPostedMessages();
 
-            auto& desktop = juce::Desktop::getInstance();
-            const int windows = desktop.getNumComponents();
-            gMainView->GetTransport().m_viewMenu.triggerClick();
-
-            juce::Component::SafePointer<juce::Component> menuWindow;
-
-            if (! RunLoopUntil ([&desktop, windows, &menuWindow] {
-                    menuWindow = desktop.getNumComponents() > windows ? desktop.getComponent (desktop.getNumComponents() - 1) : nullptr;
-                    return menuWindow != nullptr && menuWindow->isShowing();
-                }))
-                return testing::AssertionFailure() << "the zoom box's menu did not open";
-
-            // The framework shows the menu's window before the server has
-            // mapped it; on a loaded machine the server's answers to the new
-            // window come in a turn or more later. The keys go to the menu
-            // once the server shows it where it was placed, so that they
-            // meet a menu the framework has settled.
-            const auto stillOpen = [&menuWindow] { return menuWindow != nullptr && menuWindow->isCurrentlyModal(); };
-
-            if (! RunLoopUntil ([&menuWindow, &stillOpen] { return ! stillOpen() || XScreen::ReadyForClick (*menuWindow); }))
-                return testing::AssertionFailure() << "the zoom box's menu never showed on the screen";
-
-            if (! stillOpen())
-                return testing::AssertionFailure() << "the zoom box's menu closed before a key reached it";
-
-            for (int i = 0; i < steps; ++i)
-                PressKey (juce::KeyPress (juce::KeyPress::downKey));
-
-            // A menu closed under the arrow keys takes no choice: said here,
-            // not later as a view that never switched.
-            if (! stillOpen())
-                return testing::AssertionFailure() << "the zoom box's menu closed before Return chose " << text;
-
-            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-
+            // The box clicked with the pointer and its entry clicked: a
+            // count of arrow keys would start from whichever entry the
+            // menu lit first (the pointer may rest where the menu opens).
+            if (! ClickNow (gMainView->GetTransport().m_viewMenu))
+                return testing::AssertionFailure() << "the zoom box was never clicked";
+            auto done = std::make_shared<bool> (false);
+            auto chosen = std::make_shared<bool> (false);
+            ScenarioClicks::ClickThroughMenu (juce::StringArray (text), [done, chosen] (bool clicked) {
+                *chosen = clicked;
+                *done = true;
+            });
+            if (! RunLoopUntil ([done] { return *done; }))
+                return testing::AssertionFailure() << "the zoom box's menu step never ended";
+            if (! *chosen)
+                return testing::AssertionFailure() << "the zoom box's menu took no click on " << text;
             if (! RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }))
                 return testing::AssertionFailure() << "the zoom box's menu stays open";
-
-            RunLoop (50);
+            RunPostedMessages();
             return testing::AssertionSuccess();
         }
 
