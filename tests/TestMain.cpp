@@ -3,6 +3,7 @@
 // fails on a framework assertion.
 
 #include "app/ProgramGlobals.h"
+#include "platform/LoopTurnRoom.h"
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 #include "support/CAssertionLogger.h"
@@ -127,6 +128,10 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;
+        // As the program's start-up does, for the tests that run a modal
+        // loop inside a file's callback (a timer's, a posted message's)
+        // without making the program.
+        WidenLoopTurns();
         CMeasureGraphics::Create();
         auto* artistCheck = new CArtistLeftBehind;
         testing::UnitTest::GetInstance()->listeners().Append (artistCheck);

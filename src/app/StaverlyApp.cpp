@@ -25,6 +25,7 @@
 #include "platform/CInstanceLink.h"
 #include "platform/CStartupClock.h"
 #include "platform/DataFolders.h"
+#include "platform/LoopTurnRoom.h"
 #include "prefs/CPreferencesKeeper.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
@@ -139,6 +140,9 @@ bool StaverlyApp::moreThanOneInstanceAllowed()
 void StaverlyApp::initialise (const juce::String& commandLine)
 {
     StartStartupClock();
+    // Before any window or modal loop: a loop run inside a file's callback
+    // must find room in the framework's list of a turn's callbacks.
+    WidenLoopTurns();
     BeginStartupStep ("links, preferences and splash");
     InstallProgramLinks();
     InstallDesktopRoutes();

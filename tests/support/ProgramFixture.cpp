@@ -44,13 +44,9 @@
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <typeinfo>
-#include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -292,48 +288,7 @@ ProgramFixture::~ProgramFixture() = default;
 void ProgramFixture::SetUp()
 {
     XFocusTrace::Start();
-    WidenTheLoopsTurn();
     StartProgram();
-}
-
-// The framework's loop on Linux gathers the callbacks of the ready files of
-// one turn into one vector and calls them in turn; a loop run inside one of
-// those callbacks (a modal dialog, an answer waiting for its click) gathers
-// its own turns into the same vector, and when that turn finds more ready
-// files than the vector has room for, the vector moves and the outer turn
-// reads freed memory. A turn, run here outside every callback, that finds
-// many files ready at once leaves the vector room for more than the
-// program ever has ready together. Once per process: the room stays.
-void ProgramFixture::WidenTheLoopsTurn()
-{
-    static bool widened = false;
-    if (widened)
-        return;
-    constexpr int FILES = 32;
-    std::vector<std::array<int, 2>> pipes;
-    int called = 0;
-    for (int k = 0; k < FILES; ++k)
-    {
-        std::array<int, 2> ends {};
-        if (::pipe (ends.data()) != 0)
-            break;
-        pipes.push_back (ends);
-        juce::LinuxEventLoop::registerFdCallback (ends[0], [&called] (int fd) {
-            char byte = 0;
-            if (::read (fd, &byte, 1) == 1)
-                ++called;
-        });
-        const char byte = 1;
-        EXPECT_EQ (::write (ends[1], &byte, 1), 1);
-    }
-    RunLoopUntil ([&called, &pipes] { return called == static_cast<int> (pipes.size()); });
-    for (const auto& ends : pipes)
-    {
-        juce::LinuxEventLoop::unregisterFdCallback (ends[0]);
-        ::close (ends[0]);
-        ::close (ends[1]);
-    }
-    widened = called == FILES;
 }
 
 // Modal leftovers first, then the application's end as the framework runs it.

@@ -101,11 +101,6 @@ protected:
     // an answer was left unused.
     void TearDown() override;
 
-    // Once per process, before the first start: a turn of the loop that
-    // finds many files ready at once, so that no loop run inside a
-    // callback ever outgrows the framework's list of a turn's callbacks.
-    static void WidenTheLoopsTurn();
-
     // The start-up: reset, folders, fonts, audio machine, initialise with
     // the command line, the splash gone. The main view has the focus after.
     void StartProgram (const juce::String& commandLine = {});
