@@ -27,13 +27,51 @@ namespace XScreen
             const unsigned long top = mask >> shift;
             return static_cast<juce::uint8> (((pixel & mask) >> shift) * 255 / top);
         }
+
+        // A connection of its own to the server of DISPLAY, closed (with
+        // what it still holds sent) when it goes. A function that needs the
+        // server to have carried out its requests synchronises before.
+        class CServerConnection
+        {
+        public:
+            // Opened on DISPLAY.
+            CServerConnection() : m_pDisplay (XOpenDisplay (nullptr)) {}
+
+            // Closed, when it was opened.
+            ~CServerConnection()
+            {
+                if (m_pDisplay != nullptr)
+                    XCloseDisplay (m_pDisplay);
+            }
+
+            CServerConnection (const CServerConnection&) = delete;
+            CServerConnection& operator= (const CServerConnection&) = delete;
+
+            // The connection, null when none opened.
+            Display* Get() const { return m_pDisplay; }
+
+            // Whether the server has the XTEST extension, which fakes the
+            // keyboard's and the pointer's events.
+            bool HasXTest() const
+            {
+                int event = 0;
+                int error = 0;
+                int major = 0;
+                int minor = 0;
+                return XTestQueryExtension (m_pDisplay, &event, &error, &major, &minor) != 0;
+            }
+
+        private:
+            Display* m_pDisplay;
+        };
     }
 
     // A connection of its own: XSync on it waits for the server, which has
     // by then drawn what the program's connection sent before.
     juce::Image Grab (juce::Rectangle<int> screenArea)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return {};
 
@@ -60,19 +98,18 @@ namespace XScreen
                 XDestroyImage (image);
             }
 
-        XCloseDisplay (display);
         return picture;
     }
 
     // Warped on a connection of its own, which is then synchronised.
     void MovePointer (juce::Point<int> screenPoint)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return;
         XWarpPointer (display, 0, DefaultRootWindow (display), 0, 0, 0, 0, screenPoint.x, screenPoint.y);
         XSync (display, False);
-        XCloseDisplay (display);
     }
 
     // The left one is button 1.
@@ -100,18 +137,14 @@ namespace XScreen
     // synchronised once at the end.
     bool SendButtonEvents (int button, const std::vector<bool>& downs)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return false;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        bool sent = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
+        bool sent = connection.HasXTest();
         for (std::size_t k = 0; sent && k < downs.size(); ++k)
             sent = XTestFakeButtonEvent (display, static_cast<unsigned int> (button), downs[k] ? True : False, CurrentTime) != 0;
         XSync (display, False);
-        XCloseDisplay (display);
         return sent;
     }
 
@@ -119,15 +152,12 @@ namespace XScreen
     // synchronised at the end: the server has queued every event by then.
     bool StrikeKeys (const juce::StringArray& keySymbolNames)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return false;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
         std::vector<KeyCode> codes;
-        bool struck = XTestQueryExtension (display, &event, &error, &major, &minor) != 0;
+        bool struck = connection.HasXTest();
         for (const auto& name : keySymbolNames)
         {
             const KeySym symbol = XStringToKeysym (name.toRawUTF8());
@@ -143,34 +173,30 @@ namespace XScreen
                 XTestFakeKeyEvent (display, *code, False, CurrentTime);
         }
         XSync (display, False);
-        XCloseDisplay (display);
         return struck;
     }
 
     // On a connection of its own, as StrikeKeys.
     bool HoldKey (const juce::String& keySymbolName, bool down)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return false;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
         const KeySym symbol = XStringToKeysym (keySymbolName.toRawUTF8());
         const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
-        const bool held = XTestQueryExtension (display, &event, &error, &major, &minor) != 0 && code != 0;
+        const bool held = connection.HasXTest() && code != 0;
         if (held)
             XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
         XSync (display, False);
-        XCloseDisplay (display);
         return held;
     }
 
     // Asked of the server on a connection of its own.
     void* FocusWindow()
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return nullptr;
         Window focus = 0;
@@ -178,20 +204,16 @@ namespace XScreen
         XGetInputFocus (display, &focus, &revert);
         if (focus == PointerRoot)
             focus = DefaultRootWindow (display);
-        XCloseDisplay (display);
         return reinterpret_cast<void*> (static_cast<std::uintptr_t> (focus));
     }
 
     // From the window's attributes and its corner translated to the root.
     bool WindowShownAt (void* nativeWindow, juce::Point<int> screenOrigin)
     {
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr || nativeWindow == nullptr)
-        {
-            if (display != nullptr)
-                XCloseDisplay (display);
             return false;
-        }
         const auto window = static_cast<Window> (reinterpret_cast<std::uintptr_t> (nativeWindow));
         XWindowAttributes attributes {};
         bool shown = XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
@@ -203,7 +225,6 @@ namespace XScreen
             shown = XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0
                     && x == screenOrigin.x && y == screenOrigin.y;
         }
-        XCloseDisplay (display);
         return shown;
     }
 
@@ -242,7 +263,8 @@ namespace XScreen
     juce::StringArray ShownWindowNamesOf (int processId)
     {
         juce::StringArray names;
-        Display* display = XOpenDisplay (nullptr);
+        const CServerConnection connection;
+        Display* display = connection.Get();
         if (display == nullptr)
             return names;
 
@@ -297,7 +319,6 @@ namespace XScreen
         };
         XSync (display, False);
         visit (DefaultRootWindow (display), 0);
-        XCloseDisplay (display);
         return names;
     }
 }
