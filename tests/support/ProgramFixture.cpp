@@ -536,18 +536,34 @@ bool ProgramFixture::Perform (int commandId)
     if (gMainWindow == nullptr)
         return false;
 
-    // A person reaches the menu through the main window, which the window
-    // system activates; without one (under Xvfb) nothing may hold the
-    // keyboard after a dialog, and the command manager then finds no target.
-    if (juce::Component::getCurrentlyFocusedComponent() == nullptr && gMainView != nullptr && gMainView->isShowing())
-        gMainView->grabKeyboardFocus();
-
+    FocusMainViewForCommand (commandId);
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
     RunLoop (10);
     RunPostedMessages();
     return done;
+}
+
+// A person reaches the menus and the keys' commands through the main
+// window, which the window system activates. Here nothing may hold the
+// keyboard after a dialog (no window manager), or a box just answered may
+// still hold it until its window goes (it leaves the modal state first): the
+// command manager then finds no target for the command and does nothing.
+// The main view takes the focus then, as a person's click on the main
+// window gives it; with a modal window up it is left where it is.
+void ProgramFixture::FocusMainViewForCommand (int commandId)
+{
+    if (commandId == 0 || gMainView == nullptr || ! gMainView->isShowing())
+        return;
+    bool lost = juce::Component::getCurrentlyFocusedComponent() == nullptr;
+    if (! lost && juce::Component::getCurrentlyModalComponent() == nullptr)
+    {
+        juce::ApplicationCommandInfo info (commandId);
+        lost = gMainWindow->GetCommandManager().getTargetForCommand (commandId, info) == nullptr;
+    }
+    if (lost)
+        gMainView->grabKeyboardFocus();
 }
 
 // The command only when its tool is not in hand already.
@@ -568,6 +584,9 @@ bool ProgramFixture::PressKey (const juce::KeyPress& key)
 
     if (peer == nullptr)
         return false;
+
+    if (auto* mappings = gMainWindow->GetCommandManager().getKeyMappings())
+        FocusMainViewForCommand (mappings->findCommandForKeyPress (key));
 
     const bool taken = peer->handleKeyPress (key);
     RunLoop (10);

@@ -181,6 +181,10 @@ protected:
     // item would; false when it is disabled or nothing took it. Returns
     // once the messages the command posted have been handled.
     bool Perform (int commandId);
+    // Gives the main view the keyboard focus when the command would find no
+    // target where the focus is (nowhere, or a box being closed), as a
+    // person's way to a menu or a key through the main window does.
+    static void FocusMainViewForCommand (int commandId);
     // Takes the tool of a tool command (selection, pencil, eraser …) as a
     // person does who looks at the lit tool button first: the command is
     // sent only when another tool is in hand (sent again, it would go
