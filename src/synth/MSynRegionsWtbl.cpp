@@ -14,20 +14,18 @@ MSynRegionsWtbl::MSynRegionsWtbl()
 // The regions go with the list.
 MSynRegionsWtbl::~MSynRegionsWtbl() = default;
 
-// Creates every region that does not exist yet.
+// Creates the regions when they do not exist yet.
 int MSynRegionsWtbl::Init()
 {
-    for (size_t i = 0; i < m_regions.size(); ++i)
+    if (m_regions == nullptr)
     {
-        if (m_regions[i] == nullptr)
-        {
-            m_regions[i].reset (new (std::nothrow) MSynRegionWtbl());
+        m_regions.reset (new (std::nothrow) MSynRegionWtbl[kCapacity]);
 
-            if (m_regions[i] == nullptr)
-                return 18;
-        }
+        if (m_regions == nullptr)
+            return 18;
 
-        m_regionPointers[i] = m_regions[i].get();
+        for (size_t i = 0; i < m_regionPointers.size(); ++i)
+            m_regionPointers[i] = &m_regions[i];
     }
 
     // The GS vibrato delay table is built here, before any note needs it.

@@ -27,7 +27,8 @@ public:
     void SetSampleRate (float rate);
 
     int GetCount() const { return m_count; }
-    const MSynRegionWtbl* GetRegion (int index) const { return m_regions[static_cast<size_t> (index)].get(); }
+    // Null before Init made the regions.
+    const MSynRegionWtbl* GetRegion (int index) const { return m_regionPointers[static_cast<size_t> (index)]; }
     const char* GetProgramName() const { return m_programName; }
     int GetBank() const { return m_bank; }
     int GetBankLsb() const { return m_bankLsb; }
@@ -41,7 +42,9 @@ private:
 
     char m_programName[24] {};
     int m_count = 0;
-    std::array<std::unique_ptr<MSynRegionWtbl>, kCapacity> m_regions;
+    // The regions in one block: a synthesizer holds sixteen lists, and
+    // made one by one their allocations dominated making it.
+    std::unique_ptr<MSynRegionWtbl[]> m_regions;
     std::array<MSynRegionWtbl*, kCapacity> m_regionPointers {};
     const MWtblReaderBase* m_pReader = nullptr;
     int m_bank = kNone;

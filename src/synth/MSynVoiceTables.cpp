@@ -11,6 +11,10 @@ namespace
     {
         std::mutex lock;
         std::map<float, std::weak_ptr<const MSynVoiceTables>> byRate;
+        // The set last handed out stays while no voice holds it, so that a
+        // synthesizer made after the last one went (a score closed, the
+        // next opened) takes the same set instead of computing it anew.
+        std::shared_ptr<const MSynVoiceTables> last;
     };
 
     TSharedTables& SharedTables()
@@ -60,7 +64,8 @@ MSynVoiceTables::MSynVoiceTables (float rate) : m_rate (rate)
     }
 }
 
-// One set per rate, shared while any voice uses it.
+// One set per rate, shared while any voice uses it; the last set made
+// is kept besides.
 std::shared_ptr<const MSynVoiceTables> MSynVoiceTables::ForRate (float rate)
 {
     auto& shared = SharedTables();
@@ -71,6 +76,7 @@ std::shared_ptr<const MSynVoiceTables> MSynVoiceTables::ForRate (float rate)
 
     auto made = std::make_shared<const MSynVoiceTables> (rate);
     shared.byRate[rate] = made;
+    shared.last = made;
     return made;
 }
 
@@ -80,6 +86,7 @@ void MSynVoiceTables::ForgetShared()
     auto& shared = SharedTables();
     const std::lock_guard<std::mutex> guard (shared.lock);
     shared.byRate.clear();
+    shared.last = nullptr;
 }
 
 // int(rate × 2^(tc/1200)), tc limited to -32768..8000.

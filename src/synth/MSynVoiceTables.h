@@ -7,7 +7,8 @@
 // The voices' timing tables for one sample rate: timecents to samples (T),
 // the GS time curve (G) and its inverse (GI), vibrato delay (D) and rate
 // (R) and portamento speed (TP). Voices at one rate share one set; a set
-// goes when its last voice lets go.
+// goes when its last voice lets go, except the set made last, which is
+// kept for the next synthesizer.
 class MSynVoiceTables
 {
 public:
@@ -18,7 +19,8 @@ public:
 
     // The set for a rate, shared with every voice at that rate.
     static std::shared_ptr<const MSynVoiceTables> ForRate (float rate);
-    // Forgets the table of shared sets (sets in use stay with their voices).
+    // Forgets the table of shared sets and the kept one (sets in use stay
+    // with their voices).
     static void ForgetShared();
 
     float GetRate() const { return m_rate; }

@@ -1,5 +1,6 @@
 #include "synth/MSynRegionsWtbl.h"
 #include "synth/MSynVoiceInfo.h"
+#include "synth/MSynVoiceTables.h"
 #include "synth/MSynVoiceWtbl.h"
 #include "synth/MWtblReader.h"
 #include "support/Sf2Builder.h"
@@ -262,4 +263,30 @@ TEST (MSynVoiceWtblTest, PortamentoGlidesFromTheSourceKey)
     plain.info.portamentoSourceKey = 60;
     plain.Play (67, 16);
     EXPECT_FALSE (plain.voice.IsGliding()) << "portamento time 0 does not glide";
+}
+
+// The timing tables made last stay after their last voice went, so that
+// the synthesizer of the next score takes them instead of computing them
+// again; a set of another rate takes their place, and forgetting the
+// shared sets lets them go.
+TEST (MSynVoiceWtblTest, LastTimingTablesOutliveTheirVoices)
+{
+    MSynVoiceTables::ForgetShared();
+    std::weak_ptr<const MSynVoiceTables> made;
+    {
+        MSynVoiceWtbl voice { 2, 4 };
+        ASSERT_EQ (voice.Init(), 0);
+        ASSERT_EQ (voice.SetSampleRate (44100.0f), 0);
+        made = MSynVoiceTables::ForRate (44100.0f);
+    }
+    ASSERT_FALSE (made.expired());
+    EXPECT_EQ (MSynVoiceTables::ForRate (44100.0f), made.lock());
+
+    std::weak_ptr<const MSynVoiceTables> other = MSynVoiceTables::ForRate (48000.0f);
+    EXPECT_TRUE (made.expired());
+    ASSERT_FALSE (other.expired());
+    EXPECT_EQ (other.lock()->GetRate(), 48000.0f);
+
+    MSynVoiceTables::ForgetShared();
+    EXPECT_TRUE (other.expired());
 }
