@@ -102,9 +102,13 @@ juce::StringArray ContentComp::getMenuBarNames()
 }
 
 // Built from the command items as the program stands now; the menu takes
-// the shared look and feel, its sub-menus the window's.
+// the shared look and feel, its sub-menus the window's. While the menu bar
+// only searches for a command's menu, the menu's shape.
 juce::PopupMenu ContentComp::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
+    if (m_searchContext.has_value())
+        return BuildMainMenuShape (topLevelMenuIndex, m_window.GetCommandManager(), *m_searchContext);
+
     auto menu = BuildMainMenu (topLevelMenuIndex, m_window.GetCommandManager(), ReadCommandContext(),
                                &m_window.getLookAndFeel());
     menu.setLookAndFeel (gLookAndFeel);
@@ -117,6 +121,14 @@ void ContentComp::menuItemSelected (int menuItemID, int)
 {
     if (menuItemID == CMD_ABOUT && gSplash == nullptr)
         StaverlyApp::ShowAboutSplash();
+}
+
+// The menu bar's search for the command's menu, with the state read once.
+void ContentComp::applicationCommandInvoked (const InvocationInfo& info)
+{
+    m_searchContext = ReadCommandContext();
+    MenuBarModel::applicationCommandInvoked (info);
+    m_searchContext.reset();
 }
 
 // The nearest parent that is a command target.

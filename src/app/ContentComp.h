@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/TCommandContext.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 class CMainWindow;
 
@@ -29,6 +32,9 @@ public:
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+    // After every command the menu bar looks through the menus for the one
+    // holding it, to flash its title; that search gets the menus' shapes.
+    void applicationCommandInvoked (const InvocationInfo& info) override;
 
     // ApplicationCommandTarget
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
@@ -42,6 +48,9 @@ private:
 
     juce::StringArray m_menuNames;
     CMainWindow& m_window;
+    // Set while the menu bar searches for a command's menu, with the
+    // program's state read once for the whole search.
+    std::optional<TCommandContext> m_searchContext;
     std::unique_ptr<juce::Component> m_pMainView;
     juce::StringArray m_spareNames;
     juce::TooltipWindow m_tooltips { this, 250 };

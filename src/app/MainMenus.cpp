@@ -15,8 +15,8 @@ namespace
     class CMenuBuilder
     {
     public:
-        CMenuBuilder (juce::ApplicationCommandManager& manager, juce::LookAndFeel* subMenuLook)
-            : m_manager (manager), m_subMenuLook (subMenuLook) {}
+        CMenuBuilder (juce::ApplicationCommandManager& manager, juce::LookAndFeel* subMenuLook, bool shapeOnly)
+            : m_manager (manager), m_subMenuLook (subMenuLook), m_shapeOnly (shapeOnly) {}
 
         // Adds the ids in order; 0 adds a separator.
         void Add (juce::PopupMenu& menu, std::initializer_list<int> ids) const
@@ -47,7 +47,12 @@ namespace
         void AddSayingWhy (juce::PopupMenu& menu, std::initializer_list<int> ids, const juce::String& why) const
         {
             for (const int id : ids)
-                menu.addCommandItem (&m_manager, id, m_manager.getNameOfCommand (id) + " (" + why + ")");
+            {
+                if (m_shapeOnly)
+                    AddBare (menu, id);
+                else
+                    menu.addCommandItem (&m_manager, id, m_manager.getNameOfCommand (id) + " (" + why + ")");
+            }
         }
 
         // A sub-menu of the ids.
@@ -65,12 +70,28 @@ namespace
             if (id == SEPARATOR)
                 return menu.addSeparator();
 
+            if (m_shapeOnly)
+                return AddBare (menu, id);
+
             menu.addCommandItem (&m_manager, id);
             juce::PopupMenu::Item* added = nullptr;
             for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
                 added = &it.getItem();
             if (added != nullptr && added->itemID == id)
                 added->shortcutKeyDescription = KeyText (id);
+        }
+
+        // The command's item as a registered command adds it, without its
+        // name, state or keys.
+        void AddBare (juce::PopupMenu& menu, int id) const
+        {
+            if (m_manager.getCommandForID (id) == nullptr)
+                return;
+
+            juce::PopupMenu::Item item;
+            item.itemID = id;
+            item.commandManager = &m_manager;
+            menu.addItem (std::move (item));
         }
 
         // The command's keys as the key descriptions alone, ", " between
@@ -87,6 +108,7 @@ namespace
 
         juce::ApplicationCommandManager& m_manager;
         juce::LookAndFeel* m_subMenuLook;
+        bool m_shapeOnly;
     };
 
     // Adds the commands that open another score; with the list of open
@@ -278,24 +300,40 @@ namespace
     }
 }
 
+namespace
+{
+    // The menu of the index, whole or as its shape.
+    juce::PopupMenu BuildMenu (int index, juce::ApplicationCommandManager& manager, const TCommandContext& context,
+                               juce::LookAndFeel* subMenuLook, bool shapeOnly)
+    {
+        const CMenuBuilder b (manager, subMenuLook, shapeOnly);
+
+        switch (index)
+        {
+            case MENU_FILE: return FileMenu (b, context);
+            case MENU_EDIT: return EditMenu (b, context);
+            case MENU_SCORE: return ScoreMenu (b);
+            case MENU_TRACKS: return TracksMenu (b, context);
+            case MENU_MEASURES: return MeasuresMenu (b, context);
+            case MENU_NOTES: return NotesMenu (b, context);
+            case MENU_OPTIONS: return OptionsMenu (b, context);
+            case MENU_AUDIO: return b.Make ({ CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER, CMD_EXPORT_AUDIO });
+            case MENU_WINDOWS: return WindowsMenu (b, context);
+            case MENU_HELP: return HelpMenu (b, context);
+            default: return {};
+        }
+    }
+}
+
 // The menu of the index.
 juce::PopupMenu BuildMainMenu (int index, juce::ApplicationCommandManager& manager, const TCommandContext& context,
                                juce::LookAndFeel* subMenuLook)
 {
-    const CMenuBuilder b (manager, subMenuLook);
+    return BuildMenu (index, manager, context, subMenuLook, false);
+}
 
-    switch (index)
-    {
-        case MENU_FILE: return FileMenu (b, context);
-        case MENU_EDIT: return EditMenu (b, context);
-        case MENU_SCORE: return ScoreMenu (b);
-        case MENU_TRACKS: return TracksMenu (b, context);
-        case MENU_MEASURES: return MeasuresMenu (b, context);
-        case MENU_NOTES: return NotesMenu (b, context);
-        case MENU_OPTIONS: return OptionsMenu (b, context);
-        case MENU_AUDIO: return b.Make ({ CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER, CMD_EXPORT_AUDIO });
-        case MENU_WINDOWS: return WindowsMenu (b, context);
-        case MENU_HELP: return HelpMenu (b, context);
-        default: return {};
-    }
+// The same items and sub-menus, each item only its id and manager.
+juce::PopupMenu BuildMainMenuShape (int index, juce::ApplicationCommandManager& manager, const TCommandContext& context)
+{
+    return BuildMenu (index, manager, context, nullptr, true);
 }

@@ -15,3 +15,10 @@
 // index. Sub-menus take subMenuLook (may be null).
 juce::PopupMenu BuildMainMenu (int index, juce::ApplicationCommandManager& manager, const TCommandContext& context,
                                juce::LookAndFeel* subMenuLook);
+
+// The menu's shape: the same command items, separators and sub-menus as
+// BuildMainMenu makes for the context, each command item holding only its
+// id and the manager, without asking the command's target for its name,
+// state or keys. Enough to learn which menu holds a command (what the menu
+// bar does after every command, to flash that menu's title).
+juce::PopupMenu BuildMainMenuShape (int index, juce::ApplicationCommandManager& manager, const TCommandContext& context);

@@ -7,6 +7,7 @@
 #include "app/CommandTable.h"
 #include "app/MainMenus.h"
 #include "app/ProgramGlobals.h"
+#include "commands/TOpenScoreList.h"
 #include "audio/CAudioEngine.h"
 #include "commands/DocumentLinks.h"
 #include "prefs/PreferencesStore.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     const juce::StringArray& kMenuBarNames = MenuBarNames();
@@ -28,6 +31,7 @@ namespace
     {
     public:
         TCommandContext m_context;
+        int m_described = 0;
 
         juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
         void getAllCommands (juce::Array<juce::CommandID>& commands) override
@@ -37,6 +41,7 @@ namespace
         }
         void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
         {
+            ++m_described;
             DescribeCommand (id, m_context, kMenuBarNames, info);
         }
         bool perform (const InvocationInfo&) override { return true; }
@@ -245,4 +250,60 @@ TEST_F (MainMenusTest, ListsFollowTheOpenScores)
 
     c.recentFiles = { "/tmp/A.stvx" };
     EXPECT_TRUE (MenuIds (Menu (0)).contains ("Recent Scores{2040}"));
+}
+
+// The shapes the menu bar searches after each command hold the same items,
+// separators and sub-menus as the menus themselves for every kind of
+// state, a command whose registration went included, and ask no command
+// for its description.
+TEST_F (MainMenusTest, ShapesHoldWhatTheMenusHold)
+{
+    const std::function<void (TCommandContext&, juce::ApplicationCommandManager&)> kStates[] = {
+        [] (TCommandContext&, juce::ApplicationCommandManager&) {},
+        [] (TCommandContext& c, juce::ApplicationCommandManager&)
+        {
+            c.hasScore = c.hasMainScore = true;
+            c.scoreTracks = c.mainTracks = 2;
+            c.recentFiles = { "/tmp/A.stvx", "/tmp/B.stvx" };
+            c.openScores = 3;
+            c.openScoreNames = { "A", "B", "C" };
+            c.currentScore = 1;
+            c.language = LANGUAGE_CHINESE_SIMPLIFIED;
+        },
+        [] (TCommandContext& c, juce::ApplicationCommandManager&)
+        {
+            c.hasScore = c.hasMainScore = true;
+            c.openScores = TOpenScoreList::MAX_OPEN_SCORES;   // the openers say why they are disabled
+            c.openScoreNames = { "A", "B", "C", "D" };
+        },
+        [] (TCommandContext&, juce::ApplicationCommandManager& m)
+        {
+            m.removeCommand (CMD_ABOUT);
+            m.removeCommand (CMD_OPEN);
+        },
+    };
+
+    for (size_t state = 0; state < std::size (kStates); ++state)
+    {
+        SCOPED_TRACE (state);
+        m_target.m_context = {};
+        kStates[state] (m_target.m_context, m_manager);
+
+        for (int index = 0; index < 10; ++index)
+        {
+            const int describedBefore = m_target.m_described;
+            const auto shape = BuildMainMenuShape (index, m_manager, m_target.m_context);
+            EXPECT_EQ (m_target.m_described, describedBefore) << kMenuBarNames[index];
+
+            const auto menu = Menu (index);
+            EXPECT_EQ (MenuIds (shape), MenuIds (menu)) << kMenuBarNames[index];
+
+            for (const auto& row : GetCommandRows())
+                EXPECT_EQ (shape.containsCommandItem (row.id), menu.containsCommandItem (row.id))
+                    << kMenuBarNames[index] << " " << juce::String::toHexString (row.id);
+        }
+    }
+
+    EXPECT_FALSE (BuildMainMenuShape (9, m_manager, m_target.m_context).containsCommandItem (CMD_ABOUT));
+    EXPECT_TRUE (BuildMainMenuShape (9, m_manager, {}).containsCommandItem (CMD_QUICK_HELP));
 }
