@@ -6,7 +6,9 @@
 #include "ui/controls/ControlFonts.h"
 #include "ui/controls/CModalFocus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 juce::Array<CDialog*> gOpenDialogs;
 CDialog::CDlgFrame* gCurDlgFrame = nullptr;
@@ -19,6 +21,101 @@ void (*gDialogFocusMainView)() = nullptr;
 namespace
 {
     constexpr int POINTER_LENGTH = 9;
+    constexpr juce::uint32 FRAME_SHADOW_COLOUR = 0xcc000000;
+    constexpr int FRAME_SHADOW_RADIUS = 5;
+    constexpr int FRAME_SHADOW_OFFSET = 2;
+
+    // What a frame's picture depends on.
+    struct TFrameLook
+    {
+        int width = 0, height = 0;
+        bool pointed = false;            // a bubble with its pointer at tip
+        juce::Point<float> tip;
+        juce::String title;
+        juce::uint32 background = 0, title1 = 0, title2 = 0;
+
+        bool operator== (const TFrameLook& other) const
+        {
+            return width == other.width && height == other.height && pointed == other.pointed && tip == other.tip
+                   && title == other.title && background == other.background && title1 == other.title1
+                   && title2 == other.title2;
+        }
+    };
+
+    // A frame's body with its title bar and outline, and the body's alpha
+    // blurred for its shadow.
+    struct TFramePicture
+    {
+        TFrameLook look;
+        juce::Image body;
+        juce::Image shadow;
+    };
+
+    // The pictures of the frames painted last, the latest first: a dialog
+    // repaints its frame at every change inside it, and blurring the shadow
+    // anew each time was most of the cost of painting a dialog.
+    std::vector<TFramePicture>& KeptFramePictures()
+    {
+        static std::vector<TFramePicture> kept;
+        return kept;
+    }
+
+    // Draws the frame's body for the look.
+    juce::Image DrawFrameBody (const TFrameLook& look)
+    {
+        juce::Image image (juce::Image::ARGB, look.width - 5, look.height - 5, true);
+        juce::Graphics ig (image);
+        const juce::Rectangle<float> whole (0.0f, 0.0f, static_cast<float> (look.width), static_cast<float> (look.height));
+        juce::Path body;
+
+        if (look.pointed)
+            body.addBubble (whole.reduced (9.0f), whole, look.tip, 5.0f, 10.0f);
+        else
+            body.addRoundedRectangle (whole.reduced (9.0f), 5.0f);
+
+        ig.setColour (juce::Colour (look.background));
+        ig.fillPath (body);
+
+        const juce::Rectangle<float> bar (14.0f, 14.0f, static_cast<float> (look.width - 28), 20.0f);
+        ig.setGradientFill (juce::ColourGradient (juce::Colour (look.title1), 14.0f, 0.0f, juce::Colour (look.title2), 14.0f,
+                                                  34.0f, false));
+        ig.fillRoundedRectangle (bar, 5.0f);
+
+        ig.setColour (juce::Colours::white);
+        ig.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
+        ig.drawText (look.title, bar, juce::Justification::centred, true);
+
+        ig.setColour (juce::Colour (0xccffffff));
+        ig.strokePath (body, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        return image;
+    }
+
+    // The kept picture of the look, made when missing (three are kept).
+    const TFramePicture& FramePicture (const TFrameLook& look)
+    {
+        auto& kept = KeptFramePictures();
+        auto found = std::find_if (kept.begin(), kept.end(), [&look] (const TFramePicture& p) { return p.look == look; });
+
+        if (found == kept.end())
+        {
+            TFramePicture made { look, DrawFrameBody (look), {} };
+            // The blurred alpha, as a drop shadow fills it with its colour.
+            made.shadow = juce::Image (juce::Image::SingleChannel, made.body.getWidth(), made.body.getHeight(), true);
+            juce::Graphics sg (made.shadow);
+            juce::DropShadow (juce::Colours::white, FRAME_SHADOW_RADIUS, {}).drawForImage (sg, made.body);
+
+            if (kept.size() >= 3)
+                kept.pop_back();
+            found = kept.insert (kept.begin(), std::move (made));
+        }
+        else if (found != kept.begin())
+        {
+            std::rotate (kept.begin(), found, found + 1);
+            found = kept.begin();
+        }
+
+        return *found;
+    }
 
     // The floating windows' always-on-top state.
     void SetFloatingOnTop (bool onTop)
@@ -162,40 +259,19 @@ void CDialog::CDlgFrame::paint (juce::Graphics& g)
     if (w <= 5 || h <= 5)
         return;
 
-    juce::Image image (juce::Image::ARGB, w - 5, h - 5, true);
-    {
-        juce::Graphics ig (image);
-        const juce::Rectangle<float> whole (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-        juce::Path body;
+    const bool pointed = m_target.getWidth() > 0 && m_target.getHeight() > 0;
+    const auto tip = pointed ? m_pointerTip - getScreenPosition().toFloat()
+                                   + juce::Point<float> (static_cast<float> (POINTER_LENGTH), static_cast<float> (POINTER_LENGTH))
+                             : juce::Point<float>();
+    const TFramePicture& picture = FramePicture ({ w, h, pointed, tip, getName(), gPrefs.m_theme.dlgBackC,
+                                                   ThemeColour (TThemeRole::title1).getARGB(),
+                                                   ThemeColour (TThemeRole::title2).getARGB() });
 
-        if (m_target.getWidth() > 0 && m_target.getHeight() > 0)
-        {
-            const auto tip = m_pointerTip - getScreenPosition().toFloat()
-                           + juce::Point<float> (static_cast<float> (POINTER_LENGTH), static_cast<float> (POINTER_LENGTH));
-            body.addBubble (whole.reduced (9.0f), whole, tip, 5.0f, 10.0f);
-        }
-        else
-            body.addRoundedRectangle (whole.reduced (9.0f), 5.0f);
-
-        ig.setColour (juce::Colour (gPrefs.m_theme.dlgBackC));
-        ig.fillPath (body);
-
-        const juce::Rectangle<float> bar (14.0f, 14.0f, static_cast<float> (w - 28), 20.0f);
-        ig.setGradientFill (juce::ColourGradient (ThemeColour (TThemeRole::title1), 14.0f, 0.0f,
-                                                  ThemeColour (TThemeRole::title2), 14.0f, 34.0f, false));
-        ig.fillRoundedRectangle (bar, 5.0f);
-
-        ig.setColour (juce::Colours::white);
-        ig.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
-        ig.drawText (getName(), bar, juce::Justification::centred, true);
-
-        ig.setColour (juce::Colour (0xccffffff));
-        ig.strokePath (body, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
-
-    juce::DropShadowEffect shadow;
-    shadow.setShadowProperties (juce::DropShadow (juce::Colour (0xcc000000), 5, { 2, 2 }));
-    shadow.applyEffect (image, g, 1.0f, 1.0f);
+    // What a drop shadow of the body does, from the kept pictures.
+    g.setColour (juce::Colour (FRAME_SHADOW_COLOUR));
+    g.drawImageAt (picture.shadow, FRAME_SHADOW_OFFSET, FRAME_SHADOW_OFFSET, true);
+    g.setOpacity (1.0f);
+    g.drawImageAt (picture.body, 0, 0);
 }
 
 // The owning dialog decides.

@@ -3,10 +3,13 @@
 // frame's paint.
 
 #include "app/ProgramGlobals.h"
+#include "prefs/TPrefs.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlFonts.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -249,4 +252,52 @@ TEST_F (CDialogTest, OutsideClickCancelsWhenAsked)
     dialog.m_frame.m_bCancelOnOutsideClick = true;
     EXPECT_EQ (RunWith (dialog, [&dialog] { dialog.m_frame.inputAttemptWhenModal(); }), 0);
     EXPECT_FALSE (dialog.m_frame.isVisible());
+}
+
+// The frame's picture is kept for what it shows: painted again it is the
+// same; each change of title, size, background colour or pointer paints a
+// different frame, and going back paints the first one again.
+TEST_F (CDialogTest, FramePictureFollowsWhatItShows)
+{
+    CTestDialog dialog;
+    auto& frame = dialog.m_frame;
+    const auto picture = [&frame] {
+        juce::Image image (juce::Image::ARGB, frame.getWidth(), frame.getHeight(), true);
+        juce::Graphics g (image);
+        frame.paint (g);
+        return image;
+    };
+    const auto unequalPixels = [] (const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return a.getWidth() * a.getHeight();
+        int unequal = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                unequal += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return unequal;
+    };
+
+    const auto bounds = frame.getBounds();
+    const juce::String title = frame.getName();
+    const auto background = gPrefs.m_theme.dlgBackC;
+    struct TChange { const char* what; std::function<void()> make; std::function<void()> undo; };
+    const TChange changes[] = {
+        { "title", [&] { frame.setName ("Another Title"); }, [&] { frame.setName (title); } },
+        { "size", [&] { frame.setSize (bounds.getWidth() + 24, bounds.getHeight()); }, [&] { frame.setBounds (bounds); } },
+        { "background", [&] { gPrefs.m_theme.dlgBackC = 0xff204060; }, [&] { gPrefs.m_theme.dlgBackC = background; } },
+        { "pointer", [&] { frame.SetTarget ({ 500, 500, 40, 20 }, { 0, 0, 1920, 1080 }); frame.setBounds (bounds); },
+          [&] { frame.m_target = {}; } },
+    };
+
+    const auto first = picture();
+    EXPECT_EQ (unequalPixels (picture(), first), 0);
+    EXPECT_NE (first.getPixelAt (20, 20).getAlpha(), 0);
+
+    for (const auto& change : changes)
+    {
+        change.make();
+        EXPECT_GT (unequalPixels (picture(), first), 0) << change.what;
+        change.undo();
+        EXPECT_EQ (unequalPixels (picture(), first), 0) << change.what;
+    }
 }
