@@ -20,6 +20,7 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "ui/controls/CFileBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -73,7 +74,7 @@ juce::File RunFileChooser (const TFileChoice& choice)
                                                          : Browser::openMode);
     const juce::String pattern = choice.pattern.trim().isEmpty() ? juce::String ("*") : choice.pattern;
     juce::WildcardFileFilter filter (pattern, {}, choice.title);
-    Browser browser (flags, choice.start, choice.folder ? nullptr : &filter, nullptr);
+    CFileBrowser browser (flags, choice.start, choice.folder ? nullptr : &filter, nullptr);
     const bool save = choice.save && ! choice.folder;
     juce::FileChooserDialogBox box (choice.title, TRANS ("Type or paste a path into the file name box and press Return."),
                                     browser, save, TTheme::C (gPrefs.m_theme.dlgBackC).withAlpha (1.0f),

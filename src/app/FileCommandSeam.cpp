@@ -15,6 +15,7 @@
 #include "commands/NotesMenuDispatch.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "prefs/PreferencesStore.h"
+#include "prefs/StyleFiles.h"
 #include "ui/dialogs/CExtractDlg.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
 #include "ui/dialogs/CHSDlg.h"
@@ -99,6 +100,9 @@ void InstallDesktopRoutes()
         return RunFileChooser (TFileChoice { title, pattern, folder });
     };
     gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
+    gStyleFileLinks.chooseFile = [] (const juce::String& title, const juce::File& folder, bool save) {
+        return RunFileChooser (TFileChoice { title, "*.xml", folder, save });
+    };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;
     gRoutes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };

@@ -379,8 +379,11 @@ void InstallProgramLinks()
             gToolPanelLinks.writeLayout (element);
     };
     gPrefDialogLinks.chooseFolder = [] (const juce::String& title, const juce::File& start) {
-        juce::FileChooser chooser (title, start);
-        return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+        TFileChoice choice;
+        choice.title = title;
+        choice.start = start;
+        choice.folder = true;
+        return RunFileChooser (choice);
     };
     gPrefDialogLinks.applyLayout = [] {
         for (auto* component : { static_cast<juce::Component*> (gMainView), static_cast<juce::Component*> (gTransport), gToolPanel })

@@ -1,5 +1,7 @@
 #include "commands/CTrackPresets.h"
 
+#include "commands/DocumentLinks.h"
+
 #include "audio/CAudioEngine.h"
 #include "devices/DevicePatchLookups.h"
 #include "devices/DevicePortLinks.h"
@@ -49,10 +51,12 @@ namespace
     }
 
     // "Save Preset", XML files, asking before an existing file is replaced.
+    // Through the document links' chooser; nothing chosen without one.
     juce::File ChoosePresetFile (const juce::File& defaultFile)
     {
-        juce::FileChooser chooser ("Save Preset", defaultFile, "*.xml");
-        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
+        if (! gDocumentLinks.chooseFile)
+            return {};
+        return gDocumentLinks.chooseFile (TFileChoice { "Save Preset", "*.xml", defaultFile, true });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "commands/SavePageImage.h"
 
+#include "commands/DocumentLinks.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -96,11 +97,12 @@ void SavePageImage (const CRect& area)
     CScore* score = gScore;
     if (score == nullptr)
         return;
-    juce::FileChooser chooser (TRANS ("Save Current Page As"),
-                               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), "*.jpg;*.png");
-    if (! chooser.browseForFileToSave (true))
+    if (! gDocumentLinks.chooseFile)
         return;
-    juce::File file = chooser.getResult();
+    const juce::File documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    juce::File file = gDocumentLinks.chooseFile (TFileChoice { TRANS ("Save Current Page As"), "*.jpg;*.png", documents, true });
+    if (file == juce::File())
+        return;
     juce::Image image = RenderPageImage (*score, score->GetContext().m_page);
     if (area.m_width > 0 && area.m_height > 0)
         image = image.getClippedImage (juce::Rectangle<int> (area.m_x, area.m_y, area.m_width, area.m_height));

@@ -97,18 +97,15 @@ bool LoadNoteSpacing (TNoteSpacing& spacing, const juce::File& file)
     return true;
 }
 
-// The test's chooser, or the framework's modal one.
+// The program's chooser; nothing chosen without one.
 juce::File ChooseStyleFile (const juce::String& title, const juce::File& folder, bool save)
 {
-    if (gStyleFileLinks.chooseFile)
-        return gStyleFileLinks.chooseFile (title, folder, save);
-    juce::FileChooser chooser (title, folder, "*.xml");
-    if (save ? ! chooser.browseForFileToSave (true) : ! chooser.browseForFileToOpen())
+    if (! gStyleFileLinks.chooseFile)
         return {};
-    return chooser.getResult();
+    return gStyleFileLinks.chooseFile (title, folder, save);
 }
 
-// Back to the framework's chooser and menu.
+// Back to no chooser and the framework's menu.
 void ResetStyleFileLinks()
 {
     gStyleFileLinks = {};

@@ -12,8 +12,9 @@ struct TNoteSpacing;
 // ("Font Map", root "FontMap"), saved through a chooser and picked from a
 // menu of the files of their folder.
 
-// How the choosers and the menu are shown; tests replace them. Empty entries
-// show the framework's modal chooser and menu.
+// How the choosers and the menu are shown; tests replace them. The program
+// installs the chooser (its own chooser box); without it nothing is chosen.
+// An empty menu entry shows the framework's pop-up menu.
 struct TStyleFileLinks
 {
     // A save (warning before overwriting) or open chooser with the title and
@@ -50,7 +51,7 @@ bool LoadEngraverSettings (TEngraverSettings& settings, const juce::File& file);
 bool SaveNoteSpacingAs (const TNoteSpacing& spacing);
 bool LoadNoteSpacing (TNoteSpacing& spacing, const juce::File& file);
 
-// The chooser of the links, or the framework's modal one.
+// The chooser of the links; an empty file without one.
 juce::File ChooseStyleFile (const juce::String& title, const juce::File& folder, bool save);
 
 // Empties the links.

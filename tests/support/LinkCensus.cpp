@@ -308,7 +308,7 @@ namespace
         LINK (gPresetLinks, setupPlayer),
         LINK (gPresetLinks, setPluginState),
         LINK (gPresetLinks, refreshUserPresets),
-        LINK_OWN (gPresetLinks, chooseSaveFile, "the framework's file chooser"),
+        LINK_OWN (gPresetLinks, chooseSaveFile, "the document links' file chooser"),
         LINK_OWN (gPresetLinks, showMenu, "the framework's pop-up menu"),
 
         LINK (gCommandLinks, fileCommand),
@@ -756,7 +756,7 @@ namespace
         LINK_GLOBAL (gKeyMappingsWriter),
         LINK_GLOBAL (gPaletteLayoutWriter),
 
-        LINK_OWN (gStyleFileLinks, chooseFile, "the framework's file chooser"),
+        LINK (gStyleFileLinks, chooseFile),
         LINK_OWN (gStyleFileLinks, showMenu, "the framework's pop-up menu"),
 
         LINK (gThemeLinks, applyToMainWindow),

@@ -9,7 +9,7 @@ namespace
 
 // No filter object (the browser filters itself), no preview; white rows 18 high.
 CBrowser::CBrowser (const juce::File& folder)
-    : juce::FileBrowserComponent (BROWSER_FLAGS, folder.isDirectory() ? folder : juce::File(), nullptr, nullptr)
+    : CFileBrowser (BROWSER_FLAGS, folder.isDirectory() ? folder : juce::File(), nullptr, nullptr)
 {
     setComponentID ("In Dialog");
     setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colours::white);
@@ -25,6 +25,12 @@ CBrowser::CBrowser (const juce::File& folder)
                 tree->setSelectedFile (juce::File::createFileWithoutCheckingPath (gLastTreeFolder));
         }
     }
+}
+
+// See the header.
+CBrowser::~CBrowser()
+{
+    StopScanning();
 }
 
 // The clicked folder is remembered for the next browser.

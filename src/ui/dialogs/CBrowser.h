@@ -5,9 +5,9 @@
 // click on a folder makes it the root; the folder last clicked is kept
 // (gLastTreeFolder) so that the next browser selects it again.
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/controls/CFileBrowser.h"
 
-class CBrowser : public juce::FileBrowserComponent
+class CBrowser : public CFileBrowser
 {
 public:
     // Open mode, folders selectable, tree view, read-only name box.
@@ -18,6 +18,8 @@ public:
 
     // On the folder when it exists (the framework's default root otherwise).
     explicit CBrowser (const juce::File& folder);
+    // The scanning thread is stopped while the filter below still stands.
+    ~CBrowser() override;
 
     // The framework's handling, then the folder kept.
     void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;

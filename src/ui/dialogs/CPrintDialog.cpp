@@ -1,5 +1,7 @@
 #include "ui/dialogs/CPrintDialog.h"
 
+#include "commands/DocumentLinks.h"
+
 #include <algorithm>
 
 namespace
@@ -134,8 +136,10 @@ void CPrintDialog::UpdateForDestination()
 {
     const auto* destination = Current();
     const bool file = destination != nullptr && destination->isFile;
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &m_fileLabel, &m_file, &m_choose })
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &m_fileLabel, &m_file })
         c->setEnabled (file);
+    // Choose... needs the program's chooser.
+    m_choose.setEnabled (file && static_cast<bool> (gDocumentLinks.chooseFile));
     const bool duplex = destination != nullptr && destination->offersDuplex;
     m_duplexLabel.setEnabled (duplex);
     m_duplex.setEnabled (duplex);
@@ -176,9 +180,14 @@ void CPrintDialog::buttonClicked (juce::Button* button)
         EndDialog (0);
     else if (button == &m_choose)
     {
-        juce::FileChooser chooser (TRANS ("Print to File"), juce::File (m_file.getText()), "*.pdf");
-        if (chooser.browseForFileToSave (true))
-            m_file.setText (chooser.getResult().withFileExtension (".pdf").getFullPathName(), juce::dontSendNotification);
+        TFileChoice choice;
+        choice.title = TRANS ("Print to File");
+        choice.pattern = "*.pdf";
+        choice.start = juce::File::isAbsolutePath (m_file.getText()) ? juce::File (m_file.getText()) : juce::File();
+        choice.save = true;
+        const juce::File chosen = gDocumentLinks.chooseFile ? gDocumentLinks.chooseFile (choice) : juce::File();
+        if (chosen != juce::File())
+            m_file.setText (chosen.withFileExtension (".pdf").getFullPathName(), juce::dontSendNotification);
     }
 }
 

@@ -11,7 +11,7 @@ namespace
 }
 
 // Tree mode, the tree's drag description, row height, indent and lines.
-CFileTree::CFileTree (const juce::File& initial) : juce::FileBrowserComponent (FILETREE_FLAGS, initial, nullptr, nullptr)
+CFileTree::CFileTree (const juce::File& initial) : CFileBrowser (FILETREE_FLAGS, initial, nullptr, nullptr)
 {
     if (auto* tree = dynamic_cast<juce::FileTreeComponent*> (getDisplayComponent()))
     {
@@ -20,6 +20,12 @@ CFileTree::CFileTree (const juce::File& initial) : juce::FileBrowserComponent (F
         tree->setIndentSize (INDENT);
         tree->setColour (juce::TreeView::linesColourId, juce::Colour (gPrefs.m_theme.treeTextC).withAlpha (0.5f));
     }
+}
+
+// See the header.
+CFileTree::~CFileTree()
+{
+    StopScanning();
 }
 
 // See the header.
@@ -43,7 +49,7 @@ bool CFileTree::IsListedFor (int filterIndex, const juce::File& file)
 // The table of the current tab.
 bool CFileTree::isFileSuitable (const juce::File& file) const
 {
-    return IsListedFor (m_filterIndex, file);
+    return IsListedFor (m_filterIndex.load(), file);
 }
 
 // Always.

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/controls/CFileBrowser.h"
+
+#include <atomic>
 
 // The browser's file tree: the framework's file browser in tree mode with a
 // read-only name box, listing every folder and the files of the current
 // tab's kind. Its rows drag as "FileTree" onto the page and the main view.
-class CFileTree : public juce::FileBrowserComponent
+class CFileTree : public CFileBrowser
 {
 public:
     static constexpr int ROW_HEIGHT = 18;
@@ -14,11 +16,13 @@ public:
     static constexpr int EDGE = 4;
 
     explicit CFileTree (const juce::File& initial);
+    // The scanning thread is stopped while the filter below still stands.
+    ~CFileTree() override;
 
     // The framework's root change.
     void SetRoot (const juce::File& folder) { setRoot (folder); }
     // The tab whose extensions are listed; the list is not refreshed here.
-    void SetFilterIndex (int index) { m_filterIndex = index; }
+    void SetFilterIndex (int index) { m_filterIndex.store (index); }
 
     // Whether a file of this name is listed for a tab: its extension (from
     // the last dot after the last separator), ignoring case, is one of the
@@ -27,7 +31,7 @@ public:
     // MIDI.
     static bool IsListedFor (int filterIndex, const juce::File& file);
 
-    // The current tab's extensions.
+    // The current tab's extensions (called on the scanning thread).
     bool isFileSuitable (const juce::File& file) const override;
     // Every folder.
     bool isDirectorySuitable (const juce::File& folder) const override;
@@ -41,5 +45,7 @@ public:
     // file-name box is shown below it.
     void resized() override;
 
-    int m_filterIndex = 0;
+private:
+    // Written on the message thread, read by the filter on the scanning thread.
+    std::atomic<int> m_filterIndex { 0 };
 };
