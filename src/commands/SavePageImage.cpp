@@ -1,6 +1,7 @@
 #include "commands/SavePageImage.h"
 
 #include "commands/DocumentLinks.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -106,5 +107,7 @@ void SavePageImage (const CRect& area)
     juce::Image image = RenderPageImage (*score, score->GetContext().m_page);
     if (area.m_width > 0 && area.m_height > 0)
         image = image.getClippedImage (juce::Rectangle<int> (area.m_x, area.m_y, area.m_width, area.m_height));
-    WritePageImage (image, file);
+    if (! WritePageImage (image, file))
+        ShowAlert (TRANS ("Error"), TRANS ("The page could not be saved as \"") + file.getFullPathName()
+                                        + TRANS ("\": a page is saved as a PNG (.png) or JPEG (.jpg) picture in a folder that can be written to."));
 }

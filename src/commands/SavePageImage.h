@@ -23,5 +23,7 @@ bool WritePageImage (const juce::Image& image, juce::File& file);
 
 // Asks for a file ("Save Current Page As", PNG and JPEG, in the documents
 // folder, warning before overwriting) and writes the current page of gScore
-// there, cut to the area when it has a positive width and height.
+// there, cut to the area when it has a positive width and height. A file
+// that could not be written (another format, a folder that cannot be
+// written to) is told in an alert.
 void SavePageImage (const CRect& area);
