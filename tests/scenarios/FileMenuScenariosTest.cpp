@@ -1,7 +1,8 @@
 // The File menu through the assembled program: the names of scores made
 // from templates, what the menu says when no more scores can be opened,
 // the file chooser of Open and Import, the key and tempo chosen in the New
-// Score dialog, and the side panels' reload after New.
+// Score dialog, the side panels' reload after New, and the page saved as a
+// picture to the file chosen in the chooser.
 
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
@@ -9,7 +10,9 @@
 #include "app/CommandTable.h"
 #include "app/MainMenus.h"
 #include "app/TCommandContext.h"
+#include "commands/DocumentLinks.h"
 #include "commands/OpenScores.h"
+#include "commands/SavePageImage.h"
 #include "commands/ScoreAccessors.h"
 #include "items/CTempo.h"
 #include "model/items/CTrack.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -286,4 +290,82 @@ TEST_F (FileMenuScenariosTest, SidePanelsReloadOnceAfterTheNewScoreIsBuilt)
     ASSERT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     EXPECT_EQ (reloads.joinIntoString (" | "), "Untitled-2 font 1") << "the score shown again, once";
     gScoreAccessLinks.refreshScorePanels = panelsReload;
+}
+
+// File > Save as Image... picked in the menu asks in the program's chooser
+// box for the picture's file ("Save Current Page As", PNG and JPEG, a save
+// that warns before overwriting); the name typed there decides the format,
+// and the page is written at the size it is drawn, with its music on it.
+TEST_F (FileMenuScenariosTest, SaveAsImageWritesThePageToTheFileChosenInTheChooser)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const juce::Image page = RenderPageImage (*Score(), Score()->GetContext().m_page);
+    ASSERT_TRUE (page.isValid());
+
+    // Each choice the command asks for, passed on to the program's chooser.
+    static std::vector<TFileChoice> asked;
+    static std::function<juce::File (const TFileChoice&)> chooser;
+    asked.clear();
+    chooser = gDocumentLinks.chooseFile;
+    ASSERT_TRUE (chooser);
+    gDocumentLinks.chooseFile = [] (const TFileChoice& choice) {
+        asked.push_back (choice);
+        return chooser (choice);
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<juce::uint8> start;
+    } cases[] = {
+        { "Page One.png", { 0x89, 'P', 'N', 'G' } },
+        { "Page One.jpg", { 0xFF, 0xD8, 0xFF } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        asked.clear();
+        const juce::File file = m_root.getChildFile ("Pictures").getChildFile (c.name);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        AnswerFileChooser (file);
+        ASSERT_TRUE (PickMenuItem ("Alt+f", MENU_FILE, "Save as Image..."));
+        ASSERT_TRUE (RunLoopUntil ([file] { return NoModal() && file.existsAsFile(); }))
+            << "nothing written to " << file.getFullPathName();
+
+        ASSERT_EQ (asked.size(), 1u);
+        EXPECT_EQ (asked[0].title, "Save Current Page As");
+        EXPECT_EQ (asked[0].pattern, "*.jpg;*.png");
+        EXPECT_TRUE (asked[0].save);
+        EXPECT_FALSE (asked[0].folder);
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_GE (bytes.getSize(), c.start.size());
+        EXPECT_TRUE (std::equal (c.start.begin(), c.start.end(), static_cast<const juce::uint8*> (bytes.getData())))
+            << "the file does not begin as its name's format does";
+        const juce::Image written = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (written.isValid());
+        EXPECT_EQ (written.getBounds(), page.getBounds());
+        int dark = 0;
+        for (int y = 0; y < written.getHeight(); ++y)
+            for (int x = 0; x < written.getWidth(); ++x)
+                dark += written.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+        EXPECT_GT (dark, 100) << "the written page shows no music";
+    }
+
+    // A name of another format writes nothing and says so.
+    const juce::File gif = m_root.getChildFile ("Pictures").getChildFile ("Page One.gif");
+    juce::String told;
+    AnswerFileChooser (gif);
+    AnswerWithButton ("the alert of the page not saved", "OK", [&told] (juce::Component& alert) {
+        told = alert.getName() + ": " + alert.getDescription();
+        RunLoopUntil ([&alert] { return alert.isShowing(); });
+        TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-page-picture-not-saved.png");
+    });
+    ASSERT_TRUE (PickMenuItem ("Alt+f", MENU_FILE, "Save as Image..."));
+    ASSERT_TRUE (RunLoopUntil ([&told] { return NoModal() && told.isNotEmpty(); })) << "no alert told the failure";
+    EXPECT_TRUE (told.contains ("could not be saved") && told.contains (gif.getFullPathName())) << told;
+    EXPECT_FALSE (gif.exists());
+    gDocumentLinks.chooseFile = chooser;
+    chooser = nullptr;
 }
