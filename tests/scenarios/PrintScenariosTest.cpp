@@ -4,7 +4,8 @@
 // PDF's sheet is the paper, and the page's marks (the title among them)
 // lie inside it, the page centred. A piano piece with a verse printed to
 // a PDF file keeps its brace as heavy as the screen draws it and every
-// syllable of the verse apart from its neighbours.
+// syllable of the verse apart from its neighbours. The print dialog's
+// Choose... picks the PDF file in the chooser box.
 
 #include "app/CommandIds.h"
 #include "model/score/CScore.h"
@@ -15,12 +16,14 @@
 #include "support/MorningPiece.h"
 #include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPrintDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -294,4 +297,50 @@ TEST_F (PrintScenariosTest, PrintedSyllablesStandApart)
     for (std::size_t i = 1; i < verse.size(); ++i)
         EXPECT_LT (verse[i - 1].box.getRight(), verse[i].box.getX())
             << "\"" << verse[i - 1].text << "\" runs into \"" << verse[i].text << "\": " << list;
+}
+
+// The print dialog's Choose... for a file asks in the program's chooser box
+// ("Print to File", a save); the name typed there without an extension
+// comes back into the dialog's file field as a ".pdf" file, and Done prints
+// every page of the score to it.
+TEST_F (PrintScenariosTest, PrintToFileTakesTheFileChosenInTheChooser)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    const auto typed = m_root.getChildFile ("Prints").getChildFile ("Chosen Print");
+    ASSERT_TRUE (typed.getParentDirectory().createDirectory());
+    const auto pdf = typed.withFileExtension (".pdf");
+
+    auto shown = std::make_shared<juce::String>();
+    AnswerDialog<CPrintDialog> ("Print", [shown, pdf] (CPrintDialog& dialog) {
+        int fileEntry = -1;
+        for (int d = 0; d < dialog.m_destinations.size(); ++d)
+            if (dialog.m_destinations[d].name == CPrintDestinations::FILE_DESTINATION)
+                fileEntry = d;
+        ASSERT_GE (fileEntry, 0) << "no file among the destinations";
+        const juce::String fileText = dialog.m_destination.getItemText (dialog.m_destination.indexOfItemId (fileEntry + 1));
+        if (dialog.m_destination.getText() != fileText)
+        {
+            EXPECT_TRUE (ChooseNow (dialog.m_destination, fileText));
+        }
+        ASSERT_TRUE (dialog.m_choose.isEnabled()) << "Choose... is disabled for a file";
+        // Choose... runs the chooser (answered below); Done once the field
+        // shows what was chosen there.
+        juce::Component::SafePointer<CPrintDialog> safe (&dialog);
+        ScenarioClicks::ClickWithPointer (dialog.m_choose, [safe, shown, pdf] {
+            ScenarioClicks::WhenTrue ([safe, pdf] { return safe == nullptr || safe->m_file.getText() == pdf.getFullPathName(); },
+                                      [safe, shown] {
+                                          if (safe == nullptr)
+                                              return;
+                                          *shown = safe->m_file.getText();
+                                          ScenarioClicks::ClickWithPointer (safe->m_done, [] {});
+                                      });
+        });
+    });
+    AnswerFileChooser (typed);
+
+    ASSERT_TRUE (PressKey ("Ctrl+p"));
+    ASSERT_TRUE (RunLoopUntil ([pdf] { return NoModal() && pdf.existsAsFile(); })) << "nothing printed to " << pdf.getFullPathName();
+    EXPECT_EQ (*shown, pdf.getFullPathName());
+    EXPECT_FALSE (typed.exists()) << "the name without its extension was written";
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages").trim(), juce::String (Score()->GetNumPages()));
 }
