@@ -2,6 +2,7 @@
 // belong to which destination, and the choice it gives back.
 
 #include "app/ProgramGlobals.h"
+#include "commands/DocumentLinks.h"
 #include "platform/CPrintDestinations.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPrintDialog.h"
@@ -28,8 +29,8 @@ namespace
 
 // The stored printer is chosen, the range spans the pages, the orientation
 // and duplex follow the settings; the file row serves the file destination
-// only, duplex only a destination that offers it. The proposed file lies
-// in a folder that exists.
+// only, duplex only a destination that offers it, Choose... only when a
+// chooser is there. The proposed file lies in a folder that exists.
 TEST_F (CPrintDialogTest, ShowsTheSettings)
 {
     TPrinterSettings settings;
@@ -61,10 +62,17 @@ TEST_F (CPrintDialogTest, ShowsTheSettings)
     EXPECT_FALSE (dialog.m_duplex.isEnabled());
     EXPECT_EQ (dialog.GetChoice().duplex, 1);
 
+    // Choose... needs a chooser to answer it.
     dialog.m_destination.setText ("PDF File", juce::sendNotificationSync);
     EXPECT_TRUE (dialog.m_file.isEnabled());
-    EXPECT_TRUE (dialog.m_choose.isEnabled());
+    EXPECT_FALSE (dialog.m_choose.isEnabled()) << "Choose... without a chooser";
     EXPECT_TRUE (dialog.GetChoice().destination.isFile);
+
+    gDocumentLinks.chooseFile = [] (const TFileChoice&) { return juce::File(); };
+    dialog.m_destination.setText ("Office Laser", juce::sendNotificationSync);
+    EXPECT_FALSE (dialog.m_choose.isEnabled());
+    dialog.m_destination.setText ("PDF File", juce::sendNotificationSync);
+    EXPECT_TRUE (dialog.m_choose.isEnabled());
 }
 
 // An unknown stored name falls back to the default destination; the range
