@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+// X11 names a key event type KeyPress; the macro must reach neither the
+// framework's key class used below nor a later file of the same batch.
+#undef KeyPress
+
 namespace
 {
     // The layer's own connection to the X server; the framework's is not
@@ -146,7 +150,3 @@ void CKeyLayer::Reset()
     gKeyDisplay = nullptr;
     gKeyDisplayTried = false;
 }
-
-// X11 names a key event type KeyPress; the macro must not reach the
-// framework's headers in a later file compiled in the same batch.
-#undef KeyPress
