@@ -14,6 +14,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -101,6 +102,12 @@ public:
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+
+    // The C library takes the locale the environment names, as a hosted
+    // plug-in or the framework's key lookup can make it take under the
+    // program: a run with LC_ALL set to a locale with a decimal comma or a
+    // Turkish one shows any text of ours that depends on it.
+    std::setlocale (LC_ALL, "");
 
     // Listing the tests (CTest does, to register one test per suite) needs
     // neither the home folder nor the framework.

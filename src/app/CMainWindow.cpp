@@ -13,6 +13,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
 #include "ui/panels/CPluginWindow.h"
+#include "platform/AsciiCase.h"
 
 CMainWindow* gMainWindow = nullptr;
 juce::ApplicationCommandManager* gCommandManager = nullptr;
@@ -51,7 +52,7 @@ namespace
             return nullptr;
 
         for (auto* child : prefs->getChildIterator())
-            if (child->getTagName().equalsIgnoreCase ("KEYMAPPINGS"))
+            if (AsciiCase::Equal (child->getTagName(), "KEYMAPPINGS"))
                 return std::make_unique<juce::XmlElement> (*child);
 
         return nullptr;

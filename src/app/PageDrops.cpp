@@ -15,6 +15,7 @@
 #include "model/score/CStaff.h"
 #include "notation/TToolState.h"
 #include "ui/panels/CDragExprFrame.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,7 @@ namespace
 
     bool HasExtension (const juce::String& path, const char* extension)
     {
-        return juce::File::createFileWithoutCheckingPath (path).getFileExtension().equalsIgnoreCase (juce::String (".") + extension);
+        return AsciiCase::Equal (juce::File::createFileWithoutCheckingPath (path).getFileExtension(), juce::String (".") + extension);
     }
 
     bool DropScoreHasTracks (const CScore& score)

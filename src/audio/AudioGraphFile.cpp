@@ -6,6 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 
@@ -193,7 +194,7 @@ void ReadInsertList (std::vector<CInsert>& buses, const juce::XmlElement& elemen
 {
     std::vector<const juce::XmlElement*> children;
     for (const auto* child : element.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("INSERT"))
+        if (AsciiCase::Equal (child->getTagName(), "INSERT"))
             children.push_back (child);
 
     const int count = juce::jlimit (0, std::min ((int) children.size(), MAX_TRACK_BUSES), element.getIntAttribute ("numInserts", 0));

@@ -25,6 +25,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "platform/XmlNames.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 
@@ -1184,7 +1185,7 @@ void CAudioEngine::RestoreMidiDevices (CAudioEngine& engine, TMidiDeviceList& in
         const auto firstChild = [&state] (juce::StringRef tag) -> const juce::XmlElement*
         {
             for (const auto* child : state->getChildIterator())
-                if (child->getTagName().equalsIgnoreCase (tag))
+                if (AsciiCase::Equal (child->getTagName(), tag))
                     return child;
             return nullptr;
         };
@@ -1515,7 +1516,7 @@ bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int n
 bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
 {
     const auto root = CSafeXmlReader::ParseFile (file);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
+    if (root == nullptr || ! AsciiCase::Equal (root->getTagName(), "FILTER") || gAudioEngine == nullptr)
         return false;
     const auto* state = FindChildNamed (*root, "STATE");
     return state != nullptr && gAudioEngine->SetPluginStateFromXml (state, nodeId);

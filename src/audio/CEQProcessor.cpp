@@ -3,6 +3,7 @@
 #include "audio/COutputParameter.h"
 #include "audio/EffectEditorLinks.h"
 #include "platform/CSafeXmlReader.h"
+#include "platform/AsciiCase.h"
 
 #include <cmath>
 
@@ -110,7 +111,7 @@ void CEQProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CEQProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
-    if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("EQSettings"))
+    if (state == nullptr || ! AsciiCase::Equal (state->getTagName(), "EQSettings"))
         return;
 
     for (int i = 0; i < NUM_PARAMETERS; ++i)

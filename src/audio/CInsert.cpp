@@ -3,6 +3,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CSendProcessor.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
@@ -481,7 +482,7 @@ std::unique_ptr<juce::XmlElement> WriteInsert (const CInsert& bus)
 // instrument was not made again loses it.
 void ReadInsert (CInsert& bus, const juce::XmlElement& element)
 {
-    if (! element.getTagName().equalsIgnoreCase ("INSERT"))
+    if (! AsciiCase::Equal (element.getTagName(), "INSERT"))
         return;
 
     bus.Disconnect();

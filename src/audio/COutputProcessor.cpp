@@ -3,6 +3,7 @@
 #include "audio/COutputParameter.h"
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
+#include "platform/AsciiCase.h"
 
 #include <cmath>
 #include <thread>
@@ -180,7 +181,7 @@ void COutputProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
 
-    if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("OutputSettings"))
+    if (state == nullptr || ! AsciiCase::Equal (state->getTagName(), "OutputSettings"))
         return;
 
     m_gain = (float) state->getDoubleAttribute ("gain", DEFAULT_GAIN);

@@ -3,6 +3,7 @@
 #include "audio/COutputParameter.h"
 #include "audio/EffectEditorLinks.h"
 #include "platform/CSafeXmlReader.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ void CReverbProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CReverbProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto state = CSafeXmlReader::ParseBinaryState (data, sizeInBytes);
-    if (state == nullptr || ! state->getTagName().equalsIgnoreCase ("ReverbSettings"))
+    if (state == nullptr || ! AsciiCase::Equal (state->getTagName(), "ReverbSettings"))
         return;
 
     for (int i = 0; i < NUM_PARAMETERS; ++i)

@@ -15,6 +15,7 @@
 #include "platform/DataFolders.h"
 #include "tasks/core/CSelect.h"
 #include "platform/XmlNames.h"
+#include "platform/AsciiCase.h"
 
 #include <string_view>
 
@@ -228,7 +229,7 @@ bool CTrackPresets::LoadPreset (CTrack& track, const juce::XmlElement& patch)
 {
     const juce::XmlElement* info = nullptr;
     for (auto* child : patch.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("Info"))
+        if (AsciiCase::Equal (child->getTagName(), "Info"))
         {
             info = child;
             break;

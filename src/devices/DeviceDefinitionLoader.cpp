@@ -4,6 +4,7 @@
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
 #include "platform/DataFolders.h"
+#include "platform/AsciiCase.h"
 
 #include <string>
 
@@ -170,7 +171,7 @@ juce::StringArray LoadDeviceDefinitionsFrom (const juce::File& folder)
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
     {
         const auto& file = entry.getFile();
-        if (! file.getFileExtension().equalsIgnoreCase (".xml"))
+        if (! AsciiCase::Equal (file.getFileExtension(), ".xml"))
             continue;
         const auto fileName = file.getRelativePathFrom (folder);
         std::string text;

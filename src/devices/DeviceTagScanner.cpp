@@ -4,14 +4,15 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cctype>
 #include <cstdlib>
 
 namespace
 {
+    // The letter in lower case when it is an ASCII capital. Not std::tolower:
+    // under a Turkish locale that leaves 'I' as it is.
     char LowerAscii (char c)
     {
-        return static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+        return c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c;
     }
 
     // The length of the well-formed UTF-8 sequence at the start of bytes,

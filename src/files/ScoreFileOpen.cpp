@@ -22,6 +22,7 @@
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
 #include "prefs/TPrefs.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <new>
@@ -34,7 +35,7 @@ namespace
     {
         const juce::String extension = file.getFileExtension();
         return std::any_of (extensions.begin(), extensions.end(),
-                            [&extension] (const char* e) { return extension.equalsIgnoreCase (e); });
+                            [&extension] (const char* e) { return AsciiCase::Equal (extension, e); });
     }
 
     // The first four bytes of the file as text (fewer when it is shorter).

@@ -9,6 +9,7 @@
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
+#include "platform/AsciiCase.h"
 
 bool gWritingScore = false;
 
@@ -150,7 +151,7 @@ namespace
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
-    if (! extension.equalsIgnoreCase (NATIVE_EXTENSION) && ! extension.equalsIgnoreCase (".lrwx"))
+    if (! AsciiCase::Equal (extension, NATIVE_EXTENSION) && ! AsciiCase::Equal (extension, ".lrwx"))
         return ERROR_INVALID_FILE;
 
     juce::FileInputStream in (file);

@@ -15,6 +15,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "music/PitchTables.h"
 #include "platform/XmlNames.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 
@@ -196,7 +197,7 @@ int CMusicXmlAttributes::ReadClef (const juce::XmlElement& element)
     const juce::String sign = GetElementText (*signElement).trim();
     int index = -1;
     for (int i = 0; i < static_cast<int> (std::size (CLEF_SIGNS)) && index < 0; ++i)
-        if (sign.equalsIgnoreCase (CLEF_SIGNS[i].sign))
+        if (AsciiCase::Equal (sign, CLEF_SIGNS[i].sign))
             index = i;
     if (index < 0)
         return 0;

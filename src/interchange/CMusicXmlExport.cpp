@@ -5,6 +5,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ juce::String CMusicXmlExport::LengthToTenths (int length, bool whole)
 juce::XmlElement* GetOrCreateChild (juce::XmlElement& element, const juce::String& tag)
 {
     for (auto* child : element.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (tag))
+        if (AsciiCase::Equal (child->getTagName(), tag))
             return child;
     return element.createNewChildElement (tag);
 }

@@ -38,6 +38,7 @@
 #include "model/score/TTempoMap.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "platform/AsciiCase.h"
 #include "notation/CRest.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
@@ -157,7 +158,7 @@ namespace
 // Finds the document, reads it, names the score.
 int ImportMusicXmlFile (CScore& score, const juce::File& file)
 {
-    const juce::String extension = file.getFileExtension().trimCharactersAtStart (".").toLowerCase();
+    const juce::String extension = AsciiCase::Lower (file.getFileExtension().trimCharactersAtStart ("."));
     std::unique_ptr<juce::XmlElement> root;
     int result = ERROR_INVALID_FILE;
     try

@@ -2,6 +2,7 @@
 
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
+#include "platform/AsciiCase.h"
 
 #include <cmath>
 #include <cstring>
@@ -55,7 +56,7 @@ int GetElementInt (const juce::XmlElement& element)
 const juce::XmlElement* FindChildIgnoringCase (const juce::XmlElement& element, const char* name)
 {
     for (const auto* child : element.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (name))
+        if (AsciiCase::Equal (child->getTagName(), name))
             return child;
     return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "notation/DragState.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -828,7 +829,7 @@ void CBend::Ops::ReadXml (CBend& self, const juce::XmlElement& element)
     int present = 0;
     for (const auto* child : element.getChildIterator())
     {
-        if (child->getTagName().equalsIgnoreCase ("Playback"))
+        if (AsciiCase::Equal (child->getTagName(), "Playback"))
         {
             TPlayback record = self.m_playback;
             record.ReadXml (*child);
@@ -846,7 +847,7 @@ void CBend::Ops::ReadXml (CBend& self, const juce::XmlElement& element)
         const juce::String name = "BendPt" + juce::String (i);
         const juce::XmlElement* child = nullptr;
         for (const auto* c : element.getChildIterator())
-            if (c->getTagName().equalsIgnoreCase (name))
+            if (AsciiCase::Equal (c->getTagName(), name))
             {
                 child = c;
                 break;

@@ -19,6 +19,7 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/SaturatedShort.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -1113,7 +1114,7 @@ void CSlur::Ops::ReadXml (CSlur& self, const juce::XmlElement& element)
     GetShortListAttribute (element, "childOffsets", child, NUM_CHILD_OFFSETS);
     std::memcpy (self.m_childOffsets, child, sizeof (child));
     for (const auto* playback : element.getChildIterator())
-        if (playback->getTagName().equalsIgnoreCase ("Playback"))
+        if (AsciiCase::Equal (playback->getTagName(), "Playback"))
         {
             TPlayback record = self.m_playback;
             record.ReadXml (*playback);

@@ -23,6 +23,7 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/OldFontGlyphs.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -488,7 +489,7 @@ void CSymbol::Ops::ReadXml (CSymbol& self, const juce::XmlElement& element)
     GetFontAttribute (element, "font", font);
     self.m_font = font;
     for (const auto* child : element.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("Playback"))
+        if (AsciiCase::Equal (child->getTagName(), "Playback"))
         {
             TPlayback record = self.m_playback;
             record.ReadXml (*child);

@@ -4,6 +4,7 @@
 #include "platform/DataFolders.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -445,7 +446,7 @@ void CPrefsDocument::Read (TPrefs& prefs, const juce::XmlElement& document)
 const juce::XmlElement* CPrefsDocument::FindChild (const juce::XmlElement& parent, const juce::String& name)
 {
     for (const auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (name))
+        if (AsciiCase::Equal (child->getTagName(), name))
             return child;
 
     return nullptr;

@@ -1,4 +1,5 @@
 #include "prefs/PaletteKeyMaps.h"
+#include "platform/AsciiCase.h"
 
 juce::Array<juce::KeyPress> gDynamicsKeys;
 juce::Array<juce::KeyPress> gExpressionKeys;
@@ -155,7 +156,7 @@ void ReadMetaKeys (const juce::XmlElement& parent)
 
     const juce::XmlElement* metaKeys = nullptr;
     for (auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("MetaKeys"))
+        if (AsciiCase::Equal (child->getTagName(), "MetaKeys"))
         {
             metaKeys = child;
             break;

@@ -1,6 +1,7 @@
 #include "prefs/SettingFiles.h"
 
 #include "platform/CSafeXmlReader.h"
+#include "platform/AsciiCase.h"
 
 // The whole text goes to a temporary file beside the target, then one move replaces it.
 bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
@@ -23,7 +24,7 @@ bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
 std::unique_ptr<juce::XmlElement> ReadSettingFile (const juce::File& file, const juce::String& rootName)
 {
     auto root = CSafeXmlReader::ParseFile (file);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootName))
+    if (root == nullptr || ! AsciiCase::Equal (root->getTagName(), rootName))
         return nullptr;
     return root;
 }

@@ -4,10 +4,12 @@
 
 #include "devices/DeviceTagScanner.h"
 #include "music/NoteNames.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -151,6 +153,26 @@ namespace
         TScanCursor openCursor { open.c_str() };
         SkipComment (openCursor);
         EXPECT_EQ (*openCursor.pos, 'd');
+    }
+
+    // Tag names and the values read case-blind match whatever the process's
+    // locale: a Turkish one keeps "I" from lowering to "i".
+    TEST (DeviceTagScannerTest, CaseBlindMatchesHoldUnderEveryLocale)
+    {
+        for (const char* name : { "C", ScopedLocale::DECIMAL_COMMA, ScopedLocale::DOTLESS_I })
+        {
+            const ScopedLocale locale (name);
+            if (! locale.IsActive())
+                continue; // not installed here; the others still run
+            for (const auto& [a, b, equal] : { std::tuple<const char*, const char*, bool> { "MIDI", "midi", true },
+                                               { "Legato", "LEGATO", true },
+                                               { "IN", "in", true },
+                                               { "I", "J", false },
+                                               { "Midi", "Mid", false } })
+                EXPECT_EQ (EqualsIgnoringCase (a, b), equal) << name << ' ' << a << ' ' << b;
+
+            EXPECT_TRUE (TagIs (FirstTag ("<INSTRUMENT name=\"Violin\">"), "<instrument")) << name;
+        }
     }
 
     // A file's text: UTF-8 kept (its byte-order mark dropped), anything

@@ -1,4 +1,5 @@
 #include "model/items/CXmlAttr.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -313,13 +315,17 @@ int CXmlAttr::GetIntInRange (const juce::XmlElement& element, const char* name, 
 
 // The floating-point attribute or the fallback, read by strtod (which
 // saturates to infinity rather than overflowing) and clamped to the range.
+// The file always has a decimal point: strtod reads under the "C" locale
+// whatever the process's locale is (a plug-in or the framework's key lookup
+// can switch that to one with a decimal comma while a score is read).
 float CXmlAttr::GetFloatInRange (const juce::XmlElement& element, const char* name, float fallback, float low, float high)
 {
+    static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (0));
     const juce::String* found = Find (element, name);
     if (found == nullptr)
         return fallback;
     const std::string text = found->toStdString();
-    const double value = std::strtod (text.c_str(), nullptr);
+    const double value = strtod_l (text.c_str(), nullptr, cLocale);
     if (std::isnan (value))
         return fallback;
     return static_cast<float> (std::clamp (value, static_cast<double> (low), static_cast<double> (high)));
@@ -392,5 +398,5 @@ const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, ju
 // Compares an element's name without regard to case.
 bool CXmlAttr::HasName (const juce::XmlElement& element, juce::StringRef name)
 {
-    return element.getTagName().equalsIgnoreCase (name);
+    return AsciiCase::Equal (element.getTagName(), name);
 }

@@ -3,6 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
+#include "platform/AsciiCase.h"
 
 #include <cstring>
 
@@ -90,7 +91,7 @@ void TExpressionDef::ReadXml (const juce::XmlElement& element)
 
     for (const auto* child : element.getChildIterator())
     {
-        if (child->getTagName().equalsIgnoreCase ("Playback"))
+        if (AsciiCase::Equal (child->getTagName(), "Playback"))
         {
             m_playback.ReadXml (*child);
             break;

@@ -4,6 +4,7 @@
 #include "model/score/CScore.h"
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ namespace
         if (! input.openedOk() || input.getTotalLength() <= 0)
             return false;
         CSafeXmlReader reader (input, input.getTotalLength(), CSafeXmlReader::TDocumentType::NAMED);
-        return reader.NextChild() && reader.Current().getTagName().equalsIgnoreCase ("ScoreStyle");
+        return reader.NextChild() && AsciiCase::Equal (reader.Current().getTagName(), "ScoreStyle");
     }
 }
 

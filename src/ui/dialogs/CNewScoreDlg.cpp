@@ -13,6 +13,7 @@
 #include "tasks/edit/KeySigName.h"
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "platform/XmlNames.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
@@ -752,7 +753,7 @@ void CNewScoreDlg::AddFolderRows (juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
     {
-        if (! child->getTagName().equalsIgnoreCase ("folder"))
+        if (! AsciiCase::Equal (child->getTagName(), "folder"))
             continue;
         m_folderRows.add (child);
         m_folderPane.m_rows.add (child->getStringAttribute ("name"));

@@ -12,6 +12,7 @@
 #include "ui/palettes/CMixerTools.h"
 #include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolPanel.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <vector>
@@ -317,7 +318,7 @@ void ReadPaletteLayout (CSymbolPanel& page, const juce::XmlElement& element)
     std::vector<const juce::XmlElement*> palettes;
 
     for (const auto* child : element.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("Palette"))
+        if (AsciiCase::Equal (child->getTagName(), "Palette"))
             palettes.push_back (child);
 
     if (! palettes.empty())

@@ -2,10 +2,12 @@
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/TEnclosure.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -53,6 +55,34 @@ TEST (CXmlAttrTest, ChildrenByCaseBlindNameAndFieldsByWidth)
     std::uint8_t byte = 0;
     CXmlAttr::ReadInto (*element, "byte", byte);
     EXPECT_EQ (byte, 300 - 256);
+}
+
+// A score reads the same under any locale of the process: fractions keep
+// their decimal point under a decimal-comma locale (where the C library
+// reads "1.5" as 1), and case-blind names keep their "I" under a Turkish one
+// (where "I" lowers to a dotless i).
+TEST (CXmlAttrTest, FractionsAndNamesReadAlikeUnderEveryLocale)
+{
+    auto xml = juce::parseXML ("<Score><title/><line a='1.5' b=' 0.25' c='-2.5e1' d='3' e='1,5' f='7.75'/></Score>");
+    ASSERT_NE (xml, nullptr);
+    const juce::XmlElement* line = xml->getChildByName ("line");
+    ASSERT_NE (line, nullptr);
+    struct TCase { const char* name; float value; };
+    const TCase cases[] = { { "a", 1.5f }, { "b", 0.25f }, { "c", -25.0f }, { "d", 3.0f }, { "e", 1.0f }, { "f", 5.0f } };
+
+    for (const char* name : { "C", ScopedLocale::DECIMAL_COMMA, ScopedLocale::DOTLESS_I })
+    {
+        const ScopedLocale locale (name);
+        if (! locale.IsActive())
+            continue; // not installed here; the others still run
+        if (std::string (name) == ScopedLocale::DECIMAL_COMMA)
+            ASSERT_EQ (std::strtod ("1.5", nullptr), 1.0) << "the locale switch did not take";
+
+        for (const auto& c : cases)
+            EXPECT_EQ (CXmlAttr::GetFloatInRange (*line, c.name, -1.0f, -100.0f, 5.0f), c.value) << name << ' ' << c.name;
+        EXPECT_NE (CXmlAttr::FindChild (*xml, "TITLE"), nullptr) << name;
+        EXPECT_NE (CXmlAttr::FindChild (*xml, "Title"), nullptr) << name;
+    }
 }
 
 // "enclBounds" carries shift then margin; a missing "enclType" resets the type.

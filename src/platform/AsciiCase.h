@@ -1,0 +1,18 @@
+#pragma once
+
+// Case mapping of the names files and the program use (tags, attribute
+// names, file extensions, clef signs): only the ASCII letters change. The
+// framework's case mapping follows the C library's locale, where a Turkish
+// one lowers "I" to a dotless "ı" and raises "i" to "İ", so "MIDI" and
+// "midi" would differ there.
+
+#include <juce_core/juce_core.h>
+
+namespace AsciiCase
+{
+    // The text with A to Z lowered; every other character kept.
+    juce::String Lower (const juce::String& text);
+
+    // True when the texts are equal once A to Z are lowered in both.
+    bool Equal (const juce::String& a, const juce::String& b);
+}
