@@ -57,11 +57,10 @@ public:
                 continue;
             }
 
-            const auto blockMs = 1000.0 * m_device.m_blockSize / m_device.m_sampleRate;
-            const auto left = blockMs - (juce::Time::getMillisecondCounterHiRes() - started);
-
-            if (left > 0.0)
-                wait ((int) std::ceil (left));
+            const int left = WaitAfterBlockMs (m_device.m_blockSize, m_device.m_sampleRate,
+                                               juce::Time::getMillisecondCounterHiRes() - started);
+            if (left > 0)
+                wait (left);
         }
     }
 
@@ -297,6 +296,16 @@ void CSilentAudioDevice::StartClock()
 
     m_clock = std::make_unique<CClockThread> (*this);
     m_clock->startThread();
+}
+
+// The block's length less what the block took, rounded up to a whole
+// millisecond; nothing once the block took its length or more.
+int CSilentAudioDevice::WaitAfterBlockMs (int blockSize, double sampleRate, double blockTookMs)
+{
+    if (sampleRate <= 0.0)
+        return 0;
+    const double left = 1000.0 * blockSize / sampleRate - blockTookMs;
+    return left > 0.0 ? static_cast<int> (std::ceil (left)) : 0;
 }
 
 // Joins the clock thread, however long its block takes.

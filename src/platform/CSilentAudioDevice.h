@@ -54,6 +54,10 @@ public:
     // Runs the callback on a thread of the device's own, one block each
     // block's length of real time, until StopClock or stop.
     void StartClock();
+    // The clock's wait after a block that took blockTookMs: what is left of
+    // the block's length, rounded up; none for a late block, which is not
+    // made up (the clock never runs ahead of the time passed).
+    static int WaitAfterBlockMs (int blockSize, double sampleRate, double blockTookMs);
     void StopClock();
 
     // Said by the callback during a block: every block from the next on

@@ -10,7 +10,7 @@ CStartupClock gStartupClock;
 namespace
 {
     // The high-resolution counter in milliseconds.
-    double StartupClockNowMs()
+    double StartupClockCounterMs()
     {
         return juce::Time::getMillisecondCounterHiRes();
     }
@@ -23,10 +23,11 @@ namespace
 }
 
 // On or off, with the time from launch to now.
-CStartupClock::CStartupClock (bool on, double launchMs)
+CStartupClock::CStartupClock (bool on, double launchMs, TNowMs now)
     : m_on (on),
+      m_now (now != nullptr ? now : &StartupClockCounterMs),
       m_launchMs (launchMs),
-      m_startTicks (StartupClockNowMs())
+      m_startTicks (m_now())
 {
 }
 
@@ -38,33 +39,35 @@ CStartupClock CStartupClock::FromEnvironment()
     return CStartupClock (on, on ? MsSinceLaunch() : -1.0);
 }
 
-// The process's start in clock ticks since boot (the 22nd field of
-// /proc/self/stat, after the name in parentheses, which may hold blanks)
-// against the time since boot now.
+// This process's stat line and the time since boot now.
 double CStartupClock::MsSinceLaunch()
 {
-    const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
+    timespec now {};
+    if (clock_gettime (CLOCK_BOOTTIME, &now) != 0)
+        return -1.0;
+    const double bootMs = static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
+    return MsSinceLaunch (juce::File ("/proc/self/stat").loadFileAsString(), sysconf (_SC_CLK_TCK), bootMs);
+}
+
+// The process's start in clock ticks since boot (the 22nd field, after the
+// name in parentheses, which may hold blanks and parentheses of its own)
+// against the time since boot.
+double CStartupClock::MsSinceLaunch (const juce::String& stat, long ticksPerSecond, double bootMs)
+{
     const int nameEnd = stat.lastIndexOfChar (')');
 
-    if (nameEnd < 0)
+    if (nameEnd < 0 || ticksPerSecond <= 0)
         return -1.0;
 
     // Fields from the third (the state) on.
     const auto fields = juce::StringArray::fromTokens (stat.substring (nameEnd + 1).trim(), " ", "");
     constexpr int START_TIME_FIELD = 22 - 3;
 
-    if (fields.size() <= START_TIME_FIELD)
+    if (fields.size() <= START_TIME_FIELD || ! fields[START_TIME_FIELD].containsOnly ("0123456789"))
         return -1.0;
 
-    const long ticksPerSecond = sysconf (_SC_CLK_TCK);
-    timespec now {};
-
-    if (ticksPerSecond <= 0 || clock_gettime (CLOCK_BOOTTIME, &now) != 0)
-        return -1.0;
-
-    const double startMs = fields[START_TIME_FIELD].getLargeIntValue() * 1000.0 / static_cast<double> (ticksPerSecond);
-    const double nowMs = static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
-    return nowMs >= startMs ? nowMs - startMs : -1.0;
+    const double startMs = static_cast<double> (fields[START_TIME_FIELD].getLargeIntValue()) * 1000.0 / static_cast<double> (ticksPerSecond);
+    return bootMs >= startMs ? bootMs - startMs : -1.0;
 }
 
 // Closes the step under way at now (ms since the clock's start).
@@ -83,7 +86,7 @@ void CStartupClock::Begin (const juce::String& step)
     if (! m_on || m_finished)
         return;
 
-    EndStep (StartupClockNowMs() - m_startTicks);
+    EndStep (m_now() - m_startTicks);
     m_current = step;
 }
 
@@ -93,7 +96,7 @@ juce::String CStartupClock::Finish()
     if (! m_on || m_finished)
         return {};
 
-    EndStep (StartupClockNowMs() - m_startTicks);
+    EndStep (m_now() - m_startTicks);
     m_finished = true;
     return Report();
 }

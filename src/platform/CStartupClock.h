@@ -21,9 +21,13 @@ public:
     // Off.
     CStartupClock() = default;
 
+    // The clock's reading in milliseconds: the high-resolution counter, or
+    // another source a caller gives it.
+    using TNowMs = double (*)();
+
     // On or off; launchMs is the time from the process's launch to this call
     // (negative when it is not known).
-    CStartupClock (bool on, double launchMs);
+    CStartupClock (bool on, double launchMs, TNowMs now = nullptr);
 
     // On when STAVERLY_STARTUP_TIMES is set and not "0", with the time since
     // the process's launch read from the system.
@@ -32,6 +36,10 @@ public:
     // Milliseconds since this process was launched, or -1 when the system
     // does not tell.
     static double MsSinceLaunch();
+    // The same from a process's stat line (as /proc/PID/stat gives it), the
+    // system's clock ticks per second and the time since boot now; -1 when
+    // the line or the ticks make no sense or the start lies ahead.
+    static double MsSinceLaunch (const juce::String& stat, long ticksPerSecond, double bootMs);
 
     bool IsOn() const { return m_on; }
     bool IsFinished() const { return m_finished; }
@@ -56,6 +64,7 @@ private:
 
     bool m_on = false;
     bool m_finished = false;
+    TNowMs m_now = nullptr;
     double m_launchMs = -1.0;      // launch to the clock's start
     double m_startTicks = 0.0;     // the clock's start, in ms of the high-resolution counter
     double m_stepStart = 0.0;      // ms since the clock's start

@@ -24,11 +24,23 @@ namespace
     protected:
         using TBytes = std::vector<std::vector<int>>;
 
+        // A pause the track asked for: its length and how many messages
+        // had gone out before it.
+        struct TPause
+        {
+            int ms;
+            std::size_t sentBefore;
+            bool operator== (const TPause&) const = default;
+        };
+
         void SetUp() override
         {
             DeviceLookupFixture::SetUp();
             // After the program's reset, which sets up the program's own hub.
             m_capture = std::make_unique<CCaptureMidi>();
+            // The pauses are recorded in the order of the messages, not waited.
+            sPausing = this;
+            gTrackOutputLinks.pauseBetweenMessages = [] (int ms) { sPausing->m_pauses.push_back ({ ms, sPausing->m_capture->sent.size() }); };
             SendingTestInsert().Init();
             gTrackOutputLinks.getTrackInsert = [] (int index) { return index == 0 ? &SendingTestInsert() : nullptr; };
             m_track.SetDefaults (nullptr);
@@ -52,11 +64,14 @@ namespace
 
         void TearDown() override
         {
+            sPausing = nullptr;
             m_capture.reset();
             DeviceLookupFixture::TearDown();
         }
 
         std::unique_ptr<CCaptureMidi> m_capture;
+        std::vector<TPause> m_pauses;
+        static inline TrackSendingTest* sPausing = nullptr;
         CTrack m_track;
     };
 }
@@ -119,11 +134,13 @@ TEST_F (TrackSendingTest, PlayedNotes)
     m_track.PlayNote (62, 80, 0, false);
     EXPECT_EQ (Sent(), (TBytes { { 0x92, 60, 127 }, { 0x95, 72, 80 }, { 0x92, 62, 80 } }));
 
+    // A note played with its end: the end follows a 200 ms pause; a silent
+    // one (velocity 0) ends at once.
     m_capture->sent.clear();
-    const auto start = juce::Time::getMillisecondCounter();
     m_track.PlayNote (40, 64, 0, true);
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 200u);
-    EXPECT_EQ (Sent(), (TBytes { { 0x92, 40, 64 }, { 0x82, 40, 0 } }));
+    m_track.PlayNote (41, 0, 0, true);
+    EXPECT_EQ (Sent(), (TBytes { { 0x92, 40, 64 }, { 0x82, 40, 0 }, { 0x92, 41, 0 }, { 0x82, 41, 0 } }));
+    EXPECT_EQ (m_pauses, (std::vector<TPause> { { 200, 1 } }));
 }
 
 // An articulation's record picks the channel (5 → channel 4), program,
@@ -139,6 +156,7 @@ TEST_F (TrackSendingTest, ArticulationSwitchesHoldTheirChannel)
     record.m_ctrlValue[0] = 77;
     m_track.SendArticulationSwitches (0, &record);
     EXPECT_EQ (Sent(), (TBytes { { 0xC4, 8 }, { 0x94, 24, 100 }, { 0x84, 24, 100 }, { 0xB4, 32, 77 } }));
+    EXPECT_EQ (m_pauses, (std::vector<TPause> { { 10, 2 } })) << "the key is released 10 ms after its press";
     EXPECT_EQ (gArticulationChannel, 4);
 
     m_capture->sent.clear();

@@ -32,12 +32,6 @@ namespace
 
         void TearDown() override { ResetProgramGlobals(); }
 
-        // Runs the message loop for a while (frames arrive through it).
-        static void Run (int milliseconds)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-        }
-
         static inline juce::File gFolder;
         static inline juce::File gFilm;
     };
@@ -105,11 +99,15 @@ TEST_F (CMovieComponentTest, PlaysStopsAndEnds)
     movie.Stop();
     EXPECT_FALSE (movie.IsPlaying());
     const double stopped = movie.GetPosition();
-    // A stopped film's position is the pipeline's, frames or not: a longer
-    // wait than this, as a loaded machine makes, only gives a film that
-    // still moved more time to show it.
-    Run (200);
-    EXPECT_NEAR (movie.GetPosition(), stopped, 0.05);
+    // While a second copy of the film plays 0.3 s on, through the same
+    // message loop, the stopped one stays where it stopped.
+    {
+        CMovieComponent witness;
+        ASSERT_TRUE (witness.LoadMovie (gFilm));
+        witness.Play();
+        EXPECT_TRUE (LoopUntil::Holds ([&witness] { return witness.GetPosition() > 0.3; }));
+        EXPECT_NEAR (movie.GetPosition(), stopped, 0.05);
+    }
 
     movie.SetPosition (1.8);
     movie.Play();

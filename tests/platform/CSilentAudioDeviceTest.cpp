@@ -126,28 +126,43 @@ TEST (CSilentAudioDevice, OpensAtAnyRateAndBlockSizeAndRunsWhenDriven)
     EXPECT_EQ (odd.getCurrentBufferSizeSamples(), 33);
 }
 
-// The clock thread paces the blocks by their length: it never runs ahead
-// of the real time passed (a loaded machine only makes it run fewer, as a
-// late block is not made up); stop joins it.
-TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
+// The clock waits what is left of a block's length after the block, so it
+// never runs ahead of the time passed; a late block is not made up. Its
+// thread runs blocks until stop, which joins it, so no block follows.
+TEST (CSilentAudioDevice, ItsClockPacesBlocksByTheirLength)
 {
+    struct TCase { int blockSize; double rate; double tookMs; int waitMs; };
+    const TCase cases[] = {
+        { 480, 48000.0, 0.0, 10 },  { 480, 48000.0, 3.5, 7 },  { 480, 48000.0, 9.99, 1 },
+        { 480, 48000.0, 10.0, 0 },  { 480, 48000.0, 25.0, 0 }, { 512, 44100.0, 0.0, 12 },
+        { 64, 96000.0, 0.0, 1 },    { 480, 0.0, 0.0, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CSilentAudioDevice::WaitAfterBlockMs (c.blockSize, c.rate, c.tookMs), c.waitMs)
+            << c.blockSize << " at " << c.rate << " taking " << c.tookMs;
+
     CSilentAudioDevice device;
     device.open ({}, 3, 48000.0, 480);
     CCountingCallback callback;
     device.start (&callback);
-    const double started = juce::Time::getMillisecondCounterHiRes();
     device.StartClock();
     EXPECT_TRUE (SilentDeviceRunsUntil ([&callback] { return callback.blocks >= 3; }));
     device.stop();
-    const double elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
     const int blocks = callback.blocks;
-
     EXPECT_GE (blocks, 3);
-    EXPECT_LE (blocks, static_cast<int> (elapsedMs / 10.0) + 2) << elapsedMs << " ms";
     EXPECT_EQ (callback.starts, 1);
     EXPECT_EQ (callback.stops, 1);
-    juce::Thread::sleep (30);
-    EXPECT_EQ (callback.blocks, blocks) << "no block after the joined thread";
+
+    // A second clock of the same pacing runs three blocks: a first clock
+    // still running would have run blocks meanwhile too.
+    CSilentAudioDevice other;
+    other.open ({}, 3, 48000.0, 480);
+    CCountingCallback otherCallback;
+    other.start (&otherCallback);
+    other.StartClock();
+    EXPECT_TRUE (SilentDeviceRunsUntil ([&otherCallback] { return otherCallback.blocks >= 3; }));
+    other.stop();
+    EXPECT_EQ (callback.blocks, blocks) << "no block after stop joined the clock";
 }
 
 // A device of a type made to keep time runs its blocks as soon as the

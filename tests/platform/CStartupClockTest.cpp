@@ -13,9 +13,13 @@
 
 namespace
 {
-    // The high-resolution counter when this test program was loaded (before
-    // main); the process was launched shortly before.
-    const double kStartupClockTestLoaded = juce::Time::getMillisecondCounterHiRes();
+    // The reading of the tests' own clock, moved on by hand.
+    double gStartupClockTestNow = 1000.0;
+
+    double StartupClockTestNow()
+    {
+        return gStartupClockTestNow;
+    }
 
     // Sets or clears STAVERLY_STARTUP_TIMES for one test and puts the old
     // value back.
@@ -62,18 +66,19 @@ namespace
 // finish; the report comes once and nothing is recorded after it.
 TEST (CStartupClock, TimesEachStepUntilTheNextAndReportsOnce)
 {
-    CStartupClock clock (true, 250.0);
+    CStartupClock clock (true, 250.0, &StartupClockTestNow);
+    gStartupClockTestNow += 5.0; // before the first step: not counted
     clock.Begin ("fonts");
-    juce::Thread::sleep (30);
+    gStartupClockTestNow += 30.0;
     clock.Begin ("audio engine");
-    juce::Thread::sleep (60);
+    gStartupClockTestNow += 60.25;
     const auto report = clock.Finish();
 
     ASSERT_EQ (clock.GetSteps().size(), 2u);
     EXPECT_EQ (clock.GetSteps()[0].name, "fonts");
     EXPECT_EQ (clock.GetSteps()[1].name, "audio engine");
-    EXPECT_GE (clock.GetSteps()[0].ms, 29.0);
-    EXPECT_GE (clock.GetSteps()[1].ms, 59.0);
+    EXPECT_DOUBLE_EQ (clock.GetSteps()[0].ms, 30.0);
+    EXPECT_DOUBLE_EQ (clock.GetSteps()[1].ms, 60.25);
 
     EXPECT_DOUBLE_EQ (StartupClockFigure (report, "launch to the program's start-up"), 250.0);
     EXPECT_NEAR (StartupClockFigure (report, "  fonts"), clock.GetSteps()[0].ms, 0.06);
@@ -128,19 +133,38 @@ TEST (CStartupClock, EnvironmentTurnsItOn)
     }
 }
 
-// The time since launch is this process's age: at least the time since the
-// program was loaded (less the system's 10 ms ticks), not much more, and it
-// grows with the wall clock.
+// The time since launch is the time since boot less the process's start
+// (the 22nd field of its stat line, in clock ticks); a name with blanks and
+// parentheses does not shift the fields, and a line that makes no sense, no
+// ticks or a start ahead of now give -1.
 TEST (CStartupClock, TimeSinceLaunchIsTheProcessAge)
 {
-    const double loadedAgo = juce::Time::getMillisecondCounterHiRes() - kStartupClockTestLoaded;
+    // The fields after the name: state, then 18 more, then the start (field 22).
+    const auto statLine = [] (const juce::String& name, const juce::String& start) {
+        juce::String line = "4242 (" + name + ") S";
+        for (int field = 4; field < 22; ++field)
+            line << " " << field;
+        return line + " " + start + " 123456 789\n";
+    };
+    struct TCase { juce::String stat; long ticks; double bootMs; double expected; };
+    const TCase cases[] = {
+        { statLine ("staverly", "1000"), 100, 15000.0, 5000.0 },
+        { statLine ("a (b) c", "250"), 100, 2500.5, 0.5 },
+        { statLine ("x", "1000"), 1000, 1000.0, 0.0 },
+        { statLine ("x", "1000"), 100, 9999.0, -1.0 },   // started after now
+        { statLine ("x", "1000"), 0, 15000.0, -1.0 },    // no ticks
+        { statLine ("x", "-5"), 100, 15000.0, -1.0 },
+        { "4242 (cut) S 1 2 3", 100, 15000.0, -1.0 },
+        { "no name at all", 100, 15000.0, -1.0 },
+        { "", 100, 15000.0, -1.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (CStartupClock::MsSinceLaunch (c.stat, c.ticks, c.bootMs), c.expected) << c.stat;
+
+    // This process's own line makes sense, and a later reading is no smaller.
     const double first = CStartupClock::MsSinceLaunch();
-    EXPECT_GE (first, loadedAgo - 20.0);
-    EXPECT_LT (first, loadedAgo + 60000.0) << "loading the program took no minute";
-    juce::Thread::sleep (50);
-    const double second = CStartupClock::MsSinceLaunch();
-    EXPECT_GE (second - first, 49.0);
-    EXPECT_LT (second - first, 5000.0);
+    EXPECT_GE (first, 0.0);
+    EXPECT_GE (CStartupClock::MsSinceLaunch(), first);
 }
 
 // The program's clock is made from the environment when start-up begins

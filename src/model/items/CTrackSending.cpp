@@ -5,6 +5,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/TrackOutputLinks.h"
 #include "model/score/CScore.h"
+#include "platform/ShellWaits.h"
 #include "render/SymbolNames.h"
 
 #include <algorithm>
@@ -48,13 +49,14 @@ namespace
             gTrackOutputLinks.setInsertValue (*insert, which, value);
     }
 
-    // Waits on the millisecond counter, as the message order needs.
+    // Waits between two messages, as the message order needs: through the
+    // pause the links give, else on the millisecond counter.
     void WaitMilliseconds (int ms)
     {
-        const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-        while (juce::Time::getMillisecondCounter() < until)
-            juce::Thread::sleep (1);
+        if (gTrackOutputLinks.pauseBetweenMessages != nullptr)
+            gTrackOutputLinks.pauseBetweenMessages (ms);
+        else
+            PauseMilliseconds (ms);
     }
 
     // The effect controllers in sending order with the voice's values.

@@ -149,5 +149,9 @@ struct TTrackOutputLinks
     bool (*hasMidiHub)() = nullptr;
     void (*sendShortMessage) (int device, int port, int status, int data1, int data2) = nullptr;
     void (*sendPatch) (int device, int port, int channel, int patchId) = nullptr;
+    // The wait between a note's start and its end when a note is played
+    // while editing, and between a key switch's press and release; a
+    // missing entry waits on the millisecond counter.
+    void (*pauseBetweenMessages) (int ms) = nullptr;
 };
 extern TTrackOutputLinks gTrackOutputLinks;
