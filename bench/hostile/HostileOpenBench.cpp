@@ -11,9 +11,16 @@
 // the old Mac and version-2 readers Yes. With a file as third
 // argument only that file is opened, once (for a measure of its memory).
 //
+// The device definition files that broke their reader (tests/devices_data/
+// fuzz) are loaded last, each alone in a "Sound Maps" folder as a start
+// loads the folder; their line gives the devices read instead of a result.
+//
 // Usage: staverly_hostile_bench <source folder> [runs] [file]
 
 #include "app/ProgramGlobals.h"
+#include "devices/DeviceDefinitionLoader.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
 #include "interchange/MidiFileImport.h"
@@ -51,6 +58,32 @@ namespace
         std::printf ("%-48s %9.1f KB  result %2d  %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
                      static_cast<double> (file.getSize()) / 1024.0, result, best * 1000.0);
     }
+
+    // Loads a device definition file alone from a "Sound Maps" folder the
+    // given number of times, with an engine that knows the plug-in "x" and
+    // the output "Out"; prints the least time and the devices read.
+    void TimeDevices (const juce::File& file, const juce::File& home, int runs)
+    {
+        const juce::File folder = home.getChildFile ("Sound Maps");
+        folder.deleteRecursively();
+        folder.createDirectory();
+        file.copyFileTo (folder.getChildFile (file.getFileName()));
+        double best = 1.0e30;
+        int devices = 0;
+        for (int run = 0; run < runs; ++run)
+        {
+            ResetProgramGlobals();
+            gDevicePortLinks.getInstrumentPluginName = [] (int index, bool) { return index == 0 ? juce::String ("x") : juce::String(); };
+            gDevicePortLinks.getMidiOutputName = [] (int port, bool) { return port == 0 ? juce::String ("Out") : juce::String(); };
+            const auto start = std::chrono::steady_clock::now();
+            LoadDeviceDefinitionsFrom (folder);
+            best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            devices = gDeviceDefs.count;
+            ClearDeviceTable();
+        }
+        std::printf ("%-48s %9.1f KB  devices %2d %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
+                     static_cast<double> (file.getSize()) / 1024.0, devices, best * 1000.0);
+    }
 }
 
 int main (int argc, char** argv)
@@ -73,10 +106,19 @@ int main (int argc, char** argv)
         auto imports = source.getChildFile ("tests/files_data/fuzz-import").findChildFiles (juce::File::findFiles, false, "*.mid;*.stv;*.xml;*.mxl");
         imports.sort();
         files.addArray (imports);
+        auto deviceFiles = source.getChildFile ("tests/devices_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.xml");
+        deviceFiles.sort();
         if (argc > 3)
-            files = { juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]) };
+        {
+            const juce::File one = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
+            const bool device = one.getFileName().startsWith ("device-");
+            files = device ? juce::Array<juce::File>() : juce::Array<juce::File> { one };
+            deviceFiles = device ? juce::Array<juce::File> { one } : juce::Array<juce::File>();
+        }
         for (const juce::File& file : files)
             Time (file, runs);
+        for (const juce::File& file : deviceFiles)
+            TimeDevices (file, home, runs);
         ResetProgramGlobals();
     }
     home.deleteRecursively();
