@@ -76,7 +76,9 @@ TEST (CXmlAttrTest, FractionsAndNamesReadAlikeUnderEveryLocale)
         if (! locale.IsActive())
             continue; // not installed here; the others still run
         if (std::string (name) == ScopedLocale::DECIMAL_COMMA)
+        {
             ASSERT_EQ (std::strtod ("1.5", nullptr), 1.0) << "the locale switch did not take";
+        }
 
         for (const auto& c : cases)
             EXPECT_EQ (CXmlAttr::GetFloatInRange (*line, c.name, -1.0f, -100.0f, 5.0f), c.value) << name << ' ' << c.name;
