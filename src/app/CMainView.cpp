@@ -1,4 +1,5 @@
 #include "app/CMainView.h"
+#include "platform/AsciiCase.h"
 #include "commands/AutoSave.h"
 #include "commands/EditKeys.h"
 #include "commands/DocumentLinks.h"
@@ -1481,7 +1482,7 @@ bool CMainView::isInterestedInFileDrag (const juce::StringArray& files)
     if (isCurrentlyBlockedByAnotherModalComponent())
         return false;
     const juce::File first (files.isEmpty() ? juce::String() : files[0]);
-    return first.hasFileExtension ("mid;stvx");
+    return AsciiCase::HasExtension (first, "mid;stvx");
 }
 
 // The first path opens, or is told to have no room; the others are passed

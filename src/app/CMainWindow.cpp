@@ -183,7 +183,7 @@ bool CMainWindow::keyPressed (const juce::KeyPress& key)
 
     if (mods.isAltDown() && ! mods.isShiftDown() && ! mods.isCtrlDown())
     {
-        const auto letter = juce::CharacterFunctions::toUpperCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
+        const auto letter = AsciiCase::UpperLetter (static_cast<juce::juce_wchar> (key.getKeyCode()));
 
         for (int i = 0; kMenuLetters[i] != 0; ++i)
         {

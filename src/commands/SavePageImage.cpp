@@ -1,4 +1,5 @@
 #include "commands/SavePageImage.h"
+#include "platform/AsciiCase.h"
 
 #include "commands/DocumentLinks.h"
 #include "model/items/AlertLinks.h"
@@ -70,7 +71,7 @@ juce::Image RenderPageImage (CScore& score, int pageIndex)
 // See the header.
 bool WritePageImage (const juce::Image& image, juce::File& file)
 {
-    if (! file.hasFileExtension ("png;jpg;jpeg"))
+    if (! AsciiCase::HasExtension (file, "png;jpg;jpeg"))
     {
         if (file.getFileExtension().isNotEmpty())
             return false;
@@ -78,7 +79,7 @@ bool WritePageImage (const juce::Image& image, juce::File& file)
     }
     juce::MemoryOutputStream encoded;
     bool ok = false;
-    if (file.hasFileExtension ("png"))
+    if (AsciiCase::HasExtension (file, "png"))
     {
         juce::PNGImageFormat png;
         ok = png.writeImageToStream (image, encoded);

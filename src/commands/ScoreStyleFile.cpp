@@ -1,4 +1,5 @@
 #include "commands/ScoreStyleFile.h"
+#include "platform/AsciiCase.h"
 
 #include "commands/CLoadStyleTask.h"
 #include "commands/DocumentLinks.h"
@@ -251,7 +252,7 @@ juce::Array<juce::File> ListScoreStyles (const std::function<bool (const juce::F
             continue;
         for (const juce::File& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
             if (isStyle (file))
-                byName[file.getFileNameWithoutExtension().toLowerCase()] = file;
+                byName[AsciiCase::Lower (file.getFileNameWithoutExtension())] = file;
     }
     juce::Array<juce::File> files;
     for (const auto& [name, file] : byName)

@@ -1,4 +1,5 @@
 #include "devices/CDeviceElementReader.h"
+#include "platform/AsciiCase.h"
 
 #include "prefs/TPrefs.h"
 
@@ -730,7 +731,7 @@ int CDeviceElementReader::ClefFromName (std::string_view name)
 // Sums the lower-cased code points of each dotted word into its word.
 void CDeviceElementReader::HashSoundId (std::string_view text, TSoundId& words)
 {
-    const auto lower = DefinitionString (text).toLowerCase();
+    const auto lower = AsciiCase::Lower (DefinitionString (text));
     std::size_t word = 0;
     for (auto p = lower.getCharPointer(); ! p.isEmpty(); ++p)
     {

@@ -1,4 +1,5 @@
 #include "devices/DevicePortLinks.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/DataFolders.h"
 
@@ -142,7 +143,7 @@ juce::String FindSampleInstrumentFile (const juce::String& player, const juce::S
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, pattern, juce::File::findFiles))
     {
         const auto& file = entry.getFile();
-        if (file.getFileNameWithoutExtension().equalsIgnoreCase (fileName)
+        if (AsciiCase::Equal (file.getFileNameWithoutExtension(), fileName)
             && (pathPart.isEmpty() || file.getFullPathName().contains (pathPart)))
             return file.getFullPathName();
     }

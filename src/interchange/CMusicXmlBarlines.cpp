@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlBarlines.h"
+#include "platform/AsciiCase.h"
 
 #include "interchange/CMusicXmlDirectionItems.h"
 #include "interchange/MusicXmlReading.h"
@@ -162,8 +163,8 @@ bool CMusicXmlBarlines::ReadSoundJump (const juce::XmlElement& sound, const juce
                     (name == "segno" ? hasSegno : hasCoda) = true;
                 }
             }
-    const bool toFine = text.containsIgnoreCase ("fine")
-                     || (! text.containsIgnoreCase ("coda") && [this] {
+    const bool toFine = AsciiCase::Lower (text).contains ("fine")
+                     || (! AsciiCase::Lower (text).contains ("coda") && [this] {
                             for (int b = 0; b <= m_import.m_measureIndex; ++b)
                                 if (CBar* bar = m_import.m_pScore->GetBar (b))
                                     for (int n = 0; const CBarItem* jump = bar->GetJump (n); ++n)

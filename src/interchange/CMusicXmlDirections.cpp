@@ -1,4 +1,5 @@
 #include "interchange/CMusicXmlDirections.h"
+#include "platform/AsciiCase.h"
 
 #include "interchange/CMusicXmlBarlines.h"
 #include "interchange/CMusicXmlDirectionItems.h"
@@ -195,7 +196,7 @@ namespace
     bool IsDyingAwayWords (const juce::String& text)
     {
         static const char* const WORDS[] = { "morendo", "smorz", "calando", "perdendo", "mancando" };
-        const juce::String lower = text.trim().toLowerCase();
+        const juce::String lower = AsciiCase::Lower (text.trim());
         return std::any_of (std::begin (WORDS), std::end (WORDS), [&lower] (const char* word) { return lower.startsWith (word); });
     }
 }

@@ -509,7 +509,7 @@ int CMusicXmlImport::TextFontIdOf (const juce::String& families)
             return id;
     for (const auto& name : names)
     {
-        if (name.toLowerCase().contains ("sans"))
+        if (AsciiCase::Lower (name).contains ("sans"))
             return gTextFont.m_id;
         if (CInstalledFonts::IsSerifLook (name))
             return gFallbackFont.m_id >= 0 ? gFallbackFont.m_id : gTextFont.m_id;

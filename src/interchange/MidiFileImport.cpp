@@ -1,4 +1,5 @@
 #include "interchange/MidiFileImport.h"
+#include "platform/AsciiCase.h"
 
 #include "interchange/MidiTrackConversion.h"
 #include "model/items/CTrack.h"
@@ -49,7 +50,7 @@ namespace
     // A name as the device's instrument search reads it: lower case, only letters.
     juce::String MatchKey (const juce::String& name)
     {
-        return name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz");
+        return AsciiCase::Lower (name).retainCharacters ("abcdefghijklmnopqrstuvwxyz");
     }
 
     // The instrument of a program and name: the installed device lookup, or

@@ -2,12 +2,16 @@
 
 #include "platform/AsciiCase.h"
 
-namespace
+// The character lowered when it is one of A to Z, else as it is.
+juce::juce_wchar AsciiCase::LowerLetter (juce::juce_wchar c)
 {
-    juce::juce_wchar LowerLetter (juce::juce_wchar c)
-    {
-        return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-    }
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// The character raised when it is one of a to z, else as it is.
+juce::juce_wchar AsciiCase::UpperLetter (juce::juce_wchar c)
+{
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
 // The text with A to Z lowered; every other character kept.
@@ -34,4 +38,19 @@ bool AsciiCase::Equal (const juce::String& a, const juce::String& b)
         if (x == 0)
             return true;
     }
+}
+
+// True when the file's extension is one of the list in any case of A to Z.
+bool AsciiCase::HasExtension (const juce::File& file, juce::StringRef extensions)
+{
+    const juce::String extension = file.getFileExtension();
+    if (extension.isEmpty())
+        return false;
+    for (const juce::String& wanted : juce::StringArray::fromTokens (extensions.text, ";", ""))
+    {
+        const juce::String bare = wanted.trim().trimCharactersAtStart (".");
+        if (bare.isNotEmpty() && Equal (extension, "." + bare))
+            return true;
+    }
+    return false;
 }

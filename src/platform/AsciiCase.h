@@ -1,7 +1,8 @@
 #pragma once
 
 // Case mapping of the names files and the program use (tags, attribute
-// names, file extensions, clef signs): only the ASCII letters change. The
+// names, file extensions, clef signs, letters of shortcut keys): only the
+// ASCII letters change. The
 // framework's case mapping follows the C library's locale, where a Turkish
 // one lowers "I" to a dotless "ı" and raises "i" to "İ", so "MIDI" and
 // "midi" would differ there.
@@ -15,4 +16,14 @@ namespace AsciiCase
 
     // True when the texts are equal once A to Z are lowered in both.
     bool Equal (const juce::String& a, const juce::String& b);
+
+    // The character lowered when it is one of A to Z, else as it is.
+    juce::juce_wchar LowerLetter (juce::juce_wchar c);
+
+    // The character raised when it is one of a to z, else as it is.
+    juce::juce_wchar UpperLetter (juce::juce_wchar c);
+
+    // True when the file's extension is one of the list ("mid;stvx", each
+    // with or without its dot) in any case of A to Z.
+    bool HasExtension (const juce::File& file, juce::StringRef extensions);
 }

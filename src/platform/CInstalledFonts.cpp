@@ -1,4 +1,5 @@
 #include "platform/CInstalledFonts.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/CFallbackTypeface.h"
 #include "platform/CScaledTypeface.h"
@@ -94,7 +95,7 @@ namespace
     // over every other, collections included).
     bool IsFrameworkFontFile (const juce::String& path)
     {
-        return juce::File::createFileWithoutCheckingPath (path).hasFileExtension ("ttf;pfb;pcf;otf");
+        return AsciiCase::HasExtension (juce::File::createFileWithoutCheckingPath (path), "ttf;pfb;pcf;otf");
     }
 
     // The scalable faces fontconfig knows, of one family or of all: each

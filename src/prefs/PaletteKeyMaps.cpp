@@ -116,8 +116,8 @@ bool KeyMatches (const juce::KeyPress& stored, const juce::KeyPress& pressed)
         return true;
 
     return k1 >= 0 && k1 <= 255 && k2 >= 0 && k2 <= 255
-           && juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (k1))
-                  == juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (k2));
+           && AsciiCase::LowerLetter (static_cast<juce::juce_wchar> (k1))
+                  == AsciiCase::LowerLetter (static_cast<juce::juce_wchar> (k2));
 }
 
 // Slot by slot, the first match.

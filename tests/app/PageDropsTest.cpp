@@ -10,6 +10,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "support/CFontTestSetup.h"
+#include "support/ScopedLocale.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 
@@ -96,8 +97,13 @@ TEST_F (PageDropsTest, FilesFromTheDesktop)
         { "/tmp/song.mid", true }, { "/tmp/SONG.MID", true }, { "/tmp/a.stvx", true }, { "/tmp/a.STVX", true },
         { "/tmp/a.xml", false }, { "/tmp/a.stv", false }, { "", false },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ (m_pane.isInterestedInFileDrag (juce::StringArray (c.name)), c.taken) << c.name;
+    // Under a Turkish locale too, where "I" lowers to a dotless i.
+    for (const char* locale : { "C", ScopedLocale::DOTLESS_I })
+    {
+        const ScopedLocale scoped (locale);
+        for (const auto& c : cases)
+            EXPECT_EQ (m_pane.isInterestedInFileDrag (juce::StringArray (c.name)), c.taken) << locale << ' ' << c.name;
+    }
     EXPECT_FALSE (m_pane.isInterestedInFileDrag ({}));
 
     m_pane.filesDropped (juce::StringArray ("/tmp/SONG.MID"), 120, 340);

@@ -35,3 +35,35 @@ TEST (AsciiCaseTest, OnlyAsciiLettersChangeUnderEveryLocale)
         }
     }
 }
+
+// A file's extension and a typed shortcut letter match in any case of A to
+// Z under a Turkish locale too, where the framework's own comparison takes
+// "SONG.MID" for something other than a MIDI file and raises a typed "i" to
+// a dotted capital that no shortcut letter is.
+TEST (AsciiCaseTest, ExtensionsAndLettersUnderEveryLocale)
+{
+    struct TCase { const char* path; const char* extensions; bool has; };
+    const TCase cases[] = {
+        { "/tmp/SONG.MID", "mid", true },
+        { "/tmp/song.mid", "MID", true },
+        { "/tmp/a.Stvx", "mid;stvx", true },
+        { "/tmp/a.STVX", ".mid; .stvx", true },
+        { "/tmp/page.JPG", "png;jpg;jpeg", true },
+        { "/tmp/song.midi", "mid", false },
+        { "/tmp/mid", "mid", false },
+        { "/tmp/a.xml", "mid;stvx", false },
+        { "/tmp/a.", "mid;", false },
+    };
+    for (const char* name : { "C", ScopedLocale::DOTLESS_I })
+    {
+        const ScopedLocale locale (name);
+        if (! locale.IsActive())
+            continue; // not installed here; the "C" pass still runs
+        for (const auto& c : cases)
+            EXPECT_EQ (AsciiCase::HasExtension (juce::File (c.path), c.extensions), c.has) << name << ' ' << c.path << ' ' << c.extensions;
+        EXPECT_EQ (AsciiCase::UpperLetter ('i'), static_cast<juce::juce_wchar> ('I')) << name;
+        EXPECT_EQ (AsciiCase::LowerLetter ('I'), static_cast<juce::juce_wchar> ('i')) << name;
+        EXPECT_EQ (AsciiCase::UpperLetter (0xE9), static_cast<juce::juce_wchar> (0xE9)) << name;
+        EXPECT_EQ (AsciiCase::UpperLetter ('7'), static_cast<juce::juce_wchar> ('7')) << name;
+    }
+}

@@ -1,4 +1,5 @@
 #include "ui/controls/CFontListBox.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/CKeyLayer.h"
 #include "prefs/TPrefs.h"
@@ -73,7 +74,7 @@ bool CFontListBox::keyPressed (const juce::KeyPress& key)
     if (juce::ListBox::keyPressed (key))
         return true;
 
-    const int row = FindRowStartingWith (juce::CharacterFunctions::toUpperCase (key.getTextCharacter()));
+    const int row = FindRowStartingWith (AsciiCase::UpperLetter (key.getTextCharacter()));
     if (row >= 0)
         selectRow (row);
     return true;

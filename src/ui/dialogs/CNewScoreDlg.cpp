@@ -392,7 +392,7 @@ void CNewScoreDlg::PreviewScoreFile (const juce::String& path)
     ClosePreviewScore();
     if (path.isEmpty())
         return;
-    const juce::String lower = path.toLowerCase();
+    const juce::String lower = AsciiCase::Lower (path);
     // The preview pane behind the dialog shows it (OpenScoreFile tells it).
     if (lower.endsWith (".stv") || lower.endsWith (".stvx"))
         OpenPreviewScore (juce::File (path));
@@ -701,7 +701,7 @@ void CNewScoreDlg::AddTemplateFolder (const juce::File& folder, juce::XmlElement
             AddTemplateFolder (entry.getFile(), *element, level + 1);
         else
         {
-            const juce::String extension = entry.getFile().getFileExtension().toLowerCase();
+            const juce::String extension = AsciiCase::Lower (entry.getFile().getFileExtension());
             if (extension == ".stv" || extension == ".stvx")
                 AddTemplateFile (entry.getFile(), *element);
         }
@@ -716,7 +716,7 @@ void CNewScoreDlg::AddTemplateFile (const juce::File& file, juce::XmlElement& pa
     if (! stream.openedOk())
         return;
     const juce::String extension = file.getFileExtension();
-    bool accepted = extension.equalsIgnoreCase (".stvx");
+    bool accepted = AsciiCase::Equal (extension, ".stvx");
     if (! accepted && extension == ".stv")
     {
         const juce::String tag = ReadFileTag (file);

@@ -1,4 +1,5 @@
 #include "ui/dialogs/CTemplatePane.h"
+#include "platform/AsciiCase.h"
 
 #include "files/ScoreFileOpen.h"
 #include "prefs/TPrefs.h"
@@ -88,7 +89,7 @@ void CTemplatePane::FillFromFolder (const juce::File& folder, int mode)
                                                            : nullptr;
     if (wanted != nullptr && folder.isDirectory())
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-            if (wanted->contains (entry.getFile().getFileExtension().toLowerCase()))
+            if (wanted->contains (AsciiCase::Lower (entry.getFile().getFileExtension())))
                 AddFileRow (entry.getFile());
     updateContent();
     repaint();

@@ -1,4 +1,5 @@
 #include "ui/itemdialogs/CFontDlg.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/CKeyLayer.h"
 #include "prefs/TPrefs.h"
@@ -117,7 +118,7 @@ bool CFontDlg::keyPressed (const juce::KeyPress& key)
     if (m_fontList.keyPressed (key))
         return true;
 
-    const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+    const juce::juce_wchar typed = AsciiCase::UpperLetter (key.getTextCharacter());
     if (typed == 0)
         return true;
     for (int id = 0; id < m_fontNames.size(); ++id)

@@ -1,4 +1,5 @@
 #include "ui/palettes/CNoteTools.h"
+#include "platform/AsciiCase.h"
 
 #include "audio/CMidi.h"
 #include "audio/CQueue.h"
@@ -552,7 +553,7 @@ bool CNoteTools::HandleStepKey (const juce::KeyPress& key)
     const bool plain = ! shift && ! mods.isCtrlDown() && ! mods.isAltDown();
     const bool noCommand = ! mods.isCtrlDown() && ! mods.isAltDown();
     const int code = key.getKeyCode();
-    const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+    const juce::juce_wchar typed = AsciiCase::UpperLetter (key.getTextCharacter());
 
     // The note just entered is the selection, and the note it is to be
     // tied to is not there yet: the tie goes forward even from the first

@@ -1,4 +1,5 @@
 #include "ui/palettes/CToolPanel.h"
+#include "platform/AsciiCase.h"
 
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
@@ -307,7 +308,7 @@ bool CToolPanel::HandleToolKey (const juce::KeyPress& key)
     // Ctrl and Alt are left out as well as Shift, so that Ctrl+P and the
     // like still reach their menu commands; while the program has no quick
     // symbols to show, "P" is left to the main view.
-    const juce::juce_wchar typed = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+    const juce::juce_wchar typed = AsciiCase::UpperLetter (key.getTextCharacter());
 
     if (typed == 'P' && IsPlainKey (key) && gCommandLinks.showQuickSymbols)
     {

@@ -1,4 +1,5 @@
 #include "ui/panels/CBrowserView.h"
+#include "platform/AsciiCase.h"
 
 #include "commands/OpenScores.h"
 #include "commands/TOpenScoreList.h"
@@ -122,7 +123,7 @@ void CBrowserView::ColoursChanged()
 void CBrowserView::fileClicked (const juce::File& file, const juce::MouseEvent&)
 {
     m_pPreview->Stop();
-    if (! file.hasFileExtension ("mid") || gScore == nullptr)
+    if (! AsciiCase::HasExtension (file, "mid") || gScore == nullptr)
         return;
     if (m_pPreview->Load (file))
         m_pPreview->Start();

@@ -1,4 +1,5 @@
 #include "ui/panels/CFileTree.h"
+#include "platform/AsciiCase.h"
 
 #include "files/ScoreFileOpen.h"
 #include "prefs/TPrefs.h"
@@ -39,9 +40,9 @@ bool CFileTree::IsListedFor (int filterIndex, const juce::File& file)
     switch (filterIndex)
     {
         case 0:
-        case 1: return extension.equalsIgnoreCase (".stv") || extension.equalsIgnoreCase (".stvx");
+        case 1: return AsciiCase::Equal (extension, ".stv") || AsciiCase::Equal (extension, ".stvx");
         case 2: return IsMusicXmlFile (file);
-        case 3: return extension.equalsIgnoreCase (".mid");
+        case 3: return AsciiCase::Equal (extension, ".mid");
         default: return false;
     }
 }
