@@ -627,6 +627,7 @@ namespace
         LINK (gTrackOutputLinks, hasMidiHub),
         LINK (gTrackOutputLinks, sendShortMessage),
         LINK (gTrackOutputLinks, sendPatch),
+        LINK_OWN (gTrackOutputLinks, pauseBetweenMessages, "a wait on the millisecond counter (PauseMilliseconds)"),
 
         LINK (gBarEditLinks, doCommand),
         LINK (gBarEditLinks, createDragTask),
