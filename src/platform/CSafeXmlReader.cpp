@@ -950,8 +950,13 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (juce::InputStream& inpu
 }
 
 // Streamed from the file, which is at most as long as it was when opened.
+// A missing file is not opened: the framework words a failed open with the
+// C library's message, which under a locale with non-ASCII messages (a
+// Turkish or Russian one a plug-in can switch to) it cannot read as text.
 std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseFile (const juce::File& file)
 {
+    if (! file.existsAsFile())
+        return nullptr;
     juce::FileInputStream input (file);
     if (! input.openedOk() || input.getTotalLength() <= 0)
         return nullptr;

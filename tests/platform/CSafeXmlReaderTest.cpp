@@ -1,4 +1,5 @@
 #include "platform/CSafeXmlReader.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -356,4 +357,29 @@ TEST (CSafeXmlReaderTest, DocumentTypesThatOnlyNameTheirDefinitionPassWhereAllow
                 EXPECT_TRUE (root->hasTagName ("score-partwise")) << c.name;
             }
         }
+}
+
+// A settings file that is not there yet reads as nothing, under a locale
+// whose C library messages are not ASCII too: the framework words a failed
+// open with such a message and cannot take it as text (it asserted at every
+// start-up under a Turkish locale, once for each library file the user had
+// not made). A file that is there still reads.
+TEST (CSafeXmlReaderTest, MissingFileReadsAsNothingUnderEveryLocale)
+{
+    const juce::TemporaryFile temporary (".xml");
+    const juce::File there = temporary.getFile();
+    ASSERT_TRUE (there.replaceWithText ("<Library><Item/></Library>"));
+    const juce::File missing = there.getSiblingFile ("not-made-yet.xml");
+    ASSERT_FALSE (missing.exists());
+    for (const char* name : { "C", ScopedLocale::DOTLESS_I })
+    {
+        const ScopedLocale locale (name);
+        if (! locale.IsActive())
+            continue; // not installed here; the "C" pass still runs
+        EXPECT_EQ (CSafeXmlReader::ParseFile (missing), nullptr) << name;
+        EXPECT_EQ (CSafeXmlReader::ParseFile (there.getParentDirectory()), nullptr) << name << " a folder";
+        const auto read = CSafeXmlReader::ParseFile (there);
+        ASSERT_NE (read, nullptr) << name;
+        EXPECT_EQ (read->getTagName(), "Library") << name;
+    }
 }
