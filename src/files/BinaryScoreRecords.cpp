@@ -1,4 +1,5 @@
 #include "files/BinaryScoreRecords.h"
+#include "platform/AsciiCase.h"
 
 #include "files/OldBinaryRecords.h"
 #include "files/ScoreFileLinks.h"
@@ -198,10 +199,12 @@ namespace
         }
 
     private:
-        // Whether the tag begins with the text, without regard to case.
+        // Whether the tag begins with the text, without regard to the case
+        // of A to Z (a Turkish locale's case mapping took "<VSTI" for no
+        // plug-in tag).
         static bool StartsWith (const juce::String& tag, const char* text)
         {
-            return tag.startsWithIgnoreCase (text);
+            return AsciiCase::Lower (tag).startsWith (AsciiCase::Lower (text));
         }
 
         // The quoted value after the first "name=" in the tag, its escapes
