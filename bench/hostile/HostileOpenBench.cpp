@@ -99,6 +99,11 @@ int main (int argc, char** argv)
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     InstallProgramLinks();
+    // An import's progress window is a real window: the windowing code
+    // installs its X error handlers only in a program with an application
+    // factory, and without them the server's answer to a missing atom ends
+    // the process.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     {
         juce::ScopedJuceInitialiser_GUI framework;
         auto files = source.getChildFile ("tests/files_data/fuzz").findChildFiles (juce::File::findFiles, false, "*.stvx");
