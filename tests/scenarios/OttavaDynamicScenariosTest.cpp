@@ -20,7 +20,6 @@
 #include "support/QuarterPieces.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
-#include "support/XScreen.h"
 #include "ui/itemdialogs/CDynamicDlg.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CToolBox.h"
@@ -70,10 +69,7 @@ namespace
         // of the server's keyboard held through it when asked.
         static void Click (juce::Component& component, juce::Point<int> at, bool withCtrl = false)
         {
-            ASSERT_TRUE (! withCtrl || XScreen::HoldKey ("Control_L", true));
-            EXPECT_TRUE (ClickNow (component, at));
-            if (withCtrl)
-                XScreen::HoldKey ("Control_L", false);
+            EXPECT_TRUE (ClickNow (component, at, withCtrl ? juce::StringArray { "Control_L" } : juce::StringArray {}));
         }
     };
 }

@@ -201,21 +201,7 @@ TEST_F (PartsPanelScenariosTest, PrintPartToAPdfFile)
 
     const auto pdf = m_root.getChildFile ("Cello part.pdf");
     bool asked = false;
-    AnswerDialog<CPrintDialog> ("Print", [&asked, pdf] (CPrintDialog& dialog) {
-        asked = true;
-        int fileEntry = -1;
-        for (int d = 0; d < dialog.m_destinations.size(); ++d)
-            if (dialog.m_destinations[d].name == CPrintDestinations::FILE_DESTINATION)
-                fileEntry = d;
-        ASSERT_GE (fileEntry, 0) << "no file among the destinations";
-        const juce::String fileText = dialog.m_destination.getItemText (dialog.m_destination.indexOfItemId (fileEntry + 1));
-        if (dialog.m_destination.getText() != fileText)
-        {
-            EXPECT_TRUE (ChooseNow (dialog.m_destination, fileText));
-        }
-        EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
-        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
-    });
+    AnswerPrintDialogToPdf (pdf, [&asked] { asked = true; });
     CImageBtn& print = panel.m_tools[CPartsPanel::PRINT_PART];
     ASSERT_TRUE (RunLoopUntil ([&print] { return print.isEnabled(); }));
     Click (print);

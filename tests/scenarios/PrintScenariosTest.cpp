@@ -129,22 +129,23 @@ namespace
 
         // File > Print (Ctrl+P): the dialog's orientation read and, when a
         // picture name is given, the desktop kept with the dialog on it;
-        // then the pages printed to the PDF file on A4.
+        // then, as a person answers it, the file destination and A4 chosen
+        // in their lists, the path typed into the file field and Print
+        // clicked, each with the pointer and keys.
         bool PrintOnA4 (const juce::File& pdf, bool& showedLandscape, const juce::String& picture = {})
         {
-            AnswerDialog<CPrintDialog> ("Print", [&showedLandscape, pdf, picture] (CPrintDialog& dialog) {
+            auto printed = std::make_shared<bool> (false);
+            AnswerDialog<CPrintDialog> ("Print", [&showedLandscape, pdf, picture, printed] (CPrintDialog& dialog) {
                 showedLandscape = dialog.m_landscape.getToggleState() && ! dialog.m_portrait.getToggleState();
                 if (picture.isNotEmpty())
                     TestEnvironment::WritePictureBesideProgram (Screenshot(), picture);
-                EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-                for (int i = 0; i < dialog.m_paper.getNumItems(); ++i)
-                    if (dialog.m_paper.getItemText (i) == "A4")
-                        dialog.m_paper.setSelectedItemIndex (i, juce::sendNotificationSync);
+                EXPECT_TRUE (ChooseNow (dialog.m_destination, CPrintDestinations::FILE_DESTINATION));
+                EXPECT_TRUE (ChooseNow (dialog.m_paper, "A4"));
+                EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
                 EXPECT_EQ (dialog.GetChoice().paperCode, A4_CODE);
-                dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-                dialog.buttonClicked (&dialog.m_done);
+                ScenarioClicks::ClickWithPointer (dialog.m_done, [printed] { *printed = true; });
             });
-            return PressKey ("Ctrl+p") && pdf.existsAsFile();
+            return PressKey ("Ctrl+p") && RunLoopUntil ([printed] { return *printed && NoModal(); }) && pdf.existsAsFile();
         }
 
         // The sheet is A4 lying wide (landscape), within a point.

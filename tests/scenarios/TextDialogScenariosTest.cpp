@@ -93,7 +93,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         ScenarioClicks::ClickWithPointer (dialog.m_done, [&madeDone] { madeDone = true; });
     });
     ASSERT_TRUE (InFront());
-    ClickPage (0, above, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    RightClickPage (0, above);
     ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (100);
     EXPECT_EQ (madeHeight, CTextEditDlg::REHEARSAL_FRAME_HEIGHT);
@@ -120,10 +120,17 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
         RunLoopUntil ([&] { return Settled (dialog); });
         // "Aria da capo", its last two words 28 points and bold.
         TypeOver (dialog, "Aria da capo");
-        dialog.m_text.setHighlightedRegion ({ 5, 12 });
-        DialogWork::Type (dialog.m_size, "28");
-        dialog.m_style.setSelectedId (2, juce::sendNotificationSync);
-        dialog.m_text.setCaretPosition (12);
+        // "da capo" taken with Shift+Left from the end, the size typed into
+        // its field and the style chosen in its list with the pointer, then
+        // the caret put back at the end with a click in the text and End.
+        for (int k = 0; k < 7; ++k)
+            EXPECT_TRUE (ScenarioKeys::Press (dialog.m_frame, juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0)));
+        EXPECT_EQ (dialog.m_text.getHighlightedRegion(), juce::Range<int> (5, 12));
+        const juce::String bold = dialog.m_style.getItemText (dialog.m_style.indexOfItemId (2));
+        EXPECT_TRUE (TypeNow (dialog.m_size, "28"));
+        EXPECT_TRUE (ChooseNow (dialog.m_style, bold)) << "the style list offers no " << bold;
+        EXPECT_TRUE (ClickNow (dialog.m_text));
+        EXPECT_TRUE (ScenarioKeys::Press (dialog.m_frame, juce::KeyPress (juce::KeyPress::endKey)));
         // The working copy drawn on the page (or a hung wait), then the screen.
         RunLoopUntil ([&] { return InkedIn (around) > inkedBefore + 50; });
         liveText = Marks (0).empty() ? juce::String ("(hidden)") : Marks (0).front()->GetText();

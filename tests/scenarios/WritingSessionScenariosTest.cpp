@@ -379,14 +379,12 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     bool marked = false;
     AnswerModal ("the page's menu", [] (juce::Component&) { ScenarioClicks::ClickThroughMenu ({ "Text", "Rehearsal..." }, [] {}); });
     AnswerDialog<CTextEditDlg> ("Rehearsal Text", [&marked] (CTextEditDlg& dialog) {
-        RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_frame.isShowing(); });
-        dialog.m_text.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-        dialog.m_text.keyPressed (juce::KeyPress ('A', {}, 'A'));
-        dialog.m_done.triggerClick();
-        marked = true;
+        RunLoopUntil ([&dialog] { return ! dialog.isTimerRunning() && dialog.m_frame.isShowing() && dialog.m_text.hasKeyboardFocus (false); });
+        EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, "A"));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&marked] { marked = true; });
     });
     ASSERT_TRUE (InFront());
-    ClickPage (0, PagePoint (3, 0, 12), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    RightClickPage (0, PagePoint (3, 0, 12));
     ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunLoop (200);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-marks.png");

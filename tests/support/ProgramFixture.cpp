@@ -27,7 +27,6 @@
 #include "platform/CSystemFolders.h"
 #include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
-#include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
 #include "support/ScenarioClicks.h"
 #include "support/ScenarioKeys.h"
@@ -748,15 +747,27 @@ juce::Point<int> ProgramFixture::PagePoint (int bar, int clock, int staffPos)
 }
 
 
-// Press and release through the pane's own handlers.
+// The server's pointer at the point, the modifier keys held on the
+// server's keyboard around the clicks (the button events carry them as a
+// person's Ctrl-click does), the clicks in one request so that a double
+// click stays one however slowly the test runs.
 void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
 {
+    ASSERT_FALSE (mods.isPopupMenu()) << "a right click on the page goes through RightClickPage";
     auto* pane = PaintedPagePane (page);
     ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
-    const auto pressed = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
-    pane->mouseDown (MouseEvents::At (*pane, at, pressed, clicks));
-    pane->mouseUp (MouseEvents::At (*pane, at, pressed, clicks));
-    RunLoop (20);
+    ASSERT_TRUE (PageShowsAt (*pane, at)) << "page " << page << " at " << at.toString() << " is covered";
+    juce::StringArray held;
+    if (mods.isCtrlDown())
+        held.add ("Control_L");
+    if (mods.isShiftDown())
+        held.add ("Shift_L");
+    if (mods.isAltDown())
+        held.add ("Alt_L");
+    auto taken = std::make_shared<bool> (false);
+    ScenarioClicks::ClickPointWithKeys (*pane, at, clicks, held, [taken] { *taken = true; });
+    ASSERT_TRUE (RunLoopUntil ([taken] { return *taken; })) << "the click on page " << page << " at " << at.toString()
+                                                           << " was never taken";
     RunPostedMessages();
 }
 
@@ -768,12 +779,7 @@ void ProgramFixture::RightClickPage (int page, juce::Point<int> at)
 {
     auto* pane = PaintedPagePane (page);
     ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
-    // A person clicks only what shows: the point must be the pane's own on
-    // the screen, not a panel's or a window's over it.
-    auto* top = pane->getTopLevelComponent();
-    auto* there = top->getComponentAt (top->getLocalPoint (pane, at));
-    ASSERT_TRUE (there == pane || pane->isParentOf (there))
-        << "page " << page << " at " << at.toString() << " is covered by " << (there != nullptr ? Describe (*there) : juce::String ("nothing"));
+    ASSERT_TRUE (PageShowsAt (*pane, at)) << "page " << page << " at " << at.toString() << " is covered";
     const std::size_t queued = m_answers.size();
     auto sent = std::make_shared<bool> (false);
     ScenarioClicks::ClickPointWithPointer (*pane, at, 3, [sent] { *sent = true; });
@@ -788,6 +794,15 @@ void ProgramFixture::RightClickPage (int page, juce::Point<int> at)
         CWindowEvents::SendWakeMessage();
         return false;
     })) << "the right-click on page " << page << " at " << at.toString() << " was never taken" << (*sent ? "" : " (nor sent)");
+}
+
+// A person clicks only what shows: the point must be the pane's own on the
+// screen, not a panel's or a window's over it.
+bool ProgramFixture::PageShowsAt (CPagePane& pane, juce::Point<int> at)
+{
+    auto* top = pane.getTopLevelComponent();
+    auto* there = top->getComponentAt (top->getLocalPoint (&pane, at));
+    return there == &pane || pane.isParentOf (there);
 }
 
 // The score view's pane of the page.
@@ -937,15 +952,30 @@ testing::AssertionResult ProgramFixture::PlayTrackOnPlugin (int track, const juc
     return testing::AssertionSuccess();
 }
 
-// The dialog answered with the file destination, the path typed and Done.
+// The file destination chosen in its list (when another shows), the path
+// typed into the file field, Print clicked with the pointer.
+void ProgramFixture::AnswerPrintDialogToPdf (const juce::File& pdf, std::function<void()> printed)
+{
+    AnswerDialog<CPrintDialog> ("Print", [pdf, printed] (CPrintDialog& dialog) {
+        if (dialog.m_destination.getText() != CPrintDestinations::FILE_DESTINATION)
+        {
+            EXPECT_TRUE (ChooseNow (dialog.m_destination, CPrintDestinations::FILE_DESTINATION))
+                << "the print dialog offers no " << CPrintDestinations::FILE_DESTINATION;
+        }
+        EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [printed] {
+            if (printed)
+                printed();
+        });
+    });
+}
+
+// Ctrl+P, the dialog answered, the dialog gone.
 bool ProgramFixture::PrintToPdf (const juce::File& pdf)
 {
-    AnswerDialog<CPrintDialog> ("Print", [pdf] (CPrintDialog& dialog) {
-        EXPECT_TRUE (dialog.SelectDestination (CPrintDestinations::FILE_DESTINATION));
-        dialog.m_file.setText (pdf.getFullPathName(), juce::dontSendNotification);
-        dialog.buttonClicked (&dialog.m_done);
-    });
-    return PressKey ("Ctrl+p") && pdf.existsAsFile();
+    auto printed = std::make_shared<bool> (false);
+    AnswerPrintDialogToPdf (pdf, [printed] { *printed = true; });
+    return PressKey ("Ctrl+p") && RunLoopUntil ([printed] { return *printed && NoModal(); }) && pdf.existsAsFile();
 }
 
 // Waited for in a loop of its own: the caller goes on once the typing is in.
@@ -958,11 +988,11 @@ void ProgramFixture::TypeInto (juce::Label& field, const juce::String& text)
 }
 
 // Waited for in a loop of its own: the caller goes on once the click is in.
-bool ProgramFixture::ClickNowAt (juce::Component& component, juce::Point<int> localPoint)
+bool ProgramFixture::ClickNowAt (juce::Component& component, juce::Point<int> localPoint, const juce::StringArray& heldKeys)
 {
     const juce::String what = Describe (component);
     auto taken = std::make_shared<bool> (false);
-    ScenarioClicks::ClickPointWithPointer (component, localPoint, 1, [taken] { *taken = true; });
+    ScenarioClicks::ClickPointWithKeys (component, localPoint, 1, heldKeys, [taken] { *taken = true; });
     const bool ended = RunLoopUntil ([taken] { return *taken; });
     EXPECT_TRUE (ended) << "the click on " << what << " was never taken";
     RunPostedMessages();

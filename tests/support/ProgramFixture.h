@@ -173,6 +173,11 @@ protected:
     // File > Print (Ctrl+P) to a PDF file on the paper the dialog offers
     // first for a file (the score's own page); true when the file was written.
     bool PrintToPdf (const juce::File& pdf);
+    // The next modal component must be the print dialog: answered as a
+    // person does, the file destination chosen in its list with the pointer
+    // (when another shows), the file's path typed into the file field, Print
+    // clicked with the pointer; then the step (once Print had the click).
+    void AnswerPrintDialogToPdf (const juce::File& pdf, std::function<void()> printed = {});
 
     // --- Commands, keys, mouse ---
     // Whether the main window's command manager reports the command enabled.
@@ -218,9 +223,12 @@ protected:
     // item's command asks first. True once the item was clicked and the
     // menu is gone; the failure says which step failed.
     testing::AssertionResult PickMenuItem (const juce::String& keyText, int menuIndex, const juce::String& itemText);
-    // A click (press and release) at a point of a page pane, in the pane's
-    // own pixels, with modifiers and a click count; returns once the
-    // messages the click posted have been handled.
+    // A click of the server's pointer at a point of a page pane, in the
+    // pane's own pixels, with modifier keys (Ctrl, Shift, Alt) held on the
+    // server's keyboard and a click count (2: a double click); returns once
+    // the pane has had the last release (or what the click opened stands,
+    // or came and went) and the messages the click posted have been
+    // handled. The point must show the pane, not a panel over it.
     void ClickPage (int page, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
     // The right button of the server's pointer at a point of a page pane, as
     // a person right-clicks: the page's menu runs from the framework's own
@@ -232,6 +240,9 @@ protected:
     // spaces from the middle line, up positive) of the first staff of the
     // measure's line.
     static juce::Point<int> PagePoint (int bar, int clock, int staffPos);
+    // Whether a point of a pane (its own pixels) shows the pane itself in
+    // its window, nothing over it.
+    static bool PageShowsAt (CPagePane& pane, juce::Point<int> at);
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
     static CPagePane* PaintedPagePane (int page);
@@ -261,10 +272,15 @@ protected:
     // point of it (its own pixels); returns once the component has had the
     // release, or what the click opened stands (ScenarioClicks::
     // ClickWithPointer), and what the click posted has been handled. False,
-    // with the test failed, when the click was never taken.
+    // with the test failed, when the click was never taken. Keys of the
+    // server's keyboard ({ "Control_L" }) can be held through the click, as
+    // a person's Ctrl-click holds them (ScenarioClicks::ClickPointWithKeys).
     static bool ClickNow (juce::Component& component);
-    static bool ClickNowAt (juce::Component& component, juce::Point<int> localPoint);
-    static bool ClickNow (juce::Component& component, juce::Point<int> at) { return ClickNowAt (component, at); }
+    static bool ClickNowAt (juce::Component& component, juce::Point<int> localPoint, const juce::StringArray& heldKeys = {});
+    static bool ClickNow (juce::Component& component, juce::Point<int> at, const juce::StringArray& heldKeys = {})
+    {
+        return ClickNowAt (component, at, heldKeys);
+    }
     // A check box or radio button brought to a state with the pointer,
     // clicked only when it shows the other, once more when the first click
     // only ended the typing in the dialog's open field; false when it never

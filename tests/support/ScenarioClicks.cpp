@@ -129,8 +129,8 @@ namespace
     // by then the component has answered the click.
     struct TReleaseWatch : juce::MouseListener
     {
-        bool released = false;
-        void mouseUp (const juce::MouseEvent&) override { released = true; }
+        int releases = 0;
+        void mouseUp (const juce::MouseEvent&) override { ++releases; }
     };
 
     // Notes that the framework has handed out a press anywhere: a press on
@@ -167,7 +167,8 @@ namespace
     // the component has had the release, is gone, or the release cannot
     // reach it (a modal window blocks it, or one came or went since the
     // press: what the click opened, or a box the release ended).
-    void ClickAndAwaitRelease (const juce::Component::SafePointer<juce::Component>& safe, int button, std::function<void()> next)
+    void ClickAndAwaitRelease (const juce::Component::SafePointer<juce::Component>& safe, int button, std::function<void()> next,
+                               int times = 1, const juce::StringArray& heldKeys = {})
     {
         if (safe == nullptr)
             return;
@@ -179,9 +180,9 @@ namespace
         juce::Desktop::getInstance().addGlobalMouseListener (press.get());
         const bool blocked = safe->isCurrentlyBlockedByAnotherModalComponent();
         const juce::Component::SafePointer<juce::Component> modalAtPress (juce::Component::getCurrentlyModalComponent());
-        XScreen::ClickButton (button);
-        const auto released = [safe, watch, press, blocked, modalAtPress] {
-            if (safe == nullptr || watch->released || (blocked && press->pressed)
+        XScreen::ClickButtonWithKeys (button, times, heldKeys);
+        const auto released = [safe, watch, press, blocked, modalAtPress, times] {
+            if (safe == nullptr || watch->releases >= times || (blocked && press->pressed)
                 || juce::Component::getCurrentlyModalComponent() != modalAtPress.getComponent())
                 return true;
             // A person's next move hands out what a round trip of the
@@ -267,6 +268,19 @@ void ScenarioClicks::ClickListRow (juce::ListBox& list, int row, std::function<v
         return;
     }
     ClickPointWithPointer (list, place.getCentre(), 1, std::move (next));
+}
+
+// As ClickPointWithPointer, the clicks and the held keys in one request.
+void ScenarioClicks::ClickPointWithKeys (juce::Component& component, juce::Point<int> localPoint, int clicks,
+                                         juce::StringArray heldKeys, std::function<void()> next)
+{
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    WhenShowing (component, [safe, localPoint, clicks, heldKeys, next] {
+        if (safe == nullptr || ! FocusedForPress (safe))
+            return;
+        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
+        juce::Timer::callAfterDelay (150, [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
+    });
 }
 
 // Two clicks in one request: the server stamps all four events together,

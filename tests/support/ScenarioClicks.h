@@ -59,6 +59,14 @@ namespace ScenarioClicks
     // not show whole fails the running test and is not clicked (a person
     // scrolls to it first).
     void ClickListRow (juce::ListBox& list, int row, std::function<void()> next);
+    // The left button clicked at a point of the component as
+    // ClickPointWithPointer does, a number of times in one request (two: a
+    // double click), with keys of the server's keyboard held around the
+    // clicks (modifier key symbols: "Control_L", "Shift_L"); the next step
+    // once the component has had the last release (or the click opened or
+    // ended a modal component, as there).
+    void ClickPointWithKeys (juce::Component& component, juce::Point<int> localPoint, int clicks, juce::StringArray heldKeys,
+                             std::function<void()> next);
 
     // Two presses and releases of the server's pointer in quick succession
     // at a screen point, then the next step.

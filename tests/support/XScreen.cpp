@@ -127,10 +127,38 @@ namespace XScreen
     // One press and release after another, in one request.
     bool ClickButton (int button, int times)
     {
-        std::vector<bool> downs;
-        for (int k = 0; k < times; ++k)
-            downs.insert (downs.end(), { true, false });
-        return SendButtonEvents (button, downs);
+        return ClickButtonWithKeys (button, times, {});
+    }
+
+    // The keys down, the presses and releases, the keys up in the opposite
+    // order, on one connection synchronised once at the end.
+    bool ClickButtonWithKeys (int button, int times, const juce::StringArray& heldKeySymbolNames)
+    {
+        const CServerConnection connection;
+        Display* display = connection.Get();
+        if (display == nullptr)
+            return false;
+        bool sent = connection.HasXTest();
+        std::vector<KeyCode> codes;
+        for (const auto& name : heldKeySymbolNames)
+        {
+            const KeySym symbol = XStringToKeysym (name.toRawUTF8());
+            const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
+            sent = sent && code != 0;
+            codes.push_back (code);
+        }
+        if (sent)
+        {
+            for (const auto code : codes)
+                XTestFakeKeyEvent (display, code, True, CurrentTime);
+            for (int k = 0; sent && k < times; ++k)
+                sent = XTestFakeButtonEvent (display, static_cast<unsigned int> (button), True, CurrentTime) != 0
+                       && XTestFakeButtonEvent (display, static_cast<unsigned int> (button), False, CurrentTime) != 0;
+            for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+                XTestFakeKeyEvent (display, *code, False, CurrentTime);
+        }
+        XSync (display, False);
+        return sent;
     }
 
     // Through the XTEST extension, each event in order on one connection,
@@ -174,22 +202,6 @@ namespace XScreen
         }
         XSync (display, False);
         return struck;
-    }
-
-    // On a connection of its own, as StrikeKeys.
-    bool HoldKey (const juce::String& keySymbolName, bool down)
-    {
-        const CServerConnection connection;
-        Display* display = connection.Get();
-        if (display == nullptr)
-            return false;
-        const KeySym symbol = XStringToKeysym (keySymbolName.toRawUTF8());
-        const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
-        const bool held = connection.HasXTest() && code != 0;
-        if (held)
-            XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
-        XSync (display, False);
-        return held;
     }
 
     // Asked of the server on a connection of its own.

@@ -34,6 +34,11 @@ namespace XScreen
     // release more than 300 ms apart read to the framework as a long press,
     // which a label or a double click does not take as a click.
     bool ClickButton (int button, int times = 1);
+    // The same with keys of the server's keyboard held around the clicks
+    // ({ "Control_L" }): pressed before the first press, released after the
+    // last release, all in the one request, so that every button event
+    // carries them as a person's Ctrl-click does.
+    bool ClickButtonWithKeys (int button, int times, const juce::StringArray& heldKeySymbolNames);
     // Button events (true a press, false a release) in order, in one request.
     bool SendButtonEvents (int button, const std::vector<bool>& downs);
 
@@ -44,10 +49,6 @@ namespace XScreen
     // symbol names ("Escape", "c", "Return"). False when no display, no
     // XTEST extension or no key of the server's keyboard gives a symbol.
     bool StrikeKeys (const juce::StringArray& keySymbolNames);
-    // A key of the server's keyboard pressed and held, or let go: a
-    // modifier ("Control_L") held through a click of the pointer, which the
-    // server then reports with the click. False as for StrikeKeys.
-    bool HoldKey (const juce::String& keySymbolName, bool down);
 
     // The X window that has the server's input focus: the window's handle
     // (as the framework's peers give theirs), null for none, the root for
