@@ -90,8 +90,7 @@ TEST_F (FindItemScenariosTest, FindItemAndFindNextSelectEachMatchAndChangeNothin
                                     ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
                                 });
     });
-    ASSERT_TRUE (IsCommandEnabled (FIND_ITEM));
-    ASSERT_TRUE (Perform (FIND_ITEM));
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Find Item..."));
     ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
     RunLoop (50);
     EXPECT_EQ (SelectedNotes(), "1@480:79");
@@ -118,7 +117,7 @@ TEST_F (FindItemScenariosTest, FindItemAndFindNextSelectEachMatchAndChangeNothin
         EXPECT_EQ (box.m_lines.joinIntoString ("|"), "The end of the score was reached!|Do you want to start at the top?");
         ScenarioClicks::ClickWithPointer (box.m_no, [&asked] { asked = true; });
     });
-    ASSERT_TRUE (Perform (CMD_FIND_NEXT));
+    ASSERT_TRUE (PressKey ("F3"));
     ASSERT_TRUE (RunLoopUntil ([&asked] { return asked && gOpenDialogs.isEmpty(); }));
     EXPECT_EQ (SelectedNotes(), "");
     EXPECT_EQ (SavedText(), before);

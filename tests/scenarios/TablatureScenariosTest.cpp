@@ -88,7 +88,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
             ScenarioClicks::ClickWithPointer (dialog.m_done, [&done] { done = true; });
         });
     });
-    ASSERT_TRUE (Perform (CTablatureTask::COMMAND));
+    ASSERT_TRUE (PickMenuItem ("Alt+n", 5, "Notes to Tablature..."));
     ASSERT_TRUE (RunLoopUntil ([&] { return made && done && gOpenDialogs.isEmpty(); }));
     RunLoop (50);
 
@@ -127,7 +127,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tablature-made.png");
     const TUndoState undoAfter = UndoState();
 
-    ASSERT_TRUE (Perform (CMD_UNDO));
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo Tablature Settings"));
     RunLoop (50);
     EXPECT_EQ (Score()->GetNumTracks(), 1);
     EXPECT_EQ (SavedText(), before);
@@ -136,7 +136,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
 
     // Redo lays the score out afresh: the same bytes as the task made,
     // the systems' indent for the new track's name included.
-    ASSERT_TRUE (Perform (CMD_REDO));
+    ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo Tablature Settings"));
     RunLoop (50);
     ASSERT_EQ (Score()->GetNumTracks(), 2);
     EXPECT_EQ (Frets(), "0:3/3 480:2/3 960:1/1 1440:2/3");
