@@ -14,6 +14,7 @@
 #include "model/score/TScoreContext.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "render/FontTable.h"
 #include "ui/controls/CDialog.h"
@@ -126,8 +127,7 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
     TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
                                                 "scenario-inspector-settings.png");
 
-    page.m_styleRadios[3].triggerClick();
-    RunPostedMessages();
+    EXPECT_TRUE (TickNow (page.m_styleRadios[3]));
     EXPECT_TRUE (score.GetTrack (0)->IsDrumTrack());
     EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
     ASSERT_EQ (page.m_pTabs->getNumTabs(), 4);
@@ -139,8 +139,7 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
 
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
     RunLoop (50);
-    page.m_styleRadios[1].triggerClick();
-    RunPostedMessages();
+    EXPECT_TRUE (TickNow (page.m_styleRadios[1]));
     EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 2);
     EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
     page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
@@ -179,11 +178,11 @@ TEST_F (InfoPanelScenariosTest, TrackNameFontChosenAndUndone)
 
     bool answered = false;
     AnswerDialog<CFontDlg> ("Choose Font", [&answered] (CFontDlg& dialog) {
-        dialog.m_sizeList.m_caption.setText ("30", juce::sendNotificationSync);
-        dialog.buttonClicked (&dialog.m_done);
-        answered = true;
+        ScenarioKeys::TypeIntoField (dialog.m_sizeList.m_caption, "30", [&dialog, &answered] {
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&answered] { answered = true; });
+        });
     });
-    page.m_nameFontButton.triggerClick();
+    ScenarioClicks::ClickWithPointer (page.m_nameFontButton, [] {});
     ASSERT_TRUE (RunLoopUntil ([&] { return answered && UndoState().undoText == "Undo Edit Track"; }))
         << "\"Font...\" ran " << (answered ? "the font dialog, and no step was filed" : "no font dialog");
     EXPECT_EQ (score.GetActiveFont (TFontSet::TRACK_NUM).m_size, 30);

@@ -46,18 +46,7 @@ namespace
         bool NewScoreInKey (const juce::String& templateName, int keyChoice)
         {
             return NewScoreFromTemplate (templateName, [keyChoice] (CNewScoreDlg& dialog) {
-                // The chooser runs inside this answer, so it is answered here.
-                juce::Timer::callAfterDelay (100, [keyChoice] {
-                    auto* chooser = gCurDlgFrame != nullptr ? dynamic_cast<CChooseKeyDlg*> (gCurDlgFrame->m_pOwner) : nullptr;
-                    if (chooser == nullptr)
-                    {
-                        ADD_FAILURE() << "the key button ran no key chooser";
-                        return;
-                    }
-                    chooser->m_selected = keyChoice;
-                    chooser->buttonClicked (&chooser->m_done);
-                });
-                dialog.buttonClicked (&dialog.m_keyBtn);
+                EXPECT_TRUE (ChooseKeyInNewScoreDialog (dialog, keyChoice));
             });
         }
 
@@ -307,7 +296,7 @@ TEST_F (LinearViewScenariosTest, PageLinearButtonLeadsBackToPagesFromTheDataView
     EXPECT_FALSE (transport.m_scoreViewBtn.getToggleState());
     EXPECT_EQ (transport.m_pageLinearBtn.getTooltip().upToFirstOccurrenceOf (" (", false, false), "Switch to Page View");
 
-    transport.m_pageLinearBtn.triggerClick();
+    ScenarioClicks::ClickWithPointer (transport.m_pageLinearBtn, [] {});
     ASSERT_TRUE (RunLoopUntil ([] { return gMainView->IsScoreViewShown() && ! Score()->IsLinearView(); }))
         << "score view " << gMainView->IsScoreViewShown() << ", linear " << Score()->IsLinearView();
     RunLoop (100);

@@ -91,9 +91,14 @@ namespace
                 const auto text = box.m_lines.joinIntoString ("\n");
                 EXPECT_TRUE (text.contains ("Etude")) << text;
                 EXPECT_TRUE (box.m_yes.isShowing());
-                RunLoop (100);
-                TestEnvironment::WritePictureBesideProgram (Screenshot(), pictureName);
-                box.m_yes.triggerClick();
+                juce::Component::SafePointer<CYesNoCancel> safe (&box);
+                ScenarioClicks::WhenShowing (box.m_yes, [safe, pictureName] {
+                    if (safe == nullptr)
+                        return;
+                    PaintPendingNow();
+                    TestEnvironment::WritePictureBesideProgram (Screenshot(), pictureName);
+                    ScenarioClicks::ClickWithPointer (safe->m_yes, [] {});
+                });
             });
         }
 
@@ -173,7 +178,7 @@ TEST_F (RecoveryScenariosTest, StartWithTheFileOffersTheNewerAutomaticCopy)
 TEST_F (RecoveryScenariosTest, DeclinedCopyIsKept)
 {
     WriteEtudeAndAutoSaveAnEdit();
-    AnswerDialog<CYesNoCancel> ("the recovery question", [] (CYesNoCancel& box) { box.m_no.triggerClick(); });
+    AnswerDialog<CYesNoCancel> ("the recovery question", [] (CYesNoCancel& box) { ScenarioClicks::ClickWithPointer (box.m_no, [] {}); });
     RestartAfterAbnormalEnd (m_file.getFullPathName().quoted());
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr; }, WAIT_LIMIT_MS));
     RunLoop (300);

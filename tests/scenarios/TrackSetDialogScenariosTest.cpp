@@ -20,6 +20,7 @@
 #include "notation/CRawNote.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
@@ -131,8 +132,9 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
         // The name opens for typing shortly after the dialog shows; the
         // typed name ends that, then the two violins' ticks are clicked off.
         ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &list, &done, showCell] {
-            dialog.m_name.setText ("Low strings", juce::sendNotificationSync);
-            dialog.m_name.hideEditor (false);
+            EXPECT_TRUE (dialog.m_name.isBeingEdited()) << "the name is not open for typing";
+            EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, "Low strings"));
+            EXPECT_TRUE (ScenarioKeys::Press (dialog.m_frame, juce::KeyPress (juce::KeyPress::returnKey)));
             ClickAt (list, showCell (0), [&dialog, &list, &done, showCell] {
                 ClickAt (list, showCell (1), [&dialog, &done] {
                     ScenarioClicks::WhenTrue ([&dialog] { return ! dialog.IsShown (1); }, [&dialog, &done] {
@@ -213,10 +215,13 @@ TEST_F (TrackSetDialogScenariosTest, NoteFilterKeepsTheNotesInsideAPitchRange)
             ScenarioClicks::WhenTrue ([typing] { return ! typing(); }, [&dialog, &done] {
                 ClickOn (dialog.m_pitch, [&dialog, &done] {
                     ScenarioClicks::WhenTrue ([&dialog] { return dialog.m_pitch.getToggleState(); }, [&dialog, &done] {
-                        dialog.m_pitchLow.setText ("70", juce::sendNotificationSync);
-                        dialog.m_pitchHigh.setText ("73", juce::sendNotificationSync);
-                        TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "NoteFilterOnScreen.png");
-                        ClickOn (dialog.m_done, [&done] { done = true; });
+                        ScenarioKeys::TypeIntoField (dialog.m_pitchLow, "70", [&dialog, &done] {
+                            ScenarioKeys::TypeIntoField (dialog.m_pitchHigh, "73", [&dialog, &done] {
+                                ProgramFixture::PaintPendingNow();
+                                TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "NoteFilterOnScreen.png");
+                                ClickOn (dialog.m_done, [&done] { done = true; });
+                            });
+                        });
                     });
                 });
             });

@@ -10,6 +10,7 @@
 #include "model/score/CScore.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "ui/dialogs/CMeterDlg.h"
 
 #include <gtest/gtest.h>
@@ -139,12 +140,15 @@ TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
     EXPECT_TRUE (KeysGoToTheScore()) << "after the New Score dialog";
     const auto before = UndoState();
 
-    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
-        dialog.m_top.setText ("3", juce::sendNotification);
-        dialog.PressDone();
+    bool set = false;
+    AnswerDialog<CMeterDlg> ("Set Meter", [&set] (CMeterDlg& dialog) {
+        ScenarioKeys::TypeIntoField (dialog.m_top, "3", [&dialog, &set] {
+            ScenarioClicks::ClickWithPointer (dialog.m_done, [&set] { set = true; });
+        });
     });
     ASSERT_TRUE (Perform (0x2421));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([&set] { return set && gOpenDialogs.isEmpty(); }));
+    RunPostedMessages();
     ASSERT_EQ (UndoState().done, before.done + 1) << "Set Meter filed its edit";
 
     EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Done";

@@ -176,17 +176,10 @@ TEST_F (WordsOnScreenScenariosTest, RemapPlaybackNamesImportedPrograms)
 // (words-quartet-tempo.png) for a look at its proportions.
 TEST_F (WordsOnScreenScenariosTest, QuartetTempoMarkShown)
 {
-    AnswerDialog<CNewScoreDlg> ("New Score", [] (CNewScoreDlg& dialog) {
-        dialog.ShowPage (0);
-        for (int folder = 0; dialog.m_templateList.m_names.indexOf ("String Quartet") < 0 && folder < dialog.m_folderRows.size(); ++folder)
-            dialog.ClickFolderRow (folder);
-        dialog.SelectTemplate (dialog.m_templateList.m_names.indexOf ("String Quartet"));
-        dialog.m_showTempoBox.setToggleState (true, juce::sendNotification);
-        dialog.PressDone();
-    });
-    ASSERT_TRUE (Perform (CMD_NEW));
-    ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
-    RunLoop (300);
+    // The tempo box ticked with the pointer before Done.
+    ASSERT_TRUE (NewScoreFromTemplate ("String Quartet", [] (CNewScoreDlg& dialog) {
+        EXPECT_TRUE (TickNow (dialog.m_showTempoBox)) << "the click left the tempo box clear";
+    }));
 
     const CTempo* tempo = nullptr;
     for (CBarItem* item : Score()->GetBar (0)->GetItems()->GetLiveRecords())
