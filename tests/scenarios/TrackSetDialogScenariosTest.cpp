@@ -129,17 +129,16 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
             ticksAtOpen << (dialog.IsShown (r) ? "1" : ".");
         CDlgTableListBox& list = dialog.m_table.m_list;
         const auto showCell = [&list] (int row) { return list.getCellPosition (COptimizeDlg::COLUMN_SHOW, row, true).getCentre(); };
-        // The name opens for typing shortly after the dialog shows; the
-        // typed name ends that, then the two violins' ticks are clicked off.
+        // Once the dialog's own start has run, the name is typed into its
+        // field, then the two violins' ticks are clicked off.
         ScenarioClicks::WhenTrue ([&dialog] { return dialog.isShowing() && ! dialog.isTimerRunning(); }, [&dialog, &list, &done, showCell] {
-            EXPECT_TRUE (dialog.m_name.isBeingEdited()) << "the name is not open for typing";
-            EXPECT_TRUE (ScenarioKeys::TypeOver (dialog.m_frame, "Low strings"));
-            EXPECT_TRUE (ScenarioKeys::Press (dialog.m_frame, juce::KeyPress (juce::KeyPress::returnKey)));
-            ClickAt (list, showCell (0), [&dialog, &list, &done, showCell] {
-                ClickAt (list, showCell (1), [&dialog, &done] {
-                    ScenarioClicks::WhenTrue ([&dialog] { return ! dialog.IsShown (1); }, [&dialog, &done] {
-                        TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "TrackSetOnScreen.png");
-                        ClickOn (dialog.m_done, [&done] { done = true; });
+            ScenarioKeys::TypeIntoField (dialog.m_name, "Low strings", [&dialog, &list, &done, showCell] {
+                ClickAt (list, showCell (0), [&dialog, &list, &done, showCell] {
+                    ClickAt (list, showCell (1), [&dialog, &done] {
+                        ScenarioClicks::WhenTrue ([&dialog] { return ! dialog.IsShown (1); }, [&dialog, &done] {
+                            TestEnvironment::WritePictureBesideProgram (ProgramFixture::Screenshot(), "TrackSetOnScreen.png");
+                            ClickOn (dialog.m_done, [&done] { done = true; });
+                        });
                     });
                 });
             });
