@@ -32,7 +32,6 @@
 #include <cstring>
 #include <string>
 
-int gExprDragLineType = 0;
 bool gExprDragWhole = false;
 int gExprTextEndX = 0;
 int gExprLineEndX = 0;
@@ -112,7 +111,6 @@ namespace
 // Forgets the drag and the drawing's notes.
 void ResetExpressionDrag()
 {
-    gExprDragLineType = 0;
     gExprDragWhole = false;
     gExprTextEndX = 0;
     gExprLineEndX = 0;
@@ -143,6 +141,16 @@ void CExpression::SetFlag2 (std::uint8_t bit, bool on)
 void CExpression::SetLineType (int type)
 {
     m_flags2 = static_cast<std::uint8_t> ((m_flags2 & ~(7 << LINE_SHIFT)) | ((type & 7) << LINE_SHIFT));
+}
+
+// The stored type, or a dotted line for a line-less expression the pointer
+// is dragging.
+int CExpression::GetShownLineType() const
+{
+    const int stored = GetLineType();
+    if (stored == LINE_NONE && gDragging && gDraggedItem == this)
+        return LINE_DOTTED;
+    return stored;
 }
 
 // Bits 5-7 of the second flag byte.
@@ -387,7 +395,7 @@ void CExpression::Ops::GetBounds (const CExpression& self, juce::Rectangle<int>&
     gArtist->PopFont();
     const int ascent = static_cast<int> (metrics.m_ascent);
     bounds = { at.x, at.y - ascent, width, ascent + static_cast<int> (metrics.m_descent) };
-    if (self.GetLineType() != LINE_NONE)
+    if (self.GetShownLineType() != LINE_NONE)
         bounds = bounds.getUnion (self.LineBox (at.x + width));
 }
 
@@ -472,7 +480,7 @@ void CExpression::Ops::DrawBody (CExpression& self, bool)
     if (selected && ! gPrinting && ! gPlaying && ! gExportingImage)
         gArtist->DrawHandle (end.x, end.y, ExprZoomLength (3.0f), false);
 
-    const int lineType = self.GetLineType();
+    const int lineType = self.GetShownLineType();
     if (lineType != LINE_NONE)
     {
         const int endX = std::max (end.x, textEnd);
@@ -545,16 +553,14 @@ bool CExpression::Ops::HitTestPart (CExpression& self, juce::Point<int> point)
     return false;
 }
 
-// Marks the drag; a line-less expression shows a dotted line meanwhile.
+// Marks the drag; a line-less expression shows a dotted line meanwhile
+// (GetShownLineType), and nothing of it is stored.
 void CExpression::Ops::BeginDrag (CExpression& self, const TDragInfo&)
 {
     gDraggedItem = &self;
     gSpanStartDrag = 0;
     gSpanEndDrag = 0;
     gExprDragWhole = gHitPart <= 0;
-    gExprDragLineType = self.GetLineType();
-    if (gExprDragLineType == LINE_NONE)
-        self.SetLineType (LINE_DOTTED);
 }
 
 // The end alone, or (Ctrl, or Alt on the end) the whole item across and up
@@ -576,12 +582,11 @@ void CExpression::Ops::MoveTo (CExpression& self, const TDragInfo& step)
     AddToExprField (self.m_vOffset, step.unitDelta[1]);
 }
 
-// Takes its own line type back; a part score keeps the moves in the offsets
-// and records them for the main score; the main score places a moved item
-// and keeps a moved end in the end offset.
+// A part score keeps the moves in the offsets and records them for the
+// main score; the main score places a moved item and keeps a moved end in
+// the end offset.
 void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
 {
-    self.SetLineType (gExprDragLineType);
     if (CTieType::InPartScore())
     {
         AddToExprField (self.m_hOffset, gSpanStartDrag);
@@ -599,7 +604,6 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     gSpanStartDrag = 0;
     gSpanEndDrag = 0;
     gExprDragWhole = false;
-    gExprDragLineType = 0;
 }
 
 // The item keeps the height it was dragged to (its vOffset) wherever the

@@ -117,6 +117,9 @@ struct CExpression : CBarItem
     void SetFlag2 (std::uint8_t bit, bool on);
     int GetLineType() const { return (m_flags2 >> LINE_SHIFT) & 7; }
     void SetLineType (int type);
+    // The line type drawn: while it is dragged a line-less expression shows
+    // a dotted line, its stored type untouched.
+    int GetShownLineType() const;
     int GetEndCap() const { return (m_flags2 >> CAP_SHIFT) & 7; }
     void SetEndCap (int cap);
     // The cap at the line's end (CAP_UP ... CAP_BOTH, 0 none), and whether
@@ -243,10 +246,9 @@ private:
 
 // The expression being dragged is gDraggedItem; its start and end drag
 // totals are gSpanStartDrag and gSpanEndDrag (model/items/HitState). While
-// it is dragged a line-less expression shows a dotted line
-// (gExprDragLineType keeps its own line type for the drop); the drawing
-// notes the text's right end and the line's end for the drag feedback.
-extern int gExprDragLineType;
+// it is dragged a line-less expression shows a dotted line (drawn only:
+// see GetShownLineType); the drawing notes the text's right end and the
+// line's end for the drag feedback.
 extern bool gExprDragWhole;
 extern int gExprTextEndX;
 extern int gExprLineEndX;

@@ -50,8 +50,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -1042,4 +1044,88 @@ TEST_F (PageMouseTest, SetColorColoursThePressedPageItem)
     DoCommand (gOpenScores, CColorTask::CMD_SET_COLOR, 0);
     EXPECT_EQ (picture->m_color, 0);
     EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_color, 7);
+}
+
+// A click and then a double click with the select tool on an item only
+// select it (the double click asks for its edit): the stored record keeps
+// every byte and the undo list is untouched. A line-less expression once
+// took a dotted line at the press and kept it when nothing was dragged.
+TEST_F (PageMouseTest, ClicksOnAnItemStoreNothing)
+{
+    struct TCase
+    {
+        int kind;
+        int code;
+        TItemType made;
+    };
+    const TCase cases[] = {
+        { -1, 0, EXPRESSION_OBJ }, { 8, 6, DYNAMIC_OBJ },  { 8, 17, HAIRPIN_OBJ },   { 1, 8, OTTAVA_OBJ },
+        { 1, 10, PEDAL_OBJ },      { 11, 5, SYMBOL_OBJ },  { 9, 2, GR_OVAL_OBJ },    { 10, 1, CLEF_OBJ },
+    };
+    const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 300, -8, 0);
+    // Each record of the measure, less the selection and redraw bits.
+    const auto stored = [this] {
+        std::vector<std::string> records;
+        for (CBarItem* item : m_score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        {
+            std::string bytes (reinterpret_cast<const char*> (item), static_cast<std::size_t> (item->m_length));
+            const auto at = [item] (const std::uint8_t& field) {
+                return static_cast<std::size_t> (reinterpret_cast<const char*> (&field) - reinterpret_cast<const char*> (item));
+            };
+            bytes[at (item->m_flags)] = static_cast<char> (item->m_flags & ~BAR_ITEM_SELECTED);
+            bytes[at (item->m_staffByte)] = static_cast<char> (item->m_staffByte & ~BAR_ITEM_NEEDS_UPDATE);
+            records.push_back (bytes);
+        }
+        return records;
+    };
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (static_cast<int> (c.made));
+        if (c.made == EXPRESSION_OBJ)
+        {
+            TExprAttributes record {};
+            record.hasText = 1;
+            record.printText = 1;
+            std::strncpy (record.text, "poco rit.", TExprAttributes::TEXT_SIZE - 1);
+            PageEditing::DropExpression (m_pane, record, at);
+        }
+        else
+        {
+            gToolState.m_tool = 1;
+            gToolState.m_tab = 0;
+            gToolState.m_kind = c.kind;
+            gToolState.m_code = c.code;
+            Click (at);
+        }
+        const auto made = ToolPress::ItemsOf (m_score, 1, c.made);
+        ASSERT_EQ (made.size(), 1u);
+        CBarItem* item = made[0];
+        if (c.made == EXPRESSION_OBJ)
+        {
+            ASSERT_EQ (static_cast<CExpression*> (item)->GetLineType(), CExpression::LINE_NONE);
+        }
+        gToolState.m_tool = 0;
+        CPagePane::DeselectAndRelink();
+        const auto on = PointInside (item, 0, 1);
+        ASSERT_TRUE (on);
+        const auto before = stored();
+        const int undo = m_score.GetNumUndoTasks();
+        const int edits = m_edits;
+
+        Click (*on);
+        EXPECT_TRUE (item->IsSelected());
+        EXPECT_EQ (stored(), before) << "single click";
+        // A double click: press, release, press, release.
+        Click (*on);
+        Click (*on, LEFT, 2);
+        EXPECT_EQ (m_edits, edits + 1);
+        EXPECT_EQ (stored(), before) << "double click";
+        EXPECT_EQ (gDraggedItem, nullptr);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+
+        CPagePane::DeselectAndRelink();
+        item->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+    }
 }

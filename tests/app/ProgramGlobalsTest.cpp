@@ -645,11 +645,10 @@ namespace
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
               [] {
-                  gExprDragLineType = 3;
                   gExprDragWhole = true;
                   gExprTextEndX = gExprLineEndX = 40;
               },
-              [] { return gExprDragLineType == 0 && ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
+              [] { return ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
             { "timing links", [] { gTimingLinks.addExpressionTempo = nullptr; },
               [] { return gTimingLinks.addExpressionTempo != nullptr; } },
             { "expression technique entry", [] { gTechniqueLinks.getPlayback = nullptr; },

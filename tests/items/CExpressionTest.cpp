@@ -252,6 +252,7 @@ namespace
             ResetExpressionDrag();
             gShiftDown = gAltDown = gCtrlDown = false;
             gPrinting = false;
+            gDragging = false;
             gRaziroFontSetActive = false;
             ResetItemLinks();
             SpannerFixture::Test::TearDown();
@@ -444,9 +445,15 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     EXPECT_EQ (gHitPart, CExpression::END_HANDLE);
     EXPECT_FALSE (item.HitTestPart ({ end.x + 40, end.y }));
 
+    // While the pointer drags it, the line-less expression draws a dotted
+    // line; what it stores keeps no line.
     gHitPart = CExpression::END_HANDLE;
     item.BeginDrag (TDragInfo {});
-    EXPECT_EQ (e.GetLineType(), CExpression::LINE_DOTTED);
+    gDragging = true;
+    const auto dragLines = Only (Draw (e), "DrawStyledLine");
+    ASSERT_EQ (dragLines.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (dragLines[0].m_args[4], CExpression::LINE_DOTTED - 1);
+    EXPECT_EQ (e.GetLineType(), CExpression::LINE_NONE);
     TDragInfo step;
     step.unitDelta[0] = 48;
     step.unitDelta[1] = 10;
@@ -486,6 +493,8 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     EXPECT_EQ (stored[0].key & 0xFFFF, 0u);   // the main score's first track
     EXPECT_EQ (stored[0].values, (std::vector<int> { 48, 10, 96 }));
     EXPECT_EQ (gDraggedItem, nullptr);
+    gDragging = false;
+    EXPECT_TRUE (Only (Draw (e), "DrawStyledLine").empty());
 }
 
 // The end bar is kept within the score when the line is laid out.

@@ -393,6 +393,9 @@ void CDragTask::MouseUp (juce::Point<int> point)
     const bool rawHeadItem = hadItem && item->IsRawHeadItem();
     m_drag.pItem = m_pCurItem;
     OnMouseUp (m_drag);
+    // The drag is over whether or not it dropped anything: an item left
+    // marked as dragged would go on drawing as one.
+    gDraggedItem = nullptr;
 
     if (m_bBarItem && m_pScore != nullptr && ! gPrefs.m_advanceCursor)
     {
