@@ -8,6 +8,7 @@
 #include "app/CMiddleContainer.h"
 #include "app/CRuler.h"
 #include "app/CScoreView.h"
+#include "ui/controls/CPointerTrack.h"
 #include "ui/controls/CSplitter.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
@@ -178,6 +179,9 @@ public:
     int GetMiddleWidth() const { return m_middleWidth; }
     bool m_bToolPanelWanted = false;
     bool m_bLayoutPanelWanted = false;
+    // Where the pointer stands over the view, from the view's own mouse
+    // events (the hover follows it).
+    const CPointerTrack& GetPointer() const { return m_pointer; }
 
 private:
     // The middle container's inside: score pane, track view, splitter and
@@ -233,6 +237,7 @@ private:
     std::unique_ptr<CLibraryPanel> m_pLibraryPanel;
     std::unique_ptr<CPreviewPane> m_pPreviewPane;
     bool m_bPreviewPaneShown = false;
+    CPointerTrack m_pointer { *this };
 };
 
 extern CMainView* gMainView;

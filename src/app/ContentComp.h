@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TCommandContext.h"
+#include "ui/controls/CTooltips.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,6 +23,8 @@ public:
     // The ten menu names, which are also the categories of the menu blocks.
     const juce::StringArray& GetMenuNames() const { return m_menuNames; }
     juce::Component* GetMainView() const { return m_pMainView.get(); }
+    // The tips of the window's controls.
+    const CTooltips& GetTooltips() const { return m_tooltips; }
 
     // Component
     bool keyStateChanged (bool isKeyDown) override;
@@ -53,7 +56,7 @@ private:
     std::optional<TCommandContext> m_searchContext;
     std::unique_ptr<juce::Component> m_pMainView;
     juce::StringArray m_spareNames;
-    juce::TooltipWindow m_tooltips { this, 250 };
+    CTooltips m_tooltips { *this, 250 };
 };
 
 extern ContentComp* gContentComp;

@@ -213,7 +213,6 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     BeginStartupStep ("floating windows");
     CreateFloatingWindows();
     m_pListWindow = std::make_unique<CListWnd>();
-    m_pReleaseWatch = std::make_unique<CWindowEvents::CReleaseWatch>();
 
     if (gSplash != nullptr)
     {
@@ -247,12 +246,11 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     startTimer (100);
 }
 
-// Lets the release and queue watches, the custom cursors, the play line and
+// Lets the queue watch, the custom cursors, the play line and
 // the instance link go while the framework runs.
 void StaverlyApp::shutdown()
 {
     m_pPrefsKeeper = nullptr;
-    m_pReleaseWatch = nullptr;
     m_pInstanceLink = nullptr;
     m_pHandOver = nullptr;
     ResetPlayFollower();

@@ -43,10 +43,6 @@ public:
     // empty folder); the font layer's own by default.
     static void SetMusicFontFolders (const juce::Array<juce::File>& folders);
 
-    // The run's watch of mouse releases; null before initialise and after
-    // shutdown.
-    const CWindowEvents::CReleaseWatch* GetReleaseWatch() const { return m_pReleaseWatch.get(); }
-
 protected:
     // Ends the run (the framework's quit); tests replace it.
     virtual void RequestQuit();
@@ -70,8 +66,6 @@ private:
     std::vector<CRunMarker::TCopy> m_recoverable;
     // The event list window, made with the main window, hidden until shown.
     std::unique_ptr<CListWnd> m_pListWindow;
-    // Hands out a mouse release the framework has read and kept, for the run.
-    std::unique_ptr<CWindowEvents::CReleaseWatch> m_pReleaseWatch;
     // Hands out at once every event the framework has read and kept, from
     // before the first window to the quit.
     std::unique_ptr<CWindowEvents::CQueueWatch> m_pQueueWatch;

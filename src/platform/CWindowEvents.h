@@ -40,7 +40,10 @@ public:
     // click beside it, a window's new place, a change of focus would then
     // reach the program late, after the person's next move, and so arrive
     // in whatever window stands then (a window's old place handed to a menu
-    // opened since shuts it). This watch, made by the application for its
+    // opened since shuts it), and a press's release read while the press
+    // was handled (the pressed button's repaint waits for the server) would
+    // leave the framework holding the button: a click on Done would do
+    // nothing and a drag would not end. This watch, made by the application for its
     // run, hears every event the framework's connection puts in its queue
     // and wakes the event loop, whose next turn hands the waiting events out
     // through the framework's own handler of the connection, in the order
@@ -62,35 +65,5 @@ public:
 
         void* m_pDisplay = nullptr;   // the framework's connection (Display*); null without a display
         int m_wakeFd = -1;            // made readable to wake the loop; -1 while not hearing
-    };
-
-    // The same wait hits a press's release: when the framework talks to the
-    // server between the press and the release (a repaint of the pressed
-    // button waits for the server's answer), the release is read into the
-    // client's queue and handed out only with the pointer's next move, so a
-    // click on Done does nothing until the mouse moves again, and a drag
-    // ends late. This watch, made by the application for its run, looks
-    // every 50 ms while the framework holds a mouse button down: when the
-    // server's pointer holds none, the release is waiting, and the wake
-    // message hands it out.
-    // Its timer runs only from a press the framework hands out until the
-    // framework holds no button again; the rest of the time it sleeps.
-    class CReleaseWatch : private juce::Timer, private juce::MouseListener
-    {
-    public:
-        CReleaseWatch();
-        ~CReleaseWatch() override;
-
-        CReleaseWatch (const CReleaseWatch&) = delete;
-        CReleaseWatch& operator= (const CReleaseWatch&) = delete;
-
-        // Whether it is looking now (a button is held in the framework).
-        bool IsWatching() const { return isTimerRunning(); }
-
-    private:
-        void timerCallback() override;
-        void mouseDown (const juce::MouseEvent& event) override;
-
-        void* m_pDisplay = nullptr;   // a connection of its own (Display*); null without a display
     };
 };

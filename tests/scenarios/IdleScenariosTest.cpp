@@ -7,6 +7,7 @@
 #include "app/CMainView.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
+#include "app/ContentComp.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CGMCore.h"
 #include "audio/CMidi.h"
@@ -51,18 +52,31 @@ namespace
                     cores.push_back (&player->GetCore());
             return cores;
         }
+
+        // Whether the framework asks the server for the pointer ten times a
+        // second, as it does while any desktop-wide mouse listener exists.
+        // Its timer for that is a private part of the desktop, read here
+        // through a cast.
+        static bool FrameworkPollsPointer()
+        {
+            return ((const juce::Timer&) juce::Desktop::getInstance()).isTimerRunning();
+        }
     };
 }
 
 // A new score, the device's clock running, nothing playing: the transport
 // ticks at its still rate; the film transport, the panels other than the
-// tool panel and the watch of mouse releases sleep; the GM Players render
+// tool panel and the tooltips sleep; the GM Players render
 // pieces with their reverb and chorus resting until the graph, silent,
 // rests as a whole and the device's clock waits. A note sent to a GM Player
 // wakes the clock and the graph for the very next block, and the note
-// sounds; Play starts from a waiting clock as well. Play quickens the transport's tick for the play line, and Stop
-// slows it again. A press in the window wakes the release watch, which
-// sleeps again once the button is up.
+// sounds; Play starts from a waiting clock as well. Play quickens the
+// transport's tick for the play line, and Stop slows it again. Nothing
+// listens to the mouse desktop-wide, so the framework does not poll the
+// pointer; the tooltips wake with the pointer's move over the window, show
+// a button's tip after a rest over it, and sleep again once the pointer has
+// rested elsewhere. A real press and release reach the program, which then
+// holds no button.
 TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
@@ -71,8 +85,12 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
 
     EXPECT_TRUE (gTransport->isTimerRunning());
     EXPECT_EQ (gTransport->getTimerInterval(), CTransport::IDLE_TICK_MS);
-    ASSERT_NE (m_pApp->GetReleaseWatch(), nullptr);
-    EXPECT_FALSE (m_pApp->GetReleaseWatch()->IsWatching());
+    ASSERT_NE (gContentComp, nullptr);
+    const auto& tooltips = gContentComp->GetTooltips();
+    // The pointer rests on the score, where no tip shows.
+    XScreen::MovePointer (gMainView->getScreenBounds().getCentre());
+    EXPECT_TRUE (RunLoopUntil ([&tooltips] { return ! tooltips.IsAwake(); })) << "the tooltips sleep";
+    EXPECT_TRUE (RunLoopUntil ([] { return ! FrameworkPollsPointer(); })) << "the framework polls the pointer";
     if (gVideoView != nullptr)
     {
         EXPECT_FALSE (gVideoView->m_transport->IsTicking()) << "no film is open";
@@ -141,13 +159,23 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     ASSERT_TRUE (Perform (CMD_STOP));
     EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load() && gTransport->getTimerInterval() == CTransport::IDLE_TICK_MS; }));
 
-    // A real press of the server's pointer on the main view, then its release.
+    // The pointer rests on the play button: the tooltips wake, and its tip
+    // shows and stays while the pointer rests there.
+    XScreen::MovePointer (gTransport->m_playBtn.getScreenBounds().getCentre());
+    EXPECT_TRUE (RunLoopUntil ([&tooltips] { return tooltips.IsShowingTip(); })) << "the button's tip shows";
+    EXPECT_TRUE (tooltips.IsAwake());
+
+    // A real press of the server's pointer on the main view, then its
+    // release: the tip goes, the program has both and holds no button, and
+    // once the pointer rests the tooltips sleep again.
     XScreen::MovePointer (gMainView->getScreenBounds().getCentre());
     if (! XScreen::PressLeftButton (true))
         GTEST_SKIP() << "no pointer of the X server to press";
-    EXPECT_TRUE (RunLoopUntil ([this] { return m_pApp->GetReleaseWatch()->IsWatching(); })) << "the press wakes the watch";
+    EXPECT_TRUE (RunLoopUntil ([] { return juce::Desktop::getInstance().getNumDraggingMouseSources() > 0; })) << "the press came";
     XScreen::PressLeftButton (false);
-    EXPECT_TRUE (RunLoopUntil ([this] { return ! m_pApp->GetReleaseWatch()->IsWatching(); })) << "it sleeps once the button is up";
+    EXPECT_TRUE (RunLoopUntil ([] { return juce::Desktop::getInstance().getNumDraggingMouseSources() == 0; })) << "the release came";
+    EXPECT_TRUE (RunLoopUntil ([&tooltips] { return ! tooltips.IsShowingTip() && ! tooltips.IsAwake(); })) << "the tooltips sleep again";
+    EXPECT_FALSE (FrameworkPollsPointer());
 }
 
 // The keyboard and film windows keep no window of the system while hidden
