@@ -8,7 +8,6 @@
 #include "app/CMiddleContainer.h"
 #include "app/CRuler.h"
 #include "app/CScoreView.h"
-#include "ui/controls/CPointerTrack.h"
 #include "ui/controls/CSplitter.h"
 #include "app/CTrackViewContainer.h"
 #include "app/CTransport.h"
@@ -179,9 +178,6 @@ public:
     int GetMiddleWidth() const { return m_middleWidth; }
     bool m_bToolPanelWanted = false;
     bool m_bLayoutPanelWanted = false;
-    // Where the pointer stands over the view, from the view's own mouse
-    // events (the hover follows it).
-    const CPointerTrack& GetPointer() const { return m_pointer; }
 
 private:
     // The middle container's inside: score pane, track view, splitter and
@@ -237,7 +233,6 @@ private:
     std::unique_ptr<CLibraryPanel> m_pLibraryPanel;
     std::unique_ptr<CPreviewPane> m_pPreviewPane;
     bool m_bPreviewPaneShown = false;
-    CPointerTrack m_pointer { *this };
 };
 
 extern CMainView* gMainView;

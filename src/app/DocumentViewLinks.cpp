@@ -190,19 +190,17 @@ void InstallDocumentViewLinks()
     };
     // The page pane under the mouse takes the pointer's place for its hover;
     // the others show no note cursor, so none is left behind on a page the
-    // pointer has left. The pointer's place is the one the main view's own
-    // mouse events told (asking the server would cost a round trip a tick);
-    // off the view no pane is under it.
+    // pointer has left.
     gDocumentLinks.updateHover = [] {
-        if (gScoreView == nullptr || gMainView == nullptr)
+        if (gScoreView == nullptr)
             return;
-        const auto mouse = gMainView->GetPointer().GetScreenPosition();
-        CPagePane* under = mouse.has_value() ? gScoreView->GetPagePaneAt (mouse->x, mouse->y) : nullptr;
+        const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+        CPagePane* under = gScoreView->GetPagePaneAt (mouse.x, mouse.y);
         for (int i = 0; i < gScoreView->GetNumPanes(); ++i)
             if (CPagePane* pane = gScoreView->GetPagePane (i); pane != nullptr && pane != under)
                 pane->HideNoteCursor();
         if (under != nullptr)
-            under->HoverHitTest (under->getLocalPoint (nullptr, *mouse));
+            under->HoverHitTest (under->getLocalPoint (nullptr, mouse));
     };
     gDocumentLinks.tapeDeckCommand = [] (int command) { HandleRecordCommand (command); };
 }

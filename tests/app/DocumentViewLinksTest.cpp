@@ -11,7 +11,6 @@
 #include "audio/CScorePlayer.h"
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
-#include "support/LoopUntil.h"
 #include "support/MainViewFixture.h"
 #include "render/CArtist.h"
 
@@ -56,10 +55,9 @@ namespace
     };
 }
 
-// The edit timer's hover goes to the page pane under the mouse, where the
-// view's own mouse events put it, with the pointer's place in the pane's
-// own coordinates; once the view has heard the pointer leave, nothing is
-// hit-tested.
+// The edit timer's hover goes to the page pane under the mouse, with the
+// pointer's place in the pane's own coordinates; with the mouse off every
+// pane nothing is hit-tested.
 TEST_F (HoverLinkTest, HoverReachesThePaneUnderTheMouse)
 {
     m_view->setTopLeftPosition ({ 0, 0 });
@@ -72,8 +70,6 @@ TEST_F (HoverLinkTest, HoverReachesThePaneUnderTheMouse)
 
     const juce::Point<int> inside { 200, 150 };
     juce::Desktop::setMousePosition (pane->localPointToGlobal (inside));
-    ASSERT_TRUE (LoopUntil::Holds ([&] { return m_view->GetPointer().GetScreenPosition() == pane->localPointToGlobal (inside); }))
-        << "the move never reached the view";
     gMouseContext.m_pView = nullptr;
     EditTimerTick();
     EXPECT_EQ (gMouseContext.m_pView, pane);
@@ -81,8 +77,6 @@ TEST_F (HoverLinkTest, HoverReachesThePaneUnderTheMouse)
     EXPECT_EQ (gMouseContext.m_point[1], inside.y);
 
     m_view->setTopLeftPosition ({ -20000, -20000 });
-    ASSERT_TRUE (LoopUntil::Holds ([&] { return ! m_view->GetPointer().GetScreenPosition().has_value(); }))
-        << "the view never heard the pointer leave";
     gMouseContext.m_pView = nullptr;
     EditTimerTick();
     EXPECT_EQ (gMouseContext.m_pView, nullptr) << "no pane under the mouse";

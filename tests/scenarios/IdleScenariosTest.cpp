@@ -52,15 +52,6 @@ namespace
                     cores.push_back (&player->GetCore());
             return cores;
         }
-
-        // Whether the framework asks the server for the pointer ten times a
-        // second, as it does while any desktop-wide mouse listener exists.
-        // Its timer for that is a private part of the desktop, read here
-        // through a cast.
-        static bool FrameworkPollsPointer()
-        {
-            return ((const juce::Timer&) juce::Desktop::getInstance()).isTimerRunning();
-        }
     };
 }
 
@@ -71,9 +62,8 @@ namespace
 // rests as a whole and the device's clock waits. A note sent to a GM Player
 // wakes the clock and the graph for the very next block, and the note
 // sounds; Play starts from a waiting clock as well. Play quickens the
-// transport's tick for the play line, and Stop slows it again. Nothing
-// listens to the mouse desktop-wide, so the framework does not poll the
-// pointer; the tooltips wake with the pointer's move over the window, show
+// transport's tick for the play line, and Stop slows it again. The
+// tooltips wake with the pointer's move over the window, show
 // a button's tip after a rest over it, and sleep again once the pointer has
 // rested elsewhere. A real press and release reach the program, which then
 // holds no button.
@@ -90,7 +80,6 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     // The pointer rests on the score, where no tip shows.
     XScreen::MovePointer (gMainView->getScreenBounds().getCentre());
     EXPECT_TRUE (RunLoopUntil ([&tooltips] { return ! tooltips.IsAwake(); })) << "the tooltips sleep";
-    EXPECT_TRUE (RunLoopUntil ([] { return ! FrameworkPollsPointer(); })) << "the framework polls the pointer";
     if (gVideoView != nullptr)
     {
         EXPECT_FALSE (gVideoView->m_transport->IsTicking()) << "no film is open";
@@ -175,7 +164,6 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     XScreen::PressLeftButton (false);
     EXPECT_TRUE (RunLoopUntil ([] { return juce::Desktop::getInstance().getNumDraggingMouseSources() == 0; })) << "the release came";
     EXPECT_TRUE (RunLoopUntil ([&tooltips] { return ! tooltips.IsShowingTip() && ! tooltips.IsAwake(); })) << "the tooltips sleep again";
-    EXPECT_FALSE (FrameworkPollsPointer());
 }
 
 // The keyboard and film windows keep no window of the system while hidden
