@@ -19,7 +19,7 @@ namespace
 {
     constexpr juce::uint32 MAGIC = 0x53544c4b;        // marks the start of each message on a pipe
     constexpr size_t LONGEST_MESSAGE = 1 << 20;        // more is no message of ours
-    constexpr int POLL_MS = 100;                        // how often the listener looks for its end
+    constexpr int POLL_MS = 100;                        // how often a wait looks again
     constexpr int ANSWER_WRITE_LIMIT_MS = 5000;
     constexpr int THREAD_END_LIMIT_MS = 60000;
 
@@ -172,29 +172,46 @@ namespace
 class CInstanceLink::CListener : public juce::Thread
 {
 public:
+    // The end pipe wakes the thread when the listener goes; without one the
+    // thread looks for its end every POLL_MS.
     CListener (CInstanceLink& owner, int inPipe)
         : juce::Thread ("Instance link"), m_owner (owner), m_inPipe (inPipe)
     {
+        int ends[2] = { -1, -1 };
+        if (::pipe2 (ends, O_CLOEXEC | O_NONBLOCK) == 0)
+        {
+            m_endRead = ends[0];
+            m_endWrite = ends[1];
+        }
     }
 
+    // Told to stop, woken through the end pipe, and awaited: a loaded
+    // machine may take long to let it run, and a thread killed by force
+    // leaves its locks behind.
     ~CListener() override
     {
         *m_alive = false;
-        // The thread looks every POLL_MS; a loaded machine may take much
-        // longer to let it run, and a thread killed by force leaves its
-        // locks behind.
+        signalThreadShouldExit();
+        if (m_endWrite >= 0)
+        {
+            [[maybe_unused]] const auto written = ::write (m_endWrite, "x", 1);
+        }
         stopThread (THREAD_END_LIMIT_MS);
         CloseIfOpen (m_inPipe);
+        CloseIfOpen (m_endRead);
+        CloseIfOpen (m_endWrite);
     }
 
-    // Reads until told to stop; each message goes to the message thread.
+    // Sleeps until a sender writes or the listener goes, and reads until
+    // told to stop; each message goes to the message thread.
     void run() override
     {
         std::string read;
+        const int limitMs = m_endRead >= 0 ? -1 : POLL_MS;
         while (! threadShouldExit())
         {
-            pollfd ready { m_inPipe, POLLIN, 0 };
-            if (::poll (&ready, 1, POLL_MS) <= 0)
+            pollfd ready[2] = { { m_inPipe, POLLIN, 0 }, { m_endRead, POLLIN, 0 } };
+            if (::poll (ready, 2, limitMs) <= 0 || (ready[0].revents & (POLLIN | POLLERR | POLLHUP)) == 0)
                 continue;
             if (! ReadAvailable (m_inPipe, read))
                 return;
@@ -216,6 +233,8 @@ public:
 private:
     CInstanceLink& m_owner;
     int m_inPipe;
+    int m_endRead = -1;    // readable once the listener goes; -1 without the pipe
+    int m_endWrite = -1;
 };
 
 // Keeps the name and the receiver; nothing is opened or claimed yet.

@@ -30,6 +30,31 @@ namespace
     {
         return LoopUntil::Holds (condition);
     }
+
+    // Whether every listener thread of this process sleeps in a wait with
+    // no time limit (poll with -1, or ppoll with no time), as the system
+    // tells of each thread's call in progress; false while one runs or
+    // waits with a limit, and when there is no listener.
+    bool ListenersSleepWithoutLimit()
+    {
+        int listeners = 0;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (task.getChildFile ("comm").loadFileAsString().trim() != "Instance link")
+                continue;
+            ++listeners;
+            const auto call = juce::StringArray::fromTokens (task.getChildFile ("syscall").loadFileAsString().trim(), " ", "");
+            if (call.size() < 4)
+                return false;
+            const auto number = call[0].getIntValue();
+            const auto limit = static_cast<juce::uint64> (call[3].substring (2).getHexValue64());
+            const bool pollForever = number == 7 && static_cast<juce::int32> (limit & 0xffffffffu) == -1;
+            const bool ppollForever = number == 271 && limit == 0;
+            if (! pollForever && ! ppollForever)
+                return false;
+        }
+        return listeners > 0;
+    }
 }
 
 // Nobody listens on a missing pipe nor on one left behind; the line is not
@@ -50,8 +75,8 @@ TEST (CInstanceLink, NobodyListensOnAMissingOrLeftPipe)
 }
 
 // A listening link (here one taking over a pipe left behind) is found,
-// gets the message on the message thread and its answer goes back; once it
-// is gone nobody listens.
+// gets the message on the message thread and its answer goes back; between
+// messages it sleeps with no time limit, and once it is gone nobody listens.
 TEST (CInstanceLink, ListeningLinkAnswersTheMessage)
 {
     const auto name = TestEnvironment::MakeTempFolder ("instancelink").getChildFile ("link").getFullPathName();
@@ -81,6 +106,10 @@ TEST (CInstanceLink, ListeningLinkAnswersTheMessage)
             EXPECT_EQ (answer.get().value_or ("none"), expected);
         }
         EXPECT_EQ (received, juce::StringArray ({ "/a/with space.stvx\n/b.stvx", "/a/with space.stvx\n/b.stvx" }));
+
+        // Between messages the listener sleeps until a sender writes or it
+        // goes: nothing wakes the program while nobody sends.
+        EXPECT_TRUE (InstanceLinkRunUntil (ListenersSleepWithoutLimit)) << "the listener wakes on a timer";
     }
 
     EXPECT_FALSE (CInstanceLink::IsListenedTo (name));
