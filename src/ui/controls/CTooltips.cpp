@@ -22,8 +22,23 @@ void CTooltips::Wake()
     {
         m_pWindow = std::make_unique<juce::TooltipWindow> (&m_content, m_delayMs);
         juce::Desktop::getInstance().removeGlobalMouseListener (m_pWindow.get());
+        m_pWindow->addComponentListener (this);
     }
     startTimer (REST_MS);
+}
+
+// The component under the pointer as the last mouse event left it, the one
+// the tooltip window takes its tip from; the pointer's place is asked of the
+// server, as the tooltip window asks it to match the last press.
+bool CTooltips::TipToCome() const
+{
+    if (m_pWindow == nullptr || m_tipShown)
+        return false;
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    auto* under = source.getComponentUnderMouse();
+    if (under == nullptr || under == m_pWindow.get() || (under != &m_content && ! m_content.isParentOf (under)))
+        return false;
+    return m_pWindow->getTipFor (*under).isNotEmpty() && source.getLastMouseDownPosition() != source.getScreenPosition();
 }
 
 // A move wakes the tips.
@@ -32,9 +47,11 @@ void CTooltips::mouseMove (const juce::MouseEvent&)
     Wake();
 }
 
-// The pointer come into the content or one of its children.
+// The pointer come into the content or one of its children: that
+// component's tip is still to show.
 void CTooltips::mouseEnter (const juce::MouseEvent&)
 {
+    m_tipShown = false;
     Wake();
 }
 
@@ -58,12 +75,23 @@ void CTooltips::mouseWheelMove (const juce::MouseEvent& event, const juce::Mouse
     static_cast<juce::MouseListener&> (*m_pWindow).mouseWheelMove (event, wheel);
 }
 
+// The tooltip window shown: the tip of the component under the pointer has
+// shown.
+void CTooltips::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == m_pWindow.get() && component.isVisible())
+        m_tipShown = true;
+}
+
 // After a rest: the window goes unless a tip shows, which stays until the
-// pointer moves on.
+// pointer moves on, or a tip is still to come where the pointer rests (the
+// program may have been too busy for the tooltip window to see the pointer
+// arrive before the rest ended).
 void CTooltips::timerCallback()
 {
-    if (IsShowingTip())
+    if (IsShowingTip() || TipToCome())
         return;
     stopTimer();
+    m_pWindow->removeComponentListener (this);
     m_pWindow = nullptr;
 }
