@@ -8,6 +8,7 @@
 
 #include "support/LoopUntil.h"
 #include "support/ScenarioClicks.h"
+#include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/controls/CTooltips.h"
 
@@ -109,6 +110,8 @@ TEST (CTooltips, AStallAsThePointerArrivesStillShowsTheTip)
     RunTimer ((juce::Timer&) tips);
     ASSERT_TRUE (tips.IsAwake()) << "the rest took the tooltip window before the button's tip showed";
     EXPECT_TRUE (LoopUntil::Holds ([&tips] { return tips.IsShowingTip(); })) << "the button's tip never showed";
+    ASSERT_TRUE (LoopUntil::MessagesDelivered());
+    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (window.getScreenBounds()), "tooltip-after-stall.png");
 
     // The tip stays while the pointer rests on the button; a press (off the
     // centre, where other tests want a tip) puts it away, and the next rest
