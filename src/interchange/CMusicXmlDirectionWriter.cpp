@@ -16,11 +16,11 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "platform/NumberText.h"
 #include "render/FontTable.h"
 #include "render/MusicNameTables.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -29,12 +29,7 @@ namespace
     // trailing zeros (12000 "120", 7250 "72.5").
     juce::String TempoText (int hundredths)
     {
-        char text[32];
-        std::snprintf (text, sizeof (text), "%.6g", hundredths / 100.0);
-        for (char* c = text; *c != 0; ++c)
-            if (*c == ',')
-                *c = '.';
-        return text;
+        return NumberText::General (hundredths / 100.0, 6);
     }
 
     // The enclosure shape of a text's enclosure type; null for none.

@@ -4,12 +4,12 @@
 #include "interchange/CMusicXmlMeasureWriter.h"
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
+#include "platform/NumberText.h"
 #include "render/FontTable.h"
 #include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace
@@ -30,13 +30,7 @@ juce::String CMusicXmlExport::LengthToTenths (int length, bool whole)
     value = value / 1200.0f;
     if (whole || value == std::trunc (value))
         return juce::String (static_cast<int> (value));
-    char text[32];
-    std::snprintf (text, sizeof (text), "%.2f", static_cast<double> (value));
-    // "%.2f" of the C library follows the locale's decimal point; MusicXML wants ".".
-    for (char* c = text; *c != 0; ++c)
-        if (*c == ',')
-            *c = '.';
-    return text;
+    return NumberText::Fixed (static_cast<double> (value), 2);
 }
 
 // The first child of that tag ignoring case, else a new one at the end.

@@ -1,9 +1,9 @@
 #include "ui/controls/CBubble.h"
 
+#include "platform/NumberText.h"
 #include "ui/controls/ControlFonts.h"
 
 #include <algorithm>
-#include <cstdio>
 
 // Text, place, paint.
 void CBubble::ShowText (const juce::String& text, juce::Component& target)
@@ -51,7 +51,5 @@ void CBubble::paintContent (juce::Graphics& g, int width, int height)
 // "%g".
 juce::String FormatGeneral (double value)
 {
-    char text[48];
-    std::snprintf (text, sizeof (text), "%g", value);
-    return juce::String (text);
+    return NumberText::General (value);
 }

@@ -3,6 +3,7 @@
 #include "notation/DragState.h"
 #include "music/NoteNames.h"
 #include "notation/NoteNameParser.h"
+#include "platform/NumberText.h"
 #include "render/Cursors.h"
 #include "ui/controls/CEditBox.h"
 #include "ui/controls/CNumericTextEditor.h"
@@ -46,7 +47,7 @@ juce::String CNumeric::FormatValue (int value) const
     if (v == m_min && m_bEmptyAtMin)
         return {};
     if (m_bHundredths)
-        return juce::String::formatted ("%.2f", static_cast<double> (static_cast<float> (v) / 100.0f));
+        return NumberText::Fixed (static_cast<double> (static_cast<float> (v) / 100.0f), 2);
     return juce::String (v);
 }
 

@@ -1,8 +1,7 @@
 #include "ui/controls/DragBubble.h"
 
 #include "model/score/CScore.h"
-
-#include <cstdio>
+#include "platform/NumberText.h"
 
 CBubble* gDragBubble = nullptr;
 
@@ -18,9 +17,7 @@ namespace
 // The text with two decimals per inch value.
 juce::String DragBubbleText (double xInches, double yInches)
 {
-    char text[64];
-    std::snprintf (text, sizeof (text), "X = %.2f\"\nY = %.2f\"", xInches, yInches);
-    return text;
+    return "X = " + NumberText::Fixed (xInches, 2) + "\"\nY = " + NumberText::Fixed (yInches, 2) + "\"";
 }
 
 // Creates the one bubble on the page view.

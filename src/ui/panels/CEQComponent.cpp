@@ -1,6 +1,7 @@
 #include "ui/panels/CEQComponent.h"
 
 #include "audio/CEQProcessor.h"
+#include "platform/NumberText.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ void CEQComponent::paint (juce::Graphics& g)
         {
             const float value = m_processor.GetParameter (band * 3 + row);
             const juce::String text = row == 0 ? FrequencyLabel (CEQProcessor::FrequencyOfValue (value))
-                                               : juce::String::formatted ("%.1f", (double) value);
+                                               : NumberText::Fixed ((double) value, 1);
             const int knobRight = 26 + 84 * band + kEqKnobSize;
             const int top = kEqKnobRowY[(size_t) row];
             const int space = x + column - knobRight;
@@ -117,6 +118,6 @@ void CEQComponent::comboBoxChanged (juce::ComboBox*)
 juce::String CEQComponent::FrequencyLabel (float hertz)
 {
     if (hertz >= 1000.0f)
-        return juce::String::formatted ("%.1f", (double) hertz / 1000.0) + "kHz";
-    return juce::String::formatted ("%.1f", (double) hertz) + "Hz";
+        return NumberText::Fixed ((double) hertz / 1000.0, 1) + "kHz";
+    return NumberText::Fixed ((double) hertz, 1) + "Hz";
 }

@@ -1,5 +1,7 @@
 #include "ui/panels/PageLengths.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,7 @@ juce::String PageLengths::Format (int units, bool centimetres)
     double value = static_cast<double> (units) / UNITS_PER_INCH;
     if (centimetres)
         value *= 2.54;
-    return juce::String::formatted ("%.2f", value);
+    return NumberText::Fixed (value, 2);
 }
 
 // The product is bounded in floating point before it becomes an integer.
