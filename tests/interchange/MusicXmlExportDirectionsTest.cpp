@@ -13,6 +13,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/MusicXmlExportFixture.h"
+#include "support/ScopedLocale.h"
 
 #include <cstring>
 
@@ -102,6 +103,41 @@ TEST_F (MusicXmlExportDirectionsTest, MetronomeMarks)
         EXPECT_EQ (ChildTags (*direction), "direction-type staff sound");
         EXPECT_EQ (direction->getStringAttribute ("placement"), "above");
         EXPECT_EQ (SchemaErrors (ExportText()), juce::String()) << c.hundredths;
+    }
+}
+
+// The document is the same text under a locale with a decimal comma as
+// under "C": a tempo of 72.5 and the fractional heights of words keep their
+// decimal point, where the C library's printf would write "72,5" and a
+// reader would take the tempo for 72 or reject the file.
+TEST_F (MusicXmlExportDirectionsTest, NumbersKeepTheirDecimalPointUnderEveryLocale)
+{
+    const juce::String metronome = Direction ("<metronome><beat-unit>quarter</beat-unit><per-minute>100</per-minute></metronome>",
+                                              "<sound tempo=\"100\"/>");
+    const juce::String words = "<direction placement=\"above\"><direction-type><words default-y=\"21\">dolce</words>"
+                               "</direction-type></direction>";
+    ASSERT_EQ (ImportMeasures (FourQuarters (1, metronome + words)), 0);
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (m_score->GetBar (0)->FindItemAt (cursor, TEMPO_OBJ));
+    static_cast<CTempo&> (*cursor).m_displayedValue = 7250;
+    // The encoding date is the one line that may change between two exports.
+    const auto withoutDate = [] (const juce::String& text) {
+        return text.upToFirstOccurrenceOf ("<encoding-date>", false, false)
+               + text.fromFirstOccurrenceOf ("</encoding-date>", false, false);
+    };
+    const juce::String underC = withoutDate (ExportText());
+    ASSERT_TRUE (underC.contains (">72.5</per-minute>")) << underC;
+    ASSERT_TRUE (underC.contains ("tempo=\"72.5\"")) << underC;
+    const auto root = Export();
+    const auto wordsOut = Descendants (*root, "words");
+    ASSERT_EQ (wordsOut.size(), 1u);
+    ASSERT_TRUE (wordsOut[0]->getStringAttribute ("default-y").containsChar ('.')) << underC;
+    for (const char* name : { ScopedLocale::DECIMAL_COMMA, ScopedLocale::DOTLESS_I })
+    {
+        const ScopedLocale locale (name);
+        if (! locale.IsActive())
+            continue; // not installed here
+        EXPECT_EQ (withoutDate (ExportText()), underC) << name;
     }
 }
 
