@@ -15,7 +15,11 @@
 // fuzz) are loaded last, each alone in a "Sound Maps" folder as a start
 // loads the folder; their line gives the devices read instead of a result.
 //
-// Usage: staverly_hostile_bench <source folder> [runs] [file]
+// With --save FOLDER the native text of each score read (after the last
+// run, with its result code) goes into the folder, to compare the results
+// of two builds.
+//
+// Usage: staverly_hostile_bench <source folder> [runs] [file] [--save FOLDER]
 
 #include "app/ProgramGlobals.h"
 #include "devices/DeviceDefinitionLoader.h"
@@ -23,6 +27,7 @@
 #include "devices/TDeviceDef.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
 #include "interchange/MidiFileImport.h"
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
@@ -33,9 +38,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
+    // Where --save puts the scores' native text; none without it.
+    juce::File gSaveFolder;
+
     // Opens the file the given number of times; prints the least time.
     void Time (const juce::File& file, int runs)
     {
@@ -54,6 +63,13 @@ namespace
             const auto start = std::chrono::steady_clock::now();
             result = LoadScoreFile (score, file);
             best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            if (run == runs - 1 && gSaveFolder != juce::File())
+            {
+                gScore = &score;
+                const auto text = "import result " + juce::String (result) + "\n" + WriteScoreXmlText (score);
+                gSaveFolder.getChildFile (file.getFileName() + ".stv.txt").replaceWithText (text);
+                gScore = nullptr;
+            }
         }
         std::printf ("%-48s %9.1f KB  result %2d  %9.2f ms\n", file.getFileNameWithoutExtension().toRawUTF8(),
                      static_cast<double> (file.getSize()) / 1024.0, result, best * 1000.0);
@@ -88,6 +104,16 @@ namespace
 
 int main (int argc, char** argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp (argv[i], "--save") == 0)
+        {
+            gSaveFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+            gSaveFolder.createDirectory();
+            for (int j = i; j + 2 < argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
     if (argc < 2)
     {
         std::fprintf (stderr, "usage: %s <source folder> [runs]\n", argv[0]);

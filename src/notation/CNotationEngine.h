@@ -6,6 +6,7 @@
 // asked, written as notes (CNoteWriter), filled with rests, beamed and the
 // bars repaired. The settings are gNotation (InitNotation).
 
+class CScore;
 struct CBarItem;
 struct CTrkBar;
 
@@ -26,6 +27,9 @@ public:
     static void SortRawChords (CTrkBar& trkBar);
     static bool MergeRawChords (CTrkBar& trkBar);
     static void AssignVoices (CTrkBar& trkBar);
+    // Rebuilds the bars' beat charts from the chains of the track (every
+    // track with -1) and lays each of their systems out once.
+    static void RepairBars (CScore& score, int track, int firstBar, int lastBar);
 
 private:
     // Moves a raw note to clock 0 of the next track-bar; false when memory ran out.
@@ -40,9 +44,10 @@ private:
     static bool NotateBar (CTrkBar& trkBar);
     // Gives a tied note of another voice the untied heads of a note at its clock.
     static bool RepairChords (CTrkBar& trkBar);
-    // Rebuilds the bar's beat chart and lays its system out again.
-    static void RepairBar (CTrkBar& trkBar);
 };
 
 // The engine's entry point (see CNotationEngine::NotateBars).
 int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice);
+// The bars' beat charts built again from every track and their systems laid
+// out, once, after a caller notated several tracks with repairBars off.
+void RepairNotatedBars (CScore& score, int firstBar, int lastBar);
