@@ -113,8 +113,7 @@ int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int first
     for (int bar = firstBar; bar <= std::min (lastBar, scoreLast); ++bar)
         if (CTrkBar* trkBar = score->GetTrkBar (track, bar); trkBar != nullptr && ! RepairChords (*trkBar))
             return NOTATE_FAILED;
-    if (gNotation.repairBars)
-        RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
+    RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
     return NOTATE_OK;
 }
 
@@ -482,26 +481,19 @@ bool CNotationEngine::RepairChords (CTrkBar& trkBar)
     return true;
 }
 
-// The beat charts of the bars again, each from its track-bars' chains (the
-// one track's, or every track's with track -1), then each system they lie
-// in laid out once from its charts: a system is laid out after its last
+// The beat charts of the track's bars again, then each system they lie in
+// laid out once from its charts: a system is laid out after its last
 // measure of the range, not after each of them.
 void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int lastBar)
 {
-    const int firstTrack = track < 0 ? 0 : track;
-    const int lastTrack = track < 0 ? score.GetNumTracks() - 1 : track;
     CLine* pending = nullptr;
     for (int b = firstBar; b <= lastBar; ++b)
     {
-        CBar* bar = nullptr;
-        for (int t = firstTrack; t <= lastTrack; ++t)
-            if (CTrkBar* trkBar = score.GetTrkBar (t, b); trkBar != nullptr && trkBar->GetBar() != nullptr)
-            {
-                trkBar->LinkChain();
-                bar = trkBar->GetBar();
-            }
+        CTrkBar* trkBar = score.GetTrkBar (track, b);
+        CBar* bar = trkBar != nullptr ? trkBar->GetBar() : nullptr;
         if (bar == nullptr)
             continue;
+        trkBar->LinkChain();
         bar->BuildBeatChart();
         CLine* line = bar->GetLine();
         if (pending != nullptr && line != pending)
@@ -512,8 +504,3 @@ void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int la
         pending->ResetBarWidths (false, false);
 }
 
-// The engine's repair of bars notated with the repair left to the caller.
-void RepairNotatedBars (CScore& score, int firstBar, int lastBar)
-{
-    CNotationEngine::RepairBars (score, -1, firstBar, lastBar);
-}

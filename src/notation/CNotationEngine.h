@@ -27,8 +27,8 @@ public:
     static void SortRawChords (CTrkBar& trkBar);
     static bool MergeRawChords (CTrkBar& trkBar);
     static void AssignVoices (CTrkBar& trkBar);
-    // Rebuilds the bars' beat charts from the chains of the track (every
-    // track with -1) and lays each of their systems out once.
+    // Rebuilds the beat charts of the track's bars and lays each of their
+    // systems out once.
     static void RepairBars (CScore& score, int track, int firstBar, int lastBar);
 
 private:
@@ -48,6 +48,3 @@ private:
 
 // The engine's entry point (see CNotationEngine::NotateBars).
 int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice);
-// The bars' beat charts built again from every track and their systems laid
-// out, once, after a caller notated several tracks with repairBars off.
-void RepairNotatedBars (CScore& score, int firstBar, int lastBar);

@@ -45,7 +45,6 @@ void InitNotation (CScore* score, int grid, bool allNotes, bool beam, bool separ
     gNotation.beam = beam;
     gNotation.separateVoices = separateVoices;
     gNotation.lastBarTouched = -1;
-    gNotation.repairBars = true;
     gNotation.pendingTuplets.clear();
 }
 

@@ -34,10 +34,6 @@ struct TNotationSettings
     bool allNotes = true;           // every raw note; else only the selected ones
     bool separateVoices = false;    // spread overlapping notes over voices 0 and 1
     int lastBarTouched = -1;        // highest bar that received written notes
-    // Each call rebuilds the charts of its bars and lays their systems out;
-    // a caller notating many tracks one after another leaves that to one
-    // RepairNotatedBars at its end.
-    bool repairBars = true;
 
     int track = 0;
     int firstStaff = 0;

@@ -6,9 +6,12 @@
 
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/ScoreLinks.h"
 #include "notation/CNotationEngine.h"
 #include "notation/CRawNote.h"
 #include "notation/TNotationSettings.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -212,4 +215,49 @@ TEST_F (NotationEngineTest, RefusedMemoryFailsTheRun)
     const int result = NotateBars (0, 0, 1, 0, 0, 0);
     CRawMemory::Reset();
     EXPECT_EQ (result, CNotationEngine::NOTATE_FAILED);
+}
+
+namespace
+{
+    // The measures' look-ups of their system while the link counts them.
+    int gSystemLookups = 0;
+
+    // Counts the look-up; no linear view, so each measure keeps its system.
+    CLine* CountedLinearLine (CScore*)
+    {
+        ++gSystemLookups;
+        return nullptr;
+    }
+}
+
+// Notating a range lays each system out once from its measures' charts:
+// laying the whole system out again after each measure made a system of k
+// measures cost k layouts of k measures. The work is counted, not timed:
+// each layout looks up the system of every measure it places, so the
+// look-ups per measure stay flat however many measures a system holds.
+TEST_F (NotationEngineTest, NotatingLaysEachSystemOutOnce)
+{
+    auto lookupsPerMeasure = [] (int barsPerSystem) {
+        constexpr int bars = 48;
+        CScore score;
+        ScoreFixture::Build (score, 1, bars, barsPerSystem, bars / barsPerSystem);
+        for (int b = 0; b < bars; ++b)
+            RawItems::Fill (*score.GetTrkBar (0, b)->GetItems(), { RawNote ({ 0, 960, 60, 0 }), RawNote ({ 960, 960, 64, 2 }) });
+        InitNotation (&score, 120, true, true, false);
+        gScoreLinks.getLinearLine = &CountedLinearLine;
+        gSystemLookups = 0;
+        const int result = NotateBars (0, 0, bars - 1, 0, 0, 0);
+        gScoreLinks.getLinearLine = nullptr;
+        EXPECT_EQ (result, CNotationEngine::NOTATE_OK);
+        int notes = 0;
+        CBarItem* cursor = nullptr;
+        while (score.GetTrkBar (0, bars - 1)->GetNextItemOfType (cursor, NOTE_OBJ, TItemSV { -1, -1 }))
+            ++notes;
+        EXPECT_EQ (notes, 2);
+        return static_cast<double> (gSystemLookups) / bars;
+    };
+    const double narrow = lookupsPerMeasure (2);
+    const double wide = lookupsPerMeasure (48);
+    std::printf ("system look-ups per measure: %.1f with 2 measures a system, %.1f with 48\n", narrow, wide);
+    EXPECT_LT (wide, narrow * 1.5);
 }
