@@ -139,7 +139,7 @@ namespace
                 showedLandscape = dialog.m_landscape.getToggleState() && ! dialog.m_portrait.getToggleState();
                 if (picture.isNotEmpty())
                     TestEnvironment::WritePictureBesideProgram (Screenshot(), picture);
-                EXPECT_TRUE (ChooseNow (dialog.m_destination, CPrintDestinations::FILE_DESTINATION));
+                EXPECT_TRUE (ChooseFileDestination (dialog));
                 EXPECT_TRUE (ChooseNow (dialog.m_paper, "A4"));
                 EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
                 EXPECT_EQ (dialog.GetChoice().paperCode, A4_CODE);
@@ -313,16 +313,7 @@ TEST_F (PrintScenariosTest, PrintToFileTakesTheFileChosenInTheChooser)
 
     auto shown = std::make_shared<juce::String>();
     AnswerDialog<CPrintDialog> ("Print", [shown, pdf] (CPrintDialog& dialog) {
-        int fileEntry = -1;
-        for (int d = 0; d < dialog.m_destinations.size(); ++d)
-            if (dialog.m_destinations[d].name == CPrintDestinations::FILE_DESTINATION)
-                fileEntry = d;
-        ASSERT_GE (fileEntry, 0) << "no file among the destinations";
-        const juce::String fileText = dialog.m_destination.getItemText (dialog.m_destination.indexOfItemId (fileEntry + 1));
-        if (dialog.m_destination.getText() != fileText)
-        {
-            EXPECT_TRUE (ChooseNow (dialog.m_destination, fileText));
-        }
+        ASSERT_TRUE (ChooseFileDestination (dialog));
         ASSERT_TRUE (dialog.m_choose.isEnabled()) << "Choose... is disabled for a file";
         // Choose... runs the chooser (answered below); Done once the field
         // shows what was chosen there.

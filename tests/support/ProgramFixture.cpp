@@ -957,17 +957,24 @@ testing::AssertionResult ProgramFixture::PlayTrackOnPlugin (int track, const juc
 void ProgramFixture::AnswerPrintDialogToPdf (const juce::File& pdf, std::function<void()> printed)
 {
     AnswerDialog<CPrintDialog> ("Print", [pdf, printed] (CPrintDialog& dialog) {
-        if (dialog.m_destination.getText() != CPrintDestinations::FILE_DESTINATION)
-        {
-            EXPECT_TRUE (ChooseNow (dialog.m_destination, CPrintDestinations::FILE_DESTINATION))
-                << "the print dialog offers no " << CPrintDestinations::FILE_DESTINATION;
-        }
+        EXPECT_TRUE (ChooseFileDestination (dialog));
         EXPECT_TRUE (TypeNow (dialog.m_file, pdf.getFullPathName()));
         ScenarioClicks::ClickWithPointer (dialog.m_done, [printed] {
             if (printed)
                 printed();
         });
     });
+}
+
+// The list's text compared first: choosing the entry it shows would only
+// open and shut the list.
+testing::AssertionResult ProgramFixture::ChooseFileDestination (CPrintDialog& dialog)
+{
+    if (dialog.m_destination.getText() == CPrintDestinations::FILE_DESTINATION)
+        return testing::AssertionSuccess();
+    if (! ChooseNow (dialog.m_destination, CPrintDestinations::FILE_DESTINATION))
+        return testing::AssertionFailure() << "the print dialog offers no " << CPrintDestinations::FILE_DESTINATION;
+    return testing::AssertionSuccess();
 }
 
 // Ctrl+P, the dialog answered, the dialog gone.

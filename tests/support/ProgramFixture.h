@@ -45,6 +45,7 @@ namespace juce
 class CDialog;
 class CNewScoreDlg;
 class CPagePane;
+class CPrintDialog;
 class CScore;
 class CSelect;
 
@@ -178,6 +179,9 @@ protected:
     // (when another shows), the file's path typed into the file field, Print
     // clicked with the pointer; then the step (once Print had the click).
     void AnswerPrintDialogToPdf (const juce::File& pdf, std::function<void()> printed = {});
+    // Inside a print dialog's answer: its file destination chosen in its
+    // list with the pointer, unless the list already shows it.
+    static testing::AssertionResult ChooseFileDestination (CPrintDialog& dialog);
 
     // --- Commands, keys, mouse ---
     // Whether the main window's command manager reports the command enabled.
