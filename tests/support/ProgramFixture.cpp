@@ -756,7 +756,7 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     ASSERT_FALSE (mods.isPopupMenu()) << "a right click on the page goes through RightClickPage";
     auto* pane = PaintedPagePane (page);
     ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
-    ASSERT_TRUE (PageShowsAt (*pane, at)) << "page " << page << " at " << at.toString() << " is covered";
+    ASSERT_TRUE (PageComesToShowAt (*pane, at)) << "page " << page;
     juce::StringArray held;
     if (mods.isCtrlDown())
         held.add ("Control_L");
@@ -779,7 +779,7 @@ void ProgramFixture::RightClickPage (int page, juce::Point<int> at)
 {
     auto* pane = PaintedPagePane (page);
     ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
-    ASSERT_TRUE (PageShowsAt (*pane, at)) << "page " << page << " at " << at.toString() << " is covered";
+    ASSERT_TRUE (PageComesToShowAt (*pane, at)) << "page " << page;
     const std::size_t queued = m_answers.size();
     auto sent = std::make_shared<bool> (false);
     ScenarioClicks::ClickPointWithPointer (*pane, at, 3, [sent] { *sent = true; });
@@ -803,6 +803,20 @@ bool ProgramFixture::PageShowsAt (CPagePane& pane, juce::Point<int> at)
     auto* top = pane.getTopLevelComponent();
     auto* there = top->getComponentAt (top->getLocalPoint (&pane, at));
     return there == &pane || pane.isParentOf (there);
+}
+
+// The component under the point named by its class and name.
+testing::AssertionResult ProgramFixture::PageComesToShowAt (CPagePane& pane, juce::Point<int> at)
+{
+    juce::Component::SafePointer<CPagePane> safe (&pane);
+    if (RunLoopUntil ([safe, at] { return safe != nullptr && PageShowsAt (*safe, at); }))
+        return testing::AssertionSuccess();
+    if (safe == nullptr)
+        return testing::AssertionFailure() << "the pane went before " << at.toString() << " showed it";
+    auto* top = safe->getTopLevelComponent();
+    const auto* there = top->getComponentAt (top->getLocalPoint (safe.getComponent(), at));
+    return testing::AssertionFailure() << "at " << at.toString() << " stays covered by "
+                                       << (there != nullptr ? juce::String (typeid (*there).name()) + " \"" + there->getName() + "\"" : juce::String ("nothing"));
 }
 
 // The score view's pane of the page.

@@ -247,6 +247,10 @@ protected:
     // Whether a point of a pane (its own pixels) shows the pane itself in
     // its window, nothing over it.
     static bool PageShowsAt (CPagePane& pane, juce::Point<int> at);
+    // Waits until the point shows the pane, as a person waits for a panel
+    // sliding in or a window going before clicking; the failure names
+    // what still covers the point.
+    static testing::AssertionResult PageComesToShowAt (CPagePane& pane, juce::Point<int> at);
     // The page pane of a page of the shown score, or null.
     static CPagePane* PagePane (int page);
     static CPagePane* PaintedPagePane (int page);
