@@ -297,8 +297,11 @@ void ProgramFixture::TearDown()
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
         m_unanswered.add (Describe (*modal) + " (still open at the end)");
+        juce::Component::SafePointer<juce::Component> dismissed (modal);
         CModalAnswerer::Dismiss (*modal, 0);
-        RunLoop (20);
+        // Its loop ends when the loop next turns; one that stays is
+        // dismissed again on the next try.
+        RunLoopUntil ([dismissed] { return dismissed == nullptr || ! dismissed->isCurrentlyModal (false); }, 2000);
     }
 
     if (m_pApp != nullptr)
@@ -307,7 +310,7 @@ void ProgramFixture::TearDown()
         m_pApp = nullptr;
     }
 
-    RunLoop (60);
+    RunPostedMessages();
     const juce::String seen = m_pAnswerer->Seen();
     m_pAnswerer = nullptr;
     ResetProgramGlobals();
@@ -366,7 +369,7 @@ void ProgramFixture::RestartKeepingTheUserFolder (const juce::String& commandLin
     m_pApp->systemRequestedQuit();
     m_pApp->shutdown();
     m_pApp = nullptr;
-    RunLoop (60);
+    RunPostedMessages();
     m_pAnswerer = nullptr;
     m_pAudioSystem = nullptr;
     m_bKeepRoot = true;
@@ -379,7 +382,7 @@ void ProgramFixture::RestartAfterAbnormalEnd (const juce::String& commandLine)
 {
     m_pApp->shutdown();
     m_pApp = nullptr;
-    RunLoop (60);
+    RunPostedMessages();
     m_pAnswerer = nullptr;
     m_pAudioSystem = nullptr;
     m_bKeepRoot = true;
@@ -485,8 +488,9 @@ bool ProgramFixture::OpenScore (const juce::File& file)
     if (! Perform (CMD_OPEN))
         return false;
 
-    RunLoop (50);
-    return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gScore->GetFilePath() == file;
+    return RunLoopUntil ([before, file] {
+        return gOpenScores.GetOpenScoreCount() == before + 1 && gScore != nullptr && gScore->GetFilePath() == file;
+    });
 }
 
 // Import... with the chooser answered; the import's progress window runs
@@ -539,7 +543,6 @@ bool ProgramFixture::Perform (int commandId)
     juce::ApplicationCommandTarget::InvocationInfo info (commandId);
     info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     const bool done = gMainWindow->GetCommandManager().invoke (info, false);
-    RunLoop (10);
     RunPostedMessages();
     return done;
 }
@@ -588,7 +591,7 @@ bool ProgramFixture::PressKey (const juce::KeyPress& key)
         FocusMainViewForCommand (mappings->findCommandForKeyPress (key));
 
     const bool taken = peer->handleKeyPress (key);
-    RunLoop (10);
+    RunPostedMessages();
     return taken;
 }
 
@@ -650,7 +653,9 @@ void ProgramFixture::CloseMenus()
     RunLoopUntil ([escaped] { return *escaped; });
     EXPECT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, WAIT_LIMIT_MS))
         << "a menu stays open";
-    RunLoop (100);
+    // The menu bar lets go of the closed menu through a message posted as
+    // it closed.
+    RunPostedMessages();
 }
 // The loop until the process is the foreground one, its front window (the
 // modal dialog's, else the main window) holding the server's focus as a
@@ -856,8 +861,10 @@ juce::Image ProgramFixture::PagePicture (int page)
     CPagePane* pane = PaintedPagePane (page);
     if (pane == nullptr)
         return {};
+    RunPostedMessages();
     pane->repaint();
-    RunLoop (50);
+    if (auto* peer = pane->getPeer())
+        peer->performAnyPendingRepaintsNow();
     return pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
 }
 
@@ -889,6 +896,45 @@ int ProgramFixture::InkedOnScreen (juce::Component& component)
     return XScreen::InkedIn (component.getScreenBounds());
 }
 
+// The loop until nothing moves and the window stands, then the pixels.
+juce::Image ProgramFixture::ScreenOf (juce::Component& component)
+{
+    RunPostedMessages();
+    EXPECT_TRUE (RunLoopUntil ([&component] {
+        return gSlidingPanel == nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating()
+               && XScreen::ReadyForClick (component);
+    })) << Describe (component) << " never stood still on the screen";
+    PaintPendingNow();
+    return XScreen::Grab (component.getScreenBounds());
+}
+
+// The page pane's own flag says it has painted.
+bool ProgramFixture::ScoreSettled()
+{
+    RunPostedMessages();
+    const bool settled = RunLoopUntil ([] {
+        const auto* pane = PagePane (0);
+        return NoModal() && gSlidingPanel == nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating()
+               && pane != nullptr && pane->isShowing() && pane->HasPainted();
+    });
+    RunPostedMessages();
+    return settled;
+}
+
+// A person's next event hands out what a timer's round trip read off the
+// connection meanwhile (the move among it); a scenario sends none, so the
+// loop is woken until the move is in.
+bool ProgramFixture::MovePointerTo (juce::Point<int> screenPoint)
+{
+    XScreen::MovePointer (screenPoint);
+    return RunLoopUntil ([screenPoint] {
+        if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == screenPoint)
+            return true;
+        CWindowEvents::SendWakeMessage();
+        return false;
+    });
+}
+
 // Nothing moving on the desktop.
 bool ProgramFixture::PanelInPlace (const juce::Component* panel)
 {
@@ -900,7 +946,7 @@ bool ProgramFixture::PanelInPlace (const juce::Component* panel)
 bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
 {
     Score()->SetCurPosition (0, 0, bar, 0);
-    RunLoop (100);
+    RunPostedMessages();
     bool done = false;
     AnswerDialog<CKeySigDlg> ("Set Key Signature", [&done] (CKeySigDlg& dialog) {
         ScenarioClicks::ClickThroughPeer (dialog.m_keyButton, [&dialog, &done] {
@@ -1209,7 +1255,7 @@ namespace
         // A dialog's OK or Done would do what it offers; a message box's OK
         // only closes it. A modal field inside a window of its own (not a
         // dialog's) is left with Escape alone.
-        const bool ownWindow = closing->isDialog || closing->modal == closing->window;
+        const bool ownWindow = closing->isDialog || closing->modal.getComponent() == closing->window.getComponent();
         const juce::StringArray texts = closing->isDialog ? juce::StringArray { "Cancel", "Close", "No" }
                                                           : juce::StringArray { "Cancel", "Close", "No", "OK" };
         if (auto* button = ownWindow ? ScenarioClicks::ShownButton (*closing->window, texts) : nullptr)

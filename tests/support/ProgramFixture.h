@@ -269,6 +269,20 @@ protected:
     // The dark pixels (brightness below 0.4) of a component's area as the X
     // server shows it, pending paints painted first.
     static int InkedOnScreen (juce::Component& component);
+    // A component's area as the X server shows it once the screen shows what
+    // the program holds: the messages posted so far handled, no panel or
+    // component sliding, its window standing where it was placed, pending
+    // paints painted. For a picture kept for a person to look at.
+    static juce::Image ScreenOf (juce::Component& component);
+    // Waits until the shown score stands as a person sees it: nothing
+    // modal (an import's progress window gone), nothing sliding, its first
+    // page's pane showing and painted, the messages posted meanwhile
+    // handled. False when it never does.
+    static bool ScoreSettled();
+    // The X server's pointer moved to a screen point, as a person moves the
+    // mouse (a held button stays held: a drag); true once the framework has
+    // had the move, its pointer standing there.
+    static bool MovePointerTo (juce::Point<int> screenPoint);
     // Whether a side panel shows in its place: shown, no panel sliding in
     // or out and no page of a panel sliding between its tabs.
     static bool PanelInPlace (const juce::Component* panel);
