@@ -31,7 +31,6 @@
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
-#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/graphic/CGraphicInfo.h"
 #include "ui/graphic/LaneEditing.h"
@@ -73,14 +72,14 @@ namespace
         void EnterNotes (std::initializer_list<const char*> keys)
         {
             CNoteTools& notes = *gSymbolPanel->GetNoteBox();
-            notes.m_stepInputBtn.triggerClick();
+            ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
             ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
             for (const char* key : keys)
             {
                 ASSERT_TRUE (PressKey (key));
                 ASSERT_TRUE (PressKey ("Return"));
             }
-            notes.m_stepInputBtn.triggerClick();
+            ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
             ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
         }
 
@@ -98,14 +97,11 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
         }
 
-        // A click on the info bar's view cells (piano roll above, staff view below).
+        // A click of the pointer on the info bar's view cells (piano roll
+        // above, staff view below).
         static void ClickViewCell (CGraphicViewContainer& graphic, bool pianoRoll)
         {
-            const juce::Point<int> at (40, pianoRoll ? 10 : 30);
-            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            graphic.m_info.mouseDown (MouseEvents::At (graphic.m_info, at, mods));
-            graphic.m_info.mouseUp (MouseEvents::At (graphic.m_info, at, mods));
-            RunLoop (50);
+            EXPECT_TRUE (ClickNow (graphic.m_info, juce::Point<int> (40, pianoRoll ? 10 : 30)));
         }
 
         // A drag step or release of a press made a moment earlier, as the
@@ -120,11 +116,11 @@ namespace
                                      now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
         }
 
-        // The main window on the screen, written beside the program.
+        // The main window on the screen once it shows what the program
+        // holds, written beside the program.
         static void KeepScreenshot (const juce::String& name)
         {
-            RunLoop (300);
-            TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), name);
+            TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), name);
         }
 
         // The data view opened (unless it shows), its lane on a controller chosen from the
@@ -157,7 +153,7 @@ namespace
             ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
             ASSERT_EQ (graphic.m_info.m_controller, controller);
             graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
-            RunLoop (100);
+            RunPostedMessages();
         }
 
         // The tops of a pedal line's handles in the data lane (-1 where none
@@ -223,11 +219,11 @@ TEST_F (GraphicEditorScenariosTest, TheRightKeyNudgesTheSelectedNoteInTheDataVie
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CNoteTools& notes = *gSymbolPanel->GetNoteBox();
-    notes.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
     ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
     ASSERT_TRUE (PressKey ("c"));
     ASSERT_TRUE (PressKey ("Return"));
-    notes.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
     ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
     ASSERT_EQ (FirstNoteOffset(), 0);
 
@@ -245,14 +241,14 @@ TEST_F (GraphicEditorScenariosTest, TheRightKeyNudgesTheSelectedNoteInTheDataVie
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     ASSERT_TRUE (gMainView->hasKeyboardFocus (true)) << (focused != nullptr ? focused->getName() : juce::String ("nothing"));
     ASSERT_TRUE (PressKey ("Right"));
-    RunLoop (20);
+    RunLoopUntil ([step] { return FirstNoteOffset() == step; });
     EXPECT_EQ (FirstNoteOffset(), step);
     EXPECT_EQ (UndoState().done, before + 1);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Nudge");
 
     gNudgeRepeat = false;   // the key let go
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
+    RunLoopUntil ([] { return FirstNoteOffset() == 0; });
     EXPECT_EQ (FirstNoteOffset(), 0);
 }
 
@@ -315,13 +311,13 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     lane.mouseDown (MouseEvents::At (lane, body, pressed));
     lane.mouseDrag (Held (lane, up, body));
     lane.mouseUp (Held (lane, up, body));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (pitch(), 64);
     EXPECT_EQ (UndoState().done, before + 1);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Drag Note Pitch");
 
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
+    RunLoopUntil ([&pitch] { return pitch() == 60; });
     EXPECT_EQ (pitch(), 60);
 
     // A rubber band dragged to the roll's lower edge scrolls it down.
@@ -343,7 +339,7 @@ TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
     ASSERT_NO_FATAL_FAILURE (OpenPianoRoll ({ "c" }));
     CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
     ASSERT_NE (gPencilToolBtn, nullptr);
-    gPencilToolBtn->triggerClick();
+    ASSERT_TRUE (ClickNow (*gPencilToolBtn));
     ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_info.m_tool == CGraphicInfo::TOOL_PENCIL; })) << "the pencil";
 
     // The played pitches and clocks of the first measure.
@@ -369,7 +365,7 @@ TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
     lane.mouseDown (MouseEvents::At (lane, at, pressed));
     lane.mouseDrag (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
     lane.mouseUp (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
-    RunLoop (20);
+    RunPostedMessages();
     const auto after = heads();
     ASSERT_EQ (after.size(), 2u);
     EXPECT_EQ (after[0], (std::pair<int, int> { 60, 0 }));
@@ -379,7 +375,7 @@ TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
     EXPECT_EQ (Score()->GetUndoText(), "Undo Insert note");
 
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
+    RunLoopUntil ([&heads, &before] { return heads() == before; });
     EXPECT_EQ (heads(), before);
 }
 
@@ -465,7 +461,7 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     lane.mouseDrag (Held (lane, (from + to) / 2, from));
     lane.mouseDrag (Held (lane, to, from));
     lane.mouseUp (Held (lane, to, from));
-    RunLoop (20);
+    RunPostedMessages();
     auto ramp = [] {
         std::vector<int> values;
         for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
@@ -480,14 +476,13 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     EXPECT_EQ (UndoState().done, before + 1);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Insert Data");
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
+    RunLoopUntil ([&ramp] { return ramp().empty(); });
     EXPECT_TRUE (ramp().empty());
     ASSERT_TRUE (PressKey ("Ctrl+Shift+z"));
-    RunLoop (20);
+    RunLoopUntil ([&ramp, &drawn] { return ramp() == drawn; });
     EXPECT_EQ (ramp(), drawn);
 
     // The handles and the curve: filled below the ramp's middle, clear above it.
-    RunLoop (100);
     const int middle = lane.ClockToX (960);
     const auto picture = lane.createComponentSnapshot (lane.getLocalBounds(), true, 1.0f);
     const auto back = picture.getPixelAt (middle + 3, 4);
@@ -505,7 +500,7 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     EXPECT_FALSE (roll.m_rubberRect.isEmpty());
     KeepScreenshot ("graphic-editor-data-lane.png");
     roll.mouseUp (Held (roll, bandTo, bandFrom));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_GT (CSelect::Of (*Score()).m_numSelected, 0) << "the band selected the notes";
 
     // Collapsed with the splitter, the data lane opens again when a find
@@ -544,7 +539,7 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
     ASSERT_TRUE (lines->m_bOpen);
     CToolBox& box = *lines->GetBox();
     click (box, box.GetCellRect (HALF_PEDAL_CELL).getCentre());
-    RunLoop (50);
+    RunLoopUntil ([] { return gToolState.m_kind == CToolBox::GROUPS_KIND; });
     ASSERT_EQ (gToolState.m_kind, CToolBox::GROUPS_KIND);
     ClickPage (0, PagePoint (0, 0, -10));
 
@@ -579,7 +574,7 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
     lane.mouseDrag (Held (lane, up, press));
     EXPECT_FALSE (lane.m_rubberRect.isEmpty()) << "the press grabbed nothing: a rubber band";
     lane.mouseUp (Held (lane, up, press));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (UndoState(), before);
     EXPECT_TRUE (pedalRecord() == record) << "the pedal is as it was";
 }
