@@ -921,18 +921,38 @@ bool ProgramFixture::ScoreSettled()
     return settled;
 }
 
-// A person's next event hands out what a timer's round trip read off the
+namespace
+{
+    // The screen point of the last move or drag the framework has handed
+    // to any component.
+    struct TMoveWatch : juce::MouseListener
+    {
+        std::optional<juce::Point<int>> last;
+        void mouseMove (const juce::MouseEvent& event) override { last = event.getScreenPosition(); }
+        void mouseDrag (const juce::MouseEvent& event) override { last = event.getScreenPosition(); }
+    };
+}
+
+// The framework's own position of the main pointer is read live from the
+// server, so the move is known to be taken once a component has had it. A
+// person's next event hands out what a timer's round trip read off the
 // connection meanwhile (the move among it); a scenario sends none, so the
 // loop is woken until the move is in.
 bool ProgramFixture::MovePointerTo (juce::Point<int> screenPoint)
 {
+    if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == screenPoint)
+        return true;
+    TMoveWatch watch;
+    juce::Desktop::getInstance().addGlobalMouseListener (&watch);
     XScreen::MovePointer (screenPoint);
-    return RunLoopUntil ([screenPoint] {
-        if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == screenPoint)
+    const bool taken = RunLoopUntil ([&watch, screenPoint] {
+        if (watch.last == screenPoint)
             return true;
         CWindowEvents::SendWakeMessage();
         return false;
     });
+    juce::Desktop::getInstance().removeGlobalMouseListener (&watch);
+    return taken;
 }
 
 // Nothing moving on the desktop.

@@ -280,8 +280,8 @@ protected:
     // handled. False when it never does.
     static bool ScoreSettled();
     // The X server's pointer moved to a screen point, as a person moves the
-    // mouse (a held button stays held: a drag); true once the framework has
-    // had the move, its pointer standing there.
+    // mouse (a held button stays held: a drag); true once a component of the
+    // program has had the move (or drag) to that point.
     static bool MovePointerTo (juce::Point<int> screenPoint);
     // Whether a side panel shows in its place: shown, no panel sliding in
     // or out and no page of a panel sliding between its tabs.
