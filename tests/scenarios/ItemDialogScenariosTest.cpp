@@ -155,7 +155,7 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     });
     ClickPage (0, forteBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return dynamicDone && gOpenDialogs.isEmpty(); }));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (PagePane (0)->isInterestedInFileDrag ({ "/tmp/song.mid" })) << "files are dropped again";
     EXPECT_TRUE (dynamicTarget.intersects (forteOnScreen)) << "the call-out points at " << dynamicTarget.toString();
     forte = static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ));
@@ -166,7 +166,6 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     EXPECT_GT (InkedIn (around), inkedBefore + 10) << "no parentheses drawn around the forte";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (static_cast<CDynamic*> (FirstOf (0, DYNAMIC_OBJ))->m_enclosure, 0);
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
@@ -199,7 +198,7 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     ASSERT_GE (onLine.x, 0) << "no line of the wedge in " << wedge.toString();
     ClickPage (0, onLine, {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return hairpinDone && gOpenDialogs.isEmpty(); }));
-    RunLoop (100);
+    RunPostedMessages();
     crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
     for (int i = 0; i < CHairpin::NUM_VALUES; ++i)
         EXPECT_EQ (crescendo->m_values[i], i >= 2 && i <= 4 ? 30 : levelsBefore[static_cast<std::size_t> (i)]) << i;
@@ -210,7 +209,6 @@ TEST_F (ItemDialogScenariosTest, DynamicAndHairpinDialogsFromTheirDoubleClicks)
     EXPECT_EQ (wedgeAfter, wedge) << "the wedge is drawn where it was";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     crescendo = static_cast<CHairpin*> (FirstOf (1, HAIRPIN_OBJ));
     EXPECT_EQ (std::vector<int> (crescendo->m_values, crescendo->m_values + CHairpin::NUM_VALUES), levelsBefore);
     EXPECT_EQ (SavedText(), before);
@@ -244,7 +242,7 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
     CToolBox& box = *graphics->GetBox();
     ScrollIntoPage (box, box.GetCellRect (SYMBOL_CELL));
     Click (box, box.GetCellRect (SYMBOL_CELL).getCentre());
-    RunLoop (50);
+    RunLoopUntil ([] { return gToolState.m_kind == CToolBox::GRAPHICS_KIND; });
     ASSERT_EQ (gToolState.m_kind, CToolBox::GRAPHICS_KIND) << "code " << gToolState.m_code;
 
     auto* forte = FirstOf (0, DYNAMIC_OBJ);
@@ -287,7 +285,7 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
     });
     ClickPage (0, at);
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenDialogs.isEmpty(); }));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (asked);
 
     const CSymbol* placed = nullptr;
@@ -299,10 +297,9 @@ TEST_F (ItemDialogScenariosTest, SymbolToolPlacesTheChosenSymbol)
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Insert Symbol");
     EXPECT_GT (InkedIn (around), inkedBefore + 10) << "the symbol is not drawn near " << at.toString();
-    TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "SymbolToolPlaced.png");
+    TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), "SymbolToolPlaced.png");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (FirstOf (0, SYMBOL_OBJ), nullptr);
     EXPECT_EQ (FirstOf (1, SYMBOL_OBJ), nullptr);
     EXPECT_LT (InkedIn (around), inkedBefore + 10);
@@ -368,7 +365,7 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
     });
     ClickPage (0, titleBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return titleDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (target.intersects (titleOnScreen)) << "the call-out points at " << target.toString();
     EXPECT_EQ (shownWhileOpen, typed) << "the typed line is in the score while the dialog is open";
     EXPECT_GT (inkedWhileOpen, inkedBefore + 50) << "the longer title is not drawn while the dialog is open";
@@ -380,7 +377,6 @@ TEST_F (ItemDialogScenariosTest, TitleDialogFromADoubleClickOnTheTitle)
     EXPECT_GT (Score()->GetPage (0)->m_titleRects[0].m_width, rect.m_width);
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     Score()->GetTitleText (0, title);
     EXPECT_EQ (GetScoreInfoText (title, 0), "Study");
     EXPECT_EQ (SavedText(), before);
