@@ -46,6 +46,25 @@ namespace
                 }
             return std::nullopt;
         }
+
+        // A tab of the track page clicked with the pointer, as a person
+        // turns to it; true once its page is the one shown.
+        static bool ShowTab (CTrackInfoPanel& page, int index)
+        {
+            auto* tab = page.m_pTabs->getTabbedButtonBar().getTabButton (index);
+            if (tab == nullptr || ! ClickNow (*tab))
+                return false;
+            return RunLoopUntil ([&page, index] {
+                auto* shown = page.m_pTabs->getCurrentContentComponent();
+                return page.m_pTabs->getCurrentTabIndex() == index && shown != nullptr && shown->isShowing();
+            });
+        }
+
+        // The inspector as the screen shows it, written beside the program.
+        static void KeepInspectorPicture (const juce::String& name)
+        {
+            TestEnvironment::WritePictureBesideProgram (ScreenOf (*gInfoPanel), name);
+        }
     };
 }
 
@@ -74,7 +93,6 @@ TEST_F (InfoPanelScenariosTest, RenameATrackInTheInspectorAndUndoIt)
     EXPECT_FALSE (SamePicture (before, after)) << "the page draws the new name";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (CTrackNames::GetName (*score.GetTrack (0), false), first);
     EXPECT_EQ (page.m_nameEdit.getText(), first);
     EXPECT_TRUE (SamePicture (before, PagePicture())) << "the page drawn as before";
@@ -114,44 +132,32 @@ TEST_F (InfoPanelScenariosTest, StaffStyleFromTheSettingsPage)
     ASSERT_TRUE (Perform (CMD_INSPECTOR_PANEL));
     ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); })) << "the inspector";
     CTrackInfoPanel& page = gInfoPanel->m_trackPage;
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SHOW_TAB);
-    RunLoop (50);
-    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
-                                                "scenario-inspector-show.png");
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
-    RunLoop (50);
-    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
-                                                "scenario-inspector-tuning.png");
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
-    RunLoop (50);
-    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
-                                                "scenario-inspector-settings.png");
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::SHOW_TAB));
+    KeepInspectorPicture ("scenario-inspector-show.png");
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::FOURTH_TAB));
+    KeepInspectorPicture ("scenario-inspector-tuning.png");
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::SETTINGS_TAB));
+    KeepInspectorPicture ("scenario-inspector-settings.png");
 
     EXPECT_TRUE (TickNow (page.m_styleRadios[3]));
     EXPECT_TRUE (score.GetTrack (0)->IsDrumTrack());
     EXPECT_EQ (UndoState().undoText, "Undo Edit Track");
     ASSERT_EQ (page.m_pTabs->getNumTabs(), 4);
     EXPECT_EQ (page.m_pTabs->getTabNames()[3], "Drum Map");
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::FOURTH_TAB);
-    RunLoop (100);
-    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
-                                                "scenario-inspector-drum-map.png");
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::FOURTH_TAB));
+    KeepInspectorPicture ("scenario-inspector-drum-map.png");
 
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::SETTINGS_TAB);
-    RunLoop (50);
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::SETTINGS_TAB));
     EXPECT_TRUE (TickNow (page.m_styleRadios[1]));
     EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 2);
     EXPECT_EQ (page.m_pTabs->getNumTabs(), 3);
-    page.m_pTabs->setCurrentTabIndex (CTrackInfoPanel::PLAYBACK_TAB);
-    RunLoop (100);
+    ASSERT_TRUE (ShowTab (page, CTrackInfoPanel::PLAYBACK_TAB));
     EXPECT_TRUE (page.m_voicePort.isShowing());
-    TestEnvironment::WritePictureBesideProgram (gInfoPanel->createComponentSnapshot (gInfoPanel->getLocalBounds()),
-                                                "scenario-inspector-piano-playback.png");
+    KeepInspectorPicture ("scenario-inspector-piano-playback.png");
     TestEnvironment::WritePictureBesideProgram (PagePicture(), "scenario-inspector-piano-page.png");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (score.GetTrack (0)->m_trackType, 0);
     EXPECT_EQ (score.GetTrack (0)->GetNumStaves(), 1);
     EXPECT_TRUE (page.m_styleRadios[0].getToggleState());
@@ -194,7 +200,6 @@ TEST_F (InfoPanelScenariosTest, TrackNameFontChosenAndUndone)
     EXPECT_EQ (page.m_nameEdit.getFont(), MakeFont (shown));
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (200);
     EXPECT_EQ (score.GetActiveFont (TFontSet::TRACK_NUM).m_size, size);
     EXPECT_EQ (score.GetLine (0)->m_xPos, marginBefore);
     EXPECT_TRUE (SavedText() == savedBefore) << "Undo gives the score back byte for byte";
