@@ -389,7 +389,7 @@ TEST_F (ImportScenariosTest, UnbrokenQuartetFillsEachPageWithTwoSystems)
     const auto source = m_root.getChildFile ("Quartet Unbroken.xml");
     ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("quartet-unbroken.xml").copyFileTo (source));
     ASSERT_TRUE (Import (source));
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-unbroken-window.png");
     CScore& score = *Score();
     // However many systems the measures need, every page but the last
@@ -469,7 +469,7 @@ TEST_F (ImportScenariosTest, OctaveLineReachesItsLastNote)
     const auto source = m_root.getChildFile ("Octave Line.xml");
     ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile ("34c-Font-Size.xml").copyFileTo (source));
     ASSERT_TRUE (Import (source));
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-octave-line-window.png");
 
     CScore& score = *Score();
@@ -513,7 +513,7 @@ TEST_F (ImportScenariosTest, ImportedDynamicsTouchNeitherNotesNorEachOther)
         const CScore* const previous = Score();
         ASSERT_TRUE (Import (source));
         ASSERT_TRUE (RunLoopUntil ([previous] { return Score() != previous; }));
-        RunLoop (300);
+        ASSERT_TRUE (ScoreSettled());
         CScore& score = *Score();
         if (juce::String (name).startsWith ("organ"))
         {
@@ -553,7 +553,7 @@ TEST_F (ImportScenariosTest, GraceNotesOfARunStandApartOnTheImportedPage)
     const auto source = m_root.getChildFile ("Grace Notes.xml");
     ASSERT_TRUE (TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile ("24a-GraceNotes.xml").copyFileTo (source));
     ASSERT_TRUE (Import (source));
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
 
     CScore& score = *Score();
     ASSERT_GE (score.GetNumPages(), 1);
@@ -617,7 +617,7 @@ TEST_F (ImportScenariosTest, GraceNotesOfARunStandApartOnTheImportedPage)
 
     // Shown at twice the size to be looked at.
     ASSERT_TRUE (Perform (CMD_VIEW_ZOOM_FIRST + 9));
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-grace-notes-window.png");
 }
 
@@ -643,7 +643,7 @@ TEST_F (ImportScenariosTest, LeadSheetKeepsItsOnePageThroughTheLinearView)
 
     ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Linear View"));
     ASSERT_TRUE (RunLoopUntil ([&score] { return score.IsLinearView(); }));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-lead-sheet-linear.png");
     ASSERT_TRUE (PickMenuItem ("Alt+w", MENU_WINDOWS, "Linear View"));
     ASSERT_TRUE (RunLoopUntil ([&score] { return ! score.IsLinearView(); }));
@@ -708,7 +708,7 @@ TEST_F (ImportScenariosTest, SlursContinueOnTheNextSystemAndPageInPrint)
                      .getChildFile ("real-file-cases/slurs-and-ties-across-breaks.musicxml")
                      .copyFileTo (source));
     ASSERT_TRUE (Import (source));
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-slurs-across-breaks-window.png");
     ASSERT_EQ (Score()->GetNumPages(), 2);
     const auto pdf = m_root.getChildFile ("Slurs Across Breaks.pdf");
@@ -818,7 +818,7 @@ TEST_F (ImportScenariosTest, ALongerFileCostsEachMeasureNoMore)
         ASSERT_TRUE (RunLoopUntil ([&] { return Score() != nullptr && Score()->GetNumBars() == sizes[i]; }));
         recalculated[i] = gTimedHeads;
     }
-    RunLoop (300);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-long-unbroken-window.png");
     EXPECT_EQ (Score()->GetNumTracks(), 2);
     EXPECT_GT (recalculated[0], 0);
