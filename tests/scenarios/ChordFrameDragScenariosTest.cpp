@@ -19,7 +19,6 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
@@ -59,7 +58,7 @@ namespace
             gChordPanel->GetFrameGrid().m_chosenFrame = 0;
             gChordPanel->RefreshMatches (false);
             gChordPanel->repaint();
-            RunLoop (50);
+            RunPostedMessages();
             if (gChordPanel->GetFrameGrid().m_matchCount < 2)
                 return testing::AssertionFailure() << "the page lists " << gChordPanel->GetFrameGrid().m_matchCount << " frames";
             return testing::AssertionSuccess();
@@ -111,8 +110,7 @@ TEST_F (ChordFrameDragScenariosTest, AFrameDraggedFromTheGridBecomesAChordSymbol
 
     const juce::Point<int> from = grid.localPointToGlobal (grid.GetCellRect (1).getCentre());
     const juce::Point<int> to = MeasurePoint (960, 9);
-    XScreen::MovePointer (from);
-    RunLoop (50);
+    ASSERT_TRUE (MovePointerTo (from));
     if (! XScreen::PressLeftButton (true))
         GTEST_SKIP() << "the X server cannot press its mouse button";
     ASSERT_TRUE (RunLoopUntil ([&grid] { return grid.m_chosenFrame == 1; })) << "the press reached the grid";
@@ -120,13 +118,12 @@ TEST_F (ChordFrameDragScenariosTest, AFrameDraggedFromTheGridBecomesAChordSymbol
     ASSERT_GE (chosen, 0);
     for (int step = 1; step <= 12; ++step)
     {
-        XScreen::MovePointer (from + (to - from) * step / 12);
-        RunLoop (30);
+        ASSERT_TRUE (MovePointerTo (from + (to - from) * step / 12)) << "step " << step;
     }
     EXPECT_TRUE (grid.isDragAndDropActive()) << "the framework's drag runs";
     XScreen::PressLeftButton (false);
     ASSERT_TRUE (RunLoopUntil ([] { return ! ChordSymbols().empty(); })) << "no chord symbol was dropped";
-    RunLoop (50);
+    RunLoopUntil ([] { return ! gDragFramePane->isVisible() && gDragFramePane->getParentComponent() == nullptr; });
 
     const std::vector<const CGuitarFrame*> symbols = ChordSymbols();
     ASSERT_EQ (symbols.size(), 1u);
@@ -142,10 +139,8 @@ TEST_F (ChordFrameDragScenariosTest, AFrameDraggedFromTheGridBecomesAChordSymbol
     const juce::String after = SavedText();
     EXPECT_NE (after, before);
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (20);
     EXPECT_EQ (SavedText(), before);
     ASSERT_TRUE (Perform (CMD_REDO));
-    RunLoop (20);
     EXPECT_EQ (SavedText(), after);
 }
 
@@ -156,12 +151,10 @@ TEST_F (ChordFrameDragScenariosTest, ChordPagePicture)
     ASSERT_TRUE (OpenChordPage());
     // Tall enough for the whole page, the keyboard under the grid included.
     gMainWindow->setBounds (0, 0, 1280, 1010);
-    RunLoop (100);
     CChordView& grid = gChordPanel->GetFrameGrid();
-    const juce::Point<int> cell = grid.GetCellRect (1).getCentre();
-    grid.mouseDown (MouseEvents::At (grid, cell, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-    grid.mouseUp (MouseEvents::At (grid, cell, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-    RunLoop (100);
+    ASSERT_TRUE (RunLoopUntil ([&grid] { return gMainWindow->getHeight() == 1010 && XScreen::ReadyForClick (grid); }));
+    ASSERT_TRUE (ClickNow (grid, grid.GetCellRect (1).getCentre()));
+    RunLoopUntil ([&grid] { return grid.m_chosenFrame == 1; });
     EXPECT_EQ (grid.m_chosenFrame, 1);
     EXPECT_EQ (gCurChord.m_startFret, 3) << "the chosen frame is the current chord";
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-chord-page.png"));
