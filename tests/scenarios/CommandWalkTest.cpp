@@ -50,6 +50,7 @@
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
@@ -297,8 +298,11 @@ protected:
         RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
         for (int tries = 0; tries < 10 && juce::Component::getCurrentlyModalComponent() != nullptr; ++tries)
         {
-            FailAndDismiss (*juce::Component::getCurrentlyModalComponent(), "no window left by the command");
-            RunLoop (20);
+            juce::Component::SafePointer<juce::Component> left (juce::Component::getCurrentlyModalComponent());
+            FailAndDismiss (*left, "no window left by the command");
+            // Its loop ends when the loop next turns; one that stays is
+            // dismissed again on the next try.
+            RunLoopUntil ([left] { return left == nullptr || ! left->isCurrentlyModal (false); }, 2000);
         }
 
         if (gPlayState.load() != 0 && gTapeDeckHandler)
@@ -326,7 +330,7 @@ protected:
         if (gMainView->isShowing())
             gMainView->grabKeyboardFocus();
 
-        RunLoop (10);
+        RunPostedMessages();
     }
 
     // The base score opened afresh (every open score closed first) and the
@@ -339,7 +343,7 @@ protected:
         ASSERT_TRUE (OpenScoreFile (gOpenScores, m_baseFile, false));
         m_pWalked = Score();
         m_openedContext = m_pWalked->GetContext();
-        RunLoop (20);
+        RunPostedMessages();
         MakeSelection (state);
         RestoreProgram();
         m_reopenMs += juce::Time::getMillisecondCounterHiRes() - started;
@@ -367,7 +371,7 @@ protected:
                 break;
         }
 
-        RunLoop (10);
+        RunPostedMessages();
     }
 
     // The pane point above a track's top staff, late in a measure, where
@@ -400,7 +404,7 @@ protected:
         ReleaseAllScores();
         m_pApp->shutdown();
         m_pApp = nullptr;
-        RunLoop (60);
+        RunPostedMessages();
         StartProgram();
         m_basePrefs = gPrefs;
         m_baseTools = gToolState;
@@ -771,8 +775,9 @@ protected:
                     ShowEveryView();
                 m_dialogsSeen.clear();
                 performed = Perform (command.id);
-                RunLoop (20);
-                // A window the command left standing is closed first.
+                // What the command's messages posted in turn, then a window
+                // it left standing closed first.
+                RunPostedMessages();
                 RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
                 auto names = Differences (before, Look());
 
@@ -898,7 +903,13 @@ TEST_F (CommandWalkMenus, EditAndNotesMenusOfEachState)
         for (const auto& menu : menus)
         {
             EXPECT_TRUE (OpenMenuByKey (menu.key, menu.menu)) << WalkStateName (state.state);
-            RunLoop (500);
+            // The menu's window stands where it was placed, nothing fading.
+            auto& desktop = juce::Desktop::getInstance();
+            juce::Component::SafePointer<juce::Component> shown (desktop.getComponent (desktop.getNumComponents() - 1));
+            EXPECT_TRUE (RunLoopUntil ([shown, &desktop] {
+                return shown != nullptr && XScreen::ReadyForClick (*shown) && ! desktop.getAnimator().isAnimating();
+            })) << menu.file;
+            RunPostedMessages();
             TestEnvironment::WritePictureBesideProgram (
                 Screenshot(), juce::String ("walk-") + state.file + "-" + menu.file + ".png");
             CloseMenus();
