@@ -110,23 +110,24 @@ namespace
         // pictures are kept beside the program under the name.
         static testing::AssertionResult ScreenShowsWhatIsPainted (juce::Component& component, const juce::String& name)
         {
-            RunLoop (300);
+            RunPostedMessages();
             auto& window = *gMainWindow;
             const auto inWindow = window.getLocalArea (&component, component.getLocalBounds()).getIntersection (window.getLocalBounds());
             juce::Image screen;
             juce::Image painted;
             double differing = 1.0;
-            // A loaded machine shows a repaint late: the screen is read again
-            // for a few seconds, and a picture that never comes still fails.
+            // A loaded machine shows a repaint late: the screen is read again,
+            // each repaint still waiting painted first, and a picture that
+            // never comes still fails.
             RunLoopUntil (
                 [&]
                 {
+                    PaintPendingNow();
                     screen = XScreen::Grab (window.localAreaToGlobal (inWindow));
                     painted = window.createComponentSnapshot (inWindow, true, 1.0f);
                     differing = XScreen::DifferingShare (screen, painted, 40);
                     return ! screen.isValid() || differing <= 0.005;
-                },
-                3000);
+                });
 
             if (! screen.isValid())
                 return testing::AssertionFailure() << "the screen cannot be read";
@@ -229,12 +230,12 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
     ASSERT_EQ (Score()->GetLine (0)->GetStaff (0)->m_key, 9) << "D major";
     ASSERT_NE (PagePane (0), nullptr);
     ExpectOpeningApart (*PagePane (0), "page view");
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
 
     ASSERT_TRUE (ChooseFromZoomBox ("Linear View"));
     // The menu's choice comes through a posted call; a loaded machine runs it late.
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->IsLinearView(); }));
-    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "linear-view.png");
+    TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), "linear-view.png");
     EXPECT_EQ (VisiblePanes(), 1) << "one strip";
     ASSERT_NE (PagePane (0), nullptr);
     EXPECT_EQ (PagePane (1), nullptr);
@@ -244,7 +245,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
 
     ASSERT_TRUE (ChooseFromZoomBox ("Page View"));
     ASSERT_TRUE (RunLoopUntil ([] { return ! Score()->IsLinearView(); }));
-    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "page-view-again.png");
+    TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), "page-view-again.png");
     EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
     ExpectScorePaneAlone();
     auto& viewport = gMainView->GetViewport();
@@ -258,7 +259,7 @@ TEST_F (LinearViewScenariosTest, ZoomBoxSwitchesToTheStripAndBack)
 TEST_F (LinearViewScenariosTest, WindowsMenuLinearViewSwitchesBothWays)
 {
     ASSERT_TRUE (NewScoreInKey ("Piano", D_MAJOR_CHOICE));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
 
     ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
     ASSERT_TRUE (Score()->IsLinearView());
@@ -282,15 +283,14 @@ TEST_F (LinearViewScenariosTest, WindowsMenuLinearViewSwitchesBothWays)
 TEST_F (LinearViewScenariosTest, PageLinearButtonLeadsBackToPagesFromTheDataView)
 {
     ASSERT_TRUE (NewScoreInKey ("Piano", D_MAJOR_CHOICE));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     CTransport& transport = gMainView->GetTransport();
 
     ASSERT_TRUE (Perform (CMD_PAGE_LINEAR_VIEW));
     ASSERT_TRUE (Score()->IsLinearView());
     ASSERT_TRUE (Perform (CMD_DATA_VIEW));
     ASSERT_TRUE (gMainView->IsDataViewShown());
-    RunLoop (100);
-    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "view-switch-data-view.png");
+    TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), "view-switch-data-view.png");
     EXPECT_TRUE (transport.m_pageLinearBtn.isEnabled());
     EXPECT_TRUE (transport.m_dataViewBtn.getToggleState()) << "the data view button shows the data view";
     EXPECT_FALSE (transport.m_scoreViewBtn.getToggleState());
@@ -299,8 +299,8 @@ TEST_F (LinearViewScenariosTest, PageLinearButtonLeadsBackToPagesFromTheDataView
     ScenarioClicks::ClickWithPointer (transport.m_pageLinearBtn, [] {});
     ASSERT_TRUE (RunLoopUntil ([] { return gMainView->IsScoreViewShown() && ! Score()->IsLinearView(); }))
         << "score view " << gMainView->IsScoreViewShown() << ", linear " << Score()->IsLinearView();
-    RunLoop (100);
-    TestEnvironment::WritePictureBesideProgram (XScreen::Grab (juce::Rectangle<int> (0, 0, 1280, 1024)), "view-switch-page-again.png");
+    ASSERT_TRUE (ScoreSettled());
+    TestEnvironment::WritePictureBesideProgram (ScreenOf (*gMainWindow), "view-switch-page-again.png");
     EXPECT_EQ (VisiblePanes(), Score()->GetNumPages());
     EXPECT_TRUE (ScreenShowsWhatIsPainted (gMainView->GetScorePane(), "view-switch-page-again"));
     EXPECT_TRUE (transport.m_scoreViewBtn.getToggleState());
