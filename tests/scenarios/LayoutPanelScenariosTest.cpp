@@ -94,7 +94,6 @@ TEST_F (LayoutPanelScenariosTest, ClefToNoteFromTheEngraverTabAndUndo)
     EXPECT_FALSE (SamePicture (drawnBefore, drawnAfter)) << "the notes move away from the clefs";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (score.m_engraver.clefToNote, before);
     EXPECT_EQ (lines.GetValue(), before);
     EXPECT_TRUE (SamePicture (drawnBefore, PagePicture())) << "the page drawn as before";
@@ -130,7 +129,6 @@ TEST_F (LayoutPanelScenariosTest, StaffLineThicknessFromTheEngraverTab)
     EXPECT_GT (darkPixels (drawnAfter), darkPixels (drawnBefore) * 3 / 2) << "the staff lines drawn thicker";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (score.m_engraver.staffLineUnits, 12);
     EXPECT_TRUE (SamePicture (drawnBefore, PagePicture())) << "the page drawn as before";
 }
@@ -192,14 +190,13 @@ TEST_F (LayoutPanelScenariosTest, StyleSettingsOpenTheScoreFonts)
     });
     ScenarioClicks::ClickWithPointer (page.m_fontSettings, [] {});
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_TRUE (familyShown) << "the dialog opens on the score's own family";
     EXPECT_EQ (score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size, sizeWanted);
     EXPECT_EQ (score.GetUndoText(), "Undo Change Fonts");
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (score.m_fontSets[family].m_fonts[TFontSet::MEASURE].m_size, sizeBefore);
 }
 
@@ -224,7 +221,7 @@ TEST_F (LayoutPanelScenariosTest, StyleTimeCodeAndFontMapPages)
     const bool wasOn = firstCheck.getToggleState();
     ScenarioClicks::ClickWithPointer (firstCheck, [&clicked] { clicked = true; });
     ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_NE (firstCheck.getToggleState(), wasOn);
     EXPECT_TRUE (score.m_bModified);
 
@@ -271,7 +268,7 @@ TEST_F (LayoutPanelScenariosTest, StyleTimeCodeAndFontMapPages)
     bool doubled = false;
     ScenarioClicks::DoubleClickWithPointer (strip.localPointToGlobal (juce::Point<int> (75, 30)), [&doubled] { doubled = true; });
     ASSERT_TRUE (RunLoopUntil ([&] { return doubled && chosen != 0 && gOpenDialogs.isEmpty(); }));
-    RunLoop (100);
+    RunPostedMessages();
     ASSERT_EQ (score.GetFontMap().size(), 1u);
     EXPECT_EQ (static_cast<std::uint16_t> (score.GetFontMap()[0].m_symbol), 0xE262);
     EXPECT_EQ (score.GetFontMap()[0].m_char, chosen);
