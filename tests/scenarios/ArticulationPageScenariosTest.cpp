@@ -96,7 +96,7 @@ namespace
                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                         juce::Time::currentTimeMillis());
             }
-            RunLoop (30);
+            RunPostedMessages();
         }
 
         // A click on a control's centre through its window's peer, waited for.
@@ -105,21 +105,6 @@ namespace
             bool clicked = false;
             ScenarioClicks::ClickThroughPeer (component, [&clicked] { clicked = true; });
             ASSERT_TRUE (RunLoopUntil ([&clicked] { return clicked; }, WAIT_LIMIT_MS)) << component.getName() << " was not clicked";
-        }
-
-        // Typed into a number field as a person does: a click opens its
-        // editor, the digits, Return.
-        void TypeInto (juce::Label& field, const juce::String& text)
-        {
-            ClickCentre (field);
-            if (! RunLoopUntil ([&field] { return field.getCurrentTextEditor() != nullptr; }, 1000))
-                field.showEditor();
-            ASSERT_NE (field.getCurrentTextEditor(), nullptr) << "the field opened no editor";
-            field.getCurrentTextEditor()->selectAll();
-            for (auto c : text)
-                PressKey (juce::KeyPress (c, 0, c));
-            PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            RunLoop (50);
         }
     };
 }
@@ -143,14 +128,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     CInfoPanel& panel = *gInfoPanel;
     CArticulationPanel& page = panel.m_articulationPage;
     // The panel slides in; a person clicks once it stands still.
-    juce::Rectangle<int> placed;
-    ASSERT_TRUE (RunLoopUntil ([&panel, &placed] {
-        const auto now = panel.getScreenBounds();
-        const bool still = now == placed;
-        placed = now;
-        RunLoop (100);
-        return still;
-    }));
+    ASSERT_TRUE (RunLoopUntil ([&panel] { return PanelInPlace (&panel); }));
     ClickThroughWindow (panel, { panel.getWidth() / 2, CPanelContainer::TAB_STRIP_HEIGHT / 2 });
     ASSERT_TRUE (RunLoopUntil ([&] { return panel.m_curTab == CInfoPanel::ARTICULATIONS_TAB && page.isShowing() && page.getX() == 0; }))
         << "the Articulations tab did not come in";
@@ -198,7 +176,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     EXPECT_EQ (std::memcmp (&StaccatoOf (notes[1]), &secondBefore, sizeof (TPlayback)), 0) << "an unselected note";
 
     // The page shows the staccato's cell highlighted in the accent colour.
-    RunLoop (100);
+    RunPostedMessages();
     const juce::Image shot = panel.createComponentSnapshot (panel.getLocalBounds());
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-inspector-articulations.png");
     const auto cell = panel.getLocalPoint (&page.m_table, juce::Point<int> { 5 + 24 * ARTPAGE_STACCATO_ENTRY + 8, 30 + 22 });
@@ -207,7 +185,6 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     EXPECT_LT (std::abs (lit.getHue() - accent.getHue()), 0.05f) << lit.toString() << " is not the highlight";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     notes = Notes();
     EXPECT_NE (StaccatoOf (notes[0]).m_durValue, 30);
     EXPECT_EQ (SavedText(), before) << "Undo gives the score back";
@@ -217,7 +194,7 @@ TEST_F (ArticulationPageScenariosTest, ApplyAStaccatoLengthToTheSelectedNotes)
     ClickCentre (page.m_table.m_jazzBtn);
     ASSERT_TRUE (RunLoopUntil ([&] { return page.m_playback.GetPlayback() == &gMarkPlayback[CArticulationPanel::FIRST_JAZZ_ENTRY]; }));
     EXPECT_TRUE (page.m_table.IsJazz());
-    RunLoop (100);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (panel.createComponentSnapshot (panel.getLocalBounds()),
                                                 "scenario-inspector-articulations-jazz.png");
 }
