@@ -59,7 +59,7 @@ namespace
                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                         juce::Time::currentTimeMillis());
             }
-            RunLoop (30);
+            RunPostedMessages();
             return testing::AssertionSuccess();
         }
 
@@ -180,27 +180,35 @@ TEST_F (ExpressionPanelScenariosTest, ATechniqueDraggedOntoThePageThenApplied)
     ASSERT_TRUE (PeerClick (Button (3), Centre (Button (3))));
     ASSERT_EQ (Page().GetCurrentSlot(), 3);
     ASSERT_GT (Page().m_keySwitchList.getNumItems(), 40);
-    Page().m_keySwitchList.setSelectedId (38, juce::sendNotificationSync);   // key 37
+    // Key 37 chosen in the key switch list: the press opens it, the
+    // pointer held through to the entry lets go there (a click's release
+    // that a loaded machine hands out late would close the list).
+    CComboPopupBox& keySwitches = Page().m_keySwitchList;
+    const juce::String key37 = keySwitches.getItemText (keySwitches.indexOfItemId (38));
+    AnswerModal ("the key switch list", [key37] (juce::Component&) { ScenarioClicks::HoldThroughMenu ({ key37 }, [] {}); });
+    ASSERT_TRUE (InFront());
+    ASSERT_TRUE (RunLoopUntil ([&keySwitches] { return XScreen::ReadyForClick (keySwitches); }));
+    ScenarioClicks::PressAndHold (keySwitches.getScreenBounds().getCentre());
+    ASSERT_TRUE (RunLoopUntil ([&keySwitches] { return keySwitches.getSelectedId() == 38 && NoModal(); })) << key37;
+    RunPostedMessages();
     ASSERT_TRUE (Expressions().empty());
     const TUndoState undoBefore = UndoState();
 
     const juce::Point<int> from = Button (3).localPointToGlobal (Centre (Button (3)));
     const juce::Point<int> to = MeasurePoint (960, 14);
-    XScreen::MovePointer (from);
-    RunLoop (50);
+    ASSERT_TRUE (MovePointerTo (from));
     if (! XScreen::PressLeftButton (true))
         GTEST_SKIP() << "the X server cannot press its mouse button";
     ASSERT_TRUE (RunLoopUntil ([] { return gDragExprFrame != nullptr && gDragExprFrame->getParentComponent() == &Button (3); }))
         << "the press reached the button";
     for (int step = 1; step <= 12; ++step)
     {
-        XScreen::MovePointer (from + (to - from) * step / 12);
-        RunLoop (30);
+        ASSERT_TRUE (MovePointerTo (from + (to - from) * step / 12)) << "step " << step;
     }
     EXPECT_TRUE (Button (3).isDragAndDropActive()) << "the framework's drag runs";
     XScreen::PressLeftButton (false);
     ASSERT_TRUE (RunLoopUntil ([] { return ! Expressions().empty(); })) << "no expression was dropped";
-    RunLoop (50);
+    RunLoopUntil ([] { return gDragExprFrame->getParentComponent() == nullptr; });
 
     const std::vector<CExpression*> dropped = Expressions();
     ASSERT_EQ (dropped.size(), 1u);
@@ -212,7 +220,8 @@ TEST_F (ExpressionPanelScenariosTest, ATechniqueDraggedOntoThePageThenApplied)
 
     ASSERT_TRUE (PeerClick (Page().m_velocityBox, Centre (Page().m_velocityBox)));
     ASSERT_TRUE (Page().m_velocityBox.getToggleState());
-    Page().m_velocity.setText ("-20", juce::sendNotificationSync);
+    ASSERT_TRUE (TypeNow (Page().m_velocity, "-20"));
+    RunPostedMessages();
     EXPECT_EQ (Score()->GetTrack (0)->m_expressionMap.m_entries[3].m_velValue, -20) << "stored at once, without undo";
     const juce::String before = SavedText();
     ASSERT_TRUE (PeerClick (Page().m_applyBtn, Centre (Page().m_applyBtn)));
@@ -224,7 +233,6 @@ TEST_F (ExpressionPanelScenariosTest, ATechniqueDraggedOntoThePageThenApplied)
     EXPECT_EQ (applied.m_playback.m_ksPitch, 37);
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (Expressions().at (0)->m_playback.m_velType, 0);
 }
