@@ -17,7 +17,6 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/palettes/CNoteTools.h"
@@ -52,13 +51,10 @@ namespace
             return notes.joinIntoString (", ");
         }
 
-        // A press and release with the left button in the middle of a cell.
+        // A click of the pointer in the middle of a cell.
         static void ClickCell (CToolBox& box, int cell)
         {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            const auto at = box.GetCellRect (cell).getCentre();
-            box.mouseDown (MouseEvents::At (box, at, pressed));
-            box.mouseUp (MouseEvents::At (box, at, pressed));
+            EXPECT_TRUE (ClickNow (box, box.GetCellRect (cell).getCentre())) << "cell " << cell;
         }
     };
 }
@@ -84,7 +80,7 @@ TEST_F (GraceModeScenariosTest, TheGraceKeyShowsTheModeAndTheLitCellEndsIt)
 
     ClickPage (0, PagePoint (0, 480, 1));
     EXPECT_EQ (Notes(), "grace 72") << "the click entered what the cursor showed";
-    RunLoop (50);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-grace-mode-on.png");
 
     ClickCell (notes, CNoteTools::GRACE_CELL);
@@ -95,7 +91,6 @@ TEST_F (GraceModeScenariosTest, TheGraceKeyShowsTheModeAndTheLitCellEndsIt)
     EXPECT_EQ (Notes(), "grace 72, 480 72") << "a plain note, right after the grace";
 
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
     EXPECT_EQ (Notes(), "grace 72");
     EXPECT_FALSE (gToolState.m_bGrace) << "undo leaves the mode as the cell shows it";
     ClickPage (0, PagePoint (0, 1440, 1));
@@ -115,7 +110,7 @@ TEST_F (GraceModeScenariosTest, StepInputGracesStandBeforeTheNextNote)
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
     ASSERT_TRUE (PressKey ("g"));
     ASSERT_TRUE (gToolState.m_bGrace);
-    notes.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
     ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
 
     for (const char* key : { "c", "Return", "e", "Return" })
@@ -126,16 +121,13 @@ TEST_F (GraceModeScenariosTest, StepInputGracesStandBeforeTheNextNote)
     ASSERT_FALSE (gToolState.m_bGrace);
     for (const char* key : { "g", "Return", "a", "Return" })
         ASSERT_TRUE (PressKey (juce::String (key))) << key;
-    RunLoop (20);
     EXPECT_EQ (Notes(), "grace 60, grace 64, 0 67, 480 69");
 
     ASSERT_TRUE (PressKey ("Ctrl+z"));
     ASSERT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (20);
     EXPECT_EQ (Notes(), "grace 60, grace 64");
     EXPECT_FALSE (gToolState.m_bGrace);
     for (const char* key : { "b", "Return" })
         ASSERT_TRUE (PressKey (juce::String (key))) << key;
-    RunLoop (20);
     EXPECT_EQ (Notes(), "grace 60, grace 64, 0 71");
 }
