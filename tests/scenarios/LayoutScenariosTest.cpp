@@ -61,7 +61,6 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     ASSERT_TRUE (PressKey ("4"));
     for (const int clock : { 0, 480, 960, 1440 })
         ClickPage (0, PagePoint (0, clock, 1));
-    RunLoop (20);
     const juce::String written = Notes (0);
     ASSERT_EQ (written.upToFirstOccurrenceOf (" ", false, false), "0:72") << written;
     ASSERT_EQ (Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords().empty(), false);
@@ -79,7 +78,7 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     });
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the time signature dialog still stands";
     ASSERT_EQ (Score()->GetBar (0)->m_meter.m_barClocks, 1440);
     const juce::String beforeRebar = Notes (0) + " | " + Notes (1);
     ASSERT_EQ (Notes (0), "0:72 480:72 960:72 1440:72") << beforeRebar;
@@ -88,7 +87,6 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_TRUE (IsCommandEnabled (REBAR));
     ASSERT_TRUE (Perform (REBAR));
-    RunLoop (50);
     EXPECT_EQ (Notes (0), "0:72 480:72 960:72");
     EXPECT_EQ (Notes (1), "0:72");
     EXPECT_EQ (Score()->GetUndoText(), "Undo Rebar");
@@ -104,12 +102,10 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     const int firstSystem = Score()->GetLine (0)->m_numBars;
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_TRUE (Perform (DECREASE_MEASURES));
-    RunLoop (20);
     EXPECT_EQ (Score()->GetLine (0)->m_numBars, firstSystem - 1) << Systems();
     EXPECT_EQ (Score()->GetUndoText(), "Undo Wrap Measure");
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_TRUE (Perform (OSSIA_ABOVE));
-    RunLoop (20);
     EXPECT_NE (Score()->GetTrkBar (0, 0)->m_ossiaAbove, 0);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Change Ossia Above");
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-layout-rebar-ossia.png");
