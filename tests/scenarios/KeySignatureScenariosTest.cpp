@@ -157,7 +157,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
     ASSERT_GE (Score()->GetNumBars(), 3);
     ASSERT_NE (PaintedPagePane (0), nullptr);
     Score()->SetCurPosition (0, 0, 1, 0);
-    RunLoop (100);
+    RunPostedMessages();
     const juce::Rectangle<int> area = KeyArea (1);
     ASSERT_FALSE (area.isEmpty());
     const int inkedBefore = InkedIn (area);
@@ -190,7 +190,7 @@ TEST_F (KeySignatureScenariosTest, KeyChosenInTheChooserShowsOnThePageAndUndoes)
     ASSERT_TRUE (Perform (CMD_KEY_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     ASSERT_TRUE (RunLoopUntil ([] { return ! KeysIn (1).empty(); }));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (shownChoice, 0);
     EXPECT_EQ (buttonAfterChoice, GetKeySigName (KEY_SCENARIO_D_MAJOR_CHOICE));
@@ -220,14 +220,14 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     AnswerFileChooser (source);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     // The first measure of the plain ending that stands inside a system.
     int bar = MorningPiece::KEY_CHANGE_MEASURE;
     while (bar < MorningPiece::NUM_MEASURES - 1 && Score()->GetBar (bar)->m_lineIndex != Score()->GetBar (bar - 1)->m_lineIndex)
         ++bar;
     ASSERT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "the measure is inside a system";
     ASSERT_TRUE (SetKeyInMeasure (bar, KEY_SCENARIO_D_MAJOR_CHOICE));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
     EXPECT_EQ (Score()->GetBar (bar)->m_lineIndex, Score()->GetBar (bar - 1)->m_lineIndex) << "the measure still inside its system";
     EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "on the page";
@@ -236,7 +236,7 @@ TEST_F (KeySignatureScenariosTest, KeyChangedMidScoreMakesRoomBeforeTheFirstNote
     const auto saved = m_root.getChildFile ("Morning Song.stvx");
     ASSERT_TRUE (SaveAsCloseAndOpen (saved));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     EXPECT_EQ (KeysIn (bar), std::vector<int> { KEY_SCENARIO_D_MAJOR });
     EXPECT_EQ (KeyOverNotes (bar), juce::String()) << "after reopening";
 
