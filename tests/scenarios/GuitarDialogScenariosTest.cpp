@@ -125,7 +125,7 @@ TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
     });
     ClickPage (0, box.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_TRUE (target.intersects (PagePane (0)->localAreaToGlobal (box))) << "the call-out points at " << target.toString();
     EXPECT_EQ (Frame()->m_alwaysShow, 1) << "the click on Always Show Frame was lost";
@@ -136,7 +136,6 @@ TEST_F (GuitarDialogScenariosTest, GridClicksAndDoneChangeTheFrameOnThePage)
     EXPECT_GT (inkedAfter, inkedBefore + 100) << "no grid drawn above the measure";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (Frame()->m_alwaysShow, 0);
     EXPECT_EQ (SavedText(), before);
     EXPECT_LT (InkedIn (around), inkedBefore + 100) << "the grid is still drawn after Undo";
@@ -181,7 +180,7 @@ TEST_F (GuitarDialogScenariosTest, CancelPutsTheOldNameBackOnThePage)
     });
     ClickPage (0, box.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (200);
+    RunPostedMessages();
 
     EXPECT_EQ (nameWhileOpen, "Cmaj7#11/G");
     EXPECT_GT (inkedWhileOpen, inkedBefore + 10) << "the longer name is not drawn while the dialog is open";
@@ -215,7 +214,7 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
     grid.m_chosenFrame = 0;
     gChordPanel->RefreshMatches (false);
     gChordPanel->repaint();
-    RunLoop (50);
+    RunPostedMessages();
     ASSERT_GE (grid.m_matchCount, 1);
     const juce::String before = SavedText();
 
@@ -239,7 +238,7 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
         RunLoopUntil ([&] { return done; }, 6000);
     }
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_FALSE (withTask) << "a library frame is edited without a task";
     const CGuitarFrame* edited = gGuitarLib.GetChord (0);
     ASSERT_NE (edited, nullptr);
