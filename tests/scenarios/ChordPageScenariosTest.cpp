@@ -91,7 +91,7 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     ASSERT_NE (gTextInputBox, nullptr);
     EXPECT_EQ (gTextInputBox->getText(), "G7");
     PressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    RunLoop (50);
+    RunLoopUntil ([] { return ChordSymbols (*Score()).size() == 1u; });
 
     ASSERT_EQ (ChordSymbols (*Score()).size(), 1u);
     EXPECT_EQ (grid.m_chordRoot, 7) << "the page shows the entered chord";
@@ -132,10 +132,12 @@ TEST_F (ChordPageScenariosTest, TheShippedLibraryShowsFramesOfTypedAndPlayedChor
     };
     for (const auto& chord : chords)
     {
-        RunLoop (800);   // a new name, not the rest of the last one
+        // A new name, not the rest of the last one: the page's run of
+        // typed keys has ended.
+        ASSERT_TRUE (RunLoopUntil ([] { return juce::Time::currentTimeMillis() > gChordKeyTime; }));
         for (const char* key = chord.keys; *key != 0; ++key)
             ASSERT_TRUE (PressKey (juce::String::charToString (*key))) << chord.keys;
-        RunLoop (50);
+        RunLoopUntil ([&grid, &chord] { return grid.m_chordRoot == chord.root && grid.m_chordSuffix == chord.suffix; });
         EXPECT_EQ (grid.m_chordRoot, chord.root) << chord.keys;
         EXPECT_EQ (grid.m_chordSuffix, chord.suffix) << chord.keys;
         EXPECT_GE (grid.m_matchCount, 2) << chord.keys << ": the open shape and movable ones";
@@ -148,7 +150,7 @@ TEST_F (ChordPageScenariosTest, TheShippedLibraryShowsFramesOfTypedAndPlayedChor
     }
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-chord-library.png");
 
-    gChordPanel->m_midiButton.triggerClick();
+    ASSERT_TRUE (ClickNow (gChordPanel->m_midiButton));
     ASSERT_TRUE (RunLoopUntil ([] { return gChordPanel->m_bMidiInput; }));
     for (const int pitch : { 62, 66, 69 })
         gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, pitch, static_cast<juce::uint8> (90)));
