@@ -153,13 +153,15 @@ TEST_F (KeyBindingsScenariosTest, AKeyChangedInTheDialogIsUsedAndKept)
     ASSERT_TRUE (IsCommandEnabled (CMD_EDIT_KEY_COMMANDS));
 
     bool running = false;
-    AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&running, this] (CKeyBindingslDlg& dialog) {
+    bool answered = false;
+    AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&running, &answered, this] (CKeyBindingslDlg& dialog) {
         running = gEditingKeyBindings && dialog.m_frame.getName() == "Edit Key Bindings" && dialog.m_pEditor != nullptr;
         EXPECT_TRUE (AddKeyInEditor (dialog));
-        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&answered] { answered = true; });
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([&answered] { return answered && NoModal(); })) << "the dialog's Done";
+    RunPostedMessages();
     EXPECT_TRUE (running);
     EXPECT_FALSE (gEditingKeyBindings);
     EXPECT_TRUE (KeyOpensPreferences());
@@ -178,12 +180,14 @@ TEST_F (KeyBindingsScenariosTest, AKeyChangedInTheDialogIsUsedAndKept)
 TEST_F (KeyBindingsScenariosTest, CancelLeavesTheKeysAsTheyWere)
 {
     const auto before = gCommandManager->getKeyMappings()->createXml (false)->toString();
-    AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [this] (CKeyBindingslDlg& dialog) {
+    bool answered = false;
+    AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&answered, this] (CKeyBindingslDlg& dialog) {
         EXPECT_TRUE (AddKeyInEditor (dialog));
-        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [&answered] { answered = true; });
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([&answered] { return answered && NoModal(); })) << "the dialog's Cancel";
+    RunPostedMessages();
     EXPECT_EQ (gCommandManager->getKeyMappings()->createXml (false)->toString(), before);
     // The command a key invokes is posted: once a message posted after
     // the key has been handled, the key has had its effect.
@@ -202,13 +206,15 @@ TEST_F (KeyBindingsScenariosTest, WindowCommandsKeepGenericNamesWhileTheDialogRu
     EXPECT_NE (named, "Score 1");
 
     juce::String whileRunning, inEditor;
+    bool answered = false;
     AnswerDialog<CKeyBindingslDlg> ("Edit Key Bindings", [&] (CKeyBindingslDlg& dialog) {
         whileRunning = MenuName (CMD_SCORE_FIRST);
         inEditor = gCommandManager->getNameOfCommand (CMD_SCORE_FIRST);
-        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [] {});
+        ScenarioClicks::ClickWithPointer (dialog.m_cancel, [&answered] { answered = true; });
     });
     ASSERT_TRUE (Perform (CMD_EDIT_KEY_COMMANDS));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([&answered] { return answered && NoModal(); })) << "the dialog's Cancel";
+    RunPostedMessages();
     EXPECT_EQ (whileRunning, "Score 1");
     EXPECT_EQ (inEditor, "Score 1");
     EXPECT_EQ (MenuName (CMD_SCORE_FIRST), named);
