@@ -64,7 +64,7 @@ namespace
             ASSERT_TRUE (Perform (CMD_IMPORT));
             ASSERT_TRUE (RunLoopUntil ([] { return gScore != nullptr; }));
             ASSERT_TRUE (RunLoopUntil ([] { return PagePane (0) != nullptr && PagePane (0)->isShowing(); }));
-            RunLoop (200);
+            ASSERT_TRUE (ScoreSettled());
         }
 
         // Presses, drags and releases on a page pane as the pointer would.
@@ -79,7 +79,7 @@ namespace
         static void Release (CPagePane& pane, juce::Point<int> press, juce::Point<int> at)
         {
             pane.mouseUp (MouseEvents::At (pane, at, juce::ModifierKeys::leftButtonModifier, 1, press));
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // The point of the page where the pointer finds the ending's given
@@ -228,7 +228,6 @@ TEST_F (DragScenariosTest, ClosingTheScoreWhileTheButtonIsHeldLetsGoOfThePress)
     EXPECT_EQ (gDragTask, nullptr);
     if (pane != nullptr)
         Release (*pane, press, press);
-    RunLoop (50);
 
     ASSERT_TRUE (OpenScore (file));
     int notes = 0;
