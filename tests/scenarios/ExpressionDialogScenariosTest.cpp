@@ -101,7 +101,7 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
     });
     ClickPage (0, box.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (shownText, "pizz.");
     EXPECT_TRUE (target.intersects (onScreen)) << "the call-out points at " << target.toString();
@@ -114,7 +114,6 @@ TEST_F (ExpressionDialogScenariosTest, DoubleClickEditsTheExpression)
     EXPECT_GT (Differences (pictureEdited, pictureBefore), 20) << "the page still shows the old text";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     ASSERT_NE (Expression(), nullptr);
     EXPECT_EQ (Expression()->GetText(), "pizz.");
     EXPECT_EQ (SavedText(), before);
