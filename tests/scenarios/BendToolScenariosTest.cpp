@@ -69,7 +69,7 @@ namespace
             for (std::size_t i = 1; i < path.size(); ++i)
                 pane.mouseDrag (MouseEvents::At (pane, path[i], pressed, 1, path.front()));
             pane.mouseUp (MouseEvents::At (pane, path.back(), pressed, 1, path.front()));
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // The middle of a note head at a clock and staff position of the
@@ -110,7 +110,7 @@ namespace
             ASSERT_TRUE (guitar->m_bOpen);
             CToolBox& box = *guitar->GetBox();
             Click (box, box.GetCellRect (cell).getCentre());
-            RunLoop (50);
+            RunLoopUntil ([] { return gToolState.m_kind == CToolBox::GUITAR_KIND; });
             ASSERT_EQ (gToolState.m_kind, CToolBox::GUITAR_KIND);
         }
     };
