@@ -134,7 +134,7 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
     });
     ClickPage (0, markBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (shownCode, STACCATO);
     notes = MarkedNotes();
@@ -147,7 +147,6 @@ TEST_F (ArticulationDialogScenariosTest, DoubleClickingAStaccatoEditsHowItPlays)
     EXPECT_GE (InkedIn (markBox.expanded (2)), inkedBefore / 2) << "the staccato is no longer drawn";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     notes = MarkedNotes();
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (MarkOf (notes[0]).m_playback.m_durValue, firstDuration);
