@@ -92,9 +92,10 @@ TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
     EXPECT_EQ (gToolState.m_tool, TToolState::INSERT_TOOL);
 
     // Entering the notes left the cursor behind the last one: the measure
-    // field, given 2 and then 1, puts it at the start of the first measure.
-    page.m_measureField.setText ("2", juce::sendNotificationSync);
-    page.m_measureField.setText ("1", juce::sendNotificationSync);
+    // field, typed 2 and then 1, puts it at the start of the first measure.
+    ASSERT_TRUE (TypeNow (page.m_measureField, "2"));
+    ASSERT_TRUE (TypeNow (page.m_measureField, "1"));
+    RunPostedMessages();
     EXPECT_EQ (Score()->m_context.m_measure, 0);
     EXPECT_EQ (Score()->m_context.m_hPos, 0);
     ASSERT_TRUE (Click (page.m_editor));
@@ -109,7 +110,7 @@ TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
     EXPECT_EQ (Syllables().joinIntoString ("|"), "Hel-|lo|world|");
     EXPECT_EQ (Score()->GetUndoText(), "Undo Insert Lyric");
     EXPECT_FALSE (UndoState() == before);
-    RunLoop (100);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-lyric-page.png");
 
     page.m_editor.clear();
