@@ -105,7 +105,9 @@ TEST_F (LibraryPanelScenariosTest, DoubleClickAndDragInsertTracks)
     CLibraryItem& flute = *SelectedItem();
     EXPECT_TRUE (flute.GetName().containsIgnoreCase ("flute")) << flute.GetName();
     EXPECT_GE (flute.m_number, 0);
-    RunLoop (100);
+    // The list has brought the found row into view.
+    RunPostedMessages();
+    ASSERT_TRUE (RunLoopUntil ([&flute] { return gLibraryPanel->m_tree.getScreenBounds().contains (RowPoint (flute)); }));
 
     // A double click on it inserts a track.
     bool doubled = false;
