@@ -62,7 +62,7 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
         // out no track of the import's options holds anything and its Done
         // waits: the first track is marked for the import by a click on its
         // Track cell, then Done.
-        AnswerEveryModal ([this, &shown] (juce::Component& modal) {
+        AnswerEveryModal ([&shown] (juce::Component& modal) {
             shown.add (Describe (modal));
             if (modal.getName() == "File Open Error")
                 TestEnvironment::WritePictureBesideProgram (Screenshot(), "hostile-open-error.png");
@@ -104,7 +104,7 @@ TEST_F (HostileFilesScenariosTest, DamagedFilesAreRefusedAndTheProgramGoesOn)
         // The last answer's click ends its box.
         EXPECT_TRUE (RunLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
             << Describe (*juce::Component::getCurrentlyModalComponent()) << " still stands";
-        RunLoop (100);
+        RunPostedMessages();
         AnswerEveryModal (nullptr);
         if (c.opens)
         {
