@@ -37,7 +37,7 @@ namespace
                     break;
                 const auto& block = device->GetLastBlock();
                 heard.insert (heard.end(), block.getReadPointer (0), block.getReadPointer (0) + block.getNumSamples());
-                RunLoop (1);
+                RunPostedMessages();
             }
             return heard;
         }
