@@ -92,7 +92,7 @@ TEST_F (FindItemScenariosTest, FindItemAndFindNextSelectEachMatchAndChangeNothin
     });
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Find Item..."));
     ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (SelectedNotes(), "1@480:79");
 
     // F3 steps from the item found to the next match, across the bar line.
