@@ -174,7 +174,7 @@ TEST_F (FileMenuScenariosTest, OpenChooserTakesATypedPath)
     });
 
     ASSERT_TRUE (Perform (CMD_OPEN));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil ([] { return NoModal() && gOpenScores.GetOpenScoreCount() == 1; }));
     EXPECT_EQ (header, "Load Score");
     EXPECT_TRUE (nameBoxShown);
     EXPECT_TRUE (pathBoxEditable);
