@@ -432,7 +432,7 @@ TEST_F (DynamicLevelScenariosTest, DynamicsChosenFromThePageMenuSpanTheirLoudnes
         // The menu and the chooser gone before the next right-click.
         ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }
-    RunLoop (200);
+    ASSERT_TRUE (ScoreSettled());
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-dynamics-from-the-menu.png");
 
     const TStereoFile sound = Export (m_root.getChildFile ("Four Measures.wav"));
