@@ -60,6 +60,17 @@ namespace
             return found;
         }
 
+        // A tab of the tool panel clicked with the pointer; true once its
+        // page shows and nothing slides.
+        static bool ShowToolTab (int tabIndex, juce::Component& page)
+        {
+            CToolPanel& tools = *gToolPanelPane;
+            const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            if (! ClickNow (tools, juce::Point<int> (tabIndex * tabWidth + tabWidth / 2, 9)))
+                return false;
+            return RunLoopUntil ([&page] { return page.isShowing() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+        }
+
         // A click on a component through its window, waited for.
         static bool Click (juce::Component& component)
         {
@@ -145,14 +156,20 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
 
     // The first score: lyrics in 20 points, a syllable applied in it, then
     // 14 points; measure texts in 30 points.
-    lyrics.m_fontSection.m_sizeField.setText ("20", juce::sendNotificationSync);
+    // Each size is typed into its page's field as a person does, the page
+    // turned to with its tab first.
+    ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, lyrics));
+    ASSERT_TRUE (TypeNow (lyrics.m_fontSection.m_sizeField, "20"));
+    RunPostedMessages();
     first->m_context.m_measure = 0;
     first->m_context.m_hPos = 0;
     lyrics.InsertLyrics ("la");
     ASSERT_EQ (Syllables()[0], "la");
-    lyrics.m_fontSection.m_sizeField.setText ("14", juce::sendNotificationSync);
+    ASSERT_TRUE (TypeNow (lyrics.m_fontSection.m_sizeField, "14"));
+    ASSERT_TRUE (ShowToolTab (CToolPanel::TEXT_TAB, texts));
     texts.SelectTextType (0);
-    texts.m_fontSection.m_sizeField.setText ("30", juce::sendNotificationSync);
+    ASSERT_TRUE (TypeNow (texts.m_fontSection.m_sizeField, "30"));
+    RunPostedMessages();
     EXPECT_EQ (first->GetActiveFont (TFontSet::LYRIC).m_size, 14);
 
     // A second score shows its own fonts.
