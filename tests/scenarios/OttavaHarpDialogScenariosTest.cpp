@@ -22,7 +22,6 @@
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
@@ -105,14 +104,6 @@ namespace
             auto* pane = PagePane (0);
             return pane->createComponentSnapshot (area, true, 1.0f);
         }
-
-        // A press and release with the left button and modifiers.
-        static void Click (juce::Component& component, juce::Point<int> at)
-        {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
-        }
     };
 }
 
@@ -138,7 +129,7 @@ TEST_F (OttavaHarpDialogScenariosTest, FifteenthFromTheOttavaDialog)
     });
     ASSERT_TRUE (Perform (OTTAVA_HARP_OTTAVA_DIALOG));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_FALSE (pointer) << "a new line's dialog points at nothing";
 
     const auto ottavas = ItemsOf (0, OTTAVA_OBJ);
@@ -152,14 +143,12 @@ TEST_F (OttavaHarpDialogScenariosTest, FifteenthFromTheOttavaDialog)
     EXPECT_EQ (UndoState().undoText, "Undo Edit Ottava");
     const juce::Rectangle<int> box = BoxOf (ottava, 0);
     ASSERT_FALSE (box.isEmpty());
-    RunLoop (50);
     // The sign reaches above and below the line's box.
     const juce::Rectangle<int> around = box.expanded (4, 16);
     const int inkedWithLine = InkedIn (around);
     TestEnvironment::WritePictureBesideProgram (XScreen::Grab ({ 0, 0, 1280, 1024 }), "scenario-ottava-15ma.png");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_TRUE (ItemsOf (0, OTTAVA_OBJ).empty());
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
@@ -177,11 +166,12 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
             groups = &section;
     ASSERT_NE (groups, nullptr);
     if (! groups->m_bOpen)
-        Click (*groups, { 30, 10 });
-    ASSERT_TRUE (groups->m_bOpen);
+    {
+        ASSERT_TRUE (ClickNow (*groups, { 30, 10 }));
+    }
+    ASSERT_TRUE (RunLoopUntil ([groups] { return groups->m_bOpen && PanelInPlace (gSymbolPanel); }));
     CToolBox& box = *groups->GetBox();
-    Click (box, box.GetCellRect (OTTAVA_HARP_HARP_CELL).getCentre());
-    RunLoop (50);
+    ASSERT_TRUE (ClickNow (box, box.GetCellRect (OTTAVA_HARP_HARP_CELL).getCentre()));
     ASSERT_EQ (gToolState.m_kind, CToolBox::GROUPS_KIND);
     ASSERT_EQ (gToolState.m_code, OTTAVA_HARP_HARP_CELL);
     const TUndoState undoBefore = UndoState();
@@ -214,7 +204,7 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     });
     ClickPage (0, at);
     ASSERT_TRUE (RunLoopUntil ([&] { return placed && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     ASSERT_EQ (centreClicked, 45);
     const auto diagrams = ItemsOf (0, HARPPED_OBJ);
     ASSERT_EQ (diagrams.size(), 1u);
@@ -225,7 +215,6 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     EXPECT_EQ (UndoState().undoText, "Undo Insert Harp Pedal");
     const juce::Rectangle<int> diagramBox = BoxOf (*harp, 0);
     ASSERT_FALSE (diagramBox.isEmpty());
-    RunLoop (50);
     EXPECT_GT (InkedIn (diagramBox), 10) << "the diagram is not drawn in " << diagramBox.toString();
 
     // The selection tool back; a double-click on the diagram opens it again.
@@ -236,7 +225,6 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     const TUndoState undoAfterPlacing = UndoState();
     // Nothing selected, as the dialog's Cancel leaves it.
     Perform (CMD_SELECT_NONE);
-    RunLoop (100);
     const juce::Image pictureBefore = PictureOf (diagramBox.expanded (30));
     const int inkedBefore = InkedIn (diagramBox.expanded (4));
     bool cancelled = false;
@@ -254,7 +242,7 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     });
     ClickPage (0, diagramBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return cancelled && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (typeWhileOpen, CHarpPed::ONE_ROW) << "Letter reaches the diagram while the dialog is open";
     EXPECT_GT (changedWhileOpen, 0.01) << "the page shows the letters while the dialog is open";
     harp = static_cast<CHarpPed*> (ItemsOf (0, HARPPED_OBJ).front());
@@ -266,7 +254,6 @@ TEST_F (OttavaHarpDialogScenariosTest, HarpPedalFromItsToolAndADoubleClick)
     EXPECT_NEAR (InkedIn (diagramBox.expanded (4)), inkedBefore, 2) << "the diagram is drawn as before";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_TRUE (ItemsOf (0, HARPPED_OBJ).empty());
     EXPECT_EQ (SavedText(), before);
 }
@@ -311,7 +298,7 @@ TEST_F (OttavaHarpDialogScenariosTest, WavyGlissandoFromADoubleClick)
     });
     ClickPage (0, onLine, {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (thicknessGreyed);
     EXPECT_EQ (styleWhileOpen, CGlissando::WAVY);
     EXPECT_GT (changedWhileOpen, 0.01) << "the page shows the wavy line while the dialog is open";
@@ -321,7 +308,6 @@ TEST_F (OttavaHarpDialogScenariosTest, WavyGlissandoFromADoubleClick)
     EXPECT_EQ (UndoState().undoText, "Undo Edit Glissando");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (static_cast<CGlissando*> (ItemsOf (0, GLISSANDO_OBJ).front())->m_style, CGlissando::STRAIGHT);
     EXPECT_EQ (SavedText(), before);
 }
