@@ -245,7 +245,7 @@ namespace
             for (int step = 1; step <= 4; ++step)
                 pane.mouseDrag (MouseEvents::At (pane, from + by * step / 4, button, 1, from));
             pane.mouseUp (MouseEvents::At (pane, from + by, button, 1, from));
-            RunLoop (20);
+            RunPostedMessages();
         }
     };
 }
@@ -299,7 +299,6 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         if (row.command == CMD_FLIP_DIRECTION)
         {
             ASSERT_TRUE (OpenMenuByKey ("Alt+n", 5));
-            RunLoop (200);
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-notes-menu.png");
             CloseMenus();
         }
@@ -309,7 +308,6 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         const juce::String before = Digest (*Score());
         const TUndoState undoBefore = UndoState();
         ASSERT_TRUE (Perform (row.command));
-        RunLoop (100);
         ASSERT_TRUE (PartShown());
         const juce::String after = Digest (*Score());
         EXPECT_NE (after, before) << "an enabled command changes the part";
@@ -319,14 +317,12 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         ASSERT_NO_FATAL_FAILURE (ExpectPartAgrees (after, "after the edit"));
 
         ASSERT_TRUE (Perform (CMD_UNDO));
-        RunLoop (100);
         ASSERT_TRUE (PartShown());
         EXPECT_EQ (Digest (*Score()), before) << "Undo";
         EXPECT_EQ (UndoState().done, undoBefore.done);
         ASSERT_NO_FATAL_FAILURE (ExpectPartAgrees (before, "after Undo"));
 
         ASSERT_TRUE (Perform (CMD_REDO));
-        RunLoop (100);
         ASSERT_TRUE (PartShown());
         EXPECT_EQ (Digest (*Score()), after) << "Redo";
         if (row.command == CMD_SYSTEM_BREAK)
@@ -334,7 +330,6 @@ TEST_F (PartEditScenariosTest, EditsOnAShownPartAreUndoneFromTheMainScoresList)
         ASSERT_NO_FATAL_FAILURE (ExpectPartAgrees (after, "after Redo"));
 
         ASSERT_TRUE (Perform (CMD_UNDO));
-        RunLoop (100);
         ASSERT_EQ (Digest (*Score()), before) << "back to the base for the next command";
     }
 }
@@ -447,7 +442,7 @@ TEST_F (PartEditScenariosTest, ItemEditorsAndCellsOnAShownPartLeaveItAsTheMainSc
         const TUndoState undoBefore = UndoState();
         road.walk();
         ASSERT_TRUE (RunLoopUntil (NoModal)) << "the road left a dialog or menu open";
-        RunLoop (100);
+        RunPostedMessages();
         if (road.name == roads[2].name)
             TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-ring-finger.png");
         ASSERT_TRUE (PartShown());
@@ -532,7 +527,6 @@ TEST_F (PartEditScenariosTest, DragsOnAShownPartAreUndoneExactlyFromTheMainScore
         ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
         ASSERT_TRUE (RunLoopUntil ([] { return ! PartShown(); }));
         ASSERT_TRUE (Perform (CMD_UNDO));
-        RunLoop (50);
         EXPECT_EQ (MainScoreText(), mainBefore) << "Undo on the full score";
         ASSERT_TRUE (Perform (CMD_PARTS_VIEW));
         ASSERT_TRUE (RunLoopUntil ([] { return PartShown(); }));
