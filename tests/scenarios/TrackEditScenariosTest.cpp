@@ -70,11 +70,12 @@ namespace
             return ink;
         }
 
+        // The page as it is drawn once the layout posted by the last step
+        // has been made.
         static juce::Image PagePicture()
         {
+            RunPostedMessages();
             CPagePane& pane = *PagePane (0);
-            pane.repaint();
-            RunLoop (50);
             return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
         }
     };
@@ -104,7 +105,6 @@ TEST_F (TrackEditScenariosTest, MoveToNextStaffTakesANoteIntoTheBassStaff)
 
     ASSERT_TRUE (IsCommandEnabled (CMD_MOVE_TO_NEXT_STAFF));
     ASSERT_TRUE (Perform (CMD_MOVE_TO_NEXT_STAFF));
-    RunLoop (50);
     const juce::String moved = Heads();
     EXPECT_TRUE (moved.contains ("1:480:65")) << moved;
     EXPECT_TRUE (moved.contains ("0:480:rest")) << moved;
@@ -117,7 +117,6 @@ TEST_F (TrackEditScenariosTest, MoveToNextStaffTakesANoteIntoTheBassStaff)
     EXPECT_GT (InkAround (after, below, 6), inkBefore + 10) << "the page draws the head on the bass staff";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (Heads(), "0:0:64 0:480:65 0:960:67 0:1440:69");
     ASSERT_TRUE (Perform (CMD_REDO));
     EXPECT_EQ (Heads(), moved);
@@ -155,7 +154,7 @@ TEST_F (TrackEditScenariosTest, TrackSetsFromTheTracksMenuKeys)
     const juce::Image before = PagePicture();
     const int systemsBefore = score.GetPage (0)->m_numLines;
     ASSERT_TRUE (PressKey ("Alt+1"));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (shownStaves(), 2);
     EXPECT_TRUE (score.IsTrackHidden (0));
     EXPECT_TRUE (score.IsTrackHidden (1));
@@ -173,12 +172,10 @@ TEST_F (TrackEditScenariosTest, TrackSetsFromTheTracksMenuKeys)
     EXPECT_GT (changed, 1000) << "the page view shows the new layout";
 
     ASSERT_TRUE (PressKey ("Alt+0"));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (shownStaves(), 4);
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (shownStaves(), 2);
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (shownStaves(), 4);
 }
