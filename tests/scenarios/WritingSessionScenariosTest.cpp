@@ -170,7 +170,7 @@ namespace
         {
             for (const char* key : keys)
                 ASSERT_TRUE (PressKey (juce::String (key))) << key;
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // The measure selected with the selection tool: its transport button
@@ -261,7 +261,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     // --- Step input: the note box's button, eighths typed. ---
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CNoteTools& noteBox = *gSymbolPanel->GetNoteBox();
-    noteBox.m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (ClickThroughWindow (noteBox.m_stepInputBtn));
     ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
     Type ({ "8" });
     // Measure 1: E flat, F, G, A flat, G, F (the letters take the key's notes).
@@ -308,13 +308,15 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     EXPECT_EQ (Notes (6), Notes (0));
     EXPECT_EQ (Notes (7), Notes (1));
     SelectMeasures (6, 7);
-    AnswerDialog<CTransposeDlg> ("Transpose", [] (CTransposeDlg& dialog) {
-        dialog.m_diatonicBtn.setToggleState (true, juce::sendNotification);
-        dialog.m_upBtn.setToggleState (true, juce::sendNotification);
-        dialog.m_intervalCombo.setSelectedItemIndex (1, juce::sendNotification);
-        dialog.buttonClicked (&dialog.m_done);
+    bool transposed = false;
+    AnswerDialog<CTransposeDlg> ("Transpose", [&transposed] (CTransposeDlg& dialog) {
+        for (juce::Button* radio : { static_cast<juce::Button*> (&dialog.m_diatonicBtn), static_cast<juce::Button*> (&dialog.m_upBtn) })
+            EXPECT_TRUE (TickNow (*radio)) << radio->getButtonText();
+        EXPECT_TRUE (ChooseNow (dialog.m_intervalCombo, dialog.m_intervalCombo.getItemText (1)));
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [&transposed] { transposed = true; });
     });
     EXPECT_TRUE (PressKey ("Ctrl+t"));
+    ASSERT_TRUE (RunLoopUntil ([&transposed] { return transposed && NoModal(); }));
     EXPECT_EQ (Notes (6), "0:65 240:67 480:68 720:70 960:68 1200:67") << "a second up in the key";
 
     // --- A key change at measure 10 and a meter change at 11. ---
@@ -331,7 +333,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     Score()->SetCurPosition (0, 0, SESSION_METER_MEASURE, 0);
     ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetBar (SESSION_METER_MEASURE)->m_meter.m_topNum == 3; }));
-    RunLoop (200);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-entry.png");
 
     // --- Marks: mf and a crescendo from the dynamics box, a slur, accents. ---
@@ -355,8 +357,9 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     CToolPanel& tools = *gToolPanelPane;
     ASSERT_TRUE (ClickToolTab (CToolPanel::LYRICS_TAB, tools.m_lyricPage));
     CLyricPanel& lyrics = tools.m_lyricPage;
-    lyrics.m_measureField.setText ("2", juce::sendNotificationSync);
-    lyrics.m_measureField.setText ("1", juce::sendNotificationSync);
+    TypeInto (lyrics.m_measureField, "2");
+    TypeInto (lyrics.m_measureField, "1");
+    ASSERT_EQ (Score()->m_context.m_measure, 0) << "the measure field puts the cursor in the first measure";
     ASSERT_TRUE (ClickThroughWindow (lyrics.m_editor));
     ASSERT_TRUE (RunLoopUntil ([&lyrics] { return lyrics.m_editor.hasKeyboardFocus (true); }));
     for (const juce::juce_wchar c : juce::String ("Sing a mor-ning song, now"))
@@ -386,14 +389,14 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     ASSERT_TRUE (InFront());
     RightClickPage (0, PagePoint (3, 0, 12));
     ASSERT_TRUE (RunLoopUntil ([&marked] { return marked && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (200);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "session-marks.png");
     TestEnvironment::WritePictureBesideProgram (PagePicture (0), "session-marks-page.png");
 
     // --- The panels shown and hidden. ---
     for (const int panel : { CMD_INSPECTOR_PANEL, CMD_INSPECTOR_PANEL, CMD_TOOL_PANEL, CMD_TOOL_PANEL })
         EXPECT_TRUE (Perform (panel)) << panel;
-    RunLoop (100);
+    ASSERT_TRUE (RunLoopUntil ([] { return gSlidingPanel == nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
 
     // --- Two measures played, the audio exported through its dialog. ---
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
@@ -403,12 +406,16 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     gAudioExportFolder = exports.getFullPathName();
     bool exported = false;
     AnswerDialog<CExportAudioDlg> ("export audio", [&exported] (CExportAudioDlg& dialog) {
-        dialog.m_fileNameBox.setText ("Morning", juce::sendNotificationSync);
-        dialog.m_formatList.setSelectedId (2, juce::sendNotificationSync);
-        dialog.m_modeBtns[0].triggerClick();
-        dialog.m_startBtn.triggerClick();
-        exported = RunLoopUntil ([&] { return dialog.IsRunning(); }, WAIT_LIMIT_MS) && RunLoopUntil ([&] { return ! dialog.IsRunning(); }, 60000);
-        dialog.m_done.triggerClick();
+        EXPECT_TRUE (TypeNow (dialog.m_fileNameBox, "Morning"));
+        EXPECT_TRUE (ChooseNow (dialog.m_formatList, dialog.m_formatList.getItemText (dialog.m_formatList.indexOfItemId (2))));
+        EXPECT_TRUE (TickNow (dialog.m_modeBtns[0]));
+        EXPECT_TRUE (ClickNow (dialog.m_startBtn));
+        // The run may be over before the loop first looks: the wait is for
+        // its end, the status line's word of a file.
+        exported = RunLoopUntil ([&] {
+            return ! dialog.IsRunning() && dialog.m_statusLabel.isVisible() && dialog.m_statusLabel.getText().startsWith ("Written");
+        }, WAIT_LIMIT_MS);
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_EXPORT_AUDIO));
     ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
@@ -420,7 +427,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     const auto saved = m_root.getChildFile ("Morning.stvx");
     ASSERT_TRUE (SaveAsCloseAndOpen (saved));
     ASSERT_TRUE (RunLoopUntil ([] { return Score() != nullptr; }));
-    RunLoop (200);
+    RunPostedMessages();
 
     // --- The score as written. ---
     EXPECT_EQ (Score()->GetNumBars(), SESSION_MEASURES);
@@ -471,7 +478,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
     AnswerFileChooser (xml);
     ASSERT_TRUE (Perform (CMD_IMPORT));
     ASSERT_TRUE (RunLoopUntil ([savedScore] { return Score() != nullptr && Score() != savedScore; }));
-    RunLoop (200);
+    RunPostedMessages();
     EXPECT_EQ (AllNotes(), written) << "the MusicXML brought back in";
     EXPECT_EQ (TiedCs(), "3:0 out, 4:0 in");
 
