@@ -94,11 +94,9 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     // "Page" chosen in the page's type section.
     CTextSection& types = gToolPanelPane->m_textPage.m_typeSection;
     const auto row = CTextSection::RowBounds (CText::PAGE_TEXT, types.getWidth()).getCentre();
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    types.mouseDown (MouseEvents::At (types, row, pressed));
-    types.mouseUp (MouseEvents::At (types, row, pressed));
+    ASSERT_TRUE (ClickNow (types, row));
     ASSERT_EQ (gToolState.m_code, CText::PAGE_TEXT);
-    RunLoop (300);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gToolPanelPane); }));
 
     // A click above the upper staff of the first measure places "Allegro"
     // on the page.
@@ -109,7 +107,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     const TUndoState empty = UndoState();
     ClickPage (0, above);
     ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
-    RunLoop (50);
+    RunPostedMessages();
     ASSERT_EQ (Texts().size(), 1u);
     EXPECT_EQ (Texts().front()->GetText(), "Allegro");
     EXPECT_EQ (shown, "");
@@ -128,7 +126,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     TypeIntoTextDialog ("Presto assai", shown, done);
     ClickPage (0, box.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&done] { return done && gOpenDialogs.isEmpty(); }));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (shown, "Allegro") << "the dialog opened on the clicked text";
     ASSERT_EQ (Texts().size(), 1u);
     EXPECT_EQ (Texts().front()->GetText(), "Presto assai");
@@ -139,7 +137,6 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     juce::Rectangle<int> edited;
     Texts().front()->GetBounds (edited);
     EXPECT_GT (edited.getWidth(), box.getWidth());
-    RunLoop (50);
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-text-edited.png");
     EXPECT_GT (InkIn (shot, edited), 30) << "the edited text is not drawn in " << edited.toString();
@@ -147,7 +144,6 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
     // Edit > Undo gives "Allegro" back, byte for byte, and the page loses
     // the longer words.
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     ASSERT_EQ (Texts().size(), 1u);
     EXPECT_EQ (Texts().front()->GetText(), "Allegro");
     EXPECT_EQ (SavedText(), beforeEdit);
