@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -67,20 +68,29 @@ namespace
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                     stamp);
-            RunLoop (30);
+            RunPostedMessages();
         }
 
         // The events of one gesture, from now on at the hand's pace.
         static void SendGesture (juce::Component& component,
                                  std::initializer_list<std::pair<juce::Point<int>, juce::ModifierKeys>> events)
         {
-            juce::int64 stamp = juce::Time::currentTimeMillis();
+            juce::int64 stamp = std::max (juce::Time::currentTimeMillis(), s_nextStamp);
             for (const auto& [at, mods] : events)
             {
                 Send (component, at, mods, stamp);
                 stamp += HAND_STEP_MS;
             }
+            s_nextStamp = stamp;
         }
+
+        // The next gesture stamped beyond a double click's reach from the
+        // last one, as a person's pause between two double clicks: its
+        // clicks count as a double click of their own.
+        static void PauseBetweenGestures() { s_nextStamp += juce::MouseEvent::getDoubleClickTimeout() + HAND_STEP_MS; }
+
+        // The stamp a gesture goes on from: no earlier than the last one's end.
+        static inline juce::int64 s_nextStamp = 0;
 
         static void Drag (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
         {
@@ -161,7 +171,7 @@ TEST_F (TrackViewScenariosTest, DoubleClickOnTheHeaderPlaysTheLoop)
     EXPECT_FALSE (gMainView->GetTransport().isVisible()) << "the panels are hidden for the playback";
 
     // A pause, so that the next two clicks count as a double click of their own.
-    RunLoop (1000);
+    PauseBetweenGestures();
     DoubleClick (view.m_dataHeader, { 300, 10 });
     EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load(); }));
     EXPECT_FALSE (gPlaybackView);
@@ -193,7 +203,7 @@ TEST_F (TrackViewScenariosTest, InstrumentDraggedFromTheLibraryOntoTheListInsert
     PressKey ("Return");
     auto selected = [&panel] { return dynamic_cast<CLibraryItem*> (panel.m_tree.getSelectedItem (0)); };
     ASSERT_TRUE (RunLoopUntil ([&] { return selected() != nullptr; }));
-    RunLoop (100);
+    RunPostedMessages();
 
     // From the middle of the selected row's text to the first row's top third.
     const auto row = selected()->getItemPosition (false);
@@ -234,7 +244,7 @@ TEST_F (TrackViewScenariosTest, DoubleClickOnARowsNumberOpensTheInspector)
     DoubleClick (cell, { 10, cell.getHeight() / 2 });
     EXPECT_EQ (score.GetContext().m_track, 2);
     ASSERT_TRUE (RunLoopUntil ([] { return gInfoPanel != nullptr && gInfoPanel->isShowing(); }));
-    RunLoop (200);
+    ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gInfoPanel); }));
     EXPECT_EQ (gInfoPanel->m_trackPage.m_nameEdit.getText(), CTrackNames::GetName (*score.GetTrack (2), false));
 }
 
