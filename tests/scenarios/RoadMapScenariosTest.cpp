@@ -43,7 +43,7 @@ namespace
 TEST_F (RoadMapScenariosTest, ImportedRitardandoAndPedalsKeepEveryMark)
 {
     ASSERT_TRUE (ImportCase ("written-out-ritardando.musicxml"));
-    RunLoop (200);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-ritardando.png");
     std::vector<std::pair<int, int>> changes;
     for (const TTempoEntry& entry : Score()->m_tempoMap.m_entries)
@@ -90,7 +90,7 @@ TEST_F (RoadMapScenariosTest, RitardandoWrittenUnderTheStaffPrintsUnderIt)
 TEST_F (RoadMapScenariosTest, ImportedSignsAndWordsStandOverTheChordRow)
 {
     ASSERT_TRUE (ImportCase ("chord-row-road-map.musicxml"));
-    RunLoop (200);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-chord-row.png");
     CScore& score = *Score();
     const CMeasureGraphics::Scope measuring;
@@ -219,7 +219,7 @@ TEST_F (RoadMapScenariosTest, MedSwingPrintsInEveryForm)
 TEST_F (RoadMapScenariosTest, DirectionsAfterASecondVoiceStandOnTheirBeats)
 {
     ASSERT_TRUE (ImportCase ("pedal-after-second-voice.musicxml"));
-    RunLoop (200);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-second-voice-directions.png");
     CScore& score = *Score();
     struct TCase
@@ -289,7 +289,7 @@ TEST_F (RoadMapScenariosTest, DashedWordsAndSignsAtTheirBeats)
     ASSERT_TRUE (ImportCase ("signs-at-their-beats.musicxml"));
     RunLoopUntil ([] { return Score() != nullptr && Score()->GetNumBars() == 4; });
     ASSERT_EQ (Score()->GetNumBars(), 4);
-    RunLoop (200);
+    ASSERT_NE (PaintedPagePane (0), nullptr);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "import-signs-at-beats.png");
     CScore& score = *Score();
     const CMeasureGraphics::Scope measuring;
