@@ -115,12 +115,10 @@ TEST_F (PlaybackEditScenariosTest, ClickedCrescendoMatchesTheDynamicsAroundIt)
     Crescendo().GetBounds (box);
     ASSERT_FALSE (box.isEmpty());
     ClickPage (0, { box.getX() + box.getWidth() / 3, box.getCentreY() });
-    RunLoop (50);
     ASSERT_TRUE (Crescendo().IsSelected()) << "the click missed the crescendo at " << box.toString();
     EXPECT_TRUE (IsCommandEnabled (MATCH_HAIRPIN_VALUES_COMMAND));
 
     ASSERT_TRUE (Perform (MATCH_HAIRPIN_VALUES_COMMAND));
-    RunLoop (50);
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Match Hairpin Values");
     EXPECT_EQ (Crescendo().m_values[0], pValue);
@@ -199,7 +197,7 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
     });
     ASSERT_TRUE (Perform (MODIFY_NOTES_COMMAND));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_TRUE (shown) << "the dialog was not drawn on the screen";
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
     EXPECT_EQ (UndoState().undoText, "Undo Modify Notes");
@@ -210,7 +208,6 @@ TEST_F (PlaybackEditScenariosTest, ModifyNotesLowersTheSelectedVelocities)
     EXPECT_TRUE (IsCommandEnabled (MODIFY_NOTES_COMMAND)) << "the notes stay selected";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (velocities(), velocitiesBefore);
     EXPECT_EQ (SavedText(), before);
 }
