@@ -60,7 +60,7 @@ namespace
         // What the first page pane shows.
         static juce::Image TimingPagePicture()
         {
-            RunLoop (100);
+            RunPostedMessages();
             CPagePane* pane = PagePane (0);
             return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
         }
@@ -111,9 +111,9 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     ASSERT_TRUE (IsCommandEnabled (CMD_EDIT_PLAYBACK_TIME));
     const auto before = UndoState();
     bool offsetDone = false;
-    AnswerDialog<COffsetDlg> ("Set Playback Time", [this, &offsetDone] (COffsetDlg& dialog) {
-        ClickInto (dialog.m_offsetOn, true, [this, &dialog, &offsetDone] {
-            ClickInto (dialog.m_play, true, [this, &dialog, &offsetDone] {
+    AnswerDialog<COffsetDlg> ("Set Playback Time", [&offsetDone] (COffsetDlg& dialog) {
+        ClickInto (dialog.m_offsetOn, true, [&dialog, &offsetDone] {
+            ClickInto (dialog.m_play, true, [&dialog, &offsetDone] {
                 TypeInto (dialog.m_offset, "10");
                 ScenarioClicks::ClickWithPointer (dialog.m_done, [&offsetDone] { offsetDone = true; });
             });
@@ -144,10 +144,10 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
     CloseMenus();
     ASSERT_TRUE (IsCommandEnabled (CMD_QUANTIZE_NOTES));
     bool quantizeDone = false;
-    AnswerDialog<CQuantizeDlg> ("Quantize", [this, &quantizeDone] (CQuantizeDlg& dialog) {
-        ScenarioClicks::ClickWithPointer (dialog.m_resolutions[3], [this, &dialog, &quantizeDone] {
-            ClickInto (dialog.m_startTimes, true, [this, &dialog, &quantizeDone] {
-                ClickInto (dialog.m_durations, true, [this, &dialog, &quantizeDone] {
+    AnswerDialog<CQuantizeDlg> ("Quantize", [&quantizeDone] (CQuantizeDlg& dialog) {
+        ScenarioClicks::ClickWithPointer (dialog.m_resolutions[3], [&dialog, &quantizeDone] {
+            ClickInto (dialog.m_startTimes, true, [&dialog, &quantizeDone] {
+                ClickInto (dialog.m_durations, true, [&dialog, &quantizeDone] {
                     TypeInto (dialog.m_fields[0], "100");
                     ScenarioClicks::ClickWithPointer (dialog.m_done, [&quantizeDone] { quantizeDone = true; });
                 });
@@ -166,7 +166,6 @@ TEST_F (PlaybackTimingScenariosTest, PlayedLateThenQuantizedBackOntoTheGrid)
         EXPECT_EQ ((note->GetPart (0)->m_clocks + 1) % 120, 0) << note->GetPart (0)->m_clocks;
     }
     const juce::String quantized = Played();
-    RunLoop (100);
 
     EXPECT_EQ (Selection().m_numSelected, 0);
     EXPECT_TRUE (SamePicture (TimingPagePicture(), written)) << "the page keeps the written notes";
