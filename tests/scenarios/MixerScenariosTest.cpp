@@ -54,7 +54,7 @@ namespace
                 peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                         juce::Time::currentTimeMillis());
-                RunLoop (30);
+                RunPostedMessages();
             };
             const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
             send (at (from), {});
@@ -82,10 +82,10 @@ namespace
             {
                 const auto middle = splitter->getLocalBounds().getCentre();
                 Drag (*splitter, middle, middle - juce::Point<int> (0, 300));
-                RunLoop (500);
+                RunLoopUntil ([] { return gMixerView->getHeight() >= 430; });
             }
             gMixerView->Layout();
-            RunLoop (200);
+            RunPostedMessages();
             ASSERT_GE (gMixerView->getHeight(), 430);
         }
 
@@ -202,7 +202,7 @@ TEST_F (MixerScenariosTest, GroupBusesAndTheirNamesSurviveSaveAndReopen)
     Click (info.m_addGroupButton, { 5, 5 });
     ASSERT_EQ (gAudioEngine->GetCurrentGraph()->m_groupInserts.size(), 2u);
     gMixerView->Layout();
-    RunLoop (100);
+    RunPostedMessages();
 
     CBusComponent& group = gMixerView->m_groupStrips[1];
     ASSERT_TRUE (group.isShowing());
@@ -248,7 +248,7 @@ TEST_F (MixerScenariosTest, StripsInAShortPaneAreWholeAndScrolledTo)
     ASSERT_TRUE (NewScoreFromTemplate ("String Quartet"));
     ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
     ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
-    RunLoop (100);
+    RunPostedMessages();
     auto* viewport = gMixerView->m_viewport;
     ASSERT_NE (viewport, nullptr);
     ASSERT_LT (viewport->getHeight(), CBusComponent::STRIP_HEIGHT) << "the pane is short enough to show the fault";
@@ -276,7 +276,7 @@ TEST_F (MixerScenariosTest, StripsInAShortPaneAreWholeAndScrolledTo)
     auto& bar = viewport->getVerticalScrollBar();
     ASSERT_TRUE (bar.isVisible()) << "the strips can be scrolled down to";
     bar.setCurrentRangeStart (bar.getMaximumRangeLimit());
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_TRUE (shown (strip, { strip.getWidth() / 2, strip.getHeight() - 3 }));
     EXPECT_TRUE (shown (master, { master.getWidth() / 2, master.getHeight() - 3 }));
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "mixer-short-pane-scrolled.png");
