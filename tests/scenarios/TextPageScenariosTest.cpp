@@ -20,7 +20,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/TToolState.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/ScenarioKeys.h"
@@ -51,23 +50,19 @@ namespace
             CToolPanel& tools = *gToolPanelPane;
             const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
             const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+            EXPECT_TRUE (ClickNow (tools, tab));
             auto& animator = juce::Desktop::getInstance().getAnimator();
             if (! RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); }))
                 return testing::AssertionFailure() << "the Text tab did not show";
             return gTextPanel == &tools.m_textPage ? testing::AssertionSuccess() : testing::AssertionFailure() << "not the page";
         }
 
-        // A press and release on a row of the type section.
+        // A click of the pointer on a row of the type section.
         static void ChooseType (int type)
         {
             CTextSection& types = gTextPanel->m_typeSection;
             const auto row = CTextSection::RowBounds (type, types.getWidth()).getCentre();
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            types.mouseDown (MouseEvents::At (types, row, pressed));
-            types.mouseUp (MouseEvents::At (types, row, pressed));
+            EXPECT_TRUE (ClickNow (types, row));
         }
 
         // The texts of the expressions of measure 0 of the first track.
@@ -101,9 +96,7 @@ TEST_F (TextPageScenariosTest, AnExpressionOfTheListClickedIntoTheScore)
     CToolPanel& tools = *gToolPanelPane;
     const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
     const juce::Point<int> tab (CToolPanel::TEXT_TAB * tabWidth + tabWidth / 2, 9);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+    EXPECT_TRUE (ClickNow (tools, tab));
     auto& animator = juce::Desktop::getInstance().getAnimator();
     ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_textPage.isShowing() && ! animator.isAnimating(); }));
     CTextPanel& page = tools.m_textPage;
@@ -112,8 +105,7 @@ TEST_F (TextPageScenariosTest, AnExpressionOfTheListClickedIntoTheScore)
     // "Expression" in the type section shows the list alone.
     CTextSection& types = page.m_typeSection;
     const auto row = CTextSection::RowBounds (CTextPanel::EXPRESSION_TYPE, types.getWidth()).getCentre();
-    types.mouseDown (MouseEvents::At (types, row, pressed));
-    types.mouseUp (MouseEvents::At (types, row, pressed));
+    EXPECT_TRUE (ClickNow (types, row));
     ASSERT_TRUE (RunLoopUntil ([&page] { return page.m_exprSection.isShowing(); }));
     EXPECT_FALSE (page.m_fontSection.isVisible());
     EXPECT_EQ (gToolState.m_code, CTextPanel::EXPRESSION_TYPE);
@@ -125,11 +117,9 @@ TEST_F (TextPageScenariosTest, AnExpressionOfTheListClickedIntoTheScore)
     ASSERT_TRUE (RunLoopUntil ([&list] { return list.m_rows.size() == static_cast<std::size_t> (CountExpressions()); }));
     const auto [cellRow, entry] = list.m_rows[2];
     const juce::Point<int> cell = list.GetCellRect (cellRow).getCentre();
-    list.mouseDown (MouseEvents::At (list, cell, pressed));
-    list.mouseUp (MouseEvents::At (list, cell, pressed));
+    EXPECT_TRUE (ClickNow (list, cell));
     EXPECT_EQ (gToolState.m_sub, entry);
     const juce::String name = GetExpression (entry).GetName();
-    RunLoop (100);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-text-page-expressions.png");
 
     const TUndoState before = UndoState();
@@ -188,24 +178,34 @@ TEST_F (TextPageScenariosTest, ExpressionsDraggedFromThePageOntoTheScore)
         const int count = Expressions().size();
 
         XScreen::MovePointer (from);
-        RunLoop (50);
         if (! XScreen::PressLeftButton (true))
             GTEST_SKIP() << "the X server cannot press its mouse button";
         ASSERT_TRUE (RunLoopUntil (c.pressed)) << "the press reached the cell";
+        // Where the held pointer's moves reach the cell pressed (it keeps
+        // the drag's events while the button is down).
+        struct TDragWatch : juce::MouseListener
+        {
+            explicit TDragWatch (juce::Component& source) : m_source (source) { m_source.addMouseListener (this, true); }
+            ~TDragWatch() override { m_source.removeMouseListener (this); }
+            void mouseDrag (const juce::MouseEvent& event) override { draggedTo = event.getScreenPosition(); }
+            juce::Component& m_source;
+            juce::Point<int> draggedTo;
+        } watch (c.source);
         if (&c.source == &list)
         {
             XScreen::MovePointer (from + juce::Point<int> (6, 0));
-            RunLoop (50);
+            ASSERT_TRUE (RunLoopUntil ([&] { return watch.draggedTo == from + juce::Point<int> (6, 0); })) << "the move reached the cell";
             EXPECT_FALSE (list.isDragAndDropActive()) << "six pixels do not start a drag";
         }
         for (int step = 1; step <= 12; ++step)
         {
-            XScreen::MovePointer (from + (to - from) * step / 12);
-            RunLoop (30);
+            const juce::Point<int> at = from + (to - from) * step / 12;
+            XScreen::MovePointer (at);
+            ASSERT_TRUE (RunLoopUntil ([&] { return watch.draggedTo == at; })) << "the move to " << at.toString() << " reached the drag";
         }
         XScreen::PressLeftButton (false);
         ASSERT_TRUE (RunLoopUntil ([count] { return Expressions().size() == count + 1; })) << "nothing was dropped";
-        RunLoop (50);
+        RunPostedMessages();
 
         EXPECT_TRUE (Expressions().contains (text)) << Expressions().joinIntoString ("|");
         EXPECT_EQ (UndoState().count, before.count + 1);
