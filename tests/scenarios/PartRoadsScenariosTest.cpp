@@ -47,6 +47,7 @@
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CComboBox.h"
 #include "ui/graphic/CGraphicInfo.h"
@@ -127,7 +128,7 @@ namespace
             bool done = false;
             ScenarioClicks::ClickThroughPeer (component, [&done] { done = true; });
             ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
-            RunLoop (100);
+            RunPostedMessages();
         }
 
         // The layout panel opened from the menu (unless it shows), its "Active Parts" tab
@@ -239,7 +240,7 @@ namespace
             });
             component.removeMouseListener (&watch);
             ASSERT_TRUE (done) << "the release reached " << component.getName();
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // A press, a drag and a release on a lane of the piano roll.
@@ -248,7 +249,7 @@ namespace
             lane.mouseDown (MouseEvents::At (lane, from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
             lane.mouseDrag (Held (lane, to, from));
             lane.mouseUp (Held (lane, to, from));
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // The pitch of the first note of the part's first track.
@@ -415,7 +416,7 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
               bool done = false;
               ScenarioClicks::PointerStroke (stroke, [&done] { done = true; });
               ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
-              RunLoop (100);
+              RunPostedMessages();
           } },
         { "a MIDI file dropped on the page", false,
           [&] {
@@ -638,7 +639,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
           [&] { CTextPanel* page = textPage (0); return page != nullptr ? &page->m_typeSection : nullptr; },
           [] (juce::Component& c) { return CTextSection::RowBounds (REHEARSAL_ROW, c.getWidth()).getCentre(); },
           [] (juce::Component& c) { return static_cast<CTextSection&> (c).RowsAnswered(); },
-          [textKind] { return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == REHEARSAL_ROW; },
+          [] { return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == REHEARSAL_ROW; },
           [] { return gTextPanel->m_typeSection.m_selectedRow == REHEARSAL_ROW; }, "scenario-part-text-page-greyed.png" },
         { "the text page's second expression", false, 0,
           [&] { CTextPanel* page = textPage (CTextPanel::EXPRESSION_TYPE); return page != nullptr ? &page->m_exprSection : nullptr; },
@@ -650,7 +651,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
               return juce::Point<int> (-1, -1);
           },
           [] (juce::Component& c) { return static_cast<CExprPanel&> (c).CellsAnswered(); },
-          [textKind] {
+          [] {
               return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == CTextPanel::EXPRESSION_TYPE
                      && gToolState.m_sub == SECOND_EXPRESSION;
           },
@@ -659,7 +660,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
           [&] { CTextPanel* page = textPage (CTextPanel::EXTRACTION_TYPE); return page != nullptr ? &page->m_extractionSection : nullptr; },
           [] (juce::Component& c) { return static_cast<CExtractionPanel&> (c).GetCellRect (SOLO_CELL).getCentre(); },
           [] (juce::Component& c) { return static_cast<CExtractionPanel&> (c).CellsAnswered(); },
-          [textKind] {
+          [] {
               return gToolState.m_tool == 1 && gToolState.m_kind == textKind && gToolState.m_code == CTextPanel::EXTRACTION_TYPE
                      && gToolState.m_extractKind == CExtractionPanel::KindOfCell (SOLO_CELL);
           },
@@ -694,7 +695,12 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         { "the lyric page's Apply", false, 0,
           [&] {
               OpenToolPage (CToolPanel::LYRICS_TAB);
-              gLyricPanel->m_editor.setText ("la la la la");
+              // The words typed into the page's box as a person types them.
+              CTextEditor& words = gLyricPanel->m_editor;
+              EXPECT_TRUE (ClickNow (words));
+              EXPECT_TRUE (RunLoopUntil ([&words] { return words.hasKeyboardFocus (true); }));
+              EXPECT_TRUE (ScenarioKeys::TypeOver (*words.getTopLevelComponent(), "la la la la"));
+              EXPECT_EQ (words.getText(), "la la la la") << "the keys reach the words box";
               return static_cast<juce::Component*> (&gLyricPanel->m_applyButton);
           },
           centre, enabled, [] { return UndoState().undoText == "Undo Insert Lyric"; } },
@@ -751,7 +757,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
         if (tool.picture != nullptr)
         {
             ASSERT_TRUE (RunLoopUntil ([&animator] { return ! animator.isAnimating(); }));
-            RunLoop (100);
+            RunPostedMessages();
             TestEnvironment::WritePictureBesideProgram (Screenshot(), tool.picture);
         }
     }
@@ -826,7 +832,6 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     for (const int y : { box.getY() + 4, box.getBottom() - 4 })
     {
         ClickPage (0, { box.getCentreX(), y });
-        RunLoop (100);
         if (picked() == pitch)
             break;
     }
@@ -841,7 +846,7 @@ TEST_F (PartRoadsScenariosTest, ADrumVoiceChosenOnAPartIsOneStepOfTheMainScore)
     ScenarioClicks::ClickPointWithPointer (page.m_drumPanel, CDrumPanel::VoiceCell (1).getCentre(), 1, [&clicked] { clicked = true; });
     ASSERT_TRUE (RunLoopUntil ([&clicked, partBefore] { return clicked && PartShown() && Score() != partBefore; }))
         << "the part shown again";
-    RunLoop (100);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-part-drum-voice.png");
     ASSERT_NO_FATAL_FAILURE (SelectNothing());
     const juce::String after = Digest (*Score());
@@ -900,7 +905,7 @@ TEST_F (PartRoadsScenariosTest, TheCapoSetOnAPartIsOneExactStepOfTheMainScore)
     const TUndoState undoBefore = UndoState();
     TypeInto (page.m_capo, "2");
     ASSERT_TRUE (RunLoopUntil ([&capos] { return capos().first != 0; })) << "the main score's guitar takes the capo";
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (capos(), std::make_pair (2, 2)) << "the main score's track and the part shown";
     EXPECT_EQ (Score()->GetNumUndoTasks(), 0) << "nothing on the part's own list";
     ASSERT_EQ (UndoState().done, undoBefore.done + 1) << "one step on the main score's list";
