@@ -39,10 +39,12 @@ namespace
                 return testing::AssertionFailure() << "no tool bar or tool panel";
             if (! RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "New Score did not open the tool panel";
-            gTransport->m_toolsBtn.triggerClick();
+            if (! ClickNow (gTransport->m_toolsBtn))
+                return testing::AssertionFailure() << "the tool bar's button never had the click";
             if (! RunLoopUntil ([] { return ! gToolPanelPane->isVisible() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "the tool bar's button did not close the tool panel";
-            gTransport->m_toolsBtn.triggerClick();
+            if (! ClickNow (gTransport->m_toolsBtn))
+                return testing::AssertionFailure() << "the tool bar's button never had the second click";
             if (! RunLoopUntil ([] { return gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "the tool bar's button did not open the tool panel";
             return testing::AssertionSuccess();
@@ -115,11 +117,10 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-lyrics.png");
 
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
-    RunLoop (20);
     ASSERT_GT (Selection().m_numSelected, 0);
 
     PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (gToolState.m_tool, 0);
     EXPECT_TRUE (gTransport->m_selectBtn.getToggleState());
     EXPECT_FALSE (gTransport->m_insertBtn.getToggleState());
@@ -159,7 +160,6 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
     ASSERT_TRUE (gStepInputOn);
     gPrefs.m_stepEnterTypedPitch = true;
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
-    RunLoop (20);
 
     CTrkBar* trkBar = nullptr;
     auto* note = static_cast<CRawNote*> (Selection().FindFirstSelected (true, &trkBar));
@@ -168,21 +168,18 @@ TEST_F (ToolPanelScenariosTest, PlusRaisesTheSelectedNoteInStepEntry)
     const auto pitchNow = [this] {
         CTrkBar* bar = nullptr;
         Perform (CMD_SELECT_ALL);
-        RunLoop (20);
         auto* found = static_cast<CRawNote*> (Selection().FindFirstSelected (true, &bar));
         return found != nullptr ? int (found->GetPart (0)->m_pitch) : -1;
     };
 
     ASSERT_TRUE (PressKey (juce::KeyPress ('+', {}, '+')));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (note->GetPart (0)->m_pitch, pitch + 1);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Transpose");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (20);
     EXPECT_EQ (pitchNow(), pitch);
     ASSERT_TRUE (Perform (CMD_REDO));
-    RunLoop (20);
     EXPECT_EQ (pitchNow(), pitch + 1);
 }
 
