@@ -18,7 +18,6 @@
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CNewScoreDlg.h"
@@ -44,7 +43,8 @@ namespace
             if (! RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "no tool panel";
             gPrefs.m_stepEnterTypedPitch = enterTyped;
-            Box().m_stepInputBtn.triggerClick();
+            if (! ClickNow (Box().m_stepInputBtn))
+                return testing::AssertionFailure() << "the step input button never had the click";
             if (! RunLoopUntil ([] { return gStepInputOn; }))
                 return testing::AssertionFailure() << "step input did not come on";
             if (! PressKey ("8"))
@@ -63,18 +63,14 @@ namespace
 
         static CNoteTools& Box() { return *gSymbolPanel->GetNoteBox(); }
 
-        // A press and release in the middle of the note box's cell that
+        // A click of the pointer in the middle of the note box's cell that
         // holds a code (an accidental: CNoteTools::SHARP_CELL + kind - 1).
         static void ClickCode (int code)
         {
             CNoteTools& box = Box();
             const int cell = box.FindCell (code);
             ASSERT_GE (cell, 0) << code;
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            const juce::Point<int> at = box.GetCellRect (cell).getCentre();
-            box.mouseDown (MouseEvents::At (box, at, pressed));
-            box.mouseUp (MouseEvents::At (box, at, pressed));
-            RunLoop (20);
+            ASSERT_TRUE (ClickNow (box, box.GetCellRect (cell).getCentre())) << code;
         }
 
         // The heads of voice 0 of the first track in measure 0, in time
@@ -138,7 +134,7 @@ TEST_F (StepPitchScenariosTest, TheNoteBoxAccidentalSpellsTheTypedNoteAndThePitc
             ASSERT_TRUE (PressKey (juce::String (step.key))) << what;
         else
             ClickCode (step.cell);
-        RunLoop (20);
+        RunPostedMessages();
         EXPECT_EQ (Box().GetPitchFieldText(), step.field) << what;
         const juce::StringArray heads = juce::StringArray::fromTokens (Heads(), ", ", "");
         EXPECT_EQ (heads.isEmpty() ? juce::String() : heads[heads.size() - 1], step.lastHead) << what;
@@ -154,11 +150,10 @@ TEST_F (StepPitchScenariosTest, AFlatThenATypedEntersAFlatAtOnce)
     ClickCode (CNoteTools::SHARP_CELL + ACC_FLAT - 1);
     ASSERT_EQ (gToolState.m_accidental, ACC_FLAT);
     ASSERT_TRUE (PressKey ("a"));
-    RunLoop (20);
+    RunPostedMessages();
     EXPECT_EQ (Heads(), "56/-8/2");
     EXPECT_EQ (gToolState.m_accidental, 0);
     EXPECT_EQ (Box().GetPitchFieldText(), "Ab3");
-    RunLoop (100);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-step-pitch-a-flat.png");
 }
 
@@ -190,7 +185,6 @@ TEST_F (StepPitchScenariosTest, PressesThatNameNoPitchLeaveTheTypedLettersNearTh
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (72);
         ClickPage (0, PagePoint (0, 0, press.staffPos));
-        RunLoop (20);
         ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL)) << press.what;
         ASSERT_TRUE (gStepInputOn) << press.what;
         ASSERT_TRUE (PressKey ("g")) << press.what;
@@ -241,7 +235,7 @@ TEST_F (StepPitchScenariosTest, InAFlatKeyThePitchFieldSpellsTheTypedPitchWithFl
             ASSERT_TRUE (PressKey (juce::String (step.key))) << what;
         else
             ClickCode (step.cell);
-        RunLoop (20);
+        RunPostedMessages();
         EXPECT_EQ (Box().GetPitchFieldText(), step.field) << what << " (pitch " << gToolState.m_stepPitch << ")";
     }
 }
@@ -272,7 +266,6 @@ TEST_F (StepPitchScenariosTest, InAFlatKeyAPressOnTheStaffNamesThePitchInTheKey)
         ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL)) << press.what;
         gToolState.SetStepPitch (60);
         ClickPage (0, PagePoint (0, press.clock, press.staffPos));
-        RunLoop (20);
         EXPECT_EQ (gToolState.m_stepPitch, 80) << press.what;
         EXPECT_EQ (Box().GetPitchFieldText(), "Ab5") << press.what;
         ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL)) << press.what;
