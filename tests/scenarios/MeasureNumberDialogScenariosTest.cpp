@@ -46,7 +46,6 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_NE (PaintedPagePane (0), nullptr);
     ASSERT_TRUE (ChooseTool (CMD_SELECTION_TOOL));
-    RunLoop (100);
     ASSERT_TRUE (IsCommandEnabled (CMD_MEASURE_NUMBERS));
     const juce::Image pictureBefore = PagePicture();
     const juce::String before = SavedText();
@@ -81,7 +80,6 @@ TEST_F (MeasureNumberDialogScenariosTest, StartNumberSetThroughTheMenu)
     EXPECT_GT (Differing (pictureBefore, pictureAfter), 20) << "the page does not show the new numbers";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (200);
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
     EXPECT_LT (Differing (pictureBefore, PagePicture()), 20) << "the old numbers are not drawn again";
