@@ -35,7 +35,8 @@ namespace
                 return testing::AssertionFailure() << "no new score";
             if (! RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 return testing::AssertionFailure() << "no tool panel";
-            gSymbolPanel->GetNoteBox()->m_stepInputBtn.triggerClick();
+            if (! ClickNow (gSymbolPanel->GetNoteBox()->m_stepInputBtn))
+                return testing::AssertionFailure() << "the step input button never had the click";
             if (! RunLoopUntil ([] { return gStepInputOn; }))
                 return testing::AssertionFailure() << "step input stays off";
             return testing::AssertionSuccess();
