@@ -102,7 +102,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     CToolBox& box = *groups->GetBox();
     ASSERT_TRUE (box.isShowing());
     Click (box, box.GetCellRect (OTTAVA_ALTA_CELL).getCentre(), true);
-    RunLoop (50);
+    RunPostedMessages();
 
     const auto ottavas = ItemsOf (0, OTTAVA_OBJ);
     ASSERT_EQ (ottavas.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F (OttavaDynamicScenariosTest, EightVaOverSelectedNotesAndADynamicDialogCan
     ottava.GetBounds (bounds);
     EXPECT_FALSE (bounds.isEmpty());
     EXPECT_TRUE (PagePane (0)->getLocalBounds().intersects (bounds)) << bounds.toString();
-    RunLoop (50);
+    RunPostedMessages();
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-ottava-8va.png");
     // The sign and the dashed line are drawn in the ottava's box above the
