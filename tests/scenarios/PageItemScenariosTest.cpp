@@ -120,7 +120,7 @@ TEST_F (PageItemScenariosTest, DoubleClickedEndingTakesItsNewPasses)
     EXPECT_EQ (UndoState().undoText, "Undo Set Ending");
 
     // The page shows the new text at the bracket's start.
-    RunLoop (50);
+    RunPostedMessages();
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-ending-1-3.png");
     const juce::Rectangle<int> box = BoundsOf (*first, 1);
@@ -168,7 +168,7 @@ TEST_F (PageItemScenariosTest, DoubleClickedRepeatBecomesWinged)
     EXPECT_EQ (UndoState().undoText, "Undo Edit Repeat");
     EXPECT_EQ (UndoState().done, undoBefore.done + 1);
 
-    RunLoop (50);
+    RunPostedMessages();
     const juce::Image shot = Screenshot();
     TestEnvironment::WritePictureBesideProgram (shot, "scenario-winged-repeat.png");
     EXPECT_GT (InkIn (shot, around), inkBefore + 10) << "no wings drawn at the repeat";
