@@ -126,7 +126,7 @@ TEST_F (PaletteLayoutScenariosTest, ScoreKeepsTheLayoutWithThePreference)
         page->ResetOrder();
         page->Layout();
         ASSERT_TRUE (OpenScore (file));
-        RunLoop (20);
+        RunPostedMessages();
         EXPECT_EQ (Kinds (*page), keep ? arranged : defaultOrder);
         EXPECT_EQ (page->m_sections[2].m_bOpen, ! keep) << "the notes closed, or the default's third section open";
         ASSERT_TRUE (Perform (CMD_CLOSE));
