@@ -99,11 +99,11 @@ namespace
             ClickTabOf (*gPartsPanel->m_tabs, tab);
         }
 
-        // Edit > Undo or Redo, the panel given time to follow.
+        // Edit > Undo or Redo, the panel's update posted by it handled.
         void UndoOrRedo (int command)
         {
             ASSERT_TRUE (Perform (command));
-            RunLoop (200);
+            RunPostedMessages();
         }
 
         // A click on a component as the window system sends it, waited for.
@@ -112,7 +112,7 @@ namespace
             bool done = false;
             ScenarioClicks::ClickThroughPeer (component, [&done] { done = true; });
             ASSERT_TRUE (RunLoopUntil ([&done] { return done; }));
-            RunLoop (100);
+            RunPostedMessages();
         }
 
         // A click on a row of the parts table.
