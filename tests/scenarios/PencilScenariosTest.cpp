@@ -199,7 +199,6 @@ TEST_F (PencilScenariosTest, ASecondSetsOneHeadOnTheOtherSideOfTheStem)
         ClickPage (0, PagePoint (0, c.clock, c.upper) - juce::Point<int> (0, Space() / 5));
         ASSERT_EQ (Notes (0), juce::String (c.notes)) << c.what;
     }
-    RunLoop (50);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-pencil-seconds.png");
 
     CTrkBar& trkBar = *Score()->GetTrkBar (0, 0);
@@ -256,7 +255,7 @@ TEST_F (PencilScenariosTest, ANewKeysSignStandsLeftOfASecondsDisplacedHead)
     constexpr int G_MAJOR_CHOICE = 9;   // the chooser's one sharp
     ASSERT_TRUE (SetKeyThroughTheDialog (0, G_MAJOR_CHOICE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetTrack (0)->m_key != 0 || Score()->GetLine (0)->GetStaff (0)->m_key != 0; }));
-    RunLoop (50);
+    RunPostedMessages();
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-pencil-second-key.png");
     EXPECT_EQ (Notes (0), "0:77+79") << "the new key keeps the pitches";
 
