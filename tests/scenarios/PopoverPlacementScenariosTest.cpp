@@ -46,7 +46,7 @@ TEST_F (PopoverPlacementScenariosTest, KeyAndMeterPopoversStayInsideASmallWindow
     ASSERT_TRUE (RunLoopUntil ([] { return gMainWindow->getScreenBounds() == SMALL_WINDOW; }));
     ASSERT_GE (Score()->GetNumBars(), 10);
     Score()->SetCurPosition (0, 0, 9, 0);
-    RunLoop (200);
+    RunPostedMessages();
     const TUndoState undoBefore = UndoState();
 
     bool keyChecked = false;
