@@ -52,7 +52,7 @@ namespace
         // What the first page pane shows.
         static juce::Image PagePicture()
         {
-            RunLoop (100);
+            RunPostedMessages();
             CPagePane* pane = PagePane (0);
             return pane != nullptr ? pane->createComponentSnapshot (pane->getLocalBounds()) : juce::Image();
         }
