@@ -90,7 +90,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
     });
     ASSERT_TRUE (PickMenuItem ("Alt+n", 5, "Notes to Tablature..."));
     ASSERT_TRUE (RunLoopUntil ([&] { return made && done && gOpenDialogs.isEmpty(); }));
-    RunLoop (50);
+    RunPostedMessages();
 
     // The tablature track below, with the guitar's strings and the capo.
     ASSERT_EQ (Score()->GetNumTracks(), 2);
@@ -128,7 +128,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
     const TUndoState undoAfter = UndoState();
 
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Undo Tablature Settings"));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (Score()->GetNumTracks(), 1);
     EXPECT_EQ (SavedText(), before);
     EXPECT_EQ (UndoState().done, undoBefore.done);
@@ -137,7 +137,7 @@ TEST_F (TablatureScenariosTest, NotesToTablatureMakesTheTrackAndUndoRedoIsExact)
     // Redo lays the score out afresh: the same bytes as the task made,
     // the systems' indent for the new track's name included.
     ASSERT_TRUE (PickMenuItem ("Alt+e", 1, "Redo Tablature Settings"));
-    RunLoop (50);
+    RunPostedMessages();
     ASSERT_EQ (Score()->GetNumTracks(), 2);
     EXPECT_EQ (Frets(), "0:3/3 480:2/3 960:1/1 1440:2/3");
     EXPECT_EQ (SavedText(), after);
