@@ -181,7 +181,7 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     });
     ClickPage (0, markBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (fromShown, 1);
     EXPECT_EQ (throughShown, 4) << "the range runs to the measure before the other tempo";
@@ -196,7 +196,6 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     EXPECT_EQ (MeasureMs (4), fifthMs);
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (MeasureMs (0), quarterMs);
     EXPECT_EQ (static_cast<int> (FirstTempoOf (0)->m_displayedValue), 12000);
     EXPECT_EQ (SavedText(), before);
@@ -223,7 +222,7 @@ TEST_F (TempoOrnamentScenariosTest, TempoAndFermataDialogsFromTheirDoubleClicks)
     });
     ClickPage (0, fermataBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return fermataDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     note = FermataNote();
     ASSERT_NE (note, nullptr);
     EXPECT_EQ (note->GetMark (0)->m_playback.m_pauseValue, 255);
