@@ -95,7 +95,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
     ASSERT_TRUE (InFront());
     RightClickPage (0, above);
     ASSERT_TRUE (RunLoopUntil ([&] { return madeDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (madeHeight, CTextEditDlg::REHEARSAL_FRAME_HEIGHT);
     ASSERT_EQ (Marks (0).size(), 1u);
     EXPECT_EQ (Marks (0).front()->GetText(), "Aria");
@@ -141,7 +141,7 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
     });
     ClickPage (0, oldBox.getCentre(), {}, 2);
     ASSERT_TRUE (RunLoopUntil ([&] { return editDone && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (shownAtOpen, "Aria");
     EXPECT_EQ (liveText, "(hidden)") << "the old mark is hidden while its working copy is drawn";
     EXPECT_GT (liveInk, inkedBefore + 50) << "the longer, larger mark is not drawn live behind the dialog";
@@ -160,7 +160,6 @@ TEST_F (TextDialogScenariosTest, RehearsalMarkMadeAndRestyledThroughTheTextDialo
 
     // Edit > Undo: the one-font "Aria" again, the page as before.
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     ASSERT_EQ (Marks (0).size(), 1u);
     EXPECT_EQ (Marks (0).front()->GetText(), "Aria");
     EXPECT_EQ (SavedText(), before);
