@@ -81,7 +81,7 @@ TEST_F (TupletScenariosTest, ImportedTripletShowsItsNumberOnce)
         AnswerFileChooser (MorningPiece::Write (m_root, bracketed ? "Bracketed.xml" : "Number.xml", bracketed));
         ASSERT_TRUE (Perform (CMD_IMPORT));
         ASSERT_TRUE (RunLoopUntil ([previous] { return Score() != nullptr && Score() != previous; }));
-        RunLoop (200);
+        RunPostedMessages();
 
         int tuplets = 0;
         for (CBarItem* item : Score()->GetTrkBar (0, MorningPiece::TRIPLET_MEASURE)->m_pItems->GetLiveRecords())
