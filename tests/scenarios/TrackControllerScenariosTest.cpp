@@ -74,7 +74,7 @@ TEST_F (TrackControllerScenariosTest, VolumeAndPanFromEachControlShowInTheOthers
         const TControls controls = ControlsOf (c.controller);
         juce::Slider* moved = c.source == ROW ? controls.row : c.source == STRIP ? controls.strip : controls.toolBox;
         moved->setValue (c.value, juce::sendNotificationSync);
-        RunLoop (50);
+        RunPostedMessages();
         EXPECT_EQ (c.controller == VOLUME ? track.m_voices[0].volume : track.m_voices[0].pan, c.value) << "the voice's value";
         EXPECT_EQ (juce::roundToInt (controls.row->getValue()), c.value) << "the track list's row";
         EXPECT_EQ (juce::roundToInt (controls.strip->getValue()), c.value) << "the mixer strip";
