@@ -75,7 +75,9 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
             CNoteTools& notes = *gSymbolPanel->GetNoteBox();
             if (! gStepInputOn)
-                notes.m_stepInputBtn.triggerClick();
+            {
+                ASSERT_TRUE (ClickNow (notes.m_stepInputBtn));
+            }
             ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
             ASSERT_TRUE (PressKey (valueKey));
             while (gToolState.m_stepPitch < C5 - 6)
@@ -89,7 +91,7 @@ namespace
         {
             for (const char* key : keys)
                 ASSERT_TRUE (PressKey (juce::String (key))) << key;
-            RunLoop (20);
+            RunPostedMessages();
         }
 
         // File > Export MIDI: the note-ons of C5 as ticks.
@@ -200,7 +202,7 @@ TEST_F (TieScenariosTest, TieKeyOnTheSecondOfTwoEqualNotesJoinsThem)
         ClickPage (0, PagePoint (1, 0, 1));
         ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected > 0; })) << "the click selected nothing";
         ASSERT_TRUE (PressKey (";"));
-        RunLoop (20);
+        RunPostedMessages();
         EXPECT_EQ (TiedCs().joinIntoString (", "), "0:0 out, 1:0 in");
         EXPECT_EQ (Score()->GetUndoText(), "Undo Add Tie");
         EXPECT_EQ (ExportedC5Strikes(), std::vector<int> ({ 0 }));
