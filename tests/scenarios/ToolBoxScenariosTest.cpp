@@ -139,15 +139,14 @@ TEST_F (ToolBoxScenariosTest, AMeasureWrittenByKeysAndClicks)
     ClickPage (0, PagePoint (0, 1440, -1));
     ASSERT_EQ (Selection().m_numSelected, 1) << "the note just entered stays selected";
     ASSERT_TRUE (PressKey ("s"));
-    RunLoop (20);
+    RunPostedMessages();
 
     // The first note selected, the tie key ties it to the next one.
     PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     ClickPage (0, PagePoint (0, 0, 1));
-    RunLoop (20);
     ASSERT_EQ (Selection().m_numSelected, 1);
     ASSERT_TRUE (PressKey ("Alt+;"));
-    RunLoop (20);
+    RunPostedMessages();
 
     const juce::String written = Items (*Score());
     EXPECT_EQ (written, "0 72 tie v3 d1, 720 72 v4 d0, 960 rest v3 d0, 1440 70 acc1 v3 d0") << written;
@@ -181,7 +180,6 @@ TEST_F (ToolBoxScenariosTest, CellsChosenWithTheMouse)
     EXPECT_EQ (gToolState.m_dots, 1);
     EXPECT_TRUE (notes.m_selected[3] != 0 && notes.m_selected[18] != 0);
     EXPECT_EQ (notes.m_selected[33], 0);
-    RunLoop (50);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-tool-panel-note-box.png");
 
     CTBContainer* clefs = SectionOf (CToolBox::CLEFS_KIND);
@@ -248,7 +246,6 @@ TEST_F (ToolBoxScenariosTest, GuitarFingerFromTheToolBoxOnTheSelectedNotes)
     EXPECT_EQ (UndoState().undoText, "Undo Add Mark");
     EXPECT_EQ (gToolState.m_tool, tool.m_tool) << "applying a cell leaves the tool as it was";
     EXPECT_EQ (gToolState.m_kind, tool.m_kind);
-    RunLoop (50);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-guitar-finger-marks.png");
 
     EXPECT_TRUE (PressKey ("Ctrl+z"));
