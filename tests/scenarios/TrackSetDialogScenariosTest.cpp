@@ -87,11 +87,12 @@ namespace
             return info.shortName;
         }
 
+        // The page as it is drawn once the layout posted by the last step
+        // has been made.
         static juce::Image PagePicture()
         {
+            RunPostedMessages();
             CPagePane& pane = *PagePane (0);
-            pane.repaint();
-            RunLoop (50);
             return pane.createComponentSnapshot (pane.getLocalBounds(), true, 1.0f);
         }
 
@@ -146,7 +147,7 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
     });
     ASSERT_TRUE (Perform (TRACK_SET_SCENARIO_CREATE));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (firstName, "Track Set 1");
     EXPECT_EQ (ticksAtOpen, "1111");
@@ -173,7 +174,6 @@ TEST_F (TrackSetDialogScenariosTest, ANewSetOfTheLowStringsShowsOnlyThem)
     EXPECT_GT (changed, 1000) << "the page view shows the new layout";
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (50);
     EXPECT_EQ (ShownStaves(), 4);
     EXPECT_TRUE (score.m_trackSets.empty());
     EXPECT_EQ (MenuText (TRACK_SET_SCENARIO_FIRST_SET), "Track Set 1");
@@ -200,7 +200,6 @@ TEST_F (TrackSetDialogScenariosTest, NoteFilterKeepsTheNotesInsideAPitchRange)
     ASSERT_NE (PaintedPagePane (0), nullptr);
 
     ASSERT_TRUE (Perform (CMD_SELECT_ALL));
-    RunLoop (50);
     ASSERT_EQ (SelectedPitches(), "69 71 72 74");
     const juce::Image allSelected = PagePicture();
     const juce::String savedBefore = SavedText();
@@ -228,7 +227,7 @@ TEST_F (TrackSetDialogScenariosTest, NoteFilterKeepsTheNotesInsideAPitchRange)
     });
     ASSERT_TRUE (Perform (TRACK_SET_SCENARIO_NOTE_FILTER));
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_EQ (SelectedPitches(), "71 72");
     EXPECT_EQ (Selection().m_numSelected, 2);
