@@ -178,10 +178,14 @@ TEST_F (RecoveryScenariosTest, StartWithTheFileOffersTheNewerAutomaticCopy)
 TEST_F (RecoveryScenariosTest, DeclinedCopyIsKept)
 {
     WriteEtudeAndAutoSaveAnEdit();
-    AnswerDialog<CYesNoCancel> ("the recovery question", [] (CYesNoCancel& box) { ScenarioClicks::ClickWithPointer (box.m_no, [] {}); });
+    bool declined = false;
+    AnswerDialog<CYesNoCancel> ("the recovery question", [&declined] (CYesNoCancel& box) {
+        ScenarioClicks::ClickWithPointer (box.m_no, [&declined] { declined = true; });
+    });
     RestartAfterAbnormalEnd (m_file.getFullPathName().quoted());
+    ASSERT_TRUE (RunLoopUntil ([&declined] { return declined && NoModal(); }, WAIT_LIMIT_MS)) << "the question was not declined";
     ASSERT_TRUE (RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() == 1 && Score() != nullptr; }, WAIT_LIMIT_MS));
-    RunLoop (300);
+    RunPostedMessages();
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_EQ (Pitches (*Score()), "");
     EXPECT_FALSE (Score()->m_bModified);
