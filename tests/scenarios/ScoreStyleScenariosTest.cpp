@@ -109,7 +109,7 @@ TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
         ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the dialog stays";
 
     EXPECT_TRUE (previewed) << "the click showed the style";
     EXPECT_GT (previewedGap, gapBefore) << "the systems moved apart";
@@ -120,7 +120,7 @@ TEST_F (ScoreStyleScenariosTest, APreviewedStyleIsLoadedAndUndone)
     EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
 
     EXPECT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (UndoState().done, undoBefore.done);
     EXPECT_NE (Score()->m_engraver.systemSpace, WIDE_SPACE);
     EXPECT_EQ (SecondSystemGap(), gapBefore);
@@ -150,7 +150,7 @@ TEST_F (ScoreStyleScenariosTest, AShippedStyleIsPreviewedLoadedAndUndone)
         ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the dialog stays";
 
     EXPECT_TRUE (previewed);
     EXPECT_EQ (Score()->m_engraver.staffLineUnits, 16);
@@ -158,7 +158,7 @@ TEST_F (ScoreStyleScenariosTest, AShippedStyleIsPreviewedLoadedAndUndone)
     EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
 
     EXPECT_TRUE (PressKey ("Ctrl+z"));
-    RunLoop (50);
+    RunPostedMessages();
     EXPECT_EQ (UndoState().done, undoBefore.done);
     EXPECT_TRUE (SavedBytes() == before) << "Undo gave the score back as it was";
 }
@@ -172,8 +172,7 @@ TEST_F (ScoreStyleScenariosTest, ASavedStyleIsListedNextTime)
     const juce::File saved = GetUserScoreStylesFolder().getChildFile ("My Style.xml");
     AnswerFileChooser (saved);
     ASSERT_TRUE (Perform (CMD_SAVE_SCORE_STYLE));
-    RunLoop (50);
-    ASSERT_TRUE (saved.existsAsFile());
+    ASSERT_TRUE (RunLoopUntil ([&saved] { return saved.existsAsFile(); })) << "the style was not written";
     Score()->m_engraver.systemSpace = 1200;
 
     AnswerDialog<CHSDlg> ("Choose Score Style", [&] (CHSDlg& dialog) {
@@ -183,7 +182,7 @@ TEST_F (ScoreStyleScenariosTest, ASavedStyleIsListedNextTime)
         ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
-    RunLoop (50);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the dialog stays";
     EXPECT_EQ (Score()->m_engraver.systemSpace, WIDE_SPACE);
     EXPECT_EQ (UndoState().undoText, "Undo Load Score Style");
 }
@@ -216,6 +215,7 @@ TEST_F (ScoreStyleScenariosTest, ARefusedStyleIsToldAndChangesNothing)
     });
     ASSERT_TRUE (Perform (CMD_LOAD_SCORE_STYLE));
     ASSERT_TRUE (RunLoopUntil ([&told] { return told.isNotEmpty(); }));
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the box about the refused style stays";
     EXPECT_TRUE (told.contains ("\"Broken\" was not loaded: its text is not well-formed UTF-8 XML.")) << told;
     EXPECT_EQ (UndoState(), undoBefore);
     EXPECT_TRUE (SavedBytes() == before) << "the score is as it was";
