@@ -162,7 +162,7 @@ TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
     });
     ASSERT_TRUE (Perform (0x2421));
     ASSERT_TRUE (RunLoopUntil ([&cancelled] { return cancelled && gOpenDialogs.isEmpty(); }));
-    RunLoop (50);
+    RunLoopUntil ([] { return static_cast<bool> (KeysGoToTheScore()); });
     EXPECT_TRUE (KeysGoToTheScore()) << "after Set Meter's Cancel";
     EXPECT_EQ (UndoState(), undone) << "Cancel filed nothing";
 
@@ -189,6 +189,6 @@ TEST_F (ViewKeysScenariosTest, KeysReachTheScoreAfterADialogEnds)
     });
     ASSERT_TRUE (Perform (CMD_OPEN));
     ASSERT_TRUE (RunLoopUntil ([&closed] { return closed && juce::Component::getCurrentlyModalComponent() == nullptr; }));
-    RunLoop (50);
+    RunLoopUntil ([] { return static_cast<bool> (KeysGoToTheScore()); });
     EXPECT_TRUE (KeysGoToTheScore()) << "after the Open file chooser was closed";
 }
