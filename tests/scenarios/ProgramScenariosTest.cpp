@@ -30,6 +30,7 @@
 #include "tasks/core/CSelect.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CTransposeDlg.h"
+#include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ namespace
         // with the insert tool.
         void EnterTwoMeasures()
         {
+            // The tool panel the new score opens slides in over the page's
+            // left side: the clicks wait until it stands in its place.
+            ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gToolPanelPane); })) << "the tool panel never came";
             ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             ClickPage (0, ClockPoint (0, 0, 1));
             ClickPage (0, ClockPoint (0, 480, 2));
@@ -155,7 +159,6 @@ TEST_F (ProgramScenariosTest, MenusOpenOverASelectedNote)
     for (const auto& menu : menus)
     {
         EXPECT_TRUE (OpenMenuByKey (menu.key, menu.menu));
-        RunLoop (200);
         TestEnvironment::WritePictureBesideProgram (Screenshot(), menu.picture);
         CloseMenus();
     }
@@ -405,11 +408,11 @@ TEST_F (ProgramScenariosTest, NextPageScrollsTheView)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     const auto start = ViewPosition();
     ASSERT_TRUE (Perform (0x3708));
-    RunLoop (50);
+    RunLoopUntil ([start] { return ViewPosition() != start; });
     EXPECT_NE (ViewPosition(), start);
     EXPECT_EQ (GetCurrentPage(), 1);
     ASSERT_TRUE (Perform (0x3709));
-    RunLoop (50);
+    RunLoopUntil ([start] { return ViewPosition() == start; });
     EXPECT_EQ (ViewPosition(), start);
 }
 
