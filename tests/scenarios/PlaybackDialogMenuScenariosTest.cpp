@@ -34,6 +34,7 @@
 #include "tasks/edit/CModifyCtrlTask.h"
 #include "tasks/edit/COffsetTimeTask.h"
 #include "tasks/edit/CQuantizeTask.h"
+#include "ui/palettes/CToolPanel.h"
 #include "ui/dialogs/CHumanizeDlg.h"
 #include "ui/dialogs/CModifyCtrlDlg.h"
 #include "ui/dialogs/COffsetDlg.h"
@@ -65,6 +66,9 @@ namespace
         void FourSelectedQuarters()
         {
             ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+            // The tool panel the new score opens slides in over the page's
+            // left side: the clicks wait until it stands in its place.
+            ASSERT_TRUE (RunLoopUntil ([] { return PanelInPlace (gToolPanelPane); })) << "the tool panel never came";
             ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             for (int beat = 0; beat < 4; ++beat)
                 ClickPage (0, FirstMeasurePoint (beat * 480, beat + 1));
@@ -180,7 +184,7 @@ namespace
         // Keys typed into a field.
         TStep Type (juce::Label& field, const juce::String& text)
         {
-            return [this, target = &field, text] (std::function<void()> next) {
+            return [target = &field, text] (std::function<void()> next) {
                 TypeInto (*target, text);
                 next();
             };
