@@ -17,7 +17,9 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "notation/TToolState.h"
+#include "support/LoopUntil.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
 #include "support/XScreen.h"
 #include "ui/controls/CYesNoWithArrow.h"
@@ -61,10 +63,10 @@ TEST_F (QuestionScenariosTest, DeleteTrackAsksAtTheStaff)
         title = box.m_frame.getName();
         question = box.m_question;
         TestEnvironment::WritePictureBesideProgram (XScreen::Grab (gMainWindow->getScreenBounds()), "delete-track-question.png");
-        box.buttonClicked (&box.m_yes);
+        ScenarioClicks::ClickWithPointer (box.m_yes, [] {});
     });
     ASSERT_TRUE (Perform (CMD_DELETE_TRACK));
-    RunLoop (100);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the question stays";
 
     EXPECT_EQ (title, "Delete Track");
     EXPECT_TRUE (question.startsWith ("Are you sure you want to delete the track named ")) << question;
@@ -73,13 +75,12 @@ TEST_F (QuestionScenariosTest, DeleteTrackAsksAtTheStaff)
     EXPECT_FALSE (TrackNames().contains (before[1])) << TrackNames().joinIntoString (", ");
 
     ASSERT_TRUE (Perform (CMD_UNDO));
-    RunLoop (100);
     EXPECT_EQ (TrackNames(), before);
 
     // Cancel keeps every track.
-    AnswerDialog<CYesNoWithArrow> ("Delete Track cancelled", [] (CYesNoWithArrow& box) { box.buttonClicked (&box.m_no); });
+    AnswerDialog<CYesNoWithArrow> ("Delete Track cancelled", [] (CYesNoWithArrow& box) { ScenarioClicks::ClickWithPointer (box.m_no, [] {}); });
     ASSERT_TRUE (Perform (CMD_DELETE_TRACK));
-    RunLoop (100);
+    ASSERT_TRUE (RunLoopUntil (NoModal)) << "the question stays";
     EXPECT_EQ (TrackNames(), before);
 }
 
@@ -87,19 +88,29 @@ namespace
 {
     // The delay the import's window waits before it shows, set at each of
     // the import's steps for the length of a test; the program's link back
-    // afterwards.
+    // afterwards. Held, a step that shows the window lasts until its Cancel
+    // has been pressed, as a step of a slow import outlasts a person's way
+    // to the button (the loop runs meanwhile, as the window's own does).
     class CImportWindowDelay
     {
     public:
-        explicit CImportWindowDelay (int milliseconds) : m_program (gMusicXmlLinks.updateProgress)
+        explicit CImportWindowDelay (int milliseconds, bool held = false) : m_program (gMusicXmlLinks.updateProgress)
         {
             s_delay = milliseconds;
+            s_held = held;
             s_program = m_program;
             s_shown = false;
             gMusicXmlLinks.updateProgress = [] (const juce::String& text, double fraction) {
                 if (CProgressDlg* window = GetImportProgressWindow())
                     window->m_showAfterMs = s_delay;
-                const bool cancelled = s_program (text, fraction);
+                bool cancelled = s_program (text, fraction);
+                for (int waited = 0; s_held && ! cancelled && waited < LoopUntil::LIMIT_MS && GetImportProgressWindow() != nullptr
+                                     && GetImportProgressWindow()->isVisible();
+                     waited += 20)
+                {
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                    cancelled = s_program (text, fraction);
+                }
                 if (const CProgressDlg* window = GetImportProgressWindow(); window != nullptr && window->isVisible())
                     s_shown = true;
                 return cancelled;
@@ -113,6 +124,7 @@ namespace
     private:
         decltype (gMusicXmlLinks.updateProgress) m_program;
         static inline int s_delay = 0;
+        static inline bool s_held = false;
         static inline decltype (gMusicXmlLinks.updateProgress) s_program = nullptr;
         static inline bool s_shown = false;
     };
@@ -183,7 +195,7 @@ TEST_F (QuestionScenariosTest, ImportProgressWindowCancels)
     gToolState.m_tool = 0;
     AnswerFileChooser (source);
     // The window shows at the import's first step, however fast the import runs.
-    const CImportWindowDelay delay (0);
+    const CImportWindowDelay delay (0, true);
     CWhenShown whenShown ([this, &user] (CProgressDlg& window) {
         user.title = window.getName();
         user.visible = window.isShowing();
@@ -197,13 +209,12 @@ TEST_F (QuestionScenariosTest, ImportProgressWindowCancels)
         for (auto* child : window.getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "Cancel")
             {
-                button->triggerClick();
-                user.cancelled = true;
+                ScenarioClicks::ClickWithPointer (*button, [&user] { user.cancelled = true; });
             }
     });
     Perform (CMD_IMPORT);
     RunLoopUntil ([] { return GetImportProgressWindow() == nullptr && ! IsProgressWindowOpen(); });
-    RunLoop (100);
+    RunPostedMessages();
 
     EXPECT_TRUE (user.cancelled);
     EXPECT_EQ (user.title, "Converting " + largest.getFileNameWithoutExtension());
