@@ -142,7 +142,7 @@ TEST_F (ShortScoreEditScenariosTest, ThreeFourOnTheLastSixEightMeasureMovesNothi
     const juce::String metersBefore = Meters();
 
     ASSERT_TRUE (SetMeter (MEASURES - 1, 3, 4));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (Score()->GetNumBars(), MEASURES) << Meters();
     EXPECT_EQ (Notes (MEASURES - 1), "0:67") << "the G4 stays in measure 11";
     EXPECT_EQ (KeyMeasures(), "10") << "the key change stays at measure 10";
@@ -188,7 +188,7 @@ TEST_F (ShortScoreEditScenariosTest, AMeasurePastedInsideTheScoreAddsNoMeasures)
     ClickPage (0, PagePoint (6, 0, 6));
     ASSERT_TRUE (RunLoopUntil ([] { return Selection().m_numSelected == 0; }));
     ASSERT_TRUE (PressKey ("Ctrl+v"));
-    RunLoop (100);
+    RunPostedMessages();
     EXPECT_EQ (Score()->GetNumBars(), MEASURES) << Meters();
     EXPECT_EQ (Notes (6), Notes (0));
     EXPECT_EQ (Notes (MEASURES - 1), "0:67") << "the G4 stays in measure 11";
