@@ -304,6 +304,11 @@ void ProgramFixture::TearDown()
         RunLoopUntil ([dismissed] { return dismissed == nullptr || ! dismissed->isCurrentlyModal (false); }, 2000);
     }
 
+    // The steps still waiting run out first: the modal components and
+    // windows they watch are gone or going.
+    EXPECT_TRUE (RunLoopUntil ([] { return ScenarioClicks::PendingSteps() == 0; }))
+        << ScenarioClicks::PendingSteps() << " steps of clicks or waits never ran";
+
     if (m_pApp != nullptr)
     {
         m_pApp->shutdown();
@@ -762,6 +767,7 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     auto* pane = PaintedPagePane (page);
     ASSERT_NE (pane, nullptr) << "no painted page pane " << page;
     ASSERT_TRUE (PageComesToShowAt (*pane, at)) << "page " << page;
+    AfterTheLastPressesReach (pane->localPointToGlobal (at));
     juce::StringArray held;
     if (mods.isCtrlDown())
         held.add ("Control_L");
@@ -774,6 +780,19 @@ void ProgramFixture::ClickPage (int page, juce::Point<int> at, juce::ModifierKey
     ASSERT_TRUE (RunLoopUntil ([taken] { return *taken; })) << "the click on page " << page << " at " << at.toString()
                                                            << " was never taken";
     RunPostedMessages();
+}
+
+// The framework counts a press within its double-click time of an earlier
+// one near it (twice that for a third) into that click: a plain click and
+// a Ctrl double click at one point became a triple click. A person's next
+// gesture there comes after that reach.
+void ProgramFixture::AfterTheLastPressesReach (juce::Point<int> screenPoint)
+{
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    if (mouse.getLastMouseDownPosition().roundToInt().getDistanceFrom (screenPoint) > 8)
+        return;
+    const auto reach = mouse.getLastMouseDownTime() + juce::RelativeTime::milliseconds (2 * juce::MouseEvent::getDoubleClickTimeout() + 50);
+    RunLoopUntil ([reach] { return juce::Time::getCurrentTime() > reach; });
 }
 
 // A menu run from a release the test made up would run its loop inside the

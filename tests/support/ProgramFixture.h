@@ -247,6 +247,9 @@ protected:
     // Whether a point of a pane (its own pixels) shows the pane itself in
     // its window, nothing over it.
     static bool PageShowsAt (CPagePane& pane, juce::Point<int> at);
+    // Waits until a press at the screen point can no longer join the last
+    // press into one double or triple click.
+    static void AfterTheLastPressesReach (juce::Point<int> screenPoint);
     // Waits until the point shows the pane, as a person waits for a panel
     // sliding in or a window going before clicking; the failure names
     // what still covers the point.

@@ -13,6 +13,20 @@
 
 namespace
 {
+    // The steps handed to the loop's timer and not yet run.
+    int gPendingSteps = 0;
+
+    // The step after the delay, counted until it has run: a step still
+    // waiting when the program ends is never run nor freed.
+    void AfterDelay (int milliseconds, std::function<void()> step)
+    {
+        ++gPendingSteps;
+        juce::Timer::callAfterDelay (milliseconds, [step = std::move (step)] {
+            --gPendingSteps;
+            step();
+        });
+    }
+
     // How long a wait for the screen may last: only a hang reaches it (the
     // scenarios' own limit for a wait, ProgramFixture::WAIT_LIMIT_MS).
     constexpr juce::uint32 CLICK_WAIT_LIMIT_MS = 60000;
@@ -26,7 +40,7 @@ namespace
     // Polls the condition every 50 ms until the deadline.
     void WhenTrueBy (std::function<bool()> condition, std::function<void()> next, juce::uint32 deadline)
     {
-        juce::Timer::callAfterDelay (50, [condition, next, deadline] {
+        AfterDelay (50, [condition, next, deadline] {
             if (condition() || Passed (deadline))
                 next();
             else
@@ -40,7 +54,7 @@ namespace
     // keyboard from whatever a click gave it), or the deadline passes.
     void WhenShowingBy (juce::Component::SafePointer<juce::Component> safe, std::function<void()> step, juce::uint32 deadline)
     {
-        juce::Timer::callAfterDelay (50, [safe, step, deadline] {
+        AfterDelay (50, [safe, step, deadline] {
             if (safe == nullptr)
                 return;
             auto* dialog = dynamic_cast<CDialog*> (safe.getComponent());
@@ -48,11 +62,17 @@ namespace
                 dialog = safe->findParentComponentOfClass<CDialog>();
             const bool settled = dialog == nullptr || ! dialog->isTimerRunning();
             if ((settled && XScreen::ReadyForClick (*safe)) || Passed (deadline))
-                juce::Timer::callAfterDelay (150, step);
+                AfterDelay (150, step);
             else
                 WhenShowingBy (safe, step, deadline);
         });
     }
+}
+
+// Counted by AfterDelay.
+int ScenarioClicks::PendingSteps()
+{
+    return gPendingSteps;
 }
 
 // Polls the condition every 50 ms, for as long as any wait may last.
@@ -104,18 +124,18 @@ void ScenarioClicks::PointerStroke (std::vector<juce::Point<int>> points, std::f
     // read an event off the connection, where only the next one hands it
     // out (a person's hand always sends a next one; a scenario may not).
     XScreen::MovePointer (points.front());
-    juce::Timer::callAfterDelay (150, [points, next] {
+    AfterDelay (150, [points, next] {
         XScreen::PressLeftButton (true);
         CWindowEvents::SendWakeMessage();
         for (std::size_t k = 1; k < points.size(); ++k)
-            juce::Timer::callAfterDelay (60 * static_cast<int> (k), [p = points[k]] {
+            AfterDelay (60 * static_cast<int> (k), [p = points[k]] {
                 XScreen::MovePointer (p);
                 CWindowEvents::SendWakeMessage();
             });
-        juce::Timer::callAfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
+        AfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
             XScreen::PressLeftButton (false);
             CWindowEvents::SendWakeMessage();
-            juce::Timer::callAfterDelay (200, [next] {
+            AfterDelay (200, [next] {
                 CWindowEvents::SendWakeMessage();
                 next();
             });
@@ -217,7 +237,7 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->getScreenBounds().getCentre());
-        juce::Timer::callAfterDelay (150, [safe, next] { ClickAndAwaitRelease (safe, 1, next); });
+        AfterDelay (150, [safe, next] { ClickAndAwaitRelease (safe, 1, next); });
     });
 }
 
@@ -247,7 +267,7 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->localPointToGlobal (localPoint));
-        juce::Timer::callAfterDelay (150, [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
+        AfterDelay (150, [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
     });
 }
 
@@ -279,7 +299,7 @@ void ScenarioClicks::ClickPointWithKeys (juce::Component& component, juce::Point
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
         XScreen::MovePointer (safe->localPointToGlobal (localPoint));
-        juce::Timer::callAfterDelay (150, [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
+        AfterDelay (150, [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
     });
 }
 
@@ -288,9 +308,9 @@ void ScenarioClicks::ClickPointWithKeys (juce::Component& component, juce::Point
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)
 {
     XScreen::MovePointer (screenPoint);
-    juce::Timer::callAfterDelay (150, [next] {
+    AfterDelay (150, [next] {
         XScreen::ClickButton (1, 2);
-        juce::Timer::callAfterDelay (200, [next] {
+        AfterDelay (200, [next] {
             CWindowEvents::SendWakeMessage();
             next();
         });
@@ -302,7 +322,7 @@ void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::
 void ScenarioClicks::PressAndHold (juce::Point<int> screenPoint)
 {
     XScreen::MovePointer (screenPoint);
-    juce::Timer::callAfterDelay (150, [] { XScreen::PressLeftButton (true); });
+    AfterDelay (150, [] { XScreen::PressLeftButton (true); });
 }
 
 namespace
@@ -502,7 +522,7 @@ namespace
                     // its list has taken the light from it.
                     return handler->getCurrentState().isChecked() && ! OtherEntryLit (*entry);
                 };
-                juce::Timer::callAfterDelay (300, [onLast, centre, gone, goneThen, lit, text] {
+                AfterDelay (300, [onLast, centre, gone, goneThen, lit, text] {
                     ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen, lit, text] {
                         if (! lit())
                             TellMenuHung ("\"" + text + "\" was never lit");
@@ -614,7 +634,7 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
                                         juce::Time::currentTimeMillis());
             }
         }
-        juce::Timer::callAfterDelay (100, next);
+        AfterDelay (100, next);
     });
 }
 

@@ -23,6 +23,10 @@ namespace ScenarioClicks
     // The next step once the condition holds (or once a wait has hung): a
     // loaded machine handles the server's events late.
     void WhenTrue (std::function<bool()> condition, std::function<void()> next);
+    // The steps of clicks, polls and waits still waiting on the loop's
+    // timer: a test ends once they have run (each ends once what it waits
+    // for has gone).
+    int PendingSteps();
 
     // A step that calls the next one when it is done (a click, typing).
     using TStep = std::function<void (std::function<void()> next)>;
