@@ -66,6 +66,28 @@ namespace XScreen
         };
     }
 
+    namespace
+    {
+        // The server's key code of each key symbol name, 0 for a name it
+        // has no key for.
+        std::vector<KeyCode> KeyCodes (Display* display, const juce::StringArray& keySymbolNames)
+        {
+            std::vector<KeyCode> codes;
+            for (const auto& name : keySymbolNames)
+            {
+                const KeySym symbol = XStringToKeysym (name.toRawUTF8());
+                codes.push_back (symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0);
+            }
+            return codes;
+        }
+
+        // Whether the server has a key for every name.
+        bool AllKnown (const std::vector<KeyCode>& codes)
+        {
+            return std::find (codes.begin(), codes.end(), KeyCode (0)) == codes.end();
+        }
+    }
+
     // A connection of its own: XSync on it waits for the server, which has
     // by then drawn what the program's connection sent before.
     juce::Image Grab (juce::Rectangle<int> screenArea)
@@ -138,15 +160,8 @@ namespace XScreen
         Display* display = connection.Get();
         if (display == nullptr)
             return false;
-        bool sent = connection.HasXTest();
-        std::vector<KeyCode> codes;
-        for (const auto& name : heldKeySymbolNames)
-        {
-            const KeySym symbol = XStringToKeysym (name.toRawUTF8());
-            const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
-            sent = sent && code != 0;
-            codes.push_back (code);
-        }
+        const std::vector<KeyCode> codes = KeyCodes (display, heldKeySymbolNames);
+        bool sent = connection.HasXTest() && AllKnown (codes);
         if (sent)
         {
             for (const auto code : codes)
@@ -184,15 +199,8 @@ namespace XScreen
         Display* display = connection.Get();
         if (display == nullptr)
             return false;
-        std::vector<KeyCode> codes;
-        bool struck = connection.HasXTest();
-        for (const auto& name : keySymbolNames)
-        {
-            const KeySym symbol = XStringToKeysym (name.toRawUTF8());
-            const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
-            struck = struck && code != 0;
-            codes.push_back (code);
-        }
+        const std::vector<KeyCode> codes = KeyCodes (display, keySymbolNames);
+        const bool struck = connection.HasXTest() && AllKnown (codes);
         if (struck)
         {
             for (const auto code : codes)
