@@ -302,3 +302,79 @@ TEST_F (IdleScenariosTest, MetersAndKeysTickOnlyWhileShown)
     keyboard->ShowInputNote (juce::MidiMessage::noteOff (1, 60));
     ASSERT_TRUE (Perform (CMD_KEYBOARD_WINDOW));
 }
+
+// With a score open and nothing playing, neither the transport, the main
+// view, the tool panel nor the main window runs a timer, and the automatic save's runs only while there is
+// something to save. What they show still follows each change at once: the
+// undo buttons an edit made through a dialog and its undo; the play started
+// and stopped by remote commands that arrive on a thread of their own, as
+// the MIDI input's do, with the time display at the play position; a
+// note played for step input, entered by the tool panel it wakes; the
+// main view's look wakes with the pointer's move over the window and
+// sleeps again once it rests.
+TEST_F (IdleScenariosTest, NothingTicksWhileWaitingAndEachDisplayFollowsItsChange)
+{
+    ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
+    ASSERT_NE (gTransport, nullptr);
+    ASSERT_NE (gMainView, nullptr);
+    ASSERT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "transport " << gTransport->isTimerRunning() << ", main view "
+                                                    << gMainView->isTimerRunning();
+    EXPECT_FALSE (gMainView->IsAutoSaveTimerRunning()) << "nothing to save yet";
+    EXPECT_FALSE (gTransport->m_undoBtn.isEnabled());
+    EXPECT_FALSE (gTransport->m_redoBtn.isEnabled());
+
+    // An edit through a dialog: the last measure goes; Undo lights up.
+    const int bars = Score()->GetNumBars();
+    ASSERT_GT (bars, 2);
+    AnswerDialog<CAddBarDlg> ("Delete Measure", [bars] (CAddBarDlg& dialog) {
+        ScenarioClicks::InTurn ({ ScenarioKeys::Typed (dialog.m_first, juce::String (bars)),
+                                  ScenarioKeys::Typed (dialog.m_last, juce::String (bars)), ScenarioClicks::Clicked (dialog.m_done) },
+                                [] {});
+    });
+    ASSERT_TRUE (Perform (CMD_DELETE_MEASURE));
+    ASSERT_TRUE (RunLoopUntil ([bars] { return Score()->GetNumBars() == bars - 1; }));
+    EXPECT_TRUE (RunLoopUntil ([] { return gTransport->m_undoBtn.isEnabled(); })) << "Undo follows the edit";
+    EXPECT_FALSE (gTransport->m_redoBtn.isEnabled());
+    ASSERT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "asleep after the edit";
+    EXPECT_EQ (gMainView->IsAutoSaveTimerRunning(), gPrefs.m_autoSave && gMainScore->m_bAutoSaveDirty)
+        << "the automatic save waits only with something to save";
+
+    ASSERT_TRUE (Perform (CMD_UNDO));
+    EXPECT_TRUE (RunLoopUntil ([] { return ! gTransport->m_undoBtn.isEnabled() && gTransport->m_redoBtn.isEnabled(); }))
+        << "the buttons follow the undo";
+    EXPECT_EQ (Score()->GetNumBars(), bars);
+    ASSERT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "asleep after the undo";
+
+    // Play and stop as remote commands from another thread, into a program
+    // where nothing ticks: the transport wakes for each.
+    ASSERT_TRUE (StartAudioClock());
+    const int startBar = Score()->GetContext().m_measure;
+    PostFromMidiThread (2);
+    ASSERT_TRUE (RunLoopUntil ([] { return gPlaying.load(); })) << "the remote play came";
+    EXPECT_TRUE (gTransport->isTimerRunning()) << "the play line is followed";
+    ASSERT_TRUE (RunLoopUntil ([startBar] { return Score()->GetContext().m_measure > startBar; })) << "the play line moves on";
+    PostFromMidiThread (1);
+    ASSERT_TRUE (RunLoopUntil ([] { return ! gPlaying.load(); })) << "the remote stop came";
+    ASSERT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "asleep after the play";
+    EXPECT_EQ (ShownBar(), Score()->GetContext().m_measure + 1) << "the time display shows where the play left the cursor";
+
+    // Step input on, asleep again: a note played on a MIDI keyboard wakes
+    // the tool panel, which enters it.
+    ASSERT_NE (gPaletteNoteTools, nullptr);
+    gPaletteNoteTools->m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([] { return gStepInputOn; }));
+    ASSERT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "asleep with step input on";
+    const int notes = NotesOfFirstTrack();
+    PlayFromMidiThread (60);
+    EXPECT_TRUE (RunLoopUntil ([notes] { return NotesOfFirstTrack() > notes; })) << "the played note is entered";
+    gPaletteNoteTools->m_stepInputBtn.triggerClick();
+    ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }));
+
+    // The pointer's move over the window wakes the main view's look (the
+    // hover follows it); resting, it sleeps again.
+    const auto centre = gMainView->getScreenBounds().getCentre();
+    XScreen::MovePointer (centre);
+    XScreen::MovePointer (centre.translated (40, 30));
+    EXPECT_TRUE (RunLoopUntil ([] { return gMainView->isTimerRunning(); })) << "the pointer's move wakes the look";
+    EXPECT_TRUE (RunLoopUntil (NothingOfOursTicks)) << "asleep once the pointer rests";
+}
