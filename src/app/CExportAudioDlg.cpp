@@ -15,10 +15,12 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "render/CArtist.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/dialogs/CPrefDlg.h"
 
+#include <cerrno>
 #include <algorithm>
 
 int gExportMode = 0;
@@ -442,7 +444,9 @@ bool CExportAudioDlg::MakeFolder (const juce::String& trackName)
         const juce::File folder (gExportFolder);
         if (folder.isDirectory())
             return true;
+        const ScopedCMessages cMessages;
         auto made = folder.createDirectory();
+        const int madeError = errno;
         if (made.wasOk() && folder.isDirectory())
             return true;
         juce::File blocker = folder;
@@ -450,7 +454,7 @@ bool CExportAudioDlg::MakeFolder (const juce::String& trackName)
             blocker = blocker.getParentDirectory();
         reason = TRANS ("The folder cannot be created") + ": " + folder.getFullPathName() + "\n"
                  + (blocker.existsAsFile() ? TRANS ("A file stands where a folder should be") + ": " + blocker.getFullPathName()
-                                           : made.failed() ? made.getErrorMessage()
+                                           : made.failed() ? ScopedCMessages::Words (madeError)
                                                            : TRANS ("You may not write there."));
     }
     ShowFailure (PlannedFileName (trackName), reason);

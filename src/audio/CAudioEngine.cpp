@@ -21,6 +21,7 @@
 #include "platform/CSilentAudioDeviceType.h"
 #include "platform/CStartupClock.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -1385,6 +1386,7 @@ int CAudioEngine::CreatePluginNode (int listIndex)
 
     const auto& type = types.getReference (listIndex);
     juce::String error;
+    const ScopedCMessages cMessages; // the framework opens the plug-in's optional .vstxml beside it
     auto instance = m_formatManager.createPluginInstance (type, m_currentGraph->getSampleRate(),
                                                           juce::jmax (1, m_currentGraph->getBlockSize()), error);
     if (instance == nullptr)

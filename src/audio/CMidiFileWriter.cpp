@@ -14,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TTextBlock.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
@@ -436,6 +437,7 @@ int CMidiFileWriter::WriteMidiFile (const juce::File& target)
 
     if (target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return gErrorCode = ERROR_WRITE_FAILED;
+    const ScopedCMessages cMessages;
     const juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
     auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile(), 16384);
     if (! stream->openedOk())

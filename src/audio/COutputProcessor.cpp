@@ -4,7 +4,9 @@
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 #include "platform/AsciiCase.h"
+#include "platform/ScopedCMessages.h"
 
+#include <cerrno>
 #include <cmath>
 #include <thread>
 
@@ -251,11 +253,12 @@ juce::Result COutputProcessor::StartRecording (const juce::File& file, int forma
     if (file.exists() && (file.isDirectory() || ! file.hasWriteAccess()))
         return juce::Result::fail (TRANS ("Something that cannot be replaced stands at this name (a folder, or a file you may not change)."));
 
+    const ScopedCMessages cMessages;
     auto tempFile = std::make_unique<juce::TemporaryFile> (file);
     auto stream = std::make_unique<juce::FileOutputStream> (tempFile->getFile(), OUTPUT_STREAM_BUFFER);
 
     if (! stream->openedOk())
-        return juce::Result::fail (TRANS ("The folder cannot be written to") + " (" + stream->getStatus().getErrorMessage() + ").");
+        return juce::Result::fail (TRANS ("The folder cannot be written to") + " (" + ScopedCMessages::Words (errno) + ").");
 
     const int channels = gExportMono.load() ? 1 : 2;
     auto writer = MakeWriter (stream.get(), format, sampleRate, channels, bitsPerSample);

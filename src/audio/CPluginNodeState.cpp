@@ -5,6 +5,7 @@
 #include "audio/InternalPluginFormat.h"
 #include "model/items/CXmlAttr.h"
 #include "platform/CSafeXmlReader.h"
+#include "platform/ScopedCMessages.h"
 
 namespace
 {
@@ -154,6 +155,7 @@ std::unique_ptr<juce::AudioPluginInstance> CPluginNodeState::CreateKnownInstance
         return nullptr;
 
     juce::String error;
+    const ScopedCMessages cMessages; // the framework opens the plug-in's optional .vstxml beside it
     return m_engine.GetFormatManager().createPluginInstance (*known, Graph()->getSampleRate(),
                                                             Graph()->getBlockSize(), error);
 }
@@ -230,6 +232,7 @@ bool CPluginNodeState::SavePatchFile (const juce::File& file, int portId, int no
         patch->createNewChildElement ("State")->addTextElement (state.toBase64Encoding());
     }
 
+    const ScopedCMessages cMessages;
     juce::TemporaryFile temporary (file);
     if (! root->writeTo (temporary.getFile(), juce::XmlElement::TextFormat()))
         return false;

@@ -9,8 +9,12 @@
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
+#include "platform/AsciiCase.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+
+#include <cerrno>
 
 namespace
 {
@@ -46,7 +50,7 @@ namespace
             const CScore* other = gOpenScores.m_scores[i];
             if (other == &score)
                 break;
-            if (other != nullptr && SafeBaseName (other->GetDocumentName (-1)).equalsIgnoreCase (base))
+            if (other != nullptr && AsciiCase::Equal (SafeBaseName (other->GetDocumentName (-1)), base))
                 ++count;
         }
         return count;
@@ -64,12 +68,16 @@ namespace
         const juce::File folder = juce::File::createFileWithoutCheckingPath (gPrefs.m_autoSaveFolder);
         if (gPrefs.m_autoSaveFolder.isEmpty() || ! juce::File::isAbsolutePath (gPrefs.m_autoSaveFolder) || ! folder.exists())
         {
+            const ScopedCMessages cMessages;
             const juce::Result made = juce::File::isAbsolutePath (gPrefs.m_autoSaveFolder)
                                           ? folder.createDirectory()
                                           : juce::Result::fail (TRANS ("No folder for automatic saves is set."));
+            const int madeError = errno;
             if (made.failed())
             {
-                ShowError (made.getErrorMessage());
+                ShowError (juce::File::isAbsolutePath (gPrefs.m_autoSaveFolder)
+                               ? TRANS ("The folder for automatic saves cannot be made") + " (" + ScopedCMessages::Words (madeError) + "): " + folder.getFullPathName()
+                               : made.getErrorMessage());
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 #include "commands/CTrackPresets.h"
 
 #include "commands/DocumentLinks.h"
+#include "platform/ScopedCMessages.h"
 
 #include "audio/CAudioEngine.h"
 #include "devices/DevicePatchLookups.h"
@@ -17,6 +18,7 @@
 #include "platform/XmlNames.h"
 #include "platform/AsciiCase.h"
 
+#include <cerrno>
 #include <string_view>
 
 TPresetLinks gPresetLinks;
@@ -92,7 +94,10 @@ bool CTrackPresets::SavePreset (int first, int count, int mode)
         mode = 0;
 
     juce::File folder = GetUserPresetFolder();
-    folder.createDirectory();
+    {
+        const ScopedCMessages cMessages;
+        folder.createDirectory();
+    }
     if (gLastPresetFolder.isNotEmpty() && juce::File (gLastPresetFolder).isDirectory())
         folder = juce::File (gLastPresetFolder);
 
@@ -133,6 +138,7 @@ bool CTrackPresets::WritePresetFile (const juce::File& file, const juce::Array<C
     for (CTrack* track : tracks)
         AddPatch (root, *track, name);
 
+    const ScopedCMessages cMessages;
     juce::TemporaryFile temp (file);
     if (! root.writeTo (temp.getFile()))
         return false;
@@ -181,10 +187,11 @@ std::unique_ptr<juce::XmlElement> CTrackPresets::ReadPresetFile (const juce::Fil
         problem = tooLarge;
         return nullptr;
     }
+    const ScopedCMessages cMessages;
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
     {
-        problem = "it cannot be read (" + stream.getStatus().getErrorMessage() + ").";
+        problem = "it cannot be read (" + ScopedCMessages::Words (errno) + ").";
         return nullptr;
     }
     juce::MemoryBlock bytes;

@@ -6,6 +6,7 @@
 #include "model/items/CTrkBarDrawing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "platform/ScopedCMessages.h"
 #include "render/CArtist.h"
 #include "render/CArtistSwap.h"
 #include "render/CArtistScope.h"
@@ -90,6 +91,7 @@ bool WritePageImage (const juce::Image& image, juce::File& file)
         jpeg.setQuality (DEFAULT_JPEG_QUALITY);
         ok = jpeg.writeImageToStream (image, encoded);
     }
+    const ScopedCMessages cMessages;
     return ok && encoded.getDataSize() > 0 && file.replaceWithData (encoded.getData(), encoded.getDataSize());
 }
 

@@ -12,6 +12,7 @@
 #include "model/score/TTextBlock.h"
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 #include "render/FontTable.h"
@@ -189,7 +190,10 @@ void SaveScoreStyle()
         return;
 
     const juce::File folder = GetUserScoreStylesFolder();
-    folder.createDirectory();
+    {
+        const ScopedCMessages cMessages;
+        folder.createDirectory();
+    }
     const juce::File chosen = gDocumentLinks.chooseFile (
         TFileChoice { TRANS ("Save Score Style As"), "*.xml", folder, true });
     if (chosen == juce::File())
@@ -197,6 +201,7 @@ void SaveScoreStyle()
 
     const juce::File target = chosen.withFileExtension (".xml");
     const auto root = WriteScoreStyle (*gMainScore, *gScore);
+    const ScopedCMessages cMessages;
     if (! root->writeTo (target))
         ShowAlert (TRANS ("Error"), TRANS ("The score style could not be saved as \"") + target.getFullPathName() + "\".");
 }

@@ -5,7 +5,9 @@
 #include "devices/TDeviceDef.h"
 #include "platform/DataFolders.h"
 #include "platform/AsciiCase.h"
+#include "platform/ScopedCMessages.h"
 
+#include <cerrno>
 #include <string>
 
 namespace
@@ -123,10 +125,11 @@ namespace
             problem = "not read: it is larger than " + juce::String (kMaxDefinitionFileBytes / (1024 * 1024)) + " MB.";
             return false;
         }
+        const ScopedCMessages cMessages;
         juce::FileInputStream stream (file);
         if (! stream.openedOk())
         {
-            problem = "not read: " + stream.getStatus().getErrorMessage();
+            problem = "not read: " + ScopedCMessages::Words (errno) + ".";
             return false;
         }
         juce::MemoryBlock bytes;

@@ -1,6 +1,7 @@
 #include "devices/DevicePatchLookups.h"
 
 #include "devices/DevicePortLinks.h"
+#include "platform/AsciiCase.h"
 
 #include <array>
 #include <set>
@@ -47,7 +48,7 @@ namespace
     {
         const int count = CountDevicesForPort (port);
         for (int n = 0; n <= count; ++n)
-            if (GetDeviceDefName (port, n).equalsIgnoreCase (name))
+            if (AsciiCase::Equal (GetDeviceDefName (port, n), name))
                 return n;
         return -1;
     }
@@ -68,7 +69,7 @@ bool FindDevicesForPort (int port, TDeviceDefList& list)
     {
         const auto& entry = gDeviceDefs.entries[static_cast<std::size_t> (n)];
         const auto deviceName = NameOf (entry.deviceName);
-        const bool fits = deviceName.equalsIgnoreCase (portName) || (vienna && entry.isMidiDevice == 0)
+        const bool fits = AsciiCase::Equal (deviceName, portName) || (vienna && entry.isMidiDevice == 0)
                        || (viennaFamily && IsViennaFamily (deviceName));
         if (! fits || ! taken.insert (std::string (entry.mapName.View())).second)
             continue;
@@ -81,7 +82,7 @@ bool FindDevicesForPort (int port, TDeviceDefList& list)
     for (int n = 0; n < gDeviceDefs.count; ++n)
     {
         const auto& entry = gDeviceDefs.entries[static_cast<std::size_t> (n)];
-        if (NameOf (entry.deviceName).equalsIgnoreCase (synthName))
+        if (AsciiCase::Equal (NameOf (entry.deviceName), synthName))
         {
             list.insert (list.begin(), &entry);
             return true;
@@ -170,7 +171,7 @@ int FindKontaktLibraryIndex (int port)
     TDeviceDefList list;
     FindDevicesForPort (port, list);
     for (std::size_t n = 0; n < list.size(); ++n)
-        if (NameOf (list[n]->mapName).equalsIgnoreCase ("Kontakt Factory Library"))
+        if (AsciiCase::Equal (NameOf (list[n]->mapName), "Kontakt Factory Library"))
             return static_cast<int> (n);
     return -1;
 }
@@ -189,7 +190,7 @@ bool GetPatchByName (int port, int index, const juce::String& name, TDevicePatch
     if (device == nullptr)
         return false;
     for (const auto& candidate : device->patches)
-        if (candidate.name.Text().equalsIgnoreCase (name))
+        if (AsciiCase::Equal (candidate.name.Text(), name))
         {
             patch = candidate;
             return true;
@@ -277,7 +278,7 @@ const TDevicePatch* InstrumentNamesMatch (int program, const juce::String& name,
         { "violoncello", "cello" }, { "violoncelli", "cello" }, { "contrabass", "bass" }, { "contrabassi", "bass" }, { "viole", "viola" }
     };
     for (const auto& [from, to] : renames)
-        if (wanted.equalsIgnoreCase (from))
+        if (AsciiCase::Equal (wanted, from))
         {
             wanted = to;
             break;
@@ -286,7 +287,7 @@ const TDevicePatch* InstrumentNamesMatch (int program, const juce::String& name,
     for (const auto* patch : collected)
     {
         const auto patchName = patch->name.Text();
-        if (wanted.isEmpty() || patchName.containsIgnoreCase (wanted) || patchName.isEmpty() || wanted.containsIgnoreCase (patchName))
+        if (wanted.isEmpty() || AsciiCase::Contains (patchName, wanted) || patchName.isEmpty() || AsciiCase::Contains (wanted, patchName))
         {
             soundId = patch->soundId;
             return patch;

@@ -4,6 +4,7 @@
 #include "devices/DevicePatchLookups.h"
 #include "devices/DeviceProgramLookups.h"
 #include "devices/DeviceTagScanner.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TPrefs.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -26,7 +27,7 @@ namespace
     bool HasFittingPatch (const TDeviceDef& device, const juce::String& name, const TSoundId& soundId)
     {
         for (const auto& patch : device.patches)
-            if (patch.name.Text().equalsIgnoreCase (name) && (IsEmptySoundId (soundId) || SameSoundId (patch.soundId, soundId)))
+            if (AsciiCase::Equal (patch.name.Text(), name) && (IsEmptySoundId (soundId) || SameSoundId (patch.soundId, soundId)))
                 return true;
         return false;
     }
@@ -50,7 +51,7 @@ namespace
     bool ArticulationFits (std::string_view entryName, const juce::String& name, const juce::String& alternative)
     {
         const auto text = DefinitionString (entryName);
-        return text.equalsIgnoreCase (name) || (alternative.isNotEmpty() && text.equalsIgnoreCase (alternative));
+        return AsciiCase::Equal (text, name) || (alternative.isNotEmpty() && AsciiCase::Equal (text, alternative));
     }
 
     // The playback fields of an articulation, its name and index kept.
@@ -191,7 +192,7 @@ bool GetPatchProgramNames (int port, int index, const juce::String&, const TSoun
 bool GetArticulation (int port, int index, const juce::String& name, const TSoundId& soundId,
                       const juce::String& articulationName, TArticulation& out)
 {
-    const juce::String alternative = articulationName.substring (0, 4).equalsIgnoreCase ("pizz") ? "pizzicato" : "";
+    const juce::String alternative = AsciiCase::StartsWith (articulationName, "pizz") ? "pizzicato" : "";
     const auto* device = FindDevice (port, index);
     const auto* patch = device != nullptr ? device->FindPatch (name.toStdString(), soundId) : nullptr;
     if (patch == nullptr)

@@ -40,7 +40,7 @@ namespace
         for (const char* suffix : { "8out", "16out", "32out", "64out" })
             if (name.endsWith (suffix))
             {
-                const int blank = name.toLowerCase().lastIndexOf (juce::String (" ") + suffix);
+                const int blank = AsciiCase::Lower (name).lastIndexOf (juce::String (" ") + suffix);
                 if (blank < 0)
                     return false;
                 name = name.substring (0, blank);

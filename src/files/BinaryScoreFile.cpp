@@ -22,6 +22,7 @@
 #include "model/score/TCharFontMap.h"
 #include "model/score/TFontTable.h"
 #include "notation/CRawHead.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/FontTable.h"
 #include "render/OldFontGlyphs.h"
@@ -316,7 +317,7 @@ namespace
         const int hash = text.indexOfChar ('#');
         if (hash < 0 || hash + 1 >= text.length())
             return TPageTextPlace::STAYS;
-        const juce::juce_wchar next = juce::CharacterFunctions::toUpperCase (text[hash + 1]);
+        const juce::juce_wchar next = AsciiCase::UpperLetter (text[hash + 1]);
         return next == 'P' ? TPageTextPlace::FOOTER : next == 'D' ? TPageTextPlace::HEADER : TPageTextPlace::STAYS;
     }
 

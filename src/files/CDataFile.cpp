@@ -1,11 +1,14 @@
 #include "files/CDataFile.h"
 
+#include "platform/ScopedCMessages.h"
+
 #include <algorithm>
 #include <cstring>
 
 // Opens the file for reading.
 CDataFile::CDataFile (const juce::File& file)
 {
+    const ScopedCMessages cMessages;
     auto input = std::make_unique<juce::FileInputStream> (file);
     if (input->openedOk())
         m_input = std::move (input);

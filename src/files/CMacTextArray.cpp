@@ -8,6 +8,7 @@
 #include "model/items/TError.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CScore.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,7 +103,7 @@ void CMacTextArray::PlacePageTexts (CScore& score)
         const int v = text.m_vOffset;
         bool used = false;
         const int hash = words.indexOfChar ('#');
-        const juce::juce_wchar code = hash >= 0 ? juce::CharacterFunctions::toUpperCase (words[hash + 1]) : 0;
+        const juce::juce_wchar code = hash >= 0 ? AsciiCase::UpperLetter (words[hash + 1]) : 0;
         if (code == 'P' || code == 'D')
             used = PlacePageNumberText (score, text, words, font, filled);
         else if (v > TITLE_AREA_LIMIT)
@@ -120,7 +121,7 @@ void CMacTextArray::PlacePageTexts (CScore& score)
 bool CMacTextArray::PlacePageNumberText (CScore& score, const CText& text, const juce::String& words,
                                          const TFontInfo& font, TFilled& filled)
 {
-    const juce::juce_wchar code = juce::CharacterFunctions::toUpperCase (words[words.indexOfChar ('#') + 1]);
+    const juce::juce_wchar code = AsciiCase::UpperLetter (words[words.indexOfChar ('#') + 1]);
     const bool header = code == 'D' || text.m_vOffset < HEADER_LIMIT;
     int& count = header ? filled.headers : filled.footers;
     if (count >= 2)

@@ -2,6 +2,7 @@
 
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "platform/XmlNames.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace
         }
 
         const juce::File file = CRunMarker::GetFile();
+        const ScopedCMessages cMessages;
         return file.getParentDirectory().createDirectory() && root.writeTo (file, {});
     }
 

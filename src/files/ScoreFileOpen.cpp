@@ -21,6 +21,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TPrefs.h"
 #include "platform/AsciiCase.h"
 
@@ -41,6 +42,7 @@ namespace
     // The first four bytes of the file as text (fewer when it is shorter).
     std::string ReadMagic (const juce::File& file)
     {
+        const ScopedCMessages cMessages;
         juce::FileInputStream in (file);
         char magic[4] = {};
         const int got = in.openedOk() ? in.read (magic, 4) : 0;
@@ -163,7 +165,7 @@ const juce::StringArray& GetMusicXmlExtensions()
 // The extension with its dot, compared in any case.
 bool IsMusicXmlFile (const juce::File& file)
 {
-    return GetMusicXmlExtensions().contains (file.getFileExtension(), true);
+    return AsciiCase::IndexIn (GetMusicXmlExtensions(), file.getFileExtension()) >= 0;
 }
 
 // MIDI first, then each MusicXML extension.

@@ -8,6 +8,7 @@
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TEngraverSettings.h"
 #include "platform/AsciiCase.h"
 
@@ -39,6 +40,7 @@ namespace
     // file could not be created or any byte could not be written.
     bool WriteCompressed (CScore& score, const juce::File& file)
     {
+        const ScopedCMessages cMessages;
         juce::FileOutputStream out (file, OUTPUT_BUFFER_SIZE);
         if (! out.openedOk())
             return false;
@@ -154,6 +156,7 @@ TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
     if (! AsciiCase::Equal (extension, NATIVE_EXTENSION) && ! AsciiCase::Equal (extension, ".lrwx"))
         return ERROR_INVALID_FILE;
 
+    const ScopedCMessages cMessages;
     juce::FileInputStream in (file);
     if (! in.openedOk())
         return ERROR_INVALID_FILE;

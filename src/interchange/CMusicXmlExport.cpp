@@ -5,6 +5,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 #include "platform/NumberText.h"
+#include "platform/ScopedCMessages.h"
 #include "render/FontTable.h"
 #include "platform/AsciiCase.h"
 
@@ -117,6 +118,7 @@ bool WriteScorePartwise (CMusicXmlExport& context, CScore& score, const juce::Fi
     // A folder in the target's place is never replaced by the document.
     if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
         return false;
+    const ScopedCMessages cMessages;
     const juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
     bool written = false;
     {

@@ -2,6 +2,7 @@
 
 #include "interchange/MusicXmlChordKinds.h"
 #include "interchange/MusicXmlReading.h"
+#include "platform/AsciiCase.h"
 
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
@@ -40,7 +41,7 @@ bool CMusicXmlHarmony::BuildHarmonyFrame (CGuitarFrame& frame, const juce::Strin
 // Whether a root-step or bass-step names a letter A-G.
 bool CMusicXmlHarmony::IsNoteStep (const juce::String& step)
 {
-    const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step.isNotEmpty() ? step[0] : 0);
+    const juce::juce_wchar letter = AsciiCase::UpperLetter (step.isNotEmpty() ? step[0] : 0);
     return letter >= 'A' && letter <= 'G';
 }
 
@@ -50,7 +51,7 @@ bool CMusicXmlHarmony::IsNoteStep (const juce::String& step)
 void CMusicXmlHarmony::SpellRootAndBass (CGuitarFrame& frame, const juce::String& root, int rootAlter, const juce::String& bass, int bassAlter)
 {
     const auto spell = [] (const juce::String& step, int alter, int& pitchClass, int& column) {
-        const juce::juce_wchar letter = juce::CharacterFunctions::toUpperCase (step[0]);
+        const juce::juce_wchar letter = AsciiCase::UpperLetter (step[0]);
         const int index = juce::String ("CDEFGAB").indexOfChar (letter);
         StepToSpelling (index, std::clamp (alter, -2, 2), pitchClass, column);
     };

@@ -835,7 +835,7 @@ void CBend::Ops::ReadXml (CBend& self, const juce::XmlElement& element)
             record.ReadXml (*child);
             self.m_playback = record;
         }
-        else if (child->getTagName().startsWithIgnoreCase ("BendPt"))
+        else if (AsciiCase::StartsWith (child->getTagName(), "BendPt"))
             ++present;
     }
     int n = std::max (0, CXmlAttr::GetInt (element, "numMidPoints", 0));

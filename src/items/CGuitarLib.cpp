@@ -3,7 +3,9 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/XmlListAttributes.h"
+#include "platform/AsciiCase.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/ChordTunings.h"
 #include "prefs/SettingFiles.h"
 #include "render/ChordTables.h"
@@ -237,7 +239,7 @@ namespace
             return GetChordTuning (index) != nullptr ? index : UNKNOWN_TUNING;
         const juce::String name = element.getStringAttribute ("name");
         for (std::size_t i = 0; i < gChordTunings.size(); ++i)
-            if (name.equalsIgnoreCase (juce::String::fromUTF8 (gChordTunings[i].name)))
+            if (AsciiCase::Equal (name, juce::String::fromUTF8 (gChordTunings[i].name)))
                 return static_cast<int> (i);
         return UNKNOWN_TUNING;
     }
@@ -442,6 +444,7 @@ bool SaveChordLibrary (const CGuitarLib& library)
             root.addChildElement (tuningElement.release());
     }
     const juce::File userFile = GetChordLibraryPath (false);
+    const ScopedCMessages cMessages;
     userFile.getParentDirectory().createDirectory();
     if (WriteSettingFile (root, userFile))
         return true;

@@ -1,6 +1,7 @@
 #include "music/NoteNames.h"
 
 #include "music/PitchTables.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ juce::String GetQualifiedIntervalName (int index)
 // Turns a chord root into its scale degree in the key, keeping the rest of the text.
 juce::String NashvilleNumber (juce::String& rootText, int key)
 {
-    int semitone = LetterSemitone (juce::CharacterFunctions::toUpperCase (rootText[0]));
+    int semitone = LetterSemitone (AsciiCase::UpperLetter (rootText[0]));
     if (semitone < 0)
         return {};
 

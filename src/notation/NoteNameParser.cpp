@@ -1,11 +1,12 @@
 #include "notation/NoteNameParser.h"
 
 #include "model/items/CXmlAttr.h"
+#include "platform/AsciiCase.h"
 
 // Reads a note letter with an optional "#" or "b", an optional "-" and octave digits.
 int ParseNoteName (const juce::String& text, int middleC)
 {
-    const juce::String upper = text.substring (0, 255).toUpperCase();
+    const juce::String upper = AsciiCase::Upper (text.substring (0, 255));
     const juce::juce_wchar* p = upper.toWideCharPointer();
 
     const int letterSemitone = LetterSemitone (*p);

@@ -24,6 +24,49 @@ juce::String AsciiCase::Lower (const juce::String& text)
     return lowered;
 }
 
+// The text with a to z raised; every other character kept.
+juce::String AsciiCase::Upper (const juce::String& text)
+{
+    juce::String raised;
+    raised.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        raised += juce::String::charToString (UpperLetter (*p));
+    return raised;
+}
+
+// Where the part first stands from that index on (an empty part stands
+// there); lowering both keeps every
+// index, as only single characters change.
+int AsciiCase::IndexOf (const juce::String& text, const juce::String& part, int from)
+{
+    if (from < 0 || from > text.length())
+        return -1;
+    if (part.isEmpty())
+        return from;
+    return Lower (text).indexOf (from, Lower (part));
+}
+
+// True when the part stands anywhere in the text.
+bool AsciiCase::Contains (const juce::String& text, const juce::String& part)
+{
+    return IndexOf (text, part) >= 0;
+}
+
+// True when the text begins with the part.
+bool AsciiCase::StartsWith (const juce::String& text, const juce::String& part)
+{
+    return part.length() <= text.length() && Equal (text.substring (0, part.length()), part);
+}
+
+// The index of the first entry equal to the name.
+int AsciiCase::IndexIn (const juce::StringArray& names, const juce::String& name)
+{
+    for (int n = 0; n < names.size(); ++n)
+        if (Equal (names[n], name))
+            return n;
+    return -1;
+}
+
 // True when the texts are equal once A to Z are lowered in both.
 bool AsciiCase::Equal (const juce::String& a, const juce::String& b)
 {

@@ -1,5 +1,6 @@
 #include "platform/CCairoPrintDevice.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CInstalledFonts.h"
 
 #include <cairo-ft.h>
@@ -201,7 +202,7 @@ cairo_font_face_t* CCairoPrintDevice::FindFace (const juce::String& name, bool b
     if (const auto found = m_faces.find (key); found != m_faces.end())
         return found->second;
 
-    const bool music = CInstalledFonts::HasMusicFont() && CInstalledFonts::MusicFontNames().contains (name, true);
+    const bool music = CInstalledFonts::HasMusicFont() && AsciiCase::IndexIn (CInstalledFonts::MusicFontNames(), name) >= 0;
     FcPattern* pattern = music ? MusicFontPattern()
                                : TextFontPattern (CInstalledFonts::MapTypefaceName (name.isEmpty() ? kDefaultTextName : name),
                                                   bold, italic);
@@ -338,7 +339,7 @@ double CCairoPrintDevice::MeasureRuns (const std::vector<std::pair<juce::String,
 std::vector<std::pair<juce::String, bool>> CCairoPrintDevice::FallbackRuns (const juce::String& text)
 {
     std::vector<std::pair<juce::String, bool>> runs;
-    const bool canFall = CInstalledFonts::HasMusicFont() && ! CInstalledFonts::MusicFontNames().contains (m_font.face, true);
+    const bool canFall = CInstalledFonts::HasMusicFont() && AsciiCase::IndexIn (CInstalledFonts::MusicFontNames(), m_font.face) < 0;
     std::vector<bool> inText;
     std::vector<bool> inMusic;
     const auto mapped = [this, &text] (cairo_font_face_t* face, std::vector<bool>& has) {

@@ -135,7 +135,7 @@ namespace
     {
         juce::StringArray folders;
         for (const auto& face : ListScalableFaces (family))
-            if (face.first.equalsIgnoreCase (family))
+            if (AsciiCase::Equal (face.first, family))
                 folders.addIfNotAlreadyThere (juce::File (face.second).getParentDirectory().getFullPathName());
         return folders;
     }
@@ -289,7 +289,7 @@ juce::Typeface::Ptr CInstalledFonts::FindTypeface (const juce::Font& font)
         auto& state = State();
         const juce::ScopedLock sl (state.lock);
 
-        if (state.musicTypeface != nullptr && MusicFontNames().contains (name, true))
+        if (state.musicTypeface != nullptr && AsciiCase::IndexIn (MusicFontNames(), name) >= 0)
             return state.musicTypeface;
     }
 
@@ -328,7 +328,7 @@ std::vector<int> CInstalledFonts::MappedCharacters (const juce::Font& font, int 
     juce::String path;
     int index = 0;
     const auto name = font.getTypefaceName();
-    if (MusicFontNames().contains (name, true))
+    if (AsciiCase::IndexIn (MusicFontNames(), name) >= 0)
         path = MusicFontFile().getFullPathName();
     else
     {
@@ -382,7 +382,7 @@ juce::String CInstalledFonts::MapTypefaceName (const juce::String& name)
 juce::String CInstalledFonts::MapTypefaceName (const juce::String& name, const std::function<bool (const juce::String&)>& isInstalled)
 {
     for (const auto& alias : kTextFontAliases)
-        if (name.equalsIgnoreCase (alias.name) && isInstalled (alias.family))
+        if (AsciiCase::Equal (name, alias.name) && isInstalled (alias.family))
             return alias.family;
 
     // The Chinese-Simplified interface font.
@@ -409,7 +409,7 @@ bool CInstalledFonts::IsSerifLook (const juce::String& family)
     static const char* const serifLooks[] = { "serif", "times", "georgia", "palatino", "garamond", "cambria", "antiqua",
                                               "century", "edwin", "baskerville", "bodoni", "caslon", "didot", "minion",
                                               "charter", "roman", "bookman", "schoolbook", "academico" };
-    const juce::String lower = family.toLowerCase();
+    const juce::String lower = AsciiCase::Lower (family);
     if (lower.contains ("sans"))
         return false;
     for (const char* look : serifLooks)
@@ -492,5 +492,5 @@ bool CInstalledFonts::IsInstalledFamily (const juce::String& name)
 {
     auto& state = State();
     const juce::ScopedLock sl (state.lock);
-    return Families (state).contains (name, true);
+    return AsciiCase::IndexIn (Families (state), name) >= 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/CSafeXmlReader.h"
 
 #include "platform/CXmlAppender.h"
+#include "platform/ScopedCMessages.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -957,6 +958,7 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::ParseFile (const juce::File& f
 {
     if (! file.existsAsFile())
         return nullptr;
+    const ScopedCMessages cMessages;
     juce::FileInputStream input (file);
     if (! input.openedOk() || input.getTotalLength() <= 0)
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/CSettingsFile.h"
 
 #include "platform/CSafeXmlReader.h"
+#include "platform/ScopedCMessages.h"
 #include "platform/XmlNames.h"
 
 namespace
@@ -72,6 +73,7 @@ bool CSettingsFile::save()
 {
     const juce::ScopedLock lock (getLock());
     stopTimer();
+    const ScopedCMessages cMessages;
     if (m_options.doNotSave || m_file == juce::File() || m_file.isDirectory() || ! m_file.getParentDirectory().createDirectory())
         return false;
 

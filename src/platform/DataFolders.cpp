@@ -1,6 +1,7 @@
 #include "platform/DataFolders.h"
 
 #include "platform/CSystemFolders.h"
+#include "platform/ScopedCMessages.h"
 
 juce::String gMakerName;
 juce::String gAppName;
@@ -44,6 +45,7 @@ juce::File GetScoresFolder (const juce::String& subPath)
     if (folder.exists())
         return folder;
 
+    const ScopedCMessages cMessages;
     if (folder.createDirectory().failed())
         return {};
 

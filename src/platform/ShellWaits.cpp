@@ -1,5 +1,7 @@
 #include "platform/ShellWaits.h"
 
+#include "platform/AsciiCase.h"
+
 #include <juce_events/juce_events.h>
 
 // The counter wraps after about 49 days; the framework's wait copes.
@@ -21,5 +23,5 @@ bool NameEqualsNoCase (const juce::String& name, const char* text)
 {
     if (text == nullptr)
         return name.isEmpty();
-    return name.equalsIgnoreCase (juce::String::fromUTF8 (text));
+    return AsciiCase::Equal (name, juce::String::fromUTF8 (text));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CSafeXmlReader.h"
 #include "platform/AsciiCase.h"
+#include "platform/ScopedCMessages.h"
 
 // The whole text goes to a temporary file beside the target, then one move replaces it.
 bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
@@ -9,6 +10,7 @@ bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
     if (file.existsAsFile() && ! file.hasWriteAccess())
         file.setReadOnly (false);
 
+    const ScopedCMessages cMessages;
     const juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
     juce::XmlElement::TextFormat format;
     format.dtd = {};

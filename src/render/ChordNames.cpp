@@ -1,5 +1,6 @@
 #include "render/ChordNames.h"
 
+#include "platform/AsciiCase.h"
 #include "render/ChordTables.h"
 
 #include <algorithm>
@@ -120,21 +121,21 @@ bool ParseChordName (const juce::String& text, juce::String& root, juce::String&
         return false;
 
     int i = 0;
-    const juce::juce_wchar first = juce::CharacterFunctions::toLowerCase (text[0]);
+    const juce::juce_wchar first = AsciiCase::LowerLetter (text[0]);
     if (first >= 'a' && first <= 'h')
     {
         root << juce::String::charToString (text[0]);
         if (n < 2)
             return false;
         i = 1;
-        const juce::juce_wchar second = juce::CharacterFunctions::toLowerCase (text[1]);
+        const juce::juce_wchar second = AsciiCase::LowerLetter (text[1]);
         if (second == '#' || second == 'b' || second == 'x')
         {
             root << juce::String::charToString (text[1]);
             if (n < 3)
                 return false;
             i = 2;
-            if (second == 'b' && juce::CharacterFunctions::toLowerCase (text[2]) == 'b')
+            if (second == 'b' && AsciiCase::LowerLetter (text[2]) == 'b')
             {
                 root << juce::String::charToString (text[2]);
                 i = 3;
@@ -162,7 +163,7 @@ juce::String GetGenericChordName (int root, int bass, std::int32_t mask, int not
     const juce::String rootName = GetChordRootName (root, false, noteNameType);
     const juce::String bassName = GetChordRootName (bass, false, noteNameType);
     juce::String text = rootName + (mask == 0xAD1 ? "m9(add13)" : "?");
-    if (! bassName.equalsIgnoreCase (rootName))
+    if (! AsciiCase::Equal (bassName, rootName))
         text << "/" << bassName;
     return text;
 }

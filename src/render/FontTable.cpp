@@ -1,5 +1,6 @@
 #include "render/FontTable.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CInstalledFonts.h"
 #include "render/TextHelpers.h"
 
@@ -120,7 +121,7 @@ bool IsMusicFont (int id)
         return false;
 
     for (int i = 0; i < MUSIC_NAMES_COMPARED; ++i)
-        if (gFontNames[id].equalsIgnoreCase (gMusicFontNames[i]))
+        if (AsciiCase::Equal (gFontNames[id], gMusicFontNames[i]))
             return true;
 
     return false;

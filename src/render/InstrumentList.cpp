@@ -1,5 +1,6 @@
 #include "render/InstrumentList.h"
 
+#include "platform/AsciiCase.h"
 #include "render/InstrumentTable.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ TSoundComponents HashSoundId (const juce::String& sound)
 {
     TSoundComponents id {};
     std::size_t component = 0;
-    const juce::String lowered = sound.toLowerCase();
+    const juce::String lowered = AsciiCase::Lower (sound);
     for (auto p = lowered.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
@@ -201,7 +202,7 @@ int FindInstrumentByName (const juce::String& trackName, int program, int drumKe
     for (int row = 0; row < NUM_INSTRUMENTS; ++row)
     {
         const juce::String rowName (gInstrumentTable[static_cast<std::size_t> (row)].name);
-        if (! (rowName.equalsIgnoreCase (name) || name.isEmpty() || rowName.contains (name)))
+        if (! (AsciiCase::Equal (rowName, name) || name.isEmpty() || rowName.contains (name)))
             continue;
         if (! rowName.contains ("Guitar"))
             return row;

@@ -1,5 +1,6 @@
 #include "render/UiNameTables.h"
 
+#include "platform/AsciiCase.h"
 #include "render/FontTable.h"
 
 #include <cmath>
@@ -259,7 +260,7 @@ std::span<const char* const> GetExtractionWords()
 bool IsExtractionWord (const juce::String& text)
 {
     for (const auto* word : kExtractionWords)
-        if (text.equalsIgnoreCase (word))
+        if (AsciiCase::Equal (text, word))
             return true;
 
     return false;
@@ -301,7 +302,7 @@ int GetPaletteSymbolCode (int commandId)
 bool IsMusicFontName (const juce::String& name)
 {
     for (const auto& family : gMusicFontNames)
-        if (name.equalsIgnoreCase (family))
+        if (AsciiCase::Equal (name, family))
             return true;
 
     return false;

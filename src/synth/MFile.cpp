@@ -1,5 +1,7 @@
 #include "synth/MFile.h"
 
+#include "platform/ScopedCMessages.h"
+
 // Closes the file when it is still open.
 MFile::~MFile()
 {
@@ -19,6 +21,7 @@ int MFile::Open (const char* path)
     if (! file.existsAsFile())
         return 1;
 
+    const ScopedCMessages cMessages;
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (stream->failedToOpen())

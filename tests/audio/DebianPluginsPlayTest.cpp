@@ -7,6 +7,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
 #include "audio/CPluginNode.h"
+#include "platform/ScopedCMessages.h"
 #include "support/FakeAudioSystem.h"
 #include "support/TestAudioEngine.h"
 
@@ -28,6 +29,7 @@ namespace
         {
             EXPECT_TRUE (juce::File (file).existsAsFile()) << file << ": scripts/setup.sh installs it";
             juce::OwnedArray<juce::PluginDescription> found;
+            const ScopedCMessages cMessages; // as the program's scan does
             gAudioEngine->GetFormatManager().getFormat (0)->findAllTypesForFile (found, file);
             if (found.isEmpty())
                 return false;

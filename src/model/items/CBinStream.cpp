@@ -1,5 +1,6 @@
 #include "model/items/CBinStream.h"
 
+#include "platform/ScopedCMessages.h"
 #include "render/MacValues.h"
 #include "render/TFontInfo.h"
 
@@ -28,8 +29,15 @@ namespace
 
 // Opens the file for reading; a missing file reads as empty.
 CBinStream::CBinStream (const juce::File& file)
-    : CBinStream (std::unique_ptr<juce::InputStream> (file.createInputStream().release()))
+    : CBinStream (OpenInput (file))
 {
+}
+
+// The framework's stream of the file, opened with plain C library messages.
+std::unique_ptr<juce::InputStream> CBinStream::OpenInput (const juce::File& file)
+{
+    const ScopedCMessages cMessages;
+    return std::unique_ptr<juce::InputStream> (file.createInputStream().release());
 }
 
 // Reads from a stream the caller opened.

@@ -141,6 +141,10 @@ public:
     static std::uint8_t ReorderBitFields (std::uint8_t value, std::initializer_list<int> widths);
 
 private:
+    // The framework's stream of the file, opened with plain C library
+    // messages; null when the file cannot be opened.
+    static std::unique_ptr<juce::InputStream> OpenInput (const juce::File& file);
+
     // Takes up to k bytes by the refill rule; false when a bounded chunk has
     // nothing left (nothing is taken then). Missing bytes read as 0.
     bool TakeBytes (std::uint8_t* out, int k);

@@ -3,6 +3,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/TExpressionDef.h"
+#include "platform/AsciiCase.h"
 
 #include <cstring>
 
@@ -152,7 +153,7 @@ int CTrackNames::FindTechnique (const CTrack& track, const juce::String& name)
 {
     const juce::String wanted = ComparableTechnique (name);
     for (int slot = 0; slot < CTrack::NUM_TECHNIQUES; ++slot)
-        if (ComparableTechnique (GetTechniqueName (track, slot)).equalsIgnoreCase (wanted))
+        if (AsciiCase::Equal (ComparableTechnique (GetTechniqueName (track, slot)), wanted))
             return slot;
     return -1;
 }

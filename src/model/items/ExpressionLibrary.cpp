@@ -2,6 +2,7 @@
 
 #include "model/items/AlertLinks.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/SettingFiles.h"
 #include "render/TFontInfo.h"
 
@@ -77,6 +78,7 @@ namespace
         }
         juce::XmlElement root (ROOT_NAME);
         WriteExpressions (root, true);
+        const ScopedCMessages cMessages;
         factoryFile.getParentDirectory().createDirectory();
         WriteSettingFile (root, factoryFile);
     }
@@ -107,6 +109,7 @@ bool SaveExpressionLibrary()
     juce::XmlElement root (ROOT_NAME);
     WriteExpressions (root, false);
     const juce::File userFile = GetExpressionLibraryPath (false);
+    const ScopedCMessages cMessages;
     userFile.getParentDirectory().createDirectory();
     if (WriteSettingFile (root, userFile))
         return true;

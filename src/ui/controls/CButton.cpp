@@ -1,5 +1,6 @@
 #include "ui/controls/CButton.h"
 
+#include "platform/AsciiCase.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/controls/ControlFonts.h"
 #include "ui/controls/FacePainters.h"
@@ -40,7 +41,7 @@ juce::String CButton::BlankTokens (const juce::String& text)
     juce::String result = text;
 
     for (const char* token : { "[#]", "[b]", "[n]" })
-        for (int at = result.indexOfIgnoreCase (token); at >= 0; at = result.indexOfIgnoreCase (at + 1, token))
+        for (int at = AsciiCase::IndexOf (result, token); at >= 0; at = AsciiCase::IndexOf (result, token, at + 1))
             result = result.replaceSection (at, 3, " ");
 
     return result;

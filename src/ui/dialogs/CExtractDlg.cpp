@@ -6,6 +6,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/TTextBlock.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TPrefs.h"
 
 namespace
@@ -192,7 +193,7 @@ juce::String CExtractDlg::MakeLegalName (const juce::String& name)
 juce::String CExtractDlg::MakeUniqueName (const juce::String& name, juce::StringArray& used)
 {
     juce::String unique = name;
-    for (int n = 1; used.contains (unique, true); ++n)
+    for (int n = 1; AsciiCase::IndexIn (used, unique) >= 0; ++n)
         unique = name + "(" + juce::String (n) + ")";
     used.add (unique);
     return unique;

@@ -5,6 +5,7 @@
 #include "platform/CSafeXmlReader.h"
 #include "platform/DataFolders.h"
 #include "platform/AsciiCase.h"
+#include "platform/ScopedCMessages.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ namespace
     // text is read no further than that element's start.
     bool IsScoreStyleFile (const juce::File& file)
     {
+        const ScopedCMessages cMessages;
         juce::FileInputStream input (file);
         if (! input.openedOk() || input.getTotalLength() <= 0)
             return false;

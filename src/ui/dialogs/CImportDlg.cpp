@@ -2,6 +2,7 @@
 
 #include "devices/DevicePatchLookups.h"
 #include "music/NoteNames.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TPrefs.h"
 #include "render/GeneralMidiNames.h"
 #include "ui/controls/CTableHeaderComponent.h"
@@ -89,7 +90,7 @@ namespace
 
         const int program = SlotProgram (slot);
         const bool drums = slot.channel == DRUM_CHANNEL;
-        const juce::String name = slot.GetName().toLowerCase();
+        const juce::String name = AsciiCase::Lower (slot.GetName());
         if (drums && slotCount <= MAX_TRACKS_FOR_DRUM_CLEF)
             slot.clef = CLEF_PERCUSSION;
         else if (program >= 24 && program <= 31)

@@ -8,6 +8,7 @@
 #include "items/CTempo.h"
 #include "model/score/CScore.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "tasks/edit/KeySigName.h"
@@ -42,6 +43,7 @@ namespace
     // The first four bytes of a file ("" when it cannot be read).
     juce::String ReadFileTag (const juce::File& file)
     {
+        const ScopedCMessages cMessages;
         juce::FileInputStream stream (file);
         if (! stream.openedOk())
             return {};
@@ -712,6 +714,7 @@ void CNewScoreDlg::AddTemplateFolder (const juce::File& folder, juce::XmlElement
 // "LRSC" tag; nothing else.
 void CNewScoreDlg::AddTemplateFile (const juce::File& file, juce::XmlElement& parent)
 {
+    const ScopedCMessages cMessages;
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
         return;

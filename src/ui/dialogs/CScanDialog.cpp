@@ -2,6 +2,7 @@
 
 #include "audio/CAudioEngine.h"
 #include "model/items/AlertLinks.h"
+#include "platform/ScopedCMessages.h"
 #include "ui/controls/ControlColours.h"
 
 CScanDialog* gScanDialog = nullptr;
@@ -292,7 +293,10 @@ void ScanPlugins (CDlgTable* table, int format)
     // The scanner writes the crash list as it loads each file; without its
     // folder nothing would be written and a crash would go unnoticed.
     const auto crashList = engine.GetSettings().getFile().getSiblingFile ("RecentlyCrashedPluginsList");
-    crashList.getParentDirectory().createDirectory();
+    {
+        const ScopedCMessages cMessages;
+        crashList.getParentDirectory().createDirectory();
+    }
     const auto folders = format == 1 ? engine.GetVstFolders() : engine.GetVst3Folders();
     auto scanner = std::make_unique<juce::PluginDirectoryScanner> (list, *pluginFormat, folders, true, crashList, false);
 
@@ -316,8 +320,11 @@ void ScanPlugins (CDlgTable* table, int format)
 
         CScanPane::PumpMessages (40);
         juce::String name;
-        if (! scanner->scanNextFile (true, name) || ! pane.isVisible())
-            break;
+        {
+            const ScopedCMessages cMessages; // the framework opens each plug-in's optional .vstxml
+            if (! scanner->scanNextFile (true, name) || ! pane.isVisible())
+                break;
+        }
         gScanDialog->m_progress = scanner->getProgress();
     }
 

@@ -7,6 +7,7 @@
 #include "model/score/CScore.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TPrefs.h"
 #include "render/CRect.h"
 #include "render/FontTable.h"
@@ -289,7 +290,7 @@ bool CExprPanel::TypeAhead (const juce::KeyPress& key, juce::int64 nowMs)
     int best = 0;
     for (int length = 1; length <= m_typed.length(); ++length)
         for (int k = 0; k < m_names.size(); ++k)
-            if (length > best && m_names[k].startsWithIgnoreCase (m_typed.substring (0, length)))
+            if (length > best && AsciiCase::StartsWith (m_names[k], m_typed.substring (0, length)))
             {
                 match = k;
                 best = length;

@@ -9,6 +9,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "platform/AsciiCase.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
@@ -466,7 +467,7 @@ juce::PopupMenu CExpressionPanel::MakeSlotMenu()
     {
         const juce::String name = GetExpression (i).GetName();
         const bool builtIn = std::any_of (std::begin (EXPR_PANEL_BUILT_IN), std::end (EXPR_PANEL_BUILT_IN),
-                                          [&name] (const char* n) { return name.equalsIgnoreCase (n); });
+                                          [&name] (const char* n) { return AsciiCase::Equal (name, n); });
         menu.addItem (MENU_FIRST_ENTRY + i, name, ! builtIn);
     }
     BreakIntoColumns (menu, static_cast<int> (std::sqrt (static_cast<double> (CountExpressions() + 1)) * 0.5));

@@ -2,6 +2,7 @@
 
 #include "commands/InsertLibraryTracks.h"
 #include "model/score/CScore.h"
+#include "platform/AsciiCase.h"
 #include "prefs/TPrefs.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/controls/ControlFonts.h"
@@ -107,7 +108,7 @@ juce::var CLibraryItem::getDragSourceDescription()
 // See the header.
 CLibraryItem* CLibraryItem::FindMatch (const juce::String& text)
 {
-    if (getParentItem() != nullptr && m_seq > gSearchPos && m_name.containsIgnoreCase (text))
+    if (getParentItem() != nullptr && m_seq > gSearchPos && AsciiCase::Contains (m_name, text))
         return this;
     for (int n = 0; n < getNumSubItems(); ++n)
         if (auto* item = dynamic_cast<CLibraryItem*> (getSubItem (n)))

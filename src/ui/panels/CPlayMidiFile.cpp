@@ -3,6 +3,7 @@
 #include "commands/TOpenScoreList.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+#include "platform/ScopedCMessages.h"
 #include "ui/panels/CTrackInfoPanel.h"
 
 CPlayMidiFile* gMidiPreview = nullptr;
@@ -17,6 +18,7 @@ CPlayMidiFile::~CPlayMidiFile()
 bool CPlayMidiFile::Load (const juce::File& file)
 {
     m_file.clear();
+    const ScopedCMessages cMessages;
     juce::FileInputStream stream (file);
     if (! stream.openedOk() || ! m_file.readFrom (stream, false) || m_file.getNumTracks() == 0)
     {
