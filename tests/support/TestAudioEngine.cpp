@@ -4,6 +4,7 @@
 #include "audio/CAudioEngine.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
+#include "platform/ScopedCMessages.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ namespace TestAudioEngine
         for (auto [format, file] : { std::pair (0, TestEnvironment::gTestPlayerVst2), std::pair (1, TestEnvironment::gTestSynthVst3) })
         {
             juce::OwnedArray<juce::PluginDescription> found;
+            const ScopedCMessages cMessages; // as the program's scan does
             gAudioEngine->GetFormatManager().getFormat (format)->findAllTypesForFile (found, file);
             EXPECT_EQ (found.size(), 1) << file;
             if (found.size() != 1)
