@@ -587,7 +587,7 @@ void CMainView::ShowScore (CScore& score)
 
     m_pScoreView->UpdatePagePanes (&score);
     ShowScoreOpened (score.GetZoom());
-    startTimer (TICK_MS);
+    Wake();
 }
 
 // See the header.
@@ -596,7 +596,7 @@ void CMainView::ShowNoScoreLeft()
     m_pScoreView->ForgetScore();
     SetShownScore (nullptr);
     ShowNoScore();
-    startTimer (TICK_MS);
+    Wake();
 }
 
 // See the header; 19 pixels in from the sides, 3 below the transport bar,
@@ -1199,6 +1199,7 @@ void CMainView::SlideStep()
             panel->SlideEnd (true);
             panel->resized();
             startTimer (TICK_MS);
+            m_quietTicks = 0;
         }
     }
     else if (--gSlideCounter == 0)
@@ -1209,6 +1210,7 @@ void CMainView::SlideStep()
         repaint();
         resized();
         startTimer (TICK_MS);
+        m_quietTicks = 0;
     }
 }
 
@@ -1335,7 +1337,8 @@ void CMainView::ToggleSplit()
 // ---------------------------------------------------------------------------
 // Timer and keys
 
-// See the header.
+// One look: the cursor, hover and Redo Pitches, the still transport's
+// displays, the automatic save, the slide; then asleep once quiet.
 void CMainView::timerCallback()
 {
     if (gLoadingScore || gPrinting)
@@ -1348,18 +1351,49 @@ void CMainView::timerCallback()
         return;
     }
 
+    bool moved = false;
     if (m_pShownScore != nullptr && ! gPreviewMode)
     {
-        EditTimerTick();
+        moved = EditTimerTick();
 
         m_pTransport->SyncZoomSlider();
         const bool mainScore = m_pShownScore->m_pParent == nullptr;
         m_insertBox.setEnabled (mainScore);
         m_deleteBox.setEnabled (mainScore);
     }
+    // A still transport has no tick of its own: its displays follow here,
+    // as does the tool panel's insert tool state.
+    if (! m_pTransport->isTimerRunning())
+        m_pTransport->Refresh();
+    if (gToolPanelPane != nullptr)
+        gToolPanelPane->PanelTick();
 
     AutoSaveIfDue();
+    m_autoSaveTimer.Follow();
     SlideStep();
+    SleepWhenQuiet (moved);
+}
+
+// See the header.
+void CMainView::Wake()
+{
+    m_quietTicks = 0;
+    if (! isTimerRunning())
+        startTimer (TICK_MS);
+}
+
+// Playing (the cursor follows the play line), a slide, Redo Pitches (it
+// reads the MIDI input on this look) or a look that found the cursor moved
+// keep it awake.
+void CMainView::SleepWhenQuiet (bool moved)
+{
+    if (moved || gPlaying || gSlideCounter != 0 || m_bSkipNextTick || gRedoPitches)
+    {
+        m_quietTicks = 0;
+        return;
+    }
+    if (++m_quietTicks >= QUIET_TICKS)
+        stopTimer();
 }
 
 // When "Save" is on and nothing else runs, after SaveMinutes x 60 seconds.
@@ -1375,9 +1409,10 @@ void CMainView::AutoSaveIfDue()
     }
 }
 
-// A key while a mouse button is held is swallowed.
+// The look wakes; a key while a mouse button is held is swallowed.
 bool CMainView::keyPressed (const juce::KeyPress& key)
 {
+    Wake();
     if (key.getModifiers().isAnyMouseButtonDown())
         return true;
 
@@ -1435,9 +1470,10 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
     return gHandleScoreKey ? gHandleScoreKey (key) : HandleEditKey (key);
 }
 
-// A release ends a held nudge.
+// The look wakes; a release ends a held nudge.
 bool CMainView::keyStateChanged (bool isKeyDown)
 {
+    Wake();
     if (! isKeyDown && gNudgeHeld)
     {
         gNudgeHeld = false;

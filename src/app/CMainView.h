@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CAutoSaveTimer.h"
 #include "app/CBarSlider.h"
 #include "app/CGraphicViewContainer.h"
 #include "app/CInsDelBox.h"
@@ -34,8 +35,8 @@ class CToolPanel;
 // viewport, rulers, bar slider, track boxes, linear header) or the data
 // view, the graphic editor or mixer below a splitter. It lays them out,
 // switches the view modes, keeps the buttons and tooltips in step, slides
-// the panels, runs the 100 ms timer (automatic save, the slide) and is the
-// last stop of the keys and the drop target of the window.
+// the panels, runs the 100 ms look after events (cursor, hover, automatic
+// save, the slide) and is the last stop of the keys and the drop target of the window.
 class CMainView : public juce::Component,
                   public juce::Timer,
                   public juce::DragAndDropTarget,
@@ -62,6 +63,16 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
     void resized() override;
     void timerCallback() override;
+    // Runs the 100 ms look (cursor, hover, Redo Pitches, the still
+    // transport's displays, the automatic save when due) from now on, until
+    // QUIET_TICKS looks in a row found nothing moved while nothing plays,
+    // slides, loads or redoes pitches. The mouse over the window's content,
+    // keys, commands, an opened or closed score and a repaint of the view
+    // wake it; a running slide keeps its own 10 ms steps.
+    void Wake();
+    static constexpr int QUIET_TICKS = 20;
+    // Whether the automatic save's own timer runs (only with something to save).
+    bool IsAutoSaveTimerRunning() const { return m_autoSaveTimer.IsRunning(); }
     // The key chain: Tab with "Edit MIDI Data", Shift+F11, the tool panel,
     // the graphic editor, the score. True when taken.
     bool HandleKey (const juce::KeyPress& key);
@@ -194,7 +205,13 @@ private:
     // The automatic save when it is due.
     void AutoSaveIfDue();
 
+    // Stops the timer once QUIET_TICKS looks found nothing to follow.
+    void SleepWhenQuiet (bool moved);
+
     bool m_bSkipNextTick = false;
+    // Looks in a row that found nothing moved.
+    int m_quietTicks = 0;
+    CAutoSaveTimer m_autoSaveTimer;
     int m_zoom = 100;
     int m_linearZoom = 20;              // pixels per 200 clocks, the graphic editor's start zoom
     juce::Point<int> m_playLine { -1, 0 };   // measure (-1 none) and clock of the playback line

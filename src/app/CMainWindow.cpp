@@ -110,13 +110,15 @@ CMainWindow::CMainWindow()
     else if (savedBounds.getWidth() > 0 && savedBounds.getHeight() > 0)
         setBounds (savedBounds);
 
-    startTimer (250);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    startTimer (FOREGROUND_LOOK_MS);
 }
 
 // Open menus, menu bar, content (and with it the main view), then the shared
 // look and feel and the window's own, which nothing refers to any more.
 CMainWindow::~CMainWindow()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     stopTimer();
     juce::PopupMenu::dismissAllActiveMenus();
     setLookAndFeel (nullptr);
@@ -244,10 +246,17 @@ void CMainWindow::closeButtonPressed()
 // background.
 void CMainWindow::timerCallback()
 {
+    stopTimer();
     const bool foreground = juce::Process::isForegroundProcess();
     if (foreground != m_bForeground)
         HideFloatingWindows (! foreground);
     m_bForeground = foreground;
+}
+
+// See the header.
+void CMainWindow::globalFocusChanged (juce::Component*)
+{
+    startTimer (FOREGROUND_LOOK_MS);
 }
 
 // Shows the menu through the menu bar.

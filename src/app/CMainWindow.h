@@ -10,9 +10,15 @@ class ContentComp;
 
 // The program's one document window: the menu bar, the command manager with
 // its key mappings, the side borders, the Alt+letter menus and the space bar
-// for play and stop. Its close button asks the application to quit.
+// for play and stop. Its close button asks the application to quit. While
+// the program is in the background its floating windows are hidden: a
+// change of the focus anywhere in the program (the framework reports each,
+// and the program's going to the background or coming back) starts one
+// look at the foreground FOREGROUND_LOOK_MS later, when the change has
+// settled; no timer runs between changes.
 class CMainWindow : public juce::DocumentWindow,
                     public juce::DragAndDropContainer,
+                    private juce::FocusChangeListener,
                     private juce::Timer
 {
 public:
@@ -34,7 +40,14 @@ public:
     juce::BorderSize<int> getBorderThickness() override;
     void closeButtonPressed() override;
 
+    // Whether the look at the foreground is still to come.
+    bool IsForegroundLookDue() const { return isTimerRunning(); }
+    static constexpr int FOREGROUND_LOOK_MS = 250;
+
 private:
+    // The look at the foreground is started again.
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    // The floating windows follow the foreground; then no timer.
     void timerCallback() override;
     // Opens a menu of the menu bar.
     void OpenMenu (int index);

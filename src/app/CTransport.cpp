@@ -7,6 +7,7 @@
 #include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "app/TransportRemote.h"
+#include "audio/PendingTransportInput.h"
 #include "app/ViewCommands.h"
 #include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
@@ -56,6 +57,16 @@ namespace
         }
         return x + 1;
     }
+
+    // Called on the MIDI thread after it left a command or a control: the
+    // transport takes it on the message thread.
+    void WakeTransportForInput()
+    {
+        juce::MessageManager::callAsync ([] {
+            if (gTransport != nullptr)
+                gTransport->Refresh();
+        });
+    }
 }
 
 // See the header.
@@ -89,9 +100,10 @@ CTransport::CTransport()
     gTransport = this;
 }
 
-// Timer stopped, listeners gone, unpublished.
+// The MIDI input's wake gone, timer stopped, listeners gone, unpublished.
 CTransport::~CTransport()
 {
+    SetPendingInputWake (nullptr);
     stopTimer();
     PublishButtons (false);
     m_pTimePane.reset();
@@ -101,10 +113,12 @@ CTransport::~CTransport()
         gTransport = nullptr;
 }
 
-// The glyph buttons, menu buttons, sliders, progress bar and timer, once.
+// The glyph buttons, menu buttons, sliders, progress bar and timer, once;
+// the MIDI input wakes the transport from then on.
 void CTransport::BuildControls()
 {
     gTransport = this;
+    SetPendingInputWake (WakeTransportForInput);
     gShowTempoMeter = false;
 
     AddCommandButton (m_libraryBtn, this, this, 0x260F, false);
@@ -552,28 +566,44 @@ void CTransport::ColoursChanged()
     }
 }
 
-// Carries out what the MIDI input left pending, lets the views follow the
-// play position, then enables the buttons that need a score with tracks
-// and bars; nothing without a current score.
+// One look while playing, recording or while a takeover counts down.
 void CTransport::timerCallback()
+{
+    Refresh();
+}
+
+// See the header; nothing but the remote work and the play position
+// without a current score.
+void CTransport::Refresh()
 {
     RunTransportRemote (*this);
     FollowPlayPosition();
-    if (gScore == nullptr)
-        return;
-    if (m_pTimePane != nullptr)
-        m_pTimePane->Update();
-    UpdateUndoButtons();
-    const bool playable = gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0;
-    for (juce::Button* b : std::initializer_list<juce::Button*> {
-             &m_rewindBtn, &m_playBtn, &m_recordBtn, &m_loopBtn, &m_pageLinearBtn, &m_dataViewBtn, &m_scoreViewBtn,
-             &m_mixerBtn, &m_toolsBtn, &m_scorePartsBtn, &m_inspectorBtn, &m_layoutBtn, &m_transposedBtn,
-             &m_quantizeBtn, &m_metronomeBtn })
-        b->setEnabled (playable);
+    const bool playable = gScore != nullptr && gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0;
+    if (gScore != nullptr)
+    {
+        if (m_pTimePane != nullptr)
+            m_pTimePane->Update();
+        UpdateUndoButtons();
+        for (juce::Button* b : std::initializer_list<juce::Button*> {
+                 &m_rewindBtn, &m_playBtn, &m_recordBtn, &m_loopBtn, &m_pageLinearBtn, &m_dataViewBtn, &m_scoreViewBtn,
+                 &m_mixerBtn, &m_toolsBtn, &m_scorePartsBtn, &m_inspectorBtn, &m_layoutBtn, &m_transposedBtn,
+                 &m_quantizeBtn, &m_metronomeBtn })
+            b->setEnabled (playable);
+    }
     // A recording or playing transport keeps its own disabled buttons.
     if (playable)
         UpdatePlayButtons();
-    else if (const int interval = ChooseTickInterval(); getTimerInterval() != interval)
+    else
+        KeepTickRate();
+}
+
+// See the header.
+void CTransport::KeepTickRate()
+{
+    const int interval = ChooseTickInterval();
+    if (interval == 0)
+        stopTimer();
+    else if (getTimerInterval() != interval)
         startTimer (interval);
 }
 
@@ -586,7 +616,7 @@ int CTransport::ChooseTickInterval() const
         for (const int counter : row)
             if (counter > 0)
                 return TICK_MS;
-    return IDLE_TICK_MS;
+    return 0;
 }
 
 // The play range of a start from stopped: the loop range (to the end of the
@@ -775,8 +805,7 @@ void CTransport::UpdatePlayButtons()
         m_rewindBtn.setEnabled (true);
     }
 
-    if (const int interval = ChooseTickInterval(); getTimerInterval() != interval)
-        startTimer (interval);
+    KeepTickRate();
 }
 
 // See the header.

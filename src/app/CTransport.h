@@ -136,11 +136,18 @@ public:
     void UpdatePlayButtons();
     // The tick's interval in ms: TICK_MS while playing or recording (the
     // play line follows the sound) or while a remote control's takeover
-    // counts down in ticks; IDLE_TICK_MS when still, as often as the time
-    // display, the undo buttons and a remote command need.
+    // counts down in ticks; 0 when still: no tick then, the displays are
+    // brought up to date by Refresh when something they show may have
+    // changed.
     static constexpr int TICK_MS = 20;
-    static constexpr int IDLE_TICK_MS = 100;
     int ChooseTickInterval() const;
+    // One look at everything the bar shows: carries out what the MIDI input
+    // left pending, lets the views follow the play position, updates the
+    // time display, the undo buttons and the buttons that need a score with
+    // tracks and bars, then runs or stops the tick by ChooseTickInterval.
+    // The tick calls it; while still, the main view's look after an event
+    // and the MIDI input's wake do.
+    void Refresh();
     // Lights the record button or puts it out (a recording inside its range).
     void ShowRecordLit (bool lit);
     // Toggles the loop over the selected measures (or the cursor's measure).
@@ -195,6 +202,8 @@ public:
     void TogglePageLinear();
 
 private:
+    // Runs the tick at ChooseTickInterval, or stops it for 0.
+    void KeepTickRate();
     // The command id a glyph button carries (0 for none).
     static int CommandOf (const juce::Button* button);
     // Sets the tooltips: the label and the key of its command.

@@ -50,9 +50,10 @@ ContentComp::~ContentComp()
         gContentComp = nullptr;
 }
 
-// A key release ends a held nudge.
+// The main view's look wakes; a key release ends a held nudge.
 bool ContentComp::keyStateChanged (bool isKeyDown)
 {
+    WakeMainView();
     if (! isKeyDown && (gNudgeHeld || gNudgeRepeat))
     {
         gNudgeHeld = false;
@@ -159,9 +160,16 @@ void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCo
 }
 
 // Describes the command as it stands and routes it; every command counts
-// as taken. While a score file is written or read none runs.
+// as taken. While a score file is written or read none runs. The main
+// view's look wakes before and after it (a dialog it runs may outlast the
+// look's wake).
 bool ContentComp::perform (const InvocationInfo& invocation)
 {
+    WakeMainView();
+    const struct TWakeAfter
+    {
+        ~TWakeAfter() { WakeMainView(); }
+    } wakeAfter;
     if (IsScoreFileBusy())
         return true;
     if (invocation.invocationMethod == InvocationInfo::fromMenu)
@@ -184,6 +192,13 @@ void ContentComp::RepaintUnderClosedMenu()
         return;
     window->repaint();
     peer->performAnyPendingRepaintsNow();
+}
+
+// See the header.
+void WakeMainView()
+{
+    if (gMainView != nullptr)
+        gMainView->Wake();
 }
 
 // Both flags off.

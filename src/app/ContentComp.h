@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TCommandContext.h"
+#include "app/CViewWake.h"
 #include "ui/controls/CTooltips.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,6 +10,9 @@
 #include <optional>
 
 class CMainWindow;
+
+// The main view's look wakes (CMainView::Wake), if there is a main view.
+void WakeMainView();
 
 // The main window's content: the menu-bar model and the command target of
 // the whole program, holding the main view over its whole area.
@@ -57,6 +61,8 @@ private:
     std::unique_ptr<juce::Component> m_pMainView;
     juce::StringArray m_spareNames;
     CTooltips m_tooltips { *this, 250 };
+    // The main view's look wakes with the mouse over the content.
+    CViewWake m_viewWake { *this, WakeMainView };
 };
 
 extern ContentComp* gContentComp;

@@ -7,6 +7,7 @@
 #include "app/CAlert.h"
 #include "app/CBarSlider.h"
 #include "app/CMainView.h"
+#include "app/ContentComp.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/CProgressBar.h"
@@ -34,9 +35,6 @@ namespace
             if (auto* caption = dynamic_cast<juce::Label*> (child))
                 caption->setColour (juce::Label::textColourId, text);
     }
-
-    // The main view's timer period.
-    constexpr int MAIN_TIMER_MS = 100;
 
     // The transport bar of the main view, if any.
     CTransport* FindTransport()
@@ -108,10 +106,10 @@ void InstallDocumentViewLinks()
             gMainView->stopTimer();
     };
     // A running panel slide keeps its 10 ms steps; its end starts the
-    // 100 ms timer again.
+    // 100 ms look again.
     gDocumentLinks.startMainTimer = [] {
         if (gMainView != nullptr && gSlideCounter == 0)
-            gMainView->startTimer (MAIN_TIMER_MS);
+            gMainView->Wake();
     };
     gDocumentLinks.setWindowTitle = [] (const juce::String& title) {
         if (gMainWindow != nullptr)
@@ -123,6 +121,7 @@ void InstallDocumentViewLinks()
     };
     gDocumentLinks.resetProgress = [] { StepProgressIfReady (0.0f); };
     gDocumentLinks.repaintMainView = [] {
+        WakeMainView();
         if (gMainView != nullptr)
             gMainView->repaint();
     };

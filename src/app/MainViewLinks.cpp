@@ -2,6 +2,7 @@
 
 #include "app/CGraphicViewContainer.h"
 #include "app/CMainView.h"
+#include "app/ContentComp.h"
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
 #include "app/CPagePane.h"
@@ -54,9 +55,6 @@ namespace
 {
     // Set while one linear view moves the other, so that it does not move back.
     bool gMvlFollowingViews = false;
-
-    // The main view's tick while its timer runs.
-    constexpr int MAIN_VIEW_TICK_MS = 100;
 
     // An area of a page (view units) repainted on its pane.
     void RepaintPageArea (int page, const juce::Rectangle<int>& area)
@@ -275,18 +273,23 @@ void InstallMainViewLinks()
     // tasks' and selection's rectangles go through RepaintPageRects, which
     // unites them per pane, installed with the program's links).
     // While the New Score dialog previews, its pane shows the changes.
+    // What an edit repaints wakes the main view's look (the transport's
+    // displays, the cursor and the automatic save follow there).
     gTaskLinks.repaintScoreView = [] {
+        WakeMainView();
         if (gPreviewMode && gPreviewPane != nullptr)
             gPreviewPane->repaint();
         else if (gScoreView != nullptr)
             gScoreView->repaint();
     };
     gTaskLinks.repaintPage = [] (int page) {
+        WakeMainView();
         if (gScoreView != nullptr)
             if (auto* pane = gScoreView->GetPagePane (page))
                 pane->repaint();
     };
     gTaskLinks.updatePagePanes = [] (CScore& score) {
+        WakeMainView();
         if (gScoreView != nullptr)
             gScoreView->UpdatePagePanes (&score);
     };
@@ -298,6 +301,7 @@ void InstallMainViewLinks()
         }
     };
     gTaskLinks.repaintViews = [] {
+        WakeMainView();
         if (gMainView != nullptr)
             gMainView->RepaintViews();
     };
@@ -353,7 +357,7 @@ void InstallMainViewLinks()
         if (gMainView == nullptr)
             return;
         if (on)
-            gMainView->startTimer (MAIN_VIEW_TICK_MS);
+            gMainView->Wake();
         else
             gMainView->stopTimer();
     };

@@ -5,9 +5,9 @@
 class CTransport;
 
 // MIDI remote control of the transport and the mixer. The MIDI input thread
-// only leaves what it received (audio/PendingTransportInput); the
-// transport's 20 ms tick carries it out on the message thread
-// (RunTransportRemote).
+// only leaves what it received (audio/PendingTransportInput) and wakes the
+// transport, which carries it out on the message thread (RunTransportRemote);
+// while a takeover counts down the transport ticks every 20 ms.
 
 // Soft-takeover counters: [0] for controllers 12-20 (pans and the master
 // control), [1] for 30-37 (volume faders); an engaged control counts down

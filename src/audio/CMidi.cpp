@@ -25,6 +25,8 @@ namespace
     // because the hub gives it its buffer.
     CQueue gInputQueue;
     CMidi gHub (gInputQueue);
+    // Wakes the message thread for what was queued; null for none.
+    std::atomic<void (*)()> gNoteInputWake { nullptr };
 }
 
 CQueue* gMidiInQueue = &gInputQueue;
@@ -124,6 +126,14 @@ void CMidi::HandleMidiInput (const juce::String& source, juce::MidiMessage messa
         return;
     if (! gMidiInQueue->AddMessage (message))
         ++m_refusedInput;
+    else if (auto* wake = gNoteInputWake.load())
+        wake();
+}
+
+// See the header.
+void SetNoteInputWake (void (*wake)())
+{
+    gNoteInputWake = wake;
 }
 
 // Shift and mode follow their controllers; with Shift a released 102-107
@@ -153,7 +163,7 @@ bool CMidi::TakeTransportKeyboardControl (int number, int value)
         // Rewind, fast forward, stop, play, record.
         constexpr int commands[] = { 5, 4, 1, 2, 6 };
         if (released)
-            gPendingTransportCommand = commands[number - 103];
+            PostPendingCommand (commands[number - 103]);
     }
     else
         return false;
@@ -165,7 +175,7 @@ void CMidi::TakeMachineControl (const juce::MidiMessage& message)
 {
     const juce::uint8* bytes = message.getRawData();
     if (message.getRawDataSize() > 5 && bytes[1] == 0x7F && bytes[3] == 0x06)
-        gPendingTransportCommand = bytes[4];
+        PostPendingCommand (bytes[4]);
 }
 
 // A note-on takes the current track's routing and keeps it for its note-off;

@@ -133,6 +133,9 @@ public:
 
 // The hub and its input queue; the queue is made before the hub.
 extern CQueue* gMidiInQueue;
+// The function that wakes the message thread to read gMidiInQueue, called
+// on the input thread after each message queued there; null for none.
+void SetNoteInputWake (void (*wake)());
 extern CMidi* gMidi;
 
 // The clock's state, shared by the message thread and the audio thread.

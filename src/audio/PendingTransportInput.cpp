@@ -12,14 +12,39 @@ namespace
 {
     // Keeps a control's number and value together between the two threads.
     juce::SpinLock gPendingControlLock;
+    // Wakes the message thread for what was left; null for none.
+    std::atomic<void (*)()> gPendingInputWake { nullptr };
+
+    // The installed wake, if any.
+    void WakeForPendingInput()
+    {
+        if (auto* wake = gPendingInputWake.load())
+            wake();
+    }
 }
 
-// Both under the lock, so the tick takes one whole message.
+// Stored, then the wake.
+void PostPendingCommand (int command)
+{
+    gPendingTransportCommand = command;
+    WakeForPendingInput();
+}
+
+// Both under the lock, so the transport takes one whole message; then the wake.
 void PostPendingControl (int number, int value)
 {
-    const juce::SpinLock::ScopedLockType lock (gPendingControlLock);
-    gPendingControlValue = value;
-    gPendingControl = number;
+    {
+        const juce::SpinLock::ScopedLockType lock (gPendingControlLock);
+        gPendingControlValue = value;
+        gPendingControl = number;
+    }
+    WakeForPendingInput();
+}
+
+// See the header.
+void SetPendingInputWake (void (*wake)())
+{
+    gPendingInputWake = wake;
 }
 
 // Both read and cleared under the lock.
@@ -35,7 +60,11 @@ bool TakePendingControl (int& number, int& value)
 void ResetPendingTransportInput()
 {
     gPendingTransportCommand = 0;
-    PostPendingControl (0, 0);
+    {
+        const juce::SpinLock::ScopedLockType lock (gPendingControlLock);
+        gPendingControlValue = 0;
+        gPendingControl = 0;
+    }
     gLX61Shift = false;
     gLX61Mode = false;
 }

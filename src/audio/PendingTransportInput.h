@@ -3,9 +3,9 @@
 #include <atomic>
 
 // Transport commands and remote controls that arrive as MIDI input. The MIDI
-// input thread only leaves them here (CMidi::HandleMidiInput); the
-// transport's 20 ms tick takes and carries them out on the message thread.
-// A new message overwrites one not yet taken.
+// input thread only leaves them here (CMidi::HandleMidiInput) and wakes the
+// message thread through the wake the transport installs, which takes and
+// carries them out there. A new message overwrites one not yet taken.
 
 // The machine-control command not yet carried out: 0 none, 1 stop, 2 play,
 // 4 fast forward, 5 rewind, 6 record strobe, 7 record exit, others as
@@ -22,8 +22,13 @@ extern std::atomic<bool> gLX61Shift;
 // act on master volume and mute instead of pan and solo.
 extern std::atomic<bool> gLX61Mode;
 
-// Leaves a control and its value for the next tick (MIDI thread).
+// Leaves a machine-control command and wakes the message thread (MIDI thread).
+void PostPendingCommand (int command);
+// Leaves a control and its value and wakes the message thread (MIDI thread).
 void PostPendingControl (int number, int value);
+// The function that wakes the message thread to take what is pending,
+// called on the MIDI thread after each message left; null for none.
+void SetPendingInputWake (void (*wake)());
 // Takes the pending control and its value, clearing both: false when none.
 bool TakePendingControl (int& number, int& value);
 

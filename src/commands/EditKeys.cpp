@@ -129,17 +129,18 @@ bool HandleEditKey (const juce::KeyPress& key)
     return false;
 }
 
-// Cursor, Redo Pitches, hover.
-void EditTimerTick()
+// Cursor, Redo Pitches, hover; true when the cursor moved.
+bool EditTimerTick()
 {
     if (gScore == nullptr || gWritingScore)
-        return;
+        return false;
 
     CScore& score = *gScore;
     TScoreContext& position = score.GetContext();
 
-    if (position.m_measure != position.m_cursorBar || position.m_track != position.m_cursorTrack
-        || position.m_staff != position.m_cursorStaff || position.m_hPos != position.m_cursorSlot)
+    const bool moved = position.m_measure != position.m_cursorBar || position.m_track != position.m_cursorTrack
+                       || position.m_staff != position.m_cursorStaff || position.m_hPos != position.m_cursorSlot;
+    if (moved)
     {
         RepaintCursorArea();
         position.m_cursorBar = position.m_measure;
@@ -150,10 +151,10 @@ void EditTimerTick()
     }
 
     if (gPlaying)
-        return;
+        return moved;
 
     if (gRedoPitches && RedoPitchesFromQueue (score))
-        return;
+        return true;
 
     if (! gInHoverUpdate && gDocumentLinks.updateHover)
     {
@@ -161,6 +162,7 @@ void EditTimerTick()
         gDocumentLinks.updateHover();
         gInHoverUpdate = false;
     }
+    return moved;
 }
 
 // Step input off.

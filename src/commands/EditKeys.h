@@ -15,11 +15,12 @@ extern bool gStepInputOn;
 // and Up or Down on a selection without a modifier, gives false.
 bool HandleEditKey (const juce::KeyPress& key);
 
-// One 100 ms step while a score is shown: the cursor redrawn where it
-// moved; unless playing, notes played on the MIDI keyboard become the
-// selection's pitches in Redo Pitches mode, else the page pane under the
-// mouse updates its hover feedback.
-void EditTimerTick();
+// One 100 ms step of the main view's look while a score is shown: the
+// cursor redrawn where it moved; unless playing, notes played on the MIDI
+// keyboard become the selection's pitches in Redo Pitches mode, else the
+// page pane under the mouse updates its hover feedback. True when the
+// cursor moved or pitches were redone (the look stays awake).
+bool EditTimerTick();
 
 // gStepInputOn off.
 void ResetEditKeys();

@@ -5,20 +5,33 @@
 
 #include "app/CMIDIkeyboard.h"
 #include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CTimePane.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CGMCore.h"
-#include "audio/CMidi.h"
-#include "audio/CGMProcessor.h"
 #include "audio/CAudioProcessorGraph.h"
-#include "render/CArtist.h"
+#include "audio/CGMCore.h"
+#include "audio/CGMProcessor.h"
+#include "audio/CMidi.h"
+#include "audio/PendingTransportInput.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/EditKeys.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
 #include "platform/CSilentAudioDevice.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 #include "support/ProgramFixture.h"
+#include "support/ScenarioClicks.h"
+#include "support/ScenarioKeys.h"
 #include "support/XScreen.h"
 #include "ui/controls/CDialog.h"
+#include "ui/itemdialogs/CAddBarDlg.h"
+#include "ui/mixer/CMixerView.h"
+#include "ui/palettes/CNoteTools.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CBrowserView.h"
 #include "ui/panels/CInfoPanel.h"
@@ -27,11 +40,11 @@
 #include "ui/panels/CVideoView.h"
 #include "ui/panels/TransportControl.h"
 #include "ui/panels/VideoOperations.h"
-#include "ui/mixer/CMixerView.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -52,17 +65,56 @@ namespace
                     cores.push_back (&player->GetCore());
             return cores;
         }
+
+        // Neither the transport, the main view, the tool panel nor the main
+        // window's look at the foreground runs a timer.
+        static bool NothingOfOursTicks()
+        {
+            return ! gTransport->isTimerRunning() && ! gMainView->isTimerRunning()
+                   && (gToolPanelPane == nullptr || ! gToolPanelPane->isTimerRunning()) && ! gMainWindow->IsForegroundLookDue();
+        }
+
+        // The notes of the first track.
+        static int NotesOfFirstTrack()
+        {
+            int notes = 0;
+            for (int bar = 0; bar < Score()->GetNumBars(); ++bar)
+                for (CBarItem* item : Score()->GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                    notes += item->IsNote() ? 1 : 0;
+            return notes;
+        }
+
+        // A note played on a MIDI keyboard, from a thread of its own as the
+        // device's input thread plays it.
+        static void PlayFromMidiThread (int pitch)
+        {
+            std::thread midi ([pitch] {
+                gMidi->HandleMidiInput ("keyboard", juce::MidiMessage::noteOn (1, pitch, static_cast<juce::uint8> (100)));
+                gMidi->HandleMidiInput ("keyboard", juce::MidiMessage::noteOff (1, pitch, static_cast<juce::uint8> (64)));
+            });
+            midi.join();
+        }
+
+        // A machine-control command left by a thread of its own, as the
+        // MIDI input's thread leaves one.
+        static void PostFromMidiThread (int command)
+        {
+            std::thread midi ([command] { PostPendingCommand (command); });
+            midi.join();
+        }
+
+        // The bar the time display shows.
+        static int ShownBar() { return gTransport->m_pTimePane->m_digits[CTimePane::KIND_BAR].m_value; }
     };
 }
 
 // A new score, the device's clock running, nothing playing: the transport
-// ticks at its still rate; the film transport, the panels other than the
-// tool panel and the tooltips sleep; the GM Players render
+// does not tick; the film transport, the panels and the tooltips sleep; the GM Players render
 // pieces with their reverb and chorus resting until the graph, silent,
 // rests as a whole and the device's clock waits. A note sent to a GM Player
 // wakes the clock and the graph for the very next block, and the note
-// sounds; Play starts from a waiting clock as well. Play quickens the
-// transport's tick for the play line, and Stop slows it again. The
+// sounds; Play starts from a waiting clock as well. Play starts the
+// transport's tick for the play line, and Stop stops it again. The
 // tooltips wake with the pointer's move over the window, show
 // a button's tip after a rest over it, and sleep again once the pointer has
 // rested elsewhere. A real press and release reach the program, which then
@@ -73,8 +125,7 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     ASSERT_TRUE (StartAudioClock());
     ASSERT_NE (gTransport, nullptr);
 
-    EXPECT_TRUE (gTransport->isTimerRunning());
-    EXPECT_EQ (gTransport->getTimerInterval(), CTransport::IDLE_TICK_MS);
+    EXPECT_TRUE (RunLoopUntil ([] { return ! gTransport->isTimerRunning(); })) << "a still transport has no tick";
     ASSERT_NE (gContentComp, nullptr);
     const auto& tooltips = gContentComp->GetTooltips();
     // The pointer rests on the score, where no tip shows.
@@ -84,12 +135,11 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     {
         EXPECT_FALSE (gVideoView->m_transport->IsTicking()) << "no film is open";
     }
-    // Of the panels only the tool panel has something to tick (chord and
-    // step input).
+    // No panel ticks: the tool panel's chord and step input wake with the
+    // MIDI input.
     ASSERT_NE (gToolPanelPane, nullptr);
-    EXPECT_TRUE (gToolPanelPane->isTimerRunning());
     const std::pair<const char*, CPanelContainer*> stillPanels[] = {
-        { "library", gLibraryPanel }, { "layout", gLayoutPanel }, { "browser", gBrowserView }, { "info", gInfoPanel },
+        { "tool", gToolPanelPane }, { "library", gLibraryPanel }, { "layout", gLayoutPanel }, { "browser", gBrowserView }, { "info", gInfoPanel },
     };
     for (const auto& [name, panel] : stillPanels)
     {
@@ -146,7 +196,7 @@ TEST_F (IdleScenariosTest, StillProgramSleepsAndWakesToPlay)
     EXPECT_TRUE (RunLoopUntil ([songTimeBefore] { return gSongTime.load() != songTimeBefore; })) << "playback runs";
     EXPECT_EQ (gTransport->getTimerInterval(), CTransport::TICK_MS);
     ASSERT_TRUE (Perform (CMD_STOP));
-    EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load() && gTransport->getTimerInterval() == CTransport::IDLE_TICK_MS; }));
+    EXPECT_TRUE (RunLoopUntil ([] { return ! gPlaying.load() && ! gTransport->isTimerRunning(); }));
 
     // The pointer rests on the play button: the tooltips wake, and its tip
     // shows and stays while the pointer rests there.

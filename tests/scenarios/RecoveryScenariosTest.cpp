@@ -67,10 +67,12 @@ namespace
             ASSERT_TRUE (Perform (CMD_STEP_INPUT));
             ASSERT_TRUE (RunLoopUntil ([] { return ! gStepInputOn; }, WAIT_LIMIT_MS));
 
-            // The interval has passed: the main view's timer saves the copy.
+            // The interval has passed: the main view's look saves the copy.
             // Each look says so again, since anything that renews the time
             // stamp meanwhile (a stop of the transport, a tick that found
-            // the program busy) would start a whole interval over.
+            // the program busy) would start a whole interval over; and it
+            // wakes the look, which sleeps while nothing happens (the
+            // automatic save's own timer would wait the interval it found).
             m_copy = juce::File (gPrefs.m_autoSaveFolder).getChildFile ("Etude.stvx");
             ASSERT_FALSE (m_copy.exists());
             ASSERT_TRUE (gPrefs.m_autoSave);
@@ -78,6 +80,8 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([this] {
                 if (gMainScore != nullptr)
                     gMainScore->m_lastAutoSave = 0;
+                if (gMainView != nullptr)
+                    gMainView->Wake();
                 return m_copy.existsAsFile();
             }, WAIT_LIMIT_MS)) << m_copy.getFullPathName() << " dirty " << Score()->m_bAutoSaveDirty << " playing " << gPlaying.load();
             ASSERT_TRUE (Score()->m_bModified);

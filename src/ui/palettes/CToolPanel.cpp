@@ -1,4 +1,6 @@
 #include "ui/palettes/CToolPanel.h"
+
+#include "audio/CMidi.h"
 #include "platform/AsciiCase.h"
 
 #include "commands/CommandLinks.h"
@@ -70,13 +72,23 @@ namespace
         if (gDocumentLinks.repaintMainView)
             gDocumentLinks.repaintMainView();
     }
+
+    // Called on the MIDI input thread after a message was queued: the tool
+    // panel reads the queue on the message thread (chord or step input).
+    void WakeToolPanelForInput()
+    {
+        juce::MessageManager::callAsync ([] {
+            if (gToolPanelPane != nullptr)
+                gToolPanelPane->PanelTick();
+        });
+    }
 }
 
 // Four tabs over four pages, the symbol page shown with the quarter note
 // chosen; the edge line on the right (the panel lies on the window's
 // left). Published at once. The palette layout stored in the preferences
 // is applied, or the default one stored there; the note box is current.
-// The panel ticks (PanelTick) from here on.
+// The panel looks (PanelTick) at each MIDI input from here on.
 CToolPanel::CToolPanel()
 {
     setName ("CToolPanel");
@@ -93,7 +105,7 @@ CToolPanel::CToolPanel()
 
     m_pCurPanel = &m_symbolPage;
     m_bLineRight = 1;
-    startTimer (TICK_MS);
+    SetNoteInputWake (WakeToolPanelForInput);
 
     juce::XmlElement layout ("ToolPanel");
     if (gToolPanelLayout != nullptr && GetToolPanelLayout (layout))
@@ -116,7 +128,10 @@ CToolPanel::~CToolPanel()
         animator.cancelAnimation (page, false);
 
     if (gToolPanelPane == this)
+    {
+        SetNoteInputWake (nullptr);
         gToolPanelPane = nullptr;
+    }
 }
 
 // The names as the program translates its interface.

@@ -21,8 +21,10 @@ struct TToolState;
 // record (gToolState.m_tab, 0-3); the container's m_curTab follows
 // it. The main view makes, opens, closes and slides the one panel; it is
 // published in gToolPanelPane while it lives, and the main view reaches its
-// keys through gHandleToolPanelKey (HandleToolKey). The container's timer
-// (250 ms) polls MIDI input for chord entry and step entry.
+// keys through gHandleToolPanelKey (HandleToolKey). It runs no timer: the
+// MIDI input wakes it for chord entry and step entry after each message
+// queued, and the main view's look after an event lets it follow the
+// insert tool's state.
 class CToolPanel : public CPanelContainer
 {
 public:
@@ -33,9 +35,6 @@ public:
     static constexpr int NUM_TOOL_TABS = 4;
     // The command that opens tab 0; tab n opens with FIRST_TAB_COMMAND + n.
     static constexpr int FIRST_TAB_COMMAND = 0x3200;
-    // The timer's period while step input is on (the container starts it
-    // at its own 250 ms).
-    static constexpr int STEP_TICK_MS = 100;
     // The command that opens the quick symbols at the mouse ("P").
     static constexpr int QUICK_SYMBOLS_COMMAND = 0x6000;
 
@@ -71,8 +70,8 @@ public:
     // A swipe to the left closes the panel through the tool bar's button.
     void GesturePan (const juce::MouseEvent& event, float dx, float dy) override;
 
-    // --- Timer ---
-    // Each tick: the chord page's MIDI chord input on the Chords tab, else
+    // --- The look at the input ---
+    // Each look (after a MIDI message, and the main view's): the chord page's MIDI chord input on the Chords tab, else
     // step input while the note box's note value (or double whole rest)
     // is the insert tool (ToolPanelTickFor); the font sections' "Replace
     // in score", the Chords tab's chord entry and the lyric page's "Apply"

@@ -53,9 +53,6 @@ void ToggleStepInput()
 
     if (gStepInputOn)
     {
-        if (gToolPanelPane != nullptr)
-            gToolPanelPane->startTimer (CToolPanel::STEP_TICK_MS);
-
         if (gDocumentLinks.setTool)
             gDocumentLinks.setTool (TToolState::INSERT_TOOL);
         else

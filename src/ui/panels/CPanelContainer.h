@@ -10,8 +10,8 @@
 // of the container; the container never owns them.
 //
 // The container's timer calls PanelTick, an empty hook here; it runs only
-// for a panel that has something to tick (that panel starts it, every
-// TICK_MS), so the others never wake the program.
+// for a panel that starts it (every TICK_MS), and none does: the tool panel
+// looks when the MIDI input wakes it, so no panel wakes the program.
 class CPanelContainer : public CPane, public juce::Timer
 {
 public:

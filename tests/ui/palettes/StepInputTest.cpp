@@ -269,8 +269,8 @@ TEST_F (StepInputTest, TwentyHeldKeysEnterSixteen)
 
 // Two clicks on the step-input button leave step input off, the played
 // notes dropped and the button off; the first switched it on with the
-// insert tool, the faster timer and the tooltip that offers to switch it
-// off.
+// insert tool and the tooltip that offers to switch it off, and started no
+// timer (the MIDI input wakes the panel).
 TEST_F (StepInputTest, StepInputButtonSwitchesAndShows)
 {
     CNoteTools& box = *gPaletteNoteTools;
@@ -283,7 +283,7 @@ TEST_F (StepInputTest, StepInputButtonSwitchesAndShows)
     EXPECT_TRUE (box.m_stepInputBtn.getToggleState());
     EXPECT_TRUE (box.m_stepInputBtn.getTooltip().startsWith ("Disable Step Input"));
     EXPECT_EQ (gToolState.m_tool, TToolState::INSERT_TOOL);
-    EXPECT_EQ (m_panel->getTimerInterval(), CToolPanel::STEP_TICK_MS);
+    EXPECT_FALSE (m_panel->isTimerRunning());
     EXPECT_EQ (gMidiInQueue->GetCount(), 0);
 
     Play ({ 62 });
