@@ -351,16 +351,16 @@ TEST_F (CToolPanelTest, PlusAndMinusMoveTheTypedPitchWhenStepEntryIsReady)
     gPlaying = false;
 }
 
-// The timer ticks every 250 ms, every 100 ms once step input is switched
-// on, and stays at that when it is switched off again.
-TEST_F (CToolPanelTest, StepInputSpeedsUpTheTimer)
+// The panel runs no timer, with step input on or off: the MIDI input wakes
+// it after each message it queues.
+TEST_F (CToolPanelTest, NoTimerRunsWithStepInputOnOrOff)
 {
-    EXPECT_EQ (m_panel->getTimerInterval(), 250);
+    EXPECT_FALSE (m_panel->isTimerRunning());
     ToggleStepInput();
     ASSERT_TRUE (gStepInputOn);
-    EXPECT_EQ (m_panel->getTimerInterval(), 100);
+    EXPECT_FALSE (m_panel->isTimerRunning());
     ToggleStepInput();
-    EXPECT_EQ (m_panel->getTimerInterval(), 100);
+    EXPECT_FALSE (m_panel->isTimerRunning());
 }
 
 // The timer serves the chord page's MIDI input on the Chords tab, and step
