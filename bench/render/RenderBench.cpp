@@ -11,7 +11,8 @@
 // and the generated scores and writes each imported score's native text
 // (uncompressed) into the folder, to compare the import's results of two
 // builds byte for byte. With --import it times only the import and the
-// re-flow of the generated scores, each row with the machine's load.
+// re-flow of the generated scores, each row with the machine's load and the
+// processor time the two took on the program's thread.
 
 #include "app/CPagePane.h"
 #include "app/ProgramGlobals.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,6 +55,14 @@ namespace
         const auto start = std::chrono::steady_clock::now();
         work();
         return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Milliseconds of processor time this thread has used (user and system).
+    double ThreadCpuMs()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
     }
 
     // The screen artist that counts the music glyphs drawn (a glyph drawn
@@ -222,6 +232,8 @@ namespace
         int densePage = 0;
         double import = 1.0e30;
         double layout = 1.0e30;
+        double importCpu = 1.0e30;
+        double layoutCpu = 1.0e30;
         double pdfDraw = 1.0e30;
         double pdfWrite = 1.0e30;
         double images = 1.0e30;
@@ -320,14 +332,18 @@ namespace
     {
         CopyInstrumentTable();
         auto score = std::make_unique<CScore>();
+        const double importStart = ThreadCpuMs();
         figures.import = std::min (figures.import, TimeMs ([&] { figures.result = ImportMusicXmlFile (*score, file); }));
+        figures.importCpu = std::min (figures.importCpu, ThreadCpuMs() - importStart);
         gScore = score.get();
         score->SetZoomValue (100);
+        const double layoutStart = ThreadCpuMs();
         figures.layout = std::min (figures.layout, TimeMs ([&] {
                                        score->RecalcBars();
                                        score->ReflowBars (false, false, 0, nullptr);
                                        score->UpdateLayout();
                                    }));
+        figures.layoutCpu = std::min (figures.layoutCpu, ThreadCpuMs() - layoutStart);
         figures.bars = score->GetNumBars();
         return score;
     }
@@ -460,10 +476,12 @@ namespace
 
     // The import and the re-flow of the generated scores alone, each the
     // least of RUNS runs, with the load beside each row: the growth of the
-    // import with the measures, quickly.
+    // import with the measures, quickly. The processor time of each (least
+    // of RUNS as well) leaves out the waits for a core of a busy machine.
     void PrintImportTable (const std::vector<std::pair<int, int>>& sizes, const juce::File& home)
     {
-        std::printf ("| score | measures | load | import ms | re-flow ms |\n| --- | --- | --- | --- | --- |\n");
+        std::printf ("| score | measures | load | import ms | re-flow ms | import processor ms | re-flow processor ms |\n"
+                     "| --- | --- | --- | --- | --- | --- | --- |\n");
         for (const auto& [measures, staves] : sizes)
         {
             const CFontTestSetup fonts;
@@ -480,8 +498,8 @@ namespace
                 gScore = nullptr;
                 score = nullptr;
             }
-            std::printf ("| %d x %d generated | %d | %s | %.1f | %.1f |\n", measures, staves, figures.bars,
-                         LoadAverage().toRawUTF8(), figures.import, figures.layout);
+            std::printf ("| %d x %d generated | %d | %s | %.1f | %.1f | %.1f | %.1f |\n", measures, staves, figures.bars,
+                         LoadAverage().toRawUTF8(), figures.import, figures.layout, figures.importCpu, figures.layoutCpu);
             if (figures.result != 0)
                 std::printf ("(import result %d)\n", figures.result);
             std::fflush (stdout);
