@@ -45,8 +45,9 @@ void MEftFilComb::Process (const float* const* inputs, float* const* outputs, in
 void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n)
 {
     constexpr int kAll = 6;
-    // Lane k of the two registers holds comb kLaneComb[k]; the two unused
-    // lanes repeat the last comb's settings and keep a state of 0.
+    // Lane k of the two registers holds comb kLaneComb[k]; the two spare
+    // lanes repeat the last comb's settings, run on whatever the transposes
+    // leave there and are never stored.
     constexpr std::array<int, 8> kLaneComb { 0, 3, 1, 4, 2, 5, 5, 5 };
     std::array<float*, kAll> lines {};
     std::array<int, kAll> positions {}, lengths {};
@@ -99,7 +100,61 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
         float* const outLeft = outputs[0] + done;
         float* const outRight = outputs[1] + done;
 
-        for (int i = 0; i < piece; ++i)
+        // Four samples at a time: each line's four delayed samples come in
+        // with one load and are flushed and summed there, side by side per
+        // sample, and are turned into the comb lanes (and the fed back
+        // samples back into lines) by transposes; every lane still takes
+        // its samples' steps one after the other. The reads come before
+        // the stores of the same four places, as in Step.
+        int i = 0;
+
+        for (; i + 4 <= piece; i += 4)
+        {
+            const __m128 dl1 = flush (_mm_loadu_ps (l1 + i));
+            const __m128 dr1 = flush (_mm_loadu_ps (r1 + i));
+            const __m128 dl2 = flush (_mm_loadu_ps (l2 + i));
+            const __m128 dr2 = flush (_mm_loadu_ps (r2 + i));
+            const __m128 dl3 = flush (_mm_loadu_ps (l3 + i));
+            const __m128 dr3 = flush (_mm_loadu_ps (r3 + i));
+            _mm_storeu_ps (outLeft + i, _mm_add_ps (_mm_add_ps (dl1, dl2), dl3));
+            _mm_storeu_ps (outRight + i, _mm_add_ps (_mm_add_ps (dr1, dr2), dr3));
+
+            // { l1, r1, l2, r2 } of each of the four samples.
+            const __m128 t0 = _mm_unpacklo_ps (dl1, dr1), t1 = _mm_unpackhi_ps (dl1, dr1);
+            const __m128 t2 = _mm_unpacklo_ps (dl2, dr2), t3 = _mm_unpackhi_ps (dl2, dr2);
+            const __m128 delayedA[] { _mm_movelh_ps (t0, t2), _mm_movehl_ps (t2, t0),
+                                      _mm_movelh_ps (t1, t3), _mm_movehl_ps (t3, t1) };
+            // { l3, r3, -, - } of each sample.
+            const __m128 t4 = _mm_unpacklo_ps (dl3, dr3), t5 = _mm_unpackhi_ps (dl3, dr3);
+            const __m128 delayedB[] { t4, _mm_movehl_ps (t4, t4), t5, _mm_movehl_ps (t5, t5) };
+            // { left, right, left, right } of each sample.
+            const __m128 in01 = _mm_unpacklo_ps (_mm_loadu_ps (left + i), _mm_loadu_ps (right + i));
+            const __m128 in23 = _mm_unpackhi_ps (_mm_loadu_ps (left + i), _mm_loadu_ps (right + i));
+            const __m128 ins[] { _mm_movelh_ps (in01, in01), _mm_movehl_ps (in01, in01),
+                                 _mm_movelh_ps (in23, in23), _mm_movehl_ps (in23, in23) };
+            __m128 fedA[4], fedB[4];
+
+            for (size_t k = 0; k < 4; ++k)
+            {
+                stateA = flush (_mm_add_ps (_mm_mul_ps (delayedA[k], undampedA), _mm_mul_ps (dampingA, stateA)));
+                stateB = flush (_mm_add_ps (_mm_mul_ps (delayedB[k], undampedB), _mm_mul_ps (dampingB, stateB)));
+                fedA[k] = _mm_add_ps (_mm_mul_ps (feedbackA, stateA), ins[k]);
+                fedB[k] = _mm_add_ps (_mm_mul_ps (feedbackB, stateB), ins[k]);
+            }
+
+            // Back to each line's four samples.
+            const __m128 u0 = _mm_unpacklo_ps (fedA[0], fedA[1]), u1 = _mm_unpackhi_ps (fedA[0], fedA[1]);
+            const __m128 u2 = _mm_unpacklo_ps (fedA[2], fedA[3]), u3 = _mm_unpackhi_ps (fedA[2], fedA[3]);
+            _mm_storeu_ps (l1 + i, _mm_movelh_ps (u0, u2));
+            _mm_storeu_ps (r1 + i, _mm_movehl_ps (u2, u0));
+            _mm_storeu_ps (l2 + i, _mm_movelh_ps (u1, u3));
+            _mm_storeu_ps (r2 + i, _mm_movehl_ps (u3, u1));
+            const __m128 v01 = _mm_movelh_ps (fedB[0], fedB[1]), v23 = _mm_movelh_ps (fedB[2], fedB[3]);
+            _mm_storeu_ps (l3 + i, _mm_shuffle_ps (v01, v23, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (r3 + i, _mm_shuffle_ps (v01, v23, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+
+        for (; i < piece; ++i)
         {
             const __m128 delayedA = flush (_mm_movelh_ps (_mm_unpacklo_ps (_mm_load_ss (l1 + i), _mm_load_ss (r1 + i)),
                                                           _mm_unpacklo_ps (_mm_load_ss (l2 + i), _mm_load_ss (r2 + i))));
