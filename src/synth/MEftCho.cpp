@@ -97,12 +97,20 @@ void MEftCho::Skip (int n)
     if (n <= 0)
         return;
 
-    for (int s = 0; s < n; ++s)
-    {
-        m_lfoA -= m_lfoCoefficient * m_lfoB;
-        m_lfoB += m_lfoA * m_lfoCoefficient;
-    }
+    TEftSweep sweep = GetSweep();
+    sweep.Run (n);
+    SkipStepped (sweep, n);
+}
 
+// Takes the sweep where the caller's steps left it and moves both
+// positions on.
+void MEftCho::SkipStepped (const TEftSweep& stepped, int n)
+{
+    if (n <= 0)
+        return;
+
+    m_lfoA = stepped.a;
+    m_lfoB = stepped.b;
     m_readPosition = (m_readPosition + n) & kRingMask;
     m_writePosition = (m_writePosition + n) & kRingMask;
 }

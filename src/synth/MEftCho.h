@@ -1,6 +1,7 @@
 #pragma once
 
 #include "synth/MEftBase.h"
+#include "synth/TEftSweep.h"
 
 #include <array>
 
@@ -29,6 +30,11 @@ public:
     // with a silent input, without reading or writing the rings: on clear
     // rings the same as processing them, and far cheaper.
     void Skip (int n);
+    // The sweep as it stands, for a skip whose steps are taken elsewhere.
+    TEftSweep GetSweep() const { return { m_lfoA, m_lfoB, m_lfoCoefficient }; }
+    // Skip (n) with the sweep given n steps on by the caller (from
+    // GetSweep, its steps taken in order): the positions move on by n.
+    void SkipStepped (const TEftSweep& stepped, int n);
 
     void SetRate (float hertz);
     void SetDepth (float ms);

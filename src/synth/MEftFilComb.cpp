@@ -42,7 +42,9 @@ void MEftFilComb::Process (const float* const* inputs, float* const* outputs, in
 // read them again, as a float store may alias a float member); a piece
 // ends where the first line wraps, so within it every comb reads and
 // writes its own run of the line.
-void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n)
+template <bool kSweep>
+void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n,
+                                     TEftSweep* sweep)
 {
     constexpr int kAll = 6;
     // Lane k of the two registers holds comb kLaneComb[k]; the two spare
@@ -77,6 +79,8 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
         return _mm_andnot_ps (_mm_castsi128_ps (tiny), v);
     };
 
+    // The sweep in a local, as the states.
+    TEftSweep swept = kSweep ? *sweep : TEftSweep {};
     __m128 stateA = _mm_load_ps (states.data()), stateB = _mm_load_ps (states.data() + 4);
     const __m128 feedbackA = _mm_load_ps (feedbacks.data()), feedbackB = _mm_load_ps (feedbacks.data() + 4);
     const __m128 dampingA = _mm_load_ps (dampings.data()), dampingB = _mm_load_ps (dampings.data() + 4);
@@ -140,6 +144,9 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
                 stateB = flush (_mm_add_ps (_mm_mul_ps (delayedB[k], undampedB), _mm_mul_ps (dampingB, stateB)));
                 fedA[k] = _mm_add_ps (_mm_mul_ps (feedbackA, stateA), ins[k]);
                 fedB[k] = _mm_add_ps (_mm_mul_ps (feedbackB, stateB), ins[k]);
+
+                if constexpr (kSweep)
+                    swept.Step();
             }
 
             // Back to each line's four samples.
@@ -175,6 +182,9 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
             const __m128 sums = _mm_add_ps (_mm_add_ps (delayedA, _mm_movehl_ps (delayedA, delayedA)), delayedB);
             _mm_store_ss (outLeft + i, sums);
             _mm_store_ss (outRight + i, _mm_shuffle_ps (sums, sums, _MM_SHUFFLE (1, 1, 1, 1)));
+
+            if constexpr (kSweep)
+                swept.Step();
         }
 
         for (int k = 0; k < kAll; ++k)
@@ -188,6 +198,9 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
         done += piece;
     }
 
+    if constexpr (kSweep)
+        *sweep = swept;
+
     _mm_store_ps (states.data(), stateA);
     _mm_store_ps (states.data() + 4, stateB);
 
@@ -200,16 +213,24 @@ void MEftFilComb::StepThreeAndThree (MEftFilComb* const* combs, const float* con
 }
 
 // The reverberator's shape (two sides of three combs) takes the fast way;
-// any other goes sample by sample, every group's combs in order. Both make
-// the sums in the order Process and ProcessAdd make them.
+// any other goes sample by sample, every group's combs in order, with a
+// sweep's steps taken before them. Both make the sums in the order Process
+// and ProcessAdd make them.
 void MEftFilComb::ProcessSummed (MEftFilComb* const* combs, int count, const float* const* inputs,
-                                 float* const* outputs, int groups, int n)
+                                 float* const* outputs, int groups, int n, TEftSweep* sweep)
 {
     if (count == 3 && groups == 2)
     {
-        StepThreeAndThree (combs, inputs, outputs, n);
+        if (sweep != nullptr)
+            StepThreeAndThree<true> (combs, inputs, outputs, n, sweep);
+        else
+            StepThreeAndThree<false> (combs, inputs, outputs, n, nullptr);
+
         return;
     }
+
+    if (sweep != nullptr)
+        sweep->Run (n);
 
     for (int i = 0; i < n; ++i)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "synth/MEftBuf.h"
+#include "synth/TEftSweep.h"
 
 // The reverberator's comb stage: a delay line whose feedback passes a
 // one-pole low-pass (damping d: state = delayed × (1 − d) + d × state), so
@@ -24,9 +25,10 @@ public:
     // each sample the same as Process of the first and ProcessAdd of the
     // others. Each comb's filter waits on its own last step; stepping the
     // combs side by side lets the processor work on all of them at once.
-    // Every comb must have its line.
+    // Every comb must have its line. A sweep, when given, is stepped n
+    // times beside the combs (see TEftSweep).
     static void ProcessSummed (MEftFilComb* const* combs, int count, const float* const* inputs, float* const* outputs,
-                               int groups, int n);
+                               int groups, int n, TEftSweep* sweep = nullptr);
 
     void SetFeedback (float feedback) { m_feedback = feedback; }
     void SetDamping (float damping)
@@ -39,8 +41,11 @@ private:
     // ProcessSummed for two groups of three combs (the reverberator's two
     // sides): the six combs in the lanes of vector registers for the
     // block, which is cut where any line wraps, so the samples between
-    // need no wrap test.
-    static void StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n);
+    // need no wrap test. With kSweep the sweep takes its step after each
+    // sample's.
+    template <bool kSweep>
+    static void StepThreeAndThree (MEftFilComb* const* combs, const float* const* inputs, float* const* outputs, int n,
+                                   TEftSweep* sweep);
 
     // One sample through the comb.
     float Step (float in)

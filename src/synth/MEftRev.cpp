@@ -150,10 +150,15 @@ int MEftRev::SetBlockSize (int samples)
 
 // Pre-delay, parallel combs, then allpasses in series, per side; the six
 // combs of both sides step side by side.
-void MEftRev::Render (const float* input, int n)
+void MEftRev::Render (const float* input, int n, TEftSweep* sweep)
 {
     if (m_workSize <= 0 || n > m_workSize || m_preDelays[0] == nullptr || m_allpasses[kAllpassCount - 1][1] == nullptr)
+    {
+        if (sweep != nullptr)
+            sweep->Run (n);
+
         return;
+    }
 
     float* const pres[] { m_work[kPreLeft].get(), m_work[kPreRight].get() };
     float* const wets[] { m_work[kWetLeft].get(), m_work[kWetRight].get() };
@@ -170,9 +175,14 @@ void MEftRev::Render (const float* input, int n)
     }
 
     if (std::any_of (combs.begin(), combs.end(), [] (const MEftFilComb* c) { return c == nullptr || c->GetCapacity() <= 0; }))
-        return;
+    {
+        if (sweep != nullptr)
+            sweep->Run (n);
 
-    MEftFilComb::ProcessSummed (combs.data(), kCombCount, pres, wets, 2, n);
+        return;
+    }
+
+    MEftFilComb::ProcessSummed (combs.data(), kCombCount, pres, wets, 2, n, sweep);
 
     for (size_t side = 0; side < 2; ++side)
     {
@@ -185,15 +195,20 @@ void MEftRev::Render (const float* input, int n)
 
 // Runs Render block by block, so a host block longer than the configured
 // size never overruns the work buffers.
-void MEftRev::RenderInto (const float* input, float* left, float* right, int n, bool add)
+void MEftRev::RenderInto (const float* input, float* left, float* right, int n, bool add, TEftSweep* sweep)
 {
     if (m_workSize <= 0)
+    {
+        if (sweep != nullptr)
+            sweep->Run (n);
+
         return;
+    }
 
     for (int done = 0; done < n;)
     {
         const int piece = std::min (n - done, m_workSize);
-        Render (input + done, piece);
+        Render (input + done, piece, sweep);
         const float* wetLeft = m_work[kWetLeft].get();
         const float* wetRight = m_work[kWetRight].get();
 
@@ -210,13 +225,19 @@ void MEftRev::RenderInto (const float* input, float* left, float* right, int n, 
 // Adds the tail to the two outputs.
 void MEftRev::ProcessAdd (const float* const* inputs, float* const* outputs, int n)
 {
-    RenderInto (inputs[0], outputs[0], outputs[1], n, true);
+    RenderInto (inputs[0], outputs[0], outputs[1], n, true, nullptr);
+}
+
+// Adds the tail to the two outputs and steps the sweep n times.
+void MEftRev::ProcessAddStepping (const float* const* inputs, float* const* outputs, int n, TEftSweep& sweep)
+{
+    RenderInto (inputs[0], outputs[0], outputs[1], n, true, &sweep);
 }
 
 // Writes the tail to the two outputs.
 void MEftRev::Process (const float* const* inputs, float* const* outputs, int n)
 {
-    RenderInto (inputs[0], outputs[0], outputs[1], n, false);
+    RenderInto (inputs[0], outputs[0], outputs[1], n, false, nullptr);
 }
 
 // Stages not made yet hold nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "synth/MEftBase.h"
+#include "synth/TEftSweep.h"
 
 #include <array>
 #include <memory>
@@ -39,9 +40,12 @@ public:
     void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
     // Writes the tail to output channels 0 and 1.
     void Process (const float* const* inputs, float* const* outputs, int n) override;
+    // ProcessAdd, taking the sweep's n steps beside the combs (a resting
+    // chorus's, whose steps alone would cost about as much as the combs).
+    void ProcessAddStepping (const float* const* inputs, float* const* outputs, int n, TEftSweep& sweep);
     // Runs the stages over n samples of input (n at most the block size)
-    // into the two reverb work buffers.
-    virtual void Render (const float* input, int n);
+    // into the two reverb work buffers; a sweep given is stepped n times.
+    virtual void Render (const float* input, int n, TEftSweep* sweep = nullptr);
 
     // True when every stage holds only zeros: with a silent send it then
     // adds nothing, and as its stages only delay and feed back, leaving it
@@ -63,7 +67,7 @@ public:
 
 private:
     // Processes in pieces of the block size, adding or writing.
-    void RenderInto (const float* input, float* left, float* right, int n, bool add);
+    void RenderInto (const float* input, float* left, float* right, int n, bool add, TEftSweep* sweep);
 
     std::array<std::array<std::unique_ptr<MEftFilComb>, 2>, kCombCount> m_combs;
     std::array<std::array<float, 2>, kCombCount> m_combTimes {};          // ms

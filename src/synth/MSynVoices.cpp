@@ -551,9 +551,15 @@ void MSynVoices::RenderPiece (float* const* outputs, int n)
 // it would have, so later reads fall where they would have fallen. Both
 // are asked whether they are clear only after a piece with a silent send,
 // and the reverb's tail rings to its last non-zero sample before it rests.
+// While the reverb runs, a resting chorus's sweep takes its steps in the
+// combs' loop: each is a chain of operations that waits on its own last
+// step, and one loop lets the processor run them at once.
 void MSynVoices::RunEffects (float* const* outputs, int n)
 {
     const auto silent = [n] (const float* bus) { return std::all_of (bus, bus + n, [] (float v) { return v == 0.0f; }); };
+    const bool chorusQuiet = m_chorusOn && m_pChorus != nullptr && silent (m_buses[kChorusBus]);
+    const bool chorusRests = m_chorusResting && chorusQuiet;
+    bool chorusSkipped = false;
 
     if (m_reverbOn && m_pReverb != nullptr)
     {
@@ -566,7 +572,19 @@ void MSynVoices::RunEffects (float* const* outputs, int n)
         else
         {
             const float* const reverbIn[] { m_buses[kReverbBus] };
-            m_pReverb->ProcessAdd (reverbIn, outputs, n);
+
+            if (chorusRests)
+            {
+                TEftSweep sweep = m_pChorus->GetSweep();
+                m_pReverb->ProcessAddStepping (reverbIn, outputs, n, sweep);
+                m_pChorus->SkipStepped (sweep, n);
+                chorusSkipped = true;
+            }
+            else
+            {
+                m_pReverb->ProcessAdd (reverbIn, outputs, n);
+            }
+
             Count (m_renderCounts.reverbRuns);
             m_reverbResting = m_effectsMayRest && quiet && m_pReverb->IsClear();
         }
@@ -574,11 +592,11 @@ void MSynVoices::RunEffects (float* const* outputs, int n)
 
     if (m_chorusOn && m_pChorus != nullptr)
     {
-        const bool quiet = silent (m_buses[kChorusBus]);
-
-        if (m_chorusResting && quiet)
+        if (chorusRests)
         {
-            m_pChorus->Skip (n);
+            if (! chorusSkipped)
+                m_pChorus->Skip (n);
+
             Count (m_renderCounts.chorusRests);
         }
         else
@@ -586,7 +604,7 @@ void MSynVoices::RunEffects (float* const* outputs, int n)
             const float* const chorusIn[] { m_buses[kChorusBus] };
             m_pChorus->ProcessAdd (chorusIn, outputs, n);
             Count (m_renderCounts.chorusRuns);
-            m_chorusResting = m_effectsMayRest && quiet && m_pChorus->IsClear();
+            m_chorusResting = m_effectsMayRest && chorusQuiet && m_pChorus->IsClear();
         }
     }
 }

@@ -23,7 +23,8 @@ namespace
 // Two groups of three combs stepped side by side give, to the bit, what each
 // group gives through Process of its first comb and ProcessAdd of the
 // others, over blocks of several sizes; both ways leave the combs in the
-// same state, so the blocks after agree too.
+// same state, so the blocks after agree too. A sweep stepped beside the
+// combs ends where as many steps of its own leave it.
 TEST (MEftFilCombTest, SummedGroupsMatchOneCombAtATime)
 {
     constexpr int kGroups = 2;
@@ -38,6 +39,9 @@ TEST (MEftFilCombTest, SummedGroupsMatchOneCombAtATime)
         summedCombs[c] = &summed[c];
     }
 
+    // The chorus's sweep at 44100 Hz: 1.5 ms deep, 1 Hz.
+    TEftSweep sweptBeside { 66.15f, 0.0f, 1.4247585e-4f };
+    TEftSweep sweptAlone = sweptBeside;
     std::mt19937 random (128u);
     std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
     for (const int n : { 512, 1, 333, 4096, 64 })
@@ -53,7 +57,10 @@ TEST (MEftFilCombTest, SummedGroupsMatchOneCombAtATime)
 
         const float* const ins[] { in[0].data(), in[1].data() };
         float* const outs[] { outSummed[0].data(), outSummed[1].data() };
-        MEftFilComb::ProcessSummed (summedCombs.data(), kCount, ins, outs, kGroups, n);
+        MEftFilComb::ProcessSummed (summedCombs.data(), kCount, ins, outs, kGroups, n, &sweptBeside);
+        sweptAlone.Run (n);
+        EXPECT_EQ (sweptBeside.a, sweptAlone.a) << "block of " << n;
+        EXPECT_EQ (sweptBeside.b, sweptAlone.b) << "block of " << n;
 
         for (int g = 0; g < kGroups; ++g)
         {
