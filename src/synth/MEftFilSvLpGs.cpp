@@ -255,12 +255,21 @@ void MEftFilSvLpGs::ProcessSideBySide (MEftFilSvLpGs* const* filters, float* con
             // table's entry of its track value held to the table: the
             // coefficients the filter would take on its way, read without a
             // test per sample; it ends at the last sample's index.
+            // A track that holds one value (a settled envelope) gives one
+            // coefficient.
             if (index >= 0 && index < kGsCutoffRange && value == filter->m_cutoffTable[static_cast<size_t> (index)])
             {
                 const float* table = filter->m_cutoffTable.data();
+                int moved = 0;
 
-                for (int i = 0; i < m; ++i)
-                    coefficient[i] = table[std::clamp (static_cast<int> (track[i]), 0, kGsCutoffRange - 1)];
+                for (int i = 1; i < m; ++i)
+                    moved |= track[i] ^ track[0];
+
+                if (moved == 0)
+                    std::fill (coefficient, coefficient + m, table[std::clamp (static_cast<int> (track[0]), 0, kGsCutoffRange - 1)]);
+                else
+                    for (int i = 0; i < m; ++i)
+                        coefficient[i] = table[std::clamp (static_cast<int> (track[i]), 0, kGsCutoffRange - 1)];
 
                 filter->SetCutoffIndex (track[m - 1]);
                 continue;
