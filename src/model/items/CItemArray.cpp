@@ -336,22 +336,34 @@ CItemArray* CItemArray::CopyInto (CItemArray* target) const
     return copy.release();
 }
 
-// Lists the records up to the end-of-bar item.
+// Lists the records up to the end-of-bar item, counted first so that the
+// list is allocated once.
 bool CItemArray::GetRecords (std::vector<CBarItem*>& records)
 {
     records.clear();
+    std::size_t count = 0;
+    for (CBarItem* r = GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
+        ++count;
+    records.reserve (count);
     CBarItem* r = GetFirstRecord();
     for (; r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
         records.push_back (r);
     return r != nullptr;
 }
 
-// The records before the end-of-bar item without the deleted bit.
+// The records before the end-of-bar item without the deleted bit, counted
+// first so that the list is allocated once (none for an empty list).
 std::vector<CBarItem*> CItemArray::GetLiveRecords()
 {
+    std::size_t count = 0;
+    for (CBarItem* r = GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
+        if (! r->IsMarkedDeleted())
+            ++count;
     std::vector<CBarItem*> records;
-    GetRecords (records);
-    std::erase_if (records, [] (const CBarItem* r) { return r->IsMarkedDeleted(); });
+    records.reserve (count);
+    for (CBarItem* r = GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
+        if (! r->IsMarkedDeleted())
+            records.push_back (r);
     return records;
 }
 

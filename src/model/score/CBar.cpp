@@ -62,14 +62,15 @@ namespace
 }
 
 // Calls f for every live record of the list before its end item, until f
-// answers false.
+// answers false; the walk is over the list itself, so f changes no record's
+// place or length.
 template <typename TFunction>
 void CBar::ForEachLive (TFunction&& f)
 {
     if (m_pItems == nullptr)
         return;
-    for (CBarItem* r : m_pItems->GetLiveRecords())
-        if (! f (*r))
+    for (CBarItem* r = m_pItems->GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = m_pItems->GetRecordAfter (r))
+        if (! r->IsMarkedDeleted() && ! f (*r))
             return;
 }
 

@@ -485,7 +485,8 @@ private:
     // Gives the measure a list holding only the end item when it has none;
     // false when memory runs out.
     bool EnsureItems();
-    // Calls f for the live records of the list up to the end item.
+    // Calls f for the live records of the list up to the end item, walking
+    // the list itself (no copy): f must not insert, remove or resize records.
     template <typename TFunction>
     void ForEachLive (TFunction&& f);
     // The first live record that passes the test, or null.
