@@ -74,6 +74,12 @@ namespace
                 // question about far events keeps the answer No.
                 if (file.hasFileExtension ("stv"))
                     CAlert::SetRecordedAnswer (1);
+                // The child shares the parent's connection to the X server:
+                // the import's progress window, shown once a reading takes
+                // half a second, would write into it and break the parent's.
+                gMidiImportLinks.openProgress = nullptr;
+                gMidiImportLinks.updateProgress = nullptr;
+                gMidiImportLinks.closeProgress = nullptr;
                 const int fd = open (errors.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd >= 0)
                     dup2 (fd, 2);
