@@ -29,16 +29,9 @@ namespace
         explicit TImportProgress (const juce::String& title) : window (title) {}
         CModalFocus focus;
         CProgressDlg window;
-        juce::String lastMessage;
-        juce::uint32 lastShownAt = 0;
     };
 
     std::unique_ptr<TImportProgress> gImportProgress;
-
-    // The imports report every bar they lay out; the window is brought up
-    // to date (and the message loop run) at a new step name and otherwise
-    // at most this often, so that a long score is not slowed by the waits.
-    constexpr juce::uint32 SHOW_INTERVAL_MS = 100;
 
     // A window of its own for each import; none for a template's preview.
     void OpenImportProgress (const juce::String& title)
@@ -47,29 +40,22 @@ namespace
             return;
         gImportProgress = std::make_unique<TImportProgress> (title);
         gImportProgress->window.Open();
-        gImportProgress->lastShownAt = juce::Time::getMillisecondCounter();
     }
 
-    // The window shows the step; true once the user has cancelled.
+    // The window shows the step (at most every tenth of a second: the
+    // imports report every track and bar); true once the user has cancelled.
     bool UpdateImportProgress (const juce::String& text, double fraction)
     {
         if (gImportProgress == nullptr)
             return false;
-        auto& progress = *gImportProgress;
-        const juce::uint32 now = juce::Time::getMillisecondCounter();
-        if (text == progress.lastMessage && now - progress.lastShownAt < SHOW_INTERVAL_MS)
-        {
-            progress.window.m_progress = fraction;
-            return ! progress.window.IsRunning();
-        }
-        progress.lastMessage = text;
-        progress.lastShownAt = now;
-        return ! progress.window.Update (text, fraction);
+        return ! gImportProgress->window.Update (text, fraction);
     }
 
-    // The window goes.
+    // The window shows the last step, then goes.
     void CloseImportProgress()
     {
+        if (gImportProgress != nullptr)
+            gImportProgress->window.Finish();
         gImportProgress = nullptr;
     }
 

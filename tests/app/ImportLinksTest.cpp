@@ -1,8 +1,9 @@
 // MIDI and MusicXML files opened with a real engine: the imported score
 // gets a graph of its own, every track a bus fed by a built-in player,
 // a MIDI track's volume its fader, and the progress window shows the import
-// and goes again; its "Cancel" stops an import, which leaves the open scores
-// as they were.
+// (its steps in order, laid out again and the message loop run at most every
+// tenth of a second, the last step before it goes) and goes again; its
+// "Cancel" stops an import, which leaves the open scores as they were.
 
 #include "app/CAlert.h"
 #include "app/ImportLinks.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -31,27 +33,96 @@ namespace
     // What the progress link left in the window at each step.
     struct TProgressStep
     {
-        double passed;     // by the import
-        double fraction;   // shown in the window (-1 without one)
+        juce::String text;   // reported by the import
+        double passed;       // by the import
+        double fraction;     // shown in the window (-1 without one)
         bool visible;
+    };
+
+    // The window's look, which keeps the message of each layout the window
+    // makes (the alert window asks its title font for each one and for
+    // nothing else): what a person sees, one entry per new text.
+    struct CLayoutLook : juce::LookAndFeel_V4
+    {
+        juce::Font getAlertWindowTitleFont() override
+        {
+            if (window != nullptr)
+            {
+                const juce::String prefix = window->getName() + ". ";
+                const juce::String shown = window->getDescription();
+                layouts.add (shown.startsWith (prefix) ? shown.substring (prefix.length()) : juce::String());
+            }
+            return LookAndFeel_V4::getAlertWindowTitleFont();
+        }
+        juce::Component* window = nullptr;
+        juce::StringArray layouts;
     };
 
     std::vector<TProgressStep> gImportSteps;
     bool (*gProgramUpdate) (const juce::String&, double) = nullptr;
+    void (*gProgramOpen) (const juce::String&) = nullptr;
     juce::String gCancelText;
+    CLayoutLook* gLayoutLook = nullptr;
+    // Rounds of the message loop during the import's steps and its close: a
+    // message is posted before each step unless one still waits, and each
+    // round handles the one that waits.
+    int gLoopRounds = 0;
+    bool gProbeWaits = false;
 
-    // How long the window waits before it shows (0: at the first step).
+    // How long the window waits before it shows (0: at the first step) and
+    // then between two updates on the screen.
     int gShowAfterMs = 0;
+    int gShowEveryMs = CProgressDlg::SHOW_EVERY_MS;
+
+    // The program's link, then the window takes the layout look.
+    void RecordImportOpen (const juce::String& title)
+    {
+        gProgramOpen (title);
+        if (CProgressDlg* window = GetImportProgressWindow())
+        {
+            gLayoutLook->window = window;
+            window->setLookAndFeel (gLayoutLook);
+            gLayoutLook->layouts.clear();
+        }
+    }
 
     // The program's link, then the bar as it stands; cancels at gCancelText.
     bool RecordImportStep (const juce::String& text, double fraction)
     {
         if (CProgressDlg* shown = GetImportProgressWindow())
+        {
             shown->m_showAfterMs = gShowAfterMs;
+            shown->m_showEveryMs = gShowEveryMs;
+        }
+        if (! gProbeWaits)
+        {
+            gProbeWaits = true;
+            juce::MessageManager::callAsync ([] {
+                gProbeWaits = false;
+                ++gLoopRounds;
+            });
+        }
         const bool cancelled = gProgramUpdate (text, fraction);
         const CProgressDlg* window = GetImportProgressWindow();
-        gImportSteps.push_back ({ fraction, window != nullptr ? window->m_progress : -1.0, window != nullptr && window->isVisible() });
+        gImportSteps.push_back ({ text, fraction, window != nullptr ? window->m_progress : -1.0, window != nullptr && window->isVisible() });
         return cancelled || text == gCancelText;
+    }
+
+    // The laid-out messages are the reported steps' texts in their order,
+    // from the first step to the last.
+    void ExpectStepsInOrder (const juce::StringArray& layouts)
+    {
+        ASSERT_FALSE (gImportSteps.empty());
+        ASSERT_FALSE (layouts.isEmpty());
+        EXPECT_EQ (layouts[0], gImportSteps.front().text);
+        EXPECT_EQ (layouts[layouts.size() - 1], gImportSteps.back().text);
+        size_t step = 0;
+        for (const juce::String& shown : layouts)
+        {
+            while (step < gImportSteps.size() && gImportSteps[step].text != shown)
+                ++step;
+            EXPECT_LT (step, gImportSteps.size()) << "\"" << shown << "\" laid out out of order";
+        }
     }
 
     class ImportLinksTest : public MainViewFixture
@@ -69,9 +140,21 @@ namespace
             gImportSteps.clear();
             gCancelText = {};
             gShowAfterMs = 0;
+            gShowEveryMs = CProgressDlg::SHOW_EVERY_MS;
+            gLoopRounds = 0;
+            gProbeWaits = false;
+            gLayoutLook = &m_look;
             gProgramUpdate = gMidiImportLinks.updateProgress;
+            gProgramOpen = gMidiImportLinks.openProgress;
             gMidiImportLinks.updateProgress = RecordImportStep;
+            gMidiImportLinks.openProgress = RecordImportOpen;
             gMusicXmlLinks.updateProgress = RecordImportStep;
+        }
+
+        void TearDown() override
+        {
+            MainViewFixture::TearDown();
+            gLayoutLook = nullptr;
         }
 
         juce::File Write (const juce::String& name, const void* data, size_t size)
@@ -122,14 +205,31 @@ namespace
             }
         }
 
+        // A music track per channel, each a quarter note, after the
+        // conductor track.
+        juce::File ManyTrackMidi (const juce::String& name, int tracks)
+        {
+            std::vector<TMidiTrackBytes> chunks { TMidiTrackBytes().End() };
+            for (int t = 0; t < tracks; ++t)
+            {
+                TMidiTrackBytes track;
+                track.NoteOn (0, t % 16, 48 + t % 36).NoteOff (480, t % 16, 48 + t % 36).End();
+                chunks.push_back (track);
+            }
+            const auto bytes = MidiFileBytes (1, 480, chunks);
+            return Write (name, bytes.data(), bytes.size());
+        }
+
+        CLayoutLook m_look;
         FakeAudioSystem m_system { juce::StringArray() };
         juce::File m_folder;
     };
 }
 
 // A MIDI file: its own graph, each track on player 0 with the volume of its
-// channel in its fader; the window's bar grew while
-// converting and the window is gone afterwards.
+// channel in its fader; the window's bar grew while converting, the window
+// laid out the steps in the order the import reported them, from the first
+// to the last, and it is gone afterwards.
 TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
 {
     CScore* before = gScore;
@@ -152,8 +252,53 @@ TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
         shown = shown || step.fraction > 0.0;
     }
     EXPECT_TRUE (shown);
+    ExpectStepsInOrder (m_look.layouts);
     EXPECT_EQ (GetImportProgressWindow(), nullptr);
     EXPECT_FALSE (IsProgressWindowOpen());
+}
+
+// Sixty-four tracks, each reported as a step of its own ("Converting Track
+// N"), a step faster than the window's interval: the window lays out the
+// first step and, at its close, the last; the message loop runs for those
+// two. Shown at every step, the same import lays out every new text and
+// runs the loop at every step (what it did for each new text).
+TEST_F (ImportLinksTest, QuickStepsLayTheWindowOutOnlyAtTheFirstAndLast)
+{
+    struct TCase
+    {
+        const char* what;
+        int showEveryMs;
+    };
+    // An hour: every step after the first comes sooner.
+    for (const TCase c : { TCase { "an hour apart", 3600 * 1000 }, TCase { "every step", 0 } })
+    {
+        gImportSteps.clear();
+        gLoopRounds = 0;
+        gShowEveryMs = c.showEveryMs;
+        ASSERT_TRUE (OpenScoreFile (gOpenScores, ManyTrackMidi (juce::String (c.showEveryMs) + ".mid", 64), false)) << c.what;
+        ASSERT_EQ (gScore->GetNumTracks(), 64) << c.what;
+        int converting = 0;
+        int changes = 0;
+        for (size_t i = 0; i < gImportSteps.size(); ++i)
+        {
+            EXPECT_TRUE (gImportSteps[i].visible) << c.what;
+            converting += gImportSteps[i].text.startsWith ("Converting Track ") ? 1 : 0;
+            changes += i == 0 || gImportSteps[i].text != gImportSteps[i - 1].text ? 1 : 0;
+        }
+        EXPECT_EQ (converting, 64) << c.what;
+        ExpectStepsInOrder (m_look.layouts);
+        if (c.showEveryMs > 0)
+        {
+            EXPECT_EQ (m_look.layouts, juce::StringArray (gImportSteps.front().text, gImportSteps.back().text)) << c.what;
+            EXPECT_EQ (gLoopRounds, 2) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (m_look.layouts.size(), changes) << c.what;
+            EXPECT_EQ (gLoopRounds, static_cast<int> (gImportSteps.size())) << c.what;
+        }
+        EXPECT_FALSE (IsProgressWindowOpen()) << c.what;
+    }
 }
 
 // A MusicXML file: its own graph and a bus per part on player 0.
@@ -252,7 +397,8 @@ TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
 }
 
 // An import that ends before the window's delay shows no window at any
-// step, and the score opens as with the window.
+// step, lays none out and runs no message loop, and the score opens as with
+// the window.
 TEST_F (ImportLinksTest, ShortImportShowsNoWindow)
 {
     // An hour: the import ends long before.
@@ -267,6 +413,9 @@ TEST_F (ImportLinksTest, ShortImportShowsNoWindow)
         EXPECT_FALSE (step.visible);
         EXPECT_DOUBLE_EQ (step.fraction, step.passed);
     }
+    // Hidden, the window laid nothing out and ran no loop.
+    EXPECT_TRUE (m_look.layouts.isEmpty()) << m_look.layouts.joinIntoString ("|");
+    EXPECT_EQ (gLoopRounds, 0);
     EXPECT_EQ (GetImportProgressWindow(), nullptr);
     EXPECT_FALSE (IsProgressWindowOpen());
 }

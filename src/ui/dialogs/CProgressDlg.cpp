@@ -68,15 +68,37 @@ void CProgressDlg::ShowWhenDue()
     enterModalState (true, nullptr, false);
 }
 
-// Shown when due, then asked.
+// Shown when due; on the screen at the first step shown and then when the
+// last one shown is m_showEveryMs old; then asked.
 bool CProgressDlg::Update (const juce::String& message, double fraction)
 {
     m_progress = fraction;
-    setMessage (message);
+    m_message = message;
+    m_bPending = true;
     ShowWhenDue();
-    if (m_bShown)
-        RunMessageLoopFor (STEP_LOOP_MS);
+    if (m_bShown && (! m_bPresented || m_showEveryMs <= 0
+                     || juce::Time::getMillisecondCounter() - m_presentedAt >= static_cast<juce::uint32> (m_showEveryMs)))
+        Present();
     return IsRunning();
+}
+
+// The last step's message when it is not on the screen yet (none once
+// cancelled: the window is no longer modal).
+void CProgressDlg::Finish()
+{
+    if (m_bShown && m_bPending && IsRunning())
+        Present();
+}
+
+// The message (AlertWindow lays itself out only for a new text), then the
+// loop paints it and handles a click.
+void CProgressDlg::Present()
+{
+    setMessage (m_message);
+    m_bPending = false;
+    m_bPresented = true;
+    m_presentedAt = juce::Time::getMillisecondCounter();
+    RunMessageLoopFor (STEP_LOOP_MS);
 }
 
 // Shown when due, without asking.

@@ -144,3 +144,62 @@ TEST_F (CProgressDlgTest, CancelIsToldByUpdateOnly)
         EXPECT_FALSE (IsScoreFileBusy()) << c.what;
     }
 }
+
+// Once shown, a step within m_showEveryMs of the last one on the screen
+// keeps the bar's fraction but neither lays out its message nor runs the
+// loop; Finish brings the last message on the screen with a round of the
+// loop, once. A hidden window's Finish does neither.
+TEST_F (CProgressDlgTest, StepsWithinTheIntervalWaitForFinish)
+{
+    const auto ran = [] {
+        auto flag = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([flag] { *flag = true; });
+        return flag;
+    };
+    const auto shows = [] (const CProgressDlg& window, const juce::String& message) {
+        return window.getDescription() == window.getName() + ". " + message;
+    };
+    {
+        CProgressDlg window ("Converting");
+        window.m_showAfterMs = 0;
+        // An hour: no later step of this test comes late enough.
+        window.m_showEveryMs = 3600 * 1000;
+        window.Open();
+        auto first = ran();
+        EXPECT_TRUE (window.Update ("Converting Track 1", 0.1));
+        EXPECT_TRUE (*first);
+        EXPECT_TRUE (shows (window, "Converting Track 1"));
+
+        auto second = ran();
+        EXPECT_TRUE (window.Update ("Converting Track 2", 0.2));
+        EXPECT_FALSE (*second);
+        EXPECT_TRUE (shows (window, "Converting Track 1"));
+        EXPECT_EQ (window.GetMessage(), "Converting Track 2");
+        EXPECT_DOUBLE_EQ (window.m_progress, 0.2);
+
+        window.Finish();
+        EXPECT_TRUE (*second);
+        EXPECT_TRUE (shows (window, "Converting Track 2"));
+        auto third = ran();
+        window.Finish();
+        EXPECT_FALSE (*third);
+        window.m_showEveryMs = 0;
+        EXPECT_TRUE (window.Update ("Formatting Score", 1.0));
+        EXPECT_TRUE (*third);
+        EXPECT_TRUE (shows (window, "Formatting Score"));
+    }
+    {
+        CProgressDlg hidden ("Converting");
+        hidden.m_showAfterMs = 3600 * 1000;
+        hidden.Open();
+        auto waiting = ran();
+        EXPECT_TRUE (hidden.Update ("Converting Track 1", 0.5));
+        hidden.Finish();
+        EXPECT_FALSE (*waiting);
+        EXPECT_FALSE (hidden.isVisible());
+        EXPECT_FALSE (shows (hidden, "Converting Track 1"));
+        EXPECT_EQ (hidden.GetMessage(), "Converting Track 1");
+        // Handled here, before the test ends.
+        EXPECT_TRUE (LoopUntil::Holds ([waiting] { return *waiting; }));
+    }
+}
