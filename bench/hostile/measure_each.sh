@@ -4,24 +4,27 @@
 # time of the runs, and the peak resident memory of that process as
 # /usr/bin/time -v reports it, with the load average before the file.
 #
-# Usage: bench/hostile/measure_each.sh BENCH [SOURCE] [RUNS]
+# Usage: bench/hostile/measure_each.sh BENCH [SOURCE] [RUNS] [NAME]
 #   BENCH   the staverly_hostile_bench program of a build
 #   SOURCE  the source tree (default: the current folder)
 #   RUNS    runs per file (default 5); the peak memory covers all of them
+#   NAME    only the files whose name holds this text (default: all)
 #
 # The bench opens a window for an import's progress, so without a display
 # run it under xvfb-run.
 
 set -u
-bench=${1:?usage: measure_each.sh BENCH [SOURCE] [RUNS]}
+bench=${1:?usage: measure_each.sh BENCH [SOURCE] [RUNS] [NAME]}
 source=${2:-.}
 runs=${3:-5}
+only=${4:-}
 
 files=()
 for pattern in "tests/files_data/fuzz/*.stvx" "tests/files_data/fuzz-import/*.mid" "tests/files_data/fuzz-import/*.stv" \
                "tests/files_data/fuzz-import/*.xml" "tests/files_data/fuzz-import/*.mxl" "tests/devices_data/fuzz/*.xml"; do
     for file in $source/$pattern; do
-        [ -e "$file" ] && files+=("$file")
+        [ -e "$file" ] || continue
+        [[ -z "$only" || "$(basename "$file")" == *"$only"* ]] && files+=("$file")
     done
 done
 
