@@ -235,3 +235,20 @@ bool CMidiFileReader::ReadMidiEvent (TMIDIEvent& event)
     m_readPos += dataBytes;
     return true;
 }
+
+// Reads the rest of the track with a record of its own and puts the
+// reader's place and running status back.
+std::int32_t CMidiFileReader::ReadLastTick()
+{
+    const std::uint8_t* const place = m_readPos;
+    const int runningStatus = m_runningStatus;
+    const bool overrun = m_overrun;
+    TMIDIEvent event;
+    event.Reset (1920);
+    while (ReadMidiEvent (event))
+        ;
+    m_readPos = place;
+    m_runningStatus = runningStatus;
+    m_overrun = overrun;
+    return event.tick;
+}

@@ -116,6 +116,10 @@ public:
     // the data ends or an event does not fit (the record then reads as an
     // end-of-track event).
     bool ReadMidiEvent (TMIDIEvent& event);
+    // The tick of the last event of the track the reader stands in, read
+    // ahead from its place as from the track's start (multiplier 480); the
+    // place and the running status stay as they were.
+    std::int32_t ReadLastTick();
 
     const std::uint8_t* GetData() const { return m_data.data(); }
     std::int64_t GetSize() const { return static_cast<std::int64_t> (m_data.size()); }

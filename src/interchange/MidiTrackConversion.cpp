@@ -52,11 +52,15 @@ namespace
     // passes them (an end of track or note-off on a barline opens none); the conductor
     // pass hands each new bar the meter and tempo of the one before.
     // Missing measures come in one structural edit each time the score runs
-    // out (at least half as many again as it holds, so that a track of many
-    // short measures costs a few edits, not one per measure); the
-    // conversion removes the ones no event reached afterwards. An event past
-    // the reader's measure limit lies beyond the score.
-    EBarOfEvent AdvanceToEventBar (CMidiFileReader& reader, TMIDIEvent& event, bool conductor, int tempo)
+    // out: as many as the track's last event needs at this bar's length
+    // (lastTick, read ahead), but no more than half as many again as the
+    // score holds, so that a meter that lengthens the bars later cannot
+    // have thousands made in vain; past the last event read ahead (a meter
+    // that speeds up the ticks), at least half as many again, so that a
+    // track of many short measures costs a few edits, not one per measure.
+    // The conversion removes the ones no event reached afterwards. An event
+    // past the reader's measure limit lies beyond the score.
+    EBarOfEvent AdvanceToEventBar (CMidiFileReader& reader, TMIDIEvent& event, bool conductor, int tempo, std::int32_t lastTick)
     {
         CScore& score = *reader.m_score;
         const int limit = std::clamp (reader.m_barLimit, 1, MIDI_LAST_BAR_INDEX + 1);
@@ -78,7 +82,10 @@ namespace
             {
                 const int have = score.GetNumBars();
                 const std::int64_t reach = (static_cast<std::int64_t> (event.tick) - event.barStart) / length + 1;
-                const int count = static_cast<int> (std::clamp<std::int64_t> (std::max<std::int64_t> (reach, have / 2), 1, limit - have));
+                const std::int64_t ahead = (static_cast<std::int64_t> (lastTick) - event.barStart) / length + 1;
+                const std::int64_t grow = std::max<std::int64_t> (reach, have / 2);
+                const std::int64_t wanted = lastTick >= event.tick ? std::min (ahead, grow) : grow;
+                const int count = static_cast<int> (std::clamp<std::int64_t> (wanted, 1, limit - have));
                 if (score.AddBars (have, count) == nullptr)
                     return EBarOfEvent::failed;
                 next = score.GetBar (event.bar);
@@ -650,13 +657,14 @@ int ReadConductorTrack (CMidiFileReader& reader, juce::String& title, juce::Stri
     if (reader.SeekMidiTrack (0) == nullptr)
         return 3;
     reader.m_chunkStart = reader.GetData();
+    const std::int32_t lastTick = reader.ReadLastTick();
     TMIDIEvent event;
     event.Reset (first->m_meter.m_barClocks);
     int lastKey = -1;
     for (;;)
     {
         const bool more = reader.ReadMidiEvent (event);
-        const EBarOfEvent place = AdvanceToEventBar (reader, event, true, tempo);
+        const EBarOfEvent place = AdvanceToEventBar (reader, event, true, tempo, lastTick);
         if (place == EBarOfEvent::failed)
             return 2;
         if (place == EBarOfEvent::beyondLimit)
@@ -712,13 +720,14 @@ int ReadMidiTrackEvents (CMidiFileReader& reader, int sourceTrack, int scoreTrac
         return 2;
     if (reader.SeekMidiTrack (sourceTrack) == nullptr)
         return 3;
+    const std::int32_t lastTick = reader.ReadLastTick();
     TMIDIEvent event;
     event.Reset (first->m_meter.m_barClocks);
     TLyricPlace lastLyric;
     for (;;)
     {
         const bool more = reader.ReadMidiEvent (event);
-        const EBarOfEvent place = AdvanceToEventBar (reader, event, false, 0);
+        const EBarOfEvent place = AdvanceToEventBar (reader, event, false, 0, lastTick);
         if (place == EBarOfEvent::failed)
             return 2;
         if (place == EBarOfEvent::beyondLimit)

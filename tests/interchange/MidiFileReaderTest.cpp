@@ -110,6 +110,49 @@ TEST (MidiFileReaderTest, RescalesDeltasExactly)
     }
 }
 
+// Reading ahead gives the tick of the track's last event (rescaled, or
+// where a track without its end runs out) and leaves the reader where it
+// stood: the next event read is the one that was due, with the running
+// status it was due with, although a status later in the track changed it.
+TEST (MidiFileReaderTest, ReadLastTickLeavesPlaceAndRunningStatus)
+{
+    TMidiTrackBytes first;
+    first.NoteOn (0, 1, 60).Event (240, { 62, 0 }).End (240);
+    TMidiTrackBytes second;
+    second.Event (0, { 64, 90 }).Event (10, { 0xC2, 5 }).Event (1000, { 0xB2, 7, 100 });   // no end: the data runs out
+    const auto bytes = MidiFileBytes (1, 240, { first, second });
+    CMidiFileReader reader;
+    reader.InitMidiReader (nullptr);
+    reader.SetMidiFileData (bytes.data(), bytes.size());
+    TMidiFileHeader header;
+    ASSERT_TRUE (reader.OpenMidiReader (header));
+
+    ASSERT_NE (reader.SeekMidiTrack (0), nullptr);
+    TMIDIEvent event;
+    event.Reset (1920);
+    ASSERT_TRUE (reader.ReadMidiEvent (event));
+    EXPECT_EQ (reader.ReadLastTick(), 960);
+    ASSERT_TRUE (reader.ReadMidiEvent (event));
+    EXPECT_EQ (event.tick, 480);
+    EXPECT_EQ (event.status, 0x91);
+    EXPECT_EQ (event.data1, 62);
+    EXPECT_FALSE (reader.ReadMidiEvent (event));
+    EXPECT_EQ (event.tick, 960);
+
+    ASSERT_NE (reader.SeekMidiTrack (1), nullptr);
+    EXPECT_EQ (reader.ReadLastTick(), 2020);
+    event.Reset (1920);
+    ASSERT_TRUE (reader.ReadMidiEvent (event));
+    EXPECT_EQ (event.status, 0x91);
+    EXPECT_EQ (event.data1, 64);
+    EXPECT_EQ (event.data2, 90);
+    int read = 1;
+    while (reader.ReadMidiEvent (event))
+        ++read;
+    EXPECT_EQ (read, 3);
+    EXPECT_EQ (event.tick, 2020);
+}
+
 // Running status carries from one track of a file into the next, but
 // never from one file into another.
 TEST (MidiFileReaderTest, RunningStatusSpansTracksOfOneFileOnly)
