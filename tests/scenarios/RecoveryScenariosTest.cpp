@@ -163,8 +163,9 @@ TEST_F (RecoveryScenariosTest, PlainStartOffersTheNewerAutomaticCopy)
         EXPECT_TRUE (box.m_lines.joinIntoString (" ").contains ("Save your changes to Etude")) << box.m_lines.joinIntoString (" / ");
         ScenarioClicks::ClickWithPointer (box.m_no, [] {});
     });
+    m_timedStart = true;
     RestartKeepingTheUserFolder();
-    RunLoop (300);
+    ASSERT_TRUE (StartUpOver());
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 }
 
@@ -220,8 +221,9 @@ TEST_F (RecoveryScenariosTest, RecentFilesSurviveAnAbnormalEnd)
     gPrefs.m_saveMinutes = 7;
     EXPECT_TRUE (RunLoopUntil ([&settings] { return settings.loadFileAsString().contains ("SaveMinutes=\"7\""); }, WAIT_LIMIT_MS));
 
+    m_timedStart = true;
     RestartAfterAbnormalEnd();
-    RunLoop (300);
+    ASSERT_TRUE (StartUpOver());
     EXPECT_EQ (MenuText (0, CMD_RECENT_FIRST), "1 Sonata.stvx");
     EXPECT_EQ (gPrefs.m_saveMinutes, 7);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0) << "nothing was auto-saved, so nothing is offered";

@@ -18,38 +18,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cstdlib>
-#include <optional>
-
 namespace
 {
-    // The start-up clock asked for through the environment, as a person
-    // asks for it, for the life of the object; the variable as it was after.
-    class CTimedStarts
-    {
-    public:
-        CTimedStarts()
-        {
-            if (const char* before = std::getenv ("STAVERLY_STARTUP_TIMES"))
-                m_before = juce::String (before);
-            setenv ("STAVERLY_STARTUP_TIMES", "1", 1);
-        }
-
-        ~CTimedStarts()
-        {
-            if (m_before.has_value())
-                setenv ("STAVERLY_STARTUP_TIMES", m_before->toRawUTF8(), 1);
-            else
-                unsetenv ("STAVERLY_STARTUP_TIMES");
-        }
-
-        CTimedStarts (const CTimedStarts&) = delete;
-        CTimedStarts& operator= (const CTimedStarts&) = delete;
-
-    private:
-        std::optional<juce::String> m_before;
-    };
-
     class StartupScenariosTest : public ProgramFixture
     {
     protected:
@@ -70,7 +40,7 @@ namespace
 // step and changes none.
 TEST_F (StartupScenariosTest, TheNewScoreDialogOnTheScreenEndsTheStartupClock)
 {
-    const CTimedStarts timed;
+    m_timedStart = true;
     m_newScoreAtStart = true;
     juce::StringArray stepsWhileShown;
     bool shownWhenStopped = false;

@@ -24,6 +24,7 @@
 #include "platform/CInstalledFonts.h"
 #include "platform/CPrintDestinations.h"
 #include "platform/CSilentAudioDevice.h"
+#include "platform/CStartupClock.h"
 #include "platform/CSystemFolders.h"
 #include "platform/CWindowEvents.h"
 #include "prefs/TPrefs.h"
@@ -43,6 +44,7 @@
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -55,6 +57,43 @@ namespace
     {
         return juce::String (typeid (component).name()).contains ("PopupMenu") && component.getName() == "menu";
     }
+}
+
+namespace
+{
+    // STAVERLY_STARTUP_TIMES set for the life of the object when asked for,
+    // as a person asks for the start-up's table; the variable as it was
+    // after.
+    class CTimedStart
+    {
+    public:
+        explicit CTimedStart (bool timed) : m_timed (timed)
+        {
+            if (! m_timed)
+                return;
+            if (const char* before = std::getenv (kName))
+                m_before = juce::String (before);
+            setenv (kName, "1", 1);
+        }
+
+        ~CTimedStart()
+        {
+            if (! m_timed)
+                return;
+            if (m_before.has_value())
+                setenv (kName, m_before->toRawUTF8(), 1);
+            else
+                unsetenv (kName);
+        }
+
+        CTimedStart (const CTimedStart&) = delete;
+        CTimedStart& operator= (const CTimedStart&) = delete;
+
+    private:
+        static constexpr const char* kName = "STAVERLY_STARTUP_TIMES";
+        bool m_timed;
+        std::optional<juce::String> m_before;
+    };
 }
 
 namespace
@@ -355,7 +394,10 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
     m_pAnswerer = std::make_unique<CModalAnswerer> (*this);
 
     m_pApp = std::make_unique<CProgramApp>();
-    m_pApp->initialise (commandLine);
+    {
+        const CTimedStart timed (m_timedStart);
+        m_pApp->initialise (commandLine);
+    }
     // The first tick's New Score question is the preference's; the tests
     // open their scores themselves unless they ask for it.
     gPrefs.m_newDialog = m_newScoreAtStart;
@@ -366,6 +408,19 @@ void ProgramFixture::StartProgram (const juce::String& commandLine)
 
     if (gMainView->isShowing())
         gMainView->grabKeyboardFocus();
+}
+
+// The clock's own flag: set by its last step, the tick's or what stood first.
+testing::AssertionResult ProgramFixture::StartUpOver()
+{
+    if (! gStartupClock.IsOn())
+        return testing::AssertionFailure() << "the start was not timed (m_timedStart)";
+    if (RunLoopUntil ([] { return gStartupClock.IsFinished(); }))
+        return testing::AssertionSuccess();
+    juce::StringArray steps;
+    for (const auto& step : gStartupClock.GetSteps())
+        steps.add (step.name);
+    return testing::AssertionFailure() << "the start-up never ended; its steps: " << steps.joinIntoString (", ");
 }
 
 // The quit writes the preferences into the user folder the next start reads.

@@ -119,6 +119,17 @@ protected:
     // Set before a start, the start-up's own New Score question stays on
     // (a test queues its answer first).
     bool m_newScoreAtStart = false;
+    // Set before a start, the start is timed by the program's own start-up
+    // clock, as STAVERLY_STARTUP_TIMES asks for it (the variable is as it
+    // was again once the start-up has read it): the clock's steps can be
+    // read, and StartUpOver knows when the start-up is over.
+    bool m_timedStart = false;
+    // Waits until a timed start is over as the program's clock counts it:
+    // the start-up's one tick found nothing to offer or open, or what came
+    // up first stands (the recovery question, the New Score dialog, a box,
+    // a score's first page). A check that the start offered nothing
+    // follows this. The failure names the clock's steps so far.
+    static testing::AssertionResult StartUpOver();
     // Set before SetUp, the program starts on a machine without a sound
     // card (FakeAudioSystem::InstallWithoutSoundCard) and opens what it
     // opens there.
