@@ -59,17 +59,13 @@ namespace
             component.mouseUp (MouseEvents::At (component, at, pressed));
         }
 
-        // A press, moves and a release of the left button on the first page,
-        // as the pointer makes them.
-        static void Drag (const std::vector<juce::Point<int>>& path)
+        // A drag of the server's pointer on the first page.
+        static testing::AssertionResult Drag (const std::vector<juce::Point<int>>& path)
         {
-            CPagePane& pane = *PaintedPagePane (0);
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            pane.mouseDown (MouseEvents::At (pane, path.front(), pressed));
-            for (std::size_t i = 1; i < path.size(); ++i)
-                pane.mouseDrag (MouseEvents::At (pane, path[i], pressed, 1, path.front()));
-            pane.mouseUp (MouseEvents::At (pane, path.back(), pressed, 1, path.front()));
-            RunPostedMessages();
+            CPagePane* pane = PaintedPagePane (0);
+            if (pane == nullptr)
+                return testing::AssertionFailure() << "no painted first page";
+            return DragNow (*pane, path);
         }
 
         // The middle of a note head at a clock and staff position of the
@@ -208,7 +204,7 @@ TEST_F (BendToolScenariosTest, BendAndSlideDraggedFromHeadToHead)
 
         const juce::Point<int> from = HeadAt (0, 1);
         const juce::Point<int> to = HeadAt (c.releaseClock, 3);
-        Drag ({ from, (from + to) / 2, to });
+        ASSERT_TRUE (Drag ({ from, (from + to) / 2, to }));
 
         const auto bends = ItemsOf (BEND_OBJ);
         ASSERT_EQ (bends.size(), 1u);
@@ -281,7 +277,7 @@ TEST_F (BendToolScenariosTest, AnEndDraggedToTheNextNote)
         const TUndoState before = UndoState();
 
         const juce::Point<int> third = HeadAt (960, 5);
-        Drag ({ end, (end + third) / 2, third });
+        ASSERT_TRUE (Drag ({ end, (end + third) / 2, third }));
 
         const auto bends = ItemsOf (BEND_OBJ);
         ASSERT_EQ (bends.size(), 1u);

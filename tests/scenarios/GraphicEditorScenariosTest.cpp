@@ -26,7 +26,6 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "app/CMainWindow.h"
-#include "support/MouseEvents.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
@@ -102,18 +101,6 @@ namespace
         static void ClickViewCell (CGraphicViewContainer& graphic, bool pianoRoll)
         {
             EXPECT_TRUE (ClickNow (graphic.m_info, juce::Point<int> (40, pianoRoll ? 10 : 30)));
-        }
-
-        // A drag step or release of a press made a moment earlier, as the
-        // framework reports a mouse held down (a drag at the very time of its
-        // press would count as a swipe of the touch gestures).
-        static juce::MouseEvent Held (juce::Component& component, juce::Point<int> at, juce::Point<int> pressed)
-        {
-            const juce::Time now = juce::Time::getCurrentTime();
-            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f, 0.0f,
-                                     0.0f, 0.0f, &component, &component, now, pressed.toFloat(),
-                                     now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
         }
 
         // The main window on the screen once it shows what the program
@@ -307,11 +294,7 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     const int before = UndoState().done;
     const juce::Point<int> body (lane.ClockToX (0) + lane.DurationToWidth (240), static_cast<int> (lane.RowY (60)) + lane.RowHeight() / 2);
     const juce::Point<int> up = body.translated (0, -4 * lane.RowHeight());
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    lane.mouseDown (MouseEvents::At (lane, body, pressed));
-    lane.mouseDrag (Held (lane, up, body));
-    lane.mouseUp (Held (lane, up, body));
-    RunPostedMessages();
+    ASSERT_TRUE (DragNow (lane, { body, up }));
     EXPECT_EQ (pitch(), 64);
     EXPECT_EQ (UndoState().done, before + 1);
     EXPECT_EQ (Score()->GetUndoText(), "Undo Drag Note Pitch");
@@ -325,10 +308,9 @@ TEST_F (GraphicEditorScenariosTest, ANoteDraggedUpInThePianoRoll)
     const int top = roll.getViewPositionY();
     const juce::Point<int> from (lane.ClockToX (960), top + roll.getViewHeight() / 2);
     const juce::Point<int> edge (from.x, top + roll.getViewHeight() - 1);
-    lane.mouseDown (MouseEvents::At (lane, from, pressed));
-    lane.mouseDrag (Held (lane, edge, from));
-    EXPECT_GT (roll.getViewPositionY(), top);
-    lane.mouseUp (Held (lane, edge, from));
+    EXPECT_TRUE (DragNow (lane, { from, edge }, [&roll, top] {
+        EXPECT_TRUE (RunLoopUntil ([&roll, top] { return roll.getViewPositionY() > top; })) << "the roll scrolls down";
+    }));
 }
 
 // The info bar's pencil on empty space of the piano roll: a G above middle
@@ -361,11 +343,7 @@ TEST_F (GraphicEditorScenariosTest, APencilNoteInThePianoRoll)
     ASSERT_TRUE (lane.BeginBar (0));
     const int done = UndoState().done;
     const juce::Point<int> at (lane.ClockToX (960) + 1, static_cast<int> (lane.RowY (67)) + lane.RowHeight() / 2);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    lane.mouseDown (MouseEvents::At (lane, at, pressed));
-    lane.mouseDrag (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
-    lane.mouseUp (Held (lane, at.translated (lane.DurationToWidth (120), 0), at));
-    RunPostedMessages();
+    ASSERT_TRUE (DragNow (lane, { at, at.translated (lane.DurationToWidth (120), 0) }));
     const auto after = heads();
     ASSERT_EQ (after.size(), 2u);
     EXPECT_EQ (after[0], (std::pair<int, int> { 60, 0 }));
@@ -455,13 +433,8 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     const int bottom = static_cast<int> (lane.GetBottom());
     const juce::Point<int> from (lane.ClockToX (0), bottom - bottom / 8);
     const juce::Point<int> to (lane.ClockToX (1900), bottom / 8);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     const int before = UndoState().done;
-    lane.mouseDown (MouseEvents::At (lane, from, pressed));
-    lane.mouseDrag (Held (lane, (from + to) / 2, from));
-    lane.mouseDrag (Held (lane, to, from));
-    lane.mouseUp (Held (lane, to, from));
-    RunPostedMessages();
+    ASSERT_TRUE (DragNow (lane, { from, (from + to) / 2, to }));
     auto ramp = [] {
         std::vector<int> values;
         for (CBarItem* item : Score()->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
@@ -495,12 +468,10 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     const int rollTop = graphic.m_data.m_pianoView.getViewPositionY();
     const juce::Point<int> bandFrom (roll.ClockToX (0) + 20, rollTop + 20);
     const juce::Point<int> bandTo (roll.ClockToX (1900), static_cast<int> (roll.RowY (55)));
-    roll.mouseDown (MouseEvents::At (roll, bandFrom, pressed));
-    roll.mouseDrag (Held (roll, bandTo, bandFrom));
-    EXPECT_FALSE (roll.m_rubberRect.isEmpty());
-    KeepScreenshot ("graphic-editor-data-lane.png");
-    roll.mouseUp (Held (roll, bandTo, bandFrom));
-    RunPostedMessages();
+    ASSERT_TRUE (DragNow (roll, { bandFrom, bandTo }, [&roll] {
+        EXPECT_FALSE (roll.m_rubberRect.isEmpty());
+        KeepScreenshot ("graphic-editor-data-lane.png");
+    }));
     EXPECT_GT (CSelect::Of (*Score()).m_numSelected, 0) << "the band selected the notes";
 
     // Collapsed with the splitter, the data lane opens again when a find
@@ -529,16 +500,11 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
         if (section.m_kind == CToolBox::GROUPS_KIND)
             lines = &section;
     ASSERT_NE (lines, nullptr) << "the symbol page has a line section";
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    const auto click = [&pressed] (juce::Component& component, juce::Point<int> at) {
-        component.mouseDown (MouseEvents::At (component, at, pressed));
-        component.mouseUp (MouseEvents::At (component, at, pressed));
-    };
     if (! lines->m_bOpen)
-        click (*lines, { 30, 10 });
+        ASSERT_TRUE (ClickNowAt (*lines, { 30, 10 }));
     ASSERT_TRUE (lines->m_bOpen);
     CToolBox& box = *lines->GetBox();
-    click (box, box.GetCellRect (HALF_PEDAL_CELL).getCentre());
+    ASSERT_TRUE (ClickNowAt (box, box.GetCellRect (HALF_PEDAL_CELL).getCentre()));
     RunLoopUntil ([] { return gToolState.m_kind == CToolBox::GROUPS_KIND; });
     ASSERT_EQ (gToolState.m_kind, CToolBox::GROUPS_KIND);
     ClickPage (0, PagePoint (0, 0, -10));
@@ -570,11 +536,9 @@ TEST_F (GraphicEditorScenariosTest, APedalLinesHandlesInTheDataLaneAreDrawnNotGr
     const juce::Point<int> press (lane.ClockToX (change - 10), handles.lift + 3);
     const juce::Point<int> up = press + juce::Point<int> (10, -20);
     const TUndoState before = UndoState();
-    lane.mouseDown (MouseEvents::At (lane, press, pressed));
-    lane.mouseDrag (Held (lane, up, press));
-    EXPECT_FALSE (lane.m_rubberRect.isEmpty()) << "the press grabbed nothing: a rubber band";
-    lane.mouseUp (Held (lane, up, press));
-    RunPostedMessages();
+    ASSERT_TRUE (DragNow (lane, { press, up }, [&lane] {
+        EXPECT_FALSE (lane.m_rubberRect.isEmpty()) << "the press grabbed nothing: a rubber band";
+    }));
     EXPECT_EQ (UndoState(), before);
     EXPECT_TRUE (pedalRecord() == record) << "the pedal is as it was";
 }

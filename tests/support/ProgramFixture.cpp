@@ -1160,6 +1160,94 @@ bool ProgramFixture::ClickNowAt (juce::Component& component, juce::Point<int> lo
     return ended;
 }
 
+namespace
+{
+    // What the framework has handed a component (or a child of it) of a
+    // drag: its press, the screen point of its last drag, its release. The
+    // point is the pointer's, as the framework read it for the event: a
+    // view that scrolls under the drag has moved the component by the time
+    // a listener hears of it, so the event's own position, turned back to
+    // the screen, lies elsewhere.
+    struct TDragWatch : juce::MouseListener
+    {
+        bool pressed = false;
+        std::optional<juce::Point<int>> dragged;
+        bool released = false;
+        void mouseDown (const juce::MouseEvent&) override { pressed = true; }
+        void mouseDrag (const juce::MouseEvent& event) override { dragged = event.source.getScreenPosition().roundToInt(); }
+        void mouseUp (const juce::MouseEvent&) override { released = true; }
+    };
+}
+
+// A person's next event hands out what a timer's round trip read off the
+// connection meanwhile; a scenario sends none, so each wait wakes the loop
+// until its event is in (as MovePointerTo's). The drag comes a moment
+// after the press, as a hand's does: one with the press's own time stamp
+// would count as a swipe of the touch gestures.
+testing::AssertionResult ProgramFixture::DragNow (juce::Component& component, const std::vector<juce::Point<int>>& path,
+                                                  const std::function<void()>& whileHeld)
+{
+    if (path.empty())
+        return testing::AssertionFailure() << "a drag without points";
+    const juce::String what = Describe (component);
+    juce::Component::SafePointer<juce::Component> safe (&component);
+    const auto showsAt = [safe] (juce::Point<int> at) {
+        if (safe == nullptr || ! XScreen::ReadyForClick (*safe))
+            return false;
+        auto* top = safe->getTopLevelComponent();
+        auto* there = top->getComponentAt (top->getLocalPoint (safe.getComponent(), at));
+        return there == safe.getComponent() || safe->isParentOf (there);
+    };
+    if (! RunLoopUntil ([&showsAt, &path] { return showsAt (path.front()); }))
+        return testing::AssertionFailure() << what << " never showed at " << path.front().toString();
+
+    std::vector<juce::Point<int>> screenPath;
+    for (const auto& point : path)
+        screenPath.push_back (component.localPointToGlobal (point));
+    AfterTheLastPressesReach (screenPath.front());
+    if (! MovePointerTo (screenPath.front()))
+        return testing::AssertionFailure() << "the pointer never came to " << what << " at " << path.front().toString();
+
+    TDragWatch watch;
+    component.addMouseListener (&watch, true);
+    const auto until = [] (const std::function<bool()>& arrived) {
+        return RunLoopUntil ([&arrived] {
+            if (arrived())
+                return true;
+            CWindowEvents::SendWakeMessage();
+            return false;
+        });
+    };
+    const auto result = [&]() -> testing::AssertionResult {
+        XScreen::PressLeftButton (true);
+        if (! until ([&watch] { return watch.pressed; }))
+            return testing::AssertionFailure() << what << " never had the press at " << path.front().toString();
+        const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const auto pressedAt = mouse.getLastMouseDownTime() + juce::RelativeTime::milliseconds (2);
+        RunLoopUntil ([pressedAt] { return juce::Time::getCurrentTime() > pressedAt; });
+        for (std::size_t i = 1; i < screenPath.size(); ++i)
+        {
+            if (screenPath[i] == screenPath[i - 1])
+                continue;
+            XScreen::MovePointer (screenPath[i]);
+            if (! until ([&watch, to = screenPath[i]] { return watch.dragged == to; }))
+                return testing::AssertionFailure() << what << " never had the drag to " << path[i].toString();
+        }
+        if (whileHeld)
+            whileHeld();
+        XScreen::PressLeftButton (false);
+        if (! until ([&watch] { return watch.released; }))
+            return testing::AssertionFailure() << what << " never had the release at " << path.back().toString();
+        return testing::AssertionSuccess();
+    }();
+    if (safe != nullptr)
+        safe->removeMouseListener (&watch);
+    if (! result)
+        XScreen::PressLeftButton (false);
+    RunPostedMessages();
+    return result;
+}
+
 // The centre of the component.
 bool ProgramFixture::ClickNow (juce::Component& component)
 {

@@ -36,6 +36,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -317,6 +318,20 @@ protected:
     {
         return ClickNowAt (component, at, heldKeys);
     }
+    // A drag of the server's left button as a person drags, along points
+    // of the component (its own pixels, put on the screen before the
+    // press, so that a view that scrolls under the drag keeps the path
+    // where it was): the pointer moved to the first point, the button
+    // pressed there, the pointer moved through the other points and the
+    // button let go at the last, each step waited for until the component
+    // has had it (the press, the drag to each point, the release). The
+    // first point must show the component. whileHeld, when given, works
+    // on the program with the button still down at the last point (a
+    // rubber band caught in the middle of its drag). Returns once what the
+    // drag posted has been handled; the failure names the step the
+    // component never had.
+    static testing::AssertionResult DragNow (juce::Component& component, const std::vector<juce::Point<int>>& path,
+                                             const std::function<void()>& whileHeld = {});
     // A check box or radio button brought to a state with the pointer,
     // clicked only when it shows the other, once more when the first click
     // only ended the typing in the dialog's open field; false when it never
