@@ -227,16 +227,28 @@ TEST_F (GuitarDialogScenariosTest, ChordPageDoubleClickEditsTheLibraryFrame)
             ClickOn (dialog.m_done, [&done] { done = true; });
         });
     });
-    const juce::Point<int> cell = grid.localPointToGlobal (grid.GetCellRect (0).getCentre());
-    // The second press opens the dialog, whose modal loop runs the rest (the
-    // wait below ends only after it). A loaded server can lose a press of a
-    // double click to a pointer still on its way: a person would double-click
-    // once more.
-    for (int attempt = 0; attempt < 2 && ! done; ++attempt)
-    {
-        ScenarioClicks::WhenShowing (grid, [cell] { ScenarioClicks::DoubleClickWithPointer (cell, [] {}); });
-        RunLoopUntil ([&] { return done; }, 6000);
-    }
+    // A person double-clicks the frame once the page stands and the frame
+    // shows in its cell: the point is taken where the cell is then (a
+    // point read while the page was still coming in lands beside it), the
+    // window has the focus before the press (a focus the press itself
+    // moved would come in while the dialog is up), and no earlier press
+    // there can join the first click into a double one. The second press
+    // opens the dialog, whose modal loop runs the rest (the wait below ends
+    // only after it).
+    const juce::Rectangle<int> cell = grid.GetCellRect (0);
+    ASSERT_TRUE (RunLoopUntil ([&grid, cell] {
+        if (! PanelInPlace (gChordPanel) || ! XScreen::ReadyForClick (grid))
+            return false;
+        PaintPendingNow();
+        const juce::Image shown = XScreen::Grab (grid.localAreaToGlobal (cell));
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                if (shown.getPixelAt (x, y) != shown.getPixelAt (0, 0))
+                    return true;
+        return false;
+    })) << "the frame never showed in its cell";
+    AfterTheLastPressesReach (grid.localPointToGlobal (cell.getCentre()));
+    ScenarioClicks::ClickPointWithKeys (grid, cell.getCentre(), 2, {}, [] {});
     ASSERT_TRUE (RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); }, WAIT_LIMIT_MS));
     RunPostedMessages();
     EXPECT_FALSE (withTask) << "a library frame is edited without a task";
