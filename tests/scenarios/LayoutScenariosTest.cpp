@@ -8,7 +8,6 @@
 
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
-#include "commands/MeterFields.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -19,7 +18,6 @@
 #include "notation/TToolState.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
-#include "ui/dialogs/CMeterDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +65,7 @@ TEST_F (LayoutScenariosTest, MeterChangeThenRebarAndLayoutSteps)
     PressKey (juce::KeyPress (juce::KeyPress::escapeKey));
 
     // 3/4 from the first measure on, chosen among the dialog's presets.
-    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
-        for (int preset = 0; preset < NUM_METER_PRESETS; ++preset)
-        {
-            dialog.ApplyPreset (preset);
-            if (gEditMeter.m_topNum == 3 && gEditMeter.m_botNum == 4)
-                break;
-        }
-        dialog.TryDone();
-    });
+    AnswerMeterDialog (3, 4);
     Score()->SetCurPosition (0, 0, 0, 0);
     ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil (NoModal)) << "the time signature dialog still stands";

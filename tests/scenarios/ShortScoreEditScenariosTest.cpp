@@ -8,7 +8,6 @@
 // pasted at measure 7 with Ctrl+C and Ctrl+V: again no measure is added.
 
 #include "app/CommandIds.h"
-#include "commands/MeterFields.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -22,7 +21,6 @@
 #include "support/ScenarioKeys.h"
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
-#include "ui/dialogs/CMeterDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
@@ -108,19 +106,11 @@ namespace
             return testing::AssertionSuccess();
         }
 
-        // Measures > Set Time Signature at a measure, a preset of the dialog
-        // taken and Done.
+        // Measures > Set Time Signature at a measure, the meter's square of
+        // the dialog's strip clicked and Done.
         bool SetMeter (int bar, int top, int bottom)
         {
-            AnswerDialog<CMeterDlg> ("Set Meter", [top, bottom] (CMeterDlg& dialog) {
-                for (int preset = 0; preset < NUM_METER_PRESETS; ++preset)
-                {
-                    dialog.ApplyPreset (preset);
-                    if (gEditMeter.m_topNum == top && gEditMeter.m_botNum == bottom)
-                        break;
-                }
-                dialog.TryDone();
-            });
+            AnswerMeterDialog (top, bottom);
             Score()->SetCurPosition (0, 0, bar, 0);
             return Perform (CMD_TIME_SIGNATURE)
                    && RunLoopUntil ([bar, top] { return Score()->GetBar (bar)->m_meter.m_topNum == top && gOpenDialogs.isEmpty(); });

@@ -21,7 +21,6 @@
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "audio/CScorePlayer.h"
-#include "commands/MeterFields.h"
 #include "commands/OpenScores.h"
 #include "items/CGuitarFrame.h"
 #include "items/CLyric.h"
@@ -45,7 +44,6 @@
 #include "support/TestEnvironment.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CTextInputBox.h"
-#include "ui/dialogs/CMeterDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/itemdialogs/CAddBarDlg.h"
@@ -321,15 +319,7 @@ TEST_F (WritingSessionScenariosTest, ElevenMeasuresInEFlatWrittenPlayedSavedPrin
 
     // --- A key change at measure 10 and a meter change at 11. ---
     ASSERT_TRUE (SetKey (SESSION_KEY_MEASURE, SESSION_D_MAJOR_CHOICE));
-    AnswerDialog<CMeterDlg> ("Set Meter", [] (CMeterDlg& dialog) {
-        for (int preset = 0; preset < NUM_METER_PRESETS; ++preset)
-        {
-            dialog.ApplyPreset (preset);
-            if (gEditMeter.m_topNum == 3 && gEditMeter.m_botNum == 4)
-                break;
-        }
-        dialog.TryDone();
-    });
+    AnswerMeterDialog (3, 4);
     Score()->SetCurPosition (0, 0, SESSION_METER_MEASURE, 0);
     ASSERT_TRUE (Perform (CMD_TIME_SIGNATURE));
     ASSERT_TRUE (RunLoopUntil ([] { return Score()->GetBar (SESSION_METER_MEASURE)->m_meter.m_topNum == 3; }));

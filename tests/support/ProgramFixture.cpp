@@ -12,6 +12,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
+#include "commands/MeterFields.h"
 #include "commands/OpenScores.h"
 #include "commands/PlayFollower.h"
 #include "files/ScoreXmlFile.h"
@@ -36,6 +37,7 @@
 #include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/controls/CDialog.h"
+#include "ui/dialogs/CMeterDlg.h"
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrintDialog.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -1052,6 +1054,26 @@ bool ProgramFixture::SetKeyThroughTheDialog (int bar, int choice)
         ScenarioClicks::WhenShowing (chooser.m_frame, [&pane] { ScenarioClicks::ClickThroughPeer (pane, [] {}); });
     });
     return Perform (CMD_KEY_SIGNATURE) && RunLoopUntil ([&] { return done && gOpenDialogs.isEmpty(); });
+}
+
+// The square found as a person finds it, by the meter its glyphs show.
+void ProgramFixture::AnswerMeterDialog (int top, int bottom)
+{
+    AnswerDialog<CMeterDlg> ("Set Meter", [top, bottom] (CMeterDlg& dialog) {
+        TMeter meter {};
+        meter.m_topNum = static_cast<std::uint8_t> (top);
+        meter.m_botNum = static_cast<std::uint8_t> (bottom);
+        const int square = PresetOfMeter (meter);
+        if (square < 0)
+        {
+            FailAndDismiss (dialog.m_frame, "a square of the strip for " + juce::String (top) + "/" + juce::String (bottom));
+            return;
+        }
+        ClickNowAt (dialog.m_presets, dialog.m_presets.GetButtonRect (square).getCentre());
+        EXPECT_EQ (dialog.m_top.getText() + "/" + dialog.m_bottom.getText(), juce::String (top) + "/" + juce::String (bottom))
+            << "the strip's square " << square;
+        ScenarioClicks::ClickWithPointer (dialog.m_done, [] {});
+    });
 }
 
 // The closed score waited for: its close may run on after the command.

@@ -177,6 +177,12 @@ protected:
     // track: the dialog's key button, the chooser's key at that index, Done,
     // each clicked through the window's peer. True once the dialog ended.
     bool SetKeyThroughTheDialog (int bar, int choice);
+    // The next modal component must be the Set Meter dialog: answered as a
+    // person does, the square of its preset strip that shows the meter
+    // clicked with the server's pointer, then Done. The test fails when the
+    // strip has no square for the meter or the dialog's numbers do not
+    // show it after the click.
+    void AnswerMeterDialog (int top, int bottom);
     // The data view opened on the shown score, the device button of a
     // track's row in its track list clicked with the pointer and, in the
     // instrument menu that opens, the plug-in's entry clicked in its
