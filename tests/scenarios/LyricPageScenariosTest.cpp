@@ -167,7 +167,8 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     ASSERT_EQ (Syllables()[0], "la");
     ASSERT_TRUE (TypeNow (lyrics.m_fontSection.m_sizeField, "14"));
     ASSERT_TRUE (ShowToolTab (CToolPanel::TEXT_TAB, texts));
-    texts.SelectTextType (0);
+    ASSERT_TRUE (ClickNowAt (texts.m_typeSection, CTextSection::RowBounds (0, texts.m_typeSection.getWidth()).getCentre()));
+    ASSERT_EQ (texts.m_textType, 0) << "the first row clicked";
     ASSERT_TRUE (TypeNow (texts.m_fontSection.m_sizeField, "30"));
     RunPostedMessages();
     EXPECT_EQ (first->GetActiveFont (TFontSet::LYRIC).m_size, 14);

@@ -583,15 +583,45 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
     constexpr int FORTE_CELL = 3;
     constexpr int QUARTER_CELL = 2;
     // The text page showing a type's section, its choice put back to the
-    // first row, expression and word, so that a click on another shows.
-    const auto textPage = [this] (int type) -> CTextPanel* {
+    // first expression or word, so that a click on another shows: the
+    // type's row clicked and the first cell of the list it shows. The rows
+    // take no press while a part is shown, so the part is left through
+    // Parts View for the clicks and shown again after, as a person who
+    // wants another type there does.
+    const auto textPage = [this, &main] (int type) -> CTextPanel* {
         OpenTheTextPage();
         if (gTextPanel == nullptr)
             return nullptr;
-        gTextPanel->SelectTextType (type);
-        gTextPanel->m_exprSection.m_selected = 0;
-        gTextPanel->m_extractionSection.m_selectedCell = 0;
-        return gTextPanel;
+        CTextPanel& page = *gTextPanel;
+        const bool onThePart = PartShown();
+        if (onThePart)
+        {
+            EXPECT_TRUE (Perform (CMD_PARTS_VIEW));
+            EXPECT_TRUE (RunLoopUntil ([&page] { return ! PartShown() && page.m_typeSection.RowsAnswered(); })) << "the full score";
+        }
+        EXPECT_TRUE (ClickNowAt (page.m_typeSection, CTextSection::RowBounds (type, page.m_typeSection.getWidth()).getCentre()));
+        EXPECT_EQ (page.m_textType, type);
+        if (type == CTextPanel::EXPRESSION_TYPE)
+        {
+            EXPECT_TRUE (RunLoopUntil ([&page] { return page.m_exprSection.isShowing() && ! page.m_exprSection.m_rows.empty(); }));
+            for (const auto& [row, entry] : page.m_exprSection.m_rows)
+                if (entry == 0)
+                    EXPECT_TRUE (ClickNowAt (page.m_exprSection, page.m_exprSection.GetCellRect (row).getCentre()));
+            EXPECT_EQ (page.m_exprSection.m_selected, 0);
+        }
+        else if (type == CTextPanel::EXTRACTION_TYPE)
+        {
+            EXPECT_TRUE (RunLoopUntil ([&page] { return page.m_extractionSection.isShowing(); }));
+            EXPECT_TRUE (ClickNowAt (page.m_extractionSection, page.m_extractionSection.GetCellRect (0).getCentre()));
+            EXPECT_EQ (page.m_extractionSection.m_selectedCell, 0);
+        }
+        if (onThePart)
+        {
+            main.SetCurPosition (1, -1, 0, -1);
+            EXPECT_TRUE (Perform (CMD_PARTS_VIEW));
+            EXPECT_TRUE (RunLoopUntil ([] { return PartShown(); })) << "the part again";
+        }
+        return &page;
     };
     constexpr int REHEARSAL_ROW = 2;
     constexpr int SECOND_EXPRESSION = 1;
