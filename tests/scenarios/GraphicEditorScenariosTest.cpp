@@ -139,8 +139,8 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
             ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
             ASSERT_EQ (graphic.m_info.m_controller, controller);
-            graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
-            RunPostedMessages();
+            ASSERT_TRUE (ClickNow (*gSelectToolBtn));
+            ASSERT_EQ (graphic.m_info.m_tool, CGraphicInfo::TOOL_SELECT);
         }
 
         // The tops of a pedal line's handles in the data lane (-1 where none
@@ -426,9 +426,16 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     ASSERT_EQ (graphic.m_info.m_dataType, CGraphicInfo::DATA_CONTROLLER);
     ASSERT_EQ (graphic.m_info.m_controller, 7);
 
-    // The pencil's straight line across the first measure, rising.
-    graphic.m_info.SetTool (CGraphicInfo::TOOL_PENCIL);
-    graphic.m_info.m_drawShape = 1;
+    // The pencil's straight line across the first measure, rising: the
+    // pencil's corner marker clicked, "Straight Line" in the menu it opens.
+    constexpr int STRAIGHT_LINE = 1;
+    AnswerModal ("the pencil's shape menu", [] (juce::Component&) {
+        ScenarioClicks::ClickThroughMenu ({ "Straight Line" }, [] {});
+    });
+    CFontCharBtn& pencil = *gPencilToolBtn;
+    ScenarioClicks::ClickPointWithPointer (pencil, pencil.getLocalBounds().getBottomRight() - juce::Point<int> (4, 4), 1, [] {});
+    ASSERT_TRUE (RunLoopUntil ([&info] { return info.m_drawShape == STRAIGHT_LINE && NoModal(); })) << "the shape " << info.m_drawShape;
+    ASSERT_EQ (info.m_tool, CGraphicInfo::TOOL_PENCIL);
     ASSERT_TRUE (lane.BeginBar (0));
     const int bottom = static_cast<int> (lane.GetBottom());
     const juce::Point<int> from (lane.ClockToX (0), bottom - bottom / 8);
@@ -462,7 +469,8 @@ TEST_F (GraphicEditorScenariosTest, AControllerRampDrawnInTheDataLane)
     EXPECT_NE (picture.getPixelAt (middle + 3, bottom - 4), back) << "the filled curve";
 
     // A rubber band over the piano roll, caught in the middle of its drag.
-    graphic.m_info.SetTool (CGraphicInfo::TOOL_SELECT);
+    ASSERT_TRUE (ClickNow (*gSelectToolBtn));
+    ASSERT_EQ (info.m_tool, CGraphicInfo::TOOL_SELECT);
     CPianoLane& roll = graphic.m_data.m_pianoLane;
     ASSERT_TRUE (roll.BeginBar (0));
     const int rollTop = graphic.m_data.m_pianoView.getViewPositionY();
