@@ -122,13 +122,15 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     ASSERT_TRUE (ImportFile (source));
     ASSERT_NE (gAudioEngine, nullptr);
 
-    // The dry note: the track strip's reverb send set to 0 in the mixer
-    // (a send not yet set shows 0, so it is moved through 20 to reach 0).
+    // The dry note: the track strip's reverb send set to 0 in the mixer. A
+    // send not yet set shows 0, so it is dragged to 20 first; the pill's
+    // lowest pixel gives "not set" (shown as 0 too) and the next one 1, so
+    // the wheel steps it down from there to 0.
     ASSERT_TRUE (Perform (CMD_MIXER_VIEW));
     ASSERT_TRUE (RunLoopUntil ([] { return gMixerView != nullptr && gMixerView->isShowing(); }));
     CBusComponent& strip = gMixerView->m_trackStrips[0];
-    strip.m_sends[0].setValue (20.0, juce::sendNotificationSync);
-    strip.m_sends[0].setValue (0.0, juce::sendNotificationSync);
+    ASSERT_TRUE (DragNow (strip.m_sends[0], 20.0)) << strip.m_sends[0].getValue();
+    ASSERT_TRUE (WheelNow (strip.m_sends[0], 0.0)) << strip.m_sends[0].getValue();
     ASSERT_EQ (Score()->GetTrack (0)->GetVoiceController (0, 91), 0);
 
     const THeldNote centre = [this] {
@@ -138,8 +140,8 @@ TEST_F (GMPlayerPanReleaseScenariosTest, APannedHeldNoteKeepsItsPowerAndReleases
     ASSERT_GE (centre.onset, 0.0) << "the centred note sounds";
     EXPECT_NEAR (centre.left, centre.right, 0.5) << "the bank's piano sits in the middle";
 
-    // The strip's pan knob turned to hard right.
-    strip.m_panKnob.setValue (127.0, juce::sendNotificationSync);
+    // The strip's pan knob dragged to hard right.
+    ASSERT_TRUE (DragNow (strip.m_panKnob, 127.0)) << strip.m_panKnob.getValue();
     for (const TTrackVoice& voice : Score()->GetTrack (0)->m_voices)
         ASSERT_EQ (voice.pan, 127);
     TestEnvironment::WritePictureBesideProgram (Screenshot(), "scenario-gmplayer-pan-release.png");

@@ -138,9 +138,9 @@ TEST_F (TrackViewScenariosTest, BlockDraggedInTheDataViewMovesItsMeasure)
     EXPECT_EQ (score.GetNumUndoTasks(), before + 1);
     EXPECT_EQ (score.GetUndoText(), "Undo Move Measures");
 
-    // The zoom slider at the view's corner: the measures lay out wider.
+    // The zoom slider at the view's corner dragged: the measures lay out wider.
     const float width = score.GetBar (0)->m_linearWidth;
-    view.m_viewport.m_hSlider.setValue (40, juce::sendNotificationSync);
+    ASSERT_TRUE (DragNow (view.m_viewport.m_hSlider, 40)) << view.m_viewport.m_hSlider.getValue();
     EXPECT_EQ (view.m_viewport.GetHorizontalZoom(), 40);
     EXPECT_GT (score.GetBar (0)->m_linearWidth, width);
     // The graphic editor below shows the same measures at the same zoom.
@@ -265,7 +265,7 @@ TEST_F (TrackViewScenariosTest, ZoomStepsInTheDataView)
     EXPECT_EQ (port.GetHorizontalZoom(), zoom + 1);
     EXPECT_EQ (editor.m_hZoom, zoom + 1);
 
-    port.m_hSlider.setValue (CTrackViewPort::MAX_ZOOM, juce::sendNotificationSync);
+    ASSERT_TRUE (DragNow (port.m_hSlider, CTrackViewPort::MAX_ZOOM)) << port.m_hSlider.getValue();
     EXPECT_FALSE (IsCommandEnabled (CMD_ZOOM_IN));
     ASSERT_TRUE (IsCommandEnabled (CMD_ZOOM_OUT));
     ASSERT_TRUE (Perform (CMD_ZOOM_OUT));

@@ -46,6 +46,8 @@
 #include "ui/itemdialogs/CChooseKeyDlg.h"
 #include "ui/itemdialogs/CKeySigDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -1316,6 +1318,97 @@ bool ProgramFixture::ChooseInList (juce::ComboBox& box, const juce::String& entr
     });
     RunLoopUntil ([done] { return *done; });
     return *chosen && RunLoopUntil ([&box, entryText] { return box.getText() == entryText; });
+}
+
+// Each pixel's move waited for until the slider has had it; the value is
+// read there, as a person reads it beside the pointer.
+bool ProgramFixture::DragNow (juce::Slider& slider, double value)
+{
+    const auto style = slider.getSliderStyle();
+    if (style == juce::Slider::Rotary || style == juce::Slider::IncDecButtons || slider.isTwoValue() || slider.isThreeValue())
+    {
+        ADD_FAILURE() << Describe (slider) << " is not dragged along a line";
+        return false;
+    }
+    if (! RunLoopUntil ([&slider] { return XScreen::ReadyForClick (slider); }))
+    {
+        ADD_FAILURE() << Describe (slider) << " never showed";
+        return false;
+    }
+    // Right raises a horizontal slider or a knob, up a vertical one.
+    const bool vertical = slider.isVertical() || style == juce::Slider::RotaryVerticalDrag;
+    juce::Point<int> thumb = slider.getLocalBounds().getCentre();
+    if (slider.isHorizontal())
+        thumb.x = juce::roundToInt (slider.getPositionOfValue (slider.getValue()));
+    else if (slider.isVertical())
+        thumb.y = juce::roundToInt (slider.getPositionOfValue (slider.getValue()));
+    juce::Point<int> at = slider.localPointToGlobal (thumb);
+    // A press where the last drag let go would be a double click, which
+    // puts a slider back to its default.
+    AfterTheLastPressesReach (at);
+    if (! MovePointerTo (at) || ! XScreen::PressLeftButton (true)
+        || ! RunLoopUntil ([&slider] { return slider.isMouseButtonDown(); }))
+    {
+        XScreen::PressLeftButton (false);
+        ADD_FAILURE() << Describe (slider) << " never had the press";
+        return false;
+    }
+
+    const double tolerance = std::max (slider.getInterval(), 1.0e-6) / 2.0;
+    const auto shows = [&slider, value, tolerance] { return std::abs (slider.getValue() - value) < tolerance; };
+    const int towards = slider.getValue() < value ? 1 : -1;
+    const juce::Point<int> step = vertical ? juce::Point<int> (0, -towards) : juce::Point<int> (towards, 0);
+    const juce::Rectangle<int> screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    juce::Point<int> nearest = at;
+    double nearestGap = std::abs (slider.getValue() - value);
+    while (! shows() && (slider.getValue() - value) * towards < 0 && screen.contains (at + step))
+    {
+        at += step;
+        if (! MovePointerTo (at))
+            break;
+        // A knob that turns round goes from one end to the other.
+        const double gap = std::abs (slider.getValue() - value);
+        if (gap > nearestGap)
+            break;
+        nearestGap = gap;
+        nearest = at;
+    }
+    if (! shows() && at != nearest)
+        MovePointerTo (nearest);
+    XScreen::PressLeftButton (false);
+    EXPECT_TRUE (RunLoopUntil ([&slider] { return ! slider.isMouseButtonDown(); })) << Describe (slider) << " kept the press";
+    RunPostedMessages();
+    return shows() || WheelNow (slider, value);
+}
+
+// Each notch waited for until the slider has moved.
+bool ProgramFixture::WheelNow (juce::Slider& slider, double value)
+{
+    if (! RunLoopUntil ([&slider] { return XScreen::ReadyForClick (slider); })
+        || ! MovePointerTo (slider.localPointToGlobal (slider.getLocalBounds().getCentre())))
+    {
+        ADD_FAILURE() << Describe (slider) << " never had the pointer";
+        return false;
+    }
+    const double tolerance = std::max (slider.getInterval(), 1.0e-6) / 2.0;
+    const auto shows = [&slider, value, tolerance] { return std::abs (slider.getValue() - value) < tolerance; };
+    while (! shows())
+    {
+        const double before = slider.getValue();
+        const bool up = before < value;
+        constexpr int WHEEL_UP = 4;
+        constexpr int WHEEL_DOWN = 5;
+        if (! XScreen::ClickButton (up ? WHEEL_UP : WHEEL_DOWN)
+            || ! RunLoopUntil ([&slider, before] { return slider.getValue() != before; }))
+        {
+            ADD_FAILURE() << Describe (slider) << " did not move from " << before;
+            break;
+        }
+        if ((slider.getValue() - value) * (up ? 1.0 : -1.0) > 0.0)
+            break;
+    }
+    RunPostedMessages();
+    return shows();
 }
 
 // Through the commands, the position and the play line read as the view shows them.

@@ -353,6 +353,21 @@ protected:
     // entry or the box does not show it after.
     static bool ChooseNow (juce::ComboBox& box, const juce::String& entryText);
     static bool ChooseInList (juce::ComboBox& box, const juce::String& entryText);
+    // A slider or knob dragged with the server's pointer as a person drags
+    // it: the left button pressed on its thumb (a knob's middle), the
+    // pointer moved a pixel at a time along the way the slider is dragged,
+    // toward the value, until the slider shows it (or, where no pixel
+    // gives it, back to the nearest value it passed), the button let go;
+    // from a nearest value the wheel goes on (WheelNow). True when the
+    // slider shows the value; a slider dragged round its centre or by
+    // buttons is not dragged and fails the test.
+    static bool DragNow (juce::Slider& slider, double value);
+    // Notches of the server's mouse wheel with the pointer over a slider
+    // or knob, toward the value, each once the slider has moved, until it
+    // shows the value or has passed it (a notch moves it by a share of its
+    // range): as a person steps to a value no pixel of a drag gives. True
+    // when the slider shows the value.
+    static bool WheelNow (juce::Slider& slider, double value);
 
     // Play from the start (the selection tool chosen first): the position
     // reaches the second and third measures, the play line shows and moves
