@@ -7,6 +7,7 @@
 #include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/LoadAriaInstrument.h"
+#include "platform/ScopedCMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ namespace
             ::unsetenv ("STAVERLY_TEST_PLAYER");
             juce::VSTPluginFormat format;
             juce::OwnedArray<juce::PluginDescription> found;
+            const ScopedCMessages cMessages; // as the program's scan and loads do
             format.findAllTypesForFile (found, TestEnvironment::gTestPlayerVst2);
             ASSERT_EQ (found.size(), 1) << TestEnvironment::gTestPlayerVst2;
             EXPECT_EQ (found[0]->descriptiveName, "Staverly Test Player");

@@ -12,6 +12,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
+#include "platform/ScopedCMessages.h"
 #include "support/FakeAudioSystem.h"
 #include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
@@ -275,7 +276,10 @@ TEST_F (PluginMenusTest, NodesFromTheKnownList)
     const juce::String file ("/usr/lib/lxvst/DragonflyRoomReverb-vst.so");
     ASSERT_TRUE (juce::File (file).existsAsFile()) << "scripts/setup.sh installs dragonfly-reverb-vst";
     juce::OwnedArray<juce::PluginDescription> found;
-    engine.GetFormatManager().getFormat (0)->findAllTypesForFile (found, file);
+    {
+        const ScopedCMessages cMessages; // as the program's scan does
+        engine.GetFormatManager().getFormat (0)->findAllTypesForFile (found, file);
+    }
     ASSERT_EQ (found.size(), 1);
     auto& list = engine.GetPluginList();
     list.clear();
