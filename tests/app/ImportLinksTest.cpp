@@ -350,24 +350,24 @@ TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
             largest = entry.getFile();
     ASSERT_TRUE (largest.existsAsFile());
 
-    // The program's link, the window shown at the first step.
+    // The program's link, the window shown at the first step and each step
+    // run through the window's loop. Once the window runs, "Cancel" is
+    // clicked; the click is handled in the next step's loop, which ends the
+    // import there, whatever the machine's speed.
+    static juce::String title;
+    static bool cancelled;
+    title = {};
+    cancelled = false;
     gMusicXmlLinks.updateProgress = [] (const juce::String& text, double fraction) {
         if (CProgressDlg* window = GetImportProgressWindow())
-            window->m_showAfterMs = 0;
-        return gProgramUpdate (text, fraction);
-    };
-    CScore* before = gScore;
-    const int openBefore = gOpenScores.GetOpenScoreCount();
-    // Clicks "Cancel" as soon as the window runs (its first update).
-    struct CCancelClicker : juce::Timer
-    {
-        CCancelClicker() { startTimer (5); }
-        void timerCallback() override
         {
-            CProgressDlg* window = GetImportProgressWindow();
-            if (window == nullptr || ! window->isCurrentlyModal())
-                return;
-            stopTimer();
+            window->m_showAfterMs = 0;
+            window->m_showEveryMs = 0;
+        }
+        const bool goOn = gProgramUpdate (text, fraction);
+        CProgressDlg* window = GetImportProgressWindow();
+        if (! cancelled && window != nullptr && window->isCurrentlyModal())
+        {
             title = window->getName();
             for (auto* child : window->getChildren())
                 if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "Cancel")
@@ -376,13 +376,14 @@ TEST_F (ImportLinksTest, CancelInTheProgressWindowStopsAMusicXmlImport)
                     cancelled = true;
                 }
         }
-        juce::String title;
-        bool cancelled = false;
-    } clicker;
+        return goOn;
+    };
+    CScore* before = gScore;
+    const int openBefore = gOpenScores.GetOpenScoreCount();
     CAlert::StartRecording();
     EXPECT_FALSE (OpenScoreFile (gOpenScores, largest, false));
-    EXPECT_TRUE (clicker.cancelled);
-    EXPECT_EQ (clicker.title, "Converting " + largest.getFileNameWithoutExtension());
+    EXPECT_TRUE (cancelled);
+    EXPECT_EQ (title, "Converting " + largest.getFileNameWithoutExtension());
     EXPECT_EQ (gScore, before);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), openBefore);
     EXPECT_EQ (CountGraphs(), 1);

@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace
 {
@@ -113,8 +112,17 @@ namespace
         // The inches the bubble reads: X first, then Y.
         static bool BubbleInches (double& x, double& y)
         {
-            return gDragBubble != nullptr
-                   && std::sscanf (gDragBubble->m_text.toRawUTF8(), "X = %lf\"\nY = %lf\"", &x, &y) == 2;
+            // Read as the program writes them, with a decimal point under
+            // any locale (the C library's scanf would take the locale's).
+            if (gDragBubble == nullptr)
+                return false;
+            const juce::StringArray lines = juce::StringArray::fromLines (gDragBubble->m_text);
+            if (lines.size() != 2 || ! lines[0].startsWith ("X = ") || ! lines[1].startsWith ("Y = ")
+                || ! lines[0].endsWithChar ('"') || ! lines[1].endsWithChar ('"'))
+                return false;
+            x = lines[0].substring (4).dropLastCharacters (1).getDoubleValue();
+            y = lines[1].substring (4).dropLastCharacters (1).getDoubleValue();
+            return true;
         }
     };
 }
