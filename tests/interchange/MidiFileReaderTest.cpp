@@ -28,6 +28,15 @@ namespace
     };
 
     TMidiTrackBytes Conductor() { return TMidiTrackBytes().End(); }
+
+    // A reader over a file's bytes (kept by the caller) with the file's
+    // header read; false when the header is refused.
+    bool OpenHeaderedReader (CMidiFileReader& reader, const std::vector<std::uint8_t>& bytes, TMidiFileHeader& header)
+    {
+        reader.InitMidiReader (nullptr);
+        reader.SetMidiFileData (bytes.data(), bytes.size());
+        return reader.OpenMidiReader (header);
+    }
 }
 
 // A format 0 file is split into one slot per used channel, named from the
@@ -91,12 +100,10 @@ TEST (MidiFileReaderTest, RescalesDeltasExactly)
         for (int i = 0; i < c.deltas; ++i)
             track.Event (1, { 0xB0, 10, 64 });
         track.End();
-        CMidiFileReader reader;
-        reader.InitMidiReader (nullptr);
         const auto bytes = MidiFileBytes (0, c.division, { track });
-        reader.SetMidiFileData (bytes.data(), bytes.size());
+        CMidiFileReader reader;
         TMidiFileHeader header;
-        ASSERT_TRUE (reader.OpenMidiReader (header));
+        ASSERT_TRUE (OpenHeaderedReader (reader, bytes, header));
         ASSERT_NE (reader.SeekMidiTrack (0), nullptr);
         TMIDIEvent event;
         event.Reset (1920);
@@ -122,10 +129,8 @@ TEST (MidiFileReaderTest, ReadLastTickLeavesPlaceAndRunningStatus)
     second.Event (0, { 64, 90 }).Event (10, { 0xC2, 5 }).Event (1000, { 0xB2, 7, 100 });   // no end: the data runs out
     const auto bytes = MidiFileBytes (1, 240, { first, second });
     CMidiFileReader reader;
-    reader.InitMidiReader (nullptr);
-    reader.SetMidiFileData (bytes.data(), bytes.size());
     TMidiFileHeader header;
-    ASSERT_TRUE (reader.OpenMidiReader (header));
+    ASSERT_TRUE (OpenHeaderedReader (reader, bytes, header));
 
     ASSERT_NE (reader.SeekMidiTrack (0), nullptr);
     TMIDIEvent event;
