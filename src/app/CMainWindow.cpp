@@ -9,7 +9,6 @@
 #include "model/score/CScore.h"
 #include "platform/CKeyLayer.h"
 #include "platform/DataFolders.h"
-#include "platform/KeyText.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
@@ -335,7 +334,7 @@ void SetUpKeyMappings (CMainWindow& window)
 
     if (const auto stored = StoredKeyMappings())
     {
-        KeyText::ReadMappings (*mappings, *stored);
+        mappings->restoreFromXml (*stored);
 
         for (const auto& info : commands)
         {
@@ -357,7 +356,7 @@ void SetUpKeyMappings (CMainWindow& window)
     }
 
     gKeyMappingsWriter = [] {
-        return gCommandManager != nullptr ? KeyText::WriteMappings (*gCommandManager->getKeyMappings(), true) : nullptr;
+        return gCommandManager != nullptr ? gCommandManager->getKeyMappings()->createXml (true) : nullptr;
     };
 
     window.m_pMappedKeys = std::make_unique<CMainWindow::CMappedKeys> (*mappings);

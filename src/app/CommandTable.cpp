@@ -1,7 +1,6 @@
 #include "app/CommandTable.h"
 
 #include "platform/CKeyLayer.h"
-#include "platform/KeyText.h"
 
 namespace
 {
@@ -571,7 +570,7 @@ juce::KeyPress ParseKeyText (const juce::String& text)
     if (code == 0)
         return {};
 
-    return KeyText::Canonical (juce::KeyPress (code, juce::ModifierKeys (modifiers), 0));
+    return juce::KeyPress (code, juce::ModifierKeys (modifiers), 0);
 }
 
 // Splits the row's key text at ", ".

@@ -3,7 +3,6 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "commands/TOpenScoreList.h"
-#include "platform/KeyText.h"
 #include "prefs/PreferencesStore.h"
 
 namespace
@@ -103,7 +102,7 @@ namespace
             juce::StringArray keys;
             if (auto* mappings = m_manager.getKeyMappings())
                 for (const auto& key : mappings->getKeyPressesAssignedToCommand (id))
-                    keys.add (::KeyText::Describe (key));
+                    keys.add (key.getTextDescriptionWithIcons());
             return keys.joinIntoString (", ");
         }
 

@@ -1,7 +1,5 @@
 #include "platform/CKeyLayer.h"
 
-#include "platform/KeyText.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -57,8 +55,7 @@ namespace
     }
 }
 
-// The keypad keys first, then Shift with the unshifted digit or "/", then
-// a letter raised to its capital.
+// The keypad keys first, then Shift with the unshifted digit or "/".
 juce::KeyPress CKeyLayer::Translate (const juce::KeyPress& press, const TKeyboardState& keyboard)
 {
     const auto mods = press.getModifiers();
@@ -82,7 +79,7 @@ juce::KeyPress CKeyLayer::Translate (const juce::KeyPress& press, const TKeyboar
         && (juce::CharacterFunctions::isDigit (unshifted) || unshifted == '/'))
         return juce::KeyPress (static_cast<int> (unshifted), mods, unshifted);
 
-    return KeyText::Canonical (press);
+    return press;
 }
 
 // Reads the keyboard, then translates.
@@ -141,7 +138,7 @@ juce::String CKeyLayer::Describe (const juce::KeyPress& press)
     if (code == NUMPAD_POINT)
         return ModifierText (press.getModifiers()) + "numpad .";
 
-    return KeyText::Describe (press);
+    return press.getTextDescription();
 }
 
 // Closes the layer's connection.

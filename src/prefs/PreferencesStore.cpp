@@ -1,7 +1,6 @@
 #include "prefs/PreferencesStore.h"
 
 #include "platform/DataFolders.h"
-#include "platform/KeyText.h"
 #include "prefs/CPrefsDocument.h"
 #include "prefs/TPrefs.h"
 
@@ -185,7 +184,8 @@ bool ReadKeyMappings (juce::KeyPressMappingSet& mappings)
     if (stored == nullptr)
         return false;
 
-    return KeyText::ReadMappings (mappings, *stored);
+    mappings.restoreFromXml (*stored);
+    return true;
 }
 
 // Tag, attributes and children of the stored layout.
