@@ -29,13 +29,14 @@ namespace
 
     TMidiTrackBytes Conductor() { return TMidiTrackBytes().End(); }
 
-    // A reader over a file's bytes (kept by the caller) with the file's
-    // header read; false when the header is refused.
-    bool OpenHeaderedReader (CMidiFileReader& reader, const std::vector<std::uint8_t>& bytes, TMidiFileHeader& header)
+    // A reader over a file's bytes (kept by the caller), its header read and
+    // its first track sought; false when either is refused.
+    bool OpenFirstTrack (CMidiFileReader& reader, const std::vector<std::uint8_t>& bytes)
     {
         reader.InitMidiReader (nullptr);
         reader.SetMidiFileData (bytes.data(), bytes.size());
-        return reader.OpenMidiReader (header);
+        TMidiFileHeader header;
+        return reader.OpenMidiReader (header) && reader.SeekMidiTrack (0) != nullptr;
     }
 }
 
@@ -102,9 +103,7 @@ TEST (MidiFileReaderTest, RescalesDeltasExactly)
         track.End();
         const auto bytes = MidiFileBytes (0, c.division, { track });
         CMidiFileReader reader;
-        TMidiFileHeader header;
-        ASSERT_TRUE (OpenHeaderedReader (reader, bytes, header));
-        ASSERT_NE (reader.SeekMidiTrack (0), nullptr);
+        ASSERT_TRUE (OpenFirstTrack (reader, bytes));
         TMIDIEvent event;
         event.Reset (1920);
         int read = 0;
@@ -129,10 +128,8 @@ TEST (MidiFileReaderTest, ReadLastTickLeavesPlaceAndRunningStatus)
     second.Event (0, { 64, 90 }).Event (10, { 0xC2, 5 }).Event (1000, { 0xB2, 7, 100 });   // no end: the data runs out
     const auto bytes = MidiFileBytes (1, 240, { first, second });
     CMidiFileReader reader;
-    TMidiFileHeader header;
-    ASSERT_TRUE (OpenHeaderedReader (reader, bytes, header));
+    ASSERT_TRUE (OpenFirstTrack (reader, bytes));
 
-    ASSERT_NE (reader.SeekMidiTrack (0), nullptr);
     TMIDIEvent event;
     event.Reset (1920);
     ASSERT_TRUE (reader.ReadMidiEvent (event));
