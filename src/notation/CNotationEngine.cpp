@@ -69,7 +69,7 @@ int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastSt
 }
 
 // Quantizes, separates, writes, fills, beams and repairs the bars.
-int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice)
+int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice, ERepair repair)
 {
     CScore* score = gNotation.score;
     if (score == nullptr || score->GetNumBars() == 0)
@@ -113,7 +113,8 @@ int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int first
     for (int bar = firstBar; bar <= std::min (lastBar, scoreLast); ++bar)
         if (CTrkBar* trkBar = score->GetTrkBar (track, bar); trkBar != nullptr && ! RepairChords (*trkBar))
             return NOTATE_FAILED;
-    RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
+    if (repair == ERepair::now)
+        RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
     return NOTATE_OK;
 }
 
@@ -504,3 +505,25 @@ void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int la
         pending->ResetBarWidths (false, false);
 }
 
+// As RepairBars, with every track's track-bar of each measure linked: one
+// chart per measure however many tracks were notated into it.
+void CNotationEngine::RepairMeasures (CScore& score, int firstBar, int lastBar)
+{
+    CLine* pending = nullptr;
+    for (int b = std::max (0, firstBar); b <= lastBar && b < score.GetNumBars(); ++b)
+    {
+        CBar* bar = score.GetBar (b);
+        if (bar == nullptr)
+            continue;
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            if (CTrkBar* trkBar = score.GetTrkBar (t, b))
+                trkBar->LinkChain();
+        bar->BuildBeatChart();
+        CLine* line = bar->GetLine();
+        if (pending != nullptr && line != pending)
+            pending->ResetBarWidths (false, false);
+        pending = line;
+    }
+    if (pending != nullptr)
+        pending->ResetBarWidths (false, false);
+}
