@@ -101,8 +101,11 @@ private:
     // settled track-bar whose arrangement reads nothing beyond it and the
     // chart is left where it is.
     void ArrangeTrackItems (TMeasureParts* parts, bool sameChart);
-    // The chart record and the measure's lengths it lays clocks out for.
-    std::vector<std::uint8_t> GetChartBytes() const;
+    // Puts the chart record and the measure's meter and content length, which
+    // it lays clocks out for, into bytes (over what they held).
+    void WriteChartBytes (std::vector<std::uint8_t>& bytes) const;
+    // Whether kept bytes are those WriteChartBytes would write now.
+    bool ChartBytesEqual (const std::vector<std::uint8_t>& kept) const;
 
     CBar& m_bar;
 };
