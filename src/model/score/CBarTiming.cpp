@@ -445,6 +445,7 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
 {
     const CLine* line = m_bar.GetLine();
     const int numTracks = GetScoreNumTracks (m_bar.m_pScore);
+    std::vector<TSlotEntry> own;
     for (int t = 0; t < numTracks; ++t)
     {
         CTrack* track = GetScoreTrack (m_bar.m_pScore, t);
@@ -466,7 +467,7 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
         }
         if (! (part->reused && part->measured && sameClocks))
         {
-            MeasureTrackPart (*trkBar, table, *part);
+            MeasureTrackPart (*trkBar, table, *part, own);
             const std::uint64_t after = CBeatChartCache::DigestTrkBar (*trkBar);
             part->settled = part->settled && after == part->digest;
             part->digest = after;
@@ -477,9 +478,10 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
 
 // The track-bar raises a table of the same clocks whose room starts below
 // any value, so that the room kept is exactly what it asked for.
-void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part)
+void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part,
+                                   std::vector<TSlotEntry>& own)
 {
-    std::vector<TSlotEntry> own (table.size());
+    own.resize (table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
     {
         own[i] = TSlotEntry {};
