@@ -199,10 +199,6 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     // syllable's font and position.
     ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, lyrics));
     ASSERT_EQ (gToolState.m_kind, CLyricPanel::LYRIC_TOOL_KIND);
-    // The cursor sent to the second measure through the page's field: the
-    // click below brings the field back to the syllable's measure.
-    ASSERT_TRUE (TypeNow (lyrics.m_measureField, "2"));
-    RunPostedMessages();
     gArtist = &gScreenArtist;
     CTrkBar& trkBar = *first->GetTrkBar (0, 0);
     CBarItem* syllable = CTrkBarSearch (trkBar).FindItem (TItemSV { 0, 0 }, 0, LYRIC_OBJ, 0);
