@@ -199,6 +199,13 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     // syllable's font and position.
     ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, lyrics));
     ASSERT_EQ (gToolState.m_kind, CLyricPanel::LYRIC_TOOL_KIND);
+    // The cursor sent to the second measure through the page's field, and
+    // the view come to it: the click below brings the field back to the
+    // syllable's measure (the click first brings its place into view).
+    ASSERT_TRUE (TypeNow (lyrics.m_measureField, "2"));
+    RunPostedMessages();
+    ASSERT_TRUE (RunLoopUntil ([first] { return first->m_context.m_measure == 1; })) << "the cursor at the second measure";
+    ASSERT_EQ (lyrics.m_measureField.GetValue(), 2);
     gArtist = &gScreenArtist;
     CTrkBar& trkBar = *first->GetTrkBar (0, 0);
     CBarItem* syllable = CTrkBarSearch (trkBar).FindItem (TItemSV { 0, 0 }, 0, LYRIC_OBJ, 0);
