@@ -60,6 +60,30 @@ namespace
             if (THeadPart* part = note.GetPart (k))
                 part->m_offsetTime = static_cast<std::int16_t> (part->m_offsetTime + delta);
     }
+
+    // The systems of measures charted in order, each laid out once, after
+    // the last of its measures.
+    struct TLinesToLayOut
+    {
+        CLine* pending = nullptr;
+
+        // Takes the measure's system, laying out the one before when the
+        // measure lies in another.
+        void Add (CBar& bar)
+        {
+            CLine* line = bar.GetLine();
+            if (pending != nullptr && line != pending)
+                pending->ResetBarWidths (false, false);
+            pending = line;
+        }
+
+        // Lays out the last system taken.
+        void Finish()
+        {
+            if (pending != nullptr)
+                pending->ResetBarWidths (false, false);
+        }
+    };
 }
 
 // The engine's entry point.
@@ -487,7 +511,7 @@ bool CNotationEngine::RepairChords (CTrkBar& trkBar)
 // measure of the range, not after each of them.
 void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int lastBar)
 {
-    CLine* pending = nullptr;
+    TLinesToLayOut lines;
     for (int b = firstBar; b <= lastBar; ++b)
     {
         CTrkBar* trkBar = score.GetTrkBar (track, b);
@@ -496,20 +520,16 @@ void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int la
             continue;
         trkBar->LinkChain();
         bar->BuildBeatChart();
-        CLine* line = bar->GetLine();
-        if (pending != nullptr && line != pending)
-            pending->ResetBarWidths (false, false);
-        pending = line;
+        lines.Add (*bar);
     }
-    if (pending != nullptr)
-        pending->ResetBarWidths (false, false);
+    lines.Finish();
 }
 
 // As RepairBars, with every track's track-bar of each measure linked: one
 // chart per measure however many tracks were notated into it.
 void CNotationEngine::RepairMeasures (CScore& score, int firstBar, int lastBar)
 {
-    CLine* pending = nullptr;
+    TLinesToLayOut lines;
     for (int b = std::max (0, firstBar); b <= lastBar && b < score.GetNumBars(); ++b)
     {
         CBar* bar = score.GetBar (b);
@@ -519,11 +539,7 @@ void CNotationEngine::RepairMeasures (CScore& score, int firstBar, int lastBar)
             if (CTrkBar* trkBar = score.GetTrkBar (t, b))
                 trkBar->LinkChain();
         bar->BuildBeatChart();
-        CLine* line = bar->GetLine();
-        if (pending != nullptr && line != pending)
-            pending->ResetBarWidths (false, false);
-        pending = line;
+        lines.Add (*bar);
     }
-    if (pending != nullptr)
-        pending->ResetBarWidths (false, false);
+    lines.Finish();
 }
