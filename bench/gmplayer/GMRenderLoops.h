@@ -71,6 +71,17 @@ namespace gmbench
         return root;
     }
 
+    // Writes every sample of the buffer the sound goes into, before a clock
+    // starts: the kernel maps a page at the first write to it, and again
+    // after the bench starts a child process (the pages are then shared
+    // copy-on-write), and that cost is the bench's memory, not a
+    // synthesizer's work. Both sides' buffers are written this way.
+    inline void WriteEverySample (juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            std::fill_n (buffer.getWritePointer (c), buffer.getNumSamples(), 0.0f);
+    }
+
     // Calls play (event, offset in block) for the block's events and
     // render (offset, count) for the spans between them, block after block
     // over total samples; answers the time of the loop in seconds. Run
@@ -123,6 +134,7 @@ namespace gmbench
         player.prepareToPlay (kRate, kBlock);
         juce::AudioBuffer<float> block (2, kBlock);
         juce::MidiBuffer midi;
+        WriteEverySample (whole);
         return TimeBlocks (
             events, total,
             [&] (const juce::MidiMessage& message, int at, juce::int64, int rendered) {
@@ -158,6 +170,7 @@ namespace gmbench
                     fluid_synth_write_float (synth, to - from, whole.getWritePointer (0, static_cast<int> (done) + from), 0, 1,
                                              whole.getWritePointer (1, static_cast<int> (done) + from), 0, 1);
             };
+            WriteEverySample (whole);
             seconds = TimeBlocks (
                 events, total,
                 [&] (const juce::MidiMessage& m, int at, juce::int64 done, int rendered) {

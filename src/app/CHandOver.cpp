@@ -16,8 +16,6 @@
 
 namespace
 {
-    constexpr int POLL_MS = 50;
-
     const char* const TAKEN = "taken";
     const char* const MISSING = "missing";
     const char* const FULL = "full";

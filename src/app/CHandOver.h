@@ -27,6 +27,9 @@ public:
     static constexpr int EXIT_NOT_TAKEN = 1;
     static constexpr int EXIT_NO_ANSWER = 3;
     static constexpr int EXIT_UNNAMEABLE = 4;
+    // How often the running program looks whether it is free to open the
+    // files it took, and a second start whether the program listens yet.
+    static constexpr int POLL_MS = 50;
 
     // The second start: when no program holds the link's name, START_HERE;
     // else the files of the arguments (relative to the working folder) are

@@ -9,6 +9,7 @@
 #include "model/score/CScore.h"
 #include "platform/CKeyLayer.h"
 #include "platform/DataFolders.h"
+#include "platform/KeyText.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CMeasureGraphics.h"
@@ -334,7 +335,7 @@ void SetUpKeyMappings (CMainWindow& window)
 
     if (const auto stored = StoredKeyMappings())
     {
-        mappings->restoreFromXml (*stored);
+        KeyText::ReadMappings (*mappings, *stored);
 
         for (const auto& info : commands)
         {
@@ -356,7 +357,7 @@ void SetUpKeyMappings (CMainWindow& window)
     }
 
     gKeyMappingsWriter = [] {
-        return gCommandManager != nullptr ? gCommandManager->getKeyMappings()->createXml (true) : nullptr;
+        return gCommandManager != nullptr ? KeyText::WriteMappings (*gCommandManager->getKeyMappings(), true) : nullptr;
     };
 
     window.m_pMappedKeys = std::make_unique<CMainWindow::CMappedKeys> (*mappings);

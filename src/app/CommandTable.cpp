@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "platform/CKeyLayer.h"
+#include "platform/KeyText.h"
 
 namespace
 {
@@ -570,7 +571,7 @@ juce::KeyPress ParseKeyText (const juce::String& text)
     if (code == 0)
         return {};
 
-    return juce::KeyPress (code, juce::ModifierKeys (modifiers), 0);
+    return KeyText::Canonical (juce::KeyPress (code, juce::ModifierKeys (modifiers), 0));
 }
 
 // Splits the row's key text at ", ".

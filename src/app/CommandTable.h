@@ -47,7 +47,8 @@ int GetCommandMenuIndex (int id);
 juce::String GetCommandCategory (int id, const juce::StringArray& menuNames);
 
 // The key press a key text names: modifiers "Shift+", "Ctrl+", "Alt+" in any
-// order, then a printable character as stored ("n", "T", "/", ";") or a key
+// order, then a printable character ("n", "T", "/", ";"; a letter a to z
+// as its capital) or a key
 // name: Return, Space, Left, Right, Up, Down, PageUp, PageDown, Home, End,
 // F1-F12, Backslash, KeypadEnter, Numpad0-Numpad9, NumpadPoint. An invalid
 // key press for text it cannot read.

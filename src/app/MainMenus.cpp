@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "commands/TOpenScoreList.h"
+#include "platform/KeyText.h"
 #include "prefs/PreferencesStore.h"
 
 namespace
@@ -102,7 +103,7 @@ namespace
             juce::StringArray keys;
             if (auto* mappings = m_manager.getKeyMappings())
                 for (const auto& key : mappings->getKeyPressesAssignedToCommand (id))
-                    keys.add (key.getTextDescriptionWithIcons());
+                    keys.add (::KeyText::Describe (key));
             return keys.joinIntoString (", ");
         }
 

@@ -13,6 +13,7 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreStructure.h"
 #include "model/score/TTextBlock.h"
 #include "notation/AutoBeam.h"
 #include "notation/CNotationEngine.h"
@@ -36,6 +37,10 @@ namespace
     // The clock AutoBeam reads as the end of the bar.
     constexpr int kMidiBarEndClock = 0x7fff;
     constexpr int MIDI_DRUM_CHANNEL = 9;
+    // The tracks are notated one after another over every measure: the
+    // measures are repaired once after the last (ConvertMidiTracks), not
+    // once per track and voice.
+    constexpr auto kLater = CNotationEngine::ERepair::byCaller;
     constexpr int MIDI_PEDAL_DOWN_GLYPH = 0xE650;
     constexpr int MIDI_PEDAL_UP_GLYPH = 0xE655;
     constexpr int MIDI_PEDAL_V_OFFSET = 600;
@@ -86,7 +91,7 @@ namespace
                 const std::int64_t grow = std::max<std::int64_t> (reach, have / 2);
                 const std::int64_t wanted = lastTick >= event.tick ? std::min (ahead, grow) : grow;
                 const int count = static_cast<int> (std::clamp<std::int64_t> (wanted, 1, limit - have));
-                if (score.AddBars (have, count) == nullptr)
+                if (CScoreStructure (score).AddBars (have, count, ! conductor) == nullptr)
                     return EBarOfEvent::failed;
                 next = score.GetBar (event.bar);
                 bar = score.GetBar (event.bar - 1);
@@ -107,13 +112,16 @@ namespace
     }
 
     // The measures appended ahead of the events that no event reached go
-    // again, in one edit; the measures the first pass counted stay.
-    void TrimUnreachedBars (TMidiImport& import)
+    // again, in one edit; the measures the first pass counted stay. True
+    // when some went (the edit paginates the score).
+    bool TrimUnreachedBars (TMidiImport& import)
     {
         CScore& score = *import.score;
         const int keep = std::max ({ 1, import.barCount, import.reader->m_furthestBar + 1 });
-        if (score.GetNumBars() > keep)
-            score.DeleteBars (keep, score.GetNumBars() - keep);
+        if (score.GetNumBars() <= keep)
+            return false;
+        score.DeleteBars (keep, score.GetNumBars() - keep);
+        return true;
     }
 
     // A text item of a kind at the clock, 600 units above the staff.
@@ -572,7 +580,7 @@ namespace
         if (drums)
         {
             for (int voice = 0; voice < 4; ++voice)
-                if (NotateBars (scoreTrack, 0, lastBar, 0, 0, voice) != CNotationEngine::NOTATE_OK)
+                if (CNotationEngine::NotateBars (scoreTrack, 0, lastBar, 0, 0, voice, kLater) != CNotationEngine::NOTATE_OK)
                     return 2;
             // Single-voice slots: every further voice the drum map gives a
             // sound (once: a second run over written notes finds no raw note).
@@ -582,13 +590,14 @@ namespace
                     bool used = false;
                     for (int d = 0; d < CTrack::NUM_DRUM_PARTS && ! used; ++d)
                         used = track->GetDrumPartVoice (d) == voice;
-                    if (used && NotateBars (scoreTrack, 0, lastBar, 0, 0, voice) != CNotationEngine::NOTATE_OK)
+                    if (used && CNotationEngine::NotateBars (scoreTrack, 0, lastBar, 0, 0, voice, kLater) != CNotationEngine::NOTATE_OK)
                         return 2;
                 }
             return 0;
         }
         const int lastStaff = track->GetNumStaves() - 1;
-        return NotateBars (scoreTrack, 0, lastBar, 0, std::max (0, lastStaff), 0) != CNotationEngine::NOTATE_OK ? 2 : 0;
+        return CNotationEngine::NotateBars (scoreTrack, 0, lastBar, 0, std::max (0, lastStaff), 0, kLater)
+                   != CNotationEngine::NOTATE_OK ? 2 : 0;
     }
 
     // A drum track's voices, bar by bar: each note takes in the rest after
@@ -807,9 +816,12 @@ int ConvertMidiTracks (TMidiImport& import)
     juce::String title;
     juce::String copyright;
     reader.m_furthestBar = 0;
+    // The conductor's measures are paginated once, after its last edit.
+    const int built = score.GetNumBars();
     if (const int result = ReadConductorTrack (reader, title, copyright); result != 0)
         throw TError { static_cast<TErrorCode> (result) };
-    TrimUnreachedBars (import);
+    if (! TrimUnreachedBars (import) && score.GetNumBars() != built)
+        score.Paginate (true, false, nullptr);
 
     TTextBlock block;
     score.GetTitleText (0, block);
@@ -853,6 +865,7 @@ int ConvertMidiTracks (TMidiImport& import)
         if (NotateMidiTrack (import, i, i) != 0)
             throw TError { ERROR_OUT_OF_MEMORY };
     }
+    CNotationEngine::RepairMeasures (score, 0, score.GetNumBars() - 1);
     score.RelinkAll (false);
     for (int t = 0; t < score.GetNumTracks(); ++t)
         if (score.GetTrack (t)->m_trackType == CTrack::TYPE_DRUM)

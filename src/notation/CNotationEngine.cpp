@@ -60,6 +60,30 @@ namespace
             if (THeadPart* part = note.GetPart (k))
                 part->m_offsetTime = static_cast<std::int16_t> (part->m_offsetTime + delta);
     }
+
+    // The systems of measures charted in order, each laid out once, after
+    // the last of its measures.
+    struct TLinesToLayOut
+    {
+        CLine* pending = nullptr;
+
+        // Takes the measure's system, laying out the one before when the
+        // measure lies in another.
+        void Add (CBar& bar)
+        {
+            CLine* line = bar.GetLine();
+            if (pending != nullptr && line != pending)
+                pending->ResetBarWidths (false, false);
+            pending = line;
+        }
+
+        // Lays out the last system taken.
+        void Finish()
+        {
+            if (pending != nullptr)
+                pending->ResetBarWidths (false, false);
+        }
+    };
 }
 
 // The engine's entry point.
@@ -69,7 +93,7 @@ int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastSt
 }
 
 // Quantizes, separates, writes, fills, beams and repairs the bars.
-int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice)
+int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice, ERepair repair)
 {
     CScore* score = gNotation.score;
     if (score == nullptr || score->GetNumBars() == 0)
@@ -113,7 +137,8 @@ int CNotationEngine::NotateBars (int track, int firstBar, int lastBar, int first
     for (int bar = firstBar; bar <= std::min (lastBar, scoreLast); ++bar)
         if (CTrkBar* trkBar = score->GetTrkBar (track, bar); trkBar != nullptr && ! RepairChords (*trkBar))
             return NOTATE_FAILED;
-    RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
+    if (repair == ERepair::now)
+        RepairBars (*score, track, firstBar, std::min (lastBar, scoreLast));
     return NOTATE_OK;
 }
 
@@ -486,7 +511,7 @@ bool CNotationEngine::RepairChords (CTrkBar& trkBar)
 // measure of the range, not after each of them.
 void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int lastBar)
 {
-    CLine* pending = nullptr;
+    TLinesToLayOut lines;
     for (int b = firstBar; b <= lastBar; ++b)
     {
         CTrkBar* trkBar = score.GetTrkBar (track, b);
@@ -495,12 +520,26 @@ void CNotationEngine::RepairBars (CScore& score, int track, int firstBar, int la
             continue;
         trkBar->LinkChain();
         bar->BuildBeatChart();
-        CLine* line = bar->GetLine();
-        if (pending != nullptr && line != pending)
-            pending->ResetBarWidths (false, false);
-        pending = line;
+        lines.Add (*bar);
     }
-    if (pending != nullptr)
-        pending->ResetBarWidths (false, false);
+    lines.Finish();
 }
 
+// As RepairBars, with every track's track-bar of each measure linked: one
+// chart per measure however many tracks were notated into it.
+void CNotationEngine::RepairMeasures (CScore& score, int firstBar, int lastBar)
+{
+    TLinesToLayOut lines;
+    for (int b = std::max (0, firstBar); b <= lastBar && b < score.GetNumBars(); ++b)
+    {
+        CBar* bar = score.GetBar (b);
+        if (bar == nullptr)
+            continue;
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            if (CTrkBar* trkBar = score.GetTrkBar (t, b))
+                trkBar->LinkChain();
+        bar->BuildBeatChart();
+        lines.Add (*bar);
+    }
+    lines.Finish();
+}

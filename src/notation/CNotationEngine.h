@@ -17,9 +17,15 @@ public:
     static constexpr int NOTATE_OK = 0;
     static constexpr int NOTATE_FAILED = 2;   // out of memory; the caller undoes the change
 
+    // Who rebuilds the beat charts and systems of the notated bars: the
+    // engine at once, or the caller, once, after notating several tracks
+    // over the same bars in a row (RepairMeasures).
+    enum class ERepair { now, byCaller };
+
     // Notates bars first..last, staves firstStaff..lastStaff of the track,
     // from the first voice.
-    static int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice);
+    static int NotateBars (int track, int firstBar, int lastBar, int firstStaff, int lastStaff, int firstVoice,
+                           ERepair repair = ERepair::now);
 
     // The passes, on the current staff and voice of gNotation.
     static bool PrepareRawNotes (int firstBar, int lastBar);
@@ -30,6 +36,9 @@ public:
     // Rebuilds the beat charts of the track's bars and lays each of their
     // systems out once.
     static void RepairBars (CScore& score, int track, int firstBar, int lastBar);
+    // Rebuilds the beat chart of each measure once with every track's
+    // content, and lays each of their systems out once.
+    static void RepairMeasures (CScore& score, int firstBar, int lastBar);
 
 private:
     // Moves a raw note to clock 0 of the next track-bar; false when memory ran out.

@@ -1,5 +1,7 @@
 #include "platform/CKeyLayer.h"
 
+#include "platform/KeyText.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -55,7 +57,8 @@ namespace
     }
 }
 
-// The keypad keys first, then Shift with the unshifted digit or "/".
+// The keypad keys first, then Shift with the unshifted digit or "/", then
+// a letter raised to its capital.
 juce::KeyPress CKeyLayer::Translate (const juce::KeyPress& press, const TKeyboardState& keyboard)
 {
     const auto mods = press.getModifiers();
@@ -79,7 +82,7 @@ juce::KeyPress CKeyLayer::Translate (const juce::KeyPress& press, const TKeyboar
         && (juce::CharacterFunctions::isDigit (unshifted) || unshifted == '/'))
         return juce::KeyPress (static_cast<int> (unshifted), mods, unshifted);
 
-    return press;
+    return KeyText::Canonical (press);
 }
 
 // Reads the keyboard, then translates.
@@ -138,7 +141,7 @@ juce::String CKeyLayer::Describe (const juce::KeyPress& press)
     if (code == NUMPAD_POINT)
         return ModifierText (press.getModifiers()) + "numpad .";
 
-    return press.getTextDescription();
+    return KeyText::Describe (press);
 }
 
 // Closes the layer's connection.

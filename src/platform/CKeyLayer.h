@@ -9,7 +9,8 @@
 // the X server which key is down and hands on the keypad Enter as its own
 // key, the keypad digits and point as number-pad keys, and Shift (with or
 // without Ctrl or Alt) with the key's unshifted character when that is a
-// digit or "/".
+// digit or "/". A letter reaches the mappings as a capital A to Z, as
+// they hold it.
 class CKeyLayer
 {
 public:
@@ -42,7 +43,8 @@ public:
 
     // The text of a key press as the key bindings show it: "enter" for the
     // keypad Enter, "numpad 0"-"numpad 9" and "numpad ." with their
-    // modifiers, else the framework's description.
+    // modifiers, else the framework's description with its letter raised
+    // by ASCII rules.
     static juce::String Describe (const juce::KeyPress& press);
 
     // Closes the connection to the X server (opened again when needed).

@@ -1,5 +1,6 @@
 #include "prefs/PaletteKeyMaps.h"
 #include "platform/AsciiCase.h"
+#include "platform/KeyText.h"
 
 juce::Array<juce::KeyPress> gDynamicsKeys;
 juce::Array<juce::KeyPress> gExpressionKeys;
@@ -102,22 +103,7 @@ void SetKeySlot (juce::Array<juce::KeyPress>& map, int slot, const juce::KeyPres
 // The matching rule shared by key insertion and the editor's conflict test.
 bool KeyMatches (const juce::KeyPress& stored, const juce::KeyPress& pressed)
 {
-    if (stored.getModifiers().getRawFlags() != pressed.getModifiers().getRawFlags())
-        return false;
-
-    const auto c1 = stored.getTextCharacter();
-    const auto c2 = pressed.getTextCharacter();
-    if (c1 != c2 && c1 != 0 && c2 != 0)
-        return false;
-
-    const int k1 = stored.getKeyCode();
-    const int k2 = pressed.getKeyCode();
-    if (k1 == k2)
-        return true;
-
-    return k1 >= 0 && k1 <= 255 && k2 >= 0 && k2 <= 255
-           && AsciiCase::LowerLetter (static_cast<juce::juce_wchar> (k1))
-                  == AsciiCase::LowerLetter (static_cast<juce::juce_wchar> (k2));
+    return KeyText::Same (stored, pressed);
 }
 
 // Slot by slot, the first match.
@@ -142,7 +128,7 @@ void WriteMetaKeys (juce::XmlElement& parent)
         {
             auto* mapping = element->createNewChildElement ("MAPPING");
             mapping->setAttribute ("index", i);
-            mapping->setAttribute ("description", group.map->getReference (i).getTextDescription());
+            mapping->setAttribute ("description", KeyText::Describe (group.map->getReference (i)));
         }
         group.map->clear();
     }
@@ -171,7 +157,7 @@ void ReadMetaKeys (const juce::XmlElement& parent)
                 for (auto* mapping : element->getChildIterator())
                 {
                     const auto description = mapping->getStringAttribute ("description");
-                    const auto key = description.isEmpty() ? juce::KeyPress() : juce::KeyPress::createFromDescription (description);
+                    const auto key = description.isEmpty() ? juce::KeyPress() : KeyText::Read (description);
                     SetKeySlot (*group.map, mapping->getStringAttribute ("index").getIntValue(), key);
                 }
 }

@@ -1,6 +1,7 @@
 #include "prefs/PreferencesStore.h"
 
 #include "platform/DataFolders.h"
+#include "platform/KeyText.h"
 #include "prefs/CPrefsDocument.h"
 #include "prefs/TPrefs.h"
 
@@ -184,8 +185,7 @@ bool ReadKeyMappings (juce::KeyPressMappingSet& mappings)
     if (stored == nullptr)
         return false;
 
-    mappings.restoreFromXml (*stored);
-    return true;
+    return KeyText::ReadMappings (mappings, *stored);
 }
 
 // Tag, attributes and children of the stored layout.

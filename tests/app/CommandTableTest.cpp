@@ -103,7 +103,8 @@ TEST (CommandTableTest, DefaultKeysAreUnique)
     EXPECT_EQ (withTwo, 17);
 }
 
-// The key texts of the table, read into key presses.
+// The key texts of the table, read into key presses; a letter, written
+// small or capital, becomes its capital as the key mappings hold it.
 TEST (CommandTableTest, KeyTextsReadAsKeyPresses)
 {
     using M = juce::ModifierKeys;
@@ -116,8 +117,9 @@ TEST (CommandTableTest, KeyTextsReadAsKeyPresses)
     };
 
     const TCase cases[] = {
-        { "Ctrl+n", 'n', M::ctrlModifier },
-        { "Ctrl+Shift+z", 'z', M::ctrlModifier | M::shiftModifier },
+        { "Ctrl+n", 'N', M::ctrlModifier },
+        { "Ctrl+Shift+z", 'Z', M::ctrlModifier | M::shiftModifier },
+        { "i", 'I', 0 },
         { "Shift+Alt+/", '/', M::shiftModifier | M::altModifier },
         { "Alt+-", '-', M::altModifier },
         { "Ctrl+Shift+^", '^', M::ctrlModifier | M::shiftModifier },

@@ -4,6 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "files/ScoreXmlFile.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/ScoreLinks.h"
@@ -260,4 +261,36 @@ TEST_F (NotationEngineTest, NotatingLaysEachSystemOutOnce)
     const double wide = lookupsPerMeasure (48);
     std::printf ("system look-ups per measure: %.1f with 2 measures a system, %.1f with 48\n", narrow, wide);
     EXPECT_LT (wide, narrow * 1.5);
+}
+
+// An import notates its tracks one after another and repairs the measures
+// once after the last: the score must come out as when each track's
+// notation repairs its own bars (charts, bar widths, systems).
+TEST_F (NotationEngineTest, RepairingOnceAfterSeveralTracksMatchesRepairingEach)
+{
+    constexpr int tracks = 2;
+    constexpr int bars = 6;
+    auto notate = [] (CNotationEngine::ERepair repair) {
+        CScore score;
+        ScoreFixture::Build (score, tracks, bars, 2, 2);
+        for (int t = 0; t < tracks; ++t)
+            for (int b = 0; b < bars; ++b)
+                RawItems::Fill (*score.GetTrkBar (t, b)->GetItems(),
+                                { RawNote ({ 0, 700, 60 + t, t }), RawNote ({ 720 + 120 * t, 240, 67, 4 }),
+                                  RawNote ({ 1440, 600 - 240 * t, 64, 2 }) });
+        InitNotation (&score, 120, true, true, false);
+        for (int t = 0; t < tracks; ++t)
+            EXPECT_EQ (CNotationEngine::NotateBars (t, 0, bars - 1, 0, 0, 0, repair), CNotationEngine::NOTATE_OK);
+        if (repair == CNotationEngine::ERepair::byCaller)
+            CNotationEngine::RepairMeasures (score, 0, bars - 1);
+        int notes = 0;
+        CBarItem* cursor = nullptr;
+        while (score.GetTrkBar (tracks - 1, bars - 1)->GetNextItemOfType (cursor, NOTE_OBJ, TItemSV { -1, -1 }))
+            ++notes;
+        EXPECT_GE (notes, 3);
+        return WriteScoreXmlText (score);
+    };
+    const juce::String each = notate (CNotationEngine::ERepair::now);
+    const juce::String once = notate (CNotationEngine::ERepair::byCaller);
+    EXPECT_TRUE (once == each);
 }

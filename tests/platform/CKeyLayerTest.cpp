@@ -37,6 +37,7 @@ TEST (CKeyLayerTest, TranslatesWhatTheWindowReports)
         { "Ctrl+Shift with the 9 key", juce::KeyPress ('(', ctrlShift, 0), { false, -1, '9' }, juce::KeyPress ('9', ctrlShift, '9') },
         { "Shift with the / key", juce::KeyPress ('?', shift, '?'), { false, -1, '/' }, juce::KeyPress ('/', shift, '/') },
         { "Shift with a letter", juce::KeyPress ('O', shift, 'O'), { false, -1, 'o' }, juce::KeyPress ('O', shift, 'O') },
+        { "a small letter", juce::KeyPress ('i', none, 'i'), { false, -1, 'i' }, juce::KeyPress ('I', none, 'i') },
         { "a shifted character without Shift", juce::KeyPress ('#', none, '#'), { false, -1, '3' }, juce::KeyPress ('#', none, '#') },
         { "nothing known", juce::KeyPress ('@', shift, '@'), {}, juce::KeyPress ('@', shift, '@') },
     };

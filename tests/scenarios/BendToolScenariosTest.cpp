@@ -23,9 +23,9 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "ui/palettes/CGuitarTools.h"
 #include "ui/palettes/CSymbolPanel.h"
 #include "ui/palettes/CTBContainer.h"
@@ -51,12 +51,53 @@ namespace
             return items;
         }
 
-        // A press and release with the left button.
-        static void Click (juce::Component& component, juce::Point<int> at)
+        // The part of a component's area that its window shows (each
+        // parent clips it), in screen pixels.
+        static juce::Rectangle<int> ShownPart (juce::Component& component, juce::Rectangle<int> area)
         {
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            component.mouseDown (MouseEvents::At (component, at, pressed));
-            component.mouseUp (MouseEvents::At (component, at, pressed));
+            auto shown = component.localAreaToGlobal (area);
+            for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+                shown = shown.getIntersection (parent->getScreenBounds());
+            return shown;
+        }
+
+        // An area of a component of the symbol page brought whole into the
+        // page's view as a person brings it: the server's wheel turned a
+        // notch at a time over the page's middle, each once the notch
+        // before has moved the sections, until the area shows whole.
+        static testing::AssertionResult ScrollIntoView (juce::Component& component, juce::Rectangle<int> area)
+        {
+            CSymbolPanel& page = *gSymbolPanel;
+            const auto whole = [&component, area] { return ShownPart (component, area) == component.localAreaToGlobal (area); };
+            if (whole())
+                return testing::AssertionSuccess();
+            const auto middle = ShownPart (page, page.getLocalBounds()).getCentre();
+            if (! MovePointerTo (middle))
+                return testing::AssertionFailure() << "the pointer never came over the symbol page";
+            for (int notch = 0; ! whole(); ++notch)
+            {
+                constexpr int WHEEL_UP = 4;
+                constexpr int WHEEL_DOWN = 5;
+                const int before = component.getScreenY();
+                const bool below = component.localAreaToGlobal (area).getBottom() > middle.y;
+                if (notch > 100 || ! XScreen::ClickButton (below ? WHEEL_DOWN : WHEEL_UP)
+                    || ! RunLoopUntil ([&component, before] { return component.getScreenY() != before; }))
+                    return testing::AssertionFailure() << "the wheel does not bring " << area.toString() << " of "
+                                                       << component.getName() << " into the page's view";
+            }
+            RunPostedMessages();
+            return testing::AssertionSuccess();
+        }
+
+        // A click of the server's pointer at a point of a component of the
+        // symbol page, the point scrolled into view first.
+        static testing::AssertionResult Click (juce::Component& component, juce::Point<int> at)
+        {
+            if (auto scrolled = ScrollIntoView (component, juce::Rectangle<int> (at.x - 2, at.y - 2, 5, 5)); ! scrolled)
+                return scrolled;
+            if (! ClickNowAt (component, at))
+                return testing::AssertionFailure() << "the click on " << component.getName() << " was never taken";
+            return testing::AssertionSuccess();
         }
 
         // A drag of the server's pointer on the first page.
@@ -88,7 +129,7 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return gSymbolPanel != nullptr && gSymbolPanel->isShowing() && gSlidingPanel == nullptr; }));
             // The quarter of the note box, as a click on it chooses it.
             CToolBox& noteBox = *gSymbolPanel->GetNoteBox();
-            Click (noteBox, noteBox.GetCellRect (QUARTER_CELL).getCentre());
+            ASSERT_TRUE (Click (noteBox, noteBox.GetCellRect (QUARTER_CELL).getCentre()));
             ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
             ClickPage (0, PagePoint (0, 0, 1));
             ClickPage (0, PagePoint (0, 480, 3));
@@ -102,10 +143,10 @@ namespace
                     guitar = &section;
             ASSERT_NE (guitar, nullptr) << "the symbol page has a guitar section";
             if (! guitar->m_bOpen)
-                Click (*guitar, { 30, 10 });
-            ASSERT_TRUE (guitar->m_bOpen);
+                ASSERT_TRUE (Click (*guitar, { 30, 10 })) << "the guitar section's header";
+            ASSERT_TRUE (RunLoopUntil ([guitar] { return guitar->m_bOpen && guitar->GetBox() != nullptr && guitar->GetBox()->isShowing(); }));
             CToolBox& box = *guitar->GetBox();
-            Click (box, box.GetCellRect (cell).getCentre());
+            ASSERT_TRUE (Click (box, box.GetCellRect (cell).getCentre()));
             RunLoopUntil ([] { return gToolState.m_kind == CToolBox::GUITAR_KIND; });
             ASSERT_EQ (gToolState.m_kind, CToolBox::GUITAR_KIND);
         }

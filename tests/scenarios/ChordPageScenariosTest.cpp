@@ -76,6 +76,7 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     // "d", "m" typed on the keyboard: D minor on the page.
     ASSERT_TRUE (PressKey ("d"));
     ASSERT_TRUE (PressKey ("m"));
+    EXPECT_EQ (gChordKeyBuffer, "dm") << "the page reads the letters as typed; a capital names a bass";
     CChordView& grid = gChordPanel->GetFrameGrid();
     EXPECT_EQ (grid.m_chordRoot, 2);
     EXPECT_EQ (grid.m_chordSuffix, 1);

@@ -60,15 +60,30 @@ namespace
                 ADD_FAILURE() << "no category " << info->categoryName;
                 return false;
             }
-            // Scrolled to as a person scrolls to what they look for.
-            tree->scrollToKeepItemVisible (category);
-            bool doubled = false;
-            ScenarioClicks::DoubleClickWithPointer (tree->localPointToGlobal (category->getItemPosition (true).getCentre()),
-                                                    [&doubled] { doubled = true; });
-            if (! RunLoopUntil ([&doubled, category] { return doubled && category->isOpen(); }))
+            // Scrolled to as a person scrolls to what they look for, once
+            // the dialog stands where it was placed (it moves into its
+            // place after it shows).
+            bool placed = false;
+            ScenarioClicks::WhenShowing (*tree, [&placed] { placed = true; });
+            if (! RunLoopUntil ([&placed] { return placed; }))
             {
-                ADD_FAILURE() << "the double click left " << info->categoryName << " closed";
+                ADD_FAILURE() << "the tree of commands never showed in its place";
                 return false;
+            }
+            tree->scrollToKeepItemVisible (category);
+            // The editor shows its categories open; a closed one is opened
+            // with a double click on its own row (the item's box holds its
+            // open rows too).
+            if (! category->isOpen())
+            {
+                const auto rowBox = category->getItemPosition (true).withHeight (category->getItemHeight());
+                bool doubled = false;
+                ScenarioClicks::DoubleClickWithPointer (tree->localPointToGlobal (rowBox.getCentre()), [&doubled] { doubled = true; });
+                if (! RunLoopUntil ([&doubled, category] { return doubled && category->isOpen(); }))
+                {
+                    ADD_FAILURE() << "the double click left " << info->categoryName << " closed";
+                    return false;
+                }
             }
             juce::TreeViewItem* row = subItem (*category, juce::String (CMD_PREFERENCES) + "_id");
             if (row == nullptr)

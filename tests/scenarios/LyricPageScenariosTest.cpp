@@ -23,7 +23,6 @@
 #include "render/CArtist.h"
 #include "render/TFontInfo.h"
 #include "notation/TToolState.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
@@ -90,13 +89,7 @@ TEST_F (LyricPageScenariosTest, AVerseTypedAppliedAndLoadedBack)
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
 
     CToolPanel& tools = *gToolPanelPane;
-    const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-    const juce::Point<int> tab (CToolPanel::LYRICS_TAB * tabWidth + tabWidth / 2, 9);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_lyricPage.isShowing() && ! animator.isAnimating(); }));
+    ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, tools.m_lyricPage));
     CLyricPanel& page = tools.m_lyricPage;
     ASSERT_EQ (gLyricPanel, &page);
     EXPECT_EQ (gToolState.m_kind, CLyricPanel::LYRIC_TOOL_KIND);
@@ -161,10 +154,15 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
     ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, lyrics));
     ASSERT_TRUE (TypeNow (lyrics.m_fontSection.m_sizeField, "20"));
     RunPostedMessages();
-    first->m_context.m_measure = 0;
-    first->m_context.m_hPos = 0;
-    lyrics.InsertLyrics ("la");
-    ASSERT_EQ (Syllables()[0], "la");
+    // The syllable typed into the box a click under the first note opens
+    // with the lyric tool, Return entering it.
+    ClickPage (0, PagePoint (0, 0, -12));
+    ASSERT_TRUE (RunLoopUntil ([] { return gTextInputBox != nullptr && gTextInputBox->m_bLyric && gTextInputBox->hasKeyboardFocus (true); }))
+        << "the click opens the syllable's box";
+    for (const char key : { 'l', 'a' })
+        PressKey (juce::KeyPress (key, 0, static_cast<juce::juce_wchar> (key)));
+    PressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (RunLoopUntil ([] { return Syllables()[0] == "la"; })) << Syllables().joinIntoString ("|");
     ASSERT_TRUE (TypeNow (lyrics.m_fontSection.m_sizeField, "14"));
     ASSERT_TRUE (ShowToolTab (CToolPanel::TEXT_TAB, texts));
     ASSERT_TRUE (ClickNowAt (texts.m_typeSection, CTextSection::RowBounds (0, texts.m_typeSection.getWidth()).getCentre()));
@@ -199,16 +197,15 @@ TEST_F (LyricPageScenariosTest, FontsFollowTheShownScoreAndTheOpenedSyllable)
 
     // The lyric tool clicked at the syllable's place: the page shows the
     // syllable's font and position.
-    CToolPanel& tools = *gToolPanelPane;
-    const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-    const juce::Point<int> tab (CToolPanel::LYRICS_TAB * tabWidth + tabWidth / 2, 9);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    ASSERT_TRUE (RunLoopUntil ([&] { return lyrics.isShowing() && ! animator.isAnimating(); }));
+    ASSERT_TRUE (ShowToolTab (CToolPanel::LYRICS_TAB, lyrics));
     ASSERT_EQ (gToolState.m_kind, CLyricPanel::LYRIC_TOOL_KIND);
-    lyrics.m_measureField.SetValue (9);
+    // The cursor sent to the second measure through the page's field, and
+    // the view come to it: the click below brings the field back to the
+    // syllable's measure (the click first brings its place into view).
+    ASSERT_TRUE (TypeNow (lyrics.m_measureField, "2"));
+    RunPostedMessages();
+    ASSERT_TRUE (RunLoopUntil ([first] { return first->m_context.m_measure == 1; })) << "the cursor at the second measure";
+    ASSERT_EQ (lyrics.m_measureField.GetValue(), 2);
     gArtist = &gScreenArtist;
     CTrkBar& trkBar = *first->GetTrkBar (0, 0);
     CBarItem* syllable = CTrkBarSearch (trkBar).FindItem (TItemSV { 0, 0 }, 0, LYRIC_OBJ, 0);

@@ -42,7 +42,6 @@
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "platform/CWindowEvents.h"
-#include "support/MouseEvents.h"
 #include "support/NativeFileText.h"
 #include "support/NoteToolEntry.h"
 #include "support/ProgramFixture.h"
@@ -144,7 +143,7 @@ namespace
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
             const juce::Point<int> tab { width * CLayoutPanel::PARTS_TAB + width / 2, 10 };
-            panel.mouseDown (MouseEvents::At (panel, tab, juce::ModifierKeys::leftButtonModifier));
+            ASSERT_TRUE (ClickNowAt (panel, tab)) << "the parts tab";
             ASSERT_TRUE (RunLoopUntil ([] { return gPartsPanel != nullptr && gPartsPanel->isShowing(); })) << "the parts page";
             juce::Component* rowComponent = gPartsPanel->m_table.m_list.getComponentForRowNumber (row);
             ASSERT_NE (rowComponent, nullptr) << "row " << row << " is not on the screen";
@@ -171,9 +170,7 @@ namespace
             ASSERT_TRUE (Perform (CMD_DATA_VIEW));
             CGraphicViewContainer& graphic = gMainView->GetGraphicContainer();
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.isShowing(); })) << "the graphic editor shows";
-            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            graphic.m_info.mouseDown (MouseEvents::At (graphic.m_info, { 40, 10 }, mods));
-            graphic.m_info.mouseUp (MouseEvents::At (graphic.m_info, { 40, 10 }, mods));
+            ASSERT_TRUE (ClickNowAt (graphic.m_info, { 40, 10 }));
             ASSERT_TRUE (RunLoopUntil ([&graphic] { return graphic.m_data.m_pianoView.isShowing(); })) << "the piano roll";
         }
 
@@ -188,9 +185,7 @@ namespace
             ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }))
                 << "the tool panel";
             CToolPanel& tools = *gToolPanelPane;
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            tools.mouseDown (MouseEvents::At (tools, TabCentre (tools, tab), pressed));
-            tools.mouseUp (MouseEvents::At (tools, TabCentre (tools, tab), pressed));
+            ASSERT_TRUE (ClickNowAt (tools, TabCentre (tools, tab))) << tools.GetTabName (tab);
             juce::Component* page = tools.GetSubPanel (tab);
             auto& animator = juce::Desktop::getInstance().getAnimator();
             ASSERT_TRUE (RunLoopUntil ([&] { return page->isShowing() && ! animator.isAnimating(); })) << tools.GetTabName (tab);
@@ -207,17 +202,6 @@ namespace
         {
             const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
             return { tab * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2 };
-        }
-
-        // A drag step or release of a press made a moment earlier, as the
-        // framework reports a mouse held down.
-        static juce::MouseEvent Held (juce::Component& component, juce::Point<int> at, juce::Point<int> pressed)
-        {
-            const juce::Time now = juce::Time::getCurrentTime();
-            const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f, 0.0f,
-                                     0.0f, 0.0f, &component, &component, now, pressed.toFloat(),
-                                     now - juce::RelativeTime::milliseconds (300), 1, at != pressed);
         }
 
         // A press and release of the server's pointer at a point of a
@@ -243,13 +227,11 @@ namespace
             RunPostedMessages();
         }
 
-        // A press, a drag and a release on a lane of the piano roll.
+        // A press, a drag and a release of the server's pointer on a lane
+        // of the piano roll.
         static void DragOnLane (CPianoLane& lane, juce::Point<int> from, juce::Point<int> to)
         {
-            lane.mouseDown (MouseEvents::At (lane, from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-            lane.mouseDrag (Held (lane, to, from));
-            lane.mouseUp (Held (lane, to, from));
-            RunPostedMessages();
+            ASSERT_TRUE (DragNow (lane, { from, to }));
         }
 
         // The pitch of the first note of the part's first track.
@@ -392,7 +374,23 @@ TEST_F (PartRoadsScenariosTest, RoadsThatWouldEditAPartsCopyAreRefusedWhereAPers
           [&] {
               ASSERT_NO_FATAL_FAILURE (chooseTool (gPencilToolBtn, CGraphicInfo::TOOL_SELECT));
               ASSERT_TRUE (lane.BeginBar (0));
-              const juce::Point<int> at (lane.ClockToX (120) + 1, static_cast<int> (lane.RowY (86)) + lane.RowHeight() / 2);
+              // On the row nearest 86 that the roll shows, as a person
+              // draws where they see the roll.
+              const auto rowPoint = [&lane] (int pitch) {
+                  return juce::Point<int> (lane.ClockToX (120) + 1, static_cast<int> (lane.RowY (pitch)) + lane.RowHeight() / 2);
+              };
+              const auto shows = [&lane] (juce::Point<int> at) {
+                  auto* top = lane.getTopLevelComponent();
+                  auto* there = top->getComponentAt (top->getLocalPoint (&lane, at));
+                  return there == &lane || lane.isParentOf (there);
+              };
+              int pitch = -1;
+              for (int step = 0; step <= 127 && pitch < 0; ++step)
+                  for (const int candidate : { 86 - step, 86 + step })
+                      if (pitch < 0 && candidate >= 0 && candidate <= 127 && shows (rowPoint (candidate)))
+                          pitch = candidate;
+              ASSERT_GE (pitch, 0) << "the roll shows no row at its first beat";
+              const juce::Point<int> at = rowPoint (pitch);
               DragOnLane (lane, at, at.translated (lane.DurationToWidth (120), 0));
           } },
         { "the greyed eraser clicked, drawn over the piano roll's first two beats", true,
@@ -570,9 +568,7 @@ TEST_F (PartRoadsScenariosTest, ToolsThatWouldEditAPartsCopyAreGreyedWhileItIsSh
             {
                 if (! section.m_bOpen)
                 {
-                    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-                    section.mouseDown (MouseEvents::At (section, { 30, 10 }, pressed));
-                    section.mouseUp (MouseEvents::At (section, { 30, 10 }, pressed));
+                    EXPECT_TRUE (ClickNowAt (section, { 30, 10 })) << "the Dynamics section's header";
                 }
                 CToolBox* box = section.GetBox();
                 EXPECT_TRUE (RunLoopUntil ([box] { return box != nullptr && box->isShowing(); })) << "the Dynamics box";

@@ -6,6 +6,7 @@
 // nothing else is under way: right after Ctrl+W, while the close question
 // or the New Score dialog stands, and with four scores open.
 
+#include "app/CHandOver.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
@@ -210,12 +211,23 @@ TEST_F (SecondStartScenariosTest, FileHandedOverAsTheFrontScoreCloses)
             FailAndDismiss (modal, "the New Score dialog");
             return;
         }
-        // The dialog's command goes on for a moment after its window went,
-        // as on a slow machine: the hand-over's timer ticks meanwhile (the
-        // Cancel button's release is handled first, which ends the dialog).
+        // The dialog's command goes on after its window went, as on a slow
+        // machine, until the hand-over's timer has had two turns meanwhile
+        // (the Cancel button's release is handled first, which ends the
+        // dialog). Timers are handed out in the order they come due: one of
+        // the hand-over's period started now comes due after its next turn.
         static struct TSlowRelease : juce::MouseListener
         {
-            void mouseUp (const juce::MouseEvent&) override { RunLoop (300); }
+            void mouseUp (const juce::MouseEvent&) override
+            {
+                struct TTurns : juce::Timer
+                {
+                    int turns = 0;
+                    void timerCallback() override { ++turns; }
+                } turns;
+                turns.startTimer (CHandOver::POLL_MS);
+                RunLoopUntil ([&turns] { return turns.turns >= 2; });
+            }
         } slowRelease;
         dialog->m_cancel.addMouseListener (&slowRelease, false);
         ScenarioClicks::ClickWithPointer (dialog->m_cancel, [] {});

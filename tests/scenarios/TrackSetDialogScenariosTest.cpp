@@ -60,7 +60,9 @@ namespace
                                                 juce::Time::currentTimeMillis());
                     }
                 }
-                juce::Timer::callAfterDelay (100, next);
+                // The peer hands the events out at once; what they posted
+                // is handled before the next step.
+                juce::MessageManager::callAsync (next);
             });
         }
 

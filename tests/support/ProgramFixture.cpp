@@ -22,12 +22,14 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/TToolState.h"
+#include "platform/AsciiCase.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CPrintDestinations.h"
 #include "platform/CSilentAudioDevice.h"
 #include "platform/CStartupClock.h"
 #include "platform/CSystemFolders.h"
 #include "platform/CWindowEvents.h"
+#include "platform/KeyText.h"
 #include "prefs/TPrefs.h"
 #include "support/NativeFileText.h"
 #include "support/ScenarioClicks.h"
@@ -651,28 +653,37 @@ bool ProgramFixture::PressKey (const juce::KeyPress& key)
     if (peer == nullptr)
         return false;
 
+    // The command looked up as the key layer hands the key to the mappings.
     if (auto* mappings = gMainWindow->GetCommandManager().getKeyMappings())
-        FocusMainViewForCommand (mappings->findCommandForKeyPress (key));
+        FocusMainViewForCommand (mappings->findCommandForKeyPress (KeyText::Canonical (key)));
 
     const bool taken = peer->handleKeyPress (key);
     RunPostedMessages();
     return taken;
 }
 
-// The key text read as the command table reads it; a printable key without
-// Ctrl or Alt carries its character as a keyboard would type it.
+// The key text read as the command table reads it, a letter kept as
+// written ("d" is not "D", which the table reads the same); a printable key
+// without Ctrl or Alt carries its character as a keyboard would type it,
+// Shift raising a letter by ASCII rules whatever the locale.
 bool ProgramFixture::PressKey (const juce::String& keyText)
 {
     auto key = ParseKeyText (keyText);
     EXPECT_TRUE (key.isValid()) << "no key " << keyText;
     const auto mods = key.getModifiers();
-    const int code = key.getKeyCode();
+    int code = key.getKeyCode();
+    const auto written = keyText.trim().getLastCharacter();
+
+    if (AsciiCase::UpperLetter (written) == static_cast<juce::juce_wchar> (code))
+        code = static_cast<int> (written);
 
     if (code > ' ' && code < 127 && ! mods.isCtrlDown() && ! mods.isAltDown())
     {
         const auto character = static_cast<juce::juce_wchar> (code);
-        key = juce::KeyPress (code, mods, mods.isShiftDown() ? juce::CharacterFunctions::toUpperCase (character) : character);
+        key = juce::KeyPress (code, mods, mods.isShiftDown() ? AsciiCase::UpperLetter (character) : character);
     }
+    else
+        key = juce::KeyPress (code, mods, 0);
 
     return PressKey (key);
 }

@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace
@@ -67,6 +68,152 @@ namespace
                 WhenShowingBy (safe, step, deadline);
         });
     }
+
+    // The step once the loop has handled what was posted before it,
+    // counted as AfterDelay's are.
+    void Soon (std::function<void()> step)
+    {
+        ++gPendingSteps;
+        juce::MessageManager::callAsync ([step = std::move (step)] {
+            --gPendingSteps;
+            step();
+        });
+    }
+
+    // A wait for what the framework hands out of the server's pointer: it
+    // hears every move, drag, press, release and double click the framework
+    // hands any component (a component a modal one blocks included), and
+    // takes the next step in a turn of its own as soon as the condition
+    // holds. Until then the loop is woken every 10 ms, as a person's next
+    // move would wake it, so that the framework hands out what a round trip
+    // of its timers read off the connection; a wait that reaches the
+    // limit of any wait (a hang) is told and goes on.
+    struct TPointerWait : juce::MouseListener, std::enable_shared_from_this<TPointerWait>
+    {
+        std::optional<juce::Point<int>> at;
+        int presses = 0;
+        int releases = 0;
+        int doubleClicks = 0;
+        std::function<bool (const TPointerWait&)> condition;
+        std::function<void()> next;
+        juce::String what;
+        juce::uint32 deadline = 0;
+        bool done = false;
+
+        void mouseMove (const juce::MouseEvent& event) override { Heard (event); }
+        void mouseEnter (const juce::MouseEvent& event) override { Heard (event); }
+        void mouseDrag (const juce::MouseEvent& event) override { Heard (event); }
+        void mouseDown (const juce::MouseEvent& event) override
+        {
+            ++presses;
+            Heard (event);
+        }
+        void mouseUp (const juce::MouseEvent& event) override
+        {
+            ++releases;
+            Heard (event);
+        }
+        void mouseDoubleClick (const juce::MouseEvent& event) override
+        {
+            ++doubleClicks;
+            Heard (event);
+        }
+
+        // The event's screen point noted, the condition asked.
+        void Heard (const juce::MouseEvent& event)
+        {
+            at = event.getScreenPosition();
+            Check();
+        }
+
+        // The wait ended once the condition holds.
+        void Check()
+        {
+            if (! done && condition (*this))
+                End();
+        }
+
+        // The listener taken off and the next step taken in a turn of their
+        // own (the framework is still handing out the event heard).
+        void End()
+        {
+            done = true;
+            auto self = shared_from_this();
+            Soon ([self] {
+                juce::Desktop::getInstance().removeGlobalMouseListener (self.get());
+                const auto step = std::move (self->next);
+                step();
+            });
+        }
+
+        // The condition asked again after the loop was woken, until the limit.
+        void Poll()
+        {
+            auto self = shared_from_this();
+            AfterDelay (10, [self] {
+                if (self->done)
+                    return;
+                self->Check();
+                if (self->done)
+                    return;
+                if (Passed (self->deadline))
+                {
+                    std::cerr << "a step of the pointer hung: " << self->what << "; " << XFocusTrace::Recent() << std::endl;
+                    self->End();
+                    return;
+                }
+                CWindowEvents::SendWakeMessage();
+                self->Poll();
+            });
+        }
+    };
+
+    // The listener added, the request sent to the server, then the wait
+    // until the framework has handed out what the condition looks for.
+    void AwaitPointer (const juce::String& what, std::function<void()> request, std::function<bool (const TPointerWait&)> condition,
+                       std::function<void()> next)
+    {
+        auto wait = std::make_shared<TPointerWait>();
+        wait->condition = std::move (condition);
+        wait->next = std::move (next);
+        wait->what = what;
+        wait->deadline = juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS;
+        juce::Desktop::getInstance().addGlobalMouseListener (wait.get());
+        request();
+        CWindowEvents::SendWakeMessage();
+        wait->Check();
+        if (! wait->done)
+            wait->Poll();
+    }
+
+    // The main pointer of the framework.
+    juce::MouseInputSource MainPointer()
+    {
+        return juce::Desktop::getInstance().getMainMouseSource();
+    }
+
+    // The server's pointer moved to a screen point, then the next step once
+    // the framework has handed out a move (or drag) to it: the program has
+    // seen the pointer arrive before a press there. At once when the
+    // pointer stands there already (the server sends no move then); a
+    // point off the screen, where no hand can take it, fails the test.
+    void PointerTo (juce::Point<int> screenPoint, std::function<void()> next)
+    {
+        if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (screenPoint))
+        {
+            ADD_FAILURE() << "the pointer cannot reach " << screenPoint.toString() << ", off the screen";
+            Soon (std::move (next));
+            return;
+        }
+        if (MainPointer().getScreenPosition().roundToInt() == screenPoint)
+        {
+            Soon (std::move (next));
+            return;
+        }
+        AwaitPointer (
+            "the pointer's move to " + screenPoint.toString(), [screenPoint] { XScreen::MovePointer (screenPoint); },
+            [screenPoint] (const TPointerWait& wait) { return wait.at == screenPoint; }, std::move (next));
+    }
 }
 
 // Counted by AfterDelay.
@@ -117,29 +264,55 @@ void ScenarioClicks::WhenShowing (juce::Component& component, std::function<void
                    juce::Time::getMillisecondCounter() + CLICK_WAIT_LIMIT_MS);
 }
 
-// Press at the first point, one move per turn, release after the last.
+namespace
+{
+    // The pointer, its left button down, moved through the points from one
+    // of them on, each move once the framework has handed out the one
+    // before (a point the pointer stands on already needs none); the button
+    // let go at the last once it has had the last move.
+    void StrokeFrom (std::vector<juce::Point<int>> points, std::size_t index, std::function<void()> next)
+    {
+        if (index >= points.size())
+        {
+            AwaitPointer (
+                "the release of a stroke", [] { XScreen::PressLeftButton (false); },
+                [] (const TPointerWait& wait) { return wait.releases > 0 || ! MainPointer().isDragging(); },
+                [next] {
+                    CWindowEvents::SendWakeMessage();
+                    next();
+                });
+            return;
+        }
+        const auto point = points[index];
+        if (point == points[index - 1])
+        {
+            StrokeFrom (std::move (points), index + 1, std::move (next));
+            return;
+        }
+        AwaitPointer (
+            "a stroke's move to " + point.toString(), [point] { XScreen::MovePointer (point); },
+            [point] (const TPointerWait& wait) { return wait.at == point; },
+            [points, index, next] { StrokeFrom (points, index + 1, next); });
+    }
+}
+
+// The pointer at the first point, the press there once the framework has
+// seen it arrive, each move once the one before is in, the release after
+// the last; each request followed by a wake of the loop (a timer's round
+// trip may read an event off the connection, where only the next one hands
+// it out: a person's hand always sends a next one, a scenario may not).
 void ScenarioClicks::PointerStroke (std::vector<juce::Point<int>> points, std::function<void()> next)
 {
-    // Each event followed by a wake of the loop: a timer's round trip may
-    // read an event off the connection, where only the next one hands it
-    // out (a person's hand always sends a next one; a scenario may not).
-    XScreen::MovePointer (points.front());
-    AfterDelay (150, [points, next] {
-        XScreen::PressLeftButton (true);
-        CWindowEvents::SendWakeMessage();
-        for (std::size_t k = 1; k < points.size(); ++k)
-            AfterDelay (60 * static_cast<int> (k), [p = points[k]] {
-                XScreen::MovePointer (p);
-                CWindowEvents::SendWakeMessage();
-            });
-        AfterDelay (60 + 60 * static_cast<int> (points.size()), [next] {
-            XScreen::PressLeftButton (false);
-            CWindowEvents::SendWakeMessage();
-            AfterDelay (200, [next] {
-                CWindowEvents::SendWakeMessage();
-                next();
-            });
-        });
+    if (points.empty())
+    {
+        Soon (std::move (next));
+        return;
+    }
+    PointerTo (points.front(), [points, next] {
+        AwaitPointer (
+            "the press of a stroke", [] { XScreen::PressLeftButton (true); },
+            [] (const TPointerWait& wait) { return wait.presses > 0 || MainPointer().isDragging(); },
+            [points, next] { StrokeFrom (points, 1, next); });
     });
 }
 
@@ -236,8 +409,7 @@ void ScenarioClicks::ClickWithPointer (juce::Component& component, std::function
     WhenShowing (component, [safe, next] {
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
-        XScreen::MovePointer (safe->getScreenBounds().getCentre());
-        AfterDelay (150, [safe, next] { ClickAndAwaitRelease (safe, 1, next); });
+        PointerTo (safe->getScreenBounds().getCentre(), [safe, next] { ClickAndAwaitRelease (safe, 1, next); });
     });
 }
 
@@ -266,8 +438,7 @@ void ScenarioClicks::ClickPointWithPointer (juce::Component& component, juce::Po
     WhenShowing (component, [safe, localPoint, button, next] {
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
-        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
-        AfterDelay (150, [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
+        PointerTo (safe->localPointToGlobal (localPoint), [safe, button, next] { ClickAndAwaitRelease (safe, button, next); });
     });
 }
 
@@ -298,31 +469,40 @@ void ScenarioClicks::ClickPointWithKeys (juce::Component& component, juce::Point
     WhenShowing (component, [safe, localPoint, clicks, heldKeys, next] {
         if (safe == nullptr || ! FocusedForPress (safe))
             return;
-        XScreen::MovePointer (safe->localPointToGlobal (localPoint));
-        AfterDelay (150, [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
+        PointerTo (safe->localPointToGlobal (localPoint),
+                   [safe, clicks, heldKeys, next] { ClickAndAwaitRelease (safe, 1, next, clicks, heldKeys); });
     });
 }
 
 // Two clicks in one request: the server stamps all four events together,
-// inside the double-click time however slow the test process runs.
+// inside the double-click time however slow the test process runs. The
+// pointer there first, the clicks once the framework has seen it arrive;
+// the next step once it has handed out the second press and its release
+// (or the double click, when what it opened took the release).
 void ScenarioClicks::DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next)
 {
-    XScreen::MovePointer (screenPoint);
-    AfterDelay (150, [next] {
-        XScreen::ClickButton (1, 2);
-        AfterDelay (200, [next] {
-            CWindowEvents::SendWakeMessage();
-            next();
-        });
+    PointerTo (screenPoint, [next] {
+        const auto pressedBefore = MainPointer().getLastMouseDownTime();
+        AwaitPointer (
+            "a double click", [] { XScreen::ClickButton (1, 2); },
+            [pressedBefore] (const TPointerWait& wait) {
+                const auto source = MainPointer();
+                const bool secondPress = wait.presses >= 2 || wait.doubleClicks > 0
+                                         || (source.getLastMouseDownTime() != pressedBefore && source.getNumberOfMultipleClicks() >= 2);
+                return secondPress && ! source.isDragging();
+            },
+            [next] {
+                CWindowEvents::SendWakeMessage();
+                next();
+            });
     });
 }
 
-// The press after a turn at the point, so that the program has seen the
-// pointer arrive before the button goes down.
+// The press once the framework has seen the pointer arrive at the point,
+// before the button goes down.
 void ScenarioClicks::PressAndHold (juce::Point<int> screenPoint)
 {
-    XScreen::MovePointer (screenPoint);
-    AfterDelay (150, [] { XScreen::PressLeftButton (true); });
+    PointerTo (screenPoint, [] { XScreen::PressLeftButton (true); });
 }
 
 namespace
@@ -433,6 +613,12 @@ namespace
         return window != nullptr && litBelow (*window);
     }
 
+    // How long after a menu shows its entries a release may come: the
+    // framework takes a release within 250 ms of a menu's showing for the
+    // end of the press that opened it (its own rule of time, which no event
+    // tells), with a margin.
+    constexpr juce::uint32 MENU_RELEASE_AFTER_MS = 300;
+
     // What to do on the last entry of a path: let go of the held button,
     // click it, or rest on it until its sub-menu shows.
     enum class TOnLast
@@ -522,18 +708,20 @@ namespace
                     // its list has taken the light from it.
                     return handler->getCurrentState().isChecked() && ! OtherEntryLit (*entry);
                 };
-                AfterDelay (300, [onLast, centre, gone, goneThen, lit, text] {
-                    ScenarioClicks::WhenTrue (lit, [onLast, centre, gone, goneThen, lit, text] {
-                        if (! lit())
-                            TellMenuHung ("\"" + text + "\" was never lit");
-                        if (onLast == TOnLast::release)
-                        {
-                            XScreen::PressLeftButton (false);
-                            ScenarioClicks::WhenTrue (gone, goneThen);
-                        }
-                        else
-                            ScenarioClicks::PointerStroke ({ centre, centre }, [gone, goneThen] { ScenarioClicks::WhenTrue (gone, goneThen); });
-                    });
+                // The menu's window stood before its entry was found
+                // showing, so the rule's time is counted from then.
+                const juce::uint32 releasable = juce::Time::getMillisecondCounter() + MENU_RELEASE_AFTER_MS;
+                const auto litAndReleasable = [releasable, lit] { return Passed (releasable) && lit(); };
+                ScenarioClicks::WhenTrue (litAndReleasable, [onLast, centre, gone, goneThen, lit, text] {
+                    if (! lit())
+                        TellMenuHung ("\"" + text + "\" was never lit");
+                    if (onLast == TOnLast::release)
+                    {
+                        XScreen::PressLeftButton (false);
+                        ScenarioClicks::WhenTrue (gone, goneThen);
+                    }
+                    else
+                        ScenarioClicks::PointerStroke ({ centre, centre }, [gone, goneThen] { ScenarioClicks::WhenTrue (gone, goneThen); });
                 });
             });
     }
@@ -634,7 +822,9 @@ void ScenarioClicks::ClickThroughPeer (juce::Component& component, std::function
                                         juce::Time::currentTimeMillis());
             }
         }
-        AfterDelay (100, next);
+        // The peer hands the events out at once; what they posted is
+        // handled before the next step.
+        Soon (next);
     });
 }
 

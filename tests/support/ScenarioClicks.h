@@ -41,8 +41,8 @@ namespace ScenarioClicks
     void WhenShowing (juce::Component& component, std::function<void()> step);
 
     // The server's pointer along screen points with the left button down
-    // from the first to the last, each move in its own turn, then the next
-    // step.
+    // from the first to the last, each move once the framework has handed
+    // out the one before, then the next step once it has had the release.
     void PointerStroke (std::vector<juce::Point<int>> points, std::function<void()> next);
 
     // A click of the server's pointer on the component's centre once it
@@ -73,11 +73,12 @@ namespace ScenarioClicks
                              std::function<void()> next);
 
     // Two presses and releases of the server's pointer in quick succession
-    // at a screen point, then the next step.
+    // at a screen point, then the next step once the framework has had the
+    // second release. A point off the screen fails the test.
     void DoubleClickWithPointer (juce::Point<int> screenPoint, std::function<void()> next);
 
-    // The server's pointer moved to a screen point and its left button
-    // pressed there and held: a press that opens a pop-up menu, which
+    // The server's pointer moved to a screen point and, once the framework
+    // has seen it arrive, its left button pressed there and held: a press that opens a pop-up menu, which
     // HoldThroughMenu then works with the button still down.
     void PressAndHold (juce::Point<int> screenPoint);
 

@@ -27,6 +27,8 @@ namespace
 {
     // The most slots a measure's slot table holds.
     constexpr int MAX_SLOT_ENTRIES = 1024;
+    // The slot table's room at the start of a build.
+    constexpr std::size_t SLOT_TABLE_START = 16;
 
     // The end slot of a tuplet (int16 at 28).
     int TupletEndSlotOf (const CBarItem& item)
@@ -443,6 +445,7 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
 {
     const CLine* line = m_bar.GetLine();
     const int numTracks = GetScoreNumTracks (m_bar.m_pScore);
+    std::vector<TSlotEntry> own;
     for (int t = 0; t < numTracks; ++t)
     {
         CTrack* track = GetScoreTrack (m_bar.m_pScore, t);
@@ -464,7 +467,7 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
         }
         if (! (part->reused && part->measured && sameClocks))
         {
-            MeasureTrackPart (*trkBar, table, *part);
+            MeasureTrackPart (*trkBar, table, *part, own);
             const std::uint64_t after = CBeatChartCache::DigestTrkBar (*trkBar);
             part->settled = part->settled && after == part->digest;
             part->digest = after;
@@ -475,9 +478,10 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
 
 // The track-bar raises a table of the same clocks whose room starts below
 // any value, so that the room kept is exactly what it asked for.
-void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part)
+void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part,
+                                   std::vector<TSlotEntry>& own)
 {
-    std::vector<TSlotEntry> own (table.size());
+    own.resize (table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
     {
         own[i] = TSlotEntry {};
@@ -580,18 +584,35 @@ void CBarTiming::ArrangeTrackItems (TMeasureParts* parts, bool sameChart)
 }
 
 // The chart's record, then the measure's meter and content length, which
-// clock-to-position conversions read besides the chart.
-std::vector<std::uint8_t> CBarTiming::GetChartBytes() const
+// clock-to-position conversions read besides the chart; the vector's
+// storage is reused, as a build keeps these bytes for every measure.
+void CBarTiming::WriteChartBytes (std::vector<std::uint8_t>& bytes) const
 {
-    std::vector<std::uint8_t> bytes;
-    if (const CBeatChart* chart = m_bar.GetBeatChart(); chart != nullptr && chart->m_length > 0)
-        bytes.assign (chart->GetBytes(), chart->GetBytes() + chart->m_length);
-    const auto* meter = reinterpret_cast<const std::uint8_t*> (&m_bar.m_meter);
-    bytes.insert (bytes.end(), meter, meter + sizeof (TMeter));
+    const CBeatChart* chart = m_bar.GetBeatChart();
+    const std::size_t chartLength = chart != nullptr && chart->m_length > 0 ? static_cast<std::size_t> (chart->m_length) : 0;
+    bytes.resize (chartLength + sizeof (TMeter) + 2);
+    if (chartLength > 0)
+        std::memcpy (bytes.data(), chart->GetBytes(), chartLength);
+    std::memcpy (bytes.data() + chartLength, &m_bar.m_meter, sizeof (TMeter));
     const auto length = static_cast<std::uint16_t> (m_bar.m_actualLength);
-    bytes.push_back (static_cast<std::uint8_t> (length & 0xFF));
-    bytes.push_back (static_cast<std::uint8_t> (length >> 8));
-    return bytes;
+    bytes[chartLength + sizeof (TMeter)] = static_cast<std::uint8_t> (length & 0xFF);
+    bytes[chartLength + sizeof (TMeter) + 1] = static_cast<std::uint8_t> (length >> 8);
+}
+
+// Compared where they lie, without writing the bytes out.
+bool CBarTiming::ChartBytesEqual (const std::vector<std::uint8_t>& kept) const
+{
+    const CBeatChart* chart = m_bar.GetBeatChart();
+    const std::size_t chartLength = chart != nullptr && chart->m_length > 0 ? static_cast<std::size_t> (chart->m_length) : 0;
+    if (kept.size() != chartLength + sizeof (TMeter) + 2)
+        return false;
+    if (chartLength > 0 && std::memcmp (kept.data(), chart->GetBytes(), chartLength) != 0)
+        return false;
+    if (std::memcmp (kept.data() + chartLength, &m_bar.m_meter, sizeof (TMeter)) != 0)
+        return false;
+    const auto length = static_cast<std::uint16_t> (m_bar.m_actualLength);
+    return kept[chartLength + sizeof (TMeter)] == static_cast<std::uint8_t> (length & 0xFF)
+        && kept[chartLength + sizeof (TMeter) + 1] == static_cast<std::uint8_t> (length >> 8);
 }
 
 // Builds the beat chart: the clocks, the empty beats, the tracks' room, the
@@ -615,7 +636,10 @@ bool CBarTiming::BuildBeatChart()
         Recalc();
 
     TMeasureParts* parts = GetKeptParts();
+    // Room for the clocks of most measures at once: the table is not grown
+    // one clock at a time in every build.
     std::vector<TSlotEntry> table;
+    table.reserve (SLOT_TABLE_START);
     int firstClock = -1;
     const bool frameFlag = CollectSlotClocks (table, firstClock, parts);
     AddBeatSlots (table, frameFlag, pulse, beatClocks);
@@ -658,12 +682,13 @@ bool CBarTiming::BuildBeatChart()
     if (CBeatChart* chart = m_bar.GetBeatChart())
         chart->InitFromMeter (table.data(), n, sum, centerSingle);
 
-    const bool sameChart = parts != nullptr && ! lastChart.empty() && GetChartBytes() == lastChart;
+    const bool sameChart = parts != nullptr && ! lastChart.empty() && ChartBytesEqual (lastChart);
     ArrangeTrackItems (parts, sameChart);
     if (parts != nullptr)
     {
         parts->slotClocks = std::move (slotClocks);
-        parts->chart = GetChartBytes();
+        WriteChartBytes (lastChart);
+        parts->chart = std::move (lastChart);
     }
     RestoreChain (saved);
     return true;

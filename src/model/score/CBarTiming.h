@@ -89,8 +89,10 @@ private:
     // against the same slot clocks gives its kept room; the others are
     // measured on their own and their room kept.
     void MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts* parts, bool sameClocks);
-    // Measures one track-bar on a table of the slot clocks into its part's room.
-    static void MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part);
+    // Measures one track-bar on a table of the slot clocks into its part's
+    // room; own is the working table, reused from one track-bar to the next.
+    static void MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part,
+                                  std::vector<TSlotEntry>& own);
     // Raises the table by a track-bar's kept room, as its measuring would.
     static void MergeTrackRoom (std::vector<TSlotEntry>& table, const TTrackPart& part);
     // Fills slots nobody measured with defaults and answers the chart's
@@ -101,8 +103,11 @@ private:
     // settled track-bar whose arrangement reads nothing beyond it and the
     // chart is left where it is.
     void ArrangeTrackItems (TMeasureParts* parts, bool sameChart);
-    // The chart record and the measure's lengths it lays clocks out for.
-    std::vector<std::uint8_t> GetChartBytes() const;
+    // Puts the chart record and the measure's meter and content length, which
+    // it lays clocks out for, into bytes (over what they held).
+    void WriteChartBytes (std::vector<std::uint8_t>& bytes) const;
+    // Whether kept bytes are those WriteChartBytes would write now.
+    bool ChartBytesEqual (const std::vector<std::uint8_t>& kept) const;
 
     CBar& m_bar;
 };

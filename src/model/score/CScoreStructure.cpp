@@ -59,7 +59,7 @@ CBar* CScoreStructure::InsertBar (int index)
 
 // Inserts the measures, then fills the last system up to the engraver's bars
 // per line and opens new systems after it for the rest.
-CBar* CScoreStructure::AddBars (int index, int count)
+CBar* CScoreStructure::AddBars (int index, int count, bool paginate)
 {
     if (m_score.m_pLines->GetCount() == 0)
     {
@@ -95,7 +95,8 @@ CBar* CScoreStructure::AddBars (int index, int count)
     m_score.RelinkAll (false);
     for (int l = std::max (0, oldLast); l < m_score.m_pLines->GetCount(); ++l)
         (*m_score.m_pLines)[l].Relayout();
-    m_score.Paginate (true, false, nullptr);
+    if (paginate)
+        m_score.Paginate (true, false, nullptr);
     m_score.RecalcBars();
     return m_score.GetBar (index);
 }

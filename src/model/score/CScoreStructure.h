@@ -24,10 +24,11 @@ public:
     // tempo. Never null: throws TError 2 when memory runs out.
     CBar* InsertBar (int index);
     // count measures at the index, placed into systems of the engraver's bars
-    // per line; then relinked, paginated and recalculated. Null when a first
-    // system or a new one cannot be made; running out of memory while the
-    // measures are inserted throws TError 2 (from InsertBar).
-    CBar* AddBars (int index, int count);
+    // per line; then relinked, paginated (unless the caller paginates once
+    // after several such edits) and recalculated. Null when a first system
+    // or a new one cannot be made; running out of memory while the measures
+    // are inserted throws TError 2 (from InsertBar).
+    CBar* AddBars (int index, int count, bool paginate = true);
     // One measure at the index counted into a system (a first system is
     // made when there is none, the measure then going to 0); relinked: one
     // added behind the last measure of the last system only from the

@@ -2,6 +2,7 @@
 
 #include "model/items/AlertLinks.h"
 #include "model/items/ExpressionLibrary.h"
+#include "platform/KeyText.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "render/ToolIconStrips.h"
 #include "render/FontTable.h"
@@ -245,7 +246,7 @@ void CGetMetaKeyDlg::paint (juce::Graphics& g)
         {
             g.setColour (juce::Colour (gPrefs.m_theme.dlgTextC));
             g.setFont (InterfaceFont (13.0f));
-            g.drawText (map.getReference (cell).getTextDescription(), bounds.withTop (bounds.getBottom() - 20),
+            g.drawText (KeyText::Describe (map.getReference (cell)), bounds.withTop (bounds.getBottom() - 20),
                         juce::Justification::centred);
         }
     }

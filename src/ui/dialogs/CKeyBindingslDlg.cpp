@@ -1,6 +1,7 @@
 #include "ui/dialogs/CKeyBindingslDlg.h"
 
 #include "model/items/AlertLinks.h"
+#include "platform/KeyText.h"
 #include "ui/controls/ControlColours.h"
 
 const char* const CKeyBindingslDlg::RESET_TITLE = "Reset to defaults";
@@ -36,7 +37,7 @@ void CKeyBindingslDlg::BuildControls()
     m_frame.centreWithSize (FRAME_WIDTH, FRAME_HEIGHT);
     CDialog::BuildControls();
 
-    m_pSavedMappings = m_mappings.createXml (false);
+    m_pSavedMappings = KeyText::WriteMappings (m_mappings, false);
 
     if (m_pEditor != nullptr)
         removeChildComponent (m_pEditor.get());
@@ -55,11 +56,14 @@ void CKeyBindingslDlg::BuildControls()
 void CKeyBindingslDlg::buttonClicked (juce::Button* button)
 {
     if (button == &m_done)
+    {
+        KeyText::MakeCanonical (m_mappings);
         EndDialog (1);
+    }
     else if (button == &m_cancel)
     {
         if (m_pSavedMappings != nullptr)
-            m_mappings.restoreFromXml (*m_pSavedMappings);
+            KeyText::ReadMappings (m_mappings, *m_pSavedMappings);
         EndDialog (0);
     }
     else if (button == &m_reset)

@@ -25,7 +25,8 @@ public:
     // editor in the highlight colour and the reset button under it.
     void BuildControls() override;
 
-    // "Done" 1; "Cancel" restores the saved set, 0; "Reset Settings" asks
+    // "Done" raises the letters the editor added to capitals, 1; "Cancel"
+    // restores the saved set, 0; "Reset Settings" asks
     // first and then gives every command its default keys, the dialog open.
     void buttonClicked (juce::Button* button) override;
 

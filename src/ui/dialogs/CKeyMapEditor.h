@@ -23,4 +23,7 @@ public:
 
     // False for the three ranges above (ends included), true otherwise.
     bool shouldCommandBeIncluded (juce::CommandID commandId) override;
+
+    // The key as the menus show it, its letter raised by ASCII rules.
+    juce::String getDescriptionForKeyPress (const juce::KeyPress& key) override;
 };
