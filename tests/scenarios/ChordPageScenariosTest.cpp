@@ -19,7 +19,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/TToolState.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/CTextInputBox.h"
@@ -35,17 +34,15 @@ namespace
     class ChordPageScenariosTest : public ProgramFixture
     {
     protected:
-        // The "Chords" tab of the tool panel's strip, clicked; waits until
-        // the page shows.
+        // The "Chords" tab of the tool panel's strip, clicked with the
+        // server's pointer; waits until the page shows.
         static void ClickChordsTab()
         {
             CToolPanel& tools = *gToolPanelPane;
             const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-            const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, 9);
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-            tools.mouseUp (MouseEvents::At (tools, tab, pressed));
-            RunLoopUntil ([&] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; });
+            const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2);
+            ASSERT_TRUE (ClickNowAt (tools, tab));
+            ASSERT_TRUE (RunLoopUntil ([&] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; }));
         }
 
         // The chord symbols of measure 0 of the first track.
@@ -65,7 +62,7 @@ TEST_F (ChordPageScenariosTest, AChordNameTypedAndEnteredInTheChordRow)
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
 
-    ClickChordsTab();
+    ASSERT_NO_FATAL_FAILURE (ClickChordsTab());
     CToolPanel& tools = *gToolPanelPane;
     ASSERT_TRUE (tools.m_chordPage.isShowing());
     ASSERT_EQ (gToolState.m_tab, CToolPanel::CHORDS_TAB);
@@ -116,7 +113,7 @@ TEST_F (ChordPageScenariosTest, TheShippedLibraryShowsFramesOfTypedAndPlayedChor
 {
     ASSERT_TRUE (NewScoreFromTemplate ("Piano"));
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
-    ClickChordsTab();
+    ASSERT_NO_FATAL_FAILURE (ClickChordsTab());
     ASSERT_NE (gChordPanel, nullptr);
     ASSERT_TRUE (gChordPanel->isShowing());
     CChordView& grid = gChordPanel->GetFrameGrid();
