@@ -12,7 +12,6 @@
 #include "app/CMainWindow.h"
 #include "ui/controls/CPane.h"
 #include "app/CommandIds.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/ControlFonts.h"
@@ -108,12 +107,12 @@ namespace
             }
         }
 
-        // A tab of the layout panel, pressed.
+        // A tab of the layout panel, clicked with the server's pointer.
         static void ClickLayoutTab (int tab)
         {
             CLayoutPanel& panel = *gLayoutPanel;
             const int width = panel.getWidth() / CLayoutPanel::NUM_LAYOUT_TABS;
-            panel.mouseDown (MouseEvents::At (panel, { width * tab + width / 2, 10 }, juce::ModifierKeys::leftButtonModifier));
+            ASSERT_TRUE (ClickNowAt (panel, { width * tab + width / 2, CLayoutPanel::TAB_STRIP_HEIGHT / 2 }));
             // The page slides in, growing to the panel's width.
             ASSERT_TRUE (RunLoopUntil ([&panel, tab] {
                 juce::Component& page = *panel.GetSubPanel (tab);
@@ -222,10 +221,8 @@ TEST_F (ControlTextFitScenariosTest, KeyboardOfTheChordPage)
     ASSERT_TRUE (RunLoopUntil ([] { return gToolPanelPane != nullptr && gToolPanelPane->isShowing() && gSlidingPanel == nullptr; }));
     CToolPanel& tools = *gToolPanelPane;
     const int tabWidth = tools.getWidth() / CToolPanel::NUM_TOOL_TABS;
-    const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, 9);
-    const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    tools.mouseDown (MouseEvents::At (tools, tab, pressed));
-    tools.mouseUp (MouseEvents::At (tools, tab, pressed));
+    const juce::Point<int> tab (CToolPanel::CHORDS_TAB * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2);
+    ASSERT_TRUE (ClickNowAt (tools, tab));
     ASSERT_TRUE (RunLoopUntil ([&tools] { return tools.m_chordPage.isShowing() && gSlidingPanel == nullptr; }));
     CChordPanel& chords = tools.m_chordPage;
     CheckAtEverySize ([&chords] { return std::vector<TControlText> { { "the keyboard", &chords.m_keyboard, {}, {}, {} },
