@@ -17,14 +17,17 @@
 #include "notation/CRawNote.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/TestEnvironment.h"
+#include "support/XScreen.h"
 #include "tasks/core/CSelect.h"
 #include "ui/palettes/CToolPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace
 {
@@ -64,14 +67,47 @@ namespace
             return false;
         }
 
-        // A press and release in the middle of a tab of the panel's strip.
-        static void ClickTab (CToolPanel& panel, int tab)
+        // What a component is told of the pointer: the step run right after
+        // the component's own handler of the press, and the last point it
+        // saw the pointer move to.
+        struct TPointerWatch : juce::MouseListener
         {
-            const int tabWidth = panel.getWidth() / 4;
-            const juce::Point<int> at (tab * tabWidth + tabWidth / 2, 9);
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            panel.mouseDown (MouseEvents::At (panel, at, pressed));
-            panel.mouseUp (MouseEvents::At (panel, at, pressed));
+            std::function<void()> atPress;
+            std::optional<juce::Point<int>> lastMove;
+
+            void mouseDown (const juce::MouseEvent&) override
+            {
+                if (atPress)
+                    atPress();
+            }
+            void mouseMove (const juce::MouseEvent& event) override { lastMove = event.getPosition(); }
+        };
+
+        // A click of the server's pointer in the middle of a tab of the
+        // panel's strip, waited for; atPress, when given, looks at the
+        // panel just after its own handler had the press (before the slide
+        // that the press starts moves anything).
+        static bool ClickTab (CToolPanel& panel, int tab, std::function<void()> atPress = {})
+        {
+            const int tabWidth = panel.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            TPointerWatch watch;
+            watch.atPress = std::move (atPress);
+            panel.addMouseListener (&watch, false);
+            const bool clicked = ClickNowAt (panel, { tab * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2 });
+            panel.removeMouseListener (&watch);
+            return clicked;
+        }
+
+        // The server's pointer moved over a point of the panel, as a person
+        // moves the mouse; true once the panel has seen it move there.
+        static bool HoverOver (CToolPanel& panel, juce::Point<int> at)
+        {
+            TPointerWatch watch;
+            panel.addMouseListener (&watch, false);
+            XScreen::MovePointer (panel.localPointToGlobal (at));
+            const bool seen = RunLoopUntil ([&] { return watch.lastMove == at; });
+            panel.removeMouseListener (&watch);
+            return seen;
         }
     };
 }
@@ -95,19 +131,23 @@ TEST_F (ToolPanelScenariosTest, LyricsTabSlidesInAndEscapeSelects)
     EXPECT_EQ (panel.GetTabName (CToolPanel::LYRICS_TAB), "Lyrics");
 
     // Over a tab the tooltip names the tab's command and its key.
-    panel.mouseMove (MouseEvents::At (panel, { 5, 9 }));
+    ASSERT_TRUE (HoverOver (panel, { 5, 9 }));
     EXPECT_EQ (panel.getTooltip(), "Open Symbol Tools (ctrl + shift + S)");
-    panel.mouseMove (MouseEvents::At (panel, { 3 * (w / 4) + 5, 9 }));
+    ASSERT_TRUE (HoverOver (panel, { 3 * (w / 4) + 5, 9 }));
     EXPECT_EQ (panel.getTooltip(), "Open Lyric Tools (ctrl + shift + L)");
 
-    ClickTab (panel, CToolPanel::LYRICS_TAB);
-    EXPECT_EQ (gToolState.m_tab, 3);
-    EXPECT_EQ (panel.m_curTab, 3);
-    EXPECT_EQ (panel.m_pCurPanel, &panel.m_lyricPage);
-    EXPECT_EQ (panel.m_lyricPage.getX(), w) << "the lyric page starts right of the panel";
     auto& animator = juce::Desktop::getInstance().getAnimator();
-    EXPECT_EQ (animator.getComponentDestination (&panel.m_lyricPage).getX(), 0);
-    EXPECT_EQ (animator.getComponentDestination (&panel.m_symbolPage).getX(), -w);
+    bool pressSeen = false;
+    ASSERT_TRUE (ClickTab (panel, CToolPanel::LYRICS_TAB, [&] {
+        pressSeen = true;
+        EXPECT_EQ (gToolState.m_tab, 3);
+        EXPECT_EQ (panel.m_curTab, 3);
+        EXPECT_EQ (panel.m_pCurPanel, &panel.m_lyricPage);
+        EXPECT_EQ (panel.m_lyricPage.getX(), w) << "the lyric page starts right of the panel";
+        EXPECT_EQ (animator.getComponentDestination (&panel.m_lyricPage).getX(), 0);
+        EXPECT_EQ (animator.getComponentDestination (&panel.m_symbolPage).getX(), -w);
+    }));
+    ASSERT_TRUE (pressSeen);
 
     EXPECT_TRUE (RunLoopUntil ([&animator] { return ! animator.isAnimating(); }));
     EXPECT_EQ (panel.m_lyricPage.getX(), 0);
@@ -137,7 +177,7 @@ TEST_F (ToolPanelScenariosTest, TextTabMakesTheTextToolCurrent)
     ASSERT_TRUE (ReopenToolPanel());
 
     CToolPanel& panel = *gToolPanelPane;
-    ClickTab (panel, CToolPanel::TEXT_TAB);
+    ASSERT_TRUE (ClickTab (panel, CToolPanel::TEXT_TAB));
     EXPECT_EQ (gToolState.m_tab, 1);
     EXPECT_EQ (gToolState.m_kind, 15);
     EXPECT_EQ (gToolState.m_tool, 1);
