@@ -17,7 +17,6 @@
 #include "model/score/CStaff.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
-#include "support/MouseEvents.h"
 #include "support/ProgramFixture.h"
 #include "support/ScenarioClicks.h"
 #include "support/ScenarioKeys.h"
@@ -59,14 +58,12 @@ namespace
             });
         }
 
-        // A press and release in the middle of a tab of the panel's strip.
-        static void ClickTab (CToolPanel& panel, int tab)
+        // A click of the server's pointer in the middle of a tab of the
+        // panel's strip, waited for.
+        static bool ClickTab (CToolPanel& panel, int tab)
         {
-            const int tabWidth = panel.getWidth() / 4;
-            const juce::Point<int> at (tab * tabWidth + tabWidth / 2, 9);
-            const auto pressed = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-            panel.mouseDown (MouseEvents::At (panel, at, pressed));
-            panel.mouseUp (MouseEvents::At (panel, at, pressed));
+            const int tabWidth = panel.getWidth() / CToolPanel::NUM_TOOL_TABS;
+            return ClickNowAt (panel, { tab * tabWidth + tabWidth / 2, CToolPanel::TAB_STRIP_HEIGHT / 2 });
         }
 
         // Dark pixels of the screen inside a box of the first page.
@@ -89,7 +86,7 @@ TEST_F (TextEditScenariosTest, DoubleClickOnATextEditsItAndUndoTakesItBack)
 
     // The text tool: the insert tool and the panel's "Text" tab.
     ASSERT_TRUE (ChooseTool (CMD_PENCIL_TOOL));
-    ClickTab (*gToolPanelPane, CToolPanel::TEXT_TAB);
+    ASSERT_TRUE (ClickTab (*gToolPanelPane, CToolPanel::TEXT_TAB));
     ASSERT_EQ (gToolState.m_tab, 1);
     // "Page" chosen in the page's type section.
     CTextSection& types = gToolPanelPane->m_textPage.m_typeSection;
